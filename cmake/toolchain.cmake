@@ -1,0 +1,39 @@
+# Compiler options shared by every target. Determinism matters more than speed here: replays re-run the
+# simulation, so no contraction into fused multiply-adds, no fast-math and no -march=native.
+set(KORVAN_SANITIZE "" CACHE STRING "Sanitizer build: empty, address or thread")
+option(KORVAN_BUILD_BENCH "Build the benchmarks in bench/" OFF)
+
+add_library(korvan_options INTERFACE)
+target_compile_options(korvan_options INTERFACE
+    -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
+    -ffp-contract=off -fno-fast-math
+    -fno-exceptions)
+target_include_directories(korvan_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+
+if(KORVAN_SANITIZE STREQUAL "address")
+    target_compile_options(korvan_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+        -fno-sanitize-recover=undefined)
+    target_link_options(korvan_options INTERFACE -fsanitize=address,undefined)
+    target_compile_definitions(korvan_options INTERFACE KORVAN_ASAN=1)
+elseif(KORVAN_SANITIZE STREQUAL "thread")
+    target_compile_options(korvan_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(korvan_options INTERFACE -fsanitize=thread)
+    target_compile_definitions(korvan_options INTERFACE KORVAN_TSAN=1)
+elseif(NOT KORVAN_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "KORVAN_SANITIZE must be empty, address or thread")
+endif()
+
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_definitions(korvan_options INTERFACE KORVAN_DEBUG=1)
+endif()
+
+find_program(KORVAN_CCACHE ccache)
+if(KORVAN_CCACHE)
+    set(CMAKE_C_COMPILER_LAUNCHER ${KORVAN_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${KORVAN_CCACHE})
+endif()
+
+find_program(KORVAN_MOLD mold)
+if(KORVAN_MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
