@@ -15,12 +15,30 @@ cActionMap gActionMap;
 namespace
 {
 
-constexpr sBinding Key(eKey key) { return {eDeviceKind::Keyboard, {eControlKind::Key, uint8_t(key)}}; }
-constexpr sBinding PadAxis(uint8_t axis) { return {eDeviceKind::Controller, {eControlKind::Axis, axis}}; }
-constexpr sBinding PadButton(uint8_t button) { return {eDeviceKind::Controller, {eControlKind::Button, button}}; }
-constexpr sBinding PadHat(uint8_t direction) { return {eDeviceKind::Controller, {eControlKind::Hat, direction}}; }
-constexpr sBinding MouseAxis(uint8_t axis) { return {eDeviceKind::Mouse, {eControlKind::Axis, axis}}; }
-constexpr sBinding Unbound() { return {}; }
+constexpr sBinding Key(eKey key)
+{
+    return {eDeviceKind::Keyboard, {eControlKind::Key, uint8_t(key)}};
+}
+constexpr sBinding PadAxis(uint8_t axis)
+{
+    return {eDeviceKind::Controller, {eControlKind::Axis, axis}};
+}
+constexpr sBinding PadButton(uint8_t button)
+{
+    return {eDeviceKind::Controller, {eControlKind::Button, button}};
+}
+constexpr sBinding PadHat(uint8_t direction)
+{
+    return {eDeviceKind::Controller, {eControlKind::Hat, direction}};
+}
+constexpr sBinding MouseAxis(uint8_t axis)
+{
+    return {eDeviceKind::Mouse, {eControlKind::Axis, axis}};
+}
+constexpr sBinding Unbound()
+{
+    return {};
+}
 
 constexpr uint8_t kHatRight = 1;
 constexpr uint8_t kHatLeft = 3;
@@ -61,7 +79,10 @@ const sActionInfo kControlActions[kActionCount] = {
     {"mouse_lean", eActionEffect::MouseLean, MouseAxis(1)},
 };
 
-bool IsButtonEffect(eActionEffect effect) { return LatchBit(effect) != 0; }
+bool IsButtonEffect(eActionEffect effect)
+{
+    return LatchBit(effect) != 0;
+}
 
 uint32_t LatchBit(eActionEffect effect)
 {
@@ -111,8 +132,7 @@ bool FormatBinding(const sBinding& binding, char* out, int size)
         written = std::snprintf(out, size_t(size), "key:%s", Platform::KeyName(eKey(index)));
         break;
     case eDeviceKind::Mouse:
-    case eDeviceKind::Controller:
-    {
+    case eDeviceKind::Controller: {
         const char* device = binding.mDevice == eDeviceKind::Mouse ? "mouse" : "controller";
         static const char* const kHatDirections[] = {"up", "right", "down", "left"};
         switch (binding.mControl.mKind)
