@@ -1,7 +1,26 @@
 #pragma once
 
+#include "core/string_base.h"
+
 namespace Tallix
 {
+/// What a serialiser needs to know of a data curve's fields: their limits and names. Serialised, a curve
+/// is "NumValues" (limited to [mMinCount, the curve's capacity]), "%sMax" with the abscissa name (its
+/// abscissaMax), "%sScale" with the ordinate name (its ordinateScale) and one "Value%d" per value.
+struct sCurveDescriptor
+{
+    float mValueMin = 0.0f; ///< Limits of each value
+    float mValueMax = 1.0f;
+    float mMaxMin = 0.0f; ///< Limits of abscissaMax
+    float mMaxMax = 3.4028235e38f;
+    float mScaleMin = -3.4028235e38f; ///< Limits of ordinateScale
+    float mScaleMax = 3.4028235e38f;
+    int mMinCount = 2;
+    Core::cFixedString<64> mCurveName{"Curve"};
+    Core::cFixedString<64> mAbscissaName{"Abscissa"};
+    Core::cFixedString<64> mOrdinateName{"Ordinate"};
+};
+
 /// Abstract base of the editable data curves that the serialisers and the tweak nodes read and write.
 class cDataCurve
 {

@@ -148,3 +148,15 @@ TEST(DataCurveTest, EvaluatesAtTheEndsAndBetween)
     DataCurve empty(0);
     EXPECT_EQ(empty.Evaluate(1.0f), 0.0f);
 }
+
+TEST(DataCurveTest, DescriptorDefaults)
+{
+    const Tallix::sCurveDescriptor d;
+    EXPECT_EQ(d.mValueMax, 1.0f);
+    EXPECT_EQ(d.mMaxMax, 3.4028235e38f);
+    EXPECT_EQ(d.mScaleMin, -3.4028235e38f);
+    EXPECT_EQ(d.mMinCount, 2);
+    EXPECT_STREQ(d.mCurveName.Text(), "Curve");
+    EXPECT_STREQ(d.mAbscissaName.Text(), "Abscissa");
+    EXPECT_STREQ(d.mOrdinateName.Text(), "Ordinate");
+}
