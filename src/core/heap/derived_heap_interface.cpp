@@ -64,11 +64,13 @@ cDerivedHeapInterface::~cDerivedHeapInterface()
 
 void cDerivedHeapInterface::PushHeapLevel()
 {
+    Thread::cScopedLock hold(mLock);
     mCurrentArena->PushLevel(0);
 }
 
 void cDerivedHeapInterface::PopHeapLevel()
 {
+    Thread::cScopedLock hold(mLock);
     mCurrentArena->PopLevel();
 }
 
@@ -194,24 +196,22 @@ void cDerivedHeapInterface::Free(void* block)
 
 uint32_t cDerivedHeapInterface::SetFlags(uint32_t flags)
 {
-    const uint32_t previous = mFlags;
-    mFlags = flags;
-    return previous;
+    return mFlags.exchange(flags, std::memory_order_relaxed);
 }
 
 uint32_t cDerivedHeapInterface::GetFlags()
 {
-    return mFlags;
+    return mFlags.load(std::memory_order_relaxed);
 }
 
 void cDerivedHeapInterface::SetFile(const char* file)
 {
-    mFile = file;
+    mFile.store(file, std::memory_order_relaxed);
 }
 
 void cDerivedHeapInterface::SetLine(int line)
 {
-    mLine = line;
+    mLine.store(line, std::memory_order_relaxed);
 }
 
 void cDerivedHeapInterface::SetName(const char* name)
@@ -233,6 +233,7 @@ void cDerivedHeapInterface::SetName(const char* name)
 
 const char* cDerivedHeapInterface::GetName()
 {
+    Thread::cScopedLock hold(mLock);
     return mName;
 }
 

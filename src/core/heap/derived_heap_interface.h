@@ -2,6 +2,8 @@
 // A heap interface over an arena of its own, with a lock and stacks of settings: allocation direction,
 // alignment and pushed arenas.
 
+#include <atomic>
+
 #include "core/heap/heap_arena.h"
 #include "core/heap/heap_interface.h"
 #include "core/thread/mutex.h"
@@ -55,13 +57,15 @@ public:
 
     cHeapArena& GetRootArena() { return mRoot; }
     cHeapArena* GetCurrentArena() { return mCurrentArena; }
-    const char* GetFile() const { return mFile; }
-    int GetLine() const { return mLine; }
+    const char* GetFile() const { return mFile.load(std::memory_order_relaxed); }
+    int GetLine() const { return mLine.load(std::memory_order_relaxed); }
 
 protected:
     Thread::cMutex& GetLock() { return mLock; }
     /// Frees into the level the block came from, in the current arena, the root or a pushed arena.
     void FreeUnlocked(void* block);
+    /// The top of the direction stack; the caller holds the lock.
+    int CurrentDirection() const { return mDirections.Top(); }
     /// Alloc without the lock, from `arena`'s current level with the current direction and alignment.
     void* AllocUnlocked(cHeapArena& arena, size_t size);
 
@@ -88,9 +92,10 @@ private:
     sStack<int> mDirections;
     sStack<size_t> mAlignments;
     sStack<cHeapArena*> mArenas;
-    const char* mFile = nullptr;
-    int mLine = -1;
-    uint32_t mFlags = 0;
+    // Diagnostic tags, written by every thread without the lock: one request's tags may be another's.
+    std::atomic<const char*> mFile{nullptr};
+    std::atomic<int> mLine{-1};
+    std::atomic<uint32_t> mFlags{0};
     char mName[kNameBytes] = {};
     Thread::cMutex mLock;
 };

@@ -71,7 +71,7 @@ constexpr int32_t kEndLow = 0;
 constexpr int32_t kEndHigh = 1;
 
 std::atomic<int32_t> gNextTag{1};
-cHeapArena* gRegisteredRoot = nullptr;
+std::atomic<cHeapArena*> gRegisteredRoot{nullptr};
 
 int32_t NextTag()
 {
@@ -185,8 +185,8 @@ void cHeapArena::Destroy()
     mReleaseCallbacks = nullptr;
     mRangeCallbacks = nullptr;
     mLevelCallbacks = nullptr;
-    if (gRegisteredRoot == this)
-        gRegisteredRoot = nullptr;
+    cHeapArena* self = this;
+    gRegisteredRoot.compare_exchange_strong(self, nullptr);
 }
 
 cHeapArena* cHeapArena::GetRegisteredRoot()

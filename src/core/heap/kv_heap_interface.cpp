@@ -74,8 +74,8 @@ void* cKvHeapInterface::AllocChecked(void* block, size_t size)
 void* cKvHeapInterface::Alloc(size_t size)
 {
     Thread::cScopedLock hold(GetLock());
-    void* block = Drom::cDerivedHeapInterface::Alloc(size);
-    const int direction = GetAllocDirection();
+    void* block = AllocUnlocked(*GetCurrentArena(), size);
+    const int direction = CurrentDirection();
     if (block == nullptr && (direction == kAllocLow || direction == kAllocHigh))
         return AllocChecked(block, size);
     return block;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/heap/alloc_policy.h"
@@ -207,6 +208,44 @@ TEST(GameHeap, AThousandPushesAndPopsGiveBackAllMemory)
     EXPECT_EQ(heap->GetFreeStats(&totalAfter, &countAfter), largestBefore);
     EXPECT_EQ(totalAfter, totalBefore);
     EXPECT_EQ(countAfter, countBefore);
+}
+
+TEST(GameHeap, ThreadsShareTheHeapUnderItsLock)
+{
+    cKvHeapInterface* heap = GetGameHeap();
+    size_t totalBefore = 0;
+    heap->GetFreeStats(&totalBefore, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        threads.emplace_back([heap, t] {
+            std::vector<std::unique_ptr<cRaceObject>> objects;
+            for (int i = 0; i < 2000; ++i)
+            {
+                if (i % 3 == 0)
+                {
+                    // A thread that changes the direction holds the heap until it restores it.
+                    heap->PushAllocDirection(cHeapInterface::kAllocHigh);
+                    objects.push_back(std::make_unique<cRaceObject>());
+                    heap->PopAllocDirection();
+                }
+                else
+                {
+                    objects.push_back(std::make_unique<cRaceObject>());
+                }
+                objects.back()->mValue = t;
+                if (i % 5 == 4)
+                    objects.erase(objects.begin() + i % static_cast<int>(objects.size()));
+            }
+            for (const auto& object : objects)
+                EXPECT_EQ(object->mValue, t);
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    size_t totalAfter = 0;
+    heap->GetFreeStats(&totalAfter, nullptr);
+    EXPECT_EQ(totalAfter, totalBefore);
 }
 
 #if defined(KORVAN_ASAN)
