@@ -79,8 +79,7 @@ public:
     void Set(int player, int action, const sBinding& binding) { mBindings[player][action] = binding; }
 
     /// Actions of a player bound to this control of this kind of device; returns how many (at most max).
-    int Find(int player, Platform::eDeviceKind device, const Platform::sControl& control, int* actions,
-             int max) const;
+    int Find(int player, Platform::eDeviceKind device, const Platform::sControl& control, int* actions, int max) const;
 
 private:
     sBinding mBindings[kBindingPlayers][kActionCount];

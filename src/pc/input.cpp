@@ -5,8 +5,14 @@
 
 namespace
 {
-int8_t AddSigned(int a, int b) { return int8_t(std::clamp(a + b, -127, 127)); }
-uint8_t AddUnsigned(int a, int b) { return uint8_t(std::min(a + b, 255)); }
+int8_t AddSigned(int a, int b)
+{
+    return int8_t(std::clamp(a + b, -127, 127));
+}
+uint8_t AddUnsigned(int a, int b)
+{
+    return uint8_t(std::min(a + b, 255));
+}
 
 // A held button repeats on its 33rd update and every 6 updates after that.
 constexpr int kRepeatDelay = 32;

@@ -31,8 +31,14 @@ enum ePadAction : int32_t
     kActionLeanBack = 16,
 };
 
-int8_t ToStick(float v) { return int8_t(std::clamp(int(v * 128.0f), -127, 127)); }
-uint8_t ToByte(float v) { return uint8_t(std::clamp(int(v), 0, 255)); }
+int8_t ToStick(float v)
+{
+    return int8_t(std::clamp(int(v * 128.0f), -127, 127));
+}
+uint8_t ToByte(float v)
+{
+    return uint8_t(std::clamp(int(v), 0, 255));
+}
 
 float Normalise(int raw, int centre)
 {
@@ -168,7 +174,10 @@ void cPadInput::Update()
     Latch(false);
 }
 
-bool cPadInput::IsConnected() { return true; }
+bool cPadInput::IsConnected()
+{
+    return true;
+}
 
 void cPadInput::ApplyGamepadState(const Platform::sPadState& pad)
 {
@@ -275,7 +284,8 @@ void cPadInput::ApplyGamepadState(const Platform::sPadState& pad)
         brake = std::max<int>(brake, mLeftTrigger);
     if (controls.mRightTrig == kActionBrake)
         brake = std::max<int>(brake, mRightTrigger);
-    for (const auto& [action, bit] : {std::pair{controls.mLeftPress, kPadLeftThumb}, std::pair{controls.mRightPress, kPadRightThumb}})
+    for (const auto& [action, bit] :
+         {std::pair{controls.mLeftPress, kPadLeftThumb}, std::pair{controls.mRightPress, kPadRightThumb}})
         if ((pad.mButtons & bit) && action >= kActionEvent1 && action <= kActionEvent1 + 3)
             mButtons |= kButtonAction1 << (action - kActionEvent1);
     mAccelerate = uint8_t(accelerate);

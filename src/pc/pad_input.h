@@ -62,11 +62,11 @@ public:
     /// Maps one polled pad state into the controls.
     void ApplyGamepadState(const Platform::sPadState& pad);
 
-    int32_t mPlayer = -1;      ///< The port whose control assignments apply
-    int32_t mLastPacket = -1;  ///< -1: no reading since (re)connection
-    int32_t mCentre[4] = {};   ///< Left X, left Y, right X, right Y, raw units
-    uint16_t mMotorLeft = 0;   ///< The large motor, as sent
-    uint16_t mMotorRight = 0;  ///< The small motor, as sent
+    int32_t mPlayer = -1;     ///< The port whose control assignments apply
+    int32_t mLastPacket = -1; ///< -1: no reading since (re)connection
+    int32_t mCentre[4] = {};  ///< Left X, left Y, right X, right Y, raw units
+    uint16_t mMotorLeft = 0;  ///< The large motor, as sent
+    uint16_t mMotorRight = 0; ///< The small motor, as sent
     int32_t mResend = 0;
     uint32_t mPreviousSmall = 0, mPreviousLarge = 0; ///< 0..65535
     uint32_t mSmall = 0, mLarge = 0;

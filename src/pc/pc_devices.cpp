@@ -15,9 +15,18 @@ namespace
 {
 constexpr int kMaxActionsPerControl = 8;
 
-int8_t AddSigned(int a, int b) { return int8_t(std::clamp(a + b, -127, 127)); }
-uint8_t AddUnsigned(int a, int b) { return uint8_t(std::clamp(a + b, 0, 255)); }
-bool Down(const uint8_t* keys, eKey key) { return keys[size_t(key)] > 15; }
+int8_t AddSigned(int a, int b)
+{
+    return int8_t(std::clamp(a + b, -127, 127));
+}
+uint8_t AddUnsigned(int a, int b)
+{
+    return uint8_t(std::clamp(a + b, 0, 255));
+}
+bool Down(const uint8_t* keys, eKey key)
+{
+    return keys[size_t(key)] > 15;
+}
 } // namespace
 
 HardwareDevice::HardwareDevice(const Platform::sDeviceId& id, int player) : mPlayer(player), mId(id)
@@ -49,8 +58,7 @@ void HardwareDevice::ApplyButton(int action, bool down)
     case eActionEffect::ShiftUp:
     case eActionEffect::ShiftDown:
     case eActionEffect::View:
-    case eActionEffect::Generic:
-    {
+    case eActionEffect::Generic: {
         const eActionEffect effect = kControlActions[action].mEffect;
         const uint32_t bit = effect == eActionEffect::ShiftUp     ? kButtonAction1
                              : effect == eActionEffect::ShiftDown ? kButtonAction2
@@ -93,8 +101,7 @@ void HardwareDevice::ApplyAction(int action, int32_t value, uint32_t& pressedNow
     {
     case eActionEffect::Accelerate: mAxes.mAccelerate = uint8_t(std::clamp(int(value), 0, 255)); break;
     case eActionEffect::Brake: mAxes.mBrake = uint8_t(std::clamp(int(value), 0, 255)); break;
-    case eActionEffect::ThrottleBrake:
-    {
+    case eActionEffect::ThrottleBrake: {
         const int v = 2 * int(value);
         if (v > 0)
         {

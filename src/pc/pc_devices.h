@@ -31,7 +31,7 @@ public:
     MiniButtonState mAxes;    ///< What axis actions wrote
     MiniButtonState mButtons; ///< What button actions and the immediate state wrote
     MiniButtonState mTotal;
-    uint32_t mLatch = 0;          ///< One bit per button action that is down
+    uint32_t mLatch = 0;           ///< One bit per button action that is down
     uint32_t mDeferredRelease = 0; ///< Releases held back to the next update
     int mPlayer = 0;
     Platform::sDeviceId mId;

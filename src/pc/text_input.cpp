@@ -44,8 +44,14 @@ uint32_t TickMs()
     return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void PushTextInput(uint32_t code) { gTextInput.Push(code, TickMs()); }
-uint32_t TextInputPop() { return gTextInput.Pop(); }
+void PushTextInput(uint32_t code)
+{
+    gTextInput.Push(code, TickMs());
+}
+uint32_t TextInputPop()
+{
+    return gTextInput.Pop();
+}
 
 void TextInputReset()
 {
