@@ -105,7 +105,6 @@ struct sRunSettings
     float mSpeed = 1.0f;         ///< 0.01..10
     int32_t mUpdateThrottle = 0; ///< "Profiler_Qelm/game_update_throttle", 0..6
     bool mBreak = false;         ///< Declared; nothing reads it
-    eStartMode mStartMode = eStartMode::Attract;
     bool mTelnet = false;
 };
 
@@ -128,6 +127,9 @@ extern sRumbleSettings gRumbleSettings;
 extern sRumbleEvent gRumbleEvents[int(eRumbleEvent::Count)];
 extern sRunSettings gRunSettings;
 extern sMousetrapSettings gMousetrap;
+
+/// "main/start_mode": where the game starts.
+eStartMode StartMode();
 
 /// A port's device count as the ports use it: the settings value limited to the four controller slots.
 int PortDeviceCount(int port);
