@@ -7,10 +7,11 @@
 #include "tweak/tweak_text.h"
 #include "tweak/tweak_variable.h"
 
-#include <cstdio>
+#include "core/debug_output.h"
+#include "storage/files/folder/folder_factory.h"
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 namespace TweakVar
@@ -476,11 +477,11 @@ bool cDebugConsole::CheckFileName(sConnection& c, std::string_view name, std::st
         plain = plain && static_cast<unsigned char>(ch) >= 32 && ch != 127;
     for (const char* program : {"korvan", "launcher", "korvan-datagen"})
         plain = plain && ComparePaths(name, program) != 0;
-    path = mHome.empty() ? std::string(name) : mHome + "/" + std::string(name);
+    path = mFolder + std::string(name);
     if (plain)
     {
         std::error_code error;
-        auto status = std::filesystem::status(path, error);
+        auto status = std::filesystem::status(VesNativePath(path.c_str()), error);
         bool executable = !error && std::filesystem::is_regular_file(status) &&
                           (status.permissions() & std::filesystem::perms::owner_exec) != std::filesystem::perms::none;
         plain = !executable && !std::filesystem::is_directory(status);
@@ -530,10 +531,7 @@ bool cDebugConsole::Memory(sConnection& c, std::string_view argument)
     if (!CheckFileName(c, name, path))
         return true;
     Print(c, "Saving memory data to " + name + "\n");
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(report.data(), static_cast<std::streamsize>(report.size()));
-    file.close();
-    if (!file)
+    if (!WriteWholeFile(path.c_str(), report))
         Print(c, Red(name + ": could not be written"));
     return true;
 }
@@ -596,11 +594,11 @@ cDebugConsole& GameConsole()
     return *console;
 }
 
-bool StartConsoleIfEnabled(const std::string& homeFolder)
+bool StartConsoleIfEnabled(const std::string& folder)
 {
     if (!gTelnet.Value())
         return false;
-    GameConsole().SetHomeFolder(homeFolder);
+    GameConsole().SetFolder(folder);
     bool started = GameConsole().Start(gConsoleAddress.Text(), gConsolePort.Value());
     if (!started)
         std::fprintf(stderr, "console: cannot listen on %s:%d\n",

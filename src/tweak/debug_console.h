@@ -3,7 +3,7 @@
 // variables and passes a few requests to the game. Everything runs on the caller's thread: Poll()
 // accepts clients, reads what they sent and runs each complete line, so commands never race the game.
 //
-// Start-up, after korvan.cfg is loaded:   TweakVar::StartConsoleIfEnabled(homeFolder);
+// Start-up, after korvan.cfg is loaded:   TweakVar::StartConsoleIfEnabled("exe|");
 // Between frames:                         TweakVar::PollConsole();
 #include "platform/socket/socket.h"
 
@@ -42,8 +42,9 @@ public:
     bool IsRunning() const { return mListener.IsOpen(); }
     int Port() const;
 
-    /// The folder that "save", "saveall" and "mem" write into.
-    void SetHomeFolder(std::string folder) { mHome = std::move(folder); }
+    /// Where "save", "saveall" and "mem" write: a file-library prefix such as "exe|" that a plain file
+    /// name is appended to.
+    void SetFolder(std::string folder) { mFolder = std::move(folder); }
     void SetHooks(sConsoleHooks hooks) { mHooks = std::move(hooks); }
     /// The text of the last "msg".
     const std::string& Message() const { return mMessage; }
@@ -87,14 +88,14 @@ private:
 
     Platform::cSocket mListener;
     sConnection* mConnections;
-    std::string mHome;
+    std::string mFolder = "exe|";
     std::string mMessage;
     sConsoleHooks mHooks;
 };
 
 /// The game's console, started when the setting "telnet" is true, on "console/address" and
-/// "console/port". False when it is off or cannot listen.
-bool StartConsoleIfEnabled(const std::string& homeFolder);
+/// "console/port", saving into folder (a file-library prefix). False when it is off or cannot listen.
+bool StartConsoleIfEnabled(const std::string& folder = "exe|");
 void PollConsole();
 void StopConsole();
 void SetConsoleHooks(sConsoleHooks hooks);

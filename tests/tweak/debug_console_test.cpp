@@ -2,6 +2,8 @@
 #include "tweak/settings_file.h"
 #include "tweak/tweak.h"
 
+#include "test_mount.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -91,13 +93,16 @@ struct sConsoleFixture : ::testing::Test
 {
     void SetUp() override
     {
-        mHome = std::filesystem::path(KORVAN_BINARY_DIR) / "console_home";
-        std::filesystem::create_directories(mHome);
-        mConsole.SetHomeFolder(mHome.string());
+        mHome = TestExeFolder();
+        mConsole.SetFolder("exe|");
         ASSERT_TRUE(mConsole.Start("127.0.0.1", 0));
         ASSERT_NE(mConsole.Port(), 0);
     }
-    void TearDown() override { std::filesystem::remove_all(mHome); }
+    void TearDown() override
+    {
+        for (const char* name : {"korvan.cfg", "mycfg.txt"})
+            std::filesystem::remove(mHome / name);
+    }
 
     std::filesystem::path mHome;
     TweakVar::cDebugConsole mConsole;
