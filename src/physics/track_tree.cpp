@@ -1,10 +1,12 @@
 #include "physics/track_tree.h"
 
+#include "core/debug_output.h"
 #include "physics/body.h"
 #include "physics/body_contact.h"
 #include "physics/narrow_phase.h"
 #include "physics/surface.h"
 #include "physics/world.h"
+#include "storage/files/handles.h"
 #include "tweak/tweak.h"
 
 #include <algorithm>
@@ -15,6 +17,10 @@
 
 namespace
 {
+
+BoolTweakVariable gInfinitePlaneTestbed{false, "bike/code/infinite_plane_testbed"};
+
+constexpr int32_t kFallbackLeafLimit = 10;
 
 /// Trees deeper than this are refused: the queries walk them recursively.
 constexpr int kMaxTreeDepth = 64;
@@ -133,6 +139,16 @@ struct sTreeBuilder
         return node;
     }
 };
+
+std::unique_ptr<cCollSkinKDTree> FlatTree(float height, float extent)
+{
+    auto triangles = std::make_unique<sCollTriangle[]>(1);
+    MakeCollTriangle(Vector3(-extent, height, -extent), Vector3(0.0f, height, extent), Vector3(extent, height, -extent),
+                     static_cast<uint32_t>(eSurface::Track), triangles[0]);
+    auto tree = std::make_unique<cCollSkinKDTree>();
+    tree->Build(std::move(triangles), 1, kFallbackLeafLimit);
+    return tree;
+}
 
 // The little-endian reading of a collision image, bounded by the image.
 class cImageReader
@@ -302,6 +318,31 @@ std::unique_ptr<cCollSkinKDTree> ParseTrackCollision(std::span<const uint8_t> im
         return nullptr;
     auto tree = std::make_unique<cCollSkinKDTree>();
     tree->SetData(std::move(triangles), triangleCount, std::move(nodes), nodeCount);
+    return tree;
+}
+
+std::unique_ptr<cCollSkinKDTree> LoadTrackCollision(const char* path, float startHeight, std::string& error)
+{
+    if (gInfinitePlaneTestbed.Value())
+        return FlatTree(startHeight, 200000.0f);
+    if (path == nullptr || path[0] == '\0')
+        return FlatTree(70.0f, 2000.0f);
+
+    Loader loader;
+    std::vector<uint8_t> image;
+    if (loader.OpenQuiet(path))
+    {
+        image.resize(loader.Remaining());
+        if (loader.Read(image.data(), static_cast<uint32_t>(image.size())) != image.size())
+            image.clear();
+    }
+    std::unique_ptr<cCollSkinKDTree> tree;
+    if (image.empty())
+        error = std::string(path) + ": the collision file cannot be read";
+    else
+        tree = ParseTrackCollision(image, path, error);
+    if (tree == nullptr)
+        DebugPrintf("%s\n", error.c_str());
     return tree;
 }
 

@@ -57,6 +57,11 @@ private:
 std::unique_ptr<cCollSkinKDTree> ParseTrackCollision(std::span<const uint8_t> image, const char* name,
                                                      std::string& error);
 
+/// Loads the track's mesh ("track_archive|%s/%s.collision"). Without a path, a flat triangle at height 70;
+/// with "bike/code/infinite_plane_testbed" on, a huge flat triangle at startHeight. Null, with an error
+/// naming the file and a debug line, when the file cannot be read or is damaged.
+std::unique_ptr<cCollSkinKDTree> LoadTrackCollision(const char* path, float startHeight, std::string& error);
+
 /// Does the segment p0 -> p1 hit a triangle of the tree? The first triangle found depth first, not the
 /// nearest. fraction is meaningful only on a hit; plane may be null; start null means the root.
 bool TrackLineHit(const cCollSkinKDTree* tree, const Vector3& p0, const Vector3& p1, float& fraction,

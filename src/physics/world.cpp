@@ -1,5 +1,6 @@
 #include "physics/world.h"
 
+#include "core/debug_output.h"
 #include "physics/body.h"
 #include "physics/body_contact.h"
 #include "physics/coll_skin.h"
@@ -61,10 +62,11 @@ sWorld gWorld;
 const Vector3 kGravity(0.0f, -25.0f, 0.0f);
 
 template <int N>
-bool Append(sPhysList<N>& list, PhysObj* entry)
+bool Append(sPhysList<N>& list, PhysObj* entry, const char* name)
 {
     if (list.mCount >= N)
     {
+        DebugPrintf("physics: the %s list is full (%d entries); entry refused\n", name, N);
         return false;
     }
     list.mEntries[static_cast<size_t>(list.mCount++)] = entry;
@@ -133,10 +135,10 @@ void BodyPhysObj::FollowBody(float)
 bool RegisterPhysObj(PhysObj* entry, bool isStatic, bool special)
 {
     if (special)
-        return Append(gWorld.mSpecial, entry);
+        return Append(gWorld.mSpecial, entry, "special");
     if (isStatic)
-        return Append(gWorld.mStatic, entry);
-    return Append(gWorld.mDynamic, entry);
+        return Append(gWorld.mStatic, entry, "static");
+    return Append(gWorld.mDynamic, entry, "dynamic");
 }
 
 std::span<PhysObj* const> PhysList(ePhysList list)
@@ -327,6 +329,7 @@ void AddPhysicsRaceHooks(void (*onReset)(), void (*onRelease)())
 {
     if (gWorld.mHookCount >= static_cast<int32_t>(gWorld.mResetHooks.size()))
     {
+        DebugPrintf("physics: no room for another pair of race hooks\n");
         return;
     }
     gWorld.mResetHooks[static_cast<size_t>(gWorld.mHookCount)] = onReset;

@@ -2,7 +2,14 @@
 #include "physics/track_tree.h"
 #include "physics/world.h"
 
+#include "storage/files/folder/folder_factory.h"
+#include "tweak/tweak.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -159,6 +166,46 @@ TEST(TrackCollision, DamagedFilesAreRefusedWithTheFileName)
         EXPECT_EQ(ParseTrackCollision(bytes, kName, error), nullptr) << d.what;
         EXPECT_EQ(error.rfind(kName, 0), 0u) << d.what << ": " << error;
     }
+}
+
+TEST(TrackCollision, LoadingGoesThroughTheTrackMount)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvan_track_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "testring");
+    WinFileFactory mount("track_archive", 4096);
+    mount.SetFolder(folder.string() + "/");
+    ASSERT_TRUE(VesRegisterFactory(&mount));
+    const std::vector<uint8_t> good = TwoLeafFile().bytes;
+    std::ofstream(folder / "testring" / "testring.collision", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), static_cast<std::streamsize>(good.size()));
+    std::ofstream(folder / "testring" / "damaged.collision", std::ios::binary)
+        .write(reinterpret_cast<const char*>(good.data()), 40);
+
+    std::string error;
+    const auto tree = LoadTrackCollision(kName, 0.0f, error);
+    ASSERT_NE(tree, nullptr) << error;
+    EXPECT_EQ(tree->Triangles().size(), 2u);
+    for (const char* bad : {"track_archive|testring/damaged.collision", "track_archive|testring/missing.collision"})
+    {
+        error.clear();
+        EXPECT_EQ(LoadTrackCollision(bad, 0.0f, error), nullptr) << bad;
+        EXPECT_EQ(error.rfind(bad, 0), 0u) << error;
+    }
+
+    // Without a path the ground is a flat triangle at height 70; the test bed lays one at the start height.
+    const auto fallback = LoadTrackCollision(nullptr, 0.0f, error);
+    ASSERT_NE(fallback, nullptr);
+    float fraction;
+    EXPECT_TRUE(TrackLineHit(fallback.get(), Vector3(0, 71, 0), Vector3(0, 69, 0), fraction));
+    FindTweakVariable("bike/code/infinite_plane_testbed")->SetFromText("true");
+    const auto testbed = LoadTrackCollision(kName, -12.0f, error);
+    FindTweakVariable("bike/code/infinite_plane_testbed")->SetFromText("false");
+    ASSERT_NE(testbed, nullptr);
+    EXPECT_TRUE(TrackLineHit(testbed.get(), Vector3(50000, -11, 0), Vector3(50000, -13, 0), fraction));
+
+    VesClearFactories();
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TrackCollision, BuiltTreesHoldEveryTriangleInBoxedLeaves)
