@@ -46,14 +46,14 @@ TEST(HandlingVars, DefaultsKindsAndRangesFollowTheList)
     EXPECT_EQ(h.mBody.mRiderAirResistanceMid.Value(), 0.4f);
     EXPECT_EQ(h.mBody.mMinDeactivateCollisions.Max(), 5);
     EXPECT_EQ(h.mGearbox.mRatioMultiplierExtra.Value(), 1.0f);
-    EXPECT_EQ(h.mWheels.mSpinDriveScale.Value(), 1.78f);
+    EXPECT_EQ(h.mWheels.mSpinSlideScale.Value(), 0.65f);
     EXPECT_EQ(h.mBrakingWobble.mBrakemin.Value(), -5.0f);
     EXPECT_EQ(h.mSlipStream.mPeakSpeed.Value(), 175.0f);
     EXPECT_EQ(h.mGeneric.mBrakesBackForceMultiplier.Value(), 1.0f);
     EXPECT_EQ(h.mFrontBrake.mBinData.Capacity(), 30);
     EXPECT_EQ(h.mInput.mSteerInputCurve.Capacity(), 16);
     EXPECT_EQ(h.mPower.mLeanForwardScale.Capacity(), 5);
-    EXPECT_EQ(h.mBody.mResistance.Count(), 0);
+    EXPECT_EQ(h.mGearbox.mUpShiftRPMmin.Count(), 0); // lists start empty
     // The wheel mounts reach behind the model origin, which lies at the front contact patch.
     EXPECT_EQ(h.mBackWheel.mOffset.Min(), -2.0f);
     EXPECT_EQ(h.mBackWheel.mOffset.Max(), 2.0f);
