@@ -539,7 +539,8 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
     const char conversion = *p;
     if (!conversion)
         return;
-    ++p;
+    // An unknown conversion may be a character of several bytes: it ends the directive whole.
+    p += static_cast<uint8_t>(conversion) < 0x80 ? 1 : Utf8CharSize(p);
 
     const bool wide = (spec.mSizes & kSizeLL) != 0;
     sNumber number;

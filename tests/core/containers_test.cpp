@@ -220,3 +220,27 @@ TEST(EventManager, ListenersKeepTheirPositions)
         events.AddListener(0, i);
     EXPECT_FALSE(events.AddListener(0, 99));
 }
+
+namespace
+{
+// Polymorphic, so that a cast of a half-destroyed object to its full type would be caught by the sanitizer.
+struct sSceneObject : Core::cIntrusiveListItem<sSceneObject>, Core::cSingleton<sSceneObject>
+{
+    virtual ~sSceneObject() = default;
+    virtual int Kind() const { return 1; }
+};
+} // namespace
+
+TEST(IntrusiveList, PolymorphicItemsUnlinkCleanlyOnDestruction)
+{
+    Core::cIntrusiveList<sSceneObject> list;
+    {
+        auto* object = new sSceneObject;
+        list.PushBack(object);
+        EXPECT_EQ(sSceneObject::Get(), object);
+        EXPECT_EQ(list.Front()->Kind(), 1);
+        delete object;
+    }
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(sSceneObject::Get(), nullptr);
+}

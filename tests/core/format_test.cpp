@@ -134,6 +134,9 @@ TEST(Format, MissingOrMismatchedArgumentsAreHarmless)
 {
     EXPECT_EQ(Format1("%d %s %f|", "text", 5), "0  0.0000000|");
     EXPECT_EQ(Format1("%s%s%s", nullptr), "");
+    EXPECT_EQ(Format1("a%\xC3\xA9"
+                      "b"),
+              "ab");
     // A group value longer than its slot is cut, and a fifth value still takes its argument.
     const std::string longValue(300, 'x');
     EXPECT_EQ(Format1("%(%s)s", longValue.c_str(), "%1").size(), 127u);
