@@ -102,6 +102,11 @@ TEST_F(DebugOutputTest, AssertDialogAsksThroughTheHook)
 TEST(AssertFailed, ReportsTheExpressionAndAborts)
 {
     EXPECT_DEATH(AssertFailed("gear < 6", "gearbox.cpp", 12), "Assert failed:\n  gear < 6\n  at gearbox.cpp line 12\n");
+    const int gear = 3;
+    KV_ASSERT(gear < 6);
+#if defined(KORVAN_DEBUG)
+    EXPECT_DEATH(KV_ASSERT(gear > 6), "gear > 6");
+#endif
 }
 
 TEST(LogSink, CopiesToTheNamedFileAndToStderr)
