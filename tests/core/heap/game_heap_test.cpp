@@ -243,6 +243,18 @@ struct cOwner : DeclareNewable
     std::vector<std::unique_ptr<cRaceObject>> mObjects;
 };
 
+TEST(GameHeap, SystemMemoryHeldOnlyByHeapObjectsIsNoLeak)
+{
+    // Lives to the end of the process, as the menu screens do. Its vector's buffer is on the system heap and
+    // only the object in the game heap points to it; the leak check of the sanitizer build must find it.
+    static cOwner* const kept = [] {
+        auto* owner = new cOwner;
+        owner->mObjects.resize(100);
+        return owner;
+    }();
+    EXPECT_TRUE(InGameHeap(kept));
+}
+
 TEST(GameHeap, AThousandPushesAndPopsGiveBackAllMemory)
 {
     cKvHeapInterface* heap = GetGameHeap();
