@@ -2,6 +2,8 @@
 
 #include "storage/files/handles.h"
 
+#include "core/utf8.h"
+
 #include <list>
 #include <mutex>
 #include <optional>
@@ -21,13 +23,7 @@ std::list<sCacheEntry> gEntries; ///< Newest first
 
 bool SamePath(const std::string& a, const std::string& b)
 {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    return true;
+    return Utf8CompareNoCase(a.c_str(), b.c_str()) == 0;
 }
 
 std::list<sCacheEntry>::iterator FindLocked(const std::string& path)
