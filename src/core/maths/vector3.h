@@ -1,0 +1,142 @@
+#pragma once
+
+// Three-component vector of the maths library. Vectors are row vectors: a point p is transformed as p·M.
+// On its own a Vector3 is twelve bytes; records that reserve a four-float slot for one carry an explicit
+// padding member (see Vector3Slot).
+
+struct Matrix33;
+struct Matrix43;
+
+struct Vector3
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    constexpr Vector3() = default;
+    constexpr Vector3(float ax, float ay, float az) : x(ax), y(ay), z(az) {}
+
+    float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
+    float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+
+    constexpr bool operator==(const Vector3&) const = default;
+
+    Vector3 operator+(const Vector3& b) const { return {x + b.x, y + b.y, z + b.z}; }
+    Vector3 operator-(const Vector3& b) const { return {x - b.x, y - b.y, z - b.z}; }
+    Vector3 operator-() const { return {-x, -y, -z}; }
+    Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    Vector3& operator+=(const Vector3& b)
+    {
+        x += b.x;
+        y += b.y;
+        z += b.z;
+        return *this;
+    }
+    Vector3& operator-=(const Vector3& b)
+    {
+        x -= b.x;
+        y -= b.y;
+        z -= b.z;
+        return *this;
+    }
+    Vector3& operator*=(float s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+
+    Vector3& Set(float ax, float ay, float az)
+    {
+        x = ax;
+        y = ay;
+        z = az;
+        return *this;
+    }
+    /// Stores x = b, y = c, z = a.
+    Vector3& SetShifted(float a, float b, float c) { return Set(b, c, a); }
+    Vector3& ZeroTriple() { return Set(0.0f, 0.0f, 0.0f); }
+
+    float LengthSq() const { return x * x + y * y + z * z; }
+
+    /// this = this × b. All inputs are read before anything is written, so b may be this (giving zero).
+    Vector3& Cross(const Vector3& b);
+    /// Each component times 1/s.
+    Vector3& DivideBy(float s);
+    /// Unit length; a zero vector stays zero.
+    Vector3& Normalise();
+    /// Unit length; left unchanged when the length or its reciprocal is zero.
+    Vector3& NormaliseSafe();
+    /// this = this·M.
+    Vector3& RotateByMatrix33(const Matrix33& m);
+    /// this = this·R + T.
+    Vector3& TransformPoint(const Matrix43& m);
+};
+static_assert(sizeof(Vector3) == 12);
+
+inline Vector3 operator*(float s, const Vector3& v)
+{
+    return v * s;
+}
+
+/// A Vector3 in a four-float slot, as matrix rows and box corners store it. The fourth float is never
+/// read or written by the maths operations.
+struct Vector3Slot : Vector3
+{
+    float mUnused = 0.0f;
+
+    constexpr Vector3Slot() = default;
+    constexpr Vector3Slot(float ax, float ay, float az) : Vector3(ax, ay, az) {}
+    constexpr Vector3Slot(const Vector3& v) : Vector3(v) {}
+    constexpr Vector3Slot(const Vector3Slot&) = default;
+    /// Copies the three used floats only.
+    Vector3Slot& operator=(const Vector3Slot& v)
+    {
+        x = v.x;
+        y = v.y;
+        z = v.z;
+        return *this;
+    }
+    Vector3Slot& operator=(const Vector3& v)
+    {
+        x = v.x;
+        y = v.y;
+        z = v.z;
+        return *this;
+    }
+};
+static_assert(sizeof(Vector3Slot) == 16);
+
+inline float Vector3Dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+/// out = a × b; out may be a or b.
+Vector3& Vector3Cross(Vector3& out, const Vector3& a, const Vector3& b);
+
+inline Vector3& Vec3Add(Vector3& out, const Vector3& a, const Vector3& b)
+{
+    return out.Set(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+inline Vector3& Vec3Sub(Vector3& out, const Vector3& a, const Vector3& b)
+{
+    return out.Set(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline Vector3& Vec3Scale(Vector3& out, const Vector3& a, float s)
+{
+    return out.Set(a.x * s, a.y * s, a.z * s);
+}
+/// out = a·(1/s): the reciprocal is formed once and multiplied.
+Vector3& Vector3Divide(Vector3& out, const Vector3& a, float s);
+
+float Vector3Length(const Vector3& a);
+
+/// out = a/|a|; a zero vector gives the zero vector.
+Vector3& NormaliseVector3(Vector3& out, const Vector3& a);
+
+/// out = v·M (rotation rows only when M is a Matrix43).
+Vector3& Matrix33Transform(Vector3& out, const Vector3& v, const Matrix33& m);
+/// out = v·R + T.
+Vector3& Matrix43TransformPoint(Vector3& out, const Vector3& v, const Matrix43& m);

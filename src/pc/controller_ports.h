@@ -1,0 +1,42 @@
+#pragma once
+
+#include "pc/input.h"
+#include "pc/pad_input.h"
+#include "pc/pc_joystick_input.h"
+
+/// One player port: its PC devices and, when one is attached, a pad, summed.
+class cPCDualInput : public Input
+{
+public:
+    bool Init(int port) override;
+    void Update() override;
+    bool IsConnected() override;
+    void SetRumble(float small, float large) override;
+    virtual bool AttachXInput();
+
+    bool IsXInputAttached() const { return mPadAttached; }
+    int GetXInputIndex() const { return mPad.mPort; }
+
+    bool mPCActive = false;
+    bool mPadActive = false;
+    PCJoystickInput mPC;
+    cPadInput mPad;
+    bool mPadAttached = false;
+};
+
+constexpr int kMaxControllerPorts = 4;
+
+/// The ports, by player.
+extern Input* gControllerPorts[kMaxControllerPorts];
+extern int gControllerPortCount;
+
+/// Set while a port reads an attached pad, so screens show pad buttons.
+extern bool UsePadIcons;
+
+/// Creates and initialises the four ports: port 0 to 3 in order, the keyboard to the first connected port
+/// (else port 0), then a pad to every port still not connected.
+void StartControllerPorts();
+void StopControllerPorts();
+
+/// Once per game step: polls the pads, updates every port and stops motors no one asked for lately.
+void UpdateControllerPorts();

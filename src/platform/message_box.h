@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Platform
+{
+
+enum class eBoxIcon : unsigned char
+{
+    Error,
+    Warning,
+    Information,
+};
+
+/// Shows a box with an OK button and waits for it. Unattended, or with no display, the caption and the
+/// text go to stderr instead. Texts are UTF-8.
+void ShowMessageBox(const char* caption, const char* text, eBoxIcon icon);
+
+} // namespace Platform

@@ -1,0 +1,77 @@
+#include "platform/platform.h"
+
+#include "platform/input_hub.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace Platform
+{
+namespace
+{
+bool gStarted = false;
+bool gVideo = false;
+bool gUnattended = false;
+} // namespace
+
+bool Startup(const sStartOptions& options)
+{
+    if (gStarted)
+        return true;
+    gUnattended = options.mUnattended;
+    // The window's close button asks the game; the game decides when to end.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+    {
+        std::fprintf(stderr, "System layer start failed: %s\n", SDL_GetError());
+        return false;
+    }
+    gVideo = false;
+    if (options.mVideo)
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        {
+            std::fprintf(stderr, "No display: %s\n", SDL_GetError());
+            SDL_Quit();
+            return false;
+        }
+        gVideo = true;
+    }
+    Hub::Start();
+    gStarted = true;
+    return true;
+}
+
+void Shutdown()
+{
+    if (!gStarted)
+        return;
+    Hub::Stop();
+    SDL_Quit();
+    gStarted = false;
+    gVideo = false;
+}
+
+bool IsVideoAvailable()
+{
+    return gVideo;
+}
+bool IsUnattended()
+{
+    return gUnattended;
+}
+
+bool SetScreenSaverEnabled(bool enabled)
+{
+    const bool was = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    if (enabled)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+    return was;
+}
+
+} // namespace Platform

@@ -1,0 +1,119 @@
+#include "platform/window.h"
+
+#include "platform/platform.h"
+#include "platform/window_native.h"
+
+#include <SDL.h>
+
+namespace Platform
+{
+
+cWindow::~cWindow()
+{
+    Destroy();
+}
+
+bool cWindow::Create(const sWindowDesc& desc)
+{
+    if (mWindow || !IsVideoAvailable())
+        return false;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (desc.mApi == eWindowApi::OpenGL)
+    {
+        // The pixel format is fixed when the window is made, so the frame buffer's layout is set here; the
+        // context itself is the graphics back end's.
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        flags |= SDL_WINDOW_OPENGL;
+    }
+    mWindow = SDL_CreateWindow(desc.mTitle, desc.mX, desc.mY, desc.mClientWidth, desc.mClientHeight, flags);
+    if (!mWindow)
+        return false;
+    SDL_StartTextInput();
+    return true;
+}
+
+void cWindow::Destroy()
+{
+    if (!mWindow)
+        return;
+    SDL_DestroyWindow(mWindow);
+    mWindow = nullptr;
+}
+
+void cWindow::Show()
+{
+    if (mWindow)
+        SDL_ShowWindow(mWindow);
+}
+
+void cWindow::Hide()
+{
+    if (mWindow)
+        SDL_HideWindow(mWindow);
+}
+
+bool cWindow::IsShown() const
+{
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void cWindow::SetClientSize(int width, int height)
+{
+    if (mWindow)
+        SDL_SetWindowSize(mWindow, width, height);
+}
+
+void cWindow::GetClientSize(int& width, int& height) const
+{
+    width = 0;
+    height = 0;
+    if (mWindow)
+        SDL_GetWindowSize(mWindow, &width, &height);
+}
+
+void cWindow::SetPosition(int x, int y)
+{
+    if (mWindow)
+        SDL_SetWindowPosition(mWindow, x, y);
+}
+
+sWindowPoint cWindow::GetPosition() const
+{
+    sWindowPoint point;
+    if (mWindow)
+        SDL_GetWindowPosition(mWindow, &point.mX, &point.mY);
+    return point;
+}
+
+void cWindow::SetFullScreen(bool fullScreen)
+{
+    if (mWindow)
+        SDL_SetWindowFullscreen(mWindow, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+}
+
+void cWindow::SetCursorVisible(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool cWindow::HasKeyboardFocus() const
+{
+    return mWindow && (SDL_GetWindowFlags(mWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+uint32_t cWindow::GetId() const
+{
+    return mWindow ? SDL_GetWindowID(mWindow) : 0;
+}
+
+SDL_Window* GetSdlWindow(const cWindow& window)
+{
+    return window.mWindow;
+}
+
+} // namespace Platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace Platform
+{
+
+/// Which drawing interface the window is made for; the null back end needs none.
+enum class eWindowApi : uint8_t
+{
+    None,
+    OpenGL,
+};
+
+struct sWindowDesc
+{
+    const char* mTitle = "";
+    int mX = 0; ///< Outer left edge, pixels
+    int mY = 0; ///< Outer top edge, pixels
+    int mClientWidth = 640;
+    int mClientHeight = 480;
+    eWindowApi mApi = eWindowApi::None;
+};
+
+struct sWindowPoint
+{
+    int mX = 0;
+    int mY = 0;
+};
+
+/// The game's one window. It is created hidden; Show makes it visible.
+class cWindow
+{
+public:
+    cWindow() = default;
+    ~cWindow();
+    cWindow(const cWindow&) = delete;
+    cWindow& operator=(const cWindow&) = delete;
+
+    bool Create(const sWindowDesc& desc);
+    void Destroy();
+    bool IsOpen() const { return mWindow != nullptr; }
+
+    void Show();
+    void Hide();
+    bool IsShown() const;
+
+    void SetClientSize(int width, int height);
+    void GetClientSize(int& width, int& height) const;
+    void SetPosition(int x, int y);
+    sWindowPoint GetPosition() const;
+
+    void SetFullScreen(bool fullScreen);
+    void SetCursorVisible(bool visible);
+    bool HasKeyboardFocus() const;
+
+    /// The id that events of this window carry.
+    uint32_t GetId() const;
+
+private:
+    friend SDL_Window* GetSdlWindow(const cWindow& window);
+    SDL_Window* mWindow = nullptr;
+};
+
+} // namespace Platform
