@@ -24,6 +24,9 @@ int64_t sFormatArg::AsInt64() const
             return INT64_MIN;
         return static_cast<int64_t>(mDouble);
     case eType::Pointer: return static_cast<int64_t>(reinterpret_cast<uintptr_t>(mPointer));
+    case eType::Count8:
+    case eType::Count16:
+    case eType::Count32: return static_cast<int64_t>(reinterpret_cast<uintptr_t>(mCount));
     default: return 0;
     }
 }
@@ -564,7 +567,9 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
         const sFormatArg& arg = args.Take();
         const bool pointer = conversion == 'p' || conversion == 'P';
         const bool upper = conversion == 'X' || conversion == 'P';
-        uint64_t value = UnsignedValue(arg, (first && wide) || arg.mType == sFormatArg::eType::Pointer);
+        const bool isPointer = arg.mType == sFormatArg::eType::Pointer || arg.mType == sFormatArg::eType::Count8 ||
+                               arg.mType == sFormatArg::eType::Count16 || arg.mType == sFormatArg::eType::Count32;
+        uint64_t value = UnsignedValue(arg, (first && wide) || isPointer);
         if (!pointer && (spec.mSizes & kSizeHH))
             value &= 0xFF;
         else if (!pointer && (spec.mSizes & kSizeH))

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/string_base.h"
+#include "core/text_stream.h"
 
 namespace
 {
@@ -160,4 +161,18 @@ TEST(Format, StringFormatGrowsOnlyWithAutoSize)
     EXPECT_EQ(grown.Capacity(), 12);
     EXPECT_EQ(grown.Format("[%s]", grown), 13);
     EXPECT_STREQ(grown.CStr(), "[one and two]");
+}
+
+TEST(TextStream, AppendsEveryKindAndStopsAtItsSize)
+{
+    cTextStream stream;
+    stream << 'k' << int8_t(-8) << ' ' << uint16_t(65535) << ' ' << int64_t(-9000000000LL) << ' '
+           << uint64_t(18446744073709551615ULL) << ' ' << 2.5f << ' ' << "\xC3\xA9";
+    EXPECT_STREQ(stream.Text(), "k-8 65535 -9000000000 18446744073709551615 2.5000000 \xC3\xA9");
+    stream.Clear();
+    for (int i = 0; i < 600; ++i)
+        stream << "\xC3\xA9";
+    // 1023 bytes of room hold 511 two-byte characters.
+    EXPECT_EQ(stream.Position(), 1022u);
+    EXPECT_EQ(std::string(stream.Text()).size(), 1022u);
 }

@@ -61,7 +61,9 @@ void VesFactory::NormalisePath(char* text) const
         size_t back = dots >= 2 ? dots - 2 : 0;
         while (back > 0 && text[back] != s)
             --back;
-        if (whole && dots >= 2 && text[back] == s)
+        const size_t first = text[back] == s ? back + 1 : back;
+        const bool climbsOverDots = dots - 1 - first == 2 && text[first] == '.' && text[first + 1] == '.';
+        if (whole && dots >= 2 && text[back] == s && !climbsOverDots)
         {
             std::memmove(text + back, found + 2, std::strlen(found + 2) + 1);
             from = back;
