@@ -94,6 +94,21 @@ float BoxMaxX(const PhysObj* e)
     return e->mSkin->Box().mMax.x;
 }
 
+/// A stable insertion sort in place: it allocates nothing, and the order changes little from one sub-step
+/// to the next, so it runs in about linear time.
+void SortByBoxMaxX(PhysObj** entries, int32_t count)
+{
+    for (int32_t i = 1; i < count; ++i)
+    {
+        PhysObj* moving = entries[i];
+        const float key = BoxMaxX(moving);
+        int32_t j = i;
+        for (; j > 0 && BoxMaxX(entries[j - 1]) > key; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = moving;
+    }
+}
+
 } // namespace
 
 bool BodyPhysObj::IsAwake() const
@@ -187,7 +202,7 @@ bool SegmentMissesBox(const Vector3& p0, const Vector3& p1, const Box3& box)
 void DetectCollisions(std::span<PhysObj* const> list)
 {
     // Entries without a skin never pair, so they stay out of the sort and the sweep; they still clear
-    // their contacts. A stable sort keeps equal keys in registration order, which replays rely on.
+    // their contacts. Equal keys keep their registration order, which replays rely on.
     PhysObj** sorted = gWorld.mSorted.data();
     int32_t count = 0;
     for (PhysObj* e : list)
@@ -200,8 +215,7 @@ void DetectCollisions(std::span<PhysObj* const> list)
         }
         sorted[count++] = e;
     }
-    std::stable_sort(sorted, sorted + count,
-                     [](const PhysObj* a, const PhysObj* b) { return BoxMaxX(a) < BoxMaxX(b); });
+    SortByBoxMaxX(sorted, count);
 
     const bool dynamicsCollide = !IsOn(gWorld.mNoCollisions);
     const std::span<PhysObj* const> statics = gWorld.mStatic.View();
