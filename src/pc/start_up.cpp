@@ -71,7 +71,7 @@ int RunGame(int argc, const char* const* argv)
     if (!Platform::Startup(platform))
         return 1;
     SetAlwaysFocused(gRunOptions.mUnattended);
-    if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::OpenGL))
+    if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::None))
     {
         std::fprintf(stderr, "korvan: the window could not be created\n");
         Platform::Shutdown();

@@ -127,7 +127,7 @@ TEST_F(ProgramTest, ClosingTheWindowExitsWithTheShutDownLines)
     ASSERT_FALSE(window.empty());
     // Alt and F4 as the window's keys: the game saves its position and closes.
     ASSERT_EQ(KorvanTest::RunShell("xdotool windowfocus --sync " + window + " key alt+F4"), 0);
-    EXPECT_EQ(Wait(pid, 10), 0);
+    EXPECT_EQ(Wait(pid, 10), 0) << ReadFile(home + "/stderr");
     const std::string log = ReadFile(home + "/korvan.log");
     EXPECT_EQ(log, "Shutting down\nQuitting WinMain()\n");
     EXPECT_NE(ReadFile(home + "/korvan.values").find("window_x_pos = "), std::string::npos);
@@ -161,7 +161,7 @@ TEST_F(ProgramTest, StartAfterAKilledCopyWorks)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(second, 0), 0) << ReadFile(home + "/second.err");
     kill(second, SIGTERM);
-    EXPECT_EQ(Wait(second, 10), 0);
+    EXPECT_EQ(Wait(second, 10), 0) << ReadFile(home + "/second.err");
     EXPECT_EQ(ReadFile(home + "/korvan.log"), "Shutting down\nQuitting WinMain()\n");
 }
 
