@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,14 +47,17 @@ float ReadFloat(const char* text)
 
 void AppendFloat(std::string& out, float value)
 {
-    char buffer[64];
+    char buffer[96];
     int n = std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
-    if (n < 0)
-        return;
-    if (static_cast<size_t>(n) >= sizeof buffer)
+    // Six decimals, unless they would not read back as the same value (tiny values, or many significant
+    // digits): then as many more as it takes, so that a saved value loads unchanged.
+    for (int decimals = 7; n > 0 && decimals <= 50 && std::isfinite(value) && std::strtof(buffer, nullptr) != value &&
+                           static_cast<size_t>(n) < sizeof buffer;
+         ++decimals)
+        n = std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buffer)
     {
-        // Only huge values overflow; the bounded form keeps every digit that matters for reading back.
-        n = std::snprintf(buffer, sizeof buffer, "%g", static_cast<double>(value));
+        n = std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
         out.append(buffer, static_cast<size_t>(n));
         return;
     }

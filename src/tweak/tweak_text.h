@@ -37,7 +37,7 @@ int ReadInt(const char* text);
 float ReadFloat(const char* text);
 
 /// "%f" (six decimals) with the trailing zeros dropped, keeping one digit after the point: 1.5 gives
-/// "1.5", 2 gives "2.0".
+/// "1.5", 2 gives "2.0". A value that six decimals would not give back exactly gets more decimals.
 void AppendFloat(std::string& out, float value);
 std::string FloatText(float value);
 /// "%f": six decimals.

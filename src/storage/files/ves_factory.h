@@ -1,0 +1,63 @@
+#pragma once
+// A mount: a named factory that translates paths into its own name space and makes the objects that
+// read, write and list through it. Mounts are registered once at start-up and only read afterwards.
+
+#include <cstddef>
+#include <memory>
+
+class VesLoader;
+class VesSaver;
+class VesFinder;
+class VesRemover;
+class VesMkdir;
+class VesRmdir;
+
+class VesFactory
+{
+public:
+    /// name and base are static texts, not owned. separator is "\" (folders, archives) or "/".
+    VesFactory(const char* name, const char* base, char separator);
+    virtual ~VesFactory();
+    VesFactory(const VesFactory&) = delete;
+    VesFactory& operator=(const VesFactory&) = delete;
+
+    const char* Name() const { return mName; }
+    const char* Base() const { return mBase; }
+    char Separator() const { return mSeparator; }
+    void SetBase(const char* base) { mBase = base; }
+
+    /// Writes base + path within the mount, normalised, into out, and the option list into options
+    /// (kVesOptionsSize bytes).
+    virtual void TranslatePath(const char* path, char* out, size_t outSize, char* options) const;
+    /// Separators become this mount's, surrounding quotes go, "\.\" and "x\..\" pieces collapse.
+    void NormalisePath(char* text) const;
+
+    virtual std::unique_ptr<VesLoader> NewLoader();
+    virtual std::unique_ptr<VesSaver> NewSaver();
+    virtual std::unique_ptr<VesFinder> NewFinder();
+    virtual std::unique_ptr<VesRemover> NewRemover();
+    virtual std::unique_ptr<VesMkdir> NewMkdir();
+    virtual std::unique_ptr<VesRmdir> NewRmdir();
+
+private:
+    const char* mName;
+    const char* mBase;
+    char mSeparator;
+};
+
+constexpr int kVesMaxFactories = 34;
+
+/// Replaces a registered factory of exactly the same name, else appends. Returns false (and registers
+/// nothing) when the registry is full.
+bool VesRegisterFactory(VesFactory* factory);
+/// Empties the registry (tests and shut-down).
+void VesClearFactories();
+/// The registered factory of a path's mount, or null.
+VesFactory* VesFindFactory(const char* path);
+inline VesFactory* VesGetFactory(const char* path)
+{
+    return VesFindFactory(path);
+}
+/// The path translated through its mount (a copy of it without one), in a buffer of this thread that
+/// the next call overwrites.
+const char* VesExpandPath(const char* path);

@@ -1,0 +1,160 @@
+#include "tweak/settings_file.h"
+
+#include "tweak/tweak_text.h"
+#include "tweak/tweak_variable.h"
+
+#include "core/debug_output.h"
+#include "storage/files/handles.h"
+#include "storage/files/ves_error.h"
+
+#include <atomic>
+
+namespace TweakVar
+{
+namespace
+{
+
+std::atomic<bool> gVerbose{false};
+
+} // namespace
+
+void SetVerbose(bool verbose)
+{
+    gVerbose = verbose;
+}
+
+bool IsVerbose()
+{
+    return gVerbose;
+}
+
+bool ParseSettingsLine(std::string_view line, bool markSave, bool lock)
+{
+    size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    // The key is the text before the first blank or "=", so a line that starts with a blank has an
+    // empty key.
+    size_t keyEnd = 0;
+    while (keyEnd < equals && !TweakText::IsBlank(line[keyEnd]))
+        ++keyEnd;
+    std::string_view key = line.substr(0, keyEnd);
+    size_t valueStart = equals + 1;
+    while (valueStart < line.size() && TweakText::IsBlank(line[valueStart]))
+        ++valueStart;
+    std::string value(line.substr(valueStart));
+    // A terminator inside the line ends the value, as it would in a C text.
+    value.resize(std::char_traits<char>::length(value.c_str()));
+    TweakVariable* variable = key.empty() ? nullptr : FindTweakVariable(key);
+    if (!variable)
+    {
+        if (IsVerbose() && !key.empty())
+            DebugPrintf("settings: \"%s\" names no variable\n", std::string(key).c_str());
+        return false;
+    }
+    variable->SetFromText(value.c_str(), markSave);
+    if (lock)
+        variable->Lock();
+    return true;
+}
+
+void ReadSettingsLines(std::string_view text, bool markSave)
+{
+    size_t position = 0;
+    while (position < text.size())
+    {
+        size_t start = position;
+        size_t end = start;
+        while (end < text.size() && end - start < kMaxSettingsLine && text[end] != '\r' && text[end] != '\n')
+            ++end;
+        position = end;
+        if (position < text.size() && (text[position] == '\r' || text[position] == '\n'))
+            ++position;
+        std::string_view line = text.substr(start, end - start);
+        size_t hash = line.find('#');
+        if (hash != std::string_view::npos && (hash + 1 >= line.size() || line[hash + 1] != '!'))
+            line = line.substr(0, hash);
+        ParseSettingsLine(line, markSave, false);
+    }
+}
+
+bool ReadWholeFile(const char* path, int flags, std::string& text)
+{
+    Loader loader;
+    {
+        // A missing file is not an error here: callers probe with this.
+        cVesQuietScope quiet;
+        if (!loader.Open(path, flags))
+            return false;
+    }
+    text.clear();
+    char chunk[4096];
+    while (uint32_t n = loader.Read(chunk, sizeof chunk))
+        text.append(chunk, n);
+    return true;
+}
+
+bool LoadSettingsFile(const std::string& path, bool markSave)
+{
+    std::string text;
+    if (!ReadWholeFile(path.c_str(), 0, text))
+        return false;
+    ReadSettingsLines(text, markSave);
+    return true;
+}
+
+std::string FormatSettings(bool all, int filter)
+{
+    if (filter != -1)
+        filter = TweakText::LowerAscii(static_cast<char>(filter));
+    std::string out;
+    std::string value;
+    std::string low;
+    std::string high;
+    uint32_t count = VariableCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        TweakVariable* variable = VariableAt(i);
+        char kind = TweakText::LowerAscii(variable->AnnotationKind());
+        if (filter != -1 && filter != kind)
+            continue;
+        if (!all && !variable->IsMarkedForSave())
+            continue;
+        variable->FormatValue(value);
+        out.append(variable->Name()).append(" = ").append(value);
+        if (kind != 0)
+        {
+            variable->FormatAnnotation(low, high);
+            out.append(" #! ").append(1, kind).append(" ");
+            out.append(TweakAnnotationTypeName(variable->AnnotationType())).append(" ");
+            out.append(low).append(" ").append(high);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+bool WriteWholeFile(const char* path, std::string_view text)
+{
+    // The caller reports a failure its own way (the console answers its client).
+    cVesQuietScope quiet;
+    Saver saver;
+    if (!saver.Open(path, 1))
+        return false;
+    bool written = saver.Write(text.data(), static_cast<uint32_t>(text.size()));
+    return saver.Close() && written;
+}
+
+bool SaveSettingsFile(const std::string& path, bool all, int filter)
+{
+    return WriteWholeFile(path.c_str(), FormatSettings(all, filter));
+}
+
+void ApplyCommandLine(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && argv[i][0] != '-')
+            ParseSettingsLine(argv[i], false, true);
+}
+
+} // namespace TweakVar

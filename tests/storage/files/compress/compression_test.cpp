@@ -1,0 +1,146 @@
+#include "storage/files/compress/compressor.h"
+#include "storage/files/compress/unpack_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+
+std::vector<uint8_t> Unpack(const std::vector<uint8_t>& stream, eVesCompression type, VesError* error = nullptr)
+{
+    auto source = std::make_unique<VesMemoryLoader>(stream.data(), static_cast<uint32_t>(stream.size()));
+    source->Open("");
+    std::unique_ptr<VesLoader> loader = VesWrapUnpacker(std::move(source), static_cast<uint32_t>(type));
+    std::vector<uint8_t> out(loader->Remaining());
+    out.resize(loader->Read(out.data(), static_cast<uint32_t>(out.size())));
+    if (error)
+        *error = loader->Error();
+    return out;
+}
+
+/// Text-like data with repeats near and far, and stretches of noise.
+std::vector<uint8_t> SampleData(size_t size, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<uint8_t> data;
+    const char* words[] = {"track ", "spline ", "rider ", "throttle ", "lean ", "\x01\x02\x03\x04", "0000"};
+    while (data.size() < size)
+    {
+        const uint32_t pick = random() % 10;
+        if (pick < 7)
+            for (const char* w = words[pick]; *w; ++w)
+                data.push_back(static_cast<uint8_t>(*w));
+        else if (pick == 7 && data.size() > 100)
+            for (int i = 0; i < 40; ++i)
+                data.push_back(data[data.size() - 97]);
+        else
+            data.push_back(static_cast<uint8_t>(random()));
+    }
+    data.resize(size);
+    return data;
+}
+
+} // namespace
+
+// Hand-made LZSS: a literal "A", then a match of 3 at ring position 4078 (where "A" went), giving
+// overlapping repeats; then a first-item match from the zero-filled ring.
+TEST(Lzss, DecodesHandMadeBytes)
+{
+    const std::vector<uint8_t> stream = {4, 0, 0, 0, 0x01, 'A', 0xEE, 0xF0};
+    EXPECT_EQ(Unpack(stream, eVesCompression::Lzss), (std::vector<uint8_t>{'A', 'A', 'A', 'A'}));
+
+    const std::vector<uint8_t> zeros = {3, 0, 0, 0, 0x00, 0x10, 0x00};
+    EXPECT_EQ(Unpack(zeros, eVesCompression::Lzss), (std::vector<uint8_t>{0, 0, 0}));
+}
+
+TEST(Lzss, TruncatedCodeReportsEndOfFile)
+{
+    const std::vector<uint8_t> stream = {10, 0, 0, 0, 0xFF, 'a', 'b'};
+    VesError error = VesError::OK;
+    EXPECT_TRUE(Unpack(stream, eVesCompression::Lzss, &error).empty());
+    EXPECT_EQ(error, VesError::END_OF_FILE);
+}
+
+TEST(Lzss, EmptyStreamReportsEndOfFileOnFirstRead)
+{
+    const std::vector<uint8_t> stream = {0, 0, 0, 0};
+    auto source = std::make_unique<VesMemoryLoader>(stream.data(), 4);
+    source->Open("");
+    std::unique_ptr<VesLoader> loader = VesWrapUnpacker(std::move(source), 1);
+    EXPECT_EQ(loader->Remaining(), 0u);
+    EXPECT_EQ(loader->ReadU8(), 0);
+    EXPECT_EQ(loader->Error(), VesError::END_OF_FILE);
+}
+
+// Hand-made LZAH: the first symbol of a fresh tree. Symbol 'A' (65) is leaf 65; its path from the
+// root in the initial balanced tree is the code below, written most significant bit first.
+TEST(Lzah, DecodesHandMadeBytes)
+{
+    cLzahTree tree;
+    tree.Start();
+    std::vector<int> bits;
+    for (int k = tree.mParent[65 + Lzah::kNodes]; k != Lzah::kRoot; k = tree.mParent[k])
+        bits.insert(bits.begin(), k & 1);
+    ASSERT_EQ(bits.size(), 9u); // 314 leaves: the 256 lowest sit 9 levels deep
+    uint16_t code = 0;
+    for (int b : bits)
+        code = static_cast<uint16_t>(code << 1 | b);
+    const uint8_t high = static_cast<uint8_t>(code >> 1);
+    const uint8_t low = static_cast<uint8_t>((code & 1) << 7);
+    const std::vector<uint8_t> stream = {1, 0, 0, 0, high, low};
+    EXPECT_EQ(Unpack(stream, eVesCompression::Lzah), (std::vector<uint8_t>{'A'}));
+}
+
+TEST(Lzah, PositionCodesAreCanonical)
+{
+    const Lzah::sPositionCodes& codes = Lzah::PositionCodes();
+    EXPECT_EQ(codes.mCode[0], 0x00);
+    EXPECT_EQ(codes.mLength[0], 3);
+    EXPECT_EQ(codes.mCode[1], 0x20);
+    EXPECT_EQ(codes.mCode[4], 0x50);
+    EXPECT_EQ(codes.mCode[12], 0x90);
+    EXPECT_EQ(codes.mCode[24], 0xC0);
+    EXPECT_EQ(codes.mCode[48], 0xF0);
+    EXPECT_EQ(codes.mLength[63], 8);
+    EXPECT_EQ(codes.mCode[63], 0xFF);
+}
+
+TEST(Compression, RoundTripsBothFormats)
+{
+    for (const eVesCompression type : {eVesCompression::Lzss, eVesCompression::Lzah})
+    {
+        for (const size_t size : {size_t{0}, size_t{1}, size_t{1023}, size_t{1024}, size_t{1025}, size_t{70000}})
+        {
+            const std::vector<uint8_t> data = SampleData(size, static_cast<uint32_t>(size));
+            const std::vector<uint8_t> stream = VesCompress(type, data.data(), data.size());
+            VesError error = VesError::OK;
+            EXPECT_EQ(Unpack(stream, type, &error), data) << "type " << static_cast<int>(type) << " size " << size;
+            EXPECT_EQ(error, VesError::OK);
+        }
+    }
+}
+
+TEST(Compression, LongRunsAndFrequencyRebuildRoundTrip)
+{
+    // 200 KB of one byte drives the LZAH tree past its frequency limit many times.
+    std::vector<uint8_t> data(200000, 'x');
+    for (size_t i = 0; i < data.size(); i += 4099)
+        data[i] = static_cast<uint8_t>(i);
+    for (const eVesCompression type : {eVesCompression::Lzss, eVesCompression::Lzah})
+    {
+        const std::vector<uint8_t> stream = VesCompress(type, data.data(), data.size());
+        EXPECT_LT(stream.size(), data.size() / 8);
+        EXPECT_EQ(Unpack(stream, type), data);
+    }
+}
+
+TEST(Compression, UnknownTypeHandsTheSourceBack)
+{
+    const std::vector<uint8_t> bytes = {1, 2, 3};
+    auto source = std::make_unique<VesMemoryLoader>(bytes.data(), 3);
+    VesLoader* raw = source.get();
+    EXPECT_EQ(VesWrapUnpacker(std::move(source), 5).get(), raw);
+}
