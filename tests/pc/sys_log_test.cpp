@@ -63,6 +63,16 @@ TEST_F(SysLogTest, ConfigDumpAlignsRangedValues)
     EXPECT_EQ(log.substr(log.size() - 2), "\n\n");
 }
 
+TEST_F(SysLogTest, SystemReportStartsANewLog)
+{
+    SysLog("earlier\n");
+    LogBuildInfo();
+    const std::string log = Log();
+    EXPECT_EQ(log.rfind("Korvan (build #1, final)\nRun by ", 0), 0u) << log;
+    EXPECT_NE(log.find("\nPhysical memory: "), std::string::npos);
+    EXPECT_NE(log.find(" mhz\n"), std::string::npos);
+}
+
 TEST(CpuProbeTest, FieldWidthsAndApicFields)
 {
     const struct
