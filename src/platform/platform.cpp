@@ -64,4 +64,14 @@ bool IsUnattended()
     return gUnattended;
 }
 
+bool SetScreenSaverEnabled(bool enabled)
+{
+    const bool was = SDL_IsScreenSaverEnabled() == SDL_TRUE;
+    if (enabled)
+        SDL_EnableScreenSaver();
+    else
+        SDL_DisableScreenSaver();
+    return was;
+}
+
 } // namespace Platform

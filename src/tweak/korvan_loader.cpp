@@ -8,8 +8,8 @@
 #include "tweak/string_tweak_variable.h"
 #include "tweak/tweak_text.h"
 
+#include "core/debug_output.h"
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -18,7 +18,7 @@ constexpr size_t kKeyBytes = 1024;
 
 } // namespace
 
-KorvanLoader::KorvanLoader(const char* path, int) : NFile::Loader(path) {}
+KorvanLoader::KorvanLoader(const char* path, int flags) : NFile::Loader(path, flags) {}
 
 void KorvanLoader::OnSection(const char* path)
 {
@@ -37,7 +37,7 @@ std::string KorvanLoader::Key(const char* name) const
 void KorvanLoader::Report(const std::string& key, const char* what) const
 {
     if (TweakVar::IsVerbose())
-        std::fprintf(stderr, "tuning file: %s \"%s\" ignored\n", what, key.c_str());
+        DebugPrintf("tuning file: %s \"%s\" ignored\n", what, key.c_str());
 }
 
 void KorvanLoader::OnInt(const char* name, int32_t value, bool hasRange, int32_t min, int32_t max)

@@ -1,10 +1,10 @@
 #include "tweak/nfile_loader.h"
 
+#include "tweak/settings_file.h"
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace NFile
@@ -79,11 +79,10 @@ bool IsPathChar(char c)
     return IsNameChar(c) || c == '/';
 }
 
-Loader::Loader(const char* path)
+Loader::Loader(const char* path, int flags)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (file)
-        mText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (path)
+        TweakVar::ReadWholeFile(path, flags, mText);
 }
 
 void Loader::SetText(std::string text)

@@ -48,8 +48,9 @@ class Loader
 {
 public:
     Loader() = default;
-    /// Reads the tuning file at path (nothing to read when it cannot be opened).
-    explicit Loader(const char* path);
+    /// Reads the tuning file at path, a path of the file library (nothing to read when it cannot be
+    /// opened).
+    explicit Loader(const char* path, int flags = 0);
     virtual ~Loader() = default;
 
     /// Replaces the input with text.

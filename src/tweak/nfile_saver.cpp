@@ -1,6 +1,7 @@
 #include "tweak/nfile_saver.h"
 
 #include "tweak/nfile_loader.h"
+#include "tweak/settings_file.h"
 
 #include <cmath>
 #include <cstdio>
@@ -24,6 +25,17 @@ void AppendDecimal(std::string& out, float value)
         while (n >= 2 && buffer[n - 1] == '0' && buffer[n - 2] != '.')
             --n;
     out.append(buffer, static_cast<size_t>(n));
+}
+
+Saver::Saver(const char* path, int) : mPath(path ? path : "") {}
+
+bool Saver::Close()
+{
+    if (mPath.empty())
+        return false;
+    bool written = TweakVar::WriteWholeFile(mPath.c_str(), mText);
+    mPath.clear();
+    return written;
 }
 
 void Saver::WriteDirective(const char* name, const char* value)

@@ -9,6 +9,12 @@ namespace NFile
 class Saver
 {
 public:
+    Saver() = default;
+    /// Collects the text for path (a path of the file library), written by Close.
+    explicit Saver(const char* path, int flags = 0);
+    /// Writes the text beside the old file and renames it over; false when anything failed.
+    bool Close();
+
     void WriteDirective(const char* name, const char* value);
     void WriteSection(const char* path);
     void WriteInt(const char* name, int32_t value, bool hasRange = false, int32_t min = 0, int32_t max = 0);
@@ -24,6 +30,7 @@ public:
 
 private:
     std::string mText;
+    std::string mPath;
 };
 
 /// The decimal form of the format: up to eight digits, trailing zeros dropped, one digit kept after the

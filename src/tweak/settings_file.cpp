@@ -3,10 +3,11 @@
 #include "tweak/tweak_text.h"
 #include "tweak/tweak_variable.h"
 
+#include "core/debug_output.h"
+#include "storage/files/handles.h"
+#include "storage/files/ves_error.h"
+
 #include <atomic>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace TweakVar
 {
@@ -48,7 +49,7 @@ bool ParseSettingsLine(std::string_view line, bool markSave, bool lock)
     if (!variable)
     {
         if (IsVerbose() && !key.empty())
-            std::fprintf(stderr, "settings: \"%.*s\" names no variable\n", static_cast<int>(key.size()), key.data());
+            DebugPrintf("settings: \"%s\" names no variable\n", std::string(key).c_str());
         return false;
     }
     variable->SetFromText(value.c_str(), markSave);
@@ -77,12 +78,27 @@ void ReadSettingsLines(std::string_view text, bool markSave)
     }
 }
 
+bool ReadWholeFile(const char* path, int flags, std::string& text)
+{
+    Loader loader;
+    {
+        // A missing file is not an error here: callers probe with this.
+        cVesQuietScope quiet;
+        if (!loader.Open(path, flags))
+            return false;
+    }
+    text.clear();
+    char chunk[4096];
+    while (uint32_t n = loader.Read(chunk, sizeof chunk))
+        text.append(chunk, n);
+    return true;
+}
+
 bool LoadSettingsFile(const std::string& path, bool markSave)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    std::string text;
+    if (!ReadWholeFile(path.c_str(), 0, text))
         return false;
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ReadSettingsLines(text, markSave);
     return true;
 }
@@ -118,15 +134,20 @@ std::string FormatSettings(bool all, int filter)
     return out;
 }
 
+bool WriteWholeFile(const char* path, std::string_view text)
+{
+    // The caller reports a failure its own way (the console answers its client).
+    cVesQuietScope quiet;
+    Saver saver;
+    if (!saver.Open(path, 1))
+        return false;
+    bool written = saver.Write(text.data(), static_cast<uint32_t>(text.size()));
+    return saver.Close() && written;
+}
+
 bool SaveSettingsFile(const std::string& path, bool all, int filter)
 {
-    std::string text = FormatSettings(all, filter);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        return false;
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    return !file.fail();
+    return WriteWholeFile(path.c_str(), FormatSettings(all, filter));
 }
 
 void ApplyCommandLine(int argc, const char* const* argv)
@@ -134,12 +155,6 @@ void ApplyCommandLine(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i)
         if (argv[i] && argv[i][0] != '-')
             ParseSettingsLine(argv[i], false, true);
-}
-
-bool LoadHomeSettings(const std::string& homeFolder)
-{
-    std::string path = homeFolder.empty() ? std::string("korvan.cfg") : homeFolder + "/korvan.cfg";
-    return LoadSettingsFile(path, true);
 }
 
 } // namespace TweakVar

@@ -16,17 +16,21 @@ inline constexpr size_t kMaxSettingsLine = 1023;
 bool ParseSettingsLine(std::string_view line, bool markSave, bool lock);
 /// Applies every line of a settings text.
 void ReadSettingsLines(std::string_view text, bool markSave);
-/// Applies the settings file at path; false when it cannot be read.
+/// Applies the settings file at path (a path of the file library, such as "exe|korvan.cfg"); false
+/// when it cannot be read. Start-up loads korvan.cfg with markSave true, after ApplyCommandLine.
 bool LoadSettingsFile(const std::string& path, bool markSave);
 
 /// The settings text of every variable (all) or of those marked for saving, in table order; filter is
 /// an annotation kind letter, or -1 for every kind.
 std::string FormatSettings(bool all, int filter = -1);
-/// Writes FormatSettings to path; false when it cannot be written.
+/// Writes FormatSettings to path, beside the old file and renamed over it; false when it cannot be
+/// written (nothing is reported).
 bool SaveSettingsFile(const std::string& path, bool all, int filter = -1);
 
-/// Loads korvan.cfg from the home folder, marking what it sets for saving; false when there is none.
-bool LoadHomeSettings(const std::string& homeFolder);
+/// The whole file at path through the file library; false (quietly) when it cannot be opened.
+bool ReadWholeFile(const char* path, int flags, std::string& text);
+/// Writes text to path, beside the old file and renamed over it; false (quietly) on any failure.
+bool WriteWholeFile(const char* path, std::string_view text);
 
 /// Applies the words of the command line after the program name, except those that begin with "-":
 /// each is a settings line that locks its variable.

@@ -1,6 +1,6 @@
 #include "tweak/tweak_interface.h"
 
-#include <cstdio>
+#include "core/debug_output.h"
 
 namespace NServer
 {
@@ -25,7 +25,7 @@ bool AddTweakSystem(TweakSystem* system)
             return true;
     if (gRegistry.mCount >= kMaxTweakSystems)
     {
-        std::fprintf(stderr, "tweak: no room for another tweak system\n");
+        DebugPrintf("tweak: no room for another tweak system\n");
         return false;
     }
     gRegistry.mSystems[gRegistry.mCount++] = system;

@@ -3,7 +3,8 @@
 #include "tweak/tweak_text.h"
 #include "tweak/tweak_variable.h"
 
-#include <cstdio>
+#include "core/debug_output.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -130,8 +131,8 @@ sPathNode* Walk(std::string_view path, bool create)
     if (!SplitPath(path, parts))
     {
         if (create)
-            std::fprintf(stderr, "tweak: path of more than %d components refused: %.*s\n", kMaxPathComponents,
-                         static_cast<int>(path.size()), path.data());
+            DebugPrintf("tweak: path of more than %d components refused: %s\n", kMaxPathComponents,
+                        std::string(path).c_str());
         return nullptr;
     }
     if (!create && !TreeSlot())

@@ -2,6 +2,9 @@
 
 #include "tweak/tweak_text.h"
 
+#include "core/debug_output.h"
+#include "core/utf8.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -24,7 +27,7 @@ public:
     {
         if (mSlots.size() - mHoles >= TweakVar::kMaxVariables)
         {
-            std::fprintf(stderr, "tweak: table full, \"%s\" is not registered\n", variable->mName);
+            DebugPrintf("tweak: table full, \"%s\" is not registered\n", variable->mName);
             return;
         }
         if (mSlots.empty())
@@ -299,6 +302,12 @@ int ComparePaths(std::string_view a, std::string_view b)
     {
         unsigned char x = static_cast<unsigned char>(TweakText::LowerAscii(a[i]));
         unsigned char y = static_cast<unsigned char>(TweakText::LowerAscii(b[i]));
+        if ((x | y) >= 0x80)
+        {
+            // Beyond ASCII, compare code points lower-cased; the rare case pays for the copies.
+            int32_t order = Utf8CompareNoCase(std::string(a.substr(i)).c_str(), std::string(b.substr(i)).c_str());
+            return order < 0 ? -1 : (order > 0 ? 1 : 0);
+        }
         if (x != y)
             return x < y ? -1 : 1;
     }

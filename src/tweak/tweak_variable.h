@@ -110,7 +110,7 @@ TweakVariable* VariableAt(uint32_t index);
 /// paths are built at run time.
 const char* KeepName(std::string_view name);
 
-/// Case-insensitive comparison of two paths (ASCII letters folded; other bytes compared as they are).
+/// Case-insensitive comparison of two paths, code point by code point.
 int ComparePaths(std::string_view a, std::string_view b);
 
 } // namespace TweakVar

@@ -2,6 +2,8 @@
 #include "tweak/settings_file.h"
 #include "tweak/tweak.h"
 
+#include "test_mount.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -94,7 +96,8 @@ TEST_F(sSettingsFixture, SaveAllThenLoadChangesNothing)
     // Looking a variable up sorts the table, so compare in sorted order.
     ASSERT_NE(FindTweakVariable("test/settings/tiny"), nullptr);
     std::string before = TweakVar::FormatSettings(true);
-    std::string path = std::string(KORVAN_BINARY_DIR) + "/tweak_saveall.cfg";
+    TestExeFolder();
+    std::string path = "exe|tweak_saveall.cfg";
     ASSERT_TRUE(TweakVar::SaveSettingsFile(path, true));
     mZoom.SetClamped(5.0f);
     mCount.SetClamped(1);
@@ -106,7 +109,7 @@ TEST_F(sSettingsFixture, SaveAllThenLoadChangesNothing)
     EXPECT_EQ(TweakVar::FormatSettings(true), before);
     EXPECT_EQ(small.Value(), tiny);
     EXPECT_EQ(c, -7);
-    std::filesystem::remove(path);
+    std::filesystem::remove(TestExeFolder() / "tweak_saveall.cfg");
     EXPECT_FALSE(TweakVar::LoadSettingsFile(path, true));
 }
 

@@ -20,21 +20,21 @@ std::string RangeText(const TweakVariable& v)
 }
 
 // Registered during static initialisation, as game code declares them.
-IntTweakVariable gMinZoom(4, "camera/heli/minzoom", 0, 240);
+IntTweakVariable gMinZoom(4, "camera/heli/minheight", 0, 240);
 
 TEST(TweakVariable, LookUpIgnoresCase)
 {
-    EXPECT_EQ(FindTweakVariable("CAMERA/Heli/MinZoom"), &gMinZoom);
-    EXPECT_EQ(FindTweakVariable("camera/heli/minzoo"), nullptr);
-    EXPECT_TRUE(TweakVar::Exists("camera/heli/minzoom"));
+    EXPECT_EQ(FindTweakVariable("CAMERA/Heli/MinHeight"), &gMinZoom);
+    EXPECT_EQ(FindTweakVariable("camera/heli/minheigh"), nullptr);
+    EXPECT_TRUE(TweakVar::Exists("camera/heli/minheight"));
 }
 
 TEST(TweakVariable, RegistrationAfterLookUpSortsAgain)
 {
-    ASSERT_NE(FindTweakVariable("camera/heli/minzoom"), nullptr);
+    ASSERT_NE(FindTweakVariable("camera/heli/minheight"), nullptr);
     IntTweakVariable late(1, "aaa/late", 0, 5);
     EXPECT_EQ(FindTweakVariable("AAA/LATE"), &late);
-    EXPECT_EQ(FindTweakVariable("camera/heli/minzoom"), &gMinZoom);
+    EXPECT_EQ(FindTweakVariable("camera/heli/minheight"), &gMinZoom);
 }
 
 TEST(TweakVariable, RunTimeVariableLeavesTableAndTree)
