@@ -22,7 +22,9 @@ TEST(Socket, ParsesHosts)
         uint32_t host = 123;
         EXPECT_EQ(Platform::ParseSocketHost(c.text, host), c.ok) << c.text;
         if (c.ok)
+        {
             EXPECT_EQ(host, c.host) << c.text;
+        }
     }
 }
 
