@@ -628,6 +628,77 @@ TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
     EXPECT_TRUE(mDevice->Present());
 }
 
+TEST_F(GlPixels, AddressModesOutsideTheTexture)
+{
+    // Two texels, red then green; drawn over u from -1 to 2 with point sampling.
+    sTextureDesc desc;
+    desc.mWidth = 2;
+    auto texture = mDevice->CreateTexture(desc);
+    const uint32_t texels[2] = {kRed, kGreen};
+    std::memcpy(texture->Lock(0).mBits, texels, sizeof texels);
+    texture->Unlock(0);
+    mPaint->UseTexture(texture.get());
+    struct sCase
+    {
+        eAddress mMode;
+        uint32_t mLeft, mRight; ///< At u = -0.75 and u = 1.75
+    };
+    mDevice->SetSamplerState(0, eSamplerState::BorderColour, kBlue);
+    for (const sCase c : {sCase{eAddress::Wrap, kRed, kGreen}, sCase{eAddress::Mirror, kGreen, kRed},
+                          sCase{eAddress::Clamp, kRed, kGreen}, sCase{eAddress::Border, kBlue, kBlue}})
+    {
+        mDevice->SetSamplerState(0, eSamplerState::AddressU, uint32_t(c.mMode));
+        mPaint->Quad(-0.5f, -0.5f, 63.5f, 63.5f, kWhite, 0.5f, -1.0f, 0.0f, 2.0f, 1.0f);
+        cPicture picture(*mDevice);
+        EXPECT_EQ(Hex(picture.At(5, 5)), Hex(c.mLeft)) << int(c.mMode);
+        EXPECT_EQ(Hex(picture.At(58, 5)), Hex(c.mRight)) << int(c.mMode);
+    }
+}
+
+TEST_F(GlPixels, CubeFacesAreTargetsAndEvictedTexturesComeBack)
+{
+    sTextureDesc desc;
+    desc.mShape = eTextureShape::Cube;
+    desc.mWidth = 8;
+    desc.mUsage = kUsageRenderTarget;
+    desc.mPool = ePool::Lost;
+    auto cube = mDevice->CreateTexture(desc);
+    ASSERT_TRUE(cube);
+    mDevice->SetDepthTarget(nullptr);
+    mPaint->UseColour();
+    for (uint32_t face = 0; face < 6; ++face)
+    {
+        mDevice->SetColourTarget(cube.get(), eCubeFace(face));
+        mDevice->Clear(kClearColour, 0xFF000000 | (face * 40) << 16, 1.0f, 0);
+    }
+    const char* lookup = R"(
+uniform samplerCube kvSampler0;
+void main() { kvOut = texture(kvSampler0, vec3(-1.0, 0.0, 0.0)); }
+)";
+    std::string log;
+    auto ps = mDevice->CreatePixelProgram(lookup, &log);
+    ASSERT_TRUE(ps) << log;
+    mDevice->SetColourTarget(nullptr);
+    mDevice->SetDepthTarget(mDevice->BackDepth());
+    mDevice->SetPixelProgram(ps.get());
+    mDevice->SetTexture(0, cube.get());
+    mPaint->Quad(0, 0, 64, 64, kWhite);
+    EXPECT_EQ(Hex(cPicture(*mDevice).At(5, 5)), Hex(0xFF280000)) << "the negative x face";
+
+    // A managed texture dropped from the device is sent again on its next use.
+    sTextureDesc flat;
+    auto texture = mDevice->CreateTexture(flat);
+    const uint32_t green = kGreen;
+    std::memcpy(texture->Lock(0).mBits, &green, 4);
+    texture->Unlock(0);
+    mPaint->UseTexture(texture.get());
+    mPaint->Quad(0, 0, 64, 64, kWhite);
+    mDevice->EvictManaged();
+    mDevice->Clear(kClearColour, kBlack, 1.0f, 0);
+    mPaint->Quad(0, 0, 64, 64, kWhite);
+    EXPECT_EQ(cPicture(*mDevice).At(5, 5), kGreen);
+}
+
 TEST_F(GlPixels, ScreenshotOfTheBackBuffer)
 {
     mPaint->UseColour();

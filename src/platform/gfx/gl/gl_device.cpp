@@ -5,6 +5,7 @@
 #include "platform/gfx/gl/gl_formats.h"
 #include "platform/gfx/gl/gl_programs.h"
 #include "platform/gfx/program_interface.h"
+#include "platform/window_native.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -546,6 +547,8 @@ private:
         const sGlFormat& f = GlFormat(t.Format());
         const bool cube = t.Desc().mShape == eTextureShape::Cube;
         const GLenum target = cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+        if (n.mNames[0] && (t.IsTarget() || !t.HasDirtyLevels()))
+            return n.mNames[0];
         glActiveTexture(kScratchUnit);
         if (!n.mNames[0])
         {
@@ -606,6 +609,8 @@ private:
             glBindBuffer(GL_COPY_WRITE_BUFFER, n.mNames[0]);
             glBufferData(GL_COPY_WRITE_BUFFER, b.Bytes(), nullptr, usage);
         }
+        if (!b.HasDirtyRange())
+            return n.mNames[0];
         const cBuffer::sPendingRange range = b.TakeDirtyRange();
         if (range.mEnd > range.mBegin)
         {
@@ -1145,6 +1150,19 @@ std::unique_ptr<IDevice> CreateGlDevice(const sDeviceSettings& settings, SDL_Win
     if (!device->Init(reason))
         return nullptr;
     return device;
+}
+
+std::unique_ptr<IDevice> CreateGlDeviceForWindow(const sDeviceSettings& settings, const Platform::cWindow& window,
+                                                 std::string* reason)
+{
+    SDL_Window* native = Platform::GetSdlWindow(window);
+    if (!native || !(SDL_GetWindowFlags(native) & SDL_WINDOW_OPENGL))
+    {
+        if (reason)
+            *reason = "the window is not open for OpenGL";
+        return nullptr;
+    }
+    return CreateGlDevice(settings, native, reason);
 }
 
 } // namespace Gfx
