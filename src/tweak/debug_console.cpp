@@ -163,7 +163,7 @@ void cDebugConsole::Accept()
         socket.SetBlocking(false);
         c = sConnection{};
         c.mSocket = std::move(socket);
-        c.mDirectory = "/";
+        c.mDirectory.assign(1, '/');
         Print(c, std::string("\n") + kYellow + "Korvan - PC (build #1, final)" + kReset + "\n\n");
         Prompt(c);
     }
@@ -367,7 +367,7 @@ bool cDebugConsole::ResolvePath(std::string_view directory, std::string_view pat
         out.erase(start, at + 3 - start);
     }
     if (out.empty())
-        out = "/";
+        out.assign(1, '/');
     return true;
 }
 
