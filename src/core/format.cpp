@@ -24,6 +24,9 @@ int64_t sFormatArg::AsInt64() const
             return INT64_MIN;
         return static_cast<int64_t>(mDouble);
     case eType::Pointer: return static_cast<int64_t>(reinterpret_cast<uintptr_t>(mPointer));
+    case eType::Count8:
+    case eType::Count16:
+    case eType::Count32: return static_cast<int64_t>(reinterpret_cast<uintptr_t>(mCount));
     default: return 0;
     }
 }
@@ -242,6 +245,15 @@ void AddDigits(sNumber& number, uint64_t value, uint32_t base, bool upper, int32
         if (grouping && i > 0 && i % 3 == 0)
             number.AddCodePoint(separator);
     }
+}
+
+// Ends a number whose prefix is written: the digits of value, then the fill.
+void EmitDigits(sWriter& out, const sSpec& spec, sNumber& number, uint64_t value, uint32_t base, bool upper,
+                eFormatEngine engine)
+{
+    number.mPrefix = number.mBytes;
+    AddDigits(number, value, base, upper, spec.mPrecision, false);
+    EmitNumber(out, spec, number, engine);
 }
 
 void AddSign(sNumber& number, const sSpec& spec, bool negative)
@@ -527,7 +539,8 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
     const char conversion = *p;
     if (!conversion)
         return;
-    ++p;
+    // An unknown conversion may be a character of several bytes: it ends the directive whole.
+    p += static_cast<uint8_t>(conversion) < 0x80 ? 1 : Utf8CharSize(p);
 
     const bool wide = (spec.mSizes & kSizeLL) != 0;
     sNumber number;
@@ -564,7 +577,9 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
         const sFormatArg& arg = args.Take();
         const bool pointer = conversion == 'p' || conversion == 'P';
         const bool upper = conversion == 'X' || conversion == 'P';
-        uint64_t value = UnsignedValue(arg, (first && wide) || arg.mType == sFormatArg::eType::Pointer);
+        const bool isPointer = arg.mType == sFormatArg::eType::Pointer || arg.mType == sFormatArg::eType::Count8 ||
+                               arg.mType == sFormatArg::eType::Count16 || arg.mType == sFormatArg::eType::Count32;
+        uint64_t value = UnsignedValue(arg, (first && wide) || isPointer);
         if (!pointer && (spec.mSizes & kSizeHH))
             value &= 0xFF;
         else if (!pointer && (spec.mSizes & kSizeH))
@@ -586,9 +601,7 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
             number.Add(' ');
         if (spec.mFlags & kAlternate)
             number.AddText("0x");
-        number.mPrefix = number.mBytes;
-        AddDigits(number, value, 16, upper, spec.mPrecision, false);
-        EmitNumber(out, spec, number, engine);
+        EmitDigits(out, spec, number, value, 16, upper, engine);
         return;
     }
     case 'o':
@@ -600,9 +613,7 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
             value &= 0xFFFF;
         if (spec.mFlags & kAlternate)
             number.Add('0');
-        number.mPrefix = number.mBytes;
-        AddDigits(number, value, 8, false, spec.mPrecision, false);
-        EmitNumber(out, spec, number, engine);
+        EmitDigits(out, spec, number, value, 8, false, engine);
         return;
     }
     case 'F':

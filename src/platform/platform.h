@@ -14,6 +14,9 @@ bool Startup(const sStartOptions& options);
 void Shutdown();
 
 bool IsVideoAvailable();
+
+/// Switches the screen saver on or off; returns whether it was on.
+bool SetScreenSaverEnabled(bool enabled);
 bool IsUnattended();
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/string_base.h"
+#include "core/text_stream.h"
 
 namespace
 {
@@ -33,6 +34,8 @@ TEST(Format, GroupMarkersInsertValuesInTheTemplatesOrder)
     EXPECT_EQ(Format1("%(.2f)s %s", 1.5, "%1 s", "left"), "1.50 s left");
     EXPECT_EQ(Format1("%(%d)s", 5, "100%% at %1, %3 and %x"), "100% at 5,  and ");
     EXPECT_EQ(Format2("%(%d%02d%d)s", 1, 2, 3, "%3-%2-%1"), "3-02-1");
+    // An inner directive with a group of its own fills its slot through its own template.
+    EXPECT_EQ(Format1("%(%(%d)s%d)s", 5, "<%1>", 6, "[%2 %1]"), "[6 <5>]");
 }
 
 TEST(Format, TemplateWithoutGroupValuesIsCopiedAsItStands)
@@ -133,6 +136,9 @@ TEST(Format, MissingOrMismatchedArgumentsAreHarmless)
 {
     EXPECT_EQ(Format1("%d %s %f|", "text", 5), "0  0.0000000|");
     EXPECT_EQ(Format1("%s%s%s", nullptr), "");
+    EXPECT_EQ(Format1("a%\xC3\xA9"
+                      "b"),
+              "ab");
     // A group value longer than its slot is cut, and a fifth value still takes its argument.
     const std::string longValue(300, 'x');
     EXPECT_EQ(Format1("%(%s)s", longValue.c_str(), "%1").size(), 127u);
@@ -160,4 +166,18 @@ TEST(Format, StringFormatGrowsOnlyWithAutoSize)
     EXPECT_EQ(grown.Capacity(), 12);
     EXPECT_EQ(grown.Format("[%s]", grown), 13);
     EXPECT_STREQ(grown.CStr(), "[one and two]");
+}
+
+TEST(TextStream, AppendsEveryKindAndStopsAtItsSize)
+{
+    cTextStream stream;
+    stream << 'k' << int8_t(-8) << ' ' << uint16_t(65535) << ' ' << int64_t(-9000000000LL) << ' '
+           << uint64_t(18446744073709551615ULL) << ' ' << 2.5f << ' ' << "\xC3\xA9";
+    EXPECT_STREQ(stream.Text(), "k-8 65535 -9000000000 18446744073709551615 2.5000000 \xC3\xA9");
+    stream.Clear();
+    for (int i = 0; i < 600; ++i)
+        stream << "\xC3\xA9";
+    // 1023 bytes of room hold 511 two-byte characters.
+    EXPECT_EQ(stream.Position(), 1022u);
+    EXPECT_EQ(std::string(stream.Text()).size(), 1022u);
 }

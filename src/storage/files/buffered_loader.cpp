@@ -127,6 +127,7 @@ bool BufferedLoader::Seek(int64_t offset, bool relative)
     {
         if (target > end)
             SetError(VesError::END_OF_FILE, "seek");
+        DropReadAhead();
         mCurrent->mLength = 0;
         mEndPosition = static_cast<uint32_t>(end);
         mRemaining = 0;
@@ -266,6 +267,13 @@ bool DoubleBufferedLoader::Fill()
     mReadPosition = 0;
     StartRead();
     return true;
+}
+
+void DoubleBufferedLoader::DropReadAhead()
+{
+    if (mPending)
+        DiscardRaw();
+    mPending = false;
 }
 
 bool DoubleBufferedLoader::SeekRawAndStart(uint32_t position)

@@ -42,6 +42,8 @@ protected:
     virtual bool SeekRawAndStart(uint32_t position) { return SeekRaw(position); }
     /// Moves the native read position.
     virtual bool SeekRaw(uint32_t) { return false; }
+    /// Drops data read ahead of the current buffer (a seek to the end makes it stale).
+    virtual void DropReadAhead() {}
 
     void ResetPositions();
     uint32_t BufferLength() const { return mCurrent ? mCurrent->mLength : 0; }
@@ -77,6 +79,7 @@ public:
 protected:
     bool Fill() override;
     bool SeekRawAndStart(uint32_t position) override;
+    void DropReadAhead() override;
     /// Starts reading count bytes of the stream into destination.
     virtual bool ReadRaw(uint8_t* destination, uint32_t count) = 0;
     /// Completes the read that ReadRaw started.

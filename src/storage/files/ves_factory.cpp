@@ -3,6 +3,8 @@
 #include "storage/files/ves_objects.h"
 #include "storage/files/vesh_path.h"
 
+#include "core/debug_output.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -61,7 +63,9 @@ void VesFactory::NormalisePath(char* text) const
         size_t back = dots >= 2 ? dots - 2 : 0;
         while (back > 0 && text[back] != s)
             --back;
-        if (whole && dots >= 2 && text[back] == s)
+        const size_t first = text[back] == s ? back + 1 : back;
+        const bool climbsOverDots = dots - 1 - first == 2 && text[first] == '.' && text[first + 1] == '.';
+        if (whole && dots >= 2 && text[back] == s && !climbsOverDots)
         {
             std::memmove(text + back, found + 2, std::strlen(found + 2) + 1);
             from = back;
@@ -109,7 +113,11 @@ bool VesRegisterFactory(VesFactory* factory)
         }
     }
     if (gFactoryCount >= kVesMaxFactories)
+    {
+        DebugPrintf("File mount \"%s\" not registered: all %d mount slots are taken\n", factory->Name(),
+                    kVesMaxFactories);
         return false;
+    }
     gFactories[gFactoryCount++] = factory;
     return true;
 }

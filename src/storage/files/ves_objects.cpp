@@ -16,25 +16,32 @@ bool VesBase::Open(const char* path)
 {
     if (mOpen)
         Close();
-    mPath = path ? path : "";
-    char translated[kVesPathSize];
+    char translated[kVesPathSize] = "";
     if (mFactory)
     {
+        mPath = path ? path : "";
         mFactory->TranslatePath(mPath.c_str(), translated, sizeof(translated), mOptions);
     }
-    else
+    else if (path && *path)
     {
+        mPath = path;
         VesCopyText(translated, sizeof(translated), mPath);
-        // Objects that the archive and codec code open directly on the empty path keep the options
-        // their creator gave them, so that "noassert" still applies to them.
-        if (!mPath.empty())
-            std::memset(mOptions, 0, sizeof(mOptions));
+        std::memset(mOptions, 0, sizeof(mOptions));
     }
+    // Objects that the archive and codec code open directly on the empty path keep the path and the
+    // options their creator gave them (AdoptIdentity), so that reports name the file and honour
+    // "noassert".
     ClearError();
     OpenImpl(translated);
     if (mError == VesError::OK)
         mOpen = true;
     return mOpen;
+}
+
+void VesBase::AdoptIdentity(const VesBase& from)
+{
+    mPath = from.mPath;
+    std::memcpy(mOptions, from.mOptions, sizeof(mOptions));
 }
 
 bool VesBase::Close()

@@ -44,6 +44,8 @@ public:
     bool IsQuiet() const { return VesOptionsQuiet(mOptions); }
     const char* Options() const { return mOptions; }
     void CopyOptions(const char* options);
+    /// Takes the path and options of another object, for objects opened directly on the empty path.
+    void AdoptIdentity(const VesBase& from);
 
     VesBase* Inner() const { return mInner.get(); }
     void SetInner(std::unique_ptr<VesBase> inner) { mInner = std::move(inner); }

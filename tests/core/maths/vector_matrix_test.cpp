@@ -237,3 +237,108 @@ TEST(Box3Test, AccumulatesPointsAndNumbersCorners)
     EXPECT_TRUE(box.Contains({1, 2, 3}));
     EXPECT_FALSE(box.Contains({1, 2, 3.0001f}));
 }
+
+TEST(Matrix33Test, DirectionAndLookAtFallBackToIdentity)
+{
+    Matrix33 m;
+    bool ok = true;
+    m.SetDirection({1, 1, 1}, {1, 2, 1}, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(m, Matrix33::Identity);
+    m.SetDirection({0, 0, 0}, {0, 0, 0}, &ok);
+    EXPECT_FALSE(ok);
+
+    m.SetDirection({0, 0, 0}, {0, 0.5f, 1}, &ok);
+    EXPECT_TRUE(ok);
+    ExpectNear(m[2], Vector3(0, 0.5f, 1).Normalise());
+    ExpectNear(m[0], {1, 0, 0});
+    EXPECT_NEAR(m.Determinant(), 1.0f, 1e-6f);
+
+    EXPECT_EQ(m.SetLookAt({0, 0, 1}, {0, 1, 0}), Matrix33::Identity);
+    EXPECT_EQ(m.SetLookAt({0, 0, 1e-7f}, {0, 1, 0}), Matrix33::Identity);
+    // An up parallel to the forward leaves the side axis at zero.
+    m.SetLookAt({0, 2, 0}, {0, 1, 0});
+    EXPECT_EQ(m[0], Vector3(0, 0, 0));
+    ExpectNear(m[2], {0, 1, 0});
+
+    m.SetLookAtPoints({1, 1, 1}, {4, 1, 5});
+    ExpectNear(m[2], {0.6f, 0, 0.8f});
+    ExpectNear(m[1], {0, 1, 0});
+}
+
+TEST(Matrix33Test, CofactorsAreDeterminantTimesInverseTranspose)
+{
+    Matrix33 m, cofactors, inverseTranspose;
+    m.Set(2, -1, 0, 1, 3, 2, 0, 1, 4);
+    EXPECT_FLOAT_EQ(m.Determinant(), 2 * 10 + 1 * 4);
+    cofactors.SetCofactors(m);
+    inverseTranspose.SetInverseTranspose(m);
+    for (int r = 0; r < 3; ++r)
+        ExpectNear(cofactors[r], inverseTranspose[r] * m.Determinant(), 1e-5f);
+    EXPECT_FLOAT_EQ(cofactors[0][1], -4.0f);
+}
+
+TEST(Matrix44Test, RotationTranslationLayoutAndPreTranslate)
+{
+    Matrix33 r;
+    r.SetRotationZ(0.5f);
+    Matrix44 m;
+    m.FromRotationTranslation(r, {1, 2, 3});
+    EXPECT_EQ(m[0], Vector4(r[0], 0));
+    EXPECT_EQ(m[3], Vector4(1, 2, 3, 1));
+    Vector3 p;
+    Matrix44TransformPointFull(p, {1, 0, 0}, m);
+    ExpectNear(p, r[0] + Vector3(1, 2, 3));
+
+    // PreTranslate(v) moves points by v before the matrix applies.
+    Matrix44 moved = m;
+    moved.PreTranslate({0, 1, 0});
+    Vector3 q;
+    Matrix44TransformPointFull(q, {1, 0, 0}, moved);
+    Matrix44TransformPointFull(p, {1, 1, 0}, m);
+    ExpectNear(q, p);
+
+    Matrix33 back, transposed, product;
+    ExpectNear(m.GetMatrix33(back), r);
+    ExpectNear(Matrix33Multiply(product, m.GetTransposedRotation(transposed), r), Matrix33::Identity);
+}
+
+TEST(Matrix44Test, SingularInverseGivesIdentityAndFalse)
+{
+    Matrix44 m, inverse;
+    m.Set(1, 2, 3, 4, 2, 4, 6, 8, 0, 0, 1, 0, 0, 0, 0, 1);
+    bool ok = true;
+    inverse.AssignInverse(m, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(inverse, Matrix44::Identity);
+}
+
+TEST(Vector4Test, PlaneHelpersAndLerp)
+{
+    Vector4 plane(0, 1, 0, 0);
+    plane.PlaneThroughPoint({5, 2, 7});
+    EXPECT_EQ(plane, Vector4(0, 1, 0, -2));
+    EXPECT_FLOAT_EQ(plane.PlaneDistance({0, 5, 0}), 3.0f);
+
+    Vector4 out;
+    EXPECT_EQ(Vector4::Lerp(out, {0, 0, 0, 0}, {2, 4, -8, 1}, 0.5f), Vector4(1, 2, -4, 0.5f));
+    EXPECT_EQ(Vector4(-1, 0.5f, 2, 1).ClampUnit(), Vector4(0, 0.5f, 1, 1));
+    EXPECT_EQ(Vector4(0, 0, 0, 0).NormaliseSafe(), Vector4(0, 0, 0, 0));
+    EXPECT_TRUE(std::isnan(Vector4(0, 0, 0, 0).Normalise().x));
+    EXPECT_TRUE(std::isnan(Vector4(1, 1, 1, 1).Reset().x));
+    EXPECT_EQ(Vector4(2, 4, 6, 2).Homogenise(), Vector4(1, 2, 3, 1));
+}
+
+TEST(QuaternionTest, ShortestVariantsFlipTheSecondQuaternion)
+{
+    const Vector4 a(0, 0, 0, 1);
+    const Vector4 b(0, 0, -0.6f, -0.8f); // the same rotation as (0, 0, 0.6, 0.8)
+    Vector4 out;
+    QuatLerpShortest(out, a, b, 1.0f);
+    EXPECT_EQ(out, Vector4(0, 0, 0.6f, 0.8f));
+    QuatSlerpShortest(out, a, b, 1.0f);
+    EXPECT_NEAR(out.z, 0.6f, 1e-5f);
+    EXPECT_NEAR(out.w, 0.8f, 1e-5f);
+    QuatSlerp(out, a, b, 1.0f);
+    EXPECT_NEAR(out.w, -0.8f, 1e-5f);
+}

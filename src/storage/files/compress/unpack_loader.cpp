@@ -230,7 +230,7 @@ std::unique_ptr<VesLoader> VesWrapUnpacker(std::unique_ptr<VesLoader> loader, ui
         unpacker = std::make_unique<lzahLoader>();
     else
         return loader;
-    unpacker->CopyOptions(loader->Options());
+    unpacker->AdoptIdentity(*loader);
     unpacker->OpenOver(std::move(loader));
     return unpacker;
 }

@@ -1,0 +1,6 @@
+#include "pc/start_up.h"
+
+int main(int argc, char** argv)
+{
+    return RunGame(argc, argv);
+}

@@ -1,0 +1,59 @@
+#include "pc/message_loop.h"
+
+#include "pc/game_window.h"
+#include "pc/text_input.h"
+
+namespace
+{
+constexpr int kBackgroundTimerMs = 100; // how often the background wakes, for the network
+constexpr int kIdleWaitMs = 16;         // with nothing to run, a frame's time is spent waiting for events
+constexpr float kMouseTrapSeconds = 0.02f;
+} // namespace
+
+void RunFrame(const sFrameSteps& steps)
+{
+    if (steps.mRunFixedSteps)
+        steps.mRunFixedSteps();
+    if (steps.mMouseTrap)
+        steps.mMouseTrap(kMouseTrapSeconds);
+    if (steps.mUpdateParticles)
+        steps.mUpdateParticles();
+    if (steps.mDrawFrame)
+        steps.mDrawFrame();
+    if (FocusGraceFrames > 0)
+        --FocusGraceFrames;
+    // Alt and F4 as the keyboard device saw them, for when the window's own key events missed them.
+    if (KeyTable[kGameKeyAlt] && KeyTable[kGameKeyF4])
+    {
+        SaveWindowPosition();
+        Platform::PostCloseRequest();
+    }
+}
+
+int RunMessageLoop(const sFrameSteps& steps)
+{
+    int quitCode = 0;
+    Platform::sEvent event;
+    for (;;)
+    {
+        if (HasFocus || FocusGraceFrames)
+        {
+            if (Platform::PollEvent(event))
+            {
+                if (HandleWindowEvent(event, quitCode))
+                    return quitCode;
+                continue;
+            }
+            if (steps.IsEmpty())
+            {
+                if (Platform::WaitEvent(event, kIdleWaitMs) && HandleWindowEvent(event, quitCode))
+                    return quitCode;
+            }
+            RunFrame(steps);
+            continue;
+        }
+        // In the background: sleep until an event or the timer.
+        if (Platform::WaitEvent(event, kBackgroundTimerMs) && HandleWindowEvent(event, quitCode))
+            return quitCode;
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+/// What one idle-time frame runs, in this order; an entry left null is skipped.
+struct sFrameSteps
+{
+    void (*mRunFixedSteps)() = nullptr;
+    void (*mMouseTrap)(float seconds) = nullptr;
+    void (*mUpdateParticles)() = nullptr;
+    void (*mDrawFrame)() = nullptr;
+
+    bool IsEmpty() const { return !mRunFixedSteps && !mMouseTrap && !mUpdateParticles && !mDrawFrame; }
+};
+
+/// Runs the window's events and, whenever none is waiting while the game has the focus, one frame.
+/// Returns the code of the Quit that ended it.
+int RunMessageLoop(const sFrameSteps& steps);
+
+/// One frame, as the loop runs it.
+void RunFrame(const sFrameSteps& steps);

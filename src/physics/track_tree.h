@@ -1,0 +1,74 @@
+#pragma once
+// The track's collision mesh: collision triangles in a tree whose inner nodes have four children. It is
+// loaded from a ".collision" file when a race loads, registered as a static entry of the physics world,
+// and never moves.
+#include "core/maths/box3.h"
+#include "core/maths/vector3.h"
+#include "physics/coll_skin.h"
+#include "physics/coll_triangle.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+struct sTreeNode : DeclareNewable
+{
+    static constexpr int kFileSize = 56; ///< Bytes of one node in a collision file
+
+    sTreeNode* mChildren[4] = {nullptr, nullptr, nullptr, nullptr};
+    int32_t mTriangleCount = 0;  ///< More than 0 for a leaf
+    int32_t mFirstTriangle = -1; ///< First triangle of a leaf
+    Box3 mBox;                   ///< Holds the boxes of every triangle below
+};
+
+class cCollSkinKDTree : public cCollSkin
+{
+public:
+    /// A leaf query answers at most this many leaves.
+    static constexpr int kMaxQueryLeaves = 128;
+
+    cCollSkinKDTree() : cCollSkin(eSkinKind::TrackTree) {}
+
+    /// Takes parsed arrays; node 0 is the root.
+    void SetData(std::unique_ptr<sCollTriangle[]> triangles, int32_t triangleCount, std::unique_ptr<sTreeNode[]> nodes,
+                 int32_t nodeCount);
+    /// Builds the tree over the triangles, leaves holding at most leafLimit of them.
+    void Build(std::unique_ptr<sCollTriangle[]> triangles, int32_t triangleCount, int32_t leafLimit);
+
+    /// The leaves whose boxes overlap box, depth first, at most kMaxQueryLeaves. The list is shared by
+    /// every query and valid until the next one.
+    std::span<const sTreeNode* const> LeavesInBox(const Box3& box) const;
+
+    std::span<const sCollTriangle> Triangles() const { return {mTriangles.get(), static_cast<size_t>(mTriangleCount)}; }
+    const sCollTriangle& Triangle(int32_t i) const { return mTriangles[static_cast<size_t>(i)]; }
+    const sTreeNode* Root() const { return mNodeCount > 0 ? &mNodes[0] : nullptr; }
+    int32_t NodeCount() const { return mNodeCount; }
+
+private:
+    std::unique_ptr<sCollTriangle[]> mTriangles;
+    int32_t mTriangleCount = 0;
+    std::unique_ptr<sTreeNode[]> mNodes;
+    int32_t mNodeCount = 0;
+};
+
+/// Reads a collision file image. Counts, child indices, triangle ranges and numbers are checked: a
+/// damaged image gives null and an error text that starts with name.
+std::unique_ptr<cCollSkinKDTree> ParseTrackCollision(std::span<const uint8_t> image, const char* name,
+                                                     std::string& error);
+
+/// Loads the track's mesh ("track_archive|%s/%s.collision"). Without a path, a flat triangle at height 70;
+/// with "bike/code/infinite_plane_testbed" on, a huge flat triangle at startHeight. Null, with an error
+/// naming the file and a debug line, when the file cannot be read or is damaged.
+std::unique_ptr<cCollSkinKDTree> LoadTrackCollision(const char* path, float startHeight, std::string& error);
+
+/// Does the segment p0 -> p1 hit a triangle of the tree? The first triangle found depth first, not the
+/// nearest. fraction is meaningful only on a hit; plane may be null; start null means the root.
+bool TrackLineHit(const cCollSkinKDTree* tree, const Vector3& p0, const Vector3& p1, float& fraction,
+                  sPlane* plane = nullptr, const sTreeNode* start = nullptr);
+bool SegmentTriangle(const sCollTriangle& triangle, const Vector3& p0, const Vector3& p1, float& fraction);
+
+/// Every sphere of the set against the triangles of the leaves under its box.
+int CollideSpheresTrackTree(const cCollSkinSphere& spheres, const cCollSkinKDTree& tree);
+/// Pair-table cell [sphere set][track tree].
+int CollideSpheresTrackTreeCell(cCollSkin* a, cCollSkin* b);

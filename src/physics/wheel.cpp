@@ -1,0 +1,237 @@
+#include "physics/wheel.h"
+
+#include "physics/body.h"
+#include "physics/fast_pool.h"
+#include "physics/snapshot_io.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+cFastPool<cWheelCollInfo> gWheelCollInfoPool;
+int32_t gWheelContactsHandedOut = 0;
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kRpmToRadiansPerSecond = 0.10471976f;
+/// Rate at which the wheel's spin follows its target, per second.
+constexpr float kSpinFollowRate = 10.0f;
+
+/// The angle in [0, 2 pi), by remainder, so that a huge angle cannot make a wrapping loop run for ever.
+float WrapAngle(float angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0f;
+    float wrapped = std::fmod(angle, kTwoPi);
+    if (wrapped < 0.0f)
+        wrapped += kTwoPi;
+    return wrapped >= kTwoPi ? 0.0f : wrapped;
+}
+
+} // namespace
+
+void cWheel::Setup(const sWheelSetup& s)
+{
+    mMount = s.mMount;
+    mAxis = s.mAxis;
+    mMass = s.mMass;
+    mRadius = s.mRadius;
+    mWidth = s.mWidth;
+    mMinPos = s.mMinPos;
+    mMaxPos = s.mMaxPos;
+    mMaxVel = s.mMaxVel;
+    mStiffness = s.mStiffness;
+    mDamping = s.mDamping;
+    mSpinRate = s.mSpinRate;
+    mLockRate = s.mLockRate;
+    Reset();
+}
+
+void cWheel::UpdateWorldMount()
+{
+    const cBody& body = mVehicle->WheelBody();
+    mMountWorld = Vector3(mMount).RotateByMatrix33(body.mRotation);
+    mAxisWorld = Vector3(mAxis).RotateByMatrix33(body.mRotation);
+}
+
+void cWheel::ClearSummary()
+{
+    mFirstContact = mLastContact = nullptr;
+    mContactCount = 0;
+    mOnGround = 0;
+    mGroundAlignment = -2.0f;
+    mGroundDepth = -1.0f;
+    mSurface = 0;
+    mSurfaceAttribute = 0;
+    mSurfaceFactor = 1.0f;
+}
+
+void cWheel::Reset()
+{
+    mSuspension = mSuspensionSpeed = mAngle = mSpin = 0.0f;
+    mSpinning = 0;
+    mSpinAmount = 0.0f;
+    mLocked = 0;
+    mLockAmount = 0.0f;
+    ClearSummary();
+    mPrevSurface = 0;
+    UpdateWorldMount();
+    mCentre = mPrevCentre = mVehicle->WheelBody().mPosition + mMountWorld;
+    mBodyPushOut = Vector3(0, 0, 0);
+}
+
+void cWheel::ClearContacts()
+{
+    mPrevSurface = mSurface;
+    ClearSummary();
+}
+
+void cWheel::AddContact(cWheelCollInfo* c)
+{
+    c->mNewer = nullptr;
+    c->mOlder = mLastContact;
+    if (mLastContact != nullptr)
+        mLastContact->mNewer = c;
+    else
+        mFirstContact = c;
+    mLastContact = c;
+    ++mContactCount;
+}
+
+void cWheel::RemoveContact(cWheelCollInfo* c)
+{
+    if (c->mOlder != nullptr)
+        c->mOlder->mNewer = c->mNewer;
+    else
+        mFirstContact = c->mNewer;
+    if (c->mNewer != nullptr)
+        c->mNewer->mOlder = c->mOlder;
+    else
+        mLastContact = c->mOlder;
+    c->mNewer = c->mOlder = nullptr;
+    --mContactCount;
+}
+
+void cWheel::ProbeContact(float dt)
+{
+    UpdateWorldMount();
+    const cBody& body = mVehicle->WheelBody();
+    if (mOnGround == 0 && mMass != 0.0f)
+    {
+        const float spring = -mStiffness * mSuspension - mDamping * mSuspensionSpeed;
+        mSuspensionSpeed = std::clamp(mSuspensionSpeed + spring / mMass * dt, -mMaxVel, mMaxVel);
+        mSuspension = std::clamp(mSuspension + dt * mSuspensionSpeed, mMinPos, mMaxPos);
+    }
+
+    float target = 0.0f;
+    if (mRadius != 0.0f)
+    {
+        if (mOnGround != 0)
+        {
+            const Vector3 pointVelocity = body.mVelocity + Vector3(body.mAngularVelocity).Cross(mMountWorld);
+            target = Vector3Dot(pointVelocity, body.mRotation.Row(2)) / mRadius;
+        }
+        else if (const float ratio = mVehicle->WheelGearRatio(); ratio != 0.0f)
+        {
+            target = mVehicle->WheelRevs() / (ratio * mRadius) * kRpmToRadiansPerSecond * mVehicle->WheelThrottle();
+        }
+    }
+    mSpin += (target - mSpin) * dt * kSpinFollowRate;
+    mAngle = WrapAngle(mAngle + mSpin * dt);
+
+    mPrevCentre = mCentre;
+    mCentre = body.mPosition + mMountWorld + mAxisWorld * mSuspension;
+}
+
+void cWheel::SaveSnapshot(std::span<uint8_t> out)
+{
+    if (mSpinning == 0)
+        mSpinAmount = 0.0f;
+    else if (mSpinAmount == 0.0f)
+        mSpinning = 0;
+    if (mLocked == 0)
+        mLockAmount = 0.0f;
+    else if (mLockAmount == 0.0f)
+        mLocked = 0;
+
+    cSnapshotWriter w(out.first(kSnapshotSize));
+    w.Float(mSuspension);
+    w.Float(mSuspensionSpeed);
+    w.Float(mAngle);
+    w.Float(mSpin);
+    w.Float(mSpinAmount);
+    w.Float(mLockAmount);
+    w.Vector3(mPrevCentre);
+}
+
+void cWheel::RestoreSnapshot(std::span<const uint8_t> in, int)
+{
+    cSnapshotReader r(in.first(kSnapshotSize));
+    mSuspension = r.Float();
+    mSuspensionSpeed = r.Float();
+    mAngle = r.Float();
+    mSpin = r.Float();
+    mSpinAmount = r.Float();
+    mLockAmount = r.Float();
+    mPrevCentre = r.Vector3();
+    mSpinning = mSpinAmount != 0.0f ? 1 : 0;
+    mLocked = mLockAmount != 0.0f ? 1 : 0;
+    ClearSummary();
+    mPrevSurface = 0;
+    UpdateWorldMount();
+    mCentre = mVehicle->WheelBody().mPosition + mMountWorld + mAxisWorld * mSuspension;
+    mBodyPushOut = Vector3(0, 0, 0);
+}
+
+cWheelCollInfo* AllocWheelCollInfo(cBody* body, int32_t wheelIndex, cWheel* wheel, cBody* partner)
+{
+    if (gWheelContactsHandedOut >= gWheelCollInfoPool.Capacity())
+        return nullptr;
+    cWheelCollInfo* c = gWheelCollInfoPool.Alloc();
+    if (c == nullptr)
+        return nullptr;
+    c->mContact.mNext = c->mContact.mPrev = nullptr;
+    c->mContact.Init();
+    c->mContact.mKind = 0;
+    c->mContact.mBody = body;
+    c->mContact.mPartner = partner;
+    c->mWheelIndex = wheelIndex;
+    c->mWheel = wheel;
+    c->mNewer = c->mOlder = nullptr;
+    ++gWheelContactsHandedOut;
+    return c;
+}
+
+void cWheelCollInfo::Commit()
+{
+    mWheel->AddContact(this);
+    cBody* partner = mContact.mPartner;
+    if (partner == nullptr)
+        return;
+    cBodyCollInfo* mirror = AllocBodyCollInfo(partner, mContact.mBody);
+    if (mirror == nullptr)
+        return;
+    mirror->mPoint = mContact.mPartnerPoint;
+    mirror->mPartnerPoint = mContact.mPoint;
+    mirror->mNormal = -mContact.mNormal;
+    mirror->mPlaneValue = -mContact.mPlaneValue;
+    mirror->mDepth = mContact.mDepth;
+    mirror->mPrevDepth = mContact.mPrevDepth;
+    mirror->mFriction = mContact.mFriction;
+    mirror->mRestitution = mContact.mRestitution;
+    partner->AddContact(mirror);
+}
+
+void ResetWheelCollInfoPool()
+{
+    gWheelContactsHandedOut = 0;
+    gWheelCollInfoPool.Reset();
+}
+
+bool SetWheelCollInfoPoolSize(int32_t n)
+{
+    const bool ok = gWheelCollInfoPool.SetSize(n);
+    ResetWheelCollInfoPool();
+    return ok;
+}
