@@ -24,12 +24,18 @@ constexpr uint32_t kUnknown = 0xFFFFFFFFu;
 // Texture unit for creating and filling textures, clear of the units that programs sample.
 constexpr GLenum kScratchUnit = GL_TEXTURE0 + 31;
 
+/// Where one stage's register arrays live in a linked program, and the version of them it holds.
+struct sRegisterUniforms
+{
+    GLint mFloats = -1, mInts = -1, mBools = -1;
+    uint64_t mVersion = 0;
+};
+
 struct sLinked
 {
     GLuint mProgram = 0; ///< 0 = failed; not tried again
-    GLint mVC = -1, mVI = -1, mVB = -1, mPC = -1, mPI = -1, mPB = -1;
+    sRegisterUniforms mVertex, mPixel;
     GLint mScreenFix = -1, mAlphaRef = -1, mStageOps = -1, mStageProjected = -1;
-    uint64_t mVertexVersion = 0, mPixelVersion = 0;
 };
 
 struct sPendingDelete

@@ -109,6 +109,21 @@ sAttribFormat AttribFormat(eElementType t)
     return {0, 0, GL_FALSE};
 }
 
+/// Sends a stage's registers to the current program when it holds an older version of them.
+template <typename tFile>
+void SendRegisters(sRegisterUniforms& u, const tFile& file)
+{
+    if (u.mVersion == file.mVersion)
+        return;
+    if (u.mFloats >= 0 && file.mFloatsUsed)
+        glUniform4fv(u.mFloats, GLsizei(file.mFloatsUsed), file.mFloats.data());
+    if (u.mInts >= 0)
+        glUniform4iv(u.mInts, GLsizei(kIntRegisters), file.mInts.data());
+    if (u.mBools >= 0)
+        glUniform1iv(u.mBools, GLsizei(kBoolRegisters), file.mBools.data());
+    u.mVersion = file.mVersion;
+}
+
 } // namespace
 
 void cGlDevice::Draw(ePrimitive primitive, uint32_t firstVertex, uint32_t primitives)
@@ -299,28 +314,8 @@ bool cGlDevice::BindProgram()
         glUseProgram(l.mProgram);
         mCurrentProgram = l.mProgram;
     }
-    if (l.mVertexVersion != mVertexRegisters.mVersion)
-    {
-        const auto& r = mVertexRegisters;
-        if (l.mVC >= 0 && r.mFloatsUsed)
-            glUniform4fv(l.mVC, GLsizei(r.mFloatsUsed), r.mFloats.data());
-        if (l.mVI >= 0)
-            glUniform4iv(l.mVI, GLsizei(kIntRegisters), r.mInts.data());
-        if (l.mVB >= 0)
-            glUniform1iv(l.mVB, GLsizei(kBoolRegisters), r.mBools.data());
-        l.mVertexVersion = r.mVersion;
-    }
-    if (l.mPixelVersion != mPixelRegisters.mVersion)
-    {
-        const auto& r = mPixelRegisters;
-        if (l.mPC >= 0 && r.mFloatsUsed)
-            glUniform4fv(l.mPC, GLsizei(r.mFloatsUsed), r.mFloats.data());
-        if (l.mPI >= 0)
-            glUniform4iv(l.mPI, GLsizei(kIntRegisters), r.mInts.data());
-        if (l.mPB >= 0)
-            glUniform1iv(l.mPB, GLsizei(kBoolRegisters), r.mBools.data());
-        l.mPixelVersion = r.mVersion;
-    }
+    SendRegisters(l.mVertex, mVertexRegisters);
+    SendRegisters(l.mPixel, mPixelRegisters);
     if (l.mScreenFix >= 0)
         glUniform4f(l.mScreenFix, 1.0f / float(std::max(mViewport.mWidth, 1u)),
                     1.0f / float(std::max(mViewport.mHeight, 1u)), 0.0f, 0.0f);
@@ -352,12 +347,8 @@ sLinked cGlDevice::Link(cProgram& vs, cProgram& ps, uint32_t variant)
         return l;
     }
     auto at = [&l](const char* name) { return glGetUniformLocation(l.mProgram, name); };
-    l.mVC = at("kvVC");
-    l.mVI = at("kvVI");
-    l.mVB = at("kvVB");
-    l.mPC = at("kvPC");
-    l.mPI = at("kvPI");
-    l.mPB = at("kvPB");
+    l.mVertex = {at("kvVC"), at("kvVI"), at("kvVB"), 0};
+    l.mPixel = {at("kvPC"), at("kvPI"), at("kvPB"), 0};
     l.mScreenFix = at("kvScreenFix");
     l.mAlphaRef = at("kvAlphaRef");
     l.mStageOps = at("kvStageOps");
