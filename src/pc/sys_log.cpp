@@ -1,11 +1,12 @@
 #include "pc/sys_log.h"
 
-#include "pc/bounded_text.h"
+#include "core/format.h"
+#include "core/str.h"
+#include "core/utf8.h"
 #include "pc/cpu_probe.h"
 #include "platform/system_info.h"
 #include "tweak/tweak.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -44,8 +45,8 @@ void Write(const char* text, size_t length)
 void SetSysLogFolder(const char* folder)
 {
     char path[sizeof(gPath)];
-    if (FormatBounded(path, sizeof(path), "%s/korvan.log", folder) + 1 < sizeof(path))
-        CopyBounded(gPath, sizeof(gPath), path);
+    if (size_t(StrFormat(path, sizeof(path), "%s/korvan.log", folder)) + 1 < sizeof(path))
+        StrCopy(gPath, sizeof(gPath), path);
 }
 
 const char* SysLogPath()
@@ -53,14 +54,9 @@ const char* SysLogPath()
     return gPath;
 }
 
-void SysLog(const char* format, ...)
+void SysLogText(const char* text)
 {
-    char text[kSysLogLineSize];
-    va_list args;
-    va_start(args, format);
-    const size_t length = FormatBoundedV(text, sizeof(text), format, args);
-    va_end(args);
-    Write(text, length);
+    Write(text, std::strlen(text));
 }
 
 void SetSysLogKeepOpen(bool keepOpen)
@@ -112,22 +108,22 @@ void LogProcessorInfo()
     else
     {
         char line[256];
-        size_t n = FormatBounded(line, sizeof(line), "%s", info.mVendor);
+        size_t n = StrFormat(line, sizeof(line), "%s", info.mVendor);
         if (info.mMaxLeaf >= 1)
         {
-            n += FormatBounded(line + n, sizeof(line) - n, ", family %u", info.mFamily);
+            n += StrFormat(line + n, sizeof(line) - n, ", family %u", info.mFamily);
             if (info.mFamily == 15)
-                n += FormatBounded(line + n, sizeof(line) - n, " (%u)", info.mExtendedFamily);
-            n += FormatBounded(line + n, sizeof(line) - n, ", model %u", info.mModel);
+                n += StrFormat(line + n, sizeof(line) - n, " (%u)", info.mExtendedFamily);
+            n += StrFormat(line + n, sizeof(line) - n, ", model %u", info.mModel);
             if (info.mModel == 15)
-                n += FormatBounded(line + n, sizeof(line) - n, " (%u)", info.mExtendedModel);
-            n += FormatBounded(line + n, sizeof(line) - n, ", stepping %u", info.mStepping);
+                n += StrFormat(line + n, sizeof(line) - n, " (%u)", info.mExtendedModel);
+            n += StrFormat(line + n, sizeof(line) - n, ", stepping %u", info.mStepping);
             if (info.mMmx)
-                n += FormatBounded(line + n, sizeof(line) - n, ", mmx");
+                n += StrFormat(line + n, sizeof(line) - n, ", mmx");
             if (info.mSse)
-                n += FormatBounded(line + n, sizeof(line) - n, ", sse");
+                n += StrFormat(line + n, sizeof(line) - n, ", sse");
             if (info.mSse2)
-                n += FormatBounded(line + n, sizeof(line) - n, ", sse2");
+                n += StrFormat(line + n, sizeof(line) - n, ", sse2");
         }
         SysLog("%s, ", line);
     }

@@ -3,6 +3,8 @@
 #include "storage/files/ves_objects.h"
 #include "storage/files/vesh_path.h"
 
+#include "core/debug_output.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -111,7 +113,11 @@ bool VesRegisterFactory(VesFactory* factory)
         }
     }
     if (gFactoryCount >= kVesMaxFactories)
+    {
+        DebugPrintf("File mount \"%s\" not registered: all %d mount slots are taken\n", factory->Name(),
+                    kVesMaxFactories);
         return false;
+    }
     gFactories[gFactoryCount++] = factory;
     return true;
 }

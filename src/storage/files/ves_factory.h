@@ -28,7 +28,7 @@ public:
 
     /// Writes base + path within the mount, normalised, into out, and the option list into options
     /// (kVesOptionsSize bytes).
-    void TranslatePath(const char* path, char* out, size_t outSize, char* options) const;
+    virtual void TranslatePath(const char* path, char* out, size_t outSize, char* options) const;
     /// Separators become this mount's, surrounding quotes go, "\.\" and "x\..\" pieces collapse.
     void NormalisePath(char* text) const;
 

@@ -1,5 +1,7 @@
 #include "storage/files/archive/ark_directory.h"
 
+#include "core/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,15 +34,9 @@ uint32_t ArkHashName(std::string_view name)
 
 int ArkCompareNames(std::string_view a, std::string_view b)
 {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-    {
-        const unsigned char x = static_cast<unsigned char>(Fold(a[i]));
-        const unsigned char y = static_cast<unsigned char>(Fold(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    const std::string left(a);
+    const std::string right(b);
+    return Utf8CompareNoCase(left.c_str(), right.c_str());
 }
 
 bool cArkDirectory::Parse(const uint8_t* block, size_t size, uint64_t streamSize)
