@@ -216,9 +216,10 @@ std::unique_ptr<cVertexLayout> cDeviceCore::CreateVertexLayout(std::span<const s
     return layout;
 }
 
-std::unique_ptr<cVertexProgram> cDeviceCore::CreateVertexProgram(std::string_view source, std::string* log)
+template <typename tProgram>
+std::unique_ptr<tProgram> cDeviceCore::MakeProgram(std::string_view source, std::string* log)
 {
-    auto program = std::make_unique<cVertexProgram>(this, NextSerial(), source);
+    auto program = std::make_unique<tProgram>(this, NextSerial(), source);
     if (OnRenderThread() && !CompileNow(*program, log))
     {
         program->DetachOwner();
@@ -229,17 +230,14 @@ std::unique_ptr<cVertexProgram> cDeviceCore::CreateVertexProgram(std::string_vie
     return program;
 }
 
+std::unique_ptr<cVertexProgram> cDeviceCore::CreateVertexProgram(std::string_view source, std::string* log)
+{
+    return MakeProgram<cVertexProgram>(source, log);
+}
+
 std::unique_ptr<cPixelProgram> cDeviceCore::CreatePixelProgram(std::string_view source, std::string* log)
 {
-    auto program = std::make_unique<cPixelProgram>(this, NextSerial(), source);
-    if (OnRenderThread() && !CompileNow(*program, log))
-    {
-        program->DetachOwner();
-        ReleaseNative(*program);
-        return nullptr;
-    }
-    Register(*program);
-    return program;
+    return MakeProgram<cPixelProgram>(source, log);
 }
 
 void cDeviceCore::SetColourTarget(cTexture* target, eCubeFace face)

@@ -183,6 +183,8 @@ protected:
 private:
     uint64_t NextSerial() { return mNextSerial.fetch_add(1, std::memory_order_relaxed); }
     void Register(cResource& resource);
+    template <typename tProgram>
+    std::unique_ptr<tProgram> MakeProgram(std::string_view source, std::string* log);
     void UnbindEverywhere(const cResource& resource);
 
     std::thread::id mRenderThread;
