@@ -1,6 +1,13 @@
 #include "physics/bike/kv_bike.h"
 
-KvBike::KvBike()
+namespace
+{
+
+const sKvBikeRacer kNoRacer{};
+
+} // namespace
+
+KvBike::KvBike(const sKvBikeRacer* racer) : mRacer(racer != nullptr ? racer : &kNoRacer)
 {
     mFrontWheel.SetBike(this);
     mBackWheel.SetBike(this);
@@ -15,15 +22,6 @@ void KvBike::ClearContacts()
     mBackWheel.ClearContacts();
     mContactCount = 0;
     mFrontContactCount = 0;
-}
-
-void KvBike::PruneContacts(float h)
-{
-    mFrontWheel.Step(h);
-    mBackWheel.Step(h);
-    mFrontContactCount = mFrontWheel.mOnGround != 0 ? 1 : 0;
-    mContactCount = mFrontContactCount + (mBackWheel.mOnGround != 0 ? 1 : 0);
-    cVehicle::PruneContacts(h);
 }
 
 void KvBike::ResolveContacts(float h)
