@@ -1,4 +1,4 @@
-#include "../physics_scene.h"
+#include "bike_scene.h"
 #include "physics/bike/coll_skin_kv_bike.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/body_contact.h"
@@ -9,43 +9,7 @@
 #include <vector>
 
 using namespace PhysicsScene;
-
-namespace
-{
-
-/// A bike of mass 1 on two wheels 1.4 m apart, with no body spheres.
-struct sTestBike
-{
-    explicit sTestBike(const Vector3& position) : entry(&skin, &bike, nullptr, true)
-    {
-        sBodySetup setup;
-        setup.mInertia = BoxInertia(1.0f, 0.7f, 1.2f, 1.5f);
-        bike.Setup(setup);
-        sGearboxSetup gears;
-        bike.mGearbox.Setup(gears, 14000.0f);
-        bike.Reset(position, Matrix33::Identity);
-        for (int w = 0; w < 2; ++w)
-        {
-            sWheelSetup wheel(Vector3(0.0f, -0.25f, w == 0 ? 0.7f : -0.7f));
-            wheel.mRadius = 0.3f;
-            wheel.mWidth = 0.1f;
-            wheel.mMinPos = -0.05f;
-            wheel.mMaxPos = 0.15f;
-            wheel.mStiffness = 250.0f;
-            wheel.mDamping = 15.0f;
-            wheel.mMass = 0.1f;
-            bike.Wheel(w).Setup(wheel);
-        }
-        skin.SetBody(&bike);
-        skin.Place(position, bike.mRotation);
-    }
-
-    KvBike bike;
-    CollSkinKvBike skin;
-    BikePhysObj entry;
-};
-
-} // namespace
+using BikeScene::sTestBike;
 
 TEST(KvBikeWheels, ABikeDroppedOnTheMeshSettlesOnItsSuspension)
 {
