@@ -99,7 +99,7 @@ TEST_F(JoystickPortTest, AxesAndButtonsGoThroughTheActionMapAndTheImmediateState
 {
     auto& port = static_cast<cPCDualInput&>(*gControllerPorts[2]);
     EXPECT_TRUE(port.IsConnected());
-    EXPECT_FALSE(port.IsXInputAttached()) << "a port with a device of its own gets no pad";
+    EXPECT_FALSE(port.IsPadAttached()) << "a port with a device of its own gets no pad";
 
     SDL_JoystickSetVirtualAxis(mStick->mJoystick, 0, 32767);  // steering fully right
     SDL_JoystickSetVirtualAxis(mStick->mJoystick, 1, -16384); // throttle-brake axis half forward
