@@ -7,7 +7,9 @@ add_library(korvan_options INTERFACE)
 target_compile_options(korvan_options INTERFACE
     -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers
     -ffp-contract=off -fno-fast-math
-    -fno-exceptions)
+    -fno-exceptions
+    # GCC 12 reports impossible overlaps inside std::string assignments at -O3 (a known false positive).
+    -Wno-restrict)
 target_include_directories(korvan_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
 
 if(KORVAN_SANITIZE STREQUAL "address")

@@ -101,7 +101,9 @@ struct sInputTweaks
             Float(base + "rand", &e.mRand, 0, 1);
             Float(base + "freq", &e.mFreq, 0, 4);
             Float(base + "depth", &e.mDepth, 0, 2);
-            Float(base + "small", &e.mSmall, 0, 1);
+            // The grass default (1.5) lies above the usual 0..1; the range includes it so that a saved
+            // settings file reads back unchanged.
+            Float(base + "small", &e.mSmall, 0, 2);
             Float(base + "large", &e.mLarge, 0, 1);
         }
 
@@ -134,7 +136,6 @@ struct sInputTweaks
         Float("run/speed", &run.mSpeed, 0.01f, 10);
         Int("Profiler_Qelm/game_update_throttle", &run.mUpdateThrottle, 0, 6);
         Bool("run/break", &run.mBreak);
-        Bool("telnet", &run.mTelnet);
 
         sMousetrapSettings& m = gMousetrap;
         Int("mousetrap/mousex", &m.mMouseX);

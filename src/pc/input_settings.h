@@ -63,7 +63,7 @@ struct sRumbleEvent
     float mRand;  ///< 0..1
     float mFreq;  ///< 0..4
     float mDepth; ///< 0..2
-    float mSmall; ///< 0..1 (the grass default lies above it, and stays so)
+    float mSmall; ///< 0..2 (the grass default, 1.5, lies above the usual 0..1)
     float mLarge; ///< 0..1
 };
 
@@ -87,7 +87,7 @@ enum class eRumbleEvent : uint8_t
     Count
 };
 
-/// Run loop and start ("run/...", "main/start_mode", "telnet").
+/// Run loop and start ("run/...", "main/start_mode"; "telnet" belongs to the debug console).
 enum class eStartMode : uint8_t
 {
     Attract,
@@ -105,7 +105,6 @@ struct sRunSettings
     float mSpeed = 1.0f;         ///< 0.01..10
     int32_t mUpdateThrottle = 0; ///< "Profiler_Qelm/game_update_throttle", 0..6
     bool mBreak = false;         ///< Declared; nothing reads it
-    bool mTelnet = false;
 };
 
 /// The mouse-trap debug camera's controls ("mousetrap/...").

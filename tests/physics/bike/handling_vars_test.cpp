@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <vector>
 
@@ -19,7 +21,8 @@ int CountVariablesUnder(std::string_view prefix)
     for (uint32_t i = 0; i < TweakVar::VariableCount(); ++i)
     {
         const TweakVariable* v = TweakVar::VariableAt(i);
-        if (v != nullptr && std::string_view(v->Name()).starts_with(prefix))
+        const std::string_view name = v != nullptr ? std::string_view(v->Name()) : std::string_view();
+        if (name.starts_with(prefix) && !name.ends_with("/")) // folders hold no value
             ++count;
     }
     return count;
@@ -95,10 +98,18 @@ struct sEntryCollector : NFile::Loader
     std::vector<std::string> mPaths;
 };
 
+// The tuning-file reader opens files through the file library's mounts; the tests hand it the text.
+std::string ReadHandlingFile(const char* name)
+{
+    std::ifstream in(HandlingFile(name), std::ios::binary);
+    EXPECT_TRUE(in) << HandlingFile(name);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 void LoadHandlingFile(const char* name)
 {
-    KorvanLoader loader(HandlingFile(name).string().c_str());
-    ASSERT_TRUE(loader.HasInput()) << HandlingFile(name);
+    KorvanLoader loader;
+    loader.SetText(ReadHandlingFile(name));
     EXPECT_EQ(loader.Parse(), 0);
 }
 
@@ -108,7 +119,8 @@ TEST(HandlingVars, EveryHandlingEntryOfTheStarterFilesNamesAVariable)
 {
     for (const char* file : {"generic_phys.params", "ai_control.params"})
     {
-        sEntryCollector entries(HandlingFile(file).string().c_str());
+        sEntryCollector entries;
+        entries.SetText(ReadHandlingFile(file));
         entries.Parse();
         EXPECT_GT(entries.mPaths.size(), 5u) << file;
         for (const std::string& path : entries.mPaths)
