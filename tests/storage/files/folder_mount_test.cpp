@@ -274,3 +274,11 @@ TEST_F(FolderMount, CodecMountsUnpackFilesOfOtherMounts)
     EXPECT_EQ(unknown.Error(), VesError::UNKNOWN_FILESYSTEM);
     EXPECT_TRUE(gReports().empty());
 }
+
+TEST_F(FolderMount, PathsTooLongToTranslateAreRefusedNotCut)
+{
+    mFolder.Write("a.txt", "x");
+    const std::string longPath = "data(noassert)|" + std::string(300, 'a') + "/../a.txt";
+    Loader loader(longPath.c_str());
+    EXPECT_EQ(loader.Error(), VesError::INVALID_ARGUMENT);
+}
