@@ -282,3 +282,32 @@ TEST_F(FolderMount, PathsTooLongToTranslateAreRefusedNotCut)
     Loader loader(longPath.c_str());
     EXPECT_EQ(loader.Error(), VesError::INVALID_ARGUMENT);
 }
+
+TEST_F(FolderMount, DeepInstallFoldersDoNotCountAgainstThePathLimit)
+{
+    std::string deep;
+    for (int i = 0; i < 12; ++i)
+        deep += "install_folder_level_" + std::to_string(i) + "/";
+    mFolder.Write(deep + "pcdata/tracks/t.txt", "deep");
+    WinFileFactory far("far", 1024);
+    far.SetFolder(mFolder.Folder() + deep);
+    VesRegisterFactory(&far);
+    ASSERT_GT(far.Folder().size(), kVesPathSize);
+    Loader loader("far|PCDATA/tracks/T.TXT");
+    EXPECT_EQ(ReadAll(loader), "deep");
+}
+
+TEST_F(FolderMount, CompressorWritesStreamsInPieces)
+{
+    lzahUnpackFactory lzah;
+    VesRegisterFactory(&lzah);
+    const std::string text = "pieces of a stream, pieces of a stream, pieces";
+    {
+        Saver saver("data|pieces.lzah");
+        cVesCompressor compressor(eVesCompression::Lzah, *saver.Object());
+        EXPECT_TRUE(compressor.Encode(text.data(), 10, false));
+        EXPECT_TRUE(compressor.Encode(text.data() + 10, text.size() - 10, true));
+    }
+    Loader loader("lzah|data|pieces.lzah");
+    EXPECT_EQ(ReadAll(loader), text);
+}
