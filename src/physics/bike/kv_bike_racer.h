@@ -41,8 +41,10 @@ struct sKvBikeRacer
     int32_t mUpgradeExitWiggle = 0, mUpgradeFishTail = 0, mUpgradePowerSlide = 0, mUpgradeWheelie = 0;
     /// "exp/throttle", "transmission", "cornering", "braking", in percent.
     float mExpThrottle = 0.0f, mExpTransmission = 0.0f, mExpCornering = 0.0f, mExpBraking = 0.0f;
-    bool mLegendDifficulty = false; ///< "game/ai_difficulty" is legend
-    int32_t mBikeModelType = 0;     ///< 0 for a championship bike
+    bool mLegendDifficulty = false;     ///< "game/ai_difficulty" is legend
+    float mGearRatioMultiplier = -1.0f; ///< "setup/gearratio_multiplier"; above 0 for custom gearing
+    float mGearRatios[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; ///< "setup/gearratio_" + gear; -1 unset
+    int32_t mBikeModelType = 0;                                       ///< 0 for a championship bike
     int32_t mGridIndex = 0;
     float mSpeedLimit = -1.0f; ///< km/h; -1 for none
     bool mGoodShift = false;   ///< The race bike's good-shift pulse
