@@ -41,7 +41,7 @@ TEST(BikeSetupData, TheStarterModelLoadsIntoItsRecord)
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(RegisterSetupData("starter"), s);
     EXPECT_EQ(FindSetupData("starter"), s);
-    EXPECT_EQ(s->Value(eSetupVar::TopSpeed), -1.0f); // not set yet
+    EXPECT_EQ(s->Variable(eSetupVar::TopSpeed).Min(), 200.0f);
     EXPECT_EQ(s->Value(eSetupVar::FakePowerSlideMinAngle), 65.0f);
     EXPECT_EQ(FindTweakVariable("/bike/starter/CameraShake/HighSpeed(mph)"),
               &s->Variable(eSetupVar::CameraShakeHighSpeed));
