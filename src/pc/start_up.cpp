@@ -6,6 +6,7 @@
 #include "core/thread/frame_sync.h"
 #include "core/thread/thread.h"
 #include "core/thread/worker_manager.h"
+#include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
 #include "pc/game_window.h"
@@ -72,6 +73,15 @@ bool LoadSettings(const char* path)
 bool PromptForData(const char* text, const char* caption)
 {
     return Platform::AskRetry(caption, text);
+}
+
+// The players' controls; a first start writes the defaults, so that the launcher finds a file to edit.
+void LoadBindings()
+{
+    char path[4096];
+    HomePath(path, sizeof(path), "controls.cfg");
+    if (!gActionMap.Load(path))
+        gActionMap.Save(path);
 }
 
 void OnReadError(VesError code, const char*, const char*)
@@ -203,6 +213,7 @@ int RunGame(int argc, const char* const* argv)
         if (thread)
             thread->Start();
 
+    LoadBindings();
     StartControllerPorts();
     if (!gRunOptions.mHeadless)
         ApplyWindowMode();

@@ -4,7 +4,9 @@
 #include "core/str.h"
 #include "core/utf8.h"
 #include "pc/cpu_probe.h"
+#include "platform/memory/memory.h"
 #include "platform/system_info.h"
+#include "storage/files/mounting/mount_table.h"
 #include "tweak/tweak.h"
 
 #include <cstdio>
@@ -132,6 +134,14 @@ void LogProcessorInfo()
         SysLog("\t%s\n", info.mBrand);
 }
 
+void LogMemoryInfo()
+{
+    const Platform::sMemoryStatus memory = Platform::GetMemoryStatus();
+    auto megabytes = [](uint64_t bytes) { return uint64_t(((bytes / 1024) + 1023) / 1024); };
+    SysLog("Physical memory: %u meg (%u free)\n", megabytes(memory.mTotalPhysical), megabytes(memory.mFreePhysical));
+    SysLog("Virtual memory: %u meg (%u free)\n", megabytes(memory.mTotalVirtual), megabytes(memory.mFreeVirtual));
+}
+
 void LogBuildInfo()
 {
     gFirstOpen = true;
@@ -150,8 +160,18 @@ void LogBuildInfo()
     if (localtime_r(&now, &local))
         std::strftime(when, sizeof(when), "%a %b %e %H:%M:%S %Y", &local);
     SysLog("Run by %s on %s\n\n", user, when);
+    const sDataFolders& folders = VesDataFolders();
+    SysLog("Base path:  %s\n", folders.mGame.c_str());
+    SysLog("Data path:  %s\n", folders.mData.c_str());
+    SysLog("Music path: %s\n", folders.mMusic.c_str());
+    SysLog("Video path: %s\n", folders.mVideo.c_str());
+    SysLog("Save path:  %s\n", folders.mSave.c_str());
+    SysLog("\n");
     LogSystemVersion();
     SysLog("\n");
     LogProcessorInfo();
+    SysLog("\n");
+    LogMemoryInfo();
+    SysLog("\n");
     SetSysLogKeepOpen(false);
 }

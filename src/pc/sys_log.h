@@ -28,7 +28,8 @@ void SetSysLogKeepOpen(bool keepOpen);
 /// Dumps every tweak variable with its value and range.
 void LogConfigSettings();
 
-/// The system report: build, user and time, system and processor.
+/// The system report: build, user and time, folders, system, processor and memory.
 void LogBuildInfo();
 void LogSystemVersion();
 void LogProcessorInfo();
+void LogMemoryInfo();

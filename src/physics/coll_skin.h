@@ -87,6 +87,7 @@ public:
     std::span<const sSphere> PrevSpheres() const { return {mPrevSpheres, static_cast<size_t>(mCount)}; }
     const Vector3& Position() const { return mPosition; }
     const Matrix33& Rotation() const { return mRotation; }
+    const Box3& CurrentBox() const { return mCurrentBox; }
 
     cBody* mBody = nullptr; ///< Whose contacts the tests make; not owned
 

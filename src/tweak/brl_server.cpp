@@ -560,6 +560,15 @@ bool Session::HandleEntry(cReader& reader, bool withRange)
 namespace
 {
 
+// Concatenates texts; plain operator+ chains trip a false warning of the compiler at -O3.
+template <class... P>
+std::string Join(const P&... parts)
+{
+    std::string out;
+    (out.append(std::string_view(parts)), ...);
+    return out;
+}
+
 std::string Number(int32_t value)
 {
     return std::to_string(value);
@@ -608,54 +617,54 @@ sFormat<T, F> MakeFormat(F format)
 
 void Session::SendPrefix(const char* path)
 {
-    Write("P" + Quote(path) + "\n");
+    Write(Join("P", Quote(path), "\n"));
 }
 void Session::SendListRequest(const char* path)
 {
-    Write("L" + Quote(path) + "\n");
+    Write(Join("L", Quote(path), "\n"));
 }
 void Session::SendListStart(const char* path)
 {
-    Write("T" + Quote(path) + "\n");
+    Write(Join("T", Quote(path), "\n"));
 }
 void Session::SendListEnd(const char* path)
 {
-    Write("D" + Quote(path) + "\n");
+    Write(Join("D", Quote(path), "\n"));
 }
 void Session::SendLength(const char* name, int count)
 {
-    Write("N" + Quote(name) + Number(count) + "\n");
+    Write(Join("N", Quote(name), Number(count), "\n"));
 }
 void Session::SendDirectoryEntry(const char* name)
 {
-    Write("E" + Quote(name) + "ND\n");
+    Write(Join("E", Quote(name), "ND\n"));
 }
 void Session::SendIntWithRange(const char* name, int32_t min, int32_t max, int32_t value, int index)
 {
-    Write("E" + Quote(name) + SingleOrElement(index) + "I" + Number(min) + " " + Number(max) + " " + IndexPart(index) +
-          Number(value) + "\n");
+    Write(Join("E", Quote(name), SingleOrElement(index), "I", Number(min), " ", Number(max), " ", IndexPart(index),
+               Number(value), "\n"));
 }
 void Session::SendFloatWithRange(const char* name, float min, float max, float value, int index)
 {
-    Write("E" + Quote(name) + SingleOrElement(index) + "F" + Number(FloatBits(min)) + " " + Number(FloatBits(max)) +
-          " " + IndexPart(index) + Number(FloatBits(value)) + "\n");
+    Write(Join("E", Quote(name), SingleOrElement(index), "F", Number(FloatBits(min)), " ", Number(FloatBits(max)), " ",
+               IndexPart(index), Number(FloatBits(value)), "\n"));
 }
 void Session::SendBoolWithRange(const char* name, bool min, bool max, bool value, int index)
 {
-    Write("E" + Quote(name) + SingleOrElement(index) + "B" + Number(min) + " " + Number(max) + " " + IndexPart(index) +
-          Number(value) + "\n");
+    Write(Join("E", Quote(name), SingleOrElement(index), "B", Number(min), " ", Number(max), " ", IndexPart(index),
+               Number(value), "\n"));
 }
 void Session::SendInt(const char* name, int32_t value, int index)
 {
-    Write("S" + Quote(name) + SingleOrElement(index) + "I" + IndexPart(index) + Number(value) + "\n");
+    Write(Join("S", Quote(name), SingleOrElement(index), "I", IndexPart(index), Number(value), "\n"));
 }
 void Session::SendFloat(const char* name, float value, int index)
 {
-    Write("S" + Quote(name) + SingleOrElement(index) + "F" + IndexPart(index) + Number(FloatBits(value)) + "\n");
+    Write(Join("S", Quote(name), SingleOrElement(index), "F", IndexPart(index), Number(FloatBits(value)), "\n"));
 }
 void Session::SendBool(const char* name, bool value, int index)
 {
-    Write("S" + Quote(name) + SingleOrElement(index) + "B" + IndexPart(index) + Number(value) + "\n");
+    Write(Join("S", Quote(name), SingleOrElement(index), "B", IndexPart(index), Number(value), "\n"));
 }
 
 namespace
@@ -670,67 +679,66 @@ void Session::SendIntListWithRange(const char* name, int32_t min, int32_t max, i
                                    const void* user)
 {
     SendLength(name, count);
-    Write("E" + Quote(name) + "LI" + Number(min) + " " + Number(max) + " " + Values(count, get, user, kIntText) + "\n");
+    Write(Join("E", Quote(name), "LI", Number(min), " ", Number(max), " ", Values(count, get, user, kIntText), "\n"));
 }
 void Session::SendFloatListWithRange(const char* name, float min, float max, int count, FloatEnumerate get,
                                      const void* user)
 {
     SendLength(name, count);
-    Write("E" + Quote(name) + "LF" + Number(FloatBits(min)) + " " + Number(FloatBits(max)) + " " +
-          Values(count, get, user, kFloatText) + "\n");
+    Write(Join("E", Quote(name), "LF", Number(FloatBits(min)), " ", Number(FloatBits(max)), " ",
+               Values(count, get, user, kFloatText), "\n"));
 }
 void Session::SendBoolListWithRange(const char* name, bool min, bool max, int count, BoolEnumerate get,
                                     const void* user)
 {
     SendLength(name, count);
-    Write("E" + Quote(name) + "LB" + Number(min) + " " + Number(max) + " " + Values(count, get, user, kBoolText) +
-          "\n");
+    Write(Join("E", Quote(name), "LB", Number(min), " ", Number(max), " ", Values(count, get, user, kBoolText), "\n"));
 }
 void Session::SendIntList(const char* name, int count, IntEnumerate get, const void* user)
 {
     SendLength(name, count);
-    Write("S" + Quote(name) + "LI" + Values(count, get, user, kIntText) + "\n");
+    Write(Join("S", Quote(name), "LI", Values(count, get, user, kIntText), "\n"));
 }
 void Session::SendFloatList(const char* name, int count, FloatEnumerate get, const void* user)
 {
     SendLength(name, count);
-    Write("S" + Quote(name) + "LF" + Values(count, get, user, kFloatText) + "\n");
+    Write(Join("S", Quote(name), "LF", Values(count, get, user, kFloatText), "\n"));
 }
 void Session::SendBoolList(const char* name, int count, BoolEnumerate get, const void* user)
 {
     SendLength(name, count);
-    Write("S" + Quote(name) + "LB" + Values(count, get, user, kBoolText) + "\n");
+    Write(Join("S", Quote(name), "LB", Values(count, get, user, kBoolText), "\n"));
 }
 void Session::SendEnumWithNames(const char* name, TextEnumerate names, const void* namesUser, const char* valueName,
                                 int index)
 {
-    Write("E" + Quote(name) + SingleOrElement(index) + "E" + Values(INT_MAX, names, namesUser, kQuotedText) + " " +
-          IndexPart(index) + Quote(valueName) + "\n");
+    Write(Join("E", Quote(name), SingleOrElement(index), "E", Values(INT_MAX, names, namesUser, kQuotedText), " ",
+               IndexPart(index), Quote(valueName), "\n"));
 }
 void Session::SendEnumListWithNames(const char* name, TextEnumerate names, const void* namesUser, int count,
                                     TextEnumerate values, const void* valuesUser)
 {
     SendLength(name, count);
-    Write("E" + Quote(name) + "LE" + Values(INT_MAX, names, namesUser, kQuotedText) + " " +
-          Values(count, values, valuesUser, kQuotedText) + "\n");
+    Write(Join("E", Quote(name), "LE", Values(INT_MAX, names, namesUser, kQuotedText), " ",
+               Values(count, values, valuesUser, kQuotedText), "\n"));
 }
 void Session::SendEnum(const char* name, const char* valueName, int index)
 {
-    Write("S" + Quote(name) + SingleOrElement(index) + "E" + IndexPart(index) + Quote(valueName) + "\n");
+    Write(Join("S", Quote(name), SingleOrElement(index), "E", IndexPart(index), Quote(valueName), "\n"));
 }
 void Session::SendEnumList(const char* name, int count, TextEnumerate get, const void* user)
 {
     SendLength(name, count);
-    Write("S" + Quote(name) + "LE" + Values(count, get, user, kQuotedText) + "\n");
+    Write(Join("S", Quote(name), "LE", Values(count, get, user, kQuotedText), "\n"));
 }
 void Session::SendString(const char* name, const char* text, int index)
 {
-    Write("S" + Quote(name) + SingleOrElement(index) + "S" + IndexPart(index) + Quote(text) + "\n");
+    Write(Join("S", Quote(name), SingleOrElement(index), "S", IndexPart(index), Quote(text), "\n"));
 }
 void Session::SendStringList(const char* name, int count, TextEnumerate get, const void* user)
 {
     SendLength(name, count);
-    Write("S" + Quote(name) + "LS" + Values(count, get, user, kQuotedText) + "\n");
+    Write(Join("S", Quote(name), "LS", Values(count, get, user, kQuotedText), "\n"));
 }
 
 } // namespace BRL

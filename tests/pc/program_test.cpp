@@ -136,6 +136,8 @@ TEST_F(ProgramTest, ClosingTheWindowExitsWithTheShutDownLines)
     const std::string log = ReadFile(home + "/korvan.log");
     EXPECT_EQ(log, "Shutting down\nQuitting WinMain()\n");
     EXPECT_NE(ReadFile(home + "/korvan.values").find("window_x_pos = "), std::string::npos);
+    EXPECT_NE(ReadFile(home + "/controls.cfg").find("\n1.accelerate_key = key:up\n"), std::string::npos)
+        << "a first start writes the default controls for the launcher";
 }
 
 TEST_F(ProgramTest, SecondCopyWithTheSameHomeIsRefused)

@@ -6,8 +6,11 @@
 #include "tweak/settings_file.h"
 #include "tweak/tweak.h"
 
+#include "core/debug_output.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 namespace
@@ -20,8 +23,16 @@ constexpr const char* kSeeds[] = {
     "!directory: x\n/fuzz/section:\n\tcolour_g = 0.5;\n\tvec = [1 2 3];\n",
 };
 
+// The readers report what they skip; thousands of such lines say nothing here.
+struct sQuiet
+{
+    sQuiet() { DisableDebugOutput(); }
+    ~sQuiet() { EnableDebugOutput(); }
+};
+
 struct sFuzzVariables
 {
+    sQuiet mQuiet;
     IntTweakVariable mInt{0, "fuzz/int", -100, 100};
     FloatTweakVariable mFloat{0.0f, "fuzz/float", -1.0f, 1.0f};
     FloatTweakList<5> mList{"fuzz/list", -10.0f, 10.0f};

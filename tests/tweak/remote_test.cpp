@@ -157,7 +157,11 @@ TEST(RemoteService, ListsAndSetsTweakValues)
 
     // A new connection starts with no prefix and no directory announced.
     client.Close();
-    PollUntil([&] { NServer::Poll(0, false); }, [] { return false; });
+    for (int i = 0; i < 50; ++i)
+    {
+        NServer::Poll(0, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     client = Connect(NServer::Port());
     EXPECT_EQ(exchange("L'remote/dir'\n", 1000), "P'remote/dir/'\nT''\nE'a'NI0 10 7\nE'b'NI0 10 4\nD''\n");
     NServer::Shutdown();

@@ -9,24 +9,40 @@
 namespace Store
 {
 
-cFileSystemSuper::cFileSystemSuper(bool ownsFileSystems) : mOwnsFileSystems(ownsFileSystems) {}
+namespace
+{
+cFileSystemSuper* gInstance = nullptr;
+}
+
+cFileSystemSuper::cFileSystemSuper(bool ownsFileSystems) : mOwnsFileSystems(ownsFileSystems)
+{
+    if (!gInstance)
+        gInstance = this;
+}
 
 cFileSystemSuper::~cFileSystemSuper()
 {
     while (!mMounts.empty())
         Forget(mMounts.begin());
+    if (gInstance == this)
+        gInstance = nullptr;
+}
+
+cFileSystemSuper* cFileSystemSuper::Instance()
+{
+    return gInstance;
 }
 
 cFileSystemSuper& cFileSystemSuper::GetOrCreate()
 {
-    if (!Get())
+    if (!gInstance)
         new cFileSystemSuper(true);
-    return *Get();
+    return *gInstance;
 }
 
 void cFileSystemSuper::Destroy()
 {
-    delete Get();
+    delete gInstance;
 }
 
 uint32_t cFileSystemSuper::KeyOf(const char* name)

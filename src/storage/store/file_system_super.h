@@ -4,20 +4,19 @@
 
 #include "storage/store/file_system.h"
 
-#include "core/singleton.h"
-
 #include <list>
 
 namespace Store
 {
 
-class cFileSystemSuper : public cFileSystem, public Core::cSingleton<cFileSystemSuper>
+/// One instance per process, registered by its constructor and cleared by its destructor.
+class cFileSystemSuper : public cFileSystem
 {
 public:
     explicit cFileSystemSuper(bool ownsFileSystems = true);
     ~cFileSystemSuper() override;
 
-    static cFileSystemSuper* Instance() { return Get(); }
+    static cFileSystemSuper* Instance();
     /// The singleton, created (owning its file systems) when there is none.
     static cFileSystemSuper& GetOrCreate();
     /// Destroys the singleton (tests and shut-down).

@@ -182,12 +182,7 @@ TEST_F(GlPixels, ClearTouchesOnlyTheViewportAndIgnoresWriteMasks)
 
 TEST_F(GlPixels, ColourTargetResetsViewportAndScissorAndKeepsOrientation)
 {
-    sTextureDesc desc;
-    desc.mWidth = 32;
-    desc.mHeight = 32;
-    desc.mUsage = kUsageRenderTarget;
-    desc.mPool = ePool::Lost;
-    auto target = mDevice->CreateTexture(desc);
+    auto target = MakeTarget(*mDevice, 32, 32);
     ASSERT_TRUE(target);
     mDevice->SetScissor({0, 0, 1, 1});
     mDevice->SetColourTarget(target.get());
@@ -450,13 +445,8 @@ TEST_F(GlPixels, InputsTheLayoutLacksReadDefaults)
 
 TEST_F(GlPixels, TextureStagesWithoutAPixelProgram)
 {
-    sTextureDesc desc;
-    desc.mWidth = 1;
-    desc.mHeight = 1;
-    auto grey = mDevice->CreateTexture(desc);
     const uint32_t texel = 0x80808080;
-    std::memcpy(grey->Lock(0).mBits, &texel, 4);
-    grey->Unlock(0);
+    auto grey = MakeFilled(*mDevice, 1, 1, &texel);
     mPaint->UseTexture(grey.get());
     mDevice->SetPixelProgram(nullptr);
     struct sCase
@@ -512,12 +502,7 @@ void main()
 
 TEST_F(GlPixels, CopyScalesBetweenTargets)
 {
-    sTextureDesc desc;
-    desc.mWidth = 16;
-    desc.mHeight = 16;
-    desc.mUsage = kUsageRenderTarget;
-    desc.mPool = ePool::Lost;
-    auto small = mDevice->CreateTexture(desc);
+    auto small = MakeTarget(*mDevice, 16, 16);
     mPaint->UseColour();
     mPaint->Quad(0, 0, 32, 32, kRed);
     mPaint->Quad(32, 32, 64, 64, kGreen);
@@ -540,11 +525,8 @@ TEST_F(GlPixels, ResourcesFilledOnAnotherThreadDrawOnFirstUse)
     std::unique_ptr<cVertexBuffer> vertices;
     std::unique_ptr<cPixelProgram> program;
     std::thread loader([&] {
-        sTextureDesc desc;
-        texture = mDevice->CreateTexture(desc);
         const uint32_t blue = kBlue;
-        std::memcpy(texture->Lock(0).mBits, &blue, 4);
-        texture->Unlock(0);
+        texture = MakeFilled(*mDevice, 1, 1, &blue);
         vertices = mDevice->CreateVertexBuffer(4 * sizeof(sVertex), kUsageWriteOnly, ePool::Managed);
         const sVertex quad[4] = {mPaint->At(0, 0, 0.5f, kWhite), mPaint->At(64, 0, 0.5f, kWhite),
                                  mPaint->At(0, 64, 0.5f, kWhite), mPaint->At(64, 64, 0.5f, kWhite)};
@@ -568,13 +550,8 @@ TEST_F(GlPixels, ResourcesFilledOnAnotherThreadDrawOnFirstUse)
 
 TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
 {
-    sTextureDesc desc;
-    desc.mWidth = 2;
-    desc.mHeight = 2;
-    auto texture = mDevice->CreateTexture(desc);
     const uint32_t texels[4] = {kRed, kGreen, kBlue, kWhite};
-    std::memcpy(texture->Lock(0).mBits, texels, sizeof texels);
-    texture->Unlock(0);
+    auto texture = MakeFilled(*mDevice, 2, 2, texels);
     auto vertices = mDevice->CreateVertexBuffer(4 * sizeof(sVertex), kUsageWriteOnly, ePool::Managed);
     auto draw = [&] {
         const float w = float(mDevice->BackBuffer()->Width()), h = float(mDevice->BackBuffer()->Height());
@@ -598,10 +575,7 @@ TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
     };
     draw();
     check("before");
-    sTextureDesc targetDesc;
-    targetDesc.mUsage = kUsageRenderTarget;
-    targetDesc.mPool = ePool::Lost;
-    auto target = mDevice->CreateTexture(targetDesc);
+    auto target = MakeTarget(*mDevice, 1, 1);
 
     mDevice->SimulateLoss();
     EXPECT_FALSE(mDevice->Present());
@@ -631,12 +605,8 @@ TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
 TEST_F(GlPixels, AddressModesOutsideTheTexture)
 {
     // Two texels, red then green; drawn over u from -1 to 2 with point sampling.
-    sTextureDesc desc;
-    desc.mWidth = 2;
-    auto texture = mDevice->CreateTexture(desc);
     const uint32_t texels[2] = {kRed, kGreen};
-    std::memcpy(texture->Lock(0).mBits, texels, sizeof texels);
-    texture->Unlock(0);
+    auto texture = MakeFilled(*mDevice, 2, 1, texels);
     mPaint->UseTexture(texture.get());
     struct sCase
     {
@@ -686,11 +656,8 @@ void main() { kvOut = texture(kvSampler0, vec3(-1.0, 0.0, 0.0)); }
     EXPECT_EQ(Hex(cPicture(*mDevice).At(5, 5)), Hex(0xFF280000)) << "the negative x face";
 
     // A managed texture dropped from the device is sent again on its next use.
-    sTextureDesc flat;
-    auto texture = mDevice->CreateTexture(flat);
     const uint32_t green = kGreen;
-    std::memcpy(texture->Lock(0).mBits, &green, 4);
-    texture->Unlock(0);
+    auto texture = MakeFilled(*mDevice, 1, 1, &green);
     mPaint->UseTexture(texture.get());
     mPaint->Quad(0, 0, 64, 64, kWhite);
     mDevice->EvictManaged();
@@ -704,9 +671,10 @@ TEST_F(GlPixels, ScreenshotOfTheBackBuffer)
     mPaint->UseColour();
     mPaint->Quad(0, 0, 64, 32, kRed);
     const std::filesystem::path folder = std::filesystem::path(KORVAN_BINARY_DIR) / "tests" / "gfx_pictures";
-    std::filesystem::create_directories(folder);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     const std::string path = (folder / "screenshot.png").string();
-    std::filesystem::remove(path);
+    std::filesystem::remove(path, ignored);
     std::string error;
     ASSERT_TRUE(WriteBackBufferPng(*mDevice, path, &error)) << error;
     std::FILE* f = std::fopen(path.c_str(), "rb");
