@@ -100,7 +100,8 @@ protected:
     // The window of a running copy, once it is shown.
     std::string WaitForWindow(pid_t pid)
     {
-        for (int i = 0; i < 100; ++i)
+        // Up to 15 s: sanitizer builds on a busy machine start slowly.
+        for (int i = 0; i < 300; ++i)
         {
             const std::string id =
                 KorvanTest::ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
