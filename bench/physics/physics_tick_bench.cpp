@@ -20,6 +20,11 @@ void* CountedAlloc(std::size_t n)
 
 } // namespace
 
+long CountedAllocations()
+{
+    return gAllocations.load();
+}
+
 // This benchmark program counts every allocation; the game itself never replaces these operators.
 void* operator new(std::size_t n)
 {
@@ -72,7 +77,7 @@ static void PhysicsTickTwentyMovingBodies(benchmark::State& state)
     for (int tick = 0; tick < 10; ++tick)
         PhysicsTick(kTick);
 
-    const long before = gAllocations.load();
+    const long before = CountedAllocations();
     for (auto _ : state)
     {
         PhysicsTick(kTick);
@@ -89,7 +94,7 @@ static void PhysicsTickTwentyMovingBodies(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    const long allocations = gAllocations.load() - before;
+    const long allocations = CountedAllocations() - before;
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations != 0)
         state.SkipWithError("the physics tick allocated");

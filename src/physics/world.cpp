@@ -1,6 +1,7 @@
 #include "physics/world.h"
 
 #include "core/debug_output.h"
+#include "core/heap/kv_heap_interface.h"
 #include "physics/body.h"
 #include "physics/body_contact.h"
 #include "physics/coll_skin.h"
@@ -54,7 +55,7 @@ struct sWorld
     std::array<void (*)(), 4> mResetHooks{};
     std::array<void (*)(), 4> mReleaseHooks{};
     int32_t mHookCount = 0;
-    bool mHeapCallbacksAdded = false;
+    bool mHeapCallbacksLive = false; ///< Registered on the race's heap level, which has not gone yet
     bool mOwnTestsInstalled = false;
 };
 sWorld gWorld;
@@ -71,6 +72,25 @@ bool Append(sPhysList<N>& list, PhysObj* entry, const char* name)
     }
     list.mEntries[static_cast<size_t>(list.mCount++)] = entry;
     return true;
+}
+
+void OnHeapLevelPushed(Drom::cHeapArena*, size_t, void*)
+{
+    ++gWorld.mLevelCount;
+}
+
+void OnHeapLevelPopped(Drom::cHeapArena*, void*)
+{
+    const int32_t before = gWorld.mLevelCount--;
+    if (before != 1)
+        return;
+    // The race's level goes, and the callbacks with it: the pools shrink to nothing.
+    gWorld.mHeapCallbacksLive = false;
+    ResetBodyCollInfoPool();
+    SetBodyCollInfoPoolSize(0);
+    ResetWheelCollInfoPool();
+    SetWheelCollInfoPoolSize(0);
+    RunPhysicsReleaseHooks();
 }
 
 const BoolTweakVariable* FindBool(const char* path)
@@ -336,6 +356,10 @@ void ResetPhysicsWorld()
     gWorld.mFrictionScale = 1.0f;
     gWorld.mDragScale = 1.0f;
     gWorld.mLevelCount = 1;
+    // The callbacks live on the race's heap level and go with it; a second set-up on the same level keeps
+    // the pair it has, so that every push and pop is counted once.
+    if (!gWorld.mHeapCallbacksLive)
+        gWorld.mHeapCallbacksLive = GetGameHeap()->AddLevelCallbacks(OnHeapLevelPushed, OnHeapLevelPopped, nullptr);
     RunPhysicsResetHooks();
 }
 

@@ -162,13 +162,17 @@ size_t cKvHeapInterface::GetFreeStats(size_t* total, int* count)
 bool cKvHeapInterface::AddReleaseCallback(Drom::ReleaseFunction function, void* user)
 {
     Thread::cScopedLock hold(GetLock());
-    return GetRootArena().AddReleaseCallback(function, user);
+    if (!GetRootArena().AddReleaseCallback(function, user))
+        OutOfMemory(sizeof(void*) * 4);
+    return true;
 }
 
 bool cKvHeapInterface::AddLevelCallbacks(Drom::LevelPushFunction onPush, Drom::LevelPopFunction onPop, void* user)
 {
     Thread::cScopedLock hold(GetLock());
-    return GetRootArena().AddLevelCallbacks(onPush, onPop, user);
+    if (!GetRootArena().AddLevelCallbacks(onPush, onPop, user))
+        OutOfMemory(sizeof(void*) * 4);
+    return true;
 }
 
 bool cKvHeapInterface::ReplaceReleaseCallbackUser(Drom::ReleaseFunction function, void* oldUser, void* newUser)

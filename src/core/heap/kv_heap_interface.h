@@ -56,7 +56,7 @@ public:
     /// Free figures of the current level; returns the largest free block.
     size_t GetFreeStats(size_t* total, int* count);
     size_t GetFreeMemory(size_t* total, int* count) { return GetFreeStats(total, count); }
-    /// Registrations on the current level. False (nothing registered) when the level has no room.
+    /// Registrations on the current level; their nodes come from it, so an exhausted heap ends the process.
     bool AddReleaseCallback(Drom::ReleaseFunction function, void* user);
     bool AddLevelCallbacks(Drom::LevelPushFunction onPush, Drom::LevelPopFunction onPop, void* user);
     /// Points the release registration of `function` with `oldUser` on any level at `newUser`.

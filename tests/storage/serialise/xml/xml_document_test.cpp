@@ -1,0 +1,102 @@
+#include "storage/serialise/xml/xml_node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace Pemm;
+
+namespace
+{
+struct sParsed
+{
+    cXMLDocument mDocument;
+    bool mOk = false;
+    explicit sParsed(const std::string& text, bool readOnly = false) : mDocument(readOnly)
+    {
+        cMemoryFile file(eFileMode::Read, "test.xml", text);
+        mOk = mDocument.LoadFile(file);
+    }
+};
+
+std::string Print(const cXMLNode& node)
+{
+    cMemoryFile out(eFileMode::Write, "out.xml");
+    node.Print(out, 0);
+    return out.Text();
+}
+} // namespace
+
+TEST(XmlDocument, NavigationIgnoresCaseAndSkipsComments)
+{
+    sParsed parsed("<ROOT name='x'><!--c--><a/><B/></ROOT>");
+    ASSERT_TRUE(parsed.mOk) << parsed.mDocument.GetErrorText();
+    cXMLNode* root = parsed.mDocument.FirstChild("root", false);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(static_cast<cXMLElement*>(root)->GetAttribute("NAME"), "x");
+    EXPECT_STREQ(root->FirstChild(false)->Value(), "a");
+    EXPECT_EQ(root->FirstChild(true)->Type(), eXMLNodeType::Comment);
+    EXPECT_STREQ(root->FirstChild(false)->NextSibling(false)->Value(), "B");
+    EXPECT_EQ(root->FirstChild("b", false)->Type(), eXMLNodeType::Element);
+    EXPECT_EQ(root->FirstChild("c", false), nullptr);
+}
+
+TEST(XmlDocument, AttributesKeepTheirPlace)
+{
+    cXMLElement element("e");
+    element.SetAttribute("a", "1");
+    element.SetAttribute("b", "2");
+    element.SetAttribute("A", "3");
+    element.SetAttribute("c", "4");
+    std::string order;
+    for (cXMLAttribute* attribute = element.FirstAttribute(); attribute; attribute = attribute->Next())
+        order += std::string(attribute->Name()) + "=" + attribute->Value() + " ";
+    EXPECT_EQ(order, "a=3 b=2 c=4 ");
+    int32_t number = 7;
+    EXPECT_EQ(element.GetIntAttribute("missing", number), nullptr);
+    EXPECT_EQ(number, 0);
+    element.SetAttribute("n", "-42abc");
+    element.GetIntAttribute("n", number);
+    EXPECT_EQ(number, -42);
+    element.RemoveAttribute("B");
+    EXPECT_EQ(element.FindAttribute("b"), nullptr);
+}
+
+TEST(XmlDocument, CloneTakesOnlyALeadingComment)
+{
+    sParsed parsed("<e><!--first--><a/><!--later--><b/></e>", true);
+    ASSERT_TRUE(parsed.mOk);
+    std::unique_ptr<cXMLNode> copy(parsed.mDocument.FirstChild(false)->Clone());
+    EXPECT_FALSE(copy->IsReadOnly());
+    EXPECT_EQ(Print(*copy), "<e>\n    <!--first-->   <a/>\n   <b/>\n</e>\n");
+}
+
+TEST(XmlDocument, CloneOfDocumentDropsErrorId)
+{
+    sParsed parsed("<a><b></a>", true);
+    EXPECT_FALSE(parsed.mOk);
+    EXPECT_EQ(parsed.mDocument.GetErrorId(), eXMLError::ReadingEndTag);
+    std::unique_ptr<cXMLDocument> copy(static_cast<cXMLDocument*>(parsed.mDocument.Clone()));
+    EXPECT_TRUE(copy->GetError());
+    EXPECT_EQ(copy->GetErrorId(), eXMLError::None);
+    EXPECT_STREQ(copy->GetErrorText(), "Error reading end tag.");
+}
+
+TEST(XmlDocument, ChildListChanges)
+{
+    cXMLElement parent("p");
+    cXMLElement stranger("s");
+    parent.AdoptChild(new cXMLElement("a"));
+    cXMLNode* a = parent.FirstChild(false);
+    EXPECT_EQ(parent.ReplaceChild(&stranger, cXMLElement("x")), nullptr);
+    EXPECT_FALSE(parent.RemoveChild(&stranger));
+    parent.InsertCopyBefore(a, cXMLElement("before"));
+    parent.InsertCopyAfter(a, cXMLElement("after"));
+    cXMLNode* replaced = parent.ReplaceChild(a, cXMLElement("middle"));
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(Print(parent), "<p>\n   <before/>\n   <middle/>\n   <after/>\n</p>\n");
+    cXMLElement* made = parent.FindOrCreatePath("/middle\\ deep/er");
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->Value(), "er");
+    EXPECT_EQ(parent.FindOrCreatePath("middle/deep/er"), made);
+}
