@@ -4,14 +4,11 @@
 
 #include "platform/gfx/device.h"
 
-#include <vector>
-
 using Gfx::eSamplerState;
 
 namespace
 {
 std::array<std::unique_ptr<cSamplerStateCache>, cSamplerStateCache::kSamplers> gCaches;
-std::vector<sSamplerPair> gDefaultPairs;
 } // namespace
 
 cSamplerStateCache::cSamplerStateCache(uint32_t sampler, Gfx::IDevice* device) : mDevice(device), mSampler(sampler)
@@ -100,66 +97,4 @@ cSamplerStateScope::~cSamplerStateScope()
 {
     if (cSamplerStateCache* cache = SamplerStateCache(mSampler))
         cache->PopStates();
-}
-
-void SetupDefaultSamplerPairs()
-{
-    using namespace Gfx;
-    gDefaultPairs = {
-        {eSamplerState::AddressU, uint32_t(eAddress::Wrap)},
-        {eSamplerState::AddressV, uint32_t(eAddress::Wrap)},
-        {eSamplerState::AddressW, uint32_t(eAddress::Wrap)},
-        {eSamplerState::MagFilter, uint32_t(eFilter::Linear)},
-        {eSamplerState::MinFilter, uint32_t(eFilter::Linear)},
-        {eSamplerState::MipFilter, uint32_t(eFilter::Linear)},
-        {eSamplerState::MaxAnisotropy, 8},
-        {eSamplerState::MipLodBias, 0},
-    };
-}
-
-bool IsDefaultSamplerPair(const sSamplerPair& pair)
-{
-    for (const sSamplerPair& p : gDefaultPairs)
-        if (p == pair)
-            return true;
-    return false;
-}
-
-void FreeDefaultSamplerPairs()
-{
-    gDefaultPairs.clear();
-    gDefaultPairs.shrink_to_fit();
-}
-
-bool SamplerPairFromFileCodes(uint32_t stateCode, uint32_t valueCode, sSamplerPair& pair)
-{
-    using namespace Gfx;
-    switch (stateCode)
-    {
-    case 1:
-    case 2:
-    case 3:
-        // Addressing codes 1 to 5: wrap, mirror, clamp, border, mirror once.
-        if (valueCode < 1 || valueCode > 5)
-            return false;
-        pair = {eSamplerState(uint32_t(eSamplerState::AddressU) + stateCode - 1), valueCode - 1};
-        return true;
-    case 4: pair = {eSamplerState::BorderColour, valueCode}; return true;
-    case 5:
-    case 6:
-    case 7:
-        if (valueCode > 3)
-            return false;
-        pair = {eSamplerState(uint32_t(eSamplerState::MagFilter) + stateCode - 5), valueCode};
-        return true;
-    case 8: pair = {eSamplerState::MipLodBias, valueCode}; return true;
-    case 9: pair = {eSamplerState::MaxMipLevel, valueCode}; return true;
-    case 10:
-        if (valueCode > 16)
-            return false;
-        pair = {eSamplerState::MaxAnisotropy, valueCode};
-        return true;
-    case 11: pair = {eSamplerState::Srgb, valueCode ? 1u : 0u}; return true;
-    default: return false;
-    }
 }

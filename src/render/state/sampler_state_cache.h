@@ -64,18 +64,3 @@ public:
 private:
     uint32_t mSampler;
 };
-
-struct sSamplerPair
-{
-    Gfx::eSamplerState mState;
-    uint32_t mValue;
-    bool operator==(const sSamplerPair&) const = default;
-};
-
-void SetupDefaultSamplerPairs();
-bool IsDefaultSamplerPair(const sSamplerPair& pair);
-void FreeDefaultSamplerPairs();
-
-/// A sampler pair as files store it (state and value codes of the file format). False for a state or
-/// value without a meaning here; such a pair is dropped.
-bool SamplerPairFromFileCodes(uint32_t stateCode, uint32_t valueCode, sSamplerPair& pair);
