@@ -61,6 +61,11 @@ Gfx::IDevice* LegacyDevice()
     return CurrentGfxDevice();
 }
 
+void InitLegacyRenderer()
+{
+    InitLegacyDevice();
+}
+
 void InitLegacyDevice()
 {
     if (!gLosableManager)

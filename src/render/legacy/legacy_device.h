@@ -47,6 +47,9 @@ void SetLegacyWindowHooks(const sLegacyWindowHooks& hooks);
 /// The device the layer draws through (the render device's).
 Gfx::IDevice* LegacyDevice();
 
+/// Start-up of the legacy layer, after the renderer: the device binding (the HDR targets come with the
+/// post-processing chain).
+void InitLegacyRenderer();
 void InitLegacyDevice();
 void ShutdownLegacyDevice();
 void StartLegacyDevice();
