@@ -181,3 +181,43 @@ TEST(LegacyClamp, SizesLevelsAndResampling)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(LegacyStates, BackupCaptureThenRestoreKeepsTheDevice)
+{
+    Gfx::IDevice& device = mRenderer.Gfx();
+    auto buffer = CreateVertexBufferChecked(64, 0);
+    auto indices = CreateIndexBufferChecked(12, 0);
+    device.SetStream(0, buffer.get(), 16, 24);
+    device.SetIndices(indices.get());
+    const float constants[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    device.SetVertexFloats(0, constants, 2);
+    device.SetSamplerState(0, Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Mirror));
+    SetRenderStateFlags(0x1011002, ~0u);
+
+    D3DStateBackup backup;
+    backup.Capture();
+    // The newer renderer draws in between and changes what it likes.
+    device.SetStream(0, nullptr, 0, 0);
+    device.SetIndices(nullptr);
+    const float other[8] = {};
+    device.SetVertexFloats(0, other, 2);
+    device.SetRenderState(Gfx::eRenderState::Cull, uint32_t(Gfx::eCull::Clockwise));
+    device.SetSamplerState(0, Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp));
+    backup.Restore();
+
+    EXPECT_EQ(device.Stream(0).mBuffer, buffer.get());
+    EXPECT_EQ(device.Stream(0).mOffset, 16u);
+    EXPECT_EQ(device.Indices(), indices.get());
+    float read[8] = {};
+    device.VertexFloats(0, read, 2);
+    EXPECT_EQ(read[6], 7.0f);
+    EXPECT_EQ(device.SamplerState(0, Gfx::eSamplerState::AddressU), uint32_t(Gfx::eAddress::Mirror));
+    EXPECT_EQ(GetRenderStateFlags(), 0x1011002u);
+    EXPECT_EQ(device.RenderState(Gfx::eRenderState::Cull), uint32_t(Gfx::eCull::None))
+        << "the legacy caches forget what the newer renderer changed";
+    device.SetStream(0, nullptr, 0, 0);
+    device.SetIndices(nullptr);
+}
+} // namespace
