@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace BikeScene;
@@ -37,6 +38,19 @@ struct sRide
         b.mSteer = b.mSteerTarget = steer;
         b.mRiderPos = 1.0f; // tucked
         PhysicsTick(kTick);
+    }
+
+    /// Sets the controller's targets and steps the tick the way the bike control does: the physics
+    /// first, then the controls for the next tick.
+    void ControlledTick(float throttle, float brake)
+    {
+        KvBike& b = test.bike;
+        PhysicsTick(kTick);
+        b.mThrottleTarget = throttle;
+        b.mBrakeTarget = brake;
+        b.mFrontBrakeTarget = b.mBackBrakeTarget = 0.0f;
+        b.mRiderPosTarget = 1.0f;
+        b.UpdateControls(kTick);
     }
 
     PhysicsScene::sGroundWorld world;
@@ -97,4 +111,53 @@ TEST(Ride, FullLeanAtSixtyMilesAnHourHoldsItsLeanAndRadius)
     EXPECT_LE(std::fabs(bike.mLean), 58.0f);
     EXPECT_NEAR(radius, 36.0f, 36.0f * 0.2f);
     EXPECT_LT(std::fabs(bike.mGroundVelocity.x) * kMph, 4.0f); // side slip
+}
+
+TEST(Ride, TheCombinedBrakeStopsFromOneHundredMilesAnHourWithinItsBand)
+{
+    sRide ride;
+    KvBike& bike = ride.test.bike;
+    while (ride.Mph() < 100.0f)
+        ride.ControlledTick(1.0f, 0.0f);
+    const Vector3 start = bike.mPosition;
+    int ticks = 0;
+    while (ride.Mph() > 0.5f && ticks < 60 * 10)
+    {
+        ride.ControlledTick(0.0f, 1.0f);
+        ++ticks;
+        ASSERT_EQ(bike.mCrashed, 0) << "tick " << ticks;
+    }
+    const float distance = Vector3Length(bike.mPosition - start);
+    EXPECT_GE(distance, 52.0f);
+    EXPECT_LE(distance, 75.0f);
+}
+
+TEST(Ride, ABikeSnapshotRestoredRunsOnWithTheSameBits)
+{
+    sRide ride;
+    KvBike& bike = ride.test.bike;
+    for (int tick = 0; tick < 150; ++tick)
+        ride.ControlledTick(1.0f, 0.0f);
+    std::vector<uint8_t> body(KvBike::kSnapshotSize), shape(CollSkinKvBike::kSnapshotSize);
+    bike.SaveSnapshot(body);
+    ride.test.skin.SaveSnapshot(shape);
+    auto run = [&] {
+        std::vector<float> trace;
+        for (int tick = 0; tick < 120; ++tick)
+        {
+            ride.ControlledTick(tick < 60 ? 1.0f : 0.3f, tick < 90 ? 0.0f : 0.6f);
+            bike.mSteerTarget = tick > 30 ? 0.7f : 0.0f;
+            for (float v : {bike.mPosition.x, bike.mPosition.y, bike.mPosition.z, bike.mOrientation.x,
+                            bike.mOrientation.w, bike.mEngine.mRevs, bike.mLean})
+                trace.push_back(v);
+        }
+        return trace;
+    };
+    const std::vector<float> first = run();
+    bike.RestoreSnapshot(body);
+    ride.test.skin.RestoreSnapshot(shape);
+    const std::vector<float> second = run();
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    EXPECT_EQ(body[12], 0); // unwritten bytes are zeros
 }
