@@ -161,3 +161,62 @@ TEST(Ride, ABikeSnapshotRestoredRunsOnWithTheSameBits)
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_EQ(body[12], 0); // unwritten bytes are zeros
 }
+
+TEST(Ride, TuckedTopSpeedIsTheCapabilityLessTheTuckLoss)
+{
+    sRide ride;
+    // Half of the rider's throttle experience adds 5 x 0.729 km/h to the top speed.
+    ride.test.racer.mExpThrottle = 50.0f;
+    ride.test.bike.Initialise(StarterHandling());
+    for (int tick = 0; tick < 60 * 60; ++tick)
+        ride.Tick(1.0f, 0.0f);
+    const float kmh = ride.test.bike.mGroundVelocity.z * 3.6f;
+    const float expected = 300.0f + 3.64f - 10.0f;
+    EXPECT_NEAR(kmh, expected, expected * 0.01f);
+}
+
+TEST(Ride, RandomDigitalInputCrashesRarelyAndNeverGivesANonNumber)
+{
+    sRide ride;
+    KvBike& bike = ride.test.bike;
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fffu;
+    };
+    int crashes = 0;
+    for (int run = 0; run < 100; ++run)
+    {
+        bike.Reset(Vector3(0.0f, 0.5f, 0.0f), Matrix33::Identity);
+        ride.test.skin.Place(bike.mPosition, bike.mRotation);
+        float throttle = 0.0f, brake = 0.0f, steer = 0.0f;
+        bool crashed = false;
+        for (int tick = 0; tick < 60 * 60; ++tick)
+        {
+            if (tick % 30 == 0)
+            {
+                const uint32_t r = next();
+                throttle = (r & 1u) != 0 ? 1.0f : 0.0f;
+                brake = (r & 6u) == 6u ? 1.0f : 0.0f;
+                steer = (r & 24u) == 8u ? 1.0f : ((r & 24u) == 16u ? -1.0f : 0.0f);
+            }
+            ride.ControlledTick(throttle, brake);
+            bike.mSteerTarget = steer;
+            ASSERT_TRUE(std::isfinite(bike.mPosition.x) && std::isfinite(bike.mPosition.y) &&
+                        std::isfinite(bike.mPosition.z) && std::isfinite(bike.mOrientation.w))
+                << "run " << run << " tick " << tick;
+            ASSERT_GT(bike.mPosition.y, 0.0f) << "run " << run << " tick " << tick;
+            if (std::fabs(bike.mPosition.x) > 1800.0f || std::fabs(bike.mPosition.z) > 1800.0f)
+            {
+                bike.Reset(Vector3(0.0f, 0.5f, 0.0f), Matrix33::Identity);
+                ride.test.skin.Place(bike.mPosition, bike.mRotation);
+            }
+            if (bike.mCrashed != 0 && !crashed)
+            {
+                crashed = true;
+                ++crashes;
+            }
+        }
+    }
+    EXPECT_LT(crashes, 10);
+}
