@@ -22,5 +22,6 @@ bool AssertDialog(const char* file, int32_t line, const char* message);
 #if defined(KORVAN_DEBUG)
 #define KV_ASSERT(expression) ((expression) ? (void)0 : AssertFailed(#expression, __FILE__, __LINE__))
 #else
-#define KV_ASSERT(expression) ((void)0)
+// Not evaluated, but still compiled, so that names used only in assertions count as used.
+#define KV_ASSERT(expression) ((void)sizeof((expression) ? 1 : 0))
 #endif

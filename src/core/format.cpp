@@ -247,6 +247,15 @@ void AddDigits(sNumber& number, uint64_t value, uint32_t base, bool upper, int32
     }
 }
 
+// Ends a number whose prefix is written: the digits of value, then the fill.
+void EmitDigits(sWriter& out, const sSpec& spec, sNumber& number, uint64_t value, uint32_t base, bool upper,
+                eFormatEngine engine)
+{
+    number.mPrefix = number.mBytes;
+    AddDigits(number, value, base, upper, spec.mPrecision, false);
+    EmitNumber(out, spec, number, engine);
+}
+
 void AddSign(sNumber& number, const sSpec& spec, bool negative)
 {
     if (negative)
@@ -530,7 +539,8 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
     const char conversion = *p;
     if (!conversion)
         return;
-    ++p;
+    // An unknown conversion may be a character of several bytes: it ends the directive whole.
+    p += static_cast<uint8_t>(conversion) < 0x80 ? 1 : Utf8CharSize(p);
 
     const bool wide = (spec.mSizes & kSizeLL) != 0;
     sNumber number;
@@ -591,9 +601,7 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
             number.Add(' ');
         if (spec.mFlags & kAlternate)
             number.AddText("0x");
-        number.mPrefix = number.mBytes;
-        AddDigits(number, value, 16, upper, spec.mPrecision, false);
-        EmitNumber(out, spec, number, engine);
+        EmitDigits(out, spec, number, value, 16, upper, engine);
         return;
     }
     case 'o':
@@ -605,9 +613,7 @@ void FormatDirective(sWriter& out, const char*& p, sArgCursor& args, eFormatEngi
             value &= 0xFFFF;
         if (spec.mFlags & kAlternate)
             number.Add('0');
-        number.mPrefix = number.mBytes;
-        AddDigits(number, value, 8, false, spec.mPrecision, false);
-        EmitNumber(out, spec, number, engine);
+        EmitDigits(out, spec, number, value, 8, false, engine);
         return;
     }
     case 'F':

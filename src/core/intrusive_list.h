@@ -21,24 +21,29 @@ public:
     ~cIntrusiveListItem()
     {
         if (mList)
-            mList->Remove(static_cast<T*>(this));
+            mList->Unlink(this);
     }
 
-    T* Next() const { return mNext; }
-    T* Prev() const { return mPrev; }
+    T* Next() const { return AsObject(mNext); }
+    T* Prev() const { return AsObject(mPrev); }
     bool IsLinked() const { return mList != nullptr; }
     cIntrusiveList<T>* List() const { return mList; }
 
 private:
     friend class cIntrusiveList<T>;
-    T* mNext = nullptr;
-    T* mPrev = nullptr;
+    // Links point at the item part, so that an object being destroyed is never cast to its full type.
+    static T* AsObject(cIntrusiveListItem* item) { return item ? static_cast<T*>(item) : nullptr; }
+
+    cIntrusiveListItem* mNext = nullptr;
+    cIntrusiveListItem* mPrev = nullptr;
     cIntrusiveList<T>* mList = nullptr;
 };
 
 template <typename T>
 class cIntrusiveList
 {
+    using Item = cIntrusiveListItem<T>;
+
 public:
     cIntrusiveList() = default;
     cIntrusiveList(const cIntrusiveList&) = delete;
@@ -46,87 +51,75 @@ public:
     ~cIntrusiveList() { Clear(); }
 
     /// An item that is already in a list is moved out of it first.
-    void PushBack(T* item) { InsertBefore(item, nullptr); }
-    void PushFront(T* item) { InsertBefore(item, mHead); }
+    void PushBack(T* item) { Link(item, nullptr); }
+    void PushFront(T* item) { Link(item, mHead); }
     /// Inserts item before position (null: at the end).
-    void InsertBefore(T* item, T* position)
-    {
-        Item& link = *item;
-        if (link.mList)
-            link.mList->Remove(item);
-        T* prev = position ? static_cast<Item&>(*position).mPrev : mTail;
-        link.mNext = position;
-        link.mPrev = prev;
-        link.mList = this;
-        if (prev)
-            static_cast<Item&>(*prev).mNext = item;
-        else
-            mHead = item;
-        if (position)
-            static_cast<Item&>(*position).mPrev = item;
-        else
-            mTail = item;
-        ++mCount;
-    }
+    void InsertBefore(T* item, T* position) { Link(item, position); }
     /// Removes item when it is in this list.
-    void Remove(T* item)
-    {
-        Item& link = *item;
-        if (link.mList != this)
-            return;
-        if (link.mPrev)
-            static_cast<Item&>(*link.mPrev).mNext = link.mNext;
-        else
-            mHead = link.mNext;
-        if (link.mNext)
-            static_cast<Item&>(*link.mNext).mPrev = link.mPrev;
-        else
-            mTail = link.mPrev;
-        link.mNext = link.mPrev = nullptr;
-        link.mList = nullptr;
-        --mCount;
-    }
+    void Remove(T* item) { Unlink(item); }
     /// Unlinks every item; the items themselves stay.
     void Clear()
     {
         while (mHead)
-            Remove(mHead);
+            Unlink(mHead);
     }
 
-    T* Front() const { return mHead; }
-    T* Back() const { return mTail; }
+    T* Front() const { return Item::AsObject(mHead); }
+    T* Back() const { return Item::AsObject(mTail); }
     int32_t Count() const { return mCount; }
     bool IsEmpty() const { return mCount == 0; }
 
     class cIterator
     {
     public:
-        explicit cIterator(T* item) : mItem(item) {}
-        T& operator*() const { return *mItem; }
-        T* operator->() const { return mItem; }
-        // Read the next link first, so the loop body may remove the current item.
+        explicit cIterator(Item* item) : mItem(item), mNext(item ? item->mNext : nullptr) {}
+        T& operator*() const { return *Item::AsObject(mItem); }
+        T* operator->() const { return Item::AsObject(mItem); }
+        // The next link is read first, so the loop body may remove the current item.
         cIterator& operator++()
         {
             mItem = mNext;
-            mNext = NextOf(mItem);
+            mNext = mItem ? mItem->mNext : nullptr;
             return *this;
         }
         bool operator!=(const cIterator& other) const { return mItem != other.mItem; }
 
     private:
-        friend class cIntrusiveList;
-        T* mItem;
-        T* mNext = NextOf(mItem);
+        Item* mItem;
+        Item* mNext;
     };
     cIterator begin() const { return cIterator(mHead); }
     cIterator end() const { return cIterator(nullptr); }
 
 private:
-    using Item = cIntrusiveListItem<T>;
-    static T* NextOf(const T* item) { return item ? static_cast<const Item&>(*item).mNext : nullptr; }
+    friend class cIntrusiveListItem<T>;
 
-    T* mHead = nullptr;
-    T* mTail = nullptr;
+    void Link(Item* item, Item* position)
+    {
+        if (item->mList)
+            item->mList->Unlink(item);
+        Item* prev = position ? position->mPrev : mTail;
+        item->mNext = position;
+        item->mPrev = prev;
+        item->mList = this;
+        (prev ? prev->mNext : mHead) = item;
+        (position ? position->mPrev : mTail) = item;
+        ++mCount;
+    }
+
+    void Unlink(Item* item)
+    {
+        if (item->mList != this)
+            return;
+        (item->mPrev ? item->mPrev->mNext : mHead) = item->mNext;
+        (item->mNext ? item->mNext->mPrev : mTail) = item->mPrev;
+        item->mNext = item->mPrev = nullptr;
+        item->mList = nullptr;
+        --mCount;
+    }
+
+    Item* mHead = nullptr;
+    Item* mTail = nullptr;
     int32_t mCount = 0;
 };
 } // namespace Core

@@ -11,27 +11,28 @@ template <typename T>
 class cSingleton
 {
 public:
-    static T* Get() { return gInstance; }
-    static bool Exists() { return gInstance != nullptr; }
+    static T* Get() { return gRecord ? static_cast<T*>(gRecord) : nullptr; }
+    static bool Exists() { return gRecord != nullptr; }
 
     cSingleton(const cSingleton&) = delete;
     cSingleton& operator=(const cSingleton&) = delete;
 
 protected:
+    // The record holds the base part: the full object is cast to only once it is built.
     cSingleton()
     {
-        if (gInstance)
+        if (gRecord)
             DebugPrintf("A second single instance was created; the first one stays current\n");
         else
-            gInstance = static_cast<T*>(this);
+            gRecord = this;
     }
     ~cSingleton()
     {
-        if (gInstance == static_cast<T*>(this))
-            gInstance = nullptr;
+        if (gRecord == this)
+            gRecord = nullptr;
     }
 
 private:
-    static inline T* gInstance = nullptr;
+    static inline cSingleton* gRecord = nullptr;
 };
 } // namespace Core

@@ -4,29 +4,6 @@
 
 #include "core/utf8.h"
 
-namespace
-{
-// Copies whole UTF-8 characters of source, at most maxBytes of them, into a buffer with outputSize bytes of room
-// (terminator included). Returns the bytes copied.
-int32_t CopyWhole(char* output, size_t outputSize, const char* source, size_t maxBytes)
-{
-    if (!output || outputSize == 0)
-        return 0;
-    size_t used = 0;
-    for (const char* p = source ? source : ""; *p;)
-    {
-        const size_t size = static_cast<size_t>(Utf8CharSize(p));
-        if (used + size + 1 > outputSize || used + size > maxBytes)
-            break;
-        std::memcpy(output + used, p, size);
-        used += size;
-        p += size;
-    }
-    output[used] = 0;
-    return static_cast<int32_t>(used);
-}
-} // namespace
-
 int32_t StrLength(const char* text)
 {
     return text ? static_cast<int32_t>(std::strlen(text)) : 0;
@@ -53,12 +30,12 @@ int32_t StrCompareN(const char* a, const char* b, size_t n)
 
 int32_t StrCopy(char* destination, size_t destinationSize, const char* source)
 {
-    return CopyWhole(destination, destinationSize, source, SIZE_MAX);
+    return Utf8CopyBounded(destination, destinationSize, source, SIZE_MAX);
 }
 
 int32_t StrCopyN(char* destination, const char* source, size_t n)
 {
-    return CopyWhole(destination, n, source, SIZE_MAX);
+    return Utf8CopyBounded(destination, n, source, SIZE_MAX);
 }
 
 void StrCopyMax(char* destination, const char* source, size_t n)
@@ -83,7 +60,7 @@ int32_t StrAppendN(char* destination, size_t destinationSize, const char* source
     if (!terminator)
         return 0;
     const size_t length = static_cast<size_t>(static_cast<const char*>(terminator) - destination);
-    return CopyWhole(destination + length, destinationSize - length, source, n);
+    return Utf8CopyBounded(destination + length, destinationSize - length, source, n);
 }
 
 char* StrDup(const char* text)

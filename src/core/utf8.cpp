@@ -39,6 +39,16 @@ int32_t Decode(const char* p, int32_t& size, bool checked)
     return value;
 }
 
+int32_t Advance(const char*& p, bool checked)
+{
+    if (!p)
+        return 0;
+    int32_t size;
+    const int32_t c = Decode(p, size, checked);
+    p += size;
+    return c;
+}
+
 bool Contains(const char* set, int32_t codePoint)
 {
     return codePoint != 0 && Utf8FindChar(set, codePoint) != nullptr;
@@ -50,34 +60,22 @@ char* gTokenNext = nullptr;
 
 int32_t Utf8DecodeChar(const char* p)
 {
-    int32_t size;
-    return p ? Decode(p, size, false) : 0;
+    return Advance(p, false);
 }
 
 int32_t Utf8NextChar(const char*& p)
 {
-    if (!p)
-        return 0;
-    int32_t size;
-    const int32_t c = Decode(p, size, false);
-    p += size;
-    return c;
+    return Advance(p, false);
 }
 
 int32_t Utf8DecodeCharChecked(const char* p)
 {
-    int32_t size;
-    return p ? Decode(p, size, true) : 0;
+    return Advance(p, true);
 }
 
 int32_t Utf8NextCharChecked(const char*& p)
 {
-    if (!p)
-        return 0;
-    int32_t size;
-    const int32_t c = Decode(p, size, true);
-    p += size;
-    return c;
+    return Advance(p, true);
 }
 
 int32_t Utf8PrevChar(const char*& p, const char* start)
@@ -426,88 +424,84 @@ char* Utf8Tokenize(char* text, const char* delimiters)
 
 namespace
 {
-// Appends one code point when it fits with a terminator; false once the output is full.
-bool Put(char* output, size_t outputSize, size_t& used, int32_t codePoint)
+// Encodes every unit of a NUL-terminated array for which keep is true, as far as the output holds.
+template <typename Unit>
+int32_t UnitsToUtf8(char* output, size_t outputSize, const Unit* units, bool (*keep)(int32_t))
 {
-    const int32_t size = Utf8EncodedSize(codePoint);
-    if (used + size + 1 > outputSize)
-        return false;
-    used += Utf8EncodeChar(output + used, codePoint);
+    if (!output || outputSize == 0)
+        return 0;
+    size_t used = 0;
+    for (const Unit* p = units; p && *p; ++p)
+    {
+        const int32_t c = static_cast<int32_t>(*p);
+        if (!keep(c))
+            continue;
+        const int32_t size = Utf8EncodedSize(c);
+        if (used + size + 1 > outputSize)
+            break;
+        used += Utf8EncodeChar(output + used, c);
+    }
+    output[used] = 0;
+    return static_cast<int32_t>(used);
+}
+
+// Writes map of every code point of text as one byte; a negative result drops the code point.
+int32_t Utf8ToBytes(char* output, size_t outputSize, const char* text, int32_t (*map)(int32_t))
+{
+    if (!output || outputSize == 0)
+        return 0;
+    size_t used = 0;
+    for (const char* p = text ? text : ""; *p && used + 1 < outputSize;)
+    {
+        const int32_t c = map(Utf8NextChar(p));
+        if (c > 0)
+            output[used++] = static_cast<char>(c);
+    }
+    output[used] = 0;
+    return static_cast<int32_t>(used);
+}
+
+bool KeptByLatin1(int32_t b)
+{
+    return b < 128 || b >= 160 || b == 145 || b == 146 || b == 153;
+}
+
+bool KeepAll(int32_t)
+{
     return true;
 }
 
-bool PutByte(char* output, size_t outputSize, size_t& used, int32_t value)
+int32_t ToLatin1(int32_t c)
 {
-    if (used + 2 > outputSize)
-        return false;
-    output[used++] = static_cast<char>(value);
-    return true;
+    if (c >= 128 && c < 160)
+        return -1;
+    return (c < 0 || c > 255) ? 127 : c;
+}
+
+int32_t ToAscii(int32_t c)
+{
+    return (c < 0 || c >= 128) ? 127 : c;
 }
 } // namespace
 
 int32_t Latin1ToUtf8(char* output, size_t outputSize, const char* latin1)
 {
-    if (!output || outputSize == 0)
-        return 0;
-    size_t used = 0;
-    for (const char* p = latin1 ? latin1 : ""; *p; ++p)
-    {
-        const int32_t b = static_cast<uint8_t>(*p);
-        if (b >= 128 && b < 160 && b != 145 && b != 146 && b != 153)
-            continue;
-        if (!Put(output, outputSize, used, b))
-            break;
-    }
-    output[used] = 0;
-    return static_cast<int32_t>(used);
+    return UnitsToUtf8(output, outputSize, reinterpret_cast<const uint8_t*>(latin1), KeptByLatin1);
 }
 
 int32_t Utf16ToUtf8(char* output, size_t outputSize, const char16_t* utf16)
 {
-    if (!output || outputSize == 0)
-        return 0;
-    size_t used = 0;
-    for (const char16_t* p = utf16 ? utf16 : u""; *p; ++p)
-        if (!Put(output, outputSize, used, *p))
-            break;
-    output[used] = 0;
-    return static_cast<int32_t>(used);
+    return UnitsToUtf8(output, outputSize, utf16, KeepAll);
 }
 
 int32_t Utf8ToLatin1(char* output, size_t outputSize, const char* text)
 {
-    if (!output || outputSize == 0)
-        return 0;
-    size_t used = 0;
-    for (const char* p = text ? text : ""; *p;)
-    {
-        int32_t c = Utf8NextChar(p);
-        if ((c >= 128 && c < 160) || c == 0)
-            continue;
-        if (c < 0 || c > 255)
-            c = 127;
-        if (!PutByte(output, outputSize, used, c))
-            break;
-    }
-    output[used] = 0;
-    return static_cast<int32_t>(used);
+    return Utf8ToBytes(output, outputSize, text, ToLatin1);
 }
 
 int32_t Utf8ToAscii(char* output, size_t outputSize, const char* text)
 {
-    if (!output || outputSize == 0)
-        return 0;
-    size_t used = 0;
-    for (const char* p = text ? text : ""; *p;)
-    {
-        const int32_t c = Utf8NextChar(p);
-        if (c == 0)
-            continue;
-        if (!PutByte(output, outputSize, used, (c < 0 || c >= 128) ? 127 : c))
-            break;
-    }
-    output[used] = 0;
-    return static_cast<int32_t>(used);
+    return Utf8ToBytes(output, outputSize, text, ToAscii);
 }
 
 int32_t Utf8ToUtf16(char16_t* output, size_t outputUnits, const char* text)
@@ -521,15 +515,15 @@ int32_t Utf8ToUtf16(char16_t* output, size_t outputUnits, const char* text)
     return static_cast<int32_t>(used);
 }
 
-int32_t Utf8CopyBounded(char* output, size_t outputSize, const char* text)
+int32_t Utf8CopyBounded(char* output, size_t outputSize, const char* text, size_t maxBytes)
 {
     if (!output || outputSize == 0)
         return 0;
     size_t used = 0;
     for (const char* p = text ? text : ""; *p;)
     {
-        const int32_t size = Utf8CharSize(p);
-        if (used + size + 1 > outputSize)
+        const size_t size = static_cast<size_t>(Utf8CharSize(p));
+        if (used + size + 1 > outputSize || used + size > maxBytes)
             break;
         std::memcpy(output + used, p, size);
         used += size;

@@ -75,5 +75,6 @@ int32_t Utf8ToLatin1(char* output, size_t outputSize, const char* text);
 int32_t Utf8ToAscii(char* output, size_t outputSize, const char* text);
 int32_t Utf8ToUtf16(char16_t* output, size_t outputUnits, const char* text);
 
-/// Bounded copy that cuts at a whole UTF-8 character; returns the bytes copied.
-int32_t Utf8CopyBounded(char* output, size_t outputSize, const char* text);
+/// Copies whole characters of text, at most maxBytes of them, into outputSize bytes (terminator included).
+/// Returns the bytes copied.
+int32_t Utf8CopyBounded(char* output, size_t outputSize, const char* text, size_t maxBytes = SIZE_MAX);

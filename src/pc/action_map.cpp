@@ -1,6 +1,8 @@
 #include "pc/action_map.h"
 
-#include "pc/bounded_text.h"
+#include "core/format.h"
+#include "core/str.h"
+#include "core/utf8.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -170,7 +172,7 @@ bool ParseNumber(const char* text, int max, int& value)
 
 bool ParseBinding(const char* text, sBinding& binding)
 {
-    if (EqualNoCase(text, "none"))
+    if ((Utf8CompareNoCase(text, "none") == 0))
     {
         binding = sBinding{};
         return true;
@@ -181,7 +183,7 @@ bool ParseBinding(const char* text, sBinding& binding)
     const size_t deviceLength = size_t(colon - text);
     const char* control = colon + 1;
     sBinding result;
-    if (deviceLength == 3 && EqualNoCase(text, "key", 3))
+    if (deviceLength == 3 && (Utf8CompareNoCaseN(text, "key", 3) == 0))
     {
         const eKey key = Platform::KeyFromName(control);
         if (key == eKey::None)
@@ -190,24 +192,26 @@ bool ParseBinding(const char* text, sBinding& binding)
         binding = result;
         return true;
     }
-    if (deviceLength == 5 && EqualNoCase(text, "mouse", 5))
+    if (deviceLength == 5 && (Utf8CompareNoCaseN(text, "mouse", 5) == 0))
         result.mDevice = eDeviceKind::Mouse;
-    else if (deviceLength == 10 && EqualNoCase(text, "controller", 10))
+    else if (deviceLength == 10 && (Utf8CompareNoCaseN(text, "controller", 10) == 0))
         result.mDevice = eDeviceKind::Controller;
     else
         return false;
     int index = 0;
-    if (EqualNoCase(control, "axis", 4) && ParseNumber(control + 4, Platform::kMaxControllerAxes - 1, index))
+    if ((Utf8CompareNoCaseN(control, "axis", 4) == 0) &&
+        ParseNumber(control + 4, Platform::kMaxControllerAxes - 1, index))
         result.mControl = {eControlKind::Axis, uint8_t(index)};
-    else if (EqualNoCase(control, "button", 6) && ParseNumber(control + 6, Platform::kMaxControllerButtons - 1, index))
+    else if ((Utf8CompareNoCaseN(control, "button", 6) == 0) &&
+             ParseNumber(control + 6, Platform::kMaxControllerButtons - 1, index))
         result.mControl = {eControlKind::Button, uint8_t(index)};
-    else if (result.mDevice == eDeviceKind::Controller && EqualNoCase(control, "hat", 3) && control[3] >= '0' &&
-             control[3] < '0' + Platform::kMaxControllerHats && control[4] == '_')
+    else if (result.mDevice == eDeviceKind::Controller && (Utf8CompareNoCaseN(control, "hat", 3) == 0) &&
+             control[3] >= '0' && control[3] < '0' + Platform::kMaxControllerHats && control[4] == '_')
     {
         static const char* const kHatDirections[] = {"up", "right", "down", "left"};
         int direction = -1;
         for (int d = 0; d < 4; ++d)
-            if (EqualNoCase(control + 5, kHatDirections[d]))
+            if ((Utf8CompareNoCase(control + 5, kHatDirections[d]) == 0))
                 direction = d;
         if (direction < 0)
             return false;
@@ -241,7 +245,7 @@ bool cActionMap::ApplyLine(const char* line)
     const int player = text[0] - '1';
     int action = -1;
     for (int a = 0; a < kActionCount; ++a)
-        if (EqualNoCase(dot + 1, kControlActions[a].mName))
+        if ((Utf8CompareNoCase(dot + 1, kControlActions[a].mName) == 0))
             action = a;
     sBinding binding;
     if (action < 0 || !ParseBinding(equals + 1, binding))

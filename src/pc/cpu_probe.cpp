@@ -1,6 +1,8 @@
 #include "pc/cpu_probe.h"
 
-#include "pc/bounded_text.h"
+#include "core/format.h"
+#include "core/str.h"
+#include "core/utf8.h"
 #include "platform/processor.h"
 
 #include <algorithm>
@@ -112,9 +114,9 @@ eTopologyStatus ProbeCpuTopology(uint32_t& processors, uint32_t& availableCores,
         const uint32_t core = ExtractApicField(apic, coreWidth, smtWidth);
         const uint32_t package = packageShift >= 32 ? 0 : apic & ~((1u << packageShift) - 1u);
         reportLength +=
-            FormatBounded(gReport + reportLength, sizeof(gReport) - reportLength,
-                          "  AffinityMask = %llu; Initial APIC = %u; Physical ID = %u, Core ID = %u,  SMT ID = %u\n",
-                          static_cast<unsigned long long>(bit), apic, package, core, smt);
+            StrFormat(gReport + reportLength, sizeof(gReport) - reportLength,
+                      "  AffinityMask = %llu; Initial APIC = %u; Physical ID = %u, Core ID = %u,  SMT ID = %u\n",
+                      static_cast<unsigned long long>(bit), apic, package, core, smt);
         packageIds[processors] = package;
         coreIds[processors] = package | core;
         ++processors;

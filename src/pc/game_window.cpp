@@ -1,6 +1,8 @@
 #include "pc/game_window.h"
 
-#include "pc/bounded_text.h"
+#include "core/format.h"
+#include "core/str.h"
+#include "core/utf8.h"
 #include "pc/controller_ports.h"
 #include "pc/text_input.h"
 #include "platform/platform.h"
@@ -101,7 +103,7 @@ void SetAlwaysFocused(bool always)
 
 void SetStoredValuesPath(const char* path)
 {
-    CopyBounded(gStoredValuesPath, sizeof(gStoredValuesPath), path);
+    StrCopy(gStoredValuesPath, sizeof(gStoredValuesPath), path);
 }
 
 bool CreateGameWindow(Platform::eWindowApi api)
@@ -272,7 +274,7 @@ int GetLanguageId()
     char code[8];
     Platform::GetUserLanguage(code, sizeof(code));
     for (const auto& language : kLanguages)
-        if (EqualNoCase(code, language.mCode))
+        if ((Utf8CompareNoCase(code, language.mCode) == 0))
             return language.mId;
     return 9;
 }

@@ -102,4 +102,7 @@ public:
     void CopyState(const Input& other);
 
     int32_t mPort = 0; ///< The port number; for a pad, its slot
+
+    static constexpr int kReplaySnapshotBytes = 20;
+    uint8_t mReplaySnapshot[kReplaySnapshotBytes] = {}; ///< The state as the replay last recorded it
 };

@@ -1,6 +1,10 @@
 #include "pc/process_exits.h"
 
-#include "pc/bounded_text.h"
+#include "core/fatal_error.h"
+#include "core/format.h"
+#include "core/heap/kv_heap_interface.h"
+#include "core/language_table.h"
+#include "core/str.h"
 #include "pc/game_window.h"
 #include "pc/sys_log.h"
 #include "platform/message_box.h"
@@ -15,18 +19,39 @@ namespace
 {
 
 constexpr size_t kFatalMessageSize = 1024;
+constexpr int32_t kReadErrorText = 523;    // table 0
+constexpr int32_t kReadErrorCaption = 524; // table 0
+
+// What every early exit releases: the race level (nothing when none is pushed) and the window.
+void TidyUp()
+{
+    if (gGameHeap)
+        gGameHeap->PopGameLevel();
+    gGameWindow.Destroy();
+}
 
 [[noreturn]] void EndProcess()
 {
-    gGameWindow.Destroy();
+    TidyUp();
     Platform::Shutdown();
     std::fflush(nullptr);
     std::_Exit(1);
 }
 
-void HideWindow()
+void OnFatalError(const char* text, int32_t code)
 {
+    char message[kFatalMessageSize];
+    if (code != 0)
+        StrFormat2(message, sizeof(message), "%s\n\nerror 0x%08X", text, uint32_t(code));
+    else
+        StrCopy(message, sizeof(message), text);
+    SysLog("Fatal error:\n%s\n", message);
+    SetSysLogKeepOpen(false);
+    StrAppend(message, sizeof(message), "\n ");
     gGameWindow.Hide();
+    Platform::ShowMessageBox("Korvan - fatal error", message, Platform::eBoxIcon::Error);
+    TidyUp();
+    Platform::Shutdown();
 }
 
 } // namespace
@@ -62,9 +87,25 @@ void AlreadyRunningTexts(int languageId, const char*& text, const char*& caption
     }
 }
 
+void ReadErrorTexts(const char*& text, const char*& caption)
+{
+    text = "A file of the game could not be read. Please check the installation.";
+    caption = "Korvan - read error";
+    // The string table may be the very file that failed; without it the box keeps its own English texts.
+    if (!LanguageTable::IsRegistered(0))
+        return;
+    const char* localisedText = LanguageTable::GetString(kReadErrorText);
+    const char* localisedCaption = LanguageTable::GetString(kReadErrorCaption);
+    if (localisedText && *localisedText && localisedCaption && *localisedCaption)
+    {
+        text = localisedText;
+        caption = localisedCaption;
+    }
+}
+
 void ShowAlreadyRunning()
 {
-    HideWindow();
+    gGameWindow.Hide();
     const char* text;
     const char* caption;
     AlreadyRunningTexts(GetLanguageId(), text, caption);
@@ -74,21 +115,15 @@ void ShowAlreadyRunning()
 
 void ShowLauncherRunning()
 {
-    HideWindow();
+    gGameWindow.Hide();
     Platform::ShowMessageBox("Error", "The launcher is still running", Platform::eBoxIcon::Error);
     EndProcess();
 }
 
-void FatalError(const char* text, uint32_t code)
+void ShowVirtualMemoryError()
 {
-    char message[kFatalMessageSize];
-    size_t length = code != 0 ? FormatBounded(message, sizeof(message), "%s\n\nerror 0x%08X", text, code)
-                              : CopyBounded(message, sizeof(message), text);
-    SysLog("Fatal error:\n%s\n", message);
-    SetSysLogKeepOpen(false);
-    FormatBounded(message + length, sizeof(message) - length, "\n ");
-    HideWindow();
-    Platform::ShowMessageBox("Korvan - fatal error", message, Platform::eBoxIcon::Error);
+    Platform::ShowMessageBox("Virtual Memory Error", "Error: Virtual memory must be enabled to run Korvan",
+                             Platform::eBoxIcon::Error);
     EndProcess();
 }
 
@@ -96,11 +131,18 @@ void ReadErrorAbort(int code)
 {
     (void)code;
     SysLog("Aborting due to read error\n");
-    HideWindow();
-    // The localised texts live in a file that may be the one that failed, so the box has its own.
+    gGameWindow.Hide();
     if (!gSoakTestFlag)
-        Platform::ShowMessageBox("Korvan - read error",
-                                 "A file of the game could not be read. Please check the installation.",
-                                 Platform::eBoxIcon::Error);
+    {
+        const char* text;
+        const char* caption;
+        ReadErrorTexts(text, caption);
+        Platform::ShowMessageBox(caption, text, Platform::eBoxIcon::Error);
+    }
     EndProcess();
+}
+
+void InstallFatalErrorHandler()
+{
+    SetFatalErrorHandler(&OnFatalError);
 }

@@ -6,13 +6,18 @@
 /// with exit code 1; none returns.
 [[noreturn]] void ShowAlreadyRunning();
 [[noreturn]] void ShowLauncherRunning();
-/// An unrecoverable error; code is the drawing interface's result code, 0 for none.
-[[noreturn]] void FatalError(const char* text, uint32_t code);
+[[noreturn]] void ShowVirtualMemoryError();
 /// A read that the file layer cannot recover; the code is not used.
 [[noreturn]] void ReadErrorAbort(int code);
+
+/// Makes the core's fatal-error exit log the message, show the box and tidy up before it ends the process.
+void InstallFatalErrorHandler();
 
 /// Set by the race set-up while an automatic soak test runs: read errors then end without a box.
 extern uint32_t gSoakTestFlag;
 
 /// The already-running box's text and caption for a language number (English for unlisted ones).
 void AlreadyRunningTexts(int languageId, const char*& text, const char*& caption);
+
+/// The read-error box's texts: the localised ones once the string table is there, else built-in English.
+void ReadErrorTexts(const char*& text, const char*& caption);

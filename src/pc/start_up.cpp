@@ -1,6 +1,12 @@
 #include "pc/start_up.h"
 
-#include "pc/bounded_text.h"
+#include "core/debug_output.h"
+#include "core/format.h"
+#include "core/heap/kv_heap_interface.h"
+#include "core/thread/frame_sync.h"
+#include "core/thread/thread.h"
+#include "core/thread/worker_manager.h"
+#include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
 #include "pc/game_window.h"
@@ -9,24 +15,43 @@
 #include "pc/run_options.h"
 #include "pc/sys_log.h"
 #include "platform/instance_lock.h"
+#include "platform/memory/memory.h"
+#include "platform/message_box.h"
 #include "platform/platform.h"
+#include "storage/files/mounting/mount_table.h"
+#include "storage/files/ves_error.h"
+#include "tweak/settings_file.h"
 #include "tweak/tweak.h"
 
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace
 {
 
+constexpr int kThreadSlots = 6;     // every loop over the threads walks all six and skips empty ones
+constexpr int kWorkerProcessor = 3; // the fourth logical processor
+constexpr int kWorkerPriority = 1;  // above normal
+constexpr int kWorkerInitEvent = 3;
+
 // Held for the life of the process; the system frees them however it ends.
 Platform::cInstanceLock gGameLock;
 Platform::cInstanceLock gLauncherLock;
 bool gScreenSaverWasOn = false;
+std::unique_ptr<Thread::cCallbackThread> gThreads[kThreadSlots];
 
 void HomePath(char* out, size_t size, const char* name)
 {
-    FormatBounded(out, size, "%s/%s", gRunOptions.mHome, name);
+    StrFormat(out, size, "%s/%s", gRunOptions.mHome, name);
+}
+
+// Many machines have no swap, so the figures count RAM and swap together.
+void CheckVirtualMemory()
+{
+    const Platform::sMemoryStatus memory = Platform::GetMemoryStatus();
+    if (memory.mTotalVirtual == 0 || memory.mFreeVirtual == 0)
+        ShowVirtualMemoryError();
 }
 
 void MakeSingle()
@@ -40,6 +65,76 @@ void MakeSingle()
         ShowLauncherRunning();
 }
 
+bool LoadSettings(const char* path)
+{
+    return TweakVar::LoadSettingsFile(path, true);
+}
+
+bool PromptForData(const char* text, const char* caption)
+{
+    return Platform::AskRetry(caption, text);
+}
+
+// The players' controls; a first start writes the defaults, so that the launcher finds a file to edit.
+void LoadBindings()
+{
+    char path[4096];
+    HomePath(path, sizeof(path), "controls.cfg");
+    if (!gActionMap.Load(path))
+        gActionMap.Save(path);
+}
+
+void OnReadError(VesError code, const char*, const char*)
+{
+    ReadErrorAbort(int(code));
+}
+
+bool Mount(int argc, const char* const* argv)
+{
+    sMountSettings settings;
+    settings.mFolders.mCommandLine = argc > 0 ? argv[0] : "";
+    settings.mFolders.mHome = gRunOptions.mHome;
+    settings.mFolders.mData = gRunOptions.mData;
+    settings.mFolders.mLanguage = GetLanguageId();
+    settings.mFolders.mPromptForDisc = &PromptForData;
+    settings.mLoadSettingsFile = &LoadSettings;
+    return MountFileSystems(settings);
+}
+
+int WorkerBody(Thread::cCallbackThread*)
+{
+    cFrameSync::Get()->SignalThreadInit(kWorkerInitEvent);
+    cWorkerManager::Get()->RunWorker0();
+    return 0;
+}
+
+void StartThreads()
+{
+    if (!cFrameSync::Get())
+        new cFrameSync;
+    if (!cWorkerManager::Get())
+        new cWorkerManager;
+    gThreads[0] = std::make_unique<Thread::cCallbackThread>("Worker0", &WorkerBody, 0, kWorkerPriority);
+    // On a machine with fewer processors the system places the thread itself.
+    gThreads[0]->SetAffinity(kWorkerProcessor);
+    sWorkerRecord worker;
+    worker.mThread = gThreads[0].get();
+    worker.mWait = &WorkerWaitForFrame;
+    cWorkerManager::Get()->AddWorker(worker);
+    for (auto& thread : gThreads)
+        if (thread)
+            cFrameSync::Get()->AddThreadHandle(thread.get());
+}
+
+void StopThreads()
+{
+    for (auto& thread : gThreads)
+        if (thread)
+            thread->Terminate(0);
+    if (cFrameSync::Get())
+        cFrameSync::Get()->WaitForThreads();
+}
+
 // The audio switches end off; nothing is written to the settings file.
 void SwitchAudioOff()
 {
@@ -50,13 +145,29 @@ void SwitchAudioOff()
         sound->ApplyAllowed(streamsOn);
 }
 
+void DeleteSharedObjects()
+{
+    if (cFrameSync* sync = cFrameSync::Get())
+    {
+        sync->ReleaseThreadHandles();
+        delete sync;
+    }
+    for (auto& thread : gThreads)
+        thread.reset();
+    delete cWorkerManager::Get();
+}
+
 } // namespace
 
 int RunGame(int argc, const char* const* argv)
 {
     if (!ParseRunOptions(argc, argv, gRunOptions))
         return 1;
-    ApplyCommandLineSettings(argc, argv, gRunOptions.mVerbose);
+    // The heap switches debug output off when it is made; --verbose keeps it on.
+    GetGameHeap();
+    if (gRunOptions.mVerbose)
+        EnableDebugOutput();
+    InstallFatalErrorHandler();
 
     std::error_code error;
     std::filesystem::create_directories(gRunOptions.mHome, error);
@@ -70,30 +181,52 @@ int RunGame(int argc, const char* const* argv)
     platform.mUnattended = gRunOptions.mUnattended;
     if (!Platform::Startup(platform))
         return 1;
+    CheckVirtualMemory();
+    TweakVar::SetVerbose(gRunOptions.mVerbose);
+    TweakVar::ApplyCommandLine(argc, argv);
     SetAlwaysFocused(gRunOptions.mUnattended);
-    if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::OpenGL))
+    // The window is drawn through the graphics device once that is made here; until then it needs no
+    // drawing interface.
+    if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::None))
     {
-        std::fprintf(stderr, "korvan: the window could not be created\n");
+        Platform::ShowMessageBox("Error", "Korvan could not open its window", Platform::eBoxIcon::Error);
         Platform::Shutdown();
         return 1;
     }
 
     MakeSingle();
+    if (!Mount(argc, argv))
+    {
+        gGameWindow.Destroy();
+        Platform::Shutdown();
+        return 1;
+    }
 
     uint32_t processors = 0;
     uint32_t packages = 0;
     ProbeCpuTopology(processors, gAvailableCores, packages);
 
+    StartThreads();
+    VesSetErrorCallback(&OnReadError);
     gScreenSaverWasOn = Platform::SetScreenSaverEnabled(false);
+    for (auto& thread : gThreads)
+        if (thread)
+            thread->Start();
+
+    LoadBindings();
     StartControllerPorts();
     if (!gRunOptions.mHeadless)
         ApplyWindowMode();
 
     const int exitCode = RunMessageLoop(sFrameSteps{});
 
+    StopThreads();
     SysLog("Shutting down\n");
     SwitchAudioOff();
     Platform::SetScreenSaverEnabled(gScreenSaverWasOn);
+    if (gGameHeap)
+        gGameHeap->PopGameLevel();
+    DeleteSharedObjects();
     StopControllerPorts();
     gGameWindow.Destroy();
     Platform::Shutdown();

@@ -1,11 +1,14 @@
 #include "pc/sys_log.h"
 
-#include "pc/bounded_text.h"
+#include "core/format.h"
+#include "core/str.h"
+#include "core/utf8.h"
 #include "pc/cpu_probe.h"
+#include "platform/memory/memory.h"
 #include "platform/system_info.h"
+#include "storage/files/mounting/mount_table.h"
 #include "tweak/tweak.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -44,8 +47,8 @@ void Write(const char* text, size_t length)
 void SetSysLogFolder(const char* folder)
 {
     char path[sizeof(gPath)];
-    if (FormatBounded(path, sizeof(path), "%s/korvan.log", folder) + 1 < sizeof(path))
-        CopyBounded(gPath, sizeof(gPath), path);
+    if (size_t(StrFormat(path, sizeof(path), "%s/korvan.log", folder)) + 1 < sizeof(path))
+        StrCopy(gPath, sizeof(gPath), path);
 }
 
 const char* SysLogPath()
@@ -53,14 +56,9 @@ const char* SysLogPath()
     return gPath;
 }
 
-void SysLog(const char* format, ...)
+void SysLogText(const char* text)
 {
-    char text[kSysLogLineSize];
-    va_list args;
-    va_start(args, format);
-    const size_t length = FormatBoundedV(text, sizeof(text), format, args);
-    va_end(args);
-    Write(text, length);
+    Write(text, std::strlen(text));
 }
 
 void SetSysLogKeepOpen(bool keepOpen)
@@ -112,28 +110,36 @@ void LogProcessorInfo()
     else
     {
         char line[256];
-        size_t n = FormatBounded(line, sizeof(line), "%s", info.mVendor);
+        size_t n = StrFormat(line, sizeof(line), "%s", info.mVendor);
         if (info.mMaxLeaf >= 1)
         {
-            n += FormatBounded(line + n, sizeof(line) - n, ", family %u", info.mFamily);
+            n += StrFormat(line + n, sizeof(line) - n, ", family %u", info.mFamily);
             if (info.mFamily == 15)
-                n += FormatBounded(line + n, sizeof(line) - n, " (%u)", info.mExtendedFamily);
-            n += FormatBounded(line + n, sizeof(line) - n, ", model %u", info.mModel);
+                n += StrFormat(line + n, sizeof(line) - n, " (%u)", info.mExtendedFamily);
+            n += StrFormat(line + n, sizeof(line) - n, ", model %u", info.mModel);
             if (info.mModel == 15)
-                n += FormatBounded(line + n, sizeof(line) - n, " (%u)", info.mExtendedModel);
-            n += FormatBounded(line + n, sizeof(line) - n, ", stepping %u", info.mStepping);
+                n += StrFormat(line + n, sizeof(line) - n, " (%u)", info.mExtendedModel);
+            n += StrFormat(line + n, sizeof(line) - n, ", stepping %u", info.mStepping);
             if (info.mMmx)
-                n += FormatBounded(line + n, sizeof(line) - n, ", mmx");
+                n += StrFormat(line + n, sizeof(line) - n, ", mmx");
             if (info.mSse)
-                n += FormatBounded(line + n, sizeof(line) - n, ", sse");
+                n += StrFormat(line + n, sizeof(line) - n, ", sse");
             if (info.mSse2)
-                n += FormatBounded(line + n, sizeof(line) - n, ", sse2");
+                n += StrFormat(line + n, sizeof(line) - n, ", sse2");
         }
         SysLog("%s, ", line);
     }
     SysLog("~%d mhz\n\n", int(MeasureCpuSpeed()));
     if (info.mBrand[0])
         SysLog("\t%s\n", info.mBrand);
+}
+
+void LogMemoryInfo()
+{
+    const Platform::sMemoryStatus memory = Platform::GetMemoryStatus();
+    auto megabytes = [](uint64_t bytes) { return uint64_t(((bytes / 1024) + 1023) / 1024); };
+    SysLog("Physical memory: %u meg (%u free)\n", megabytes(memory.mTotalPhysical), megabytes(memory.mFreePhysical));
+    SysLog("Virtual memory: %u meg (%u free)\n", megabytes(memory.mTotalVirtual), megabytes(memory.mFreeVirtual));
 }
 
 void LogBuildInfo()
@@ -154,8 +160,18 @@ void LogBuildInfo()
     if (localtime_r(&now, &local))
         std::strftime(when, sizeof(when), "%a %b %e %H:%M:%S %Y", &local);
     SysLog("Run by %s on %s\n\n", user, when);
+    const sDataFolders& folders = VesDataFolders();
+    SysLog("Base path:  %s\n", folders.mGame.c_str());
+    SysLog("Data path:  %s\n", folders.mData.c_str());
+    SysLog("Music path: %s\n", folders.mMusic.c_str());
+    SysLog("Video path: %s\n", folders.mVideo.c_str());
+    SysLog("Save path:  %s\n", folders.mSave.c_str());
+    SysLog("\n");
     LogSystemVersion();
     SysLog("\n");
     LogProcessorInfo();
+    SysLog("\n");
+    LogMemoryInfo();
+    SysLog("\n");
     SetSysLogKeepOpen(false);
 }

@@ -2,6 +2,7 @@
 // The rigid body of the physics: a mass with an inertia tensor, moved by forces, impulses and positional
 // push-outs through the sub-steps of the physics tick. Vectors are rows; the rows of mRotation are the
 // body's own x, y and z axes in world coordinates, so a body-space vector v is v x R in the world.
+#include "core/heap/newable.h"
 #include "core/maths/matrix33.h"
 #include "core/maths/vector3.h"
 #include "core/maths/vector4.h"
@@ -32,7 +33,8 @@ enum class eRestState : int32_t
     Asleep = 2,
 };
 
-class cBody
+/// Bodies belong to the race and live on its heap level.
+class cBody : public DeclareNewable
 {
 public:
     static constexpr int kSnapshotSize = 92;

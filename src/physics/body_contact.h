@@ -1,13 +1,14 @@
 #pragma once
 // One contact of a body during one physics sub-step, from a fixed pool emptied at the start of every
 // sub-step. A body keeps its contacts in an intrusive list, oldest first.
+#include "core/heap/newable.h"
 #include "core/maths/vector3.h"
 
 #include <cstdint>
 
 class cBody;
 
-struct cBodyCollInfo
+struct cBodyCollInfo : DeclareNewable
 {
     /// Clears what a test fills; links, bodies and kind are left as they are.
     void Init();

@@ -1,6 +1,7 @@
 #pragma once
 // Collision shapes. A skin knows its kind, which selects the narrow-phase tests of a pair, and keeps a
 // world box that covers where it was at the start of the sub-step and where it is now.
+#include "core/heap/newable.h"
 #include "core/maths/box3.h"
 #include "core/maths/matrix33.h"
 #include "core/maths/vector3.h"
@@ -26,7 +27,7 @@ enum class eSkinKind : int32_t
 };
 inline constexpr int kSkinKindCount = 14;
 
-class cCollSkin
+class cCollSkin : public DeclareNewable
 {
 public:
     explicit cCollSkin(eSkinKind kind) : mKind(kind) {}
@@ -86,6 +87,7 @@ public:
     std::span<const sSphere> PrevSpheres() const { return {mPrevSpheres, static_cast<size_t>(mCount)}; }
     const Vector3& Position() const { return mPosition; }
     const Matrix33& Rotation() const { return mRotation; }
+    const Box3& CurrentBox() const { return mCurrentBox; }
 
     cBody* mBody = nullptr; ///< Whose contacts the tests make; not owned
 

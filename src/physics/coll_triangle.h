@@ -1,6 +1,7 @@
 #pragma once
 // The collision triangle of the track mesh: its plane, three edge planes whose normals point out of the
 // triangle, a box grown by the contact tolerance, and flags with the surface number and bump attribute.
+#include "core/heap/newable.h"
 #include "core/maths/box3.h"
 #include "core/maths/vector3.h"
 
@@ -14,7 +15,7 @@ struct sPlane
     float Distance(const Vector3& p) const { return Vector3Dot(mNormal, p) + mD; }
 };
 
-struct sCollTriangle
+struct sCollTriangle : DeclareNewable
 {
     static constexpr int kFileSize = 100; ///< Bytes of one triangle in a collision file
     static constexpr float kBoxGrowth = 0.03f;

@@ -2,7 +2,6 @@
 // A fixed pool of records handed out in order and given back all at once. Contacts of one physics
 // sub-step come from such pools, so a race step allocates nothing.
 #include <cstdint>
-#include <new>
 
 template <class T>
 class cFastPool
@@ -23,7 +22,8 @@ public:
             mCapacity = 0;
             if (n > 0)
             {
-                mElements = new (std::nothrow) T[static_cast<size_t>(n)];
+                // The records opt in to the game heap, whose new gives null when it refuses.
+                mElements = new T[static_cast<size_t>(n)];
                 if (mElements == nullptr)
                 {
                     Reset();

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-struct sTreeNode
+struct sTreeNode : DeclareNewable
 {
     static constexpr int kFileSize = 56; ///< Bytes of one node in a collision file
 

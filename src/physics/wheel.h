@@ -2,6 +2,7 @@
 // The wheel layer that every vehicle shares: set-up, suspension travel, spin, placement in the world,
 // the wheel's contacts of one sub-step and its ground-contact summary. The derived wheels give Step
 // (contacts into the summary, pushing the body) and ResolveContacts (tyre forces).
+#include "core/heap/newable.h"
 #include "core/maths/vector3.h"
 #include "physics/body_contact.h"
 
@@ -45,7 +46,7 @@ struct sWheelSetup
     float mLockRate = 0.5f;
 };
 
-class cWheel
+class cWheel : public DeclareNewable
 {
 public:
     static constexpr int kSnapshotSize = 40;
@@ -122,7 +123,7 @@ protected:
 };
 
 /// A contact of a wheel: a body contact record plus the wheel.
-struct cWheelCollInfo
+struct cWheelCollInfo : DeclareNewable
 {
     /// Adds the record to its wheel's list; with a partner, the mirrored body contact to the partner's.
     void Commit();

@@ -1,6 +1,7 @@
 #include "physics/world.h"
 
 #include "core/debug_output.h"
+#include "core/heap/kv_heap_interface.h"
 #include "physics/body.h"
 #include "physics/body_contact.h"
 #include "physics/coll_skin.h"
@@ -54,7 +55,7 @@ struct sWorld
     std::array<void (*)(), 4> mResetHooks{};
     std::array<void (*)(), 4> mReleaseHooks{};
     int32_t mHookCount = 0;
-    bool mHeapCallbacksAdded = false;
+    bool mHeapCallbacksLive = false; ///< Registered on the race's heap level, which has not gone yet
     bool mOwnTestsInstalled = false;
 };
 sWorld gWorld;
@@ -71,6 +72,25 @@ bool Append(sPhysList<N>& list, PhysObj* entry, const char* name)
     }
     list.mEntries[static_cast<size_t>(list.mCount++)] = entry;
     return true;
+}
+
+void OnHeapLevelPushed(Drom::cHeapArena*, size_t, void*)
+{
+    ++gWorld.mLevelCount;
+}
+
+void OnHeapLevelPopped(Drom::cHeapArena*, void*)
+{
+    const int32_t before = gWorld.mLevelCount--;
+    if (before != 1)
+        return;
+    // The race's level goes, and the callbacks with it: the pools shrink to nothing.
+    gWorld.mHeapCallbacksLive = false;
+    ResetBodyCollInfoPool();
+    SetBodyCollInfoPoolSize(0);
+    ResetWheelCollInfoPool();
+    SetWheelCollInfoPoolSize(0);
+    RunPhysicsReleaseHooks();
 }
 
 const BoolTweakVariable* FindBool(const char* path)
@@ -92,6 +112,21 @@ void InstallOwnPairTests()
 float BoxMaxX(const PhysObj* e)
 {
     return e->mSkin->Box().mMax.x;
+}
+
+/// A stable insertion sort in place: it allocates nothing, and the order changes little from one sub-step
+/// to the next, so it runs in about linear time.
+void SortByBoxMaxX(PhysObj** entries, int32_t count)
+{
+    for (int32_t i = 1; i < count; ++i)
+    {
+        PhysObj* moving = entries[i];
+        const float key = BoxMaxX(moving);
+        int32_t j = i;
+        for (; j > 0 && BoxMaxX(entries[j - 1]) > key; --j)
+            entries[j] = entries[j - 1];
+        entries[j] = moving;
+    }
 }
 
 } // namespace
@@ -187,7 +222,7 @@ bool SegmentMissesBox(const Vector3& p0, const Vector3& p1, const Box3& box)
 void DetectCollisions(std::span<PhysObj* const> list)
 {
     // Entries without a skin never pair, so they stay out of the sort and the sweep; they still clear
-    // their contacts. A stable sort keeps equal keys in registration order, which replays rely on.
+    // their contacts. Equal keys keep their registration order, which replays rely on.
     PhysObj** sorted = gWorld.mSorted.data();
     int32_t count = 0;
     for (PhysObj* e : list)
@@ -200,8 +235,7 @@ void DetectCollisions(std::span<PhysObj* const> list)
         }
         sorted[count++] = e;
     }
-    std::stable_sort(sorted, sorted + count,
-                     [](const PhysObj* a, const PhysObj* b) { return BoxMaxX(a) < BoxMaxX(b); });
+    SortByBoxMaxX(sorted, count);
 
     const bool dynamicsCollide = !IsOn(gWorld.mNoCollisions);
     const std::span<PhysObj* const> statics = gWorld.mStatic.View();
@@ -322,6 +356,10 @@ void ResetPhysicsWorld()
     gWorld.mFrictionScale = 1.0f;
     gWorld.mDragScale = 1.0f;
     gWorld.mLevelCount = 1;
+    // The callbacks live on the race's heap level and go with it; a second set-up on the same level keeps
+    // the pair it has, so that every push and pop is counted once.
+    if (!gWorld.mHeapCallbacksLive)
+        gWorld.mHeapCallbacksLive = GetGameHeap()->AddLevelCallbacks(OnHeapLevelPushed, OnHeapLevelPopped, nullptr);
     RunPhysicsResetHooks();
 }
 

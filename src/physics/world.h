@@ -1,6 +1,7 @@
 #pragma once
 // The physics world: three lists of entries that collide and move, and the fixed tick that moves them.
 // One world exists at a time; it belongs to the race being played and runs on the main thread only.
+#include "core/heap/newable.h"
 #include "core/maths/box3.h"
 #include "core/maths/vector3.h"
 
@@ -12,7 +13,7 @@ class cCollSkin;
 enum class eSkinKind : int32_t;
 
 /// An entry of the physics lists. The code that registers it owns it; the world never deletes it.
-class PhysObj
+class PhysObj : public DeclareNewable
 {
 public:
     explicit PhysObj(cCollSkin* skin = nullptr) : mSkin(skin) {}

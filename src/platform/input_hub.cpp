@@ -567,10 +567,14 @@ bool ReadPad(int slot, sPadState& state)
                     {SDL_CONTROLLER_BUTTON_B, kPadB},
                     {SDL_CONTROLLER_BUTTON_X, kPadX},
                     {SDL_CONTROLLER_BUTTON_Y, kPadY}};
-    uint16_t buttons = pad.mTapped;
+    uint16_t held = 0;
     for (const auto& b : kButtons)
         if (SDL_GameControllerGetButton(c, b.mButton))
-            buttons |= b.mBit;
+            held |= b.mBit;
+    const uint16_t buttons = held | pad.mTapped;
+    // A press already let go reads as down this once; the next read differs, so it counts as new.
+    if (pad.mTapped & ~held)
+        ++pad.mPacket;
     pad.mTapped = 0;
     state.mButtons = buttons;
     auto trigger = [c](SDL_GameControllerAxis axis) {

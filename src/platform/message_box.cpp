@@ -24,4 +24,29 @@ void ShowMessageBox(const char* caption, const char* text, eBoxIcon icon)
     std::fflush(stderr);
 }
 
+bool AskRetry(const char* caption, const char* text)
+{
+    if (!IsUnattended() && IsVideoAvailable())
+    {
+        constexpr int kRetry = 1;
+        constexpr int kCancel = 0;
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kCancel, "Cancel"},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kRetry, "Retry"},
+        };
+        SDL_MessageBoxData box{};
+        box.flags = SDL_MESSAGEBOX_ERROR;
+        box.title = caption;
+        box.message = text;
+        box.numbuttons = 2;
+        box.buttons = buttons;
+        int answer = kCancel;
+        if (SDL_ShowMessageBox(&box, &answer) == 0)
+            return answer == kRetry;
+    }
+    std::fprintf(stderr, "%s: %s\n", caption, text);
+    std::fflush(stderr);
+    return false;
+}
+
 } // namespace Platform

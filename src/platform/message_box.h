@@ -14,4 +14,8 @@ enum class eBoxIcon : unsigned char
 /// text go to stderr instead. Texts are UTF-8.
 void ShowMessageBox(const char* caption, const char* text, eBoxIcon icon);
 
+/// Shows a box with Retry and Cancel; true for Retry. Unattended, or with no display, the texts go to
+/// stderr and the answer is Cancel.
+bool AskRetry(const char* caption, const char* text);
+
 } // namespace Platform

@@ -10,6 +10,7 @@
 #include "core/debug_output.h"
 #include "storage/files/folder/folder_factory.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -163,7 +164,7 @@ void cDebugConsole::Accept()
         socket.SetBlocking(false);
         c = sConnection{};
         c.mSocket = std::move(socket);
-        c.mDirectory = "/";
+        c.mDirectory.assign(1, '/');
         Print(c, std::string("\n") + kYellow + "Korvan - PC (build #1, final)" + kReset + "\n\n");
         Prompt(c);
     }
@@ -367,7 +368,7 @@ bool cDebugConsole::ResolvePath(std::string_view directory, std::string_view pat
         out.erase(start, at + 3 - start);
     }
     if (out.empty())
-        out = "/";
+        out.assign(1, '/');
     return true;
 }
 
@@ -515,12 +516,30 @@ bool cDebugConsole::SaveWith(sConnection& c, std::string_view argument, bool all
 
 bool cDebugConsole::Memory(sConnection& c, std::string_view argument)
 {
-    if (!mHooks.mMemoryReport)
+    if (!mHooks.mMemoryStatus)
     {
         Print(c, Red("No memory report in this build"));
         return true;
     }
-    std::string report = mHooks.mMemoryReport();
+    sMemoryStatus status = mHooks.mMemoryStatus();
+    char line[160];
+    std::string report;
+    std::snprintf(line, sizeof line, "Total free memory:\t%llu (%lluk)\n",
+                  static_cast<unsigned long long>(status.mTotalFree),
+                  static_cast<unsigned long long>(status.mTotalFree / 1024));
+    report += line;
+    std::snprintf(line, sizeof line, "Largest free block:\t%llu (%lluk)\n",
+                  static_cast<unsigned long long>(status.mLargestFree),
+                  static_cast<unsigned long long>(status.mLargestFree / 1024));
+    report += line;
+    std::snprintf(line, sizeof line, "Number of blocks:\t%llu\n", static_cast<unsigned long long>(status.mFreeBlocks));
+    report += line;
+    std::snprintf(line, sizeof line, "\nTotal physical memory:\t%lluk\n",
+                  static_cast<unsigned long long>(status.mTotalPhysical / 1024));
+    report += line;
+    std::snprintf(line, sizeof line, "Free physical memory:\t%lluk\n",
+                  static_cast<unsigned long long>(status.mFreePhysical / 1024));
+    report += line;
     if (argument.empty())
     {
         Print(c, report);

@@ -7,6 +7,7 @@
 // Between frames:                         TweakVar::PollConsole();
 #include "platform/socket/socket.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,16 +15,25 @@
 namespace TweakVar
 {
 
+/// The figures of the "mem" report: the game heap's free blocks and the system's memory.
+struct sMemoryStatus
+{
+    uint64_t mTotalFree = 0;   ///< Bytes
+    uint64_t mLargestFree = 0; ///< Bytes
+    uint64_t mFreeBlocks = 0;
+    uint64_t mTotalPhysical = 0; ///< Bytes
+    uint64_t mFreePhysical = 0;  ///< Bytes
+};
+
 /// What the game offers the console. Hooks left empty make their commands report that they are not
 /// available (kill without a hook exits the process with code 0).
 struct sConsoleHooks
 {
-    std::function<void()> mScreenshot; ///< "ss": write a PNG of the next picture into the home folder
-    std::function<void()> mVideoMode;  ///< "vmode": reset the video mode
-    std::function<void()> mKill;       ///< "kill", "k": orderly exit with code 0
-    std::function<void()> mBikeSetup;  ///< "setupbike"
-    /// "mem": the lines of the memory report.
-    std::function<std::string()> mMemoryReport;
+    std::function<void()> mScreenshot;            ///< "ss": write a PNG of the next picture into the home folder
+    std::function<void()> mVideoMode;             ///< "vmode": reset the video mode
+    std::function<void()> mKill;                  ///< "kill", "k": orderly exit with code 0
+    std::function<void()> mBikeSetup;             ///< "setupbike"
+    std::function<sMemoryStatus()> mMemoryStatus; ///< "mem"
 };
 
 class cDebugConsole

@@ -131,7 +131,7 @@ public:
 };
 
 /// The process-wide registry of tweak systems (at most kMaxTweakSystems).
-inline constexpr int kMaxTweakSystems = 16;
+inline constexpr int kMaxTweakSystems = 12;
 bool AddTweakSystem(TweakSystem* system);
 void RemoveTweakSystem(TweakSystem* system);
 int TweakSystemCount();

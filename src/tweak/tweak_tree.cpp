@@ -80,6 +80,14 @@ struct sTree
 {
     sPathNode mRoot;
     GorskTweakSystem mSystem;
+    // The directory of the last path walked: declarations of one family share it, so most walks
+    // only look up their last component. Cleared whenever a node goes.
+    std::string mLastDirectory;
+    sPathNode* mLastDirectoryNode = nullptr;
+    int mLastDirectoryDepth = 0;
+    // Leaves registered and not yet placed: placing them waits for the first walk of the tree, so
+    // the thousands of registrations of static initialisation cost little when nothing browses.
+    std::vector<std::pair<std::string, std::unique_ptr<TweakNode>>> mPending;
 };
 
 sTree*& TreeSlot()
@@ -99,10 +107,20 @@ sTree& Tree()
     return *tree;
 }
 
-// Splits path into components; false when it has more than kMaxPathComponents.
-bool SplitPath(std::string_view path, std::vector<std::string_view>& parts)
+struct sParts
 {
-    parts.clear();
+    std::string_view mItems[kMaxPathComponents];
+    int mCount = 0;
+    bool empty() const { return mCount == 0; }
+    void pop_back() { --mCount; }
+    size_t size() const { return static_cast<size_t>(mCount); }
+    const std::string_view* begin() const { return mItems; }
+    const std::string_view* end() const { return mItems + mCount; }
+};
+
+// Splits path into components; false when it has more than kMaxPathComponents.
+bool SplitPath(std::string_view path, sParts& parts)
+{
     size_t start = 0;
     for (size_t i = 0; i <= path.size(); ++i)
     {
@@ -118,16 +136,44 @@ bool SplitPath(std::string_view path, std::vector<std::string_view>& parts)
                 parts.pop_back();
             continue;
         }
-        parts.push_back(part);
-        if (parts.size() > static_cast<size_t>(kMaxPathComponents))
+        if (parts.mCount >= kMaxPathComponents)
             return false;
+        parts.mItems[parts.mCount++] = part;
     }
     return true;
 }
 
+sPathNode* Child(sPathNode* node, std::string_view part, bool create)
+{
+    auto it = node->mChildren.find(part);
+    if (it != node->mChildren.end())
+        return it->second.get();
+    if (!create)
+        return nullptr;
+    auto child = std::make_unique<sPathNode>();
+    child->mName = part;
+    child->mParent = node;
+    return node->mChildren.emplace(child->mName, std::move(child)).first->second.get();
+}
+
+void PlacePending();
+
 sPathNode* Walk(std::string_view path, bool create)
 {
-    std::vector<std::string_view> parts;
+    if (!create && !TreeSlot())
+        return nullptr;
+    sTree& tree = Tree();
+    if (!tree.mPending.empty())
+        PlacePending();
+    size_t slash = path.find_last_of("/\\");
+    std::string_view directory = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    bool plainLast = !last.empty() && last != "." && last != "..";
+    if (plainLast && tree.mLastDirectoryNode && directory == tree.mLastDirectory &&
+        tree.mLastDirectoryDepth < kMaxPathComponents)
+        return Child(tree.mLastDirectoryNode, last, create);
+
+    sParts parts;
     if (!SplitPath(path, parts))
     {
         if (create)
@@ -135,22 +181,20 @@ sPathNode* Walk(std::string_view path, bool create)
                         std::string(path).c_str());
         return nullptr;
     }
-    if (!create && !TreeSlot())
-        return nullptr;
-    sPathNode* node = &Tree().mRoot;
+    sPathNode* node = &tree.mRoot;
+    int depth = 0;
     for (std::string_view part : parts)
     {
-        auto it = node->mChildren.find(part);
-        if (it == node->mChildren.end())
+        if (plainLast && depth == parts.mCount - 1)
         {
-            if (!create)
-                return nullptr;
-            auto child = std::make_unique<sPathNode>();
-            child->mName = part;
-            child->mParent = node;
-            it = node->mChildren.emplace(child->mName, std::move(child)).first;
+            tree.mLastDirectory = directory;
+            tree.mLastDirectoryNode = node;
+            tree.mLastDirectoryDepth = depth;
         }
-        node = it->second.get();
+        node = Child(node, part, create);
+        if (!node)
+            return nullptr;
+        ++depth;
     }
     return node;
 }
@@ -158,17 +202,32 @@ sPathNode* Walk(std::string_view path, bool create)
 template <typename T>
 T* Attach(std::string_view path, std::unique_ptr<T> leaf)
 {
-    sPathNode* node = Walk(path, true);
-    if (!node || node == &Tree().mRoot)
+    sParts parts;
+    if (!SplitPath(path, parts) || parts.empty())
+    {
+        DebugPrintf("tweak: path refused for the tree: %s\n", std::string(path).c_str());
         return nullptr;
+    }
     T* result = leaf.get();
-    node->mLeaf = std::move(leaf);
+    Tree().mPending.emplace_back(std::string(path), std::move(leaf));
     return result;
+}
+
+void PlacePending()
+{
+    sTree& tree = Tree();
+    std::vector<std::pair<std::string, std::unique_ptr<TweakNode>>> pending;
+    pending.swap(tree.mPending);
+    // In registration order, so that a later registration of a path replaces an earlier one.
+    for (auto& [path, leaf] : pending)
+        if (sPathNode* node = Walk(path, true))
+            node->mLeaf = std::move(leaf);
 }
 
 // Removes node and every ancestor left without leaf or children, up to the root.
 void Prune(sPathNode* node)
 {
+    Tree().mLastDirectoryNode = nullptr;
     while (node && node->mParent && !node->mLeaf && node->mChildren.empty())
     {
         sPathNode* parent = node->mParent;
@@ -264,8 +323,13 @@ std::string MetaPath(std::string_view path)
 {
     size_t slash = path.find_last_of("/\\");
     if (slash == std::string_view::npos)
-        return "@" + std::string(path);
-    return std::string(path.substr(0, slash + 1)) + "@" + std::string(path.substr(slash + 1));
+    {
+        std::string out(1, '@');
+        return out.append(path);
+    }
+    std::string out(path.substr(0, slash + 1));
+    out += '@';
+    return out.append(path.substr(slash + 1));
 }
 
 ConstStringTweakNode* RegisterMeta(std::string_view path, std::string_view a, std::string_view b, std::string_view kind,
@@ -363,6 +427,7 @@ void DestroyTweakTree()
     if (!tree)
         return;
     NServer::RemoveTweakSystem(&tree->mSystem);
+    tree->mPending.clear();
     delete tree;
     tree = nullptr;
 }

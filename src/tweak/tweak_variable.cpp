@@ -55,7 +55,7 @@ public:
         while (lo < hi)
         {
             size_t mid = lo + (hi - lo) / 2;
-            int order = TweakVar::ComparePaths(path, mSlots[mid]->mName);
+            int order = TweakVar::ComparePathToName(path, mSlots[mid]->mName);
             if (order == 0)
                 return mSlots[mid];
             if (order < 0)
@@ -94,7 +94,7 @@ private:
         if (!mUnsorted)
             return;
         std::sort(mSlots.begin(), mSlots.end(), [](const TweakVariable* a, const TweakVariable* b) {
-            return TweakVar::ComparePaths(a->mName, b->mName) < 0;
+            return TweakVar::CompareNames(a->mName, b->mName) < 0;
         });
         mUnsorted = false;
         Renumber();
@@ -295,25 +295,81 @@ const char* KeepName(std::string_view name)
     return it->c_str();
 }
 
+namespace
+{
+
+struct sLowerTable
+{
+    unsigned char mLower[256];
+    constexpr sLowerTable() : mLower()
+    {
+        for (int c = 0; c < 256; ++c)
+            mLower[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+};
+constexpr sLowerTable kLower;
+
+int CompareBeyondAscii(std::string_view a, std::string_view b)
+{
+    // Beyond ASCII, compare code points lower-cased; the rare case pays for the copies.
+    int32_t order = Utf8CompareNoCase(std::string(a).c_str(), std::string(b).c_str());
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+} // namespace
+
 int ComparePaths(std::string_view a, std::string_view b)
 {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i)
     {
-        unsigned char x = static_cast<unsigned char>(TweakText::LowerAscii(a[i]));
-        unsigned char y = static_cast<unsigned char>(TweakText::LowerAscii(b[i]));
+        unsigned char x = kLower.mLower[static_cast<unsigned char>(a[i])];
+        unsigned char y = kLower.mLower[static_cast<unsigned char>(b[i])];
+        if (x == y && x < 0x80)
+            continue;
         if ((x | y) >= 0x80)
-        {
-            // Beyond ASCII, compare code points lower-cased; the rare case pays for the copies.
-            int32_t order = Utf8CompareNoCase(std::string(a.substr(i)).c_str(), std::string(b.substr(i)).c_str());
-            return order < 0 ? -1 : (order > 0 ? 1 : 0);
-        }
-        if (x != y)
-            return x < y ? -1 : 1;
+            return CompareBeyondAscii(a.substr(i), b.substr(i));
+        return x < y ? -1 : 1;
     }
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+int ComparePathToName(std::string_view key, const char* name)
+{
+    size_t i = 0;
+    for (; i < key.size(); ++i)
+    {
+        unsigned char y = static_cast<unsigned char>(name[i]);
+        if (y == 0)
+            return 1;
+        unsigned char lx = kLower.mLower[static_cast<unsigned char>(key[i])];
+        unsigned char ly = kLower.mLower[y];
+        if (lx == ly && lx < 0x80)
+            continue;
+        if ((lx | ly) >= 0x80)
+            return CompareBeyondAscii(key.substr(i), name + i);
+        return lx < ly ? -1 : 1;
+    }
+    return name[i] == 0 ? 0 : -1;
+}
+
+int CompareNames(const char* a, const char* b)
+{
+    for (;; ++a, ++b)
+    {
+        unsigned char x = kLower.mLower[static_cast<unsigned char>(*a)];
+        unsigned char y = kLower.mLower[static_cast<unsigned char>(*b)];
+        if (x != y || x >= 0x80)
+        {
+            if ((x | y) >= 0x80)
+                return CompareBeyondAscii(a, b);
+            return x < y ? -1 : 1;
+        }
+        if (x == 0)
+            return 0;
+    }
 }
 
 } // namespace TweakVar

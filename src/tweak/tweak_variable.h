@@ -112,5 +112,8 @@ const char* KeepName(std::string_view name);
 
 /// Case-insensitive comparison of two paths, code point by code point.
 int ComparePaths(std::string_view a, std::string_view b);
+/// The same for a path and a terminated name, or two terminated names, without measuring them first.
+int ComparePathToName(std::string_view key, const char* name);
+int CompareNames(const char* a, const char* b);
 
 } // namespace TweakVar

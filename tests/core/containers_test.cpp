@@ -5,6 +5,7 @@
 
 #include "core/bit_set.h"
 #include "core/crc.h"
+#include "core/event_manager.h"
 #include "core/id_name_table.h"
 #include "core/intrusive_list.h"
 #include "core/name_map.h"
@@ -202,4 +203,44 @@ TEST(Singleton, RecordsTheOneInstance)
         EXPECT_EQ(sStats::Get(), &first);
     }
     EXPECT_EQ(sStats::Get(), nullptr);
+}
+
+TEST(EventManager, ListenersKeepTheirPositions)
+{
+    SysUtils::cEventManager events(2);
+    EXPECT_EQ(SysUtils::cEventManager::Get(), &events);
+    events.AddListener(1, 10);
+    events.AddListener(1, 30);
+    events.AddListener(1, 20, 1);
+    EXPECT_EQ(*events.Listeners(1), (std::vector<uint32_t>{10, 20, 30}));
+    EXPECT_TRUE(events.RemoveListener(1, 20));
+    EXPECT_FALSE(events.RemoveListener(1, 20));
+    EXPECT_FALSE(events.AddListener(2, 1));
+    for (uint32_t i = 0; i < SysUtils::cEventManager::kMaxListeners; ++i)
+        events.AddListener(0, i);
+    EXPECT_FALSE(events.AddListener(0, 99));
+}
+
+namespace
+{
+// Polymorphic, so that a cast of a half-destroyed object to its full type would be caught by the sanitizer.
+struct sSceneObject : Core::cIntrusiveListItem<sSceneObject>, Core::cSingleton<sSceneObject>
+{
+    virtual ~sSceneObject() = default;
+    virtual int Kind() const { return 1; }
+};
+} // namespace
+
+TEST(IntrusiveList, PolymorphicItemsUnlinkCleanlyOnDestruction)
+{
+    Core::cIntrusiveList<sSceneObject> list;
+    {
+        auto* object = new sSceneObject;
+        list.PushBack(object);
+        EXPECT_EQ(sSceneObject::Get(), object);
+        EXPECT_EQ(list.Front()->Kind(), 1);
+        delete object;
+    }
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(sSceneObject::Get(), nullptr);
 }

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "core/assert.h"
 #include "core/fatal_error.h"
+#include "core/log_sink.h"
 
 namespace
 {
@@ -68,4 +74,57 @@ TEST_F(DebugOutputTest, FilterRefusalSuppressesTheLine)
 TEST(FatalError, ExitsWithCodeOne)
 {
     EXPECT_EXIT(FatalError("disc unreadable"), ::testing::ExitedWithCode(1), "Fatal error:\ndisc unreadable");
+}
+
+TEST_F(DebugOutputTest, LongTextIsCutToTheDebugString)
+{
+    const std::string longText(5000, 'x');
+    DebugPrintf("%s", longText.c_str());
+    EXPECT_EQ(gCaptured.size(), 4095u);
+}
+
+TEST_F(DebugOutputTest, AssertDialogAsksThroughTheHook)
+{
+    static std::string asked;
+    const QuestionBoxFn previous = SetQuestionBoxHook([](const char* caption, const char* text) {
+        asked = std::string(caption) + "|" + text;
+        return true;
+    });
+    EXPECT_TRUE(AssertDialog("bike.cpp", 42, "lean out of range"));
+    EXPECT_EQ(asked, "ASSERT|ASSERT in `bike.cpp' at line 42:\n\nlean out of range\n\nDo you want to break?");
+    EXPECT_TRUE(AssertDialog("bike.cpp", 7, ""));
+    EXPECT_EQ(asked, "ASSERT|ASSERT in `bike.cpp' at line 7\n\nDo you want to break?");
+    SetQuestionBoxHook(nullptr);
+    EXPECT_FALSE(AssertDialog("bike.cpp", 7, nullptr));
+    SetQuestionBoxHook(previous);
+}
+
+TEST(AssertFailed, ReportsTheExpressionAndAborts)
+{
+    EXPECT_DEATH(AssertFailed("gear < 6", "gearbox.cpp", 12), "Assert failed:\n  gear < 6\n  at gearbox.cpp line 12\n");
+    const int gear = 3;
+    KV_ASSERT(gear < 6);
+#if defined(KORVAN_DEBUG)
+    EXPECT_DEATH(KV_ASSERT(gear > 6), "gear > 6");
+#endif
+}
+
+TEST(LogSink, CopiesToTheNamedFileAndToStderr)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path = ::testing::TempDir() + "core_log_sink.txt";
+    std::remove(path.c_str());
+    // A fresh process, so that the sink opens its file on first use.
+    EXPECT_EXIT(
+        {
+            setenv("QUELLON_LOGFILE", path.c_str(), 1);
+            LogSink("first line\n");
+            LogSink("second line\n");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "first line\nsecond line\n");
+    std::ifstream file(path);
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "first line\nsecond line\n");
+    std::remove(path.c_str());
 }

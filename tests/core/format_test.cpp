@@ -34,6 +34,8 @@ TEST(Format, GroupMarkersInsertValuesInTheTemplatesOrder)
     EXPECT_EQ(Format1("%(.2f)s %s", 1.5, "%1 s", "left"), "1.50 s left");
     EXPECT_EQ(Format1("%(%d)s", 5, "100%% at %1, %3 and %x"), "100% at 5,  and ");
     EXPECT_EQ(Format2("%(%d%02d%d)s", 1, 2, 3, "%3-%2-%1"), "3-02-1");
+    // An inner directive with a group of its own fills its slot through its own template.
+    EXPECT_EQ(Format1("%(%(%d)s%d)s", 5, "<%1>", 6, "[%2 %1]"), "[6 <5>]");
 }
 
 TEST(Format, TemplateWithoutGroupValuesIsCopiedAsItStands)
@@ -134,6 +136,9 @@ TEST(Format, MissingOrMismatchedArgumentsAreHarmless)
 {
     EXPECT_EQ(Format1("%d %s %f|", "text", 5), "0  0.0000000|");
     EXPECT_EQ(Format1("%s%s%s", nullptr), "");
+    EXPECT_EQ(Format1("a%\xC3\xA9"
+                      "b"),
+              "ab");
     // A group value longer than its slot is cut, and a fifth value still takes its argument.
     const std::string longValue(300, 'x');
     EXPECT_EQ(Format1("%(%s)s", longValue.c_str(), "%1").size(), 127u);

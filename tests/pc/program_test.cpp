@@ -41,7 +41,10 @@ protected:
         mRoot = fs::temp_directory_path() / ("korvan_program_" + std::to_string(getpid()) + "_" +
                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mRoot);
-        fs::create_directories(mRoot);
+        fs::create_directories(mRoot / "pcdata");
+        // The data folder is known by this file.
+        std::ofstream(mRoot / "pcdata" / "default.global_regs");
+        mData = "--data=" + (mRoot / "pcdata").string();
     }
     void TearDown() override
     {
@@ -69,6 +72,7 @@ protected:
             dup2(err, 2);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(kProgram.c_str()));
+            argv.push_back(const_cast<char*>(mData.c_str()));
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -116,6 +120,7 @@ protected:
 
     cPrivateDisplay mDisplay;
     fs::path mRoot;
+    std::string mData;
     std::vector<pid_t> mStarted;
 };
 
@@ -127,10 +132,12 @@ TEST_F(ProgramTest, ClosingTheWindowExitsWithTheShutDownLines)
     ASSERT_FALSE(window.empty());
     // Alt and F4 as the window's keys: the game saves its position and closes.
     ASSERT_EQ(KorvanTest::RunShell("xdotool windowfocus --sync " + window + " key alt+F4"), 0);
-    EXPECT_EQ(Wait(pid, 10), 0);
+    EXPECT_EQ(Wait(pid, 10), 0) << ReadFile(home + "/stderr");
     const std::string log = ReadFile(home + "/korvan.log");
     EXPECT_EQ(log, "Shutting down\nQuitting WinMain()\n");
     EXPECT_NE(ReadFile(home + "/korvan.values").find("window_x_pos = "), std::string::npos);
+    EXPECT_NE(ReadFile(home + "/controls.cfg").find("\n1.accelerate_key = key:up\n"), std::string::npos)
+        << "a first start writes the default controls for the launcher";
 }
 
 TEST_F(ProgramTest, SecondCopyWithTheSameHomeIsRefused)
@@ -138,6 +145,7 @@ TEST_F(ProgramTest, SecondCopyWithTheSameHomeIsRefused)
     const std::string home = Home("home");
     const pid_t first = Start({"--home=" + home, "--unattended"}, home + "/first.err");
     ASSERT_FALSE(WaitForWindow(first).empty());
+    // The box comes before the settings file is read, so only the command line sets its language.
     const pid_t second = Start({"--home=" + home, "--unattended", "language=10"}, home + "/second.err");
     EXPECT_EQ(Wait(second, 10), 1);
     EXPECT_EQ(ReadFile(home + "/second.err"), "Error: Korvan ya está en uso\n");
@@ -161,8 +169,17 @@ TEST_F(ProgramTest, StartAfterAKilledCopyWorks)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(kill(second, 0), 0) << ReadFile(home + "/second.err");
     kill(second, SIGTERM);
-    EXPECT_EQ(Wait(second, 10), 0);
+    EXPECT_EQ(Wait(second, 10), 0) << ReadFile(home + "/second.err");
     EXPECT_EQ(ReadFile(home + "/korvan.log"), "Shutting down\nQuitting WinMain()\n");
+}
+
+TEST_F(ProgramTest, MissingDataEndsWithCodeOne)
+{
+    const std::string home = Home("home");
+    mData = "--data=" + (mRoot / "nothing").string();
+    const pid_t pid = Start({"--home=" + home, "--headless"}, home + "/err");
+    EXPECT_EQ(Wait(pid, 10), 1);
+    EXPECT_NE(ReadFile(home + "/err").find("Error: "), std::string::npos);
 }
 
 TEST_F(ProgramTest, UnknownDashOptionIsAnError)

@@ -1,3 +1,4 @@
+#include "core/heap/kv_heap_interface.h"
 #include "physics/body_contact.h"
 #include "physics/narrow_phase.h"
 #include "physics_scene.h"
@@ -140,4 +141,21 @@ TEST(PhysicsWorld, BoxTests)
     EXPECT_FALSE(BoxesOverlap(a, apartInZ));
     EXPECT_TRUE(SegmentMissesBox(Vector3(-1, 2, 0), Vector3(3, 2, 0), a));
     EXPECT_FALSE(SegmentMissesBox(Vector3(-1, 2, 0), Vector3(3, -2, 0), a));
+}
+
+TEST(PhysicsWorld, ThePoolsShrinkToNothingWhenTheRacesHeapLevelGoes)
+{
+    cKvHeapInterface* heap = GetGameHeap();
+    ASSERT_TRUE(heap->PushGameLevel());
+    ResetPhysicsWorld();
+    EXPECT_EQ(BodyCollInfoPoolCapacity(), 1500);
+    // A level pushed and popped inside the race's leaves the pools alone.
+    ASSERT_TRUE(heap->PushGameLevel());
+    heap->PopGameLevel();
+    EXPECT_EQ(BodyCollInfoPoolCapacity(), 1500);
+    heap->PopGameLevel();
+    EXPECT_EQ(BodyCollInfoPoolCapacity(), 0);
+    EXPECT_EQ(AllocBodyCollInfo(nullptr, nullptr), nullptr);
+    ResetPhysicsWorld();
+    EXPECT_EQ(BodyCollInfoPoolCapacity(), 1500);
 }

@@ -100,7 +100,7 @@ struct sConsoleFixture : ::testing::Test
     }
     void TearDown() override
     {
-        for (const char* name : {"korvan.cfg", "mycfg.txt"})
+        for (const char* name : {"korvan.cfg", "mycfg.txt", "memory.txt"})
             std::filesystem::remove(mHome / name);
     }
 
@@ -213,11 +213,18 @@ TEST_F(sConsoleFixture, HooksRunOnTheMainThread)
     TweakVar::sConsoleHooks hooks;
     hooks.mScreenshot = [&] { ++shots; };
     hooks.mKill = [&] { killed = true; };
+    hooks.mMemoryStatus = [] { return TweakVar::sMemoryStatus{4096, 2048, 3, 8u << 20, 1u << 20}; };
     mConsole.SetHooks(hooks);
     cClient client(mConsole);
     client.WaitForPrompt();
     EXPECT_NE(Plain(client.Line("ss")).find("Requesting screenshot"), std::string::npos);
     EXPECT_EQ(shots, 1);
+    EXPECT_NE(Plain(client.Line("mem"))
+                  .find("Total free memory:\t4096 (4k)\nLargest free block:\t2048 (2k)\n"
+                        "Number of blocks:\t3\n\nTotal physical memory:\t8192k\n"),
+              std::string::npos);
+    client.Line("mem memory.txt");
+    EXPECT_TRUE(std::filesystem::exists(mHome / "memory.txt"));
     client.Line("k");
     EXPECT_TRUE(killed);
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/debug_output.h"
+
 namespace Drom
 {
 
@@ -10,6 +12,7 @@ void cDerivedHeapInterface::sStack<T>::Push(T value)
 {
     if (mCount >= kStackDepth)
     {
+        DebugPrintf("heap: a settings stack holds %d entries; push refused\n", kStackDepth);
         ++mRefused;
         return;
     }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/debug_output.h"
+#include "core/string_base.h"
 #include "platform/memory/memory.h"
 
 namespace Drom
@@ -305,6 +307,12 @@ int cHeapArena::GetLiveCount() const
     return Current()->mLiveCount;
 }
 
+void cHeapArena::PrintUsedBlocks() const
+{
+    // Blocks are not listed one by one: a level knows only its free blocks.
+    DebugPrintf("[Can't print used memory blocks as MEM_USED_LIST isn't defined]\n");
+}
+
 int32_t cHeapArena::GetCurrentTag() const
 {
     return Current()->mTag;
@@ -366,6 +374,9 @@ void* cHeapArena::LevelAllocLow(size_t size, size_t alignment, eTake take)
         if (attempt == 0 && !Grow(need + alignment))
             break;
     }
+    size_t total = 0;
+    const size_t largest = LevelFreeStats(&total, nullptr);
+    DebugPrintf("unable to allocate %'d bytes [got %'d, largest %'d]\n", need, total, largest);
     return nullptr;
 }
 
@@ -397,6 +408,9 @@ void* cHeapArena::LevelAllocHigh(size_t size, size_t alignment)
         {
             if (attempt == 0 && Grow(need))
                 continue;
+            size_t total = 0;
+            const size_t largest = LevelFreeStats(&total, nullptr);
+            DebugPrintf("unable to allocate %'d bytes [high] [got %'d, largest %'d]\n", need, total, largest);
             break;
         }
         const uintptr_t freeStart = reinterpret_cast<uintptr_t>(best);
@@ -522,12 +536,20 @@ void cHeapArena::FreeInsert(uintptr_t start, size_t size, bool poisonPayload)
 
 bool cHeapArena::Grow(size_t size)
 {
-    if (!mMayGrow)
-        return false;
+    void* system = nullptr;
     const size_t chunk = RoundUp(2 * size + kRangeHeaderBytes + kGranule, kGrowChunk);
-    void* system = std::malloc(chunk);
+    if (mMayGrow)
+        system = std::malloc(chunk);
     if (system == nullptr)
+    {
+        size_t total = 0;
+        const size_t largest = LevelFreeStats(&total, nullptr);
+        Core::cFixedString<128> message;
+        message.Format("Out of memory!  Trying to allocate %'d bytes, but only have\n%'d left (%'d largest).\n", size,
+                       total, largest);
+        FatalErrorBanner("%s", message.Text());
         return false;
+    }
     const uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(system), kGranule);
     const uintptr_t end = RoundDown(reinterpret_cast<uintptr_t>(system) + chunk, kGranule);
     AddRange(reinterpret_cast<void*>(start), end - start, nullptr, system);
@@ -668,7 +690,7 @@ void cHeapArena::PopLevel()
     for (const sLevelNode* node = level->mLevelCallbacks; node != nullptr; node = node->mNext)
         if (node->mOnPop != nullptr)
             node->mOnPop(this, node->mUser);
-    level->RunReleaseList();
+    RunReleaseCallbacks();
 
     cHeapArena* parent = level->mParent;
     mCurrent = parent == this ? nullptr : parent;
@@ -738,15 +760,21 @@ bool cHeapArena::ReplaceReleaseCallbackUser(ReleaseFunction function, void* oldU
 
 void cHeapArena::RunReleaseCallbacks()
 {
-    Current()->RunReleaseList();
+    RunReleaseList(DetachReleaseCallbacks());
 }
 
-void cHeapArena::RunReleaseList()
+cHeapArena::sReleaseList cHeapArena::DetachReleaseCallbacks()
 {
     // Detached first, so that a callback that registers another one does not run it in this pass.
-    sReleaseNode* node = mReleaseCallbacks;
-    mReleaseCallbacks = nullptr;
-    for (; node != nullptr; node = node->mNext)
+    cHeapArena* level = Current();
+    sReleaseList list{level->mReleaseCallbacks};
+    level->mReleaseCallbacks = nullptr;
+    return list;
+}
+
+void cHeapArena::RunReleaseList(sReleaseList list)
+{
+    for (auto* node = static_cast<const sReleaseNode*>(list.mFirst); node != nullptr; node = node->mNext)
         if (node->mFunction != nullptr)
             node->mFunction(node->mUser);
 }

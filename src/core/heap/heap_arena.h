@@ -80,6 +80,8 @@ public:
     /// Levels pushed on this root.
     int GetDepth() const { return mDepth; }
     int32_t GetCurrentTag() const;
+    /// The used-block listing, which this build cannot give: it prints a line that says so.
+    void PrintUsedBlocks() const;
 
     /// Pushes a level that takes `size` bytes from the current one, or with 0 all its free memory, and runs
     /// the level push callbacks. False when the memory could not be had.
@@ -98,6 +100,14 @@ public:
     bool ReplaceReleaseCallbackUser(ReleaseFunction function, void* oldUser, void* newUser);
     /// Runs the current level's release callbacks, last registered first, and clears the list.
     void RunReleaseCallbacks();
+    /// The same in two steps, so that an owner can run the callbacks outside its lock: the list is taken
+    /// from the level, then run. The nodes stay valid until the level is popped.
+    struct sReleaseList
+    {
+        const void* mFirst = nullptr;
+    };
+    sReleaseList DetachReleaseCallbacks();
+    static void RunReleaseList(sReleaseList list);
 
 private:
     struct sFreeBlock;
@@ -122,7 +132,6 @@ private:
     void AddRange(void* range, size_t size, cHeapArena* owner, void* systemBlock);
     /// Takes a range out of the level (its range callbacks have run) and gives it back to its owner.
     void RemoveRange(sRange* range);
-    void RunReleaseList();
     void* AllocNode(size_t size);
 
     sRange* mRanges = nullptr;

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <new>
 
+#include "core/debug_output.h"
+
 cKvHeapInterface* gGameHeap = nullptr;
 
 namespace
@@ -18,9 +20,16 @@ namespace
 
 cKvHeapInterface* CreateGameHeap()
 {
+    DebugPrintf("*** about to initialise heap! ***\n");
+    DebugPrintf("pre-init:\n");
+    LogMemoryStatus(Platform::GetMemoryStatus());
     void* block = Platform::ReserveMemory(cKvHeapInterface::kGameHeapBytes);
     if (block == nullptr)
+    {
+        FatalErrorBanner("Could not reserve %'d bytes of memory for the game heap.\n",
+                         cKvHeapInterface::kGameHeapBytes);
         EndProcess();
+    }
     // The heap object sits at the start of the block and manages the rest from the next 64 KB boundary.
     constexpr uintptr_t kBoundary = 64 * 1024;
     const uintptr_t base = reinterpret_cast<uintptr_t>(block);
@@ -28,11 +37,29 @@ cKvHeapInterface* CreateGameHeap()
     const size_t size = cKvHeapInterface::kGameHeapBytes - (start - base);
     cKvHeapInterface* heap = new (block) cKvHeapInterface(reinterpret_cast<void*>(start), size, true);
     heap->SetName("game heap");
+    gGameHeap = heap;
+    DebugPrintf("post-init:\n");
+    LogMemoryStatus(Platform::GetMemoryStatus());
     heap->Checkpoint();
     return heap;
 }
 
+void PrintStatusLines(const char* title, const Platform::sMemoryStatus& status)
+{
+    DebugPrintf("%s", title);
+    LogMemoryStatus(status);
+}
+
 } // namespace
+
+void LogMemoryStatus(const Platform::sMemoryStatus& status)
+{
+    const auto megabytes = [](uint64_t bytes) { return static_cast<int64_t>(bytes >> 20); };
+    DebugPrintf("\tvirtual:  %4dMB total, %4dMB free (%4dMB used)\n", megabytes(status.mTotalVirtual),
+                megabytes(status.mFreeVirtual), megabytes(status.mTotalVirtual - status.mFreeVirtual));
+    DebugPrintf("\tphysical: %4dMB total, %4dMB free (%4dMB used)\n", megabytes(status.mTotalPhysical),
+                megabytes(status.mFreePhysical), megabytes(status.mTotalPhysical - status.mFreePhysical));
+}
 
 HeapLevelRecord::HeapLevelRecord()
 {
@@ -50,6 +77,24 @@ void HeapLevelRecord::Clear()
     mLeakCount = 0;
     mLeaks = nullptr;
     mIdCount = 0;
+}
+
+void HeapLevelRecord::PrintLeakReport() const
+{
+    if (mLeakCount == 0 || mLeaks == nullptr)
+        return;
+    DebugPrintf("%d leaks found!\n", mLeakCount);
+    for (int id = 0; id < mIdCount; ++id)
+    {
+        for (int i = 0; i < mLeakCount; ++i)
+        {
+            if (mLeaks[i].mId == id)
+            {
+                DebugPrintf("\tid: %d [addr: %p] [size: %d]\n", id, mLeaks[i].mAddress, mLeaks[i].mSize);
+                break;
+            }
+        }
+    }
 }
 
 cKvHeapInterface::cKvHeapInterface(void* range, size_t size, bool makeCurrent)
@@ -117,13 +162,17 @@ size_t cKvHeapInterface::GetFreeStats(size_t* total, int* count)
 bool cKvHeapInterface::AddReleaseCallback(Drom::ReleaseFunction function, void* user)
 {
     Thread::cScopedLock hold(GetLock());
-    return GetRootArena().AddReleaseCallback(function, user);
+    if (!GetRootArena().AddReleaseCallback(function, user))
+        OutOfMemory(sizeof(void*) * 4);
+    return true;
 }
 
 bool cKvHeapInterface::AddLevelCallbacks(Drom::LevelPushFunction onPush, Drom::LevelPopFunction onPop, void* user)
 {
     Thread::cScopedLock hold(GetLock());
-    return GetRootArena().AddLevelCallbacks(onPush, onPop, user);
+    if (!GetRootArena().AddLevelCallbacks(onPush, onPop, user))
+        OutOfMemory(sizeof(void*) * 4);
+    return true;
 }
 
 bool cKvHeapInterface::ReplaceReleaseCallbackUser(Drom::ReleaseFunction function, void* oldUser, void* newUser)
@@ -134,15 +183,23 @@ bool cKvHeapInterface::ReplaceReleaseCallbackUser(Drom::ReleaseFunction function
 
 void cKvHeapInterface::RunReleaseCallbacks()
 {
-    Thread::cScopedLock hold(GetLock());
-    GetRootArena().RunReleaseCallbacks();
+    Drom::cHeapArena::sReleaseList list;
+    {
+        Thread::cScopedLock hold(GetLock());
+        list = GetRootArena().DetachReleaseCallbacks();
+    }
+    // Outside the lock: a callback may wait for a thread that allocates.
+    Drom::cHeapArena::RunReleaseList(list);
 }
 
 bool cKvHeapInterface::PushGameLevel()
 {
     Thread::cScopedLock hold(GetLock());
     if (mLevelCount >= static_cast<int>(kMaxPushedLevels))
+    {
+        DebugPrintf("game heap: %d levels are pushed already; push refused\n", mLevelCount);
         return false;
+    }
     if (!GetRootArena().PushLevel(0))
         return false;
     ++mLevelCount;
@@ -153,22 +210,45 @@ bool cKvHeapInterface::PushGameLevel()
 
 void cKvHeapInterface::PopGameLevel(void (*cleanUp)(void* user), void* user)
 {
-    Thread::cScopedLock hold(GetLock());
-    if (mLevelCount == 0)
-        return;
-    mPopping = true;
+    {
+        Thread::cScopedLock hold(GetLock());
+        if (mLevelCount == 0 || mPopping)
+            return;
+        mPopping = true;
+    }
+    // The release callbacks and the clean-up destroy what lives in the level. They run without the heap lock,
+    // since they may wait for threads that allocate.
     Checkpoint();
-    GetRootArena().RunReleaseCallbacks();
+    GetRootArena().PrintUsedBlocks();
+    RunReleaseCallbacks();
     if (cleanUp != nullptr)
         cleanUp(user);
     Checkpoint();
-    GetRootArena().PopLevel();
-    mPopping = false;
-    --mLevelCount;
+    GetRootArena().PrintUsedBlocks();
+    PrintStatusLines("stats before this heap was popped:\n", Platform::GetMemoryStatus());
+    Platform::sMemoryStatus snapshot;
+    {
+        Thread::cScopedLock hold(GetLock());
+        GetRootArena().PopLevel();
+        mPopping = false;
+        mRecords[mLevelCount].PrintLeakReport();
+        --mLevelCount;
+        snapshot = mPushSnapshot;
+    }
+    const Platform::sMemoryStatus now = Platform::GetMemoryStatus();
+    if (now.mFreeVirtual != snapshot.mFreeVirtual || now.mFreePhysical != snapshot.mFreePhysical)
+    {
+        PrintStatusLines("stats when this heap was pushed:\n", snapshot);
+        PrintStatusLines("stats after this heap was popped:\n", now);
+    }
 }
 
 cKvHeapInterface* GetGameHeap()
 {
-    static cKvHeapInterface* const heap = gGameHeap = CreateGameHeap();
+    // Only the first call switches the debug output off, so that a program can switch it on again for good.
+    static cKvHeapInterface* const heap = [] {
+        DisableDebugOutput();
+        return CreateGameHeap();
+    }();
     return heap;
 }

@@ -22,6 +22,8 @@ struct HeapLevelRecord
     HeapLevelRecord& operator=(const HeapLevelRecord&) = delete;
 
     void Clear();
+    /// "%d leaks found!" and one line per allocation id; nothing when the list is empty.
+    void PrintLeakReport() const;
 
     int mLeakCount = 0;
     sLeak* mLeaks = nullptr;
@@ -54,7 +56,7 @@ public:
     /// Free figures of the current level; returns the largest free block.
     size_t GetFreeStats(size_t* total, int* count);
     size_t GetFreeMemory(size_t* total, int* count) { return GetFreeStats(total, count); }
-    /// Registrations on the current level. False (nothing registered) when the level has no room.
+    /// Registrations on the current level; their nodes come from it, so an exhausted heap ends the process.
     bool AddReleaseCallback(Drom::ReleaseFunction function, void* user);
     bool AddLevelCallbacks(Drom::LevelPushFunction onPush, Drom::LevelPopFunction onPop, void* user);
     /// Points the release registration of `function` with `oldUser` on any level at `newUser`.
@@ -67,12 +69,12 @@ public:
 
     /// The race level. PushGameLevel refuses (false) a push beyond the last level record. PopGameLevel runs
     /// the level's release callbacks and then `cleanUp(user)`, which should destroy what lives in the level,
-    /// before the memory goes; it does nothing when no level is pushed.
+    /// both without the heap lock, before the memory goes; it does nothing when no level is pushed.
     bool PushGameLevel();
     void PopGameLevel(void (*cleanUp)(void* user) = nullptr, void* user = nullptr);
 
     int GetLevelCount() const { return mLevelCount; }
-    bool IsPopping() const { return mPopping; }
+    bool IsPopping() const { return mPopping.load(std::memory_order_acquire); }
     HeapLevelRecord& GetLevelRecord(int index) { return mRecords[index]; }
     HeapLevelRecord& GetCurrentLevelRecord() { return mRecords[mLevelCount]; }
     const Platform::sMemoryStatus& GetPushSnapshot() const { return mPushSnapshot; }
@@ -84,12 +86,16 @@ private:
     Platform::sMemoryStatus mPushSnapshot;
     HeapLevelRecord mRecords[kLevelRecords];
     int mLevelCount = 0;
-    bool mPopping = false;
+    std::atomic<bool> mPopping{false}; ///< Written under the heap lock
 };
 
 /// The game heap, made on the first call: it reserves kGameHeapBytes from the system and becomes the current
-/// heap interface. When the block cannot be had, the process ends with exit code 1.
+/// heap interface. When the block cannot be had, the process ends with the fatal-error banner and exit code
+/// 1. The first call switches the debug output off (DisableDebugOutput).
 cKvHeapInterface* GetGameHeap();
+
+/// The two lines of the machine's memory figures, through the debug output.
+void LogMemoryStatus(const Platform::sMemoryStatus& status);
 
 /// The game heap once it has been made, else null.
 extern cKvHeapInterface* gGameHeap;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/debug_output.h"
 #include "core/thread/thread.h"
 
 cFrameSync* cFrameSync::sInstance = nullptr;
@@ -29,8 +30,13 @@ cFrameSync::~cFrameSync()
 bool cFrameSync::AddThreadHandle(Thread::cThread* thread)
 {
     std::lock_guard<std::mutex> hold(mMutex);
-    if (thread == nullptr || mThreadCount >= kMaxThreadHandles)
+    if (thread == nullptr)
         return false;
+    if (mThreadCount >= kMaxThreadHandles)
+    {
+        DebugPrintf("cFrameSync: %d thread handles are held; handle refused\n", kMaxThreadHandles);
+        return false;
+    }
     mThreads[mThreadCount++] = thread;
     return true;
 }

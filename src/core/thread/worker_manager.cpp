@@ -1,5 +1,6 @@
 #include "core/thread/worker_manager.h"
 
+#include "core/debug_output.h"
 #include "core/thread/thread.h"
 
 cWorkerManager* cWorkerManager::sInstance = nullptr;
@@ -24,7 +25,10 @@ bool cWorkerManager::AddWorker(const sWorkerRecord& record)
     Thread::cScopedLock hold(mLock);
     const int count = mWorkerCount.load(std::memory_order_relaxed);
     if (count >= kMaxWorkers || record.mThread == nullptr)
+    {
+        DebugPrintf("cWorkerManager: the pool holds %d workers; worker refused\n", kMaxWorkers);
         return false;
+    }
     sWorkerRecord& worker = mWorkers[count];
     worker.mThread = record.mThread;
     worker.mWait = record.mWait;
@@ -50,7 +54,11 @@ bool cWorkerManager::AddJob(const sJob& job, int workerIndex)
     sWorkerRecord& worker = mWorkers[workerIndex];
     sJobList& list = worker.mLists[1 - worker.mSide];
     if (list.mCount >= sJobList::kCapacity)
+    {
+        DebugPrintf("cWorkerManager: worker %d has %d jobs for this frame; job refused\n", workerIndex,
+                    sJobList::kCapacity);
         return false;
+    }
     list.mJobs[list.mCount++] = job;
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace Gfx
 {
@@ -50,16 +49,6 @@ bool IsNeverSupported(eFormat f)
     case eFormat::Count: return true;
     default: return false;
     }
-}
-
-template <typename T, size_t N>
-void WriteRegisters(std::array<T, N>& dest, uint32_t first, const T* values, uint32_t count, uint32_t width)
-{
-    const size_t slots = N / width;
-    if (!values || first >= slots)
-        return;
-    const size_t n = std::min<size_t>(count, slots - first);
-    std::memcpy(dest.data() + size_t(first) * width, values, n * width * sizeof(T));
 }
 
 } // namespace
@@ -227,9 +216,10 @@ std::unique_ptr<cVertexLayout> cDeviceCore::CreateVertexLayout(std::span<const s
     return layout;
 }
 
-std::unique_ptr<cVertexProgram> cDeviceCore::CreateVertexProgram(std::string_view source, std::string* log)
+template <typename tProgram>
+std::unique_ptr<tProgram> cDeviceCore::MakeProgram(std::string_view source, std::string* log)
 {
-    auto program = std::make_unique<cVertexProgram>(this, NextSerial(), source);
+    auto program = std::make_unique<tProgram>(this, NextSerial(), source);
     if (OnRenderThread() && !CompileNow(*program, log))
     {
         program->DetachOwner();
@@ -240,17 +230,14 @@ std::unique_ptr<cVertexProgram> cDeviceCore::CreateVertexProgram(std::string_vie
     return program;
 }
 
+std::unique_ptr<cVertexProgram> cDeviceCore::CreateVertexProgram(std::string_view source, std::string* log)
+{
+    return MakeProgram<cVertexProgram>(source, log);
+}
+
 std::unique_ptr<cPixelProgram> cDeviceCore::CreatePixelProgram(std::string_view source, std::string* log)
 {
-    auto program = std::make_unique<cPixelProgram>(this, NextSerial(), source);
-    if (OnRenderThread() && !CompileNow(*program, log))
-    {
-        program->DetachOwner();
-        ReleaseNative(*program);
-        return nullptr;
-    }
-    Register(*program);
-    return program;
+    return MakeProgram<cPixelProgram>(source, log);
 }
 
 void cDeviceCore::SetColourTarget(cTexture* target, eCubeFace face)
@@ -436,59 +423,42 @@ IDevice::sStream cDeviceCore::Stream(uint32_t stream) const
 
 void cDeviceCore::SetVertexFloats(uint32_t first, const float* values, uint32_t registers)
 {
-    WriteRegisters(mVertexRegisters.mFloats, first, values, registers, 4);
-    if (values && first < kVertexFloatRegisters)
-        mVertexRegisters.mFloatsUsed =
-            std::max(mVertexRegisters.mFloatsUsed, std::min(first + registers, kVertexFloatRegisters));
-    ++mVertexRegisters.mVersion;
+    mVertexRegisters.WriteFloats(first, values, registers);
 }
 
 void cDeviceCore::SetVertexInts(uint32_t first, const int32_t* values, uint32_t registers)
 {
-    WriteRegisters(mVertexRegisters.mInts, first, values, registers, 4);
-    ++mVertexRegisters.mVersion;
+    mVertexRegisters.WriteInts(first, values, registers);
 }
 
 void cDeviceCore::SetVertexBools(uint32_t first, const int32_t* values, uint32_t count)
 {
-    WriteRegisters(mVertexRegisters.mBools, first, values, count, 1);
-    ++mVertexRegisters.mVersion;
+    mVertexRegisters.WriteBools(first, values, count);
 }
 
 void cDeviceCore::SetPixelFloats(uint32_t first, const float* values, uint32_t registers)
 {
-    WriteRegisters(mPixelRegisters.mFloats, first, values, registers, 4);
-    if (values && first < kPixelFloatRegisters)
-        mPixelRegisters.mFloatsUsed =
-            std::max(mPixelRegisters.mFloatsUsed, std::min(first + registers, kPixelFloatRegisters));
-    ++mPixelRegisters.mVersion;
+    mPixelRegisters.WriteFloats(first, values, registers);
 }
 
 void cDeviceCore::SetPixelInts(uint32_t first, const int32_t* values, uint32_t registers)
 {
-    WriteRegisters(mPixelRegisters.mInts, first, values, registers, 4);
-    ++mPixelRegisters.mVersion;
+    mPixelRegisters.WriteInts(first, values, registers);
 }
 
 void cDeviceCore::SetPixelBools(uint32_t first, const int32_t* values, uint32_t count)
 {
-    WriteRegisters(mPixelRegisters.mBools, first, values, count, 1);
-    ++mPixelRegisters.mVersion;
+    mPixelRegisters.WriteBools(first, values, count);
 }
 
 void cDeviceCore::VertexFloats(uint32_t first, float* values, uint32_t registers) const
 {
-    for (uint32_t i = 0; i < registers; ++i)
-        for (uint32_t c = 0; c < 4; ++c)
-            values[i * 4 + c] =
-                first + i < kVertexFloatRegisters ? mVertexRegisters.mFloats[(first + i) * 4 + c] : 0.0f;
+    mVertexRegisters.ReadFloats(first, values, registers);
 }
 
 void cDeviceCore::PixelFloats(uint32_t first, float* values, uint32_t registers) const
 {
-    for (uint32_t i = 0; i < registers; ++i)
-        for (uint32_t c = 0; c < 4; ++c)
-            values[i * 4 + c] = first + i < kPixelFloatRegisters ? mPixelRegisters.mFloats[(first + i) * 4 + c] : 0.0f;
+    mPixelRegisters.ReadFloats(first, values, registers);
 }
 
 } // namespace Gfx

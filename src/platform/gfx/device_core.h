@@ -4,6 +4,7 @@
 
 #include "platform/gfx/device.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -87,6 +88,40 @@ protected:
         std::array<int32_t, kBoolRegisters> mBools{};
         uint32_t mFloatsUsed = 0; ///< Registers up to the highest written
         uint64_t mVersion = 1;
+
+        void WriteFloats(uint32_t first, const float* values, uint32_t registers)
+        {
+            if (Write(mFloats, first, values, registers, 4))
+                mFloatsUsed = std::max(mFloatsUsed, std::min(first + registers, kFloats));
+        }
+        void WriteInts(uint32_t first, const int32_t* values, uint32_t registers)
+        {
+            Write(mInts, first, values, registers, 4);
+        }
+        void WriteBools(uint32_t first, const int32_t* values, uint32_t count)
+        {
+            Write(mBools, first, values, count, 1);
+        }
+        /// Registers outside the file read as zero.
+        void ReadFloats(uint32_t first, float* values, uint32_t registers) const
+        {
+            for (uint32_t i = 0; i < registers * 4; ++i)
+                values[i] = first + i / 4 < kFloats ? mFloats[size_t(first) * 4 + i] : 0.0f;
+        }
+
+    private:
+        /// Writes what fits and cuts off the rest; false when nothing fits.
+        template <typename T, size_t N>
+        bool Write(std::array<T, N>& dest, uint32_t first, const T* values, uint32_t count, uint32_t width)
+        {
+            ++mVersion;
+            const size_t slots = N / width;
+            if (!values || first >= slots)
+                return false;
+            const size_t n = std::min<size_t>(count, slots - first);
+            std::copy(values, values + n * width, dest.begin() + size_t(first) * width);
+            return true;
+        }
     };
 
     cDeviceCore(const sDeviceSettings& settings);
@@ -148,6 +183,8 @@ protected:
 private:
     uint64_t NextSerial() { return mNextSerial.fetch_add(1, std::memory_order_relaxed); }
     void Register(cResource& resource);
+    template <typename tProgram>
+    std::unique_ptr<tProgram> MakeProgram(std::string_view source, std::string* log);
     void UnbindEverywhere(const cResource& resource);
 
     std::thread::id mRenderThread;

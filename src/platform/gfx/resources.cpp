@@ -34,6 +34,7 @@ cTexture::cTexture(IResourceOwner* owner, uint64_t serial, const sTextureDesc& d
                 mLevels[Slot(level, face)].assign(FormatLevelBytes(mDesc.mFormat, Width(level), Height(level)), 0);
         // A new texture reads as zeros, like the level memory, until it is filled.
         std::fill(mDirty.begin(), mDirty.end(), uint8_t(1));
+        mAnyDirty.store(true);
     }
 }
 
@@ -73,22 +74,29 @@ void cTexture::Unlock(uint32_t level, eCubeFace face)
         return;
     --count;
     mDirty[Slot(level, f)] = 1;
+    mAnyDirty.store(true, std::memory_order_release);
 }
 
 std::vector<cTexture::sPendingLevel> cTexture::TakeDirtyLevels()
 {
     std::vector<sPendingLevel> out;
     std::lock_guard lock(mMutex);
+    bool left = false;
     for (uint32_t face = 0; face < Faces(); ++face)
         for (uint32_t level = 0; level < mDesc.mLevels; ++level)
         {
             const size_t slot = Slot(level, face);
-            if (mDirty[slot] && mLockCount[slot] == 0)
+            if (!mDirty[slot])
+                continue;
+            if (mLockCount[slot] != 0)
+                left = true;
+            else
             {
                 mDirty[slot] = 0;
                 out.push_back({level, face});
             }
         }
+    mAnyDirty.store(left, std::memory_order_release);
     return out;
 }
 
@@ -98,6 +106,7 @@ void cTexture::MarkAllDirty()
         return;
     std::lock_guard lock(mMutex);
     std::fill(mDirty.begin(), mDirty.end(), uint8_t(1));
+    mAnyDirty.store(true, std::memory_order_release);
 }
 
 const uint8_t* cTexture::LevelBits(uint32_t level, uint32_t face) const
@@ -138,6 +147,7 @@ void cBuffer::Unlock()
     --mLocks;
     if (mLockFlags & kLockReadOnly)
         return;
+    mAnyDirty.store(true, std::memory_order_release);
     if (mLockFlags & kLockDiscard)
     {
         // The device's copy may go whole; only the new range needs sending.
@@ -158,6 +168,7 @@ cBuffer::sPendingRange cBuffer::TakeDirtyRange()
     std::lock_guard lock(mMutex);
     sPendingRange out = mDirty;
     mDirty = {0, 0, false};
+    mAnyDirty.store(false, std::memory_order_release);
     return out;
 }
 
@@ -165,6 +176,7 @@ void cBuffer::MarkAllDirty()
 {
     std::lock_guard lock(mMutex);
     mDirty = {0, Bytes(), true};
+    mAnyDirty.store(true, std::memory_order_release);
 }
 
 cVertexLayout::cVertexLayout(IResourceOwner* owner, uint64_t serial, const sVertexElement* elements, size_t count)

@@ -6,6 +6,7 @@
 #include "platform/gfx/types.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -112,6 +113,7 @@ public:
     };
     /// Takes the levels changed since the last call (all of them after MarkAllDirty), skipping any still locked.
     std::vector<sPendingLevel> TakeDirtyLevels();
+    bool HasDirtyLevels() const { return mAnyDirty.load(std::memory_order_acquire); }
     void MarkAllDirty();
     const uint8_t* LevelBits(uint32_t level, uint32_t face) const;
 
@@ -122,6 +124,7 @@ private:
     std::vector<std::vector<uint8_t>> mLevels; ///< Per face, per level; empty for targets
     std::vector<uint8_t> mDirty;               ///< Per slot
     std::vector<uint16_t> mLockCount;          ///< Per slot
+    std::atomic<bool> mAnyDirty{false};
     std::mutex mMutex;
 };
 
@@ -145,6 +148,7 @@ public:
         bool mOrphan = false; ///< The device's old contents may be dropped
     };
     sPendingRange TakeDirtyRange();
+    bool HasDirtyRange() const { return mAnyDirty.load(std::memory_order_acquire); }
     void MarkAllDirty();
     const uint8_t* Bits() const { return mData.data(); }
 
@@ -157,6 +161,7 @@ private:
     uint32_t mLockBegin = 0, mLockEnd = 0, mLockFlags = 0;
     uint32_t mLocks = 0;
     sPendingRange mDirty;
+    std::atomic<bool> mAnyDirty{true};
     std::mutex mMutex;
 };
 

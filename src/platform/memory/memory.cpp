@@ -9,6 +9,7 @@
 
 #if defined(KORVAN_ASAN)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace Platform
@@ -72,13 +73,23 @@ void* ReserveMemory(size_t bytes)
     if (bytes == 0)
         return nullptr;
     void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    return block == MAP_FAILED ? nullptr : block;
+    if (block == MAP_FAILED)
+        return nullptr;
+#if defined(KORVAN_ASAN)
+    // Objects in the block may hold the only pointers to system-heap memory: the leak checker must look here.
+    __lsan_register_root_region(block, bytes);
+#endif
+    return block;
 }
 
 void ReleaseMemory(void* block, size_t bytes)
 {
-    if (block != nullptr && bytes != 0)
-        munmap(block, bytes);
+    if (block == nullptr || bytes == 0)
+        return;
+#if defined(KORVAN_ASAN)
+    __lsan_unregister_root_region(block, bytes);
+#endif
+    munmap(block, bytes);
 }
 
 bool ProtectMemory(void* start, size_t bytes, eAccess access)

@@ -24,7 +24,8 @@ sMemoryStatus GetMemoryStatus();
 size_t GetPageSize();
 
 /// Maps `bytes` of zeroed, read-write memory. Pages are committed when first touched, so a large reservation
-/// costs only what is used. Null when the system refuses.
+/// costs only what is used. Null when the system refuses. Sanitizer builds scan the block for pointers when
+/// they look for leaks.
 void* ReserveMemory(size_t bytes);
 
 /// Returns a reservation made by ReserveMemory, with the same size.

@@ -1,7 +1,10 @@
 #include "storage/files/vesh_path.h"
 
+#include "core/str.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -19,15 +22,8 @@ bool IsBlank(char c)
 
 size_t VesCopyText(char* out, size_t size, std::string_view text)
 {
-    if (size == 0)
-        return 0;
-    size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    if (n < text.size())
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-            --n; // Back up to the first byte of the character that does not fit
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
-    return n;
+    const std::string terminated(text);
+    return static_cast<size_t>(StrCopy(out, size, terminated.c_str()));
 }
 
 std::string_view VesMountName(const char* path)

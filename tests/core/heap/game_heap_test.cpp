@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "core/debug_output.h"
 #include "core/heap/alloc_policy.h"
 #include "core/heap/newable.h"
 
@@ -121,9 +123,67 @@ TEST_F(KvHeapTest, RetargetedReleaseCallbackReleasesTheNewUser)
 TEST_F(KvHeapTest, ExhaustionEndsTheProcessWithCodeOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(mHeap.Alloc(2 * kBytes), ::testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(mHeap.AllocRaw(2 * kBytes), ::testing::ExitedWithCode(1), "");
-    EXPECT_EXIT(mHeap.AllocLow(2 * kBytes), ::testing::ExitedWithCode(1), "");
+    const char* banner = "fatal error -+\n\\| Out of memory!  Trying to allocate [0-9,]+ bytes, but only have\n"
+                         "\\| [0-9,]+ left \\([0-9,]+ largest\\)\\.";
+    EXPECT_EXIT(mHeap.Alloc(2 * kBytes), ::testing::ExitedWithCode(1), banner);
+    EXPECT_EXIT(mHeap.AllocRaw(2 * kBytes), ::testing::ExitedWithCode(1), banner);
+    EXPECT_EXIT(mHeap.AllocLow(2 * kBytes), ::testing::ExitedWithCode(1), banner);
+}
+
+std::string gCaptured;
+
+class KvHeapReportTest : public KvHeapTest
+{
+protected:
+    void SetUp() override
+    {
+        gCaptured.clear();
+        mPreviousSink = SetDebugSink([](const char* text) { gCaptured += text; });
+        mWasOn = IsDebugOutputEnabled();
+        EnableDebugOutput();
+    }
+    void TearDown() override
+    {
+        SetDebugSink(mPreviousSink);
+        if (!mWasOn)
+            DisableDebugOutput();
+    }
+
+    DebugSinkFn mPreviousSink = nullptr;
+    bool mWasOn = false;
+};
+
+TEST_F(KvHeapReportTest, PopReportsTheMemoryAndRefusalsAreReported)
+{
+    ASSERT_TRUE(mHeap.PushGameLevel());
+    mHeap.PopGameLevel();
+    EXPECT_NE(gCaptured.find("[Can't print used memory blocks as MEM_USED_LIST isn't defined]\n"), std::string::npos);
+    const size_t stats = gCaptured.find("stats before this heap was popped:\n\tvirtual:  ");
+    ASSERT_NE(stats, std::string::npos);
+    EXPECT_NE(gCaptured.find("MB free (", stats), std::string::npos);
+    EXPECT_NE(gCaptured.find("\tphysical: ", stats), std::string::npos);
+    EXPECT_EQ(gCaptured.find("leaks found"), std::string::npos);
+
+    gCaptured.clear();
+    for (int i = 0; i < 3; ++i)
+        mHeap.PushGameLevel();
+    EXPECT_TRUE(gCaptured.empty());
+    EXPECT_FALSE(mHeap.PushGameLevel());
+    EXPECT_NE(gCaptured.find("push refused"), std::string::npos);
+    for (int i = 0; i < 3; ++i)
+        mHeap.PopGameLevel();
+}
+
+TEST_F(KvHeapReportTest, AFailedArenaRequestNamesItsSize)
+{
+    Drom::cHeapArena arena;
+    std::unique_ptr<char, sFreeMemory> memory{static_cast<char*>(std::aligned_alloc(64, 4096))};
+    arena.Init(memory.get(), 4096);
+    EXPECT_EQ(arena.AllocLow(10000), nullptr);
+    EXPECT_NE(gCaptured.find("unable to allocate 10,016 bytes [got "), std::string::npos);
+    EXPECT_EQ(arena.AllocHigh(10000), nullptr);
+    EXPECT_NE(gCaptured.find("unable to allocate 10,016 bytes [high] [got "), std::string::npos);
+    arena.Destroy();
 }
 
 struct cRaceObject : DeclareNewable
@@ -182,6 +242,18 @@ struct cOwner : DeclareNewable
 {
     std::vector<std::unique_ptr<cRaceObject>> mObjects;
 };
+
+TEST(GameHeap, SystemMemoryHeldOnlyByHeapObjectsIsNoLeak)
+{
+    // Lives to the end of the process, as the menu screens do. Its vector's buffer is on the system heap and
+    // only the object in the game heap points to it; the leak check of the sanitizer build must find it.
+    static cOwner* const kept = [] {
+        auto* owner = new cOwner;
+        owner->mObjects.resize(100);
+        return owner;
+    }();
+    EXPECT_TRUE(InGameHeap(kept));
+}
 
 TEST(GameHeap, AThousandPushesAndPopsGiveBackAllMemory)
 {

@@ -64,17 +64,21 @@ TEST(Thread, StartsOnceAndKnowsItself)
     EXPECT_FALSE(thread.Terminate(0));
 }
 
-TEST(Thread, SleepUntilWokenEndsOnlyOnWake)
+TEST(Thread, WakeEndsAnUntimedOrLongSleep)
 {
-    cSleeper thread(-1.0f);
-    thread.Start();
-    while (!thread.mRunning)
-        std::this_thread::yield();
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(thread.mWakeUps.load(), 0);
-    thread.Wake();
-    WaitFor(thread.mWakeUps, 1);
-    EXPECT_EQ(thread.mWakeUps.load(), 1);
+    for (const float seconds : {-1.0f, 600.0f})
+    {
+        cSleeper thread(seconds);
+        thread.Start();
+        while (!thread.mRunning)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(thread.mWakeUps.load(), 0);
+        thread.Wake();
+        WaitFor(thread.mWakeUps, 1);
+        thread.Wake(); // the next sleep waits afresh and is woken again
+        WaitFor(thread.mWakeUps, 2);
+    }
 }
 
 TEST(Thread, TimedSleepEndsWithoutWake)

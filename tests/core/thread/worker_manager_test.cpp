@@ -181,6 +181,27 @@ TEST_F(WorkerPoolTest, ReleaseClearsTheReadyFlagsUntilTheNextBatchEnds)
     EXPECT_TRUE(mSync.AllReady(1));
 }
 
+TEST(FrameSync, TransitionLetsAPausedWorkerThroughAndReleasesBoth)
+{
+    cFrameSync sync;
+    std::atomic<bool> acknowledged{false};
+    std::thread paused([&] {
+        sync.EnterTransition();
+        acknowledged = true;
+        sync.AckTransition();
+        sync.WaitForFrame(0);
+    });
+    std::thread other([&] { sync.WaitForFrame(1); });
+    while (!sync.AllReady(2)) // during the transition: both threads are inside the hand-over
+        std::this_thread::yield();
+    sync.Transition();
+    paused.join();
+    other.join();
+    EXPECT_TRUE(acknowledged);
+    EXPECT_FALSE(sync.AllReady(2)); // the release cleared the ready flags
+    EXPECT_EQ(sync.GetWaitingCount(), 0);
+}
+
 TEST(FrameSync, TableOfThreadHandlesRefusesTheEleventh)
 {
     cFrameSync sync;

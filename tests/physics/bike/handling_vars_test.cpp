@@ -21,7 +21,8 @@ int CountVariablesUnder(std::string_view prefix)
     for (uint32_t i = 0; i < TweakVar::VariableCount(); ++i)
     {
         const TweakVariable* v = TweakVar::VariableAt(i);
-        if (v != nullptr && std::string_view(v->Name()).starts_with(prefix))
+        const std::string_view name = v != nullptr ? std::string_view(v->Name()) : std::string_view();
+        if (name.starts_with(prefix) && !name.ends_with("/")) // folders hold no value
             ++count;
     }
     return count;

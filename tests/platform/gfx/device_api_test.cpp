@@ -5,6 +5,9 @@
 
 #include "platform/gfx/format_info.h"
 
+#include <SDL.h>
+
+#include <cstdio>
 #include <functional>
 
 namespace GfxTest
@@ -293,17 +296,19 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, DeviceApi,
 
 TEST(GlDevice, WithoutADisplayCreationFailsWithAReason)
 {
-    const char* display = std::getenv("DISPLAY");
-    const std::string saved = display ? display : "";
-    unsetenv("DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    std::string reason;
-    auto device = MakeGlDevice(64, 64, &reason);
-    if (!saved.empty())
-        setenv("DISPLAY", saved.c_str(), 1);
-    unsetenv("SDL_VIDEODRIVER");
-    EXPECT_FALSE(device);
-    EXPECT_FALSE(reason.empty());
+    // In a fresh child process (not a fork, which would share the display connection), which may shut the
+    // video output down without disturbing the other tests.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto attempt = [] {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        unsetenv("DISPLAY");
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        std::string reason;
+        auto device = MakeGlDevice(64, 64, &reason);
+        std::fprintf(stderr, "%s\n", reason.c_str());
+        std::_Exit(!device && !reason.empty() ? 0 : 1);
+    };
+    EXPECT_EXIT(attempt(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(GlDevice, AProgramThatDoesNotCompileGivesItsLog)

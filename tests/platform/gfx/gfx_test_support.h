@@ -42,6 +42,32 @@ inline std::unique_ptr<IDevice> MakeNullDevice(uint32_t width = 64, uint32_t hei
     return CreateNullDevice(settings);
 }
 
+/// A colour target of the lost pool.
+inline std::unique_ptr<cTexture> MakeTarget(IDevice& device, uint32_t width, uint32_t height)
+{
+    sTextureDesc desc;
+    desc.mWidth = width;
+    desc.mHeight = height;
+    desc.mUsage = kUsageRenderTarget;
+    desc.mPool = ePool::Lost;
+    return device.CreateTexture(desc);
+}
+
+/// An A8R8G8B8 texture of one level holding the given texels, rows from the top.
+inline std::unique_ptr<cTexture> MakeFilled(IDevice& device, uint32_t width, uint32_t height, const uint32_t* texels)
+{
+    sTextureDesc desc;
+    desc.mWidth = width;
+    desc.mHeight = height;
+    auto texture = device.CreateTexture(desc);
+    if (texture)
+    {
+        std::memcpy(texture->Lock(0).mBits, texels, size_t(width) * height * 4);
+        texture->Unlock(0);
+    }
+    return texture;
+}
+
 /// One vertex in screen pixels (converted to clip space when drawn), with a colour and a texture coordinate.
 struct sVertex
 {
@@ -145,7 +171,8 @@ public:
     void Save(const std::string& name) const
     {
         const std::filesystem::path folder = std::filesystem::path(KORVAN_BINARY_DIR) / "tests" / "gfx_pictures";
-        std::filesystem::create_directories(folder);
+        std::error_code ignored; // Another test may make the folder at the same moment
+        std::filesystem::create_directories(folder, ignored);
         std::string error;
         EXPECT_TRUE(WritePng((folder / (name + ".png")).string(), mWidth, mHeight, mBgra.data(), false, &error))
             << error;

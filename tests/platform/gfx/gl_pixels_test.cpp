@@ -182,12 +182,7 @@ TEST_F(GlPixels, ClearTouchesOnlyTheViewportAndIgnoresWriteMasks)
 
 TEST_F(GlPixels, ColourTargetResetsViewportAndScissorAndKeepsOrientation)
 {
-    sTextureDesc desc;
-    desc.mWidth = 32;
-    desc.mHeight = 32;
-    desc.mUsage = kUsageRenderTarget;
-    desc.mPool = ePool::Lost;
-    auto target = mDevice->CreateTexture(desc);
+    auto target = MakeTarget(*mDevice, 32, 32);
     ASSERT_TRUE(target);
     mDevice->SetScissor({0, 0, 1, 1});
     mDevice->SetColourTarget(target.get());
@@ -450,13 +445,8 @@ TEST_F(GlPixels, InputsTheLayoutLacksReadDefaults)
 
 TEST_F(GlPixels, TextureStagesWithoutAPixelProgram)
 {
-    sTextureDesc desc;
-    desc.mWidth = 1;
-    desc.mHeight = 1;
-    auto grey = mDevice->CreateTexture(desc);
     const uint32_t texel = 0x80808080;
-    std::memcpy(grey->Lock(0).mBits, &texel, 4);
-    grey->Unlock(0);
+    auto grey = MakeFilled(*mDevice, 1, 1, &texel);
     mPaint->UseTexture(grey.get());
     mDevice->SetPixelProgram(nullptr);
     struct sCase
@@ -512,12 +502,7 @@ void main()
 
 TEST_F(GlPixels, CopyScalesBetweenTargets)
 {
-    sTextureDesc desc;
-    desc.mWidth = 16;
-    desc.mHeight = 16;
-    desc.mUsage = kUsageRenderTarget;
-    desc.mPool = ePool::Lost;
-    auto small = mDevice->CreateTexture(desc);
+    auto small = MakeTarget(*mDevice, 16, 16);
     mPaint->UseColour();
     mPaint->Quad(0, 0, 32, 32, kRed);
     mPaint->Quad(32, 32, 64, 64, kGreen);
@@ -540,11 +525,8 @@ TEST_F(GlPixels, ResourcesFilledOnAnotherThreadDrawOnFirstUse)
     std::unique_ptr<cVertexBuffer> vertices;
     std::unique_ptr<cPixelProgram> program;
     std::thread loader([&] {
-        sTextureDesc desc;
-        texture = mDevice->CreateTexture(desc);
         const uint32_t blue = kBlue;
-        std::memcpy(texture->Lock(0).mBits, &blue, 4);
-        texture->Unlock(0);
+        texture = MakeFilled(*mDevice, 1, 1, &blue);
         vertices = mDevice->CreateVertexBuffer(4 * sizeof(sVertex), kUsageWriteOnly, ePool::Managed);
         const sVertex quad[4] = {mPaint->At(0, 0, 0.5f, kWhite), mPaint->At(64, 0, 0.5f, kWhite),
                                  mPaint->At(0, 64, 0.5f, kWhite), mPaint->At(64, 64, 0.5f, kWhite)};
@@ -568,13 +550,8 @@ TEST_F(GlPixels, ResourcesFilledOnAnotherThreadDrawOnFirstUse)
 
 TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
 {
-    sTextureDesc desc;
-    desc.mWidth = 2;
-    desc.mHeight = 2;
-    auto texture = mDevice->CreateTexture(desc);
     const uint32_t texels[4] = {kRed, kGreen, kBlue, kWhite};
-    std::memcpy(texture->Lock(0).mBits, texels, sizeof texels);
-    texture->Unlock(0);
+    auto texture = MakeFilled(*mDevice, 2, 2, texels);
     auto vertices = mDevice->CreateVertexBuffer(4 * sizeof(sVertex), kUsageWriteOnly, ePool::Managed);
     auto draw = [&] {
         const float w = float(mDevice->BackBuffer()->Width()), h = float(mDevice->BackBuffer()->Height());
@@ -598,10 +575,7 @@ TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
     };
     draw();
     check("before");
-    sTextureDesc targetDesc;
-    targetDesc.mUsage = kUsageRenderTarget;
-    targetDesc.mPool = ePool::Lost;
-    auto target = mDevice->CreateTexture(targetDesc);
+    auto target = MakeTarget(*mDevice, 1, 1);
 
     mDevice->SimulateLoss();
     EXPECT_FALSE(mDevice->Present());
@@ -628,14 +602,79 @@ TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
     EXPECT_TRUE(mDevice->Present());
 }
 
+TEST_F(GlPixels, AddressModesOutsideTheTexture)
+{
+    // Two texels, red then green; drawn over u from -1 to 2 with point sampling.
+    const uint32_t texels[2] = {kRed, kGreen};
+    auto texture = MakeFilled(*mDevice, 2, 1, texels);
+    mPaint->UseTexture(texture.get());
+    struct sCase
+    {
+        eAddress mMode;
+        uint32_t mLeft, mRight; ///< At u = -0.75 and u = 1.75
+    };
+    mDevice->SetSamplerState(0, eSamplerState::BorderColour, kBlue);
+    for (const sCase c : {sCase{eAddress::Wrap, kRed, kGreen}, sCase{eAddress::Mirror, kGreen, kRed},
+                          sCase{eAddress::Clamp, kRed, kGreen}, sCase{eAddress::Border, kBlue, kBlue}})
+    {
+        mDevice->SetSamplerState(0, eSamplerState::AddressU, uint32_t(c.mMode));
+        mPaint->Quad(-0.5f, -0.5f, 63.5f, 63.5f, kWhite, 0.5f, -1.0f, 0.0f, 2.0f, 1.0f);
+        cPicture picture(*mDevice);
+        EXPECT_EQ(Hex(picture.At(5, 5)), Hex(c.mLeft)) << int(c.mMode);
+        EXPECT_EQ(Hex(picture.At(58, 5)), Hex(c.mRight)) << int(c.mMode);
+    }
+}
+
+TEST_F(GlPixels, CubeFacesAreTargetsAndEvictedTexturesComeBack)
+{
+    sTextureDesc desc;
+    desc.mShape = eTextureShape::Cube;
+    desc.mWidth = 8;
+    desc.mUsage = kUsageRenderTarget;
+    desc.mPool = ePool::Lost;
+    auto cube = mDevice->CreateTexture(desc);
+    ASSERT_TRUE(cube);
+    mDevice->SetDepthTarget(nullptr);
+    mPaint->UseColour();
+    for (uint32_t face = 0; face < 6; ++face)
+    {
+        mDevice->SetColourTarget(cube.get(), eCubeFace(face));
+        mDevice->Clear(kClearColour, 0xFF000000 | (face * 40) << 16, 1.0f, 0);
+    }
+    const char* lookup = R"(
+uniform samplerCube kvSampler0;
+void main() { kvOut = texture(kvSampler0, vec3(-1.0, 0.0, 0.0)); }
+)";
+    std::string log;
+    auto ps = mDevice->CreatePixelProgram(lookup, &log);
+    ASSERT_TRUE(ps) << log;
+    mDevice->SetColourTarget(nullptr);
+    mDevice->SetDepthTarget(mDevice->BackDepth());
+    mDevice->SetPixelProgram(ps.get());
+    mDevice->SetTexture(0, cube.get());
+    mPaint->Quad(0, 0, 64, 64, kWhite);
+    EXPECT_EQ(Hex(cPicture(*mDevice).At(5, 5)), Hex(0xFF280000)) << "the negative x face";
+
+    // A managed texture dropped from the device is sent again on its next use.
+    const uint32_t green = kGreen;
+    auto texture = MakeFilled(*mDevice, 1, 1, &green);
+    mPaint->UseTexture(texture.get());
+    mPaint->Quad(0, 0, 64, 64, kWhite);
+    mDevice->EvictManaged();
+    mDevice->Clear(kClearColour, kBlack, 1.0f, 0);
+    mPaint->Quad(0, 0, 64, 64, kWhite);
+    EXPECT_EQ(cPicture(*mDevice).At(5, 5), kGreen);
+}
+
 TEST_F(GlPixels, ScreenshotOfTheBackBuffer)
 {
     mPaint->UseColour();
     mPaint->Quad(0, 0, 64, 32, kRed);
     const std::filesystem::path folder = std::filesystem::path(KORVAN_BINARY_DIR) / "tests" / "gfx_pictures";
-    std::filesystem::create_directories(folder);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     const std::string path = (folder / "screenshot.png").string();
-    std::filesystem::remove(path);
+    std::filesystem::remove(path, ignored);
     std::string error;
     ASSERT_TRUE(WriteBackBufferPng(*mDevice, path, &error)) << error;
     std::FILE* f = std::fopen(path.c_str(), "rb");

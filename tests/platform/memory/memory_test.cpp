@@ -48,14 +48,18 @@ TEST(PlatformMemory, ProtectionChangesWholePages)
 
 TEST(PlatformMemory, PoisonedMemoryIsCaughtInSanitizerBuilds)
 {
-    static char buffer[64];
     if (!Platform::IsPoisoningChecked())
         GTEST_SKIP() << "only the sanitizer build checks the marks";
-    Platform::PoisonMemory(buffer, sizeof(buffer));
+    constexpr size_t kBytes = 1 << 16;
+    // Reached through a pointer the compiler cannot see through, as an allocator's callers reach memory.
+    char* volatile buffer = static_cast<char*>(Platform::ReserveMemory(kBytes));
+    ASSERT_NE(buffer, nullptr);
+    Platform::PoisonMemory(buffer, kBytes);
     EXPECT_DEATH(buffer[10] = 1, "use-after-poison");
-    Platform::UnpoisonMemory(buffer, sizeof(buffer));
+    Platform::UnpoisonMemory(buffer, kBytes);
     buffer[10] = 1;
     EXPECT_EQ(buffer[10], 1);
+    Platform::ReleaseMemory(buffer, kBytes);
 }
 
 } // namespace

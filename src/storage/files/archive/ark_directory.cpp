@@ -1,5 +1,7 @@
 #include "storage/files/archive/ark_directory.h"
 
+#include "core/utf8.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -32,20 +34,15 @@ uint32_t ArkHashName(std::string_view name)
 
 int ArkCompareNames(std::string_view a, std::string_view b)
 {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i)
-    {
-        const unsigned char x = static_cast<unsigned char>(Fold(a[i]));
-        const unsigned char y = static_cast<unsigned char>(Fold(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    const std::string left(a);
+    const std::string right(b);
+    return Utf8CompareNoCase(left.c_str(), right.c_str());
 }
 
 bool cArkDirectory::Parse(const uint8_t* block, size_t size, uint64_t streamSize)
 {
     mHashed.clear();
+    mHashes.clear();
     mNamed.clear();
     if (size < kHeaderSize)
         return false;
@@ -67,6 +64,8 @@ bool cArkDirectory::Parse(const uint8_t* block, size_t size, uint64_t streamSize
     for (uint64_t i = 0; i < hashedCount; ++i)
         if (!readEntry(hashedOffset + i * kEntrySize, mHashed[i]))
             return false;
+    for (const sArkEntry& entry : mHashed)
+        mHashes.push_back(entry.mHash);
     mNamed.resize(static_cast<size_t>(namedCount));
     for (uint64_t i = 0; i < namedCount; ++i)
     {
@@ -89,10 +88,9 @@ bool cArkDirectory::Parse(const uint8_t* block, size_t size, uint64_t streamSize
 const sArkEntry* cArkDirectory::Find(std::string_view name) const
 {
     const uint32_t hash = ArkHashName(name);
-    auto hashed = std::lower_bound(mHashed.begin(), mHashed.end(), hash,
-                                   [](const sArkEntry& entry, uint32_t h) { return entry.mHash < h; });
-    if (hashed != mHashed.end() && hashed->mHash == hash)
-        return &*hashed;
+    const auto hashed = std::lower_bound(mHashes.begin(), mHashes.end(), hash);
+    if (hashed != mHashes.end() && *hashed == hash)
+        return &mHashed[static_cast<size_t>(hashed - mHashes.begin())];
     auto named = std::lower_bound(mNamed.begin(), mNamed.end(), name, [](const sArkEntry& entry, std::string_view n) {
         return ArkCompareNames(entry.mName, n) < 0;
     });

@@ -1,0 +1,3 @@
+#include "physics/bike/bike_body_tuning.h"
+
+sBikeBodyTuning gBikeBodyTuning;

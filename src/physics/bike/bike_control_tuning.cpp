@@ -1,0 +1,3 @@
+#include "physics/bike/bike_control_tuning.h"
+
+sBikeControlTuning gBikeControlTuning;

@@ -1,0 +1,3 @@
+#include "physics/bike/bike_crash_tuning.h"
+
+sBikeCrashTuning gBikeCrashTuning;

@@ -1,0 +1,3 @@
+#include "physics/bike/bike_init_tuning.h"
+
+sBikeInitTuning gBikeInitTuning;

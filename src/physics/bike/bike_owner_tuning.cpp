@@ -1,0 +1,3 @@
+#include "physics/bike/bike_owner_tuning.h"
+
+sBikeOwnerTuning gBikeOwnerTuning;

@@ -1,0 +1,3 @@
+#include "physics/bike/bike_setup_tuning.h"
+
+sBikeSetupTuning gBikeSetupTuning;

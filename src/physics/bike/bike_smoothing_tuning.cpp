@@ -1,0 +1,3 @@
+#include "physics/bike/bike_smoothing_tuning.h"
+
+sBikeSmoothingTuning gBikeSmoothingTuning;

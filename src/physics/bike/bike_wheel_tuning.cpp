@@ -1,0 +1,3 @@
+#include "physics/bike/bike_wheel_tuning.h"
+
+sBikeWheelTuning gBikeWheelTuning;

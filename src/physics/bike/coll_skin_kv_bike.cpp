@@ -1,0 +1,309 @@
+#include "physics/bike/coll_skin_kv_bike.h"
+
+#include "physics/bike/bike_body_tuning.h"
+#include "physics/bike/bike_shape_tuning.h"
+#include "physics/bike/kv_bike.h"
+#include "physics/body_contact.h"
+#include "physics/narrow_phase.h"
+#include "physics/snapshot_io.h"
+#include "physics/surface.h"
+#include "physics/track_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+bool BoxesMeetXzy(const Box3& a, const Box3& b)
+{
+    return !(a.mMin.x > b.mMax.x || a.mMax.x < b.mMin.x || a.mMin.z > b.mMax.z || a.mMax.z < b.mMin.z ||
+             a.mMin.y > b.mMax.y || a.mMax.y < b.mMin.y);
+}
+
+int CollideTrackTreeCell(cCollSkin* a, cCollSkin* b)
+{
+    return CollideBikeTrackTree(static_cast<CollSkinKvBike&>(*a), static_cast<const cCollSkinKDTree&>(*b));
+}
+
+int CollideTrackTreeSwappedCell(cCollSkin* a, cCollSkin* b)
+{
+    return CollideTrackTreeCell(b, a);
+}
+
+int CollideBikesCell(cCollSkin* a, cCollSkin* b)
+{
+    CollSkinKvBike& first = static_cast<CollSkinKvBike&>(*a);
+    CollSkinKvBike& second = static_cast<CollSkinKvBike&>(*b);
+    int made = CollideSphereSets(first.mBodySpheres, second.mBodySpheres);
+    for (int w = 0; w < 2; ++w)
+    {
+        made += CollideSphereSets(first.mWheelSkins[w], second.mBodySpheres);
+        made += CollideSphereSets(second.mWheelSkins[w], first.mBodySpheres);
+        made += CollideSphereSets(first.mWheelSkins[w], second.mWheelSkins[w]);
+        made += CollideSphereSets(first.mWheelSkins[w], second.mWheelSkins[1 - w]);
+    }
+    return made;
+}
+
+int CollideSpheresBike(cCollSkinSphere& spheres, CollSkinKvBike& bike)
+{
+    return CollideSphereSets(spheres, bike.mWheelSkins[1]) + CollideSphereSets(spheres, bike.mWheelSkins[0]) +
+           CollideSphereSets(spheres, bike.mBodySpheres);
+}
+
+int CollideBikeSpheresCell(cCollSkin* a, cCollSkin* b)
+{
+    return CollideSpheresBike(static_cast<cCollSkinSphere&>(*b), static_cast<CollSkinKvBike&>(*a));
+}
+
+int CollideSpheresBikeCell(cCollSkin* a, cCollSkin* b)
+{
+    return CollideSpheresBike(static_cast<cCollSkinSphere&>(*a), static_cast<CollSkinKvBike&>(*b));
+}
+
+bool InstallBikePairTests()
+{
+    SetPairTest(eSkinKind::KvBike, eSkinKind::KvBike, CollideBikesCell);
+    SetPairTest(eSkinKind::KvBike, eSkinKind::SphereSet, CollideBikeSpheresCell);
+    SetPairTest(eSkinKind::SphereSet, eSkinKind::KvBike, CollideSpheresBikeCell);
+    SetPairTest(eSkinKind::KvBike, eSkinKind::TrackTree, CollideTrackTreeCell);
+    SetPairTest(eSkinKind::TrackTree, eSkinKind::KvBike, CollideTrackTreeSwappedCell);
+    return true;
+}
+
+// The pair table is constant-initialised, so the bike's cells can be filled during static initialisation.
+const bool gBikePairTestsInstalled = InstallBikePairTests();
+
+} // namespace
+
+void CollSkinKvBike::SetBody(KvBike* body)
+{
+    mBody = body;
+    mBodySpheres.mBody = body;
+    mWheelSkins[0].mBody = body;
+    mWheelSkins[1].mBody = body;
+}
+
+void CollSkinKvBike::SetBodySpheresFromTuning()
+{
+    const sBikeShapeTuning& t = gBikeShapeTuning;
+    const int count = std::clamp(t.mCollNumSpheres.Value(), 0, kBikeCollSphereCount);
+    sSphere spheres[kBikeCollSphereCount];
+    for (int i = 0; i < count; ++i)
+    {
+        const sCollSphereTweaks& s = t.mSpheres[i];
+        spheres[i].mCentre = Vector3(s.mX.Value(), s.mY.Value() - gBikeBodyTuning.mCofmY.Value(),
+                                     s.mZ.Value() - gBikeBodyTuning.mCofmZ.Value());
+        spheres[i].mRadius = s.mR.Value();
+    }
+    mBodySpheres.SetSpheres(spheres, count);
+}
+
+Vector3 CollSkinKvBike::WheelCentre(int w, const Vector3& position) const
+{
+    const KvBikeWheel& wheel = mBody->Wheel(w);
+    const Vector3 mount = Vector3(wheel.mMount).RotateByMatrix33(mBody->mRotation);
+    const Vector3 axis = Vector3(wheel.mAxis).RotateByMatrix33(mBody->mRotation);
+    return position + mount + axis * wheel.mSuspension;
+}
+
+void CollSkinKvBike::Place(const Vector3& position, const Matrix33& rotation)
+{
+    mBox.SetEmpty();
+    mWheelBox.SetEmpty();
+    mBodySpheres.Place(position, rotation);
+    for (int w = 0; w < 2; ++w)
+    {
+        const KvBikeWheel& wheel = mBody->Wheel(w);
+        mWheelCentre[w] = mWheelCentrePrev[w] = WheelCentre(w, position);
+        mTorusMinor[w] = wheel.mWidth * 0.5f;
+        mTorusMajor[w] = wheel.mRadius - mTorusMinor[w];
+        mWheelBox.IncludeSphere(mWheelCentre[w], wheel.mRadius);
+    }
+    mPosition = mPositionPrev = position;
+    mOrientation = mOrientationPrev = mBody->mRotation;
+    RebuildWheelSkins();
+    mBox = mBodySpheres.Box();
+    mBox.Include(mWheelBox);
+}
+
+void CollSkinKvBike::Sweep(const Vector3& position, const Matrix33& rotation)
+{
+    mBox.SetEmpty();
+    mWheelBox.SetEmpty();
+    mBodySpheres.Sweep(position, rotation);
+    for (int w = 0; w < 2; ++w)
+    {
+        mWheelCentrePrev[w] = mWheelCentre[w];
+        mWheelCentre[w] = WheelCentre(w, position);
+        mWheelBox.IncludeSphere(mWheelCentre[w], mTorusMajor[w] + mTorusMinor[w]);
+        mWheelSkins[w].Sweep(mWheelCentre[w], rotation);
+    }
+    mOrientationPrev = mOrientation;
+    mOrientation = rotation;
+    mPositionPrev = mPosition;
+    mPosition = position;
+    mBox = mBodySpheres.Box();
+    mBox.Include(mWheelBox);
+}
+
+void CollSkinKvBike::SetPose(const Vector3& position, const Matrix33& rotation)
+{
+    mBox.SetEmpty();
+    mWheelBox.SetEmpty();
+    mBodySpheres.SetPose(position, rotation);
+    for (int w = 0; w < 2; ++w)
+    {
+        mWheelCentre[w] = WheelCentre(w, position);
+        mWheelBox.IncludeSphere(mWheelCentre[w], mTorusMajor[w] + mTorusMinor[w]);
+        mWheelSkins[w].SetPose(mWheelCentre[w], rotation);
+    }
+    mOrientation = rotation;
+    mPosition = position;
+    mBox = mBodySpheres.Box();
+    mBox.Include(mWheelBox);
+}
+
+void CollSkinKvBike::Translate(const Vector3& offset)
+{
+    mBodySpheres.Translate(offset);
+    for (int w = 0; w < 2; ++w)
+    {
+        mWheelSkins[w].Translate(offset);
+        mWheelCentre[w] += offset;
+    }
+    mBox.Translate(offset);
+    mWheelBox.Translate(offset);
+}
+
+void CollSkinKvBike::RebuildWheelSkins()
+{
+    for (int w = 0; w < 2; ++w)
+    {
+        const sSphere sphere{Vector3(0, 0, 0), mBody->Wheel(w).mRadius};
+        mWheelSkins[w].SetSpheres(&sphere, 1);
+        mWheelSkins[w].Place(mWheelCentre[w], mOrientation);
+    }
+}
+
+void CollSkinKvBike::SyncWheelSkins()
+{
+    for (int w = 0; w < 2; ++w)
+    {
+        mWheelSkins[w].SetPose(mWheelCentrePrev[w], mOrientationPrev);
+        mWheelSkins[w].Sweep(mWheelCentre[w], mOrientation);
+    }
+}
+
+void CollSkinKvBike::ResyncSpheres()
+{
+    mBodySpheres.SetPose(mPositionPrev, mOrientationPrev);
+    mBodySpheres.Sweep(mPosition, mOrientation);
+    SyncWheelSkins();
+}
+
+void CollSkinKvBike::SaveSnapshot(std::span<uint8_t> out)
+{
+    Vector4 quat;
+    quat.QuatFromMatrix33(mOrientationPrev);
+    cSnapshotWriter w(out.first(kSnapshotSize));
+    w.Vector3Padded(mWheelCentrePrev[0]);
+    w.Vector3Padded(mWheelCentrePrev[1]);
+    w.Vector4(quat);
+    w.Vector3Padded(mBox.mMin);
+    w.Vector3Padded(mBox.mMax);
+    w.Vector3Padded(mPositionPrev);
+    // The previous orientation goes through the quaternion here too, so that a saved and a restored
+    // shape hold the same bits.
+    mOrientationPrev.SetFromQuat(quat);
+    ResyncSpheres();
+}
+
+void CollSkinKvBike::RestoreSnapshot(std::span<const uint8_t> in)
+{
+    SetPose(mBody->mPosition, mBody->mRotation);
+    cSnapshotReader r(in.first(kSnapshotSize));
+    mWheelCentrePrev[0] = r.Vector3Padded();
+    mWheelCentrePrev[1] = r.Vector3Padded();
+    mOrientationPrev.SetFromQuat(r.Vector4());
+    mBox.mMin = r.Vector3Padded();
+    mBox.mMax = r.Vector3Padded();
+    mPositionPrev = r.Vector3Padded();
+    ResyncSpheres();
+}
+
+int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
+{
+    KvBike* body = bike.mBody;
+    if (body == nullptr)
+        return 0;
+    const auto spheres = bike.mBodySpheres.Spheres();
+    const auto prevSpheres = bike.mBodySpheres.PrevSpheres();
+    const bool bodyGrips = body->mCrashed != 0;
+    int made = 0;
+    for (const sTreeNode* leaf : tree.LeavesInBox(bike.Box()))
+    {
+        for (int32_t i = 0; i < leaf->mTriangleCount; ++i)
+        {
+            const sCollTriangle& triangle = tree.Triangle(leaf->mFirstTriangle + i);
+            const int32_t surface = KnownSurface(triangle.Surface());
+            const sSurface& material = SurfaceRecord(surface);
+            if (BoxesMeetXzy(triangle.mBox, bike.mWheelBox))
+            {
+                for (int w = 0; w < 2; ++w)
+                {
+                    sTriangleHit hit;
+                    Vector3 offset;
+                    if (!TorusTriangleTest(triangle, bike.mOrientation, bike.mWheelCentrePrev[w], bike.mWheelCentre[w],
+                                           bike.mTorusMajor[w], bike.mTorusMinor[w], hit, offset))
+                        continue;
+                    cWheelCollInfo* c = AllocWheelCollInfo(body, w, &body->Wheel(w), nullptr);
+                    if (c == nullptr)
+                        continue;
+                    c->mContact.mPoint = offset + bike.mWheelCentre[w] - body->mPosition;
+                    c->mContact.mDepth = hit.mDepth;
+                    c->mContact.mPrevDepth = hit.mPrevDepth;
+                    c->mContact.mNormal = hit.mPlane.mNormal;
+                    c->mContact.mPlaneValue = hit.mPlane.mD;
+                    c->mContact.mSurface = surface;
+                    c->mContact.mSurfaceAttribute = KnownSurfaceAttribute(triangle.SurfaceAttribute());
+                    c->mContact.mFriction = PhysicsFrictionScale() * material.mFriction;
+                    c->mContact.mKind = 1;
+                    c->Commit();
+                    ++made;
+                }
+            }
+            if (!BoxesOverlap(triangle.mBox, bike.mBodySpheres.CurrentBox()))
+                continue;
+            for (size_t s = 0; s < spheres.size(); ++s)
+            {
+                sTriangleHit hit;
+                const float r = spheres[s].mRadius;
+                if (!SphereTriangleTest(triangle, prevSpheres[s].mCentre, spheres[s].mCentre, r, hit, false))
+                    continue;
+                cBodyCollInfo* c = AllocBodyCollInfo(body, nullptr);
+                if (c == nullptr)
+                    continue;
+                c->mPoint = spheres[s].mCentre - hit.mPlane.mNormal * r - body->mPosition;
+                c->mNormal = hit.mPlane.mNormal;
+                c->mPlaneValue = hit.mPlane.mD;
+                c->mDepth = hit.mDepth;
+                c->mPrevDepth = hit.mPrevDepth;
+                c->mSurface = surface;
+                // An upright bike's body spheres slide on the ground; walls and a fallen bike grip.
+                if (bodyGrips || std::fabs(hit.mPlane.mNormal.y) < 0.5f)
+                    c->mFriction = material.mFriction * body->mFriction * PhysicsFrictionScale();
+                c->mRestitution = material.mHardness * body->mHardness;
+                c->Commit();
+                ++made;
+            }
+        }
+    }
+    return made;
+}
+
+BikePhysObj::BikePhysObj(CollSkinKvBike* skin, KvBike* body, cRaceBike* raceBike, bool collidesWithBikes)
+    : BodyPhysObj(skin, body), mRaceBike(raceBike), mCollidesWithBikes(collidesWithBikes ? 1 : 0)
+{
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The racing bike's collision shape: a set of spheres for the bike and rider and one sphere per wheel,
+// all moving with the bike. Against triangles each wheel is tested as a torus, the tyre's tread.
+#include "core/maths/box3.h"
+#include "core/maths/matrix33.h"
+#include "physics/coll_skin.h"
+#include "physics/world.h"
+
+class KvBike;
+class cCollSkinKDTree;
+class cRaceBike;
+
+class CollSkinKvBike : public cCollSkin
+{
+public:
+    static constexpr int kSnapshotSize = 96;
+
+    CollSkinKvBike() : cCollSkin(eSkinKind::KvBike) {}
+
+    /// Sets the body of the shape and of its three sphere sets.
+    void SetBody(KvBike* body);
+    /// Fills the body spheres from the collision-sphere tuning, relative to the centre of mass.
+    void SetBodySpheresFromTuning();
+
+    void Place(const Vector3& position, const Matrix33& rotation) override;
+    void Sweep(const Vector3& position, const Matrix33& rotation) override;
+    void SetPose(const Vector3& position, const Matrix33& rotation) override;
+    void Translate(const Vector3& offset) override;
+    void RebuildWheelSkins();
+    void SyncWheelSkins();
+    int GetSnapshotSize() const { return kSnapshotSize; }
+    void SaveSnapshot(std::span<uint8_t> out);
+    void RestoreSnapshot(std::span<const uint8_t> in);
+
+    KvBike* mBody = nullptr;
+    cCollSkinSphere mBodySpheres;
+    Vector3 mWheelCentrePrev[2];
+    Vector3 mWheelCentre[2];
+    Matrix33 mOrientationPrev;
+    Matrix33 mOrientation;
+    float mTorusMajor[2] = {0.0f, 0.0f}; ///< Wheel radius less half the tyre width
+    float mTorusMinor[2] = {0.0f, 0.0f}; ///< Half the tyre width
+    Box3 mWheelBox;
+    cCollSkinSphere mWheelSkins[2];
+    Vector3 mPosition;
+    Vector3 mPositionPrev;
+
+private:
+    Vector3 WheelCentre(int wheel, const Vector3& position) const;
+    void ResyncSpheres();
+};
+
+/// The bike's tyres and body spheres against the triangles of the track tree's leaves under its box.
+int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree);
+
+/// The bike's entry in the physics lists; a bike that does not collide with bikes still meets the track.
+class BikePhysObj : public BodyPhysObj
+{
+public:
+    BikePhysObj(CollSkinKvBike* skin, KvBike* body, cRaceBike* raceBike, bool collidesWithBikes);
+
+    bool CollidesWithDynamics() const override { return IsCollidable() && mCollidesWithBikes != 0; }
+
+    cRaceBike* mRaceBike = nullptr;
+    uint8_t mCollidesWithBikes = 1;
+};

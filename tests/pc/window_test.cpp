@@ -1,0 +1,136 @@
+#include "pc/controller_ports.h"
+#include "pc/game_window.h"
+#include "pc/message_loop.h"
+#include "pc/text_input.h"
+#include "platform/platform.h"
+#include "platform/stored_values.h"
+#include "private_display.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class GameWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mDisplay.IsRunning());
+        mValues = (fs::temp_directory_path() / ("korvan_window_" + std::to_string(getpid()))).string();
+        fs::remove(mValues);
+        SetStoredValuesPath(mValues.c_str());
+        ASSERT_TRUE(Platform::Startup(Platform::sStartOptions{}));
+        ASSERT_TRUE(CreateGameWindow(Platform::eWindowApi::None));
+        StartControllerPorts();
+    }
+    void TearDown() override
+    {
+        SetAlwaysFocused(false);
+        HasFocus = 1;
+        FocusGraceFrames = 0;
+        StopControllerPorts();
+        gGameWindow.Destroy();
+        Platform::Shutdown();
+        fs::remove(mValues);
+    }
+
+    // The next event of a kind, within a second.
+    static bool NextEvent(Platform::eEventKind kind, Platform::sEvent& event)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (std::chrono::steady_clock::now() < end)
+            if (Platform::WaitEvent(event, 20) && event.mKind == kind)
+                return true;
+        return false;
+    }
+
+    KorvanTest::cPrivateDisplay mDisplay;
+    std::string mValues;
+};
+
+TEST_F(GameWindowTest, FirstShowUsesTheStoredPositionAndClosingStoresIt)
+{
+    ASSERT_TRUE(Platform::WriteStoredValue(mValues.c_str(), "window_x_pos", 40));
+    ASSERT_TRUE(Platform::WriteStoredValue(mValues.c_str(), "window_y_pos", 30));
+    EXPECT_FALSE(gGameWindow.IsShown());
+    RestoreWindowPosition(320, 240);
+    EXPECT_TRUE(gGameWindow.IsShown());
+    int width = 0, height = 0;
+    gGameWindow.GetClientSize(width, height);
+    EXPECT_EQ(width, 320);
+    EXPECT_EQ(height, 240);
+    EXPECT_EQ(gGameWindow.GetPosition().mX, 40);
+    EXPECT_EQ(gGameWindow.GetPosition().mY, 30);
+
+    gGameWindow.SetPosition(75, 65);
+    Platform::sEvent event;
+    NextEvent(Platform::eEventKind::None, event); // let the move arrive
+    int quit = -1;
+    Platform::sEvent close;
+    close.mKind = Platform::eEventKind::CloseRequested;
+    HandleWindowEvent(close, quit);
+    EXPECT_FALSE(gGameWindow.IsOpen());
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(Platform::ReadStoredValue(mValues.c_str(), "window_x_pos", x));
+    ASSERT_TRUE(Platform::ReadStoredValue(mValues.c_str(), "window_y_pos", y));
+    EXPECT_EQ(x, 75);
+    EXPECT_EQ(y, 65);
+    ASSERT_TRUE(NextEvent(Platform::eEventKind::Quit, event)) << "closing ends the loop";
+    EXPECT_TRUE(HandleWindowEvent(event, quit));
+    EXPECT_EQ(quit, 0);
+}
+
+TEST_F(GameWindowTest, WithoutStoredValuesTheWindowGoesToTheCorner)
+{
+    RestoreWindowPosition(200, 100);
+    EXPECT_EQ(gGameWindow.GetPosition().mX, 0);
+    EXPECT_EQ(gGameWindow.GetPosition().mY, 0);
+}
+
+TEST_F(GameWindowTest, FocusLossClearsInputAndRunsThirtyMoreFrames)
+{
+    KeyTable[kGameKeySpace] = 1;
+    gControllerPorts[0]->mButtons = kButtonAccept;
+    int quit = 0;
+    Platform::sEvent lost;
+    lost.mKind = Platform::eEventKind::FocusLost;
+    HandleWindowEvent(lost, quit);
+    EXPECT_EQ(HasFocus, 0);
+    EXPECT_EQ(FocusGraceFrames, kFocusGraceFrames);
+    EXPECT_EQ(KeyTable[kGameKeySpace], 0);
+    EXPECT_EQ(gControllerPorts[0]->mButtons, 0u);
+    for (int frame = 0; frame < 40; ++frame)
+        RunFrame(sFrameSteps{});
+    EXPECT_EQ(FocusGraceFrames, 0);
+
+    Platform::sEvent gained;
+    gained.mKind = Platform::eEventKind::FocusGained;
+    HandleWindowEvent(gained, quit);
+    EXPECT_EQ(HasFocus, 1);
+
+    SetAlwaysFocused(true);
+    HandleWindowEvent(lost, quit);
+    EXPECT_EQ(HasFocus, 1) << "unattended, the window always counts as focused";
+}
+
+TEST_F(GameWindowTest, AltAndF4SeenByTheKeyboardDeviceClose)
+{
+    KeyTable[kGameKeyAlt] = 1;
+    KeyTable[kGameKeyF4] = 1;
+    RunFrame(sFrameSteps{});
+    KeyTable[kGameKeyAlt] = 0;
+    KeyTable[kGameKeyF4] = 0;
+    Platform::sEvent event;
+    EXPECT_TRUE(NextEvent(Platform::eEventKind::CloseRequested, event));
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "bike_scene.h"
+#include "physics/bike/coll_skin_kv_bike.h"
+#include "physics/bike/kv_bike.h"
+#include "physics/body_contact.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace PhysicsScene;
+using BikeScene::sTestBike;
+
+TEST(KvBikeWheels, ABikeDroppedOnTheMeshSettlesOnItsSuspension)
+{
+    sGroundWorld world;
+    sTestBike test(Vector3(0.0f, 0.8f, 0.0f));
+    RegisterPhysObj(&test.entry, false, false);
+    bool landed = false;
+    for (int tick = 0; tick < 180; ++tick)
+    {
+        PhysicsTick(kTick);
+        landed = landed || test.bike.mContactCount == 2;
+        ASSERT_GT(test.bike.mPosition.y, 0.3f) << "tick " << tick;
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_EQ(test.bike.mContactCount, 2);
+    // Each wheel carries half the weight: 12.5 / 250 = 0.05 of compression.
+    EXPECT_NEAR(test.bike.mFrontWheel.mSuspension, 0.05f, 0.02f);
+    EXPECT_NEAR(test.bike.mBackWheel.mSuspension, 0.05f, 0.02f);
+    EXPECT_NEAR(test.bike.mPosition.y, 0.5f, 0.03f);
+    EXPECT_LT(std::fabs(test.bike.mVelocity.y), 0.05f);
+    EXPECT_NEAR(test.bike.mRotation.Row(1).y, 1.0f, 1e-3f);
+    EXPECT_EQ(test.bike.mFrontWheel.mSurface, static_cast<int32_t>(eSurface::Track));
+    EXPECT_EQ(test.bike.mFrontWheel.mAirTime, 0.0f);
+}
+
+TEST(KvBikeWheels, AWheelWithoutContactsIsInTheAirAndItsSpringRelaxes)
+{
+    ResetPhysicsWorld();
+    sTestBike test(Vector3(0.0f, 5.0f, 0.0f));
+    KvBikeWheel& wheel = test.bike.mFrontWheel;
+    wheel.mSuspension = 0.1f;
+    test.bike.ClearContacts();
+    wheel.Step(0.01f);
+    EXPECT_FLOAT_EQ(wheel.mAirTime, 0.01f);
+    EXPECT_EQ(wheel.mOnGround, 0);
+    EXPECT_EQ(wheel.mGroundAlignment, -2.0f);
+    EXPECT_EQ(wheel.mGroundDepth, -1.0f);
+    EXPECT_EQ(wheel.mSurfaceFactor, 1.0f);
+    wheel.ResolveContacts(0.01f);
+    EXPECT_EQ(test.bike.mForce, Vector3(0, 0, 0));
+    for (int i = 0; i < 200; ++i)
+    {
+        wheel.Step(0.01f);
+        wheel.ProbeContact(0.01f);
+    }
+    EXPECT_NEAR(wheel.mSuspension, 0.0f, 0.01f);
+}
+
+TEST(KvBikeWheels, OpposedContactsKeepTheOneEnteredLessDeepAndSideContactsDoNotGround)
+{
+    ResetPhysicsWorld();
+    ResetWheelCollInfoPool();
+    sTestBike test(Vector3(0.0f, 5.0f, 0.0f));
+    KvBikeWheel& wheel = test.bike.mBackWheel;
+    test.bike.ClearContacts();
+    auto add = [&](const Vector3& normal, float depth, float prevDepth) {
+        cWheelCollInfo* c = AllocWheelCollInfo(&test.bike, 1, &wheel, nullptr);
+        c->mContact.mNormal = normal;
+        c->mContact.mDepth = depth;
+        c->mContact.mPrevDepth = prevDepth;
+        c->mContact.mPoint = Vector3(0.0f, -0.5f, -0.7f);
+        c->Commit();
+        return c;
+    };
+    const float c100 = std::cos(100.0f * 3.14159265f / 180.0f), s100 = std::sin(100.0f * 3.14159265f / 180.0f);
+    add(Vector3(0, 1, 0), 0.01f, 0.02f);
+    add(Vector3(s100, c100, 0), 0.03f, 0.05f);                        // newer and entered deeper: it goes
+    add(Vector3(std::cos(0.087f), std::sin(0.087f), 0), 0.02f, 0.0f); // on the tyre's side, moving apart
+    wheel.Step(0.01f);
+    EXPECT_EQ(wheel.mContactCount, 2);
+    EXPECT_EQ(wheel.mOnGround, 1);
+    EXPECT_EQ(wheel.mGroundDepth, 0.01f);
+    EXPECT_EQ(test.bike.mImpulse, Vector3(0, 0, 0));
+}
+
+TEST(KvBikeWheels, ShapeSnapshotRestoresTheSameShape)
+{
+    ResetPhysicsWorld();
+    sTestBike test(Vector3(1.0f, 2.0f, 3.0f));
+    Matrix33 turned;
+    turned.SetRotationY(0.3f);
+    test.bike.Reset(Vector3(1.5f, 2.0f, 3.2f), turned);
+    test.skin.Sweep(test.bike.mPosition, test.bike.mRotation);
+    std::vector<uint8_t> record(CollSkinKvBike::kSnapshotSize, 0xEE);
+    test.skin.SaveSnapshot(record);
+    const Box3 box = test.skin.Box();
+    const Vector3 prevCentre = test.skin.mWheelCentrePrev[1];
+    test.skin.Place(Vector3(9, 9, 9), Matrix33::Identity);
+    test.skin.RestoreSnapshot(record);
+    EXPECT_EQ(test.skin.mWheelCentrePrev[1], prevCentre);
+    EXPECT_EQ(test.skin.mBodySpheres.Count(), 0);
+    EXPECT_EQ(record[12], 0);
+    EXPECT_NEAR(test.skin.Box().mMin.x, box.mMin.x, 1e-5f);
+    EXPECT_NEAR(test.skin.Box().mMax.z, box.mMax.z, 1e-5f);
+}
