@@ -23,7 +23,7 @@ VesFactory::VesFactory(const char* name, const char* base, char separator)
 
 VesFactory::~VesFactory() = default;
 
-void VesFactory::TranslatePath(const char* path, char* out, size_t outSize, char* options) const
+bool VesFactory::TranslatePath(const char* path, char* out, size_t outSize, char* options) const
 {
     size_t n = 0;
     if (mBase)
@@ -32,7 +32,10 @@ void VesFactory::TranslatePath(const char* path, char* out, size_t outSize, char
         out[0] = '\0';
     char name[kVesMountNameSize];
     VesParsePath(path, out + n, outSize - n, options, name, sizeof(name));
+    const char* bar = std::strchr(path, '|');
+    const size_t wanted = (mBase ? std::strlen(mBase) : 0) + std::strlen(bar ? bar + 1 : path);
     NormalisePath(out);
+    return wanted < outSize;
 }
 
 void VesFactory::NormalisePath(char* text) const

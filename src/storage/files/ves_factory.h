@@ -27,8 +27,8 @@ public:
     void SetBase(const char* base) { mBase = base; }
 
     /// Writes base + path within the mount, normalised, into out, and the option list into options
-    /// (kVesOptionsSize bytes).
-    virtual void TranslatePath(const char* path, char* out, size_t outSize, char* options) const;
+    /// (kVesOptionsSize bytes). False when the path had to be cut to fit.
+    virtual bool TranslatePath(const char* path, char* out, size_t outSize, char* options) const;
     /// Separators become this mount's, surrounding quotes go, "\.\" and "x\..\" pieces collapse.
     void NormalisePath(char* text) const;
 
