@@ -103,4 +103,18 @@ int32_t ReadEnumByName(const LuaObject* object, int count, const char* (*name)(i
     return fallback;
 }
 
+int32_t ReadDifficulty(const LuaObject* object)
+{
+    return ReadEnumByName(object, {"off", "easy", "normal", "hard", "legend"}, 2);
+}
+
+int32_t ReadTrackEffect(const LuaObject* object)
+{
+    return ReadEnumByName(object,
+                          {"none", "mirror_track", "reverse_track", "toon", "wireframe", "grow_color", "sketch",
+                           "brring_a_ding_ding", "emboss", "kill_color", "turbo", "pop_video", "mosaic", "edged",
+                           "kaleidoscope"},
+                          0);
+}
+
 } // namespace Scripting

@@ -42,6 +42,13 @@ int32_t ReadEnumByName(const LuaObject* object, std::initializer_list<const char
 /// The same over a name function of count values.
 int32_t ReadEnumByName(const LuaObject* object, int count, const char* (*name)(int), int32_t fallback = 0);
 
+/// The difficulty among "off", "easy", "normal", "hard", "legend"; "normal" (2) when none matches.
+int32_t ReadDifficulty(const LuaObject* object);
+/// The track effect among "none", "mirror_track", "reverse_track", "toon", "wireframe", "grow_color",
+/// "sketch", "brring_a_ding_ding", "emboss", "kill_color", "turbo", "pop_video", "mosaic", "edged",
+/// "kaleidoscope"; "none" (0) when none matches.
+int32_t ReadTrackEffect(const LuaObject* object);
+
 /// Releases the object when there is one.
 inline void ReleaseObject(LuaObject* object)
 {

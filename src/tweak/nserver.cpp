@@ -41,6 +41,13 @@ std::mutex& ServiceLock()
     return *lock;
 }
 
+template <class Call>
+void Session::Broadcast(Call call)
+{
+    SessionTweakInterface reply(*this);
+    ForEachSystem([&](TweakSystem& system) { call(system, reply); });
+}
+
 void Session::OnConnect()
 {
     // A new client starts with no directory announced to it.
@@ -72,178 +79,154 @@ void Session::OnListRequest(const char* path)
 
 void Session::OnListLength(const char* path, int32_t count)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.SetListLength(reply, path, count); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.SetListLength(reply, path, count); });
 }
 
 void Session::OnDirectoryEntry(const char* path)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.AddDirectory(reply, path); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.AddDirectory(reply, path); });
 }
 
 void Session::OnIntEntry(const char* path, int type, int32_t value, int32_t index)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.SetInt(reply, path, type, value, index); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.SetInt(reply, path, type, value, index); });
 }
 
 void Session::OnIntRange(const char* path, int type, int32_t min, int32_t max)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.SetIntRange(reply, path, type, min, max); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.SetIntRange(reply, path, type, min, max); });
 }
 
 void Session::OnFloatEntry(const char* path, int type, float value, int32_t index)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.SetFloat(reply, path, type, value, index); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.SetFloat(reply, path, type, value, index); });
 }
 
 void Session::OnFloatRange(const char* path, int type, float min, float max)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.SetFloatRange(reply, path, type, min, max); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.SetFloatRange(reply, path, type, min, max); });
 }
 
 void Session::OnBoolEntry(const char* path, int type, bool value, int32_t index)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.SetBool(reply, path, type, value, index); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.SetBool(reply, path, type, value, index); });
 }
 
 void Session::OnEnumNamesStart(const char* path, int type)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.BeginEnumNames(reply, path, type); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.BeginEnumNames(reply, path, type); });
 }
 
 void Session::OnEnumName(const char* path, int type, const char* name, int32_t number)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.AddEnumName(reply, path, type, name, number); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.AddEnumName(reply, path, type, name, number); });
 }
 
 void Session::OnEnumEntry(const char* path, int type, const char* valueName, int32_t index)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.SetEnum(reply, path, type, valueName, index); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.SetEnum(reply, path, type, valueName, index); });
 }
 
 void Session::OnStringEntry(const char* path, int type, const char* text, int32_t index)
 {
-    SessionTweakInterface reply(*this);
-    ForEachSystem([&](TweakSystem& system) { system.SetString(reply, path, type, text, index); });
+    Broadcast([&](TweakSystem& system, TweakInterface& reply) { system.SetString(reply, path, type, text, index); });
+}
+
+Session& SessionTweakInterface::At(const char* path)
+{
+    mSession.SetCurrentDirectory(path);
+    return mSession;
 }
 
 void SessionTweakInterface::ReportDirectory(const char* path, const char* name)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendDirectoryEntry(name);
+    At(path).SendDirectoryEntry(name);
 }
 void SessionTweakInterface::ReportBoolList(const char* path, const char* name, int count, BoolEnumerate get,
                                            const void* user)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendBoolList(name, count, get, user);
+    At(path).SendBoolList(name, count, get, user);
 }
 void SessionTweakInterface::ReportBoolListWithRange(const char* path, const char* name, bool min, bool max, int count,
                                                     BoolEnumerate get, const void* user)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendBoolListWithRange(name, min, max, count, get, user);
+    At(path).SendBoolListWithRange(name, min, max, count, get, user);
 }
 void SessionTweakInterface::ReportBool(const char* path, const char* name, bool value, int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendBool(name, value, index);
+    At(path).SendBool(name, value, index);
 }
 void SessionTweakInterface::ReportBoolWithRange(const char* path, const char* name, bool min, bool max, bool value,
                                                 int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendBoolWithRange(name, min, max, value, index);
+    At(path).SendBoolWithRange(name, min, max, value, index);
 }
 void SessionTweakInterface::ReportFloatList(const char* path, const char* name, int count, FloatEnumerate get,
                                             const void* user)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendFloatList(name, count, get, user);
+    At(path).SendFloatList(name, count, get, user);
 }
 void SessionTweakInterface::ReportFloatListWithRange(const char* path, const char* name, float min, float max,
                                                      int count, FloatEnumerate get, const void* user)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendFloatListWithRange(name, min, max, count, get, user);
+    At(path).SendFloatListWithRange(name, min, max, count, get, user);
 }
 void SessionTweakInterface::ReportFloat(const char* path, const char* name, float value, int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendFloat(name, value, index);
+    At(path).SendFloat(name, value, index);
 }
 void SessionTweakInterface::ReportFloatWithRange(const char* path, const char* name, float min, float max, float value,
                                                  int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendFloatWithRange(name, min, max, value, index);
+    At(path).SendFloatWithRange(name, min, max, value, index);
 }
 void SessionTweakInterface::ReportIntList(const char* path, const char* name, int count, IntEnumerate get,
                                           const void* user)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendIntList(name, count, get, user);
+    At(path).SendIntList(name, count, get, user);
 }
 void SessionTweakInterface::ReportIntListWithRange(const char* path, const char* name, int32_t min, int32_t max,
                                                    int count, IntEnumerate get, const void* user)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendIntListWithRange(name, min, max, count, get, user);
+    At(path).SendIntListWithRange(name, min, max, count, get, user);
 }
 void SessionTweakInterface::ReportInt(const char* path, const char* name, int32_t value, int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendInt(name, value, index);
+    At(path).SendInt(name, value, index);
 }
 void SessionTweakInterface::ReportIntWithRange(const char* path, const char* name, int32_t min, int32_t max,
                                                int32_t value, int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendIntWithRange(name, min, max, value, index);
+    At(path).SendIntWithRange(name, min, max, value, index);
 }
 void SessionTweakInterface::ReportEnumList(const char* path, const char* name, int count, TextEnumerate get,
                                            const void* user)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendEnumList(name, count, get, user);
+    At(path).SendEnumList(name, count, get, user);
 }
 void SessionTweakInterface::ReportEnum(const char* path, const char* name, const char* valueName, int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendEnum(name, valueName, index);
+    At(path).SendEnum(name, valueName, index);
 }
 void SessionTweakInterface::ReportEnumListWithNames(const char* path, const char* name, TextEnumerate names,
                                                     const void* namesUser, int count, TextEnumerate values,
                                                     const void* valuesUser)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendEnumListWithNames(name, names, namesUser, count, values, valuesUser);
+    At(path).SendEnumListWithNames(name, names, namesUser, count, values, valuesUser);
 }
 void SessionTweakInterface::ReportEnumWithNames(const char* path, const char* name, TextEnumerate names,
                                                 const void* namesUser, const char* valueName, int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendEnumWithNames(name, names, namesUser, valueName, index);
+    At(path).SendEnumWithNames(name, names, namesUser, valueName, index);
 }
 void SessionTweakInterface::ReportStringList(const char* path, const char* name, int count, TextEnumerate get,
                                              const void* user)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendStringList(name, count, get, user);
+    At(path).SendStringList(name, count, get, user);
 }
 void SessionTweakInterface::ReportString(const char* path, const char* name, const char* text, int index)
 {
-    mSession.SetCurrentDirectory(path);
-    mSession.SendString(name, text, index);
+    At(path).SendString(name, text, index);
 }
 
 void Loader::OnSection(const char* path)
@@ -271,15 +254,7 @@ void Loader::OnInt(const char* name, int32_t value, bool hasRange, int32_t min, 
 
 void Loader::OnIntList(const char* name, int count, const int32_t* values, bool hasRange, int32_t min, int32_t max)
 {
-    NullTweakInterface reply;
-    std::string path = Path(name);
-    ForEachSystem([&](TweakSystem& system) {
-        if (hasRange)
-            system.SetIntRange(reply, path.c_str(), 0x12, min, max);
-        system.SetListLength(reply, path.c_str(), count);
-        for (int i = 0; i < count; ++i)
-            system.SetInt(reply, path.c_str(), 0x12, values[i], i);
-    });
+    SendList(Path(name), 0x12, count, values, hasRange, min, max);
 }
 
 void Loader::OnFloat(const char* name, float value, bool hasRange, float min, float max)
@@ -295,14 +270,29 @@ void Loader::OnFloat(const char* name, float value, bool hasRange, float min, fl
 
 void Loader::OnFloatList(const char* name, int count, const float* values, bool hasRange, float min, float max)
 {
+    SendList(Path(name), 0x13, count, values, hasRange, min, max);
+}
+
+template <class T>
+void Loader::SendList(const std::string& path, int type, int count, const T* values, bool hasRange, T min, T max)
+{
     NullTweakInterface reply;
-    std::string path = Path(name);
     ForEachSystem([&](TweakSystem& system) {
         if (hasRange)
-            system.SetFloatRange(reply, path.c_str(), 0x13, min, max);
+        {
+            if constexpr (std::is_same_v<T, float>)
+                system.SetFloatRange(reply, path.c_str(), type, min, max);
+            else
+                system.SetIntRange(reply, path.c_str(), type, min, max);
+        }
         system.SetListLength(reply, path.c_str(), count);
         for (int i = 0; i < count; ++i)
-            system.SetFloat(reply, path.c_str(), 0x13, values[i], i);
+        {
+            if constexpr (std::is_same_v<T, float>)
+                system.SetFloat(reply, path.c_str(), type, values[i], i);
+            else
+                system.SetInt(reply, path.c_str(), type, values[i], i);
+        }
     });
 }
 

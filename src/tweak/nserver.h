@@ -34,6 +34,8 @@ public:
     void SetCurrentDirectory(const char* path);
 
 private:
+    template <class Call>
+    void Broadcast(Call call);
     std::string mDirectory;
     bool mAnnounced = false;
 };
@@ -71,6 +73,7 @@ public:
     void ReportString(const char* path, const char* name, const char* text, int index) override;
 
 private:
+    Session& At(const char* path);
     Session& mSession;
 };
 
@@ -90,6 +93,8 @@ public:
 
 private:
     std::string Path(const char* name) const;
+    template <class T>
+    void SendList(const std::string& path, int type, int count, const T* values, bool hasRange, T min, T max);
     std::string mSection;
 };
 

@@ -202,6 +202,24 @@ TEST(Records, LiveriesOverlaysAndOtherTables)
     Scripting::ReleaseRecordTweaks(livery);
 }
 
+TEST(Records, EnumerationReaders)
+{
+    LuaState state;
+    std::string long80(80, 'a');
+    ASSERT_TRUE(state.RunText("hard = 'hard' wrong = 'Hard' effect = 'kaleidoscope' long = '" + long80 + "'", "e.lua"));
+    auto read = [&](const char* key, int32_t (*reader)(const LuaObject*)) {
+        LuaObject* object = state.NewObject(ScriptKey(key));
+        int32_t value = reader(object);
+        Scripting::ReleaseObject(object);
+        return value;
+    };
+    EXPECT_EQ(read("hard", Scripting::ReadDifficulty), 3);
+    EXPECT_EQ(read("wrong", Scripting::ReadDifficulty), 2);
+    EXPECT_EQ(read("long", Scripting::ReadDifficulty), 2);
+    EXPECT_EQ(read("missing", Scripting::ReadDifficulty), 2);
+    EXPECT_EQ(read("effect", Scripting::ReadTrackEffect), 14);
+}
+
 struct sBasic
 {
     int mCount = 0;

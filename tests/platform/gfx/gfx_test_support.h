@@ -171,7 +171,8 @@ public:
     void Save(const std::string& name) const
     {
         const std::filesystem::path folder = std::filesystem::path(KORVAN_BINARY_DIR) / "tests" / "gfx_pictures";
-        std::filesystem::create_directories(folder);
+        std::error_code ignored; // Another test may make the folder at the same moment
+        std::filesystem::create_directories(folder, ignored);
         std::string error;
         EXPECT_TRUE(WritePng((folder / (name + ".png")).string(), mWidth, mHeight, mBgra.data(), false, &error))
             << error;

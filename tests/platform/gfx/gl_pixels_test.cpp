@@ -671,9 +671,10 @@ TEST_F(GlPixels, ScreenshotOfTheBackBuffer)
     mPaint->UseColour();
     mPaint->Quad(0, 0, 64, 32, kRed);
     const std::filesystem::path folder = std::filesystem::path(KORVAN_BINARY_DIR) / "tests" / "gfx_pictures";
-    std::filesystem::create_directories(folder);
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     const std::string path = (folder / "screenshot.png").string();
-    std::filesystem::remove(path);
+    std::filesystem::remove(path, ignored);
     std::string error;
     ASSERT_TRUE(WriteBackBufferPng(*mDevice, path, &error)) << error;
     std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -85,7 +85,7 @@ bool cVesReadFile::Rewind()
 
 int32_t cVesReadFile::Error() const
 {
-    if (mFailed || !mLoader.IsOpen())
+    if (mFailed || (!mClosed && !mLoader.IsOpen()))
         return kFileError;
     return mLoader.Error() == VesError::OK ? 0 : kFileError;
 }
@@ -93,6 +93,7 @@ int32_t cVesReadFile::Error() const
 void cVesReadFile::Close()
 {
     mLoader.Close();
+    mClosed = true;
 }
 
 cVesWriteFile::cVesWriteFile(const char* path) : mName(path ? path : "")
@@ -124,14 +125,18 @@ bool cVesWriteFile::Rewind()
 
 int32_t cVesWriteFile::Error() const
 {
-    if (mFailed || !mSaver.IsOpen())
+    if (mFailed || (!mClosed && !mSaver.IsOpen()))
         return kFileError;
     return mSaver.Error() == VesError::OK ? 0 : kFileError;
 }
 
 void cVesWriteFile::Close()
 {
-    if (!mSaver.Close())
+    if (mClosed)
+        return;
+    // A folder mount puts the new file in place here, so this is where a save finally succeeds.
+    if (!mSaver.Close() || mSaver.Error() != VesError::OK)
         mFailed = true;
+    mClosed = true;
 }
 } // namespace Pemm

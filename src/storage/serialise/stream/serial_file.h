@@ -114,6 +114,7 @@ private:
     std::string mName;
     uint32_t mSize = 0;
     bool mFailed = false;
+    bool mClosed = false;
 };
 
 /// A file of the file library opened for writing through its mount. A folder mount writes beside the
@@ -139,5 +140,6 @@ private:
     std::string mName;
     uint32_t mWritten = 0;
     bool mFailed = false;
+    bool mClosed = false;
 };
 } // namespace Pemm
