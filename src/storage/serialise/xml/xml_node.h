@@ -6,7 +6,7 @@
 // (texts keep their raw white space, names may hold apostrophes) but still owns copies of its texts,
 // so nothing points into the file's buffer once the load is over.
 
-#include "storage/serialise/stream/serial_file.h"
+#include "storage/store/store_file.h"
 
 #include <cstdint>
 #include <string>
@@ -54,7 +54,7 @@ public:
     cXMLBase(const cXMLBase&) = delete;
     cXMLBase& operator=(const cXMLBase&) = delete;
 
-    virtual void Print(cSerialFile& file, int32_t depth) const = 0;
+    virtual void Print(Store::cFile& file, int32_t depth) const = 0;
     bool IsReadOnly() const { return mReadOnly; }
 
 protected:
@@ -66,7 +66,7 @@ class cXMLAttribute : public cXMLBase
 public:
     cXMLAttribute(const char* name, const char* value, bool readOnly = false);
 
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
 
     const char* Name() const { return mName.c_str(); }
     const char* Value() const { return mValue.c_str(); }
@@ -187,7 +187,7 @@ class cXMLElement : public cXMLNode
 public:
     explicit cXMLElement(const char* name, bool readOnly = false);
 
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
 
@@ -212,7 +212,7 @@ class cXMLComment : public cXMLNode
 {
 public:
     explicit cXMLComment(bool readOnly = false) : cXMLNode(eXMLNodeType::Comment, readOnly) {}
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
 };
@@ -221,7 +221,7 @@ class cXMLUnknown : public cXMLNode
 {
 public:
     explicit cXMLUnknown(bool readOnly = false) : cXMLNode(eXMLNodeType::Unknown, readOnly) {}
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
 };
@@ -233,7 +233,7 @@ public:
     {
         SetValue(text);
     }
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
     /// True when every character is white space.
@@ -244,7 +244,7 @@ class cXMLDeclaration : public cXMLNode
 {
 public:
     explicit cXMLDeclaration(bool readOnly = false) : cXMLNode(eXMLNodeType::Declaration, readOnly) {}
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
 
@@ -258,16 +258,16 @@ class cXMLDocument : public cXMLNode
 public:
     explicit cXMLDocument(bool readOnly = false) : cXMLNode(eXMLNodeType::Document, readOnly) {}
 
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     /// Parses a whole zero-terminated buffer (which it writes into).
     char* Parse(char* text, int32_t nesting) override;
     bool ParseText(const char* text);
 
     /// Reads the whole file and parses it; true when no error was recorded.
-    bool LoadFile(cSerialFile& file);
+    bool LoadFile(Store::cFile& file);
     /// Prints the document into the file from its start; false with error 1 when the file failed.
-    bool SaveFile(cSerialFile& file);
+    bool SaveFile(Store::cFile& file);
 
     /// Forgets every child; the error state stays.
     void Clear();

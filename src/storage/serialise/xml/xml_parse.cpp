@@ -15,6 +15,8 @@ namespace
 {
 /// Elements nested deeper than this fail, so that a hostile file cannot exhaust the stack.
 constexpr int32_t kMaxNesting = 512;
+/// A file is read whole into memory; larger ones are refused as unreadable.
+constexpr int64_t kMaxFileSize = 0x7FFFFFFE;
 
 struct sEntity
 {
@@ -422,12 +424,12 @@ char* cXMLDeclaration::Parse(char* text, int32_t)
     return end;
 }
 
-bool cXMLDocument::LoadFile(cSerialFile& file)
+bool cXMLDocument::LoadFile(Store::cFile& file)
 {
     Clear();
     SetValue(file.Name());
-    const uint32_t size = file.Size();
-    if (size < 1)
+    const int64_t size = file.Size();
+    if (size < 1 || size > kMaxFileSize)
     {
         SetError(eXMLError::FileIO);
         return false;
@@ -438,7 +440,7 @@ bool cXMLDocument::LoadFile(cSerialFile& file)
         SetError(eXMLError::OutOfMemory);
         return false;
     }
-    if (file.Read(buffer.get(), size) != size)
+    if (file.Read(buffer.get(), size) != size || file.Error() != 0)
     {
         SetError(eXMLError::FileIO);
         return false;

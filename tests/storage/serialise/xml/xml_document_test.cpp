@@ -1,5 +1,7 @@
 #include "storage/serialise/xml/xml_node.h"
 
+#include "../memory_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,14 +16,14 @@ struct sParsed
     bool mOk = false;
     explicit sParsed(const std::string& text, bool readOnly = false) : mDocument(readOnly)
     {
-        cMemoryFile file(eFileMode::Read, "test.xml", text);
+        cMemoryFile file(Store::kModeRead, "test.xml", text);
         mOk = mDocument.LoadFile(file);
     }
 };
 
 std::string Print(const cXMLNode& node)
 {
-    cMemoryFile out(eFileMode::Write, "out.xml");
+    cMemoryFile out(Store::kModeWrite, "out.xml");
     node.Print(out, 0);
     return out.Text();
 }
