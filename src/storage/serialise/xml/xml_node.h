@@ -2,19 +2,22 @@
 // The in-memory tree of an XML file. A document holds elements, comments, texts, declarations and
 // unknown markup; an element holds its attributes in set order. Name look-ups ignore case.
 //
-// Every node owns its children and its text. A document made read-only parses by the read-only rules
-// (texts keep their raw white space, names may hold apostrophes) but still owns copies of its texts,
-// so nothing points into the file's buffer once the load is over.
+// A node owns its children and its text. A read-only document takes its nodes and attributes from
+// block pools that it owns and destroys together, parses by the read-only rules (texts keep their raw
+// white space, names may hold apostrophes), and still keeps copies of its texts, so that nothing points
+// into the file's buffer once the load is over.
 
 #include "storage/store/store_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Pemm
 {
 class cXMLDocument;
 class cXMLElement;
+struct cXMLNodePools;
 
 enum class eXMLNodeType : int32_t
 {
@@ -56,15 +59,24 @@ public:
 
     virtual void Print(Store::cFile& file, int32_t depth) const = 0;
     bool IsReadOnly() const { return mReadOnly; }
+    /// Called by a node pool when it hands the object out.
+    void AttachToPool(bool readOnly, cXMLNodePools* pools)
+    {
+        mReadOnly = readOnly;
+        mPools = pools;
+    }
+    /// A pooled object is destroyed by its pool, never on its own.
+    bool IsPooled() const { return mPools != nullptr; }
 
 protected:
     bool mReadOnly;
+    cXMLNodePools* mPools = nullptr;
 };
 
 class cXMLAttribute : public cXMLBase
 {
 public:
-    cXMLAttribute(const char* name, const char* value, bool readOnly = false);
+    cXMLAttribute(const char* name = "", const char* value = "", bool readOnly = false);
 
     void Print(Store::cFile& file, int32_t depth) const override;
 
@@ -113,6 +125,8 @@ public:
     int32_t AddUnique(cXMLAttribute* attribute);
     void Append(cXMLAttribute* attribute);
     void Unlink(cXMLAttribute* attribute);
+    /// Unlinks every attribute, destroying those that are not pooled.
+    void Clear();
 
 private:
     cXMLAttribute mSentinel;
@@ -167,8 +181,11 @@ public:
     void RecordError(eXMLError id);
 
 protected:
-    /// Destroys every child.
+    /// Destroys every child that is not pooled and unlinks the pooled ones, emptied in turn.
     void DeleteChildren();
+    /// Empties a pooled node, so that its pool can destroy it without touching other objects.
+    void ReleasePooled();
+    static void Discard(cXMLNode* node);
     /// Clones the first child whatever its kind and every later child that is not a comment into target.
     bool CloneChildrenInto(cXMLNode& target) const;
     void LinkBefore(cXMLNode* before, cXMLNode* node);
@@ -185,7 +202,7 @@ protected:
 class cXMLElement : public cXMLNode
 {
 public:
-    explicit cXMLElement(const char* name, bool readOnly = false);
+    explicit cXMLElement(const char* name = "", bool readOnly = false);
 
     void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
@@ -256,7 +273,8 @@ public:
 class cXMLDocument : public cXMLNode
 {
 public:
-    explicit cXMLDocument(bool readOnly = false) : cXMLNode(eXMLNodeType::Document, readOnly) {}
+    explicit cXMLDocument(bool readOnly = false);
+    ~cXMLDocument() override;
 
     void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
@@ -277,8 +295,11 @@ public:
     bool GetError() const { return mError; }
     eXMLError GetErrorId() const { return mErrorId; }
     const char* GetErrorText() const { return mErrorText.c_str(); }
+    /// The pools of a read-only document while it holds a loaded tree, else none.
+    cXMLNodePools* NodePools() const { return mNodePools.get(); }
 
 private:
+    std::unique_ptr<cXMLNodePools> mNodePools;
     bool mError = false;
     eXMLError mErrorId = eXMLError::None;
     std::string mErrorText;
