@@ -112,7 +112,8 @@ std::vector<float> PlayNote(const sInstrument& in, const sNote& note, double ste
     for (size_t i = 0; i < samples; ++i)
     {
         const double t = static_cast<double>(i) / rate;
-        const double wobble = std::pow(2.0, in.mVibrato / 1200.0 * std::sin(2.0 * kPi * 5.5 * t) * std::min(1.0, t * 3.0));
+        const double wobble =
+            std::pow(2.0, in.mVibrato / 1200.0 * std::sin(2.0 * kPi * 5.5 * t) * std::min(1.0, t * 3.0));
         phaseA += frequency * wobble / rate;
         phaseB += frequency * wobble * spread / rate;
         const float raw = 0.5f * (Oscillator(in.mWave, phaseA) + Oscillator(in.mWave, phaseB));

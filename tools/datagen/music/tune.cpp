@@ -26,8 +26,7 @@ bool ParseInt(const std::string& text, int& value)
 /// "C4" is 60; sharps and flats follow the letter.
 bool ParsePitch(const std::string& text, float& pitch)
 {
-    static const std::map<char, int> kLetters = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5},
-                                                 {'G', 7}, {'A', 9}, {'B', 11}};
+    static const std::map<char, int> kLetters = {{'C', 0}, {'D', 2}, {'E', 4}, {'F', 5}, {'G', 7}, {'A', 9}, {'B', 11}};
     if (text.size() < 2 || !kLetters.count(text[0]))
         return false;
     int semitone = kLetters.at(text[0]);

@@ -40,7 +40,8 @@ void cArchivePlan::AppendProducts(std::vector<sProduct>& products) const
                 const eVesCompression packing = data.size() > 256 ? eVesCompression::Lzss : eVesCompression::Stored;
                 if (!writer.Add(member.mName, std::move(data), packing))
                 {
-                    context.Report("pcdata/" + name + ": entry '" + member.mName + "' is given twice or has a bad name");
+                    context.Report("pcdata/" + name + ": entry '" + member.mName +
+                                   "' is given twice or has a bad name");
                     return false;
                 }
             }

@@ -65,9 +65,8 @@ void AddVideoProducts(std::vector<sProduct>& products)
 {
     // The company logo; the video folder is recognised by it.
     const std::string name = "video/quellon";
-    products.push_back({"video/quellon.vid",
-                        {name + ".film", name + ".svg", name + ".tune"},
-                        [name](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                            return MakeLogoFilm(context, name, bytes);
-                        }});
+    products.push_back(
+        {"video/quellon.vid",
+         {name + ".film", name + ".svg", name + ".tune"},
+         [name](cBuildContext& context, std::vector<uint8_t>& bytes) { return MakeLogoFilm(context, name, bytes); }});
 }

@@ -188,8 +188,8 @@ bool ParseLine(const std::string& line, int lineNumber, sTextTable& table, std::
     {
         sTextEntry& entry = table.mEntries[id];
         if (entry.mLine != 0)
-            return reason = "text id " + std::to_string(id) + " is already given on line " +
-                            std::to_string(entry.mLine),
+            return reason =
+                       "text id " + std::to_string(id) + " is already given on line " + std::to_string(entry.mLine),
                    false;
         entry = {name, text, args, lineNumber};
     }

@@ -12,8 +12,7 @@ bool Number(const std::string& text, double low, double high, double& value)
 {
     char* end = nullptr;
     value = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value) && value >= low &&
-           value <= high;
+    return !text.empty() && end == text.c_str() + text.size() && std::isfinite(value) && value >= low && value <= high;
 }
 
 bool Line(const std::vector<std::string>& words, sLogoFilm& film, std::string& reason)
