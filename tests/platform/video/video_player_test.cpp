@@ -64,7 +64,7 @@ protected:
     std::vector<uint8_t> bytes;
     std::vector<uint8_t> picture;
 
-    void UseSound() { player->~cPlayer(), new (&player) cPlayer(sound.get()); }
+    void UseSound() { player = std::make_unique<cPlayer>(sound.get()); }
 };
 
 TEST_F(VideoPlayer, PlaysInStepWithItsSound)
