@@ -12,6 +12,7 @@
 
 #include "platform/sound/sound_data.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // The real mix, written to a file by the audio library's disk driver and examined sample by sample.
 
 #include "platform/sound/event_system.h"
+#include "platform/sound/vorbis_writer.h"
 #include "sound_test_data.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ class MixerCapture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        capture = std::filesystem::temp_directory_path() / "korvan_sound_capture.raw";
+        capture =
+            std::filesystem::temp_directory_path() / ("korvan_sound_capture_" + std::to_string(getpid()) + ".raw");
         std::filesystem::remove(capture);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
@@ -96,6 +98,8 @@ protected:
     double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 
     std::filesystem::path capture;
+    void TearDown() override { std::filesystem::remove(capture); }
+
     sReports reports;
     std::unique_ptr<cEventSystem> system;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -158,6 +162,98 @@ TEST_F(MixerCapture, SourcePansWithItsPosition)
     // The position calculator's x axis points right.
     EXPECT_GT(first.Energy(0), 4 * first.Energy(1));
     EXPECT_GT(second.Energy(1), 4 * second.Energy(0));
+}
+
+/// Silences the left channel of whatever it is hung on.
+class cMuteLeft final : public IEffect
+{
+public:
+    void Process(float* samples, uint32_t frames, uint32_t channels) override
+    {
+        mChannels.store(channels);
+        for (uint32_t f = 0; f < frames; ++f)
+            samples[f * channels] = 0.0f;
+    }
+    std::atomic<uint32_t> mChannels{0};
+};
+
+TEST_F(MixerCapture, EffectRunsOnTheInstanceAndOneShotsEnd)
+{
+    cMuteLeft effect;
+    auto tone = system->CreateInstance(*system->FindEvent("test/tone"));
+    auto beep = system->CreateInstance(*system->FindEvent("test/beep"));
+    tone->Start();
+    beep->Start();
+    EXPECT_TRUE(beep->IsSounding());
+    const double t0 = Now();
+    Run(0.5);
+    const double t1 = Now();
+    EXPECT_FALSE(beep->IsSounding()) << "the 0.25 s one-shot has played out";
+    tone->SetEffect(&effect);
+    Run(0.5);
+    const double t2 = Now();
+    tone->SetEffect(nullptr);
+    Run(0.4);
+    const double t3 = Now();
+    tone.reset();
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(effect.mChannels.load(), 2u) << "the effect sees the instance's mix";
+    const sWindow before = Window(samples, t0 + 0.3, t1 - 0.05);
+    const sWindow muted = Window(samples, t1 + 0.15, t2 - 0.05);
+    const sWindow after = Window(samples, t2 + 0.15, t3 - 0.05);
+    EXPECT_NEAR(before.Energy(0), before.Energy(1), 0.1 * before.Energy(1));
+    EXPECT_LT(muted.Energy(0), 1e-6 * muted.Energy(1));
+    EXPECT_GT(after.Energy(0), 0.5 * after.Energy(1));
+}
+
+TEST_F(MixerCapture, ApproachingSourceSoundsHigher)
+{
+    system->SetListener(0, {}, {}, {0, 0, 1}, {0, 1, 0});
+    auto moving = system->CreateInstance(*system->FindEvent("test/moving"));
+    moving->Set3D({0, 0, 20}, {0, 0, -60}); // 60 m/s straight at the listener, held in place
+    moving->Start();
+    const double t0 = Now();
+    Run(0.6);
+    const double t1 = Now();
+    moving.reset();
+    const std::vector<float> samples = Finish();
+    const double expected = SoundTest::kToneHz * 343.5 / (343.5 - 60.0);
+    EXPECT_NEAR(Window(samples, t0 + 0.15, t1 - 0.05).CrossingRate(), expected, 20.0);
+}
+
+TEST_F(MixerCapture, StreamOpensWithoutBlockingPlaysAndEnds)
+{
+    std::vector<float> music;
+    for (int f = 0; f < int(0.6 * SoundTest::kRate); ++f)
+        for (int c = 0; c < 2; ++c)
+            music.push_back(0.4f * std::sin(2.0f * float(M_PI) * 960.0f * f / SoundTest::kRate));
+    std::string error;
+    const auto path = capture.parent_path() / ("korvan_sound_music_" + std::to_string(getpid()) + ".ogg");
+    SoundTest::WriteFile(path, WriteOggVorbis(music, 2, SoundTest::kRate, 0.5f, error));
+    auto once = system->OpenStream(path.string(), false);
+    auto looped = system->OpenStream(path.string(), true);
+    auto missing = system->OpenStream("/nonexistent/music.ogg", false);
+    for (int i = 0; i < 200 && (once->State() == eStreamState::Opening || missing->State() == eStreamState::Opening);
+         ++i)
+        Run(0.005);
+    ASSERT_EQ(once->State(), eStreamState::Ready);
+    EXPECT_EQ(missing->State(), eStreamState::Failed);
+    once->Play();
+    const double t0 = Now();
+    Run(0.5);
+    const double t1 = Now();
+    EXPECT_EQ(once->State(), eStreamState::Playing);
+    Run(0.5);
+    EXPECT_EQ(once->State(), eStreamState::Ended);
+    looped->Play();
+    looped->SetVolume(0.0f);
+    Run(0.9);
+    EXPECT_EQ(looped->State(), eStreamState::Playing) << "a looping stream starts again";
+    once.reset();
+    looped.reset();
+    const std::vector<float> samples = Finish();
+    std::filesystem::remove(path);
+    EXPECT_NEAR(Window(samples, t0 + 0.15, t1 - 0.05).CrossingRate(), 960.0, 20.0);
 }
 
 TEST(MixerFallback, NoDeviceGivesTheSilentBackEndAndOneReport)

@@ -100,10 +100,8 @@ TEST_F(SilentSystem, MissingFilesAreReportedOnce)
 
 TEST_F(SilentSystem, MissingBankLeavesItsEventsSilentButKnown)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "korvan_sound_nobank";
-    std::filesystem::create_directories(folder);
+    const auto folder = SoundTest::WriteTestFiles("korvan_sound_nobank");
     std::filesystem::remove(folder / "test.bnk");
-    SoundTest::WriteFile(folder / "test.evt", WriteEventFile(SoundTest::TestEvents()));
     auto fresh = cEventSystem::CreateSilent(config);
     std::string error;
     EXPECT_FALSE(fresh->LoadEventFile((folder / "test.evt").string(), error));

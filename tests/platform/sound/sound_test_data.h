@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <unistd.h>
 
 namespace SoundTest
 {
@@ -73,7 +75,9 @@ inline void WriteFile(const std::filesystem::path& path, const std::vector<uint8
 /// A folder holding "test.evt" and "test.bnk".
 inline std::filesystem::path WriteTestFiles(const char* folderName)
 {
-    const auto folder = std::filesystem::temp_directory_path() / folderName;
+    // One folder per process: test programs may run side by side.
+    const auto folder =
+        std::filesystem::temp_directory_path() / (std::string(folderName) + "_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     WriteFile(folder / "test.evt", Sound::WriteEventFile(TestEvents()));
     WriteFile(folder / "test.bnk", Sound::WriteBank(TestBank()));
