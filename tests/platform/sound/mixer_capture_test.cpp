@@ -256,6 +256,51 @@ TEST_F(MixerCapture, StreamOpensWithoutBlockingPlaysAndEnds)
     EXPECT_NEAR(Window(samples, t0 + 0.15, t1 - 0.05).CrossingRate(), 960.0, 20.0);
 }
 
+TEST_F(MixerCapture, ReverbLeavesATailAndRestartPlaysAgain)
+{
+    auto beep = system->CreateInstance(*system->FindEvent("test/beep"));
+    beep->Start();
+    Run(0.15);
+    beep->Start(); // from the beginning again: it sounds until 0.4 s
+    Run(0.2);
+    EXPECT_TRUE(beep->IsSounding());
+    Run(0.3);
+    EXPECT_FALSE(beep->IsSounding());
+    const double dryEnd = Now();
+    Run(0.3);
+    sReverbProperties tunnel;
+    ASSERT_TRUE(system->GetReverbPreset("Tunnel", tunnel));
+    system->SetReverb(tunnel);
+    beep->Start();
+    Run(0.35);
+    const double wetEnd = Now();
+    Run(0.3);
+    beep.reset();
+    const std::vector<float> samples = Finish();
+    const sWindow dryTail = Window(samples, dryEnd + 0.05, dryEnd + 0.25);
+    const sWindow wetTail = Window(samples, wetEnd + 0.05, wetEnd + 0.25);
+    EXPECT_LT(dryTail.Energy(0), 1e-8) << "no reverb: silence once the one-shot ends";
+    EXPECT_GT(wetTail.Energy(0), 1e-6) << "the tunnel rings on";
+}
+
+TEST_F(MixerCapture, CreatedOnOneThreadUsedOnAnother)
+{
+    std::unique_ptr<cEventInstance> tone;
+    std::thread audio([&] {
+        tone = system->CreateInstance(*system->FindEvent("test/tone"));
+        tone->Start();
+        for (int i = 0; i < 30; ++i)
+        {
+            tone->SetParameter(0, i / 30.0f);
+            Run(0.01);
+        }
+        EXPECT_TRUE(tone->IsSounding());
+        tone.reset();
+    });
+    audio.join();
+    Finish();
+}
+
 TEST(MixerFallback, NoDeviceGivesTheSilentBackEndAndOneReport)
 {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -63,6 +63,10 @@ TEST_F(SilentSystem, InstancesAreLimitedAndComeBack)
     held.pop_back();
     EXPECT_NE(system->CreateInstance(*beep), nullptr);
     EXPECT_EQ(system->FindEvent("test/none"), nullptr);
+    EXPECT_FALSE(system->UnloadAll()) << "instances still play from the banks";
+    held.clear();
+    EXPECT_TRUE(system->UnloadAll());
+    EXPECT_EQ(system->FindEvent("test/beep"), nullptr);
 }
 
 TEST_F(SilentSystem, ParametersAreClampedAndCategoriesPause)
@@ -85,7 +89,7 @@ TEST_F(SilentSystem, ParametersAreClampedAndCategoriesPause)
 
     sReverbProperties reverb;
     EXPECT_TRUE(system->GetReverbPreset("tunnel", reverb));
-    EXPECT_EQ(reverb.mRoom, -1000);
+    EXPECT_EQ(reverb.mRoom, 0);
     EXPECT_FALSE(system->GetReverbPreset("cave", reverb));
 }
 

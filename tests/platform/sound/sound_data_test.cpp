@@ -40,8 +40,9 @@ TEST(SoundData, EventFileSurvivesWritingAndReading)
     ASSERT_EQ(read.mEvents.size(), 3u);
     EXPECT_EQ(read.mEvents[1].mPath, "test/moving");
     EXPECT_EQ(read.mEvents[1].mFlags, eEventFlags::Loop | eEventFlags::Positional);
+    EXPECT_EQ(read.mEvents[2].mFlags, eEventFlags::Reverb);
     EXPECT_EQ(read.mEvents[0].mLayers[0].mCurves[0].mPoints[1].mY, 2.0f);
-    EXPECT_EQ(read.mReverbs[0].mProperties.mRoom, -1000);
+    EXPECT_EQ(read.mReverbs[0].mProperties.mDecayTime, 4.0f);
     EXPECT_EQ(WriteEventFile(read), WriteEventFile(original));
 }
 

@@ -50,11 +50,14 @@ inline Sound::sEventFile TestEvents()
     sEventDesc beep;
     beep.mPath = "test/beep";
     beep.mInstanceCount = 3;
+    beep.mFlags = eEventFlags::Reverb;
     beep.mLayers = {sEventLayer{0, 1}};
     file.mEvents = {tone, moving, beep};
     sReverbPreset tunnel;
     tunnel.mName = "Tunnel";
-    tunnel.mProperties.mRoom = -1000;
+    tunnel.mProperties.mRoom = 0;
+    tunnel.mProperties.mReverb = 1000;
+    tunnel.mProperties.mDecayTime = 4.0f;
     file.mReverbs = {tunnel};
     return file;
 }
