@@ -8,7 +8,6 @@
 #include "render/renderable/renderable.h"
 #include "render/shader/builtin_shaders.h"
 #include "render/shader/global_shader_registers.h"
-#include "render/shader/shader_device.h"
 #include "render/shader/shader_library.h"
 #include "render/shader/shader_set.h"
 #include "render/state/render_state_stack.h"
@@ -47,7 +46,6 @@ bool InitRenderer(const sRenderDeviceSettings& settings, std::unique_ptr<Gfx::ID
     if (!gRenderer.mDevice->Create(settings, std::move(device)))
         return false;
     Gfx::IDevice& gfx = *gRenderer.mDevice->Device();
-    SetShaderDevice(&gfx);
     gRenderer.mGlobalRegisters = std::make_unique<cGlobalShaderRegisters>();
     // Simple shaders: forced, or allowed on hardware of shader model 2.
     const Gfx::sCaps& caps = gfx.Caps();
@@ -60,6 +58,7 @@ bool InitRenderer(const sRenderDeviceSettings& settings, std::unique_ptr<Gfx::ID
     gRenderer.mStateStack->SetDefaults();
     CreateSamplerStateCaches(&gfx);
     gRenderer.mDeclarations = std::make_unique<cVertexDeclarationCache>(kDeclarationCapacity);
+    SetupDefaultSamplerPairs();
     CompileBuiltinShaders();
     gRenderer.mQuads = std::make_unique<Pigmo::cQuadRenderManager>(gfx, kQuadCapacity);
     if (!Pigmo2::cDrawPrimitive::Exists())
@@ -80,6 +79,7 @@ void ShutdownRenderer()
     gRenderer.mDraw.reset();
     ReleaseBuiltinShaders();
     FreePrimitiveBatch();
+    FreeDefaultSamplerPairs();
     gRenderer.mGlobalRegisters.reset();
     Pigmo2::DestroyDefaultTextures();
     gRenderer.mShaderLibrary.reset();
@@ -87,6 +87,5 @@ void ShutdownRenderer()
     DestroySamplerStateCaches();
     gRenderer.mDeclarations.reset();
     gRenderer.mShaderManager.reset();
-    SetShaderDevice(nullptr);
     gRenderer.mDevice.reset();
 }

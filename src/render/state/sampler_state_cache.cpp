@@ -4,11 +4,14 @@
 
 #include "platform/gfx/device.h"
 
+#include <vector>
+
 using Gfx::eSamplerState;
 
 namespace
 {
 std::array<std::unique_ptr<cSamplerStateCache>, cSamplerStateCache::kSamplers> gCaches;
+std::vector<sSamplerPair> gDefaultPairs;
 } // namespace
 
 cSamplerStateCache::cSamplerStateCache(uint32_t sampler, Gfx::IDevice* device) : mDevice(device), mSampler(sampler)
@@ -97,4 +100,33 @@ cSamplerStateScope::~cSamplerStateScope()
 {
     if (cSamplerStateCache* cache = SamplerStateCache(mSampler))
         cache->PopStates();
+}
+
+void SetupDefaultSamplerPairs()
+{
+    using namespace Gfx;
+    gDefaultPairs = {
+        {eSamplerState::AddressU, uint32_t(eAddress::Wrap)},
+        {eSamplerState::AddressV, uint32_t(eAddress::Wrap)},
+        {eSamplerState::AddressW, uint32_t(eAddress::Wrap)},
+        {eSamplerState::MagFilter, uint32_t(eFilter::Linear)},
+        {eSamplerState::MinFilter, uint32_t(eFilter::Linear)},
+        {eSamplerState::MipFilter, uint32_t(eFilter::Linear)},
+        {eSamplerState::MaxAnisotropy, 8},
+        {eSamplerState::MipLodBias, 0},
+    };
+}
+
+bool IsDefaultSamplerPair(const sSamplerPair& pair)
+{
+    for (const sSamplerPair& p : gDefaultPairs)
+        if (p == pair)
+            return true;
+    return false;
+}
+
+void FreeDefaultSamplerPairs()
+{
+    gDefaultPairs.clear();
+    gDefaultPairs.shrink_to_fit();
 }

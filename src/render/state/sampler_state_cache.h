@@ -64,3 +64,14 @@ public:
 private:
     uint32_t mSampler;
 };
+
+struct sSamplerPair
+{
+    Gfx::eSamplerState mState;
+    uint32_t mValue;
+    bool operator==(const sSamplerPair&) const = default;
+};
+
+void SetupDefaultSamplerPairs();
+bool IsDefaultSamplerPair(const sSamplerPair& pair);
+void FreeDefaultSamplerPairs();

@@ -133,3 +133,16 @@ TEST(SamplerStateCache, AppliesItsOwnSamplerAndUndoesToTheMark)
 }
 
 } // namespace
+
+namespace
+{
+TEST(SamplerPairs, DefaultsMatchExactly)
+{
+    SetupDefaultSamplerPairs();
+    EXPECT_TRUE(IsDefaultSamplerPair({Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Linear)}));
+    EXPECT_FALSE(IsDefaultSamplerPair({Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Anisotropic)}));
+    EXPECT_TRUE(IsDefaultSamplerPair({Gfx::eSamplerState::MaxAnisotropy, 8}));
+    FreeDefaultSamplerPairs();
+    EXPECT_FALSE(IsDefaultSamplerPair({Gfx::eSamplerState::MaxAnisotropy, 8}));
+}
+} // namespace
