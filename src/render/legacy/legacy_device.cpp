@@ -187,6 +187,14 @@ void SetViewportRect(float x, float y, float width, float height)
     device->SetViewport(viewport);
 }
 
+uint32_t RenderTargetWidth()
+{
+    Gfx::IDevice* device = LegacyDevice();
+    if (!device)
+        return 0;
+    return device->ColourTarget() ? device->ColourTarget()->Width() : device->BackBuffer()->Width();
+}
+
 void ClearBackBuffer()
 {
     cRenderDevice* render = cRenderDevice::Current();

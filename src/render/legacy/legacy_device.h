@@ -61,6 +61,8 @@ void LegacyEndScene();
 void LegacyPresent();
 
 void SetViewportRect(float x, float y, float width, float height);
+/// Width in pixels of the colour target drawn into (the back buffer when none is set).
+uint32_t RenderTargetWidth();
 void ClearBackBuffer();
 
 /// End the game with a fatal error when the device refuses; type PAL gives null.

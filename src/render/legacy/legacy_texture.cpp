@@ -553,6 +553,11 @@ std::unique_ptr<LayoutBox> CreateLayoutBoxFromLoader(Loader& loader, bool grow)
     return box;
 }
 
+std::unique_ptr<LayoutBox> Texture::CreateFromLoader(Loader& loader, bool grow)
+{
+    return CreateLayoutBoxFromLoader(loader, grow);
+}
+
 uint32_t LegacyBufferUsage(bool dynamic, bool points)
 {
     uint32_t usage = LegacyDeviceSettings().mModulate2x.Value() ? uint32_t(kUsageWriteOnly) : 0u;
