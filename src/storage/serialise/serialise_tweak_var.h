@@ -84,6 +84,9 @@ public:
 
 private:
     bool Registering() const { return (mOptions & TweakVarOption::kRegister) != 0; }
+    /// Registers a plain value through bind(path), or removes its path in the opposite mode.
+    template <typename Bind>
+    bool BindValue(const char* name, Bind&& bind);
     /// The path of the next value; raises the value counter when values are numbered.
     std::string LeafPath(const char* name);
     /// With a template: whether the cursor has an attribute (plain values) or a child (lists, curves).

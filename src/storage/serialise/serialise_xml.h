@@ -82,6 +82,10 @@ protected:
     bool IsReadWrite() const { return mFile && mFile->Mode() == kModeReadWrite; }
     bool IncludeComments() const { return HasFlag(SerialiseFlag::kIncludeComments); }
     cXMLNode* AppendElement(cXMLNode& parent, const char* name);
+    /// A list of values in one attribute, joined by ", ": format appends an element's text, read takes
+    /// one piece.
+    template <typename T, typename Format, typename Read>
+    bool SerialiseList(const char* name, T*& values, uint32_t& count, Format&& format, Read&& read);
 
     const cXMLElement* mTemplate;
     const cXMLNode* mTemplateCursor = nullptr;
