@@ -418,57 +418,39 @@ bool cSerialiseXML::ReadInteger(const char* name, T& value, T min, T max, const 
     return true;
 }
 
-bool cSerialiseXML::SerialiseChar(const char* name, int8_t& value, int8_t min, int8_t max)
+template <typename Narrow, typename Wide>
+bool cSerialiseXML::ReadSmallInteger(const char* name, Narrow& value, Narrow min, Narrow max, const char* format)
 {
     if (IsSaving())
-        return WriteNumber(name, static_cast<int32_t>(value), "%d");
-    int32_t wide = value;
+        return WriteNumber(name, static_cast<Wide>(value), format);
     Core::cFixedString<512> text;
     if (!ReadNumberText(name, text))
         return false;
-    wide = static_cast<int8_t>(ReadDecimal(text.CStr()));
-    RangeCheck(name, wide, static_cast<int32_t>(min), static_cast<int32_t>(max), "%d");
-    value = static_cast<int8_t>(wide);
+    // Cut to the value's width first, then checked against its range.
+    Wide wide = static_cast<Narrow>(ReadDecimal(text.CStr()));
+    RangeCheck(name, wide, static_cast<Wide>(min), static_cast<Wide>(max), format);
+    value = static_cast<Narrow>(wide);
     return true;
+}
+
+bool cSerialiseXML::SerialiseChar(const char* name, int8_t& value, int8_t min, int8_t max)
+{
+    return ReadSmallInteger<int8_t, int32_t>(name, value, min, max, "%d");
 }
 
 bool cSerialiseXML::SerialiseUChar(const char* name, uint8_t& value, uint8_t min, uint8_t max)
 {
-    if (IsSaving())
-        return WriteNumber(name, static_cast<uint32_t>(value), "%u");
-    Core::cFixedString<512> text;
-    if (!ReadNumberText(name, text))
-        return false;
-    uint32_t wide = static_cast<uint8_t>(ReadDecimal(text.CStr()));
-    RangeCheck(name, wide, static_cast<uint32_t>(min), static_cast<uint32_t>(max), "%u");
-    value = static_cast<uint8_t>(wide);
-    return true;
+    return ReadSmallInteger<uint8_t, uint32_t>(name, value, min, max, "%u");
 }
 
 bool cSerialiseXML::SerialiseShort(const char* name, int16_t& value, int16_t min, int16_t max)
 {
-    if (IsSaving())
-        return WriteNumber(name, static_cast<int32_t>(value), "%d");
-    Core::cFixedString<512> text;
-    if (!ReadNumberText(name, text))
-        return false;
-    int32_t wide = static_cast<int16_t>(ReadDecimal(text.CStr()));
-    RangeCheck(name, wide, static_cast<int32_t>(min), static_cast<int32_t>(max), "%d");
-    value = static_cast<int16_t>(wide);
-    return true;
+    return ReadSmallInteger<int16_t, int32_t>(name, value, min, max, "%d");
 }
 
 bool cSerialiseXML::SerialiseUShort(const char* name, uint16_t& value, uint16_t min, uint16_t max)
 {
-    if (IsSaving())
-        return WriteNumber(name, static_cast<uint32_t>(value), "%u");
-    Core::cFixedString<512> text;
-    if (!ReadNumberText(name, text))
-        return false;
-    uint32_t wide = static_cast<uint16_t>(ReadDecimal(text.CStr()));
-    RangeCheck(name, wide, static_cast<uint32_t>(min), static_cast<uint32_t>(max), "%u");
-    value = static_cast<uint16_t>(wide);
-    return true;
+    return ReadSmallInteger<uint16_t, uint32_t>(name, value, min, max, "%u");
 }
 
 bool cSerialiseXML::SerialiseInt(const char* name, int32_t& value, int32_t min, int32_t max)

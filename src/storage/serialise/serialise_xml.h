@@ -72,6 +72,8 @@ protected:
     bool WriteValue(const char* name, const char* text);
     template <typename T>
     bool ReadInteger(const char* name, T& value, T min, T max, const char* format);
+    template <typename Narrow, typename Wide>
+    bool ReadSmallInteger(const char* name, Narrow& value, Narrow min, Narrow max, const char* format);
     template <typename T>
     bool WriteNumber(const char* name, T value, const char* format);
     template <typename T>
