@@ -153,6 +153,13 @@ bool cSerialiseXML::End()
         ok = mDocument->SaveFile(*mFile);
     if (mDepth > 0)
         EndNode();
+    // A document read for loading only is of no further use: its nodes and pools go at once.
+    if (HasFlag(SerialiseFlag::kReadOnly) && mDocument && mDocument->IsReadOnly())
+    {
+        mDocument->Clear();
+        mDepth = 0;
+        mRoot = nullptr;
+    }
     cSerialise::End();
     // A folder mount puts the new file in place when it is closed: that too can fail.
     if (saving && mCloseCode != 0)
