@@ -278,6 +278,11 @@ bool cSerialiseTweakVar::SerialiseBinCurve(const char* name, Tallix::cBinCurve1D
     return true;
 }
 
+bool cSerialiseTweakVar::SerialiseDataCurve(const char*, Tallix::cDataCurve&, const Tallix::sCurveDescriptor*)
+{
+    return false;
+}
+
 bool cSerialiseTweakVar::SerialiseVector3(const char* name, float* values, float min, float max)
 {
     if (!(mOptions & TweakVarOption::kVectorAsFloats))

@@ -73,6 +73,10 @@ public:
     bool SerialiseFloatList(const char* name, Core::cVector<float>& list, float min, float max) override;
     bool SerialiseColour(const char* name, float* values, float min, float max) override;
     bool SerialiseBinCurve(const char* name, Tallix::cBinCurve1D& curve, float min, float max) override;
+    /// Binds nothing: the tweak tree has no node for a data curve yet, and binding the curve's count
+    /// as a plain number would let a tool set it beyond the curve's storage.
+    bool SerialiseDataCurve(const char* name, Tallix::cDataCurve& curve,
+                            const Tallix::sCurveDescriptor* descriptor) override;
     bool SerialiseVector3(const char* name, float* values, float min, float max) override;
 
     /// A text in a buffer of capacity bytes.
