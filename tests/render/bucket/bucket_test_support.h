@@ -104,8 +104,12 @@ public:
         mShaders = std::make_unique<cShaderManager>(false);
         mShaders->LoadShaderBytes(WriteFxcFile({FlatShader()}), WriteShadersFile({FlatShader()}), "flat");
         std::vector<sMaterialRecord> records;
+        const float tints[4][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}};
         for (uint32_t key = 1; key <= 4; ++key)
-            records.push_back({key, "flat " + std::to_string(key), ShaderKey("Flat"), {}, {}});
+        {
+            const sMaterialValue tint{"Tint", 2, std::vector<float>(tints[key - 1], tints[key - 1] + 4)};
+            records.push_back({key, "flat " + std::to_string(key), ShaderKey("Flat"), {}, {tint}});
+        }
         mMaterials = std::make_unique<Pigmo2::cMaterialComboManager>("flat", WriteShaderInstanceFile(records), nullptr);
         const Gfx::sVertexElement position[] = {{0, 0, Gfx::eElementType::Float4, Gfx::eElementUsage::Position, 0}};
         const uint32_t strides[] = {16};
