@@ -63,13 +63,20 @@ public:
     void PruneContacts(float h) override;
     /// Both wheels, then the body's contacts; nothing while asleep.
     void ResolveContacts(float h) override;
-    /// Hands the pending push-out to the wheels, integrates, then probes the wheels at the new pose.
+    /// Puts a quiet bike to rest, limits a crashed one, integrates, steps the gearbox, engine and wheels,
+    /// then checks the crash limits of slide, spin and attitude.
     void Integrate(float h) override;
     void Reset(const Vector3& position, const Matrix33& rotation) override;
+
+    /// Gravity and, on the ground, the handling forces; then the speed limiter.
+    void ApplyGravity(float h) override;
+    /// The handling model of one sub-step on the ground.
+    void ComputeForces(float dt);
 
     /// Copies the handling set, the set-up data of the bike's model and the racer's choices into the
     /// bike. The set must have passed CheckHandlingSet.
     void Initialise(const sSpecificBikeSetupData& setup);
+    const sSpecificBikeSetupData* mSetup = nullptr; ///< The model's set-up data, read live by the forces
 
     /// Ignored by a networked or an already crashed bike.
     void RequestCrash(eCrashReason reason, const char* sourceFile, int line);
@@ -190,6 +197,17 @@ public:
     float mEffectiveThrottle = 0.0f;
 
 private:
+    struct sForceStep;
+    void SteerForLean(sForceStep& s);
+    void Fall(sForceStep& s);
+    void LeanTorque(sForceStep& s);
+    void DriveAndBrake(sForceStep& s, float dt);
+    void Turn(sForceStep& s);
+    void SpinAndLock(sForceStep& s, float dt);
+    void LimitAndApply(sForceStep& s, float dt);
+    void Wheelie(sForceStep& s);
+    bool IsQuiet() const;
+    void CheckCrashLimits(float dt);
     void MeasureWheelGrip(float h, Vector3& normalSum);
     void BuildGroundFrame(const Vector3& normalSum);
     void DragCrashedBike();

@@ -105,6 +105,7 @@ void KvBike::Initialise(const sSpecificBikeSetupData& setup)
     const float rt = p.mRakeTrail;
     const float cofmY = gBikeBodyTuning.mCofmY.Value();
     const float cofmZ = gBikeBodyTuning.mCofmZ.Value();
+    mSetup = &setup;
     DebugPrintf("**** INITIALISING PHYSICAL BIKE ( %d ) **** \n", p.mGridIndex);
 
     mCapabilities = ComputeBikeCapabilities(setup, p);

@@ -48,4 +48,6 @@ struct sKvBikeRacer
     int32_t mGridIndex = 0;
     float mSpeedLimit = -1.0f; ///< km/h; -1 for none
     bool mGoodShift = false;   ///< The race bike's good-shift pulse
+    bool mRaceStarted = true;  ///< The race frame counter is 0 or more
+    bool mDemoLap = false;     ///< The race phase is the demo lap
 };

@@ -156,8 +156,14 @@ void cSerialise::EchoLog()
 {
     if (!mLog || !HasFlag(SerialiseFlag::kEchoMessages))
         return;
-    // The lines go to the debug output, which the game switches off once its heap is in use.
-    const char* p = mLog->CStr();
+    // The lines go to the debug output, which the game switches off once its heap is in use. Each line
+    // goes once, however often the log is passed on.
+    const char* text = mLog->CStr();
+    const int32_t length = mLog->Length();
+    if (mEchoed > length)
+        mEchoed = 0;
+    const char* p = text + mEchoed;
+    mEchoed = length;
     while (*p)
     {
         const char* end = p;

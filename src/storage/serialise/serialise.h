@@ -265,6 +265,7 @@ protected:
     std::string mFileName;
     std::unique_ptr<Core::cAllocString> mLog;
     bool mLogTruncated = false;
+    int32_t mEchoed = 0; ///< Bytes of the log already passed to the debug output
     int32_t mErrorCount = 0;
     std::unique_ptr<sDynamicState> mDynamic;
     bool mBegun = false;

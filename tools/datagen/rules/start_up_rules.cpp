@@ -1,0 +1,15 @@
+#include "rules/start_up_rules.h"
+
+#include "rules/archive_plan.h"
+#include "rules/sound_rules.h"
+#include "rules/text_rules.h"
+#include "rules/video_rules.h"
+
+void AddStartUpProducts(std::vector<sProduct>& products)
+{
+    cArchivePlan archives;
+    AddTextRules(archives);
+    archives.AppendProducts(products);
+    AddSoundProducts(products);
+    AddVideoProducts(products);
+}
