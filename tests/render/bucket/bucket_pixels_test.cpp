@@ -1,6 +1,7 @@
 // A frame drawn through the bucket pass on the OpenGL device: materials from a shader set, per-object
 // transforms from render environments, read back.
 
+#include "../shader/gl_test_environment.h"
 #include "bucket_test_support.h"
 
 #include "core/maths/matrix44.h"

@@ -1,5 +1,6 @@
 // Drawing through a shader set, a material and the built-in shaders on the OpenGL device, read back.
 
+#include "gl_test_environment.h"
 #include "shader_test_support.h"
 
 #include "render/shader/builtin_shaders.h"
