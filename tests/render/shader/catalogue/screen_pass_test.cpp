@@ -2,7 +2,9 @@
 
 #include "render/renderer/renderer.h"
 #include "render/shader/catalogue/shader_catalogue.h"
+#include "render/shader/debug_texture_list.h"
 #include "render/shader/global_shader_registers.h"
+#include "render/shader/material_combo_manager.h"
 #include "render/shader/screen_pass.h"
 #include "render/shader/shader_key.h"
 #include "render/shader/shader_set.h"
@@ -81,6 +83,22 @@ TEST(ScreenPass, CopiesItsSourceOverTheWholeTarget)
         std::memcpy(&centre, &bgra[(8 * 16 + 8) * 4], 4);
         EXPECT_EQ(corner & 0xFFFFFF, 0x3366CCu);
         EXPECT_EQ(centre & 0xFFFFFF, 0x3366CCu);
+
+        // The debug list shows its first texture in the first slot of the row, then empties itself.
+        gfx.Clear(Gfx::kClearColour, 0xFF000000, 1.0f, 0);
+        Pigmo2::cTexture shown;
+        ASSERT_TRUE(shown.CreateSolid(0xFF20C040));
+        cDebugTextureList list;
+        list.Init();
+        EXPECT_TRUE(list.Add(&shown));
+        list.Draw();
+        EXPECT_EQ(list.Count(), 0u);
+        ASSERT_TRUE(gfx.ReadPixels(nullptr, {0, 0, 16, 16}, bgra));
+        uint32_t inSlot, outside;
+        std::memcpy(&inSlot, &bgra[(4 * 16 + 1) * 4], 4); // clip (-0.8, 0.45)
+        std::memcpy(&outside, &bgra[(12 * 16 + 8) * 4], 4);
+        EXPECT_EQ(inSlot & 0xFFFFFF, 0x20C040u);
+        EXPECT_EQ(outside & 0xFFFFFF, 0u);
         ForgetBoundShader();
     }
     ShutdownRenderer();
