@@ -1,11 +1,11 @@
 // A frame drawn through the bucket pass on the OpenGL device: materials from a shader set, per-object
 // transforms from render environments, read back.
 
+#include "../shader/gl_test_device.h"
 #include "../shader/gl_test_environment.h"
 #include "bucket_test_support.h"
 
 #include "core/maths/matrix44.h"
-#include "platform/gfx/gl/gl_device.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +41,10 @@ void Place(Pigmo2::cLocalRenderEnv& env, float shiftX)
 
 TEST(BucketPixels, ThePassDrawsEachEntryWithItsMaterialAndEnvironment)
 {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    Gfx::sDeviceSettings settings;
-    settings.mWidth = settings.mHeight = kSize;
-    settings.mVerticalSync = false;
-    std::string reason;
-    auto device = Gfx::CreateGlDevice(settings, nullptr, &reason);
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(kSize, kSize, device);
     if (!device)
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no display: " << reason;
-        FAIL() << reason;
-    }
+        return;
     cBucketWorld world(std::move(device));
     Gfx::IDevice& gfx = *world.mDevice;
     gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF000000, 1.0f, 0);

@@ -1,6 +1,7 @@
 // The shader data the builder writes from the one catalogue: it loads without a single "not found" line,
 // and every program compiles on the OpenGL device.
 
+#include "../gl_test_device.h"
 #include "../gl_test_environment.h"
 #include "../shader_test_support.h"
 
@@ -8,8 +9,6 @@
 #include "render/shader/material_combo_manager.h"
 #include "render/shader/shader_key.h"
 #include "render/shader/shader_library.h"
-
-#include "platform/gfx/gl/gl_device.h"
 
 #include <gtest/gtest.h>
 
@@ -106,17 +105,10 @@ TEST(ShaderCatalogue, LoadsWithoutAnyLookUpMissing)
 
 TEST(ShaderCatalogue, EveryProgramCompilesOnOpenGl)
 {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    Gfx::sDeviceSettings settings;
-    settings.mVerticalSync = false;
-    std::string reason;
-    auto device = Gfx::CreateGlDevice(settings, nullptr, &reason);
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(64, 64, device);
     if (!device)
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no display: " << reason;
-        FAIL() << reason;
-    }
+        return;
     SetCurrentGfxDevice(device.get());
     const auto files = Build();
     {

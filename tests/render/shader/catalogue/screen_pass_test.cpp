@@ -1,5 +1,6 @@
 // A full-screen pass through the renderer's start-up, the catalogue's sprite shader and a source texture.
 
+#include "../gl_test_device.h"
 #include "render/renderer/renderer.h"
 #include "render/shader/catalogue/shader_catalogue.h"
 #include "render/shader/debug_texture_list.h"
@@ -11,7 +12,6 @@
 #include "render/texture/texture.h"
 
 #include "platform/gfx/device.h"
-#include "platform/gfx/gl/gl_device.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +38,10 @@ bool ReadAsset(const std::string& name, std::string& text)
 
 TEST(ScreenPass, CopiesItsSourceOverTheWholeTarget)
 {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    Gfx::sDeviceSettings gfxSettings;
-    gfxSettings.mWidth = gfxSettings.mHeight = 16;
-    gfxSettings.mVerticalSync = false;
-    std::string reason;
-    auto device = Gfx::CreateGlDevice(gfxSettings, nullptr, &reason);
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(16, 16, device);
     if (!device)
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no display: " << reason;
-        FAIL() << reason;
-    }
+        return;
     sRenderDeviceSettings settings;
     settings.mWidth = settings.mHeight = 16;
     settings.mVerticalSync = false;
@@ -57,6 +49,7 @@ TEST(ScreenPass, CopiesItsSourceOverTheWholeTarget)
     Gfx::IDevice& gfx = *cRenderDevice::Current()->Device();
     {
         std::vector<sShaderDataFile> files;
+        std::string reason;
         ASSERT_TRUE(BuildShaderDataFiles(ReadAsset, files, &reason)) << reason;
         std::map<std::string, std::vector<uint8_t>> byPath;
         for (sShaderDataFile& f : files)

@@ -1,6 +1,7 @@
 // The legacy shader set: its table, its generated sources compiled on the OpenGL device, the textured 2D
 // shader's arithmetic read back, and the fatal error for a missing file.
 
+#include "../gl_test_device.h"
 #include "../gl_test_environment.h"
 
 #include "render/legacy/legacy_shaders.h"
@@ -9,7 +10,6 @@
 #include "render/shader/legacy/legacy_shader_source.h"
 
 #include "platform/gfx/device.h"
-#include "platform/gfx/gl/gl_device.h"
 #include "platform/gfx/null/null_device.h"
 
 #include <gtest/gtest.h>
@@ -83,18 +83,10 @@ TEST(LegacyShaderSet, AMissingFileEndsTheProgramNamingIt)
 
 TEST(LegacyShaderSet, EveryShaderCompilesAndTextured2DIsTwiceTextureTimesColour)
 {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    Gfx::sDeviceSettings settings;
-    settings.mWidth = settings.mHeight = 16;
-    settings.mVerticalSync = false;
-    std::string reason;
-    auto device = Gfx::CreateGlDevice(settings, nullptr, &reason);
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(16, 16, device);
     if (!device)
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no display: " << reason;
-        FAIL() << reason;
-    }
+        return;
     SetCurrentGfxDevice(device.get());
     {
         cLegacyShaderSet set;
