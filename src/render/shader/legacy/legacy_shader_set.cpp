@@ -1,5 +1,6 @@
 #include "render/shader/legacy/legacy_shader_set.h"
 
+#include "render/legacy/legacy_texture_stages.h"
 #include "render/legacy/legacy_transforms.h"
 #include "render/resources/current_device.h"
 #include "render/shader/legacy/legacy_shader_source.h"
@@ -11,6 +12,8 @@
 #include "platform/gfx/device.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace Legacy
 {
@@ -160,24 +163,62 @@ Gfx::cPixelProgram* cLegacyShaderSet::FindPixelProgram(uint32_t id) const
     return p ? p->mProgram.get() : nullptr;
 }
 
-void cLegacyShaderSet::UploadVertexConstants()
+void cLegacyShaderSet::UploadVertexConstants(uint32_t id)
 {
     Gfx::IDevice* device = CurrentGfxDevice();
     if (!device)
         return;
     const sLegacyTransforms& t = LegacyTransforms();
+    const auto put = [&](uint32_t reg, float x, float y, float z, float w) {
+        const float v[4] = {x, y, z, w};
+        device->SetVertexFloats(reg, v, 1);
+    };
     float rows[16];
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             rows[r * 4 + c] = t.mWorldViewProjection[c][r];
     device->SetVertexFloats(kLegacyWorldViewProj, rows, 4);
-    const float eye[4] = {t.mEye.x, t.mEye.y, t.mEye.z, 1.0f};
-    device->SetVertexFloats(kLegacyEye, eye, 1);
+
+    const auto kind = eLegacyVertexKind(id & 0xFF);
+    const bool fog = ((id >> 24) & 0xFF) == 1;
+    const bool lit = kind == eLegacyVertexKind::Lit || kind == eLegacyVertexKind::Spec ||
+                     kind == eLegacyVertexKind::Bike || kind == eLegacyVertexKind::Animated;
+    const bool toon = kind == eLegacyVertexKind::Toon || kind == eLegacyVertexKind::AnimatedToon;
+    const bool eye = kind == eLegacyVertexKind::Sunny || kind == eLegacyVertexKind::SunnyGenerated ||
+                     kind == eLegacyVertexKind::Glass || toon;
+    if (eye)
+        put(kLegacyEye, t.mEye.x, t.mEye.y, t.mEye.z, 1.0f);
+    if (kind == eLegacyVertexKind::FaceMe)
+    {
+        // The camera's horizontal right axis, for quads that turn to face it.
+        const float x = t.mView[0].x, z = t.mView[0].z;
+        const float length = std::sqrt(x * x + z * z);
+        put(kLegacyFaceMe, length > 0.0f ? x / length : 1.0f, 0.0f, length > 0.0f ? z / length : 0.0f, 1.0f);
+    }
+    if (lit || toon)
+    {
+        const sLegacyLight& light = LegacyLight();
+        put(kLegacyAmbient, light.mAmbient[0] * light.mScales[1], light.mAmbient[1] * light.mScales[2],
+            light.mAmbient[2] * light.mScales[3], 1.0f);
+        put(kLegacyDiffuse, light.mDiffuse[0] * light.mScales[0], light.mDiffuse[1] * light.mScales[0],
+            light.mDiffuse[2] * light.mScales[0], 0.0f);
+        // Into object space through the world rotation, then pointing at the light.
+        float d[3];
+        for (int r = 0; r < 3; ++r)
+            d[r] = light.mDirection[0] * t.mWorld[r].x + light.mDirection[1] * t.mWorld[r].y +
+                   light.mDirection[2] * t.mWorld[r].z;
+        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const float scale = length > 0.0f ? -1.0f / length : 0.0f;
+        put(kLegacyLightDir, d[0] * scale, d[1] * scale, d[2] * scale, 0.0f);
+        put(kLegacyMisc, 0.5f, 0.25f, mMeshValue, 1.0f);
+    }
+    if (fog)
+        put(kLegacyFog, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 void cLegacyShaderSet::SelectVertexShader(uint32_t id)
 {
-    UploadVertexConstants();
+    UploadVertexConstants(id);
     if (int64_t(id) == mCurrentVertex)
         return;
     Gfx::IDevice* device = CurrentGfxDevice();
@@ -229,6 +270,14 @@ void cLegacyShaderSet::SelectPixelShader(uint32_t modeWord)
 
 void cLegacyShaderSet::ResetFrameCaches()
 {
+    if (Gfx::IDevice* device = CurrentGfxDevice())
+    {
+        // c1.x is a negative quiet NaN, as the shaders expect of an unset register.
+        const float base[8] = {0.0f, 1.0f, 2.0f, 768.0f, std::bit_cast<float>(0xFFC00000u), 0.0f, 0.0f, 0.0f};
+        device->SetVertexFloats(0, base, 2);
+        const float misc[4] = {0.5f, 0.25f, 0.0f, 0.0f};
+        device->SetVertexFloats(kLegacyMisc, misc, 1);
+    }
     mPixelConstants.fill(0.0f);
     mPixelDirty = false;
     mCurrentPixel = -1;

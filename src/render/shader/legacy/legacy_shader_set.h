@@ -48,6 +48,8 @@ public:
     void SelectPixelShader(uint32_t modeWord) override;
     void ResetFrameCaches() override;
 
+    /// The value a legacy mesh sends as c14.z (1 after loading).
+    void SetMeshValue(float value) { mMeshValue = value; }
     /// Pixel colour constant c0 or c1, each value clamped to 0..1.
     void SetLegacyLight(float r, float g, float b, float a, uint32_t index);
 
@@ -70,7 +72,7 @@ private:
     };
     const sVertex* FindVertex(uint32_t id) const;
     const sPixel* FindPixel(uint32_t id) const;
-    void UploadVertexConstants();
+    void UploadVertexConstants(uint32_t id);
     void UploadPixelConstants();
 
     std::vector<sPixel> mPixel;   ///< By id; the fall-back first in mPixelFallback
@@ -81,6 +83,7 @@ private:
     bool mPixelDirty = false;
     int64_t mCurrentPixel = -1; ///< -1 matches no id
     int64_t mCurrentVertex = -1;
+    float mMeshValue = 1.0f;
 };
 
 } // namespace Legacy

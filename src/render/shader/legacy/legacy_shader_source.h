@@ -16,6 +16,7 @@ std::string LegacyVertexSource(const sLegacyVertexShaderEntry& shader);
 /// Registers the vertex shaders read: the world-view-projection matrix, one row a register.
 constexpr uint32_t kLegacyWorldViewProj = 9;
 constexpr uint32_t kLegacyEye = 3;
+constexpr uint32_t kLegacyFaceMe = 4;
 constexpr uint32_t kLegacyAmbient = 6;
 constexpr uint32_t kLegacyDiffuse = 7;
 constexpr uint32_t kLegacyLightDir = 8;

@@ -5,6 +5,7 @@
 #include "../gl_test_environment.h"
 
 #include "render/legacy/legacy_shaders.h"
+#include "render/legacy/legacy_texture_stages.h"
 #include "render/resources/current_device.h"
 #include "render/shader/legacy/legacy_shader_set.h"
 #include "render/shader/legacy/legacy_shader_source.h"
@@ -119,6 +120,42 @@ TEST(LegacyShaderSet, EveryShaderCompilesAndTextured2DIsTwiceTextureTimesColour)
         EXPECT_NEAR(bgra[1], 128, 2) << "grey 128 leaves the colour as it is";
         EXPECT_NEAR(bgra[0], 64, 2);
         SetLegacyShaders(nullptr);
+    }
+    SetCurrentGfxDevice(nullptr);
+}
+
+TEST(LegacyShaderSet, SelectingAgainRefreshesConstantsButNotTheShader)
+{
+    auto device = Gfx::CreateNullDevice(Gfx::sDeviceSettings());
+    SetCurrentGfxDevice(device.get());
+    {
+        cLegacyShaderSet set;
+        set.Load(true, Generated);
+        const float towards[3] = {0.0f, 0.0f, 1.0f};
+        SetFixedFunctionLight(towards, 0.5f, 0.5f, 0.5f, 0.25f, 0.25f, 0.25f);
+        const uint32_t litTex1 = 0x00000109;
+        set.SelectVertexShader(litTex1);
+        EXPECT_EQ(device->VertexProgram(), set.FindVertexProgram(litTex1));
+        float light[4];
+        device->VertexFloats(kLegacyLightDir, light, 1);
+        EXPECT_FLOAT_EQ(light[2], -1.0f) << "object space, pointing at the light";
+        float diffuse[4];
+        device->VertexFloats(kLegacyDiffuse, diffuse, 1);
+        EXPECT_GT(diffuse[0], 0.0f);
+
+        device->SetVertexProgram(nullptr);
+        const float junk[4] = {9, 9, 9, 9};
+        device->SetVertexFloats(kLegacyWorldViewProj, junk, 1);
+        set.SelectVertexShader(litTex1);
+        EXPECT_EQ(device->VertexProgram(), nullptr) << "the same id is not set again";
+        float row[4];
+        device->VertexFloats(kLegacyWorldViewProj, row, 1);
+        EXPECT_NE(row[0], 9.0f) << "its constants are";
+
+        set.SelectVertexShader(0x00ABCDEF);
+        EXPECT_EQ(device->VertexProgram(), set.FindVertexProgram(1)) << "an unknown id draws with flat";
+        set.SelectPixelShader(0x00EEEEEE);
+        EXPECT_EQ(device->PixelProgram(), set.FindPixelProgram(0)) << "an unknown word draws with gouraud";
     }
     SetCurrentGfxDevice(nullptr);
 }
