@@ -20,7 +20,8 @@ constexpr float kTick = PhysicsScene::kTick;
 /// A long flat run with the bike settled on it at the start.
 struct sRide
 {
-    sRide() : world(4000.0f, 40), test(Vector3(0.0f, 0.5f, -1900.0f))
+    explicit sRide(eSurface surface = eSurface::Track)
+        : world(4000.0f, 40, surface), test(Vector3(0.0f, 0.5f, -1900.0f))
     {
         test.racer.mRaceStarted = false;
         RegisterPhysObj(&test.entry, false, false);
@@ -258,4 +259,23 @@ TEST(Ride, RandomDigitalInputCrashesRarelyAndNeverGivesANonNumber)
         }
     }
     EXPECT_LT(crashes, 10);
+}
+
+TEST(Ride, GrassAndGravelHoldTheBikeBackInThatOrder)
+{
+    float terminal[2] = {};
+    const eSurface surfaces[2] = {eSurface::Grass, eSurface::Gravel};
+    for (int i = 0; i < 2; ++i)
+    {
+        sRide ride(surfaces[i]);
+        for (int tick = 0; tick < 60 * 30; ++tick)
+        {
+            ride.Tick(1.0f, 0.0f);
+            ASSERT_EQ(ride.test.bike.mCrashed, 0) << "tick " << tick;
+        }
+        terminal[i] = ride.Mph();
+    }
+    EXPECT_NEAR(terminal[0], 101.0f, 15.0f);
+    EXPECT_NEAR(terminal[1], 45.0f, 10.0f);
+    EXPECT_GT(terminal[0], terminal[1]);
 }
