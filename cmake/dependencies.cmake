@@ -9,6 +9,8 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(OGG REQUIRED IMPORTED_TARGET ogg)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis)
 pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec)
+# The encoders: the data builder writes videos, and the video tests make their own.
+pkg_check_modules(OGG_ENCODERS REQUIRED IMPORTED_TARGET theoraenc vorbisenc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 find_package(Threads REQUIRED)

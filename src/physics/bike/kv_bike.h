@@ -63,13 +63,33 @@ public:
     void PruneContacts(float h) override;
     /// Both wheels, then the body's contacts; nothing while asleep.
     void ResolveContacts(float h) override;
-    /// Hands the pending push-out to the wheels, integrates, then probes the wheels at the new pose.
+    /// Puts a quiet bike to rest, limits a crashed one, integrates, steps the gearbox, engine and wheels,
+    /// then checks the crash limits of slide, spin and attitude.
     void Integrate(float h) override;
+    /// Places the bike at rest with its controls, drivetrain, wheels and crash state cleared.
     void Reset(const Vector3& position, const Matrix33& rotation) override;
+    static constexpr int kSnapshotSize = 432;
+    int GetSnapshotSize() const override { return kSnapshotSize; }
+    void SaveSnapshot(std::span<uint8_t> out) const override;
+    void RestoreSnapshot(std::span<const uint8_t> in) override;
+    void ClearState() override;
+    /// Conditions, smooths and clamps the control inputs; once per race tick.
+    void UpdateControls(float dt) override;
+    void UpdateDoubleTap();
+    /// Network play writes the applied controls, the pose and the wheel extensions directly.
+    void SetControls(float throttle, float steer, float brake, float frontBrake, float backBrake, float riderPos);
+    void SetPoseAndProbeWheels(const Vector3& position, const Vector4& orientation);
+    void SetWheelExtensions(float front, float back);
+
+    /// Gravity and, on the ground, the handling forces; then the speed limiter.
+    void ApplyGravity(float h) override;
+    /// The handling model of one sub-step on the ground.
+    void ComputeForces(float dt);
 
     /// Copies the handling set, the set-up data of the bike's model and the racer's choices into the
     /// bike. The set must have passed CheckHandlingSet.
     void Initialise(const sSpecificBikeSetupData& setup);
+    const sSpecificBikeSetupData* mSetup = nullptr; ///< The model's set-up data, read live by the forces
 
     /// Ignored by a networked or an already crashed bike.
     void RequestCrash(eCrashReason reason, const char* sourceFile, int line);
@@ -188,8 +208,22 @@ public:
     int32_t mFallState = 0; ///< -1 or 1 while falling to a side
     float mActualAcc = 0.0f, mSmoothedAcc = 0.0f, mAccSmoothing = 0.0f, mAccRange = 0.0f, mDecRange = 0.0f;
     float mEffectiveThrottle = 0.0f;
+    float mSkidAmount = 0.0f;
+    float mEngineTemp = 0.0f;
+    int32_t mMisfireTicks = 0; ///< Steps left of an engine misfire
 
 private:
+    struct sForceStep;
+    void SteerForLean(sForceStep& s);
+    void Fall(sForceStep& s);
+    void LeanTorque(sForceStep& s);
+    void DriveAndBrake(sForceStep& s, float dt);
+    void Turn(sForceStep& s);
+    void SpinAndLock(sForceStep& s, float dt);
+    void LimitAndApply(sForceStep& s, float dt);
+    void Wheelie(sForceStep& s);
+    bool IsQuiet() const;
+    void CheckCrashLimits(float dt);
     void MeasureWheelGrip(float h, Vector3& normalSum);
     void BuildGroundFrame(const Vector3& normalSum);
     void DragCrashedBike();

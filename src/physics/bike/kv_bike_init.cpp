@@ -105,6 +105,7 @@ void KvBike::Initialise(const sSpecificBikeSetupData& setup)
     const float rt = p.mRakeTrail;
     const float cofmY = gBikeBodyTuning.mCofmY.Value();
     const float cofmZ = gBikeBodyTuning.mCofmZ.Value();
+    mSetup = &setup;
     DebugPrintf("**** INITIALISING PHYSICAL BIKE ( %d ) **** \n", p.mGridIndex);
 
     mCapabilities = ComputeBikeCapabilities(setup, p);
@@ -386,6 +387,7 @@ void KvBike::Initialise(const sSpecificBikeSetupData& setup)
     for (int i = 0; i < 12; ++i)
         mControlRates[i] = rates[i]->Value();
     mDoubleTapRate = h.mDoubleTap.mRate.Value();
+    UpdateDoubleTap();
 
     mCrashMaxBumpVel = h.mCrash.mMaxBumpVel.Value();
     mCrashMaxSlideVel = h.mCrash.mMaxSlideVel.Value();

@@ -48,4 +48,8 @@ struct sKvBikeRacer
     int32_t mGridIndex = 0;
     float mSpeedLimit = -1.0f; ///< km/h; -1 for none
     bool mGoodShift = false;   ///< The race bike's good-shift pulse
+    bool mRaceStarted = true;  ///< The race frame counter is 0 or more
+    bool mDemoLap = false;     ///< The race phase is the demo lap
+    bool mFinishedRace = false;
+    int32_t mPowerslideSensitivity = 1; ///< "powerslide_sensitivity"
 };

@@ -439,9 +439,11 @@ Texture::Texture(Loader& loader, bool grow, bool)
         DebugPrintf("Legacy texture %ux%u TEX_%s as TEX_%s cannot be converted here: left clear\n", h.mWidth, h.mHeight,
                     TextureTypeName(h.mType), TextureTypeName(target));
     }
+    // A stream may store levels below 1 x 1 (blocks stop at 4 x 4); the texture holds only real ones.
+    const uint32_t createLevels = std::min(clamp.mLevels, FullChainLevels(clamp.mWidth, clamp.mHeight));
     if (target != eTextureType::Pal && TextureTypeFormat(target) != eFormat::Unknown)
-        mOwned = cube ? CreateCubeTextureChecked(int(clamp.mWidth), int(clamp.mLevels), target)
-                      : CreateTextureChecked(int(clamp.mWidth), int(clamp.mHeight), int(clamp.mLevels), target,
+        mOwned = cube ? CreateCubeTextureChecked(int(clamp.mWidth), int(createLevels), target)
+                      : CreateTextureChecked(int(clamp.mWidth), int(clamp.mHeight), int(createLevels), target,
                                              ePool::Managed, kUsageNone);
     mDevice = mOwned.get();
     Gfx::cTexture* fill = (clamp.mResample || !convertible) ? nullptr : mDevice;

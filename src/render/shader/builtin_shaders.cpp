@@ -1,7 +1,7 @@
 #include "render/shader/builtin_shaders.h"
 
+#include "render/resources/current_device.h"
 #include "render/shader/shader.h"
-#include "render/shader/shader_device.h"
 
 #include "core/debug_output.h"
 #include "core/maths/matrix44.h"
@@ -84,7 +84,7 @@ cBuiltinShaders* gOwned = nullptr;
 
 cBuiltinShaders::cBuiltinShaders()
 {
-    Gfx::IDevice* device = ShaderDevice();
+    Gfx::IDevice* device = CurrentGfxDevice();
     if (!device)
         return;
     std::string log;
@@ -102,7 +102,7 @@ cBuiltinShaders::~cBuiltinShaders() = default;
 
 void cBuiltinShaders::SetVertexShader(eBuiltinVertexShader shader, const Matrix44* matrix)
 {
-    Gfx::IDevice* device = ShaderDevice();
+    Gfx::IDevice* device = CurrentGfxDevice();
     if (!device)
         return;
     // The programs change behind the shader objects' backs: the next material must bind in full.
@@ -118,7 +118,7 @@ void cBuiltinShaders::SetVertexShader(eBuiltinVertexShader shader, const Matrix4
 void cBuiltinShaders::SetPositionDepthShader(const Matrix44* matrix, float nearDistance, float farDistance)
 {
     SetVertexShader(eBuiltinVertexShader::PositionDepth, matrix);
-    if (Gfx::IDevice* device = ShaderDevice())
+    if (Gfx::IDevice* device = CurrentGfxDevice())
     {
         const float range[4] = {nearDistance, farDistance - nearDistance, 0.0f, 0.0f};
         device->SetVertexFloats(4, range, 1);
@@ -127,7 +127,7 @@ void cBuiltinShaders::SetPositionDepthShader(const Matrix44* matrix, float nearD
 
 void cBuiltinShaders::SetPixelShader(eBuiltinPixelShader shader, const Vector4* constant)
 {
-    Gfx::IDevice* device = ShaderDevice();
+    Gfx::IDevice* device = CurrentGfxDevice();
     if (!device)
         return;
     ForgetBoundShader();
@@ -143,7 +143,7 @@ void cBuiltinShaders::SetPixelShader(eBuiltinPixelShader shader, const Vector4* 
 
 void cBuiltinShaders::SetLayout(eBuiltinLayout layout)
 {
-    if (Gfx::IDevice* device = ShaderDevice())
+    if (Gfx::IDevice* device = CurrentGfxDevice())
         device->SetVertexLayout(Layout(layout));
 }
 

@@ -18,13 +18,13 @@ constexpr const char* kErrorShader = "error";
 constexpr size_t kMinInstanceRecord = 4 + 4 + 4 + 4 + 4;
 } // namespace
 
-cMaterialComboManager::cMaterialComboManager(std::string_view name, IShaderTextureSource* textures) : mName(name)
+cMaterialComboManager::cMaterialComboManager(std::string_view name, Pigmo2::cTextureManager* textures) : mName(name)
 {
     Load(name, textures);
 }
 
 cMaterialComboManager::cMaterialComboManager(std::string_view name, std::span<const uint8_t> bytes,
-                                             IShaderTextureSource* textures)
+                                             Pigmo2::cTextureManager* textures)
     : mName(name)
 {
     Read(bytes, textures, mName.c_str());
@@ -32,7 +32,7 @@ cMaterialComboManager::cMaterialComboManager(std::string_view name, std::span<co
 
 cMaterialComboManager::~cMaterialComboManager() = default;
 
-void cMaterialComboManager::Load(std::string_view name, IShaderTextureSource* textures)
+void cMaterialComboManager::Load(std::string_view name, Pigmo2::cTextureManager* textures)
 {
     const std::string path = std::string(name) + "." + kShaderInstanceExtension;
     std::vector<uint8_t> bytes;
@@ -40,7 +40,7 @@ void cMaterialComboManager::Load(std::string_view name, IShaderTextureSource* te
         Read(bytes, textures, path.c_str());
 }
 
-void cMaterialComboManager::Read(std::span<const uint8_t> bytes, IShaderTextureSource* textures, const char* source)
+void cMaterialComboManager::Read(std::span<const uint8_t> bytes, Pigmo2::cTextureManager* textures, const char* source)
 {
     cShaderBytes in(bytes);
     if (in.ReadU32() != kShaderInstanceTag || in.ReadU32() != kShaderInstanceVersion)

@@ -16,15 +16,15 @@ namespace Pigmo2
 class cMaterialComboManager
 {
 public:
-    cMaterialComboManager(std::string_view name, IShaderTextureSource* textures);
+    cMaterialComboManager(std::string_view name, Pigmo2::cTextureManager* textures);
     /// Filled from a material file's bytes already in memory.
-    cMaterialComboManager(std::string_view name, std::span<const uint8_t> bytes, IShaderTextureSource* textures);
+    cMaterialComboManager(std::string_view name, std::span<const uint8_t> bytes, Pigmo2::cTextureManager* textures);
     ~cMaterialComboManager();
     cMaterialComboManager(const cMaterialComboManager&) = delete;
     cMaterialComboManager& operator=(const cMaterialComboManager&) = delete;
 
     /// Reads "<name>.shaderinst"; a missing or foreign file leaves the table empty.
-    void Load(std::string_view name, IShaderTextureSource* textures);
+    void Load(std::string_view name, Pigmo2::cTextureManager* textures);
     cShaderInstance* Find(uint32_t key) const;
     /// The first instance of that name in key order.
     cShaderInstance* FindByName(std::string_view name) const;
@@ -35,7 +35,7 @@ public:
     cShaderInstance& At(size_t index) const { return *mInstances[index].mInstance; }
 
 private:
-    void Read(std::span<const uint8_t> bytes, IShaderTextureSource* textures, const char* source);
+    void Read(std::span<const uint8_t> bytes, Pigmo2::cTextureManager* textures, const char* source);
     void Insert(std::unique_ptr<cShaderInstance> instance);
 
     struct sEntry

@@ -1,6 +1,5 @@
 #include "render/shader/sampler_pairs.h"
 
-#include <algorithm>
 #include <array>
 
 namespace
@@ -40,20 +39,9 @@ constexpr std::array<eAddress, 5> kAddressCodes = {eAddress::Wrap, eAddress::Mir
                                                    eAddress::MirrorOnce};
 constexpr std::array<eFilter, 4> kFilterCodes = {eFilter::None, eFilter::Point, eFilter::Linear, eFilter::Anisotropic};
 
-constexpr uint32_t kDefaultAnisotropy = 8;
-constexpr std::array<sShaderSamplerPair, 8> kDefaults = {{
-    {eSamplerState::AddressU, uint32_t(eAddress::Wrap)},
-    {eSamplerState::AddressV, uint32_t(eAddress::Wrap)},
-    {eSamplerState::AddressW, uint32_t(eAddress::Wrap)},
-    {eSamplerState::MagFilter, uint32_t(eFilter::Linear)},
-    {eSamplerState::MinFilter, uint32_t(eFilter::Linear)},
-    {eSamplerState::MipFilter, uint32_t(eFilter::Linear)},
-    {eSamplerState::MaxAnisotropy, kDefaultAnisotropy},
-    {eSamplerState::MipLodBias, 0},
-}};
 } // namespace
 
-bool SamplerPairFromMaterialCodes(uint32_t stateCode, uint32_t valueCode, sShaderSamplerPair& pair)
+bool SamplerPairFromMaterialCodes(uint32_t stateCode, uint32_t valueCode, sSamplerPair& pair)
 {
     if (stateCode >= kStateCodes.size())
         return false;
@@ -75,14 +63,4 @@ bool SamplerPairFromMaterialCodes(uint32_t stateCode, uint32_t valueCode, sShade
     }
     pair = {code.mState, value};
     return true;
-}
-
-std::span<const sShaderSamplerPair> DefaultSamplerPairs()
-{
-    return kDefaults;
-}
-
-bool IsDefaultSamplerPair(const sShaderSamplerPair& pair)
-{
-    return std::find(kDefaults.begin(), kDefaults.end(), pair) != kDefaults.end();
 }

@@ -1,7 +1,7 @@
 #include "render/shader/shader.h"
 
+#include "render/resources/current_device.h"
 #include "render/shader/global_shader_registers.h"
-#include "render/shader/shader_device.h"
 
 #include "platform/gfx/device.h"
 
@@ -67,7 +67,7 @@ void cShader::SetPrograms(std::unique_ptr<Gfx::cVertexProgram> vertex, std::uniq
 void cShader::Bind()
 {
     const bool changed = !gFilters.mShader || gLastBound != this;
-    Gfx::IDevice* device = ShaderDevice();
+    Gfx::IDevice* device = CurrentGfxDevice();
     if (changed && device)
     {
         device->SetVertexProgram(mVertexProgram.get());

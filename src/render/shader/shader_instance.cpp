@@ -75,7 +75,7 @@ cShaderInstance::~cShaderInstance()
         gLastApplied = nullptr;
 }
 
-bool cShaderInstance::Read(cShaderBytes& bytes, IShaderTextureSource* textures)
+bool cShaderInstance::Read(cShaderBytes& bytes, Pigmo2::cTextureManager* textures)
 {
     mKey = bytes.ReadU32();
     mName = bytes.ReadCountedString(kWholeName);
@@ -87,7 +87,7 @@ bool cShaderInstance::Read(cShaderBytes& bytes, IShaderTextureSource* textures)
     return ReadValues(bytes, eShaderStage::Vertex, textures) && ReadValues(bytes, eShaderStage::Pixel, textures);
 }
 
-bool cShaderInstance::ReadValues(cShaderBytes& bytes, eShaderStage stage, IShaderTextureSource* textures)
+bool cShaderInstance::ReadValues(cShaderBytes& bytes, eShaderStage stage, Pigmo2::cTextureManager* textures)
 {
     const uint32_t count = bytes.ReadU32();
     if (bytes.Failed() || size_t(count) * kMinValueEntry > bytes.Left())

@@ -23,7 +23,7 @@ public:
     cShaderInstance& operator=(const cShaderInstance&) = delete;
 
     /// Reads one material record. False when the bytes are damaged; the file must then stop.
-    bool Read(cShaderBytes& bytes, IShaderTextureSource* textures);
+    bool Read(cShaderBytes& bytes, Pigmo2::cTextureManager* textures);
     /// Binds the shader and uploads the values; false, binding nothing, for an instance without a shader.
     bool Apply();
     cShaderRegisterBinding* FindBinding(const std::string& name) const { return mBindings.Find(name); }
@@ -36,7 +36,7 @@ public:
     cShaderRegisterBindings& Bindings() { return mBindings; }
 
 private:
-    bool ReadValues(cShaderBytes& bytes, eShaderStage stage, IShaderTextureSource* textures);
+    bool ReadValues(cShaderBytes& bytes, eShaderStage stage, Pigmo2::cTextureManager* textures);
 
     uint32_t mId;
     cShaderRegisterBindings mBindings;

@@ -1,6 +1,7 @@
 #include "render/shader/shader_library.h"
 
 #include "core/debug_output.h"
+#include "render/texture/texture_manager.h"
 
 #include <algorithm>
 
@@ -21,13 +22,19 @@ cShaderLibrary::cShaderLibrary()
 
 cShaderLibrary::~cShaderLibrary()
 {
+    // The materials point at the textures: they go first.
+    mByName.clear();
+    mMaterials.reset();
     if (gShaderLibrary == this)
         gShaderLibrary = nullptr;
 }
 
-void cShaderLibrary::Load(std::string_view name, IShaderTextureSource* textures)
+void cShaderLibrary::Load(std::string_view name)
 {
-    Adopt(std::make_unique<Pigmo2::cMaterialComboManager>(name, textures));
+    auto textures = std::make_unique<Pigmo2::cGenericTextureManager>(name);
+    auto materials = std::make_unique<Pigmo2::cMaterialComboManager>(name, textures.get());
+    Adopt(std::move(materials));
+    mTextures = std::move(textures);
 }
 
 void cShaderLibrary::Adopt(std::unique_ptr<Pigmo2::cMaterialComboManager> materials)

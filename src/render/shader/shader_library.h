@@ -19,8 +19,8 @@ public:
     cShaderLibrary(const cShaderLibrary&) = delete;
     cShaderLibrary& operator=(const cShaderLibrary&) = delete;
 
-    /// Reads the material set of that name and indexes its materials by name.
-    void Load(std::string_view name, IShaderTextureSource* textures);
+    /// Reads the texture file and the material set of that name and indexes the materials by name.
+    void Load(std::string_view name);
     /// Takes a material set already read.
     void Adopt(std::unique_ptr<Pigmo2::cMaterialComboManager> materials);
     cShaderInstance* FindShader(std::string_view name) const;
@@ -32,6 +32,7 @@ private:
         std::string mName;
         cShaderInstance* mInstance;
     };
+    std::unique_ptr<Pigmo2::cTextureManager> mTextures;
     std::unique_ptr<Pigmo2::cMaterialComboManager> mMaterials;
     std::vector<sEntry> mByName; ///< Sized once; a later duplicate keeps the first
 };

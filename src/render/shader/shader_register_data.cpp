@@ -1,11 +1,14 @@
 #include "render/shader/shader_register_data.h"
 
+#include "render/resources/current_device.h"
 #include "render/shader/shader_bytes.h"
-#include "render/shader/shader_device.h"
 
 #include "core/maths/matrix43.h"
 #include "core/maths/matrix44.h"
 #include "platform/gfx/device.h"
+#include "render/state/sampler_state_cache.h"
+#include "render/texture/texture.h"
+#include "render/texture/texture_manager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -170,14 +173,19 @@ void cShaderRegisterData::CopyFloats(const cShaderRegisterData& other)
     Touch();
 }
 
-void cShaderRegisterData::SetTexture(Gfx::cTexture* texture)
+void cShaderRegisterData::SetDefaultTexture()
+{
+    SetTexture(DefaultTexture());
+}
+
+void cShaderRegisterData::SetTexture(const cTexture* texture)
 {
     if (cShaderRegisterDataSampler* s = AsSampler())
         s->mTexture = texture;
     Touch();
 }
 
-void cShaderRegisterData::SetArray(std::span<const sShaderSamplerPair> pairs)
+void cShaderRegisterData::SetArray(std::span<const sSamplerPair> pairs)
 {
     if (cShaderRegisterDataSampler* s = AsSampler())
         s->mPairs.assign(pairs.begin(), pairs.end());
@@ -232,19 +240,19 @@ void cShaderRegisterDataFloat::Resize(uint32_t vectors)
 
 void cShaderRegisterDataFloat::UploadVertex(uint32_t first, uint32_t registers) const
 {
-    Gfx::IDevice* device = ShaderDevice();
+    Gfx::IDevice* device = CurrentGfxDevice();
     if (device && Count())
         device->SetVertexFloats(first, mValues.data(), Registers(registers));
 }
 
 void cShaderRegisterDataFloat::UploadPixel(uint32_t first, uint32_t registers) const
 {
-    Gfx::IDevice* device = ShaderDevice();
+    Gfx::IDevice* device = CurrentGfxDevice();
     if (device && Count())
         device->SetPixelFloats(first, mValues.data(), Registers(registers));
 }
 
-bool cShaderRegisterDataFloat::ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource*)
+bool cShaderRegisterDataFloat::ReadMaterialValue(cShaderBytes& bytes, Pigmo2::cTextureManager*)
 {
     const uint32_t vectors = bytes.ReadU32();
     if (bytes.Failed() || size_t(vectors) * kVectorBytes > bytes.Left())
@@ -274,17 +282,35 @@ void cShaderRegisterDataSampler::UploadVertex(uint32_t, uint32_t) const
     // The device offers no vertex texture samplers and no shader of the game samples in its vertex stage.
 }
 
+cShaderRegisterDataSampler::cShaderRegisterDataSampler() : mTexture(DefaultTexture()) {}
+
 void cShaderRegisterDataSampler::UploadPixel(uint32_t first, uint32_t) const
 {
-    Gfx::IDevice* device = ShaderDevice();
+    // The value's states go through the stage's cache and stay on the device for the draws that follow;
+    // popping the cache leaves its earlier states pending for its next apply.
+    if (cSamplerStateCache* cache = SamplerStateCache(first))
+    {
+        cache->PushMark();
+        for (const sSamplerPair& pair : mPairs)
+            cache->SetState(pair.mState, pair.mValue);
+        cache->Apply();
+        if (const cTexture* texture = mTexture ? mTexture : DefaultTexture())
+            texture->Bind(first);
+        cache->PopStates();
+        return;
+    }
+    Gfx::IDevice* device = CurrentGfxDevice();
     if (!device || first >= Gfx::kMaxSamplers)
         return;
-    for (const sShaderSamplerPair& pair : mPairs)
+    for (const sSamplerPair& pair : mPairs)
         device->SetSamplerState(first, pair.mState, pair.mValue);
-    device->SetTexture(first, mTexture);
+    if (const cTexture* texture = mTexture ? mTexture : DefaultTexture())
+        texture->Bind(first);
+    else
+        device->SetTexture(first, nullptr);
 }
 
-bool cShaderRegisterDataSampler::ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource* textures)
+bool cShaderRegisterDataSampler::ReadMaterialValue(cShaderBytes& bytes, Pigmo2::cTextureManager* textures)
 {
     if (!IsFresh())
         return SkipMaterialValue(bytes, uint32_t(eShaderRegisterKind::Sampler));
@@ -297,14 +323,14 @@ bool cShaderRegisterDataSampler::ReadMaterialValue(cShaderBytes& bytes, IShaderT
         return false;
     }
     if (id == kDefaultTextureId)
-        mTexture = textures ? textures->OpaqueBlackTexture() : nullptr;
+        mTexture = BlackTexture();
     else
-        mTexture = textures ? textures->FindTextureById(id) : nullptr;
+        mTexture = textures ? textures->FindById(id, false) : DefaultTexture();
     for (uint32_t i = 0; i < count; ++i)
     {
         const uint32_t state = bytes.ReadU32();
         const uint32_t value = bytes.ReadU32();
-        sShaderSamplerPair pair;
+        sSamplerPair pair;
         if (SamplerPairFromMaterialCodes(state, value, pair) && !IsDefaultSamplerPair(pair))
             mPairs.push_back(pair);
     }
@@ -320,17 +346,17 @@ std::unique_ptr<cShaderRegisterData> cShaderRegisterDataSampler::Clone() const
 
 void cShaderRegisterDataBool::UploadVertex(uint32_t first, uint32_t registers) const
 {
-    if (Gfx::IDevice* device = ShaderDevice())
+    if (Gfx::IDevice* device = CurrentGfxDevice())
         device->SetVertexBools(first, mValues.data(), std::min<uint32_t>(registers, uint32_t(mValues.size())));
 }
 
 void cShaderRegisterDataBool::UploadPixel(uint32_t first, uint32_t registers) const
 {
-    if (Gfx::IDevice* device = ShaderDevice())
+    if (Gfx::IDevice* device = CurrentGfxDevice())
         device->SetPixelBools(first, mValues.data(), std::min<uint32_t>(registers, uint32_t(mValues.size())));
 }
 
-bool cShaderRegisterDataBool::ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource*)
+bool cShaderRegisterDataBool::ReadMaterialValue(cShaderBytes& bytes, Pigmo2::cTextureManager*)
 {
     const uint32_t count = bytes.ReadU32();
     const std::span<const uint8_t> values = bytes.Take(count);
@@ -359,17 +385,17 @@ void cShaderRegisterDataBool::SetFirst(bool value)
 
 void cShaderRegisterDataInt::UploadVertex(uint32_t first, uint32_t registers) const
 {
-    if (Gfx::IDevice* device = ShaderDevice())
+    if (Gfx::IDevice* device = CurrentGfxDevice())
         device->SetVertexInts(first, mValues.data(), std::min<uint32_t>(registers, uint32_t(mValues.size() / 4)));
 }
 
 void cShaderRegisterDataInt::UploadPixel(uint32_t first, uint32_t registers) const
 {
-    if (Gfx::IDevice* device = ShaderDevice())
+    if (Gfx::IDevice* device = CurrentGfxDevice())
         device->SetPixelInts(first, mValues.data(), std::min<uint32_t>(registers, uint32_t(mValues.size() / 4)));
 }
 
-bool cShaderRegisterDataInt::ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource*)
+bool cShaderRegisterDataInt::ReadMaterialValue(cShaderBytes& bytes, Pigmo2::cTextureManager*)
 {
     const uint32_t count = bytes.ReadU32();
     if (bytes.Failed() || size_t(count) * kVectorBytes > bytes.Left())

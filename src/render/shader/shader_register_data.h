@@ -17,11 +17,6 @@ struct Matrix44;
 struct Vector3;
 struct Vector4;
 
-namespace Gfx
-{
-class cTexture;
-}
-
 /// Register kinds, as shader descriptors and material files number them.
 enum class eShaderRegisterKind : uint32_t
 {
@@ -31,22 +26,11 @@ enum class eShaderRegisterKind : uint32_t
     Sampler = 3,
 };
 
-/// Where material files find the textures their sampler values name.
-class IShaderTextureSource
-{
-public:
-    /// Null when the id is unknown; the value then shows the default texture.
-    virtual Gfx::cTexture* FindTextureById(uint32_t id) = 0;
-    /// The opaque black texture that the id 0xFFFFFFFF names.
-    virtual Gfx::cTexture* OpaqueBlackTexture() = 0;
-
-protected:
-    ~IShaderTextureSource() = default;
-};
-
 namespace Pigmo2
 {
 
+class cTexture;
+class cTextureManager;
 class cShaderRegisterDataFloat;
 class cShaderRegisterDataSampler;
 
@@ -61,7 +45,7 @@ public:
     virtual int32_t VectorCount() const { return -1; }
     /// Reads the value of a material entry; a value that is not fresh skips the bytes. False when the bytes
     /// run out.
-    virtual bool ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource* textures) = 0;
+    virtual bool ReadMaterialValue(cShaderBytes& bytes, cTextureManager* textures) = 0;
     virtual std::unique_ptr<cShaderRegisterData> Clone() const = 0;
 
     bool IsFresh() const { return mFresh; }
@@ -90,9 +74,10 @@ public:
     void CopyFloats(const cShaderRegisterData& other);
 
     // Sampler writers
-    void SetTexture(Gfx::cTexture* texture);
-    void SetDefaultTexture() { SetTexture(nullptr); }
-    void SetArray(std::span<const sShaderSamplerPair> pairs);
+    void SetTexture(const cTexture* texture);
+    /// The shared transparent black texture.
+    void SetDefaultTexture();
+    void SetArray(std::span<const sSamplerPair> pairs);
     void CopySampler(const cShaderRegisterData& other);
     /// Appends mirror addressing on all three axes; the version stays.
     void SetMirrorAddressing();
@@ -118,7 +103,7 @@ public:
     void UploadPixel(uint32_t first, uint32_t registers) const override;
     eShaderRegisterKind Kind() const override { return eShaderRegisterKind::Float; }
     int32_t VectorCount() const override { return int32_t(mValues.size() / 4); }
-    bool ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource* textures) override;
+    bool ReadMaterialValue(cShaderBytes& bytes, cTextureManager* textures) override;
     std::unique_ptr<cShaderRegisterData> Clone() const override;
 
     /// Gives an empty value that many zeroed four-vectors; a value that holds some keeps them; 0 frees them.
@@ -138,20 +123,22 @@ class cShaderRegisterDataSampler final : public cShaderRegisterData
 public:
     static constexpr uint32_t kMirrorRoom = 8;
 
+    /// On the default texture.
+    cShaderRegisterDataSampler();
+
     void UploadVertex(uint32_t first, uint32_t registers) const override;
     void UploadPixel(uint32_t first, uint32_t registers) const override;
     eShaderRegisterKind Kind() const override { return eShaderRegisterKind::Sampler; }
-    bool ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource* textures) override;
+    bool ReadMaterialValue(cShaderBytes& bytes, cTextureManager* textures) override;
     std::unique_ptr<cShaderRegisterData> Clone() const override;
 
-    /// Null is the default texture.
-    Gfx::cTexture* Texture() const { return mTexture; }
-    const std::vector<sShaderSamplerPair>& Pairs() const { return mPairs; }
+    const cTexture* Texture() const { return mTexture; }
+    const std::vector<sSamplerPair>& Pairs() const { return mPairs; }
 
 private:
     friend class cShaderRegisterData;
-    Gfx::cTexture* mTexture = nullptr;
-    std::vector<sShaderSamplerPair> mPairs;
+    const cTexture* mTexture;
+    std::vector<sSamplerPair> mPairs;
 };
 
 /// The kinds that nothing in the game fills; their readers take the bytes so that files stay in step.
@@ -161,7 +148,7 @@ public:
     void UploadVertex(uint32_t first, uint32_t registers) const override;
     void UploadPixel(uint32_t first, uint32_t registers) const override;
     eShaderRegisterKind Kind() const override { return eShaderRegisterKind::Bool; }
-    bool ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource* textures) override;
+    bool ReadMaterialValue(cShaderBytes& bytes, cTextureManager* textures) override;
     std::unique_ptr<cShaderRegisterData> Clone() const override;
     void SetFirst(bool value);
 
@@ -175,7 +162,7 @@ public:
     void UploadVertex(uint32_t first, uint32_t registers) const override;
     void UploadPixel(uint32_t first, uint32_t registers) const override;
     eShaderRegisterKind Kind() const override { return eShaderRegisterKind::Int; }
-    bool ReadMaterialValue(cShaderBytes& bytes, IShaderTextureSource* textures) override;
+    bool ReadMaterialValue(cShaderBytes& bytes, cTextureManager* textures) override;
     std::unique_ptr<cShaderRegisterData> Clone() const override;
 
 private:

@@ -1,8 +1,8 @@
 #include "render/shader/shader_set.h"
 
+#include "render/resources/current_device.h"
 #include "render/shader/global_shader_registers.h"
 #include "render/shader/shader_bytes.h"
-#include "render/shader/shader_device.h"
 #include "render/shader/shader_file_format.h"
 #include "render/shader/shader_key.h"
 
@@ -60,7 +60,7 @@ std::string_view ReadSource(cShaderBytes& in)
 
 void MakePrograms(cShader& shader, std::string_view vertex, std::string_view pixel)
 {
-    Gfx::IDevice* device = ShaderDevice();
+    Gfx::IDevice* device = CurrentGfxDevice();
     if (!device)
         return;
     std::string log;

@@ -38,7 +38,7 @@ uint32_t cSerialiseBIN::NameHash(const char* name)
     return Crc32(name, static_cast<uint64_t>(StrLength(name)), 0xFFFFFFFFu);
 }
 
-cSerialiseBIN::cSerialiseBIN(cSerialFile* file, uint32_t flags, float expectedVersion)
+cSerialiseBIN::cSerialiseBIN(Store::cFile* file, uint32_t flags, float expectedVersion)
     : cSerialise(file, flags, expectedVersion), mBeginMarker(kBeginMarker), mEndMarker(kEndMarker)
 {
     mKind = eSerialiseKind::Binary;
@@ -66,8 +66,13 @@ bool cSerialiseBIN::Begin()
         return true;
     }
 
-    const uint32_t size = mFile->Size();
-    mReadBuffer.assign(size, 0);
+    const int64_t size = mFile->Size();
+    if (size < 0 || size > kMaxFileSize)
+    {
+        cSerialise::End();
+        return false;
+    }
+    mReadBuffer.assign(static_cast<size_t>(size), 0);
     if ((size && mFile->Read(mReadBuffer.data(), size) != size) || mFile->Error() != 0)
     {
         mReadBuffer.clear();
@@ -126,7 +131,6 @@ bool cSerialiseBIN::End()
         Message(SerialiseMessage::kWarning,
                 "BeginObject/EndObject pairs did not match! bad things will probably happen now :(");
     bool ok = true;
-    cSerialFile* file = mFile;
     const bool saving = IsSaving();
     if (saving)
     {
@@ -139,7 +143,7 @@ bool cSerialiseBIN::End()
     mWriteBuffer.clear();
     mWriteBuffer.shrink_to_fit();
     cSerialise::End();
-    if (saving && file && !HasFlag(SerialiseFlag::kLeaveFileOpen) && file->Error() != 0)
+    if (saving && mCloseCode != 0)
         ok = false;
     return ok;
 }
@@ -149,7 +153,7 @@ bool cSerialiseBIN::End()
 bool cSerialiseBIN::WriteItem(const void* data, uint32_t count)
 {
     if (IsPacked())
-        return count == 0 || mFile->Write(data, count);
+        return count == 0 || mFile->Write(data, count) == count;
     const size_t start = RoundUp4(static_cast<uint32_t>(mWriteBuffer.size()));
     if (start + RoundUp4(count) > kWriteCapacity)
     {

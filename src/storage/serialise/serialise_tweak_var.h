@@ -5,6 +5,7 @@
 
 #include "storage/serialise/serialise.h"
 #include "storage/serialise/xml/xml_node.h"
+#include "storage/store/file_adapters.h"
 
 #include "core/id_name_table.h"
 #include "tweak/tweak_node.h"
@@ -47,7 +48,7 @@ constexpr uint32_t kCurveInPlace = 0x10;  ///< A data curve does not add its nam
 /// Holds the file of the tweak-variable walk, so that it exists before the serialiser is built on it.
 struct sTweakVarFile
 {
-    cNullFile mNullFile{"TweakVar"};
+    Store::cNullFile mNullFile{"TweakVar", Store::kModeWrite};
 };
 
 class cSerialiseTweakVar : private sTweakVarFile, public cSerialise

@@ -85,7 +85,7 @@ std::vector<std::string> SplitAtCommas(const char* text)
 }
 } // namespace
 
-cSerialiseXML::cSerialiseXML(cSerialFile* file, uint32_t flags, float expectedVersion,
+cSerialiseXML::cSerialiseXML(Store::cFile* file, uint32_t flags, float expectedVersion,
                              const cXMLElement* templateElement)
     : cSerialise(file, flags, expectedVersion), mTemplate(templateElement)
 {
@@ -118,7 +118,7 @@ bool cSerialiseXML::Begin()
             return false;
         };
         if (!HasFlag(SerialiseFlag::kNoRewind))
-            mFile->Rewind();
+            mFile->Seek(0, 0, 0);
         if (!mDocument->LoadFile(*mFile))
         {
             Message(SerialiseMessage::kError, "Couldn't load XML file `%s': %s", FileName(), mDocument->GetErrorText());
@@ -148,7 +148,6 @@ bool cSerialiseXML::End()
 {
     FinishDynamicCreation();
     bool ok = true;
-    cSerialFile* file = mFile;
     const bool saving = IsSaving();
     if (saving && mDocument)
         ok = mDocument->SaveFile(*mFile);
@@ -156,12 +155,12 @@ bool cSerialiseXML::End()
         EndNode();
     cSerialise::End();
     // A folder mount puts the new file in place when it is closed: that too can fail.
-    if (saving && file && !HasFlag(SerialiseFlag::kLeaveFileOpen) && file->Error() != 0)
+    if (saving && mCloseCode != 0)
         ok = false;
     return ok;
 }
 
-bool cSerialiseXML::SaveTo(cSerialFile& file)
+bool cSerialiseXML::SaveTo(Store::cFile& file)
 {
     return mDocument && mDocument->SaveFile(file);
 }

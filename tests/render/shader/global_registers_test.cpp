@@ -158,7 +158,7 @@ TEST(SamplerPairs, TranslatesFileCodesAndDropsUnknownOnes)
     {
         uint32_t mState, mValue;
         bool mKept;
-        sShaderSamplerPair mPair;
+        sSamplerPair mPair;
     };
     using Gfx::eAddress;
     using Gfx::eFilter;
@@ -175,26 +175,32 @@ TEST(SamplerPairs, TranslatesFileCodesAndDropsUnknownOnes)
     };
     for (const sCase& c : cases)
     {
-        sShaderSamplerPair pair;
+        sSamplerPair pair;
         EXPECT_EQ(SamplerPairFromMaterialCodes(c.mState, c.mValue, pair), c.mKept) << c.mState << " " << c.mValue;
         if (c.mKept)
         {
             EXPECT_EQ(pair, c.mPair) << c.mState;
         }
     }
-    EXPECT_TRUE(IsDefaultSamplerPair({Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Linear)}));
-    EXPECT_FALSE(IsDefaultSamplerPair({Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Point)}));
 }
 
-TEST_F(cShaderFixture, SamplerUploadSetsItsStatesAndTexture)
+TEST_F(cShaderFixture, SamplerUploadLeavesItsStatesOnTheDeviceAndTheCacheDirty)
 {
     Pigmo2::cShaderRegisterDataSampler* cubemap = mGlobals->FindSampler("cloudshadow_cubemap");
+    EXPECT_EQ(cubemap->Texture(), Pigmo2::DefaultTexture());
     cubemap->SetMirrorAddressing();
     const uint32_t version = cubemap->Version();
     cubemap->SetMirrorAddressing();
     EXPECT_EQ(cubemap->Version(), version);
     EXPECT_EQ(cubemap->Pairs().size(), 6u);
+
+    cSamplerStateCache* cache = SamplerStateCache(2);
+    ASSERT_NE(cache, nullptr);
+    cache->Apply();
+    const uint32_t before = mDevice->SamplerState(2, Gfx::eSamplerState::AddressV);
     cubemap->UploadPixel(2, 1);
     EXPECT_EQ(mDevice->SamplerState(2, Gfx::eSamplerState::AddressV), uint32_t(Gfx::eAddress::Mirror));
-    EXPECT_EQ(mDevice->Texture(2), nullptr);
+    EXPECT_EQ(mDevice->Texture(2), Pigmo2::DefaultTexture()->DeviceTexture());
+    cache->Apply();
+    EXPECT_EQ(mDevice->SamplerState(2, Gfx::eSamplerState::AddressV), before) << "the cache sends its own again";
 }

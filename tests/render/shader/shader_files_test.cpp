@@ -270,8 +270,8 @@ TEST_F(cShaderFixture, MaterialFilesFillInstancesAndOfferGlobalsTheirValues)
     EXPECT_EQ(red->FindBinding("sky_brightness"), nullptr);
     const auto* sampler = red->FindBinding("Map")->Value()->AsSampler();
     ASSERT_EQ(sampler->Pairs().size(), 2u);
-    EXPECT_EQ(sampler->Pairs()[0], (sShaderSamplerPair{Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Point)}));
-    EXPECT_EQ(sampler->Pairs()[1], (sShaderSamplerPair{Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Mirror)}));
+    EXPECT_EQ(sampler->Pairs()[0], (sSamplerPair{Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Point)}));
+    EXPECT_EQ(sampler->Pairs()[1], (sSamplerPair{Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Mirror)}));
 
     // The global took the first offer only, and only as many vectors as it holds.
     EXPECT_EQ(sky->Values()[0], 3.0f);

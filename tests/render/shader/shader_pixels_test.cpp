@@ -6,6 +6,7 @@
 #include "render/shader/material_combo_manager.h"
 #include "render/shader/shader_file_writer.h"
 #include "render/shader/shader_key.h"
+#include "render/texture/texture_manager.h"
 
 #include "core/maths/matrix44.h"
 #include "core/maths/vector4.h"
@@ -42,12 +43,12 @@ constexpr sVertex kLeftHalf[4] = {{-1, 1, 0.5f, 1, 0xFFFFFFFF, 0, 0},
                                   {-1, -1, 0.5f, 1, 0xFFFFFFFF, 0, 1},
                                   {0, -1, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
 
-class cTextures : public IShaderTextureSource
+class cOneTexture : public Pigmo2::cTextureManager
 {
 public:
-    Gfx::cTexture* FindTextureById(uint32_t id) override { return id == 42 ? mGrey : nullptr; }
-    Gfx::cTexture* OpaqueBlackTexture() override { return nullptr; }
-    Gfx::cTexture* mGrey = nullptr;
+    cOneTexture() : cTextureManager("pixels", false) {}
+    Pigmo2::cTexture* FindById(uint32_t id, bool) const override { return id == 42 ? mGrey : nullptr; }
+    Pigmo2::cTexture* mGrey = nullptr;
 };
 
 class ShaderPixels : public ::testing::Test
@@ -67,7 +68,10 @@ protected:
                 GTEST_SKIP() << "no display: " << reason;
             FAIL() << reason;
         }
-        SetShaderDevice(mDevice.get());
+        SetCurrentGfxDevice(mDevice.get());
+        SetupDefaultSamplerPairs();
+        CreateSamplerStateCaches(mDevice.get());
+        Pigmo2::CreateDefaultTextures();
         mGlobals = std::make_unique<cGlobalShaderRegisters>(WriteGlobalRegisterFile(SceneRegisters()));
         mManager = std::make_unique<cShaderManager>(false);
         mLayout = mDevice->CreateVertexLayout(kElements);
@@ -78,7 +82,10 @@ protected:
     {
         mManager.reset();
         mGlobals.reset();
-        SetShaderDevice(nullptr);
+        Pigmo2::DestroyDefaultTextures();
+        DestroySamplerStateCaches();
+        FreeDefaultSamplerPairs();
+        SetCurrentGfxDevice(nullptr);
         mLayout.reset();
         mDevice.reset();
     }
@@ -112,13 +119,10 @@ TEST_F(ShaderPixels, AMaterialDrawsItsTextureTimesItsTintThroughTheGlobalTransfo
     s.mVertexGlobals = {"Trans"};
     mManager->LoadShaderBytes(WriteFxcFile({s}), WriteShadersFile({s}), "pixels");
 
-    Gfx::sTextureDesc desc;
-    auto grey = mDevice->CreateTexture(desc);
-    const uint32_t texel = 0xFF808080;
-    std::memcpy(grey->Lock(0).mBits, &texel, 4);
-    grey->Unlock(0);
-    cTextures textures;
-    textures.mGrey = grey.get();
+    Pigmo2::cTexture grey;
+    ASSERT_TRUE(grey.CreateSolid(0xFF808080));
+    cOneTexture textures;
+    textures.mGrey = &grey;
 
     sMaterialValue tint{"Tint", 2, {1.0f, 0.5f, 0.0f, 1.0f}};
     sMaterialValue map{"Map", 3, {}, 42, {{4, 1}, {5, 1}}};

@@ -2,12 +2,15 @@
 // Shared by the shader tests: captured debug text, a null device installed for shaders, and a global
 // register table made from a register list.
 
+#include "render/resources/current_device.h"
 #include "render/shader/global_shader_registers.h"
-#include "render/shader/shader_device.h"
 #include "render/shader/shader_set.h"
 
 #include "core/debug_output.h"
 #include "platform/gfx/null/null_device.h"
+#include "render/resources/current_device.h"
+#include "render/state/sampler_state_cache.h"
+#include "render/texture/texture.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +68,10 @@ protected:
     {
         Gfx::sDeviceSettings settings;
         mDevice = Gfx::CreateNullDevice(settings);
-        SetShaderDevice(mDevice.get());
+        SetCurrentGfxDevice(mDevice.get());
+        SetupDefaultSamplerPairs();
+        CreateSamplerStateCaches(mDevice.get());
+        Pigmo2::CreateDefaultTextures();
         const auto bytes = WriteGlobalRegisterFile(SceneRegisters());
         mGlobals = std::make_unique<cGlobalShaderRegisters>(bytes);
         mManager = std::make_unique<cShaderManager>(false);
@@ -74,7 +80,10 @@ protected:
     {
         mManager.reset();
         mGlobals.reset();
-        SetShaderDevice(nullptr);
+        Pigmo2::DestroyDefaultTextures();
+        FreeDefaultSamplerPairs();
+        DestroySamplerStateCaches();
+        SetCurrentGfxDevice(nullptr);
         mDevice.reset();
     }
 

@@ -1,5 +1,7 @@
 #include "storage/serialise/serialise_bin.h"
 
+#include "memory_file.h"
+
 #include "sample_object.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +17,7 @@ using tBytes = std::vector<uint8_t>;
 template <class F>
 tBytes Save(F&& body, uint32_t flags = 0, bool expectEnd = true)
 {
-    cMemoryFile file(eFileMode::Write, "out.bin");
+    cMemoryFile file(Store::kModeWrite, "out.bin");
     cSerialiseBIN s(&file, flags, 1.0f);
     EXPECT_TRUE(s.Begin());
     body(s);
@@ -33,7 +35,7 @@ struct sLoad
 template <class F>
 sLoad Load(const tBytes& bytes, F&& body, uint32_t flags = SerialiseFlag::kKeepLog)
 {
-    cMemoryFile file(eFileMode::Read, "in.bin", bytes);
+    cMemoryFile file(Store::kModeRead, "in.bin", bytes);
     cSerialiseBIN s(&file, flags, 1.0f);
     sLoad result;
     result.mBegun = s.Begin();

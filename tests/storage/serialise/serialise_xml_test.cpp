@@ -1,5 +1,7 @@
 #include "storage/serialise/serialise_xml.h"
 
+#include "memory_file.h"
+
 #include "sample_object.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@ namespace
 {
 std::string Save(Pemm::ISerialisable& object, uint32_t flags = 0)
 {
-    cMemoryFile file(eFileMode::Write, "out.xml");
+    cMemoryFile file(Store::kModeWrite, "out.xml");
     cSerialiseXML s(&file, flags, 1.0f);
     EXPECT_TRUE(s.Begin());
     object.Serialise(s);
@@ -33,7 +35,7 @@ struct sLoad
 template <class F>
 sLoad Load(const std::string& text, F&& body, uint32_t flags = SerialiseFlag::kKeepLog)
 {
-    cMemoryFile file(eFileMode::Read, "in.xml", text);
+    cMemoryFile file(Store::kModeRead, "in.xml", text);
     cSerialiseXML s(&file, flags, 1.0f);
     sLoad result;
     result.mBegun = s.Begin();
@@ -254,7 +256,7 @@ TEST(SerialiseXml, BeginFailsOnBadFiles)
 
 TEST(SerialiseXml, EndFailsWhenTheFileCannotBeWritten)
 {
-    cMemoryFile file(eFileMode::Write, "out.xml");
+    cMemoryFile file(Store::kModeWrite, "out.xml");
     cSerialiseXML s(&file, 0, 1.0f);
     ASSERT_TRUE(s.Begin());
     file.FailWrites();
@@ -263,7 +265,7 @@ TEST(SerialiseXml, EndFailsWhenTheFileCannotBeWritten)
 
 TEST(SerialiseXml, NestingStopsAtTheLimit)
 {
-    cMemoryFile file(eFileMode::Write, "out.xml");
+    cMemoryFile file(Store::kModeWrite, "out.xml");
     cSerialiseXML s(&file, 0, 1.0f);
     ASSERT_TRUE(s.Begin());
     int32_t opened = 0;
@@ -277,7 +279,7 @@ TEST(SerialiseXml, NestingStopsAtTheLimit)
 
 TEST(SerialiseXml, ReadWriteFileKeepsWhatTheObjectDoesNotWrite)
 {
-    cMemoryFile file(eFileMode::ReadWrite, "rw.xml",
+    cMemoryFile file(kModeReadWrite, "rw.xml",
                      std::string("<Root FileVersion='1.0'><Bike Speed='1' Colour='red'/></Root>"));
     cSerialiseXML s(&file, 0, 1.0f);
     ASSERT_TRUE(s.Begin());
