@@ -63,6 +63,12 @@ public:
     void SetEffect(IEffect* effect) override;
     /// Recomputes the 3D mix from the listeners (positional events) and passes on volume and pitch.
     void Place();
+    /// Once per audio tick: follows the listeners while a positional event sounds.
+    void Tick()
+    {
+        if (mRunning && HasFlag(mDesc->mFlags, eEventFlags::Positional))
+            Place();
+    }
 
 private:
     void OnValuesChanged() override { Place(); }
@@ -416,7 +422,7 @@ std::unique_ptr<cPcmOutput> cMixerSystem::CreatePcmOutput(uint32_t sampleRate, u
 void cMixerSystem::Update(float)
 {
     for (cMixerInstance* instance : mInstances)
-        instance->Place();
+        instance->Tick();
     for (cMixerStream* stream : mStreams)
         stream->Pump();
 }
