@@ -323,8 +323,8 @@ void cMixerSystem::SetReverb(const sReverbProperties& p)
                                            p.mHFReference};
     FAudioFXReverbParameters native;
     ReverbConvertI3DL2ToNative(&i3dl2, &native);
-    FAudioVoice_SetEffectParameters(mReverb, 0, &native, sizeof(native), FAUDIO_COMMIT_NOW);
     FAudioVoice_EnableEffect(mReverb, 0, FAUDIO_COMMIT_NOW);
+    FAudioVoice_SetEffectParameters(mReverb, 0, &native, sizeof(native), FAUDIO_COMMIT_NOW);
     FAudioVoice_SetVolume(mReverb, 1.0f, FAUDIO_COMMIT_NOW);
 }
 
