@@ -11,6 +11,9 @@ target_compile_options(korvan_options INTERFACE
     # GCC 12 reports impossible overlaps inside std::string assignments at -O3 (a known false positive).
     -Wno-restrict)
 target_include_directories(korvan_options INTERFACE ${CMAKE_SOURCE_DIR}/src)
+# Headers that the build makes (the text ids, as "gen/text_ids.h").
+set(KORVAN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+target_include_directories(korvan_options INTERFACE ${KORVAN_GENERATED_DIR})
 
 if(KORVAN_SANITIZE STREQUAL "address")
     target_compile_options(korvan_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer

@@ -23,11 +23,11 @@ bool cPCDualInput::Init(int port)
     mPadAttached = false;
     Platform::sDeviceId id;
     if (mPC.FindPadDevice(id))
-        AttachXInput();
+        AttachPad();
     return mPCActive || mPadActive;
 }
 
-bool cPCDualInput::AttachXInput()
+bool cPCDualInput::AttachPad()
 {
     const int slot = gPadPoll.mNextSlot;
     gPadPoll.mNextSlot = std::min(gPadPoll.mNextSlot + 1, kPadCount);
@@ -105,7 +105,7 @@ void StartControllerPorts()
     gPortObjects[keyboardPort]->mPC.AddKeyboard();
     for (int port = 0; port < kMaxControllerPorts; ++port)
         if (!gPortObjects[port]->IsConnected() && !gPortObjects[port]->mPadAttached)
-            gPortObjects[port]->AttachXInput();
+            gPortObjects[port]->AttachPad();
 }
 
 void StopControllerPorts()

@@ -12,10 +12,10 @@ public:
     void Update() override;
     bool IsConnected() override;
     void SetRumble(float small, float large) override;
-    virtual bool AttachXInput();
+    virtual bool AttachPad();
 
-    bool IsXInputAttached() const { return mPadAttached; }
-    int GetXInputIndex() const { return mPad.mPort; }
+    bool IsPadAttached() const { return mPadAttached; }
+    int GetPadSlot() const { return mPad.mPort; }
 
     bool mPCActive = false;
     bool mPadActive = false;

@@ -24,6 +24,8 @@ bool Startup(const sStartOptions& options)
     // The window's close button asks the game; the game decides when to end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // The screen saver stays as the user has it until the game switches it off itself.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
     // Without a session bus the system library would start one for the display; a game has no use for it.
     if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))

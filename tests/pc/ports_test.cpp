@@ -173,18 +173,8 @@ protected:
         Platform::Shutdown();
     }
 
-    // Sends keys through the display server as a player's keyboard would, and waits until the last one
-    // has reached the window.
-    void Keys(const std::string& xdotoolArguments, Platform::eKey lastUp)
-    {
-        ASSERT_EQ(KorvanTest::RunShell("xdotool " + xdotoolArguments), 0);
-        PumpUntil([lastUp] { return KeyTable[TranslateVirtualKey(lastUp)] == 0 && gSeenUp; });
-    }
-
     KorvanTest::cPrivateDisplay mDisplay;
-    static bool gSeenUp;
 };
-bool KeyboardPortsTest::gSeenUp = true;
 
 TEST_F(KeyboardPortsTest, RealKeysReachPortZeroIncludingAPressShorterThanAFrame)
 {

@@ -32,21 +32,3 @@ void KvBike::ResolveContacts(float h)
     mBackWheel.ResolveContacts(h);
     cVehicle::ResolveContacts(h);
 }
-
-void KvBike::Integrate(float h)
-{
-    mFrontWheel.mBodyPushOut = mPushOut;
-    mBackWheel.mBodyPushOut = mPushOut;
-    cVehicle::Integrate(h);
-    mFrontWheel.ProbeContact(h);
-    mBackWheel.ProbeContact(h);
-}
-
-void KvBike::Reset(const Vector3& position, const Matrix33& rotation)
-{
-    cVehicle::Reset(position, rotation);
-    mFrontWheel.Reset();
-    mBackWheel.Reset();
-    mContactCount = 0;
-    mFrontContactCount = 0;
-}

@@ -54,14 +54,14 @@ public:
         }
         mDirtyList.clear();
     }
-    /// Calls send(state, applied) for every state in the undo stack whose applied value is known: makes a
-    /// device that others have touched agree with what this recorder believes it holds.
+    /// Calls send(state, applied) for every state whose applied value is known: makes a device that others
+    /// have touched agree with what this recorder believes it holds.
     template <typename Send>
     void ResendRecorded(Send&& send) const
     {
-        for (const sUndo& undo : mUndo)
-            if (mApplied[undo.mState] != kUnknownValue)
-                send(undo.mState, mApplied[undo.mState]);
+        for (uint32_t state = 0; state < N; ++state)
+            if (mApplied[state] != kUnknownValue)
+                send(state, mApplied[state]);
     }
 
 private:

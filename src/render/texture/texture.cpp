@@ -128,7 +128,8 @@ bool cTexture::Load2D(Loader& loader, Gfx::eFormat format, uint32_t levels, uint
     const sClampedSize size = ClampTextureSize(width, height, levels);
     AddTextureMemoryStats(TextureBytesPerPixel(format), size.mWidth, size.mHeight);
     if (format != Gfx::eFormat::Unknown)
-        Create(size.mWidth, size.mHeight, format, levels - size.mDropped);
+        Create(size.mWidth, size.mHeight, format,
+               std::min(levels - size.mDropped, Gfx::FullChainLevels(size.mWidth, size.mHeight)));
     const bool fill = IsPowerOfTwo(width) && IsPowerOfTwo(height);
     if (mDevice && !fill)
     {
@@ -143,18 +144,15 @@ bool cTexture::Load2D(Loader& loader, Gfx::eFormat format, uint32_t levels, uint
         }
     }
     std::vector<uint8_t> row;
-    uint32_t levelHeight = size.mHeight;
     for (uint32_t i = 0; i < levels; ++i)
     {
         const uint32_t n = loader.ReadU32();
         if (n > loader.Remaining())
             return false;
-        const bool skip = i < size.mDropped || !mDevice || !fill;
+        const bool skip = i < size.mDropped || !mDevice || !fill || i - size.mDropped >= mDevice->Levels();
         if (skip)
         {
             loader.Seek(n, true);
-            if (i >= size.mDropped)
-                levelHeight = std::max(levelHeight / 2, 1u);
             continue;
         }
         const uint32_t level = i - size.mDropped;
@@ -181,7 +179,6 @@ bool cTexture::Load2D(Loader& loader, Gfx::eFormat format, uint32_t levels, uint
             }
         }
         mDevice->Unlock(level);
-        levelHeight = std::max(levelHeight / 2, 1u);
     }
     return true;
 }
@@ -195,7 +192,7 @@ bool cTexture::LoadCube(Loader& loader, Gfx::eFormat format, uint32_t levels, ui
         desc.mShape = Gfx::eTextureShape::Cube;
         desc.mWidth = edge;
         desc.mHeight = edge;
-        desc.mLevels = levels;
+        desc.mLevels = std::min(levels, Gfx::FullChainLevels(edge, edge));
         desc.mFormat = format;
         Own(device->CreateTexture(desc));
     }

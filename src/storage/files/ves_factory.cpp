@@ -23,7 +23,7 @@ VesFactory::VesFactory(const char* name, const char* base, char separator)
 
 VesFactory::~VesFactory() = default;
 
-void VesFactory::TranslatePath(const char* path, char* out, size_t outSize, char* options) const
+bool VesFactory::TranslatePath(const char* path, char* out, size_t outSize, char* options) const
 {
     size_t n = 0;
     if (mBase)
@@ -32,7 +32,10 @@ void VesFactory::TranslatePath(const char* path, char* out, size_t outSize, char
         out[0] = '\0';
     char name[kVesMountNameSize];
     VesParsePath(path, out + n, outSize - n, options, name, sizeof(name));
+    const char* bar = std::strchr(path, '|');
+    const size_t wanted = (mBase ? std::strlen(mBase) : 0) + std::strlen(bar ? bar + 1 : path);
     NormalisePath(out);
+    return wanted < outSize;
 }
 
 void VesFactory::NormalisePath(char* text) const
@@ -79,25 +82,73 @@ void VesFactory::NormalisePath(char* text) const
 
 std::unique_ptr<VesLoader> VesFactory::NewLoader()
 {
-    return nullptr;
+    std::unique_ptr<VesLoader> object = CreateLoader();
+    if (object)
+        object->SetFactory(this);
+    return object;
 }
+
 std::unique_ptr<VesSaver> VesFactory::NewSaver()
 {
-    return nullptr;
+    std::unique_ptr<VesSaver> object = CreateSaver();
+    if (object)
+        object->SetFactory(this);
+    return object;
 }
+
 std::unique_ptr<VesFinder> VesFactory::NewFinder()
 {
-    return nullptr;
+    std::unique_ptr<VesFinder> object = CreateFinder();
+    if (object)
+        object->SetFactory(this);
+    return object;
 }
+
 std::unique_ptr<VesRemover> VesFactory::NewRemover()
 {
-    return nullptr;
+    std::unique_ptr<VesRemover> object = CreateRemover();
+    if (object)
+        object->SetFactory(this);
+    return object;
 }
+
 std::unique_ptr<VesMkdir> VesFactory::NewMkdir()
+{
+    std::unique_ptr<VesMkdir> object = CreateMkdir();
+    if (object)
+        object->SetFactory(this);
+    return object;
+}
+
+std::unique_ptr<VesRmdir> VesFactory::NewRmdir()
+{
+    std::unique_ptr<VesRmdir> object = CreateRmdir();
+    if (object)
+        object->SetFactory(this);
+    return object;
+}
+
+std::unique_ptr<VesLoader> VesFactory::CreateLoader()
 {
     return nullptr;
 }
-std::unique_ptr<VesRmdir> VesFactory::NewRmdir()
+std::unique_ptr<VesSaver> VesFactory::CreateSaver()
+{
+    return nullptr;
+}
+std::unique_ptr<VesFinder> VesFactory::CreateFinder()
+{
+    return nullptr;
+}
+std::unique_ptr<VesRemover> VesFactory::CreateRemover()
+{
+    return nullptr;
+}
+std::unique_ptr<VesMkdir> VesFactory::CreateMkdir()
+{
+    return nullptr;
+}
+std::unique_ptr<VesRmdir> VesFactory::CreateRmdir()
 {
     return nullptr;
 }

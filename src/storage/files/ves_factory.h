@@ -27,17 +27,28 @@ public:
     void SetBase(const char* base) { mBase = base; }
 
     /// Writes base + path within the mount, normalised, into out, and the option list into options
-    /// (kVesOptionsSize bytes).
-    virtual void TranslatePath(const char* path, char* out, size_t outSize, char* options) const;
+    /// (kVesOptionsSize bytes). False when the path had to be cut to fit.
+    virtual bool TranslatePath(const char* path, char* out, size_t outSize, char* options) const;
     /// Separators become this mount's, surrounding quotes go, "\.\" and "x\..\" pieces collapse.
     void NormalisePath(char* text) const;
 
-    virtual std::unique_ptr<VesLoader> NewLoader();
-    virtual std::unique_ptr<VesSaver> NewSaver();
-    virtual std::unique_ptr<VesFinder> NewFinder();
-    virtual std::unique_ptr<VesRemover> NewRemover();
-    virtual std::unique_ptr<VesMkdir> NewMkdir();
-    virtual std::unique_ptr<VesRmdir> NewRmdir();
+    /// Each makes a new, closed object of this mount (null when the mount cannot do that). The
+    /// object knows its factory, so that its Open translates paths through it.
+    std::unique_ptr<VesLoader> NewLoader();
+    std::unique_ptr<VesSaver> NewSaver();
+    std::unique_ptr<VesFinder> NewFinder();
+    std::unique_ptr<VesRemover> NewRemover();
+    std::unique_ptr<VesMkdir> NewMkdir();
+    std::unique_ptr<VesRmdir> NewRmdir();
+
+protected:
+    /// What each kind of mount makes; the base class makes nothing.
+    virtual std::unique_ptr<VesLoader> CreateLoader();
+    virtual std::unique_ptr<VesSaver> CreateSaver();
+    virtual std::unique_ptr<VesFinder> CreateFinder();
+    virtual std::unique_ptr<VesRemover> CreateRemover();
+    virtual std::unique_ptr<VesMkdir> CreateMkdir();
+    virtual std::unique_ptr<VesRmdir> CreateRmdir();
 
 private:
     const char* mName;

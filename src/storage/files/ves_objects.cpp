@@ -17,10 +17,11 @@ bool VesBase::Open(const char* path)
     if (mOpen)
         Close();
     char translated[kVesPathSize] = "";
+    bool fits = true;
     if (mFactory)
     {
         mPath = path ? path : "";
-        mFactory->TranslatePath(mPath.c_str(), translated, sizeof(translated), mOptions);
+        fits = mFactory->TranslatePath(mPath.c_str(), translated, sizeof(translated), mOptions);
     }
     else if (path && *path)
     {
@@ -32,6 +33,12 @@ bool VesBase::Open(const char* path)
     // options their creator gave them (AdoptIdentity), so that reports name the file and honour
     // "noassert".
     ClearError();
+    if (!fits)
+    {
+        // A cut path could name some other file.
+        SetError(VesError::INVALID_ARGUMENT, "open");
+        return false;
+    }
     OpenImpl(translated);
     if (mError == VesError::OK)
         mOpen = true;

@@ -129,3 +129,12 @@ bool VesOptionsQuiet(const char* options)
         return false;
     return *value == '\0' || std::strtol(value, nullptr, 0) != 0;
 }
+
+const char* VesFileName(const char* path)
+{
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '/' || *c == '\\')
+            name = c + 1;
+    return name;
+}

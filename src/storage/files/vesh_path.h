@@ -27,3 +27,6 @@ bool VesOptionsQuiet(const char* options);
 /// Copies at most size - 1 bytes of text and terminates; a cut never splits a UTF-8 character.
 /// Returns the number of bytes copied.
 size_t VesCopyText(char* out, size_t size, std::string_view text);
+
+/// The id of a file name: the part after its last "/" or "\" (the whole text without one).
+const char* VesFileName(const char* path);

@@ -1,8 +1,14 @@
 #pragma once
 // Racing bikes for the tests and the benchmarks: a bike body on two wheels with its shape and list entry.
 #include "../physics_scene.h"
+#include "physics/bike/bike_setup_data.h"
 #include "physics/bike/coll_skin_kv_bike.h"
 #include "physics/bike/kv_bike.h"
+#include "tweak/korvan_loader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include <cmath>
 #include <memory>
@@ -10,35 +16,41 @@
 namespace BikeScene
 {
 
-/// A bike of mass 1 on two wheels 1.4 m apart; the body spheres of the collision tuning when asked for.
+/// Applies the starter handling files of assets/handling (once) and answers the starter model's set-up data.
+inline sSpecificBikeSetupData& StarterHandling()
+{
+    static sSpecificBikeSetupData* setup = [] {
+        sSpecificBikeSetupData* s = RegisterSetupData("starter");
+        const std::filesystem::path folder =
+            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" /
+            "handling";
+        for (const char* name : {"generic_phys.params", "ai_control.params", "starter_phys.params"})
+        {
+            std::ifstream in(folder / name, std::ios::binary);
+            KorvanLoader loader;
+            loader.SetText(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+            loader.Parse();
+        }
+        return s;
+    }();
+    return *setup;
+}
+
+/// The starter bike on its wheels, with its collision shape and list entry, standing upright at a position.
 struct sTestBike
 {
-    explicit sTestBike(const Vector3& position, bool bodySpheres = false) : entry(&skin, &bike, nullptr, true)
+    explicit sTestBike(const Vector3& position, bool bodySpheres = true)
+        : bike(&racer), entry(&skin, &bike, nullptr, true)
     {
-        sBodySetup setup;
-        setup.mInertia = BoxInertia(1.0f, 0.7f, 1.2f, 1.5f);
-        bike.Setup(setup);
-        sGearboxSetup gears;
-        bike.mGearbox.Setup(gears, 14000.0f);
+        bike.Initialise(StarterHandling());
         bike.Reset(position, Matrix33::Identity);
-        for (int w = 0; w < 2; ++w)
-        {
-            sWheelSetup wheel(Vector3(0.0f, -0.25f, w == 0 ? 0.7f : -0.7f));
-            wheel.mRadius = 0.3f;
-            wheel.mWidth = 0.1f;
-            wheel.mMinPos = -0.05f;
-            wheel.mMaxPos = 0.15f;
-            wheel.mStiffness = 250.0f;
-            wheel.mDamping = 15.0f;
-            wheel.mMass = 0.1f;
-            bike.Wheel(w).Setup(wheel);
-        }
         skin.SetBody(&bike);
         if (bodySpheres)
             skin.SetBodySpheresFromTuning();
         skin.Place(position, bike.mRotation);
     }
 
+    sKvBikeRacer racer;
     KvBike bike;
     CollSkinKvBike skin;
     BikePhysObj entry;

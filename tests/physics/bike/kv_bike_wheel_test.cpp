@@ -11,28 +11,33 @@
 using namespace PhysicsScene;
 using BikeScene::sTestBike;
 
-TEST(KvBikeWheels, ABikeDroppedOnTheMeshSettlesOnItsSuspension)
+TEST(KvBikeWheels, TheStarterBikeSettlesOnItsSuspensionAndStaysAtRest)
 {
     sGroundWorld world;
-    sTestBike test(Vector3(0.0f, 0.8f, 0.0f));
+    sTestBike test(Vector3(2.0f, 0.8f, -3.0f));
+    // Before the start the bike is never put to rest, so it settles on its springs.
+    test.racer.mRaceStarted = false;
     RegisterPhysObj(&test.entry, false, false);
-    bool landed = false;
-    for (int tick = 0; tick < 180; ++tick)
+    for (int tick = 0; tick < 120; ++tick)
     {
         PhysicsTick(kTick);
-        landed = landed || test.bike.mContactCount == 2;
         ASSERT_GT(test.bike.mPosition.y, 0.3f) << "tick " << tick;
     }
-    EXPECT_TRUE(landed);
     EXPECT_EQ(test.bike.mContactCount, 2);
-    // Each wheel carries half the weight: 12.5 / 250 = 0.05 of compression.
-    EXPECT_NEAR(test.bike.mFrontWheel.mSuspension, 0.05f, 0.02f);
-    EXPECT_NEAR(test.bike.mBackWheel.mSuspension, 0.05f, 0.02f);
-    EXPECT_NEAR(test.bike.mPosition.y, 0.5f, 0.03f);
-    EXPECT_LT(std::fabs(test.bike.mVelocity.y), 0.05f);
-    EXPECT_NEAR(test.bike.mRotation.Row(1).y, 1.0f, 1e-3f);
+    // Each wheel carries half the weight: 12.5 / 250 = 0.05 of compression, ground depth included.
+    EXPECT_NEAR(test.bike.mFrontWheel.mSuspension + test.bike.mFrontWheel.mGroundDepth, 0.05f, 0.005f);
+    EXPECT_NEAR(test.bike.mBackWheel.mSuspension + test.bike.mBackWheel.mGroundDepth, 0.05f, 0.005f);
     EXPECT_EQ(test.bike.mFrontWheel.mSurface, static_cast<int32_t>(eSurface::Track));
     EXPECT_EQ(test.bike.mFrontWheel.mAirTime, 0.0f);
+
+    test.racer.mRaceStarted = true;
+    const Vector3 settled = test.bike.mPosition;
+    for (int tick = 0; tick < 5 * 60; ++tick)
+        PhysicsTick(kTick);
+    EXPECT_NEAR(test.bike.mPosition.y, 0.5f, 0.03f);
+    EXPECT_LT(Vector3Length(test.bike.mPosition - settled), 0.01f);
+    EXPECT_NEAR(test.bike.mRotation.Row(1).y, 1.0f, 1e-3f);
+    EXPECT_EQ(test.bike.mCrashed, 0);
 }
 
 TEST(KvBikeWheels, AWheelWithoutContactsIsInTheAirAndItsSpringRelaxes)
@@ -100,7 +105,7 @@ TEST(KvBikeWheels, ShapeSnapshotRestoresTheSameShape)
     test.skin.Place(Vector3(9, 9, 9), Matrix33::Identity);
     test.skin.RestoreSnapshot(record);
     EXPECT_EQ(test.skin.mWheelCentrePrev[1], prevCentre);
-    EXPECT_EQ(test.skin.mBodySpheres.Count(), 0);
+    EXPECT_EQ(test.skin.mBodySpheres.Count(), 6);
     EXPECT_EQ(record[12], 0);
     EXPECT_NEAR(test.skin.Box().mMin.x, box.mMin.x, 1e-5f);
     EXPECT_NEAR(test.skin.Box().mMax.z, box.mMax.z, 1e-5f);

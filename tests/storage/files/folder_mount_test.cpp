@@ -2,7 +2,11 @@
 
 #include <sys/resource.h>
 
+#include "storage/files/compress/compressor.h"
+
+#include <algorithm>
 #include <csignal>
+#include <thread>
 
 using FolderMount = MountFixture;
 
@@ -211,4 +215,99 @@ TEST_F(FolderMount, RemovesAndMakesFolders)
     EXPECT_EQ(again.Error(), VesError::FILE_EXISTS);
     EXPECT_TRUE(DirectoryRemover("data|NEWDIR").IsOpen());
     EXPECT_FALSE(std::filesystem::exists(mFolder / "newdir"));
+}
+
+namespace
+{
+int gFrames = 0;
+int gDepth = 0;
+int gDeepest = 0;
+void DrawFrame()
+{
+    ++gFrames;
+    gDeepest = std::max(gDeepest, ++gDepth);
+    Loader inner("small(noassert)|seq.bin"); // A read from inside the frame must not draw again
+    std::vector<uint8_t> bytes(64);
+    inner.Read(bytes.data(), 64);
+    --gDepth;
+}
+} // namespace
+
+TEST_F(FolderMount, FillHookRunsOnItsOwnThreadAndNeverInsideItself)
+{
+    mFolder.Write("seq.bin", std::vector<uint8_t>(64, 1));
+    const VesFillHook previous = VesSetFillHook(DrawFrame);
+    {
+        Loader loader("small|seq.bin");
+        std::vector<uint8_t> bytes(64);
+        loader.Read(bytes.data(), 64);
+    }
+    EXPECT_GE(gFrames, 4); // One per 16-byte refill
+    EXPECT_EQ(gDeepest, 1);
+    const int before = gFrames;
+    std::thread other([] {
+        Loader loader("small|seq.bin");
+        std::vector<uint8_t> bytes(64);
+        loader.Read(bytes.data(), 64);
+    });
+    other.join();
+    EXPECT_EQ(gFrames, before);
+    VesSetFillHook(previous);
+}
+
+TEST_F(FolderMount, CodecMountsUnpackFilesOfOtherMounts)
+{
+    lzssUnpackFactory lzss;
+    lzahUnpackFactory lzah;
+    VesRegisterFactory(&lzss);
+    VesRegisterFactory(&lzah);
+    const std::vector<uint8_t> data(5000, 'k');
+    mFolder.Write("packed/a.lzss", VesCompress(eVesCompression::Lzss, data.data(), data.size()));
+    mFolder.Write("packed/a.lzah", VesCompress(eVesCompression::Lzah, data.data(), data.size()));
+    Loader first("lzss|data|PACKED\\a.lzss");
+    EXPECT_EQ(ReadAll(first), std::string(5000, 'k'));
+    Loader second("lzah|data|packed/a.lzah");
+    EXPECT_EQ(ReadAll(second), std::string(5000, 'k'));
+    Loader missing("lzss(noassert)|data|packed/none");
+    EXPECT_EQ(missing.Error(), VesError::FILE_NOT_FOUND);
+    Loader unknown("lzss(noassert)|nomount|x");
+    EXPECT_EQ(unknown.Error(), VesError::UNKNOWN_FILESYSTEM);
+    EXPECT_TRUE(gReports().empty());
+}
+
+TEST_F(FolderMount, PathsTooLongToTranslateAreRefusedNotCut)
+{
+    mFolder.Write("a.txt", "x");
+    const std::string longPath = "data(noassert)|" + std::string(300, 'a') + "/../a.txt";
+    Loader loader(longPath.c_str());
+    EXPECT_EQ(loader.Error(), VesError::INVALID_ARGUMENT);
+}
+
+TEST_F(FolderMount, DeepInstallFoldersDoNotCountAgainstThePathLimit)
+{
+    std::string deep;
+    for (int i = 0; i < 12; ++i)
+        deep += "install_folder_level_" + std::to_string(i) + "/";
+    mFolder.Write(deep + "pcdata/tracks/t.txt", "deep");
+    WinFileFactory far("far", 1024);
+    far.SetFolder(mFolder.Folder() + deep);
+    VesRegisterFactory(&far);
+    ASSERT_GT(far.Folder().size(), kVesPathSize);
+    Loader loader("far|PCDATA/tracks/T.TXT");
+    EXPECT_EQ(ReadAll(loader), "deep");
+}
+
+TEST_F(FolderMount, CompressorWritesStreamsInPieces)
+{
+    lzahUnpackFactory lzah;
+    VesRegisterFactory(&lzah);
+    const std::string text = "pieces of a stream, pieces of a stream, pieces";
+    {
+        Saver saver("data|pieces.lzah");
+        cVesCompressor compressor(eVesCompression::Lzah, *saver.Object());
+        EXPECT_TRUE(compressor.Encode(text.data(), 10, false));
+        EXPECT_TRUE(compressor.Encode(text.data() + 10, text.size() - 10, true));
+    }
+    Loader loader("lzah|data|pieces.lzah");
+    EXPECT_EQ(ReadAll(loader), text);
 }

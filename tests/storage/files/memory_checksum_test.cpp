@@ -68,6 +68,11 @@ TEST_F(MemoryMounts, CachedArchivesAndTheAsynchronousFile)
     EXPECT_EQ(ReadAll(model), "model");
     Loader texture("bike_kv_archive|KV500/FRAME.TEX");
     EXPECT_EQ(ReadAll(texture), "tex");
+    model.Close();
+    texture.Close();
+    EXPECT_EQ(VesCacheCount(), 1u); // The cached archive keeps its file in memory between entries
+    ArkCloseArchive();
+    EXPECT_EQ(VesCacheCount(), 0u);
 
     EXPECT_FALSE(WinAsyncFilePoll());
     EXPECT_FALSE(WinAsyncFileStartRead((mFolder.Folder() + "bikes_main\\missing.ark").c_str()));

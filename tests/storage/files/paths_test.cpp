@@ -68,6 +68,12 @@ TEST(VeshPath, OptionListNeverOverflows)
     EXPECT_EQ(parsed.mOptions.front(), "option0");
 }
 
+TEST(VeshPath, FileNameIsThePartAfterTheLastSlash)
+{
+    EXPECT_STREQ(VesFileName("root_archive|frontend\\menu/logo.tex"), "logo.tex");
+    EXPECT_STREQ(VesFileName("plain"), "plain");
+}
+
 TEST(VeshPath, OptionLookUp)
 {
     const char options[] = "hash=0x10\0hash7\0noasserts\0bare\0";

@@ -274,3 +274,47 @@ TEST(AsyncPlugin, ServesRequestsInTheBackground)
     EXPECT_FALSE(queue.Collect(c, result, true)); // Nothing queued: no wait for ever
     EXPECT_TRUE(queue.QueueRead(c, first, 2));
 }
+
+TEST_F(VeshAdapter, AccessorsKeepTheirOwnPositionAndProxiesPassErrorsOn)
+{
+    mFolder.Write("two.bin", "abcdef");
+    VeshFileSystem adapter;
+    cFile* file = adapter.OpenFile("data|two.bin", kModeRead, 0);
+    ASSERT_NE(file, nullptr);
+    cFileAccessor accessor(*file);
+    char buffer[8] = {};
+    EXPECT_EQ(accessor.Read(buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "abc");
+    EXPECT_EQ(accessor.Tell(), 3);
+    EXPECT_EQ(file->Tell(), 0); // The inner file is back where it was
+    EXPECT_EQ(file->Read(buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "ab");
+    EXPECT_EQ(accessor.Read(buffer, 3), 3);
+    EXPECT_EQ(std::string(buffer, 3), "def");
+
+    auto* proxy = new cFSProxyFile(*file, true);
+    EXPECT_EQ(proxy->Size(), 4);
+    EXPECT_EQ(proxy->Read(buffer, 4), 4);
+    EXPECT_EQ(proxy->Close(), 0); // Closes the inner file and destroys the proxy
+}
+
+TEST(SearchPath, TriesTheFoldersOfTheExtension)
+{
+    class cListed : public cFakeFileSystem
+    {
+    public:
+        bool Exists(const char* path) override { return std::string(path) == "/textures/a.TEX"; }
+    };
+    cListed fileSystem;
+    cSearchPath search;
+    search.Add("TEX", "/models/");
+    search.Add("tex", "/textures/");
+    search.Add("tex", "/textures/");
+    fileSystem.SetSearchPath(&search);
+    EXPECT_STREQ(fileSystem.ResolvePath("a.TEX"), "/textures/a.TEX");
+    EXPECT_STREQ(fileSystem.ResolvePath("b.tex"), "/b.tex");
+    search.Remove("tex", "/textures/");
+    EXPECT_STREQ(fileSystem.ResolvePath("a.TEX"), "/textures/a.TEX"); // Still counted once
+    search.Remove("tex", "/textures/");
+    EXPECT_STREQ(fileSystem.ResolvePath("a.TEX"), "/a.TEX");
+}

@@ -63,6 +63,9 @@ bool Unpack(std::unique_ptr<VesLoader> file, uint32_t type, std::vector<uint8_t>
 
 } // namespace
 
+cArkArchive::cArkArchive() = default;
+cArkArchive::~cArkArchive() = default;
+
 std::shared_ptr<cArkArchive> cArkArchive::Load(const std::string& path, VesError& error)
 {
     error = VesError::OK;
@@ -114,6 +117,7 @@ std::shared_ptr<cArkArchive> cArkArchive::Load(const std::string& path, VesError
         error = VesError::INVALID_ARGUMENT;
     if (error != VesError::OK)
         return nullptr;
+    archive->mHead = std::move(file); // Empty for a compressed archive, whose loader went to Unpack
     return archive;
 }
 

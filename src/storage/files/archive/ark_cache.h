@@ -15,6 +15,8 @@ class VesLoader;
 class cArkArchive
 {
 public:
+    cArkArchive();
+    ~cArkArchive();
     /// Opens the archive at a library path and reads its directory; null with the error on failure.
     static std::shared_ptr<cArkArchive> Load(const std::string& path, VesError& error);
 
@@ -29,6 +31,9 @@ private:
     std::string mPath;
     cArkDirectory mDirectory;
     std::shared_ptr<std::vector<uint8_t>> mUnpacked; ///< The archive stream of a compressed archive
+    /// The loader that read the head, kept open while the archive is cached, so that an archive held
+    /// in the memory cache stays there between its entries.
+    std::unique_ptr<VesLoader> mHead;
 };
 
 /// The cached archive of the path, loading it (and dropping the previous one) when needed.

@@ -42,6 +42,7 @@ int ArkCompareNames(std::string_view a, std::string_view b)
 bool cArkDirectory::Parse(const uint8_t* block, size_t size, uint64_t streamSize)
 {
     mHashed.clear();
+    mHashes.clear();
     mNamed.clear();
     if (size < kHeaderSize)
         return false;
@@ -63,6 +64,8 @@ bool cArkDirectory::Parse(const uint8_t* block, size_t size, uint64_t streamSize
     for (uint64_t i = 0; i < hashedCount; ++i)
         if (!readEntry(hashedOffset + i * kEntrySize, mHashed[i]))
             return false;
+    for (const sArkEntry& entry : mHashed)
+        mHashes.push_back(entry.mHash);
     mNamed.resize(static_cast<size_t>(namedCount));
     for (uint64_t i = 0; i < namedCount; ++i)
     {
@@ -85,10 +88,9 @@ bool cArkDirectory::Parse(const uint8_t* block, size_t size, uint64_t streamSize
 const sArkEntry* cArkDirectory::Find(std::string_view name) const
 {
     const uint32_t hash = ArkHashName(name);
-    auto hashed = std::lower_bound(mHashed.begin(), mHashed.end(), hash,
-                                   [](const sArkEntry& entry, uint32_t h) { return entry.mHash < h; });
-    if (hashed != mHashed.end() && hashed->mHash == hash)
-        return &*hashed;
+    const auto hashed = std::lower_bound(mHashes.begin(), mHashes.end(), hash);
+    if (hashed != mHashes.end() && *hashed == hash)
+        return &mHashed[static_cast<size_t>(hashed - mHashes.begin())];
     auto named = std::lower_bound(mNamed.begin(), mNamed.end(), name, [](const sArkEntry& entry, std::string_view n) {
         return ArkCompareNames(entry.mName, n) < 0;
     });

@@ -39,5 +39,6 @@ public:
 
 private:
     std::vector<sArkEntry> mHashed;
+    std::vector<uint32_t> mHashes; ///< The hashed table's hashes alone, so the bisection stays in cache
     std::vector<sArkEntry> mNamed;
 };

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-std::unique_ptr<VesLoader> ArkFactory::NewLoader()
+std::unique_ptr<VesLoader> ArkFactory::CreateLoader()
 {
     return std::make_unique<ArkLoader>();
 }
-std::unique_ptr<VesFinder> ArkFactory::NewFinder()
+std::unique_ptr<VesFinder> ArkFactory::CreateFinder()
 {
     return std::make_unique<ArkFileFinder>();
 }

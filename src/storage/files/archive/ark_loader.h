@@ -10,8 +10,8 @@ class ArkFactory : public VesFactory
 {
 public:
     ArkFactory(const char* name, const char* base) : VesFactory(name, base, '\\') {}
-    std::unique_ptr<VesLoader> NewLoader() override;
-    std::unique_ptr<VesFinder> NewFinder() override;
+    std::unique_ptr<VesLoader> CreateLoader() override;
+    std::unique_ptr<VesFinder> CreateFinder() override;
 };
 
 /// An entry of an archive. Reads go to the entry's stream: its window of the archive, wrapped in the

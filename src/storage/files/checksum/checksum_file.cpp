@@ -43,11 +43,11 @@ ChecksumFactory::ChecksumFactory(const char* name, VesChecksumMaker maker)
 {
 }
 
-std::unique_ptr<VesLoader> ChecksumFactory::NewLoader()
+std::unique_ptr<VesLoader> ChecksumFactory::CreateLoader()
 {
     return std::make_unique<ChecksumLoader>(mMaker());
 }
-std::unique_ptr<VesSaver> ChecksumFactory::NewSaver()
+std::unique_ptr<VesSaver> ChecksumFactory::CreateSaver()
 {
     return std::make_unique<ChecksumSaver>(mMaker());
 }

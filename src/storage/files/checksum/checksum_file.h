@@ -39,8 +39,8 @@ class ChecksumFactory : public VesFactory
 {
 public:
     explicit ChecksumFactory(const char* name = "checksum", VesChecksumMaker maker = nullptr);
-    std::unique_ptr<VesLoader> NewLoader() override;
-    std::unique_ptr<VesSaver> NewSaver() override;
+    std::unique_ptr<VesLoader> CreateLoader() override;
+    std::unique_ptr<VesSaver> CreateSaver() override;
 
 private:
     VesChecksumMaker mMaker;

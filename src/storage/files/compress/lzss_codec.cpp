@@ -19,67 +19,81 @@ void cLzssDecoder::Reset()
 
 size_t cLzssDecoder::Decode(const uint8_t* in, size_t inSize, size_t& used, uint8_t* out, size_t outSize)
 {
+    // The state lives in locals while decoding: stores through the byte pointers could otherwise
+    // alias the members and force a reload of each one per byte.
     const uint8_t* next = in;
     const uint8_t* const inEnd = in + inSize;
     uint8_t* o = out;
     uint8_t* const outEnd = out + outSize;
+    uint8_t* const ring = mRing;
+    constexpr uint32_t kMask = kRingSize - 1;
     uint32_t write = mWrite;
+    uint32_t flags = mFlags;
+    uint32_t flagsLeft = mFlagsLeft;
+    uint32_t matchPosition = mMatchPosition;
+    uint32_t matchLeft = mMatchLeft;
+    bool haveFirstByte = mHaveFirstByte;
+    uint8_t firstByte = mFirstByte;
     while (o < outEnd)
     {
-        if (mMatchLeft)
+        if (matchLeft)
         {
-            uint32_t n = mMatchLeft;
+            uint32_t n = matchLeft;
             if (n > static_cast<uint32_t>(outEnd - o))
                 n = static_cast<uint32_t>(outEnd - o);
-            uint32_t from = mMatchPosition;
-            for (uint32_t i = 0; i < n; ++i)
+            matchLeft -= n;
+            while (n--)
             {
-                const uint8_t b = mRing[from];
-                from = (from + 1) & (kRingSize - 1);
-                mRing[write] = b;
-                write = (write + 1) & (kRingSize - 1);
+                const uint8_t b = ring[matchPosition];
+                matchPosition = (matchPosition + 1) & kMask;
+                ring[write] = b;
+                write = (write + 1) & kMask;
                 *o++ = b;
             }
-            mMatchPosition = from;
-            mMatchLeft -= n;
             continue;
         }
-        if (mHaveFirstByte)
+        if (haveFirstByte)
         {
             if (next == inEnd)
                 break;
             const uint8_t second = *next++;
-            mHaveFirstByte = false;
-            mMatchPosition = mFirstByte | (second & 0xF0u) << 4;
-            mMatchLeft = (second & 0x0Fu) + kMinMatch;
+            haveFirstByte = false;
+            matchPosition = firstByte | (second & 0xF0u) << 4;
+            matchLeft = (second & 0x0Fu) + kMinMatch;
             continue;
         }
-        if (mFlagsLeft == 0)
+        if (flagsLeft == 0)
         {
             if (next == inEnd)
                 break;
-            mFlags = *next++;
-            mFlagsLeft = 8;
+            flags = *next++;
+            flagsLeft = 8;
         }
         if (next == inEnd)
             break;
-        const bool literal = mFlags & 1u;
-        mFlags >>= 1;
-        --mFlagsLeft;
+        const bool literal = flags & 1u;
+        flags >>= 1;
+        --flagsLeft;
         if (literal)
         {
             const uint8_t b = *next++;
-            mRing[write] = b;
-            write = (write + 1) & (kRingSize - 1);
+            ring[write] = b;
+            write = (write + 1) & kMask;
             *o++ = b;
         }
         else
         {
-            mFirstByte = *next++;
-            mHaveFirstByte = true;
+            firstByte = *next++;
+            haveFirstByte = true;
         }
     }
     mWrite = write;
+    mFlags = flags;
+    mFlagsLeft = flagsLeft;
+    mMatchPosition = matchPosition;
+    mMatchLeft = matchLeft;
+    mHaveFirstByte = haveFirstByte;
+    mFirstByte = firstByte;
     used = static_cast<size_t>(next - in);
     return static_cast<size_t>(o - out);
 }

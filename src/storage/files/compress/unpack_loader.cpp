@@ -212,11 +212,11 @@ bool lzahLoader::ReadRaw(uint8_t* destination, uint32_t count)
     return !SourceFailed();
 }
 
-std::unique_ptr<VesLoader> lzssUnpackFactory::NewLoader()
+std::unique_ptr<VesLoader> lzssUnpackFactory::CreateLoader()
 {
     return std::make_unique<lzssLoader>();
 }
-std::unique_ptr<VesLoader> lzahUnpackFactory::NewLoader()
+std::unique_ptr<VesLoader> lzahUnpackFactory::CreateLoader()
 {
     return std::make_unique<lzahLoader>();
 }

@@ -71,14 +71,14 @@ class lzssUnpackFactory : public VesFactory
 {
 public:
     explicit lzssUnpackFactory(const char* name = "lzss") : VesFactory(name, nullptr, '/') {}
-    std::unique_ptr<VesLoader> NewLoader() override;
+    std::unique_ptr<VesLoader> CreateLoader() override;
 };
 
 class lzahUnpackFactory : public VesFactory
 {
 public:
     explicit lzahUnpackFactory(const char* name = "lzah") : VesFactory(name, nullptr, '/') {}
-    std::unique_ptr<VesLoader> NewLoader() override;
+    std::unique_ptr<VesLoader> CreateLoader() override;
 };
 
 /// The loader itself for type 0 and unknown types; otherwise a decompressor opened over it. On a

@@ -68,39 +68,39 @@ std::string VesNativePath(const char* path)
     return native;
 }
 
-std::unique_ptr<VesLoader> WinFileFactory::NewLoader()
+std::unique_ptr<VesLoader> WinFileFactory::CreateLoader()
 {
     return std::make_unique<WinFileLoader>(BufferSize());
 }
-std::unique_ptr<VesSaver> WinFileFactory::NewSaver()
+std::unique_ptr<VesSaver> WinFileFactory::CreateSaver()
 {
     return std::make_unique<WinFileSaver>(BufferSize());
 }
-std::unique_ptr<VesFinder> WinFileFactory::NewFinder()
+std::unique_ptr<VesFinder> WinFileFactory::CreateFinder()
 {
     return std::make_unique<WinFileFinder>();
 }
-std::unique_ptr<VesRemover> WinFileFactory::NewRemover()
+std::unique_ptr<VesRemover> WinFileFactory::CreateRemover()
 {
     return std::make_unique<WinFileRemover>();
 }
-std::unique_ptr<VesMkdir> WinFileFactory::NewMkdir()
+std::unique_ptr<VesMkdir> WinFileFactory::CreateMkdir()
 {
     return std::make_unique<WinFileMkdir>();
 }
-std::unique_ptr<VesRmdir> WinFileFactory::NewRmdir()
+std::unique_ptr<VesRmdir> WinFileFactory::CreateRmdir()
 {
     return std::make_unique<WinFileRmdir>();
 }
-std::unique_ptr<VesLoader> stdioFactory::NewLoader()
+std::unique_ptr<VesLoader> stdioFactory::CreateLoader()
 {
     return std::make_unique<stdioLoader>(BufferSize());
 }
-std::unique_ptr<VesSaver> stdioFactory::NewSaver()
+std::unique_ptr<VesSaver> stdioFactory::CreateSaver()
 {
     return std::make_unique<stdioSaver>(BufferSize());
 }
-std::unique_ptr<VesFinder> stdioFactory::NewFinder()
+std::unique_ptr<VesFinder> stdioFactory::CreateFinder()
 {
     return std::make_unique<stdioFinder>();
 }

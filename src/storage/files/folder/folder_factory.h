@@ -36,21 +36,21 @@ class WinFileFactory : public cFolderFactory
 {
 public:
     using cFolderFactory::cFolderFactory;
-    std::unique_ptr<VesLoader> NewLoader() override;
-    std::unique_ptr<VesSaver> NewSaver() override;
-    std::unique_ptr<VesFinder> NewFinder() override;
-    std::unique_ptr<VesRemover> NewRemover() override;
-    std::unique_ptr<VesMkdir> NewMkdir() override;
-    std::unique_ptr<VesRmdir> NewRmdir() override;
+    std::unique_ptr<VesLoader> CreateLoader() override;
+    std::unique_ptr<VesSaver> CreateSaver() override;
+    std::unique_ptr<VesFinder> CreateFinder() override;
+    std::unique_ptr<VesRemover> CreateRemover() override;
+    std::unique_ptr<VesMkdir> CreateMkdir() override;
+    std::unique_ptr<VesRmdir> CreateRmdir() override;
 };
 
 class stdioFactory : public WinFileFactory
 {
 public:
     using WinFileFactory::WinFileFactory;
-    std::unique_ptr<VesLoader> NewLoader() override;
-    std::unique_ptr<VesSaver> NewSaver() override;
-    std::unique_ptr<VesFinder> NewFinder() override;
+    std::unique_ptr<VesLoader> CreateLoader() override;
+    std::unique_ptr<VesSaver> CreateSaver() override;
+    std::unique_ptr<VesFinder> CreateFinder() override;
 };
 
 /// The native path behind a path of a folder mount (empty when the mount is not a folder mount or the

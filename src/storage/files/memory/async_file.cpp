@@ -41,7 +41,7 @@ bool WinAsyncFileClose()
     return true;
 }
 
-std::unique_ptr<VesLoader> WinAsyncFileFactory::NewLoader()
+std::unique_ptr<VesLoader> WinAsyncFileFactory::CreateLoader()
 {
     return std::make_unique<WinAsyncFileLoader>();
 }

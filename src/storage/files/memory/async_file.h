@@ -20,7 +20,7 @@ class WinAsyncFileFactory : public VesFactory
 {
 public:
     explicit WinAsyncFileFactory(const char* name = "fe_async") : VesFactory(name, nullptr, '\\') {}
-    std::unique_ptr<VesLoader> NewLoader() override;
+    std::unique_ptr<VesLoader> CreateLoader() override;
 };
 
 class WinAsyncFileLoader : public MemoryBackedLoader

@@ -91,7 +91,7 @@ void ReleaseEntry(const std::string& path)
 
 } // namespace
 
-std::unique_ptr<VesLoader> MemLoaderFactory::NewLoader()
+std::unique_ptr<VesLoader> MemLoaderFactory::CreateLoader()
 {
     return std::make_unique<MemLoader>();
 }

@@ -15,7 +15,7 @@ class MemLoaderFactory : public VesFactory
 {
 public:
     explicit MemLoaderFactory(const char* name = "cache") : VesFactory(name, nullptr, '/') {}
-    std::unique_ptr<VesLoader> NewLoader() override;
+    std::unique_ptr<VesLoader> CreateLoader() override;
 };
 
 /// Reads a cached file from memory; holds one reference on its entry while open.

@@ -24,7 +24,7 @@ class cDataFolderArkFactory : public ArkFactory
 {
 public:
     cDataFolderArkFactory(const char* name) : ArkFactory(name, "data|") {}
-    void TranslatePath(const char* path, char* out, size_t outSize, char* options) const override
+    bool TranslatePath(const char* path, char* out, size_t outSize, char* options) const override
     {
         const char* bar = std::strchr(path, '|');
         const char* rest = bar ? bar + 1 : path;
@@ -32,7 +32,7 @@ public:
         if (Utf8CompareNoCaseN(rest, "pcdata", 6) == 0 && (rest[6] == '/' || rest[6] == '\\'))
             rest += 7;
         rewritten += rest;
-        ArkFactory::TranslatePath(rewritten.c_str(), out, outSize, options);
+        return ArkFactory::TranslatePath(rewritten.c_str(), out, outSize, options);
     }
 };
 

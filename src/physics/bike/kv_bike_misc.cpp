@@ -1,0 +1,136 @@
+// The racing bike's integration step: rest, the crashed bike's limits, the drivetrain and wheels, and the
+// crash limits of slide, spin and attitude.
+#include "physics/bike/bike_motion_tuning.h"
+#include "physics/bike/kv_bike.h"
+#include "physics/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr float kMetresPerSecond = 0.44694445f;
+/// sin 15 degrees: the least uprightness before the bike counts as tipped over.
+constexpr float kUprightLimit = 0.258819f;
+constexpr float kQuietSpeed = 0.4f;
+constexpr float kQuietSuspensionSpeed = 1.25f;
+
+} // namespace
+
+bool KvBike::IsQuiet() const
+{
+    const float speed = Vector3Length(mVelocity);
+    const float spin = Vector3Length(mAngularVelocity);
+    const bool suspensionStill = std::fabs(mFrontWheel.mSuspensionSpeed) < kQuietSuspensionSpeed &&
+                                 std::fabs(mBackWheel.mSuspensionSpeed) < kQuietSuspensionSpeed;
+    if (mCrashed != 0)
+        return (IsAsleep() || mContactCount > 1) && mContactHead == nullptr && speed < kQuietSpeed && spin < 0.02f &&
+               suspensionStill;
+    const bool moving = !mRacer->mRaceStarted || mContactCount < 2 || mContactHead != nullptr ||
+                        (mThrottle != 0.0f && mGearbox.mMode != eGearboxMode::ClutchOpen) ||
+                        (mGearbox.mMode == eGearboxMode::Reverse && mBrake > 0.0f) || mSteer != 0.0f ||
+                        speed >= kQuietSpeed || spin >= 0.2f || !suspensionStill;
+    return !moving;
+}
+
+void KvBike::CheckCrashLimits(float dt)
+{
+    const Vector3& up = mRotation.Row(1);
+    if (mContactCount == 0)
+    {
+        if (mContactHead != nullptr)
+        {
+            if (up.y >= kUprightLimit)
+                mImpactValues[4] += up.y / kUprightLimit;
+            else
+                RequestCrash(eCrashReason::UpsideDownInAir, "physics\\kvbike_misc", 255);
+        }
+        return;
+    }
+    const float upright = Vector3Dot(up, mGroundNormal);
+    if (upright >= kUprightLimit)
+        mImpactValues[5] += kUprightLimit / upright;
+    else
+        RequestCrash(eCrashReason::TippedOver, "physics\\kvbike_misc", 202);
+
+    bool slidingOrSpinning = false;
+    if (std::fabs(mGroundVelocity.x) > mCrashMaxSlideVel * kMetresPerSecond)
+    {
+        slidingOrSpinning = true;
+        mSlideTimer += dt;
+        if (mSlideTimer <= mCrashSlideTime && mCrashSlideTime > 0.0f)
+        {
+            mImpactValues[2] += mSlideTimer / mCrashSlideTime;
+        }
+        else
+        {
+            mSlideTimer = 0.0f;
+            RequestCrash(eCrashReason::Limits, "physics\\kvbike_misc", 215);
+        }
+    }
+    if (mSpeed < -1.0f && mGearbox.mMode != eGearboxMode::Reverse)
+        RequestCrash(eCrashReason::Limits, "physics\\kvbike_misc", 223);
+    if (std::fabs(mGroundSpin.y) > 0.6f * mCrashMaxAngVel)
+    {
+        slidingOrSpinning = true;
+        mSlideTimer += 4.0f * dt;
+        if (mSlideTimer > mCrashSlideTime)
+        {
+            mSlideTimer = 0.0f;
+            RequestCrash(eCrashReason::Limits, "physics\\kvbike_misc", 233);
+        }
+    }
+    const float roll = std::fabs(mGroundSpin.z);
+    if (roll <= mCrashMaxAngVel && mCrashMaxAngVel > 0.0f)
+        mImpactValues[3] += roll / mCrashMaxAngVel;
+    else
+        RequestCrash(eCrashReason::RollRate, "physics\\kvbike_misc", 239);
+    if (!slidingOrSpinning)
+        mSlideTimer = 0.0f;
+}
+
+void KvBike::Integrate(float h)
+{
+    if (IsAsleep())
+        return;
+    if (IsQuiet())
+    {
+        mMomentum = Vector3(0, 0, 0);
+        mAngularMomentum = Vector3(0, 0, 0);
+        ApplyImpulses();
+    }
+    if (mCrashed != 0)
+    {
+        const float maxSpin = gBikeMotionTuning.mCrashAngmomMax.Value();
+        const float spin = Vector3Length(mAngularMomentum);
+        if (spin > maxSpin && spin > 0.0f)
+            mAngularMomentum *= maxSpin / spin;
+        const float rise = -PhysicsGravity().y * mAirGravScale;
+        if (mVelocity.y > 0.0f && mVelocity.y * mVelocity.y > rise)
+            mMomentum.y *= std::sqrt(rise) / mVelocity.y;
+    }
+    else if (mFallState != 0)
+    {
+        mAngularMomentum.y *= 0.9f;
+        mTorque.y = 0.0f;
+    }
+
+    mFrontWheel.mBodyPushOut = mPushOut;
+    mBackWheel.mBodyPushOut = mPushOut;
+    cVehicle::Integrate(h);
+    mGearbox.Update(mEngine.mRevs, mSpeed, h);
+    mEngine.Update(h);
+    mFrontWheel.ProbeContact(h);
+    mBackWheel.ProbeContact(h);
+
+    CheckCrashLimits(h);
+    const float along = mGroundForward.x * mVelocity.x + mGroundForward.z * mVelocity.z;
+    mDistance += std::min(along, mCrashMaxBumpVel * kMetresPerSecond) * h;
+    mPrevThrottleTarget = mThrottleTarget;
+
+    const sBikeMotionTuning& t = gBikeMotionTuning;
+    mJitter *= t.mJitterFadeout.Value();
+    const float step = t.mJitterDecrement.Value();
+    mJitter = std::fabs(mJitter) <= step ? 0.0f : mJitter - std::copysign(step, mJitter);
+}

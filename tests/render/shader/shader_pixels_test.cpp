@@ -1,0 +1,176 @@
+// Drawing through a shader set, a material and the built-in shaders on the OpenGL device, read back.
+
+#include "shader_test_support.h"
+
+#include "render/shader/builtin_shaders.h"
+#include "render/shader/material_combo_manager.h"
+#include "render/shader/shader_file_writer.h"
+#include "render/shader/shader_key.h"
+#include "render/texture/texture_manager.h"
+
+#include "core/maths/matrix44.h"
+#include "core/maths/vector4.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/gl/gl_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace ShaderTest;
+
+namespace
+{
+constexpr uint32_t kSize = 32;
+
+struct sVertex
+{
+    float x, y, z, w;
+    uint32_t colour; ///< 0xAARRGGBB
+    float u, v;
+};
+
+constexpr Gfx::sVertexElement kElements[] = {
+    {0, 0, Gfx::eElementType::Float4, Gfx::eElementUsage::Position, 0},
+    {0, 16, Gfx::eElementType::Colour, Gfx::eElementUsage::Colour, 0},
+    {0, 20, Gfx::eElementType::Float2, Gfx::eElementUsage::TexCoord, 0},
+};
+
+/// A quad over the left half of clip space, at x in [-1, 0].
+constexpr sVertex kLeftHalf[4] = {{-1, 1, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                  {0, 1, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                                  {-1, -1, 0.5f, 1, 0xFFFFFFFF, 0, 1},
+                                  {0, -1, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
+
+class cOneTexture : public Pigmo2::cTextureManager
+{
+public:
+    cOneTexture() : cTextureManager("pixels", false) {}
+    Pigmo2::cTexture* FindById(uint32_t id, bool) const override { return id == 42 ? mGrey : nullptr; }
+    Pigmo2::cTexture* mGrey = nullptr;
+};
+
+class ShaderPixels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        Gfx::sDeviceSettings settings;
+        settings.mWidth = settings.mHeight = kSize;
+        settings.mVerticalSync = false;
+        std::string reason;
+        mDevice = Gfx::CreateGlDevice(settings, nullptr, &reason);
+        if (!mDevice)
+        {
+            if (!std::getenv("DISPLAY"))
+                GTEST_SKIP() << "no display: " << reason;
+            FAIL() << reason;
+        }
+        SetCurrentGfxDevice(mDevice.get());
+        SetupDefaultSamplerPairs();
+        CreateSamplerStateCaches(mDevice.get());
+        Pigmo2::CreateDefaultTextures();
+        mGlobals = std::make_unique<cGlobalShaderRegisters>(WriteGlobalRegisterFile(SceneRegisters()));
+        mManager = std::make_unique<cShaderManager>(false);
+        mLayout = mDevice->CreateVertexLayout(kElements);
+        mDevice->SetVertexLayout(mLayout.get());
+        mDevice->Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF000000, 1.0f, 0);
+    }
+    void TearDown() override
+    {
+        mManager.reset();
+        mGlobals.reset();
+        Pigmo2::DestroyDefaultTextures();
+        DestroySamplerStateCaches();
+        FreeDefaultSamplerPairs();
+        SetCurrentGfxDevice(nullptr);
+        mLayout.reset();
+        mDevice.reset();
+    }
+
+    uint32_t Pixel(uint32_t x, uint32_t y)
+    {
+        std::vector<uint8_t> bgra;
+        EXPECT_TRUE(mDevice->ReadPixels(nullptr, {int32_t(x), int32_t(y), int32_t(x) + 1, int32_t(y) + 1}, bgra));
+        uint32_t v = 0;
+        if (bgra.size() >= 4)
+            std::memcpy(&v, bgra.data(), 4);
+        return v;
+    }
+
+    std::unique_ptr<Gfx::IDevice> mDevice;
+    std::unique_ptr<cGlobalShaderRegisters> mGlobals;
+    std::unique_ptr<cShaderManager> mManager;
+    std::unique_ptr<Gfx::cVertexLayout> mLayout;
+};
+} // namespace
+
+TEST_F(ShaderPixels, AMaterialDrawsItsTextureTimesItsTintThroughTheGlobalTransform)
+{
+    sShaderSource s;
+    s.mKey = ShaderKey("TintedTexture");
+    s.mVertexRegisters = {{"Trans", 2, 0, 4}};
+    s.mVertexSource = "void main() { gl_Position = kvInPosition * kvRows(0); kvTex0 = kvInTexCoord0; }";
+    s.mPixelRegisters = {{"Tint", 2, 0, 1}, {"Map", 3, 0, 1}};
+    s.mPixelSource = "uniform sampler2D kvSampler0;\n"
+                     "void main() { kvOut = texture(kvSampler0, kvTex0.xy) * kvPC[0]; }";
+    s.mVertexGlobals = {"Trans"};
+    mManager->LoadShaderBytes(WriteFxcFile({s}), WriteShadersFile({s}), "pixels");
+
+    Pigmo2::cTexture grey;
+    ASSERT_TRUE(grey.CreateSolid(0xFF808080));
+    cOneTexture textures;
+    textures.mGrey = &grey;
+
+    sMaterialValue tint{"Tint", 2, {1.0f, 0.5f, 0.0f, 1.0f}};
+    sMaterialValue map{"Map", 3, {}, 42, {{4, 1}, {5, 1}}};
+    const sMaterialRecord record{5, "tinted", s.mKey, {}, {tint, map}};
+    Pigmo2::cMaterialComboManager materials("pixels", WriteShaderInstanceFile({record}), &textures);
+    cShaderInstance* material = materials.Find(5);
+    ASSERT_NE(material, nullptr);
+
+    // Moved right by half the screen through the global transform: the quad covers the right half.
+    Matrix44 shift;
+    shift[3] = Vector4(1.0f, 0.0f, 0.0f, 1.0f);
+    mGlobals->FindConstant("Trans")->SetMatrix(shift);
+    ASSERT_TRUE(material->Apply());
+    mDevice->DrawFromMemory(Gfx::ePrimitive::TriangleStrip, 2, kLeftHalf, sizeof(sVertex));
+
+    EXPECT_EQ(Pixel(4, 16), 0xFF000000u) << "left half stays clear";
+    const uint32_t right = Pixel(24, 16);
+    EXPECT_NEAR(int((right >> 16) & 0xFF), 0x80, 1);
+    EXPECT_NEAR(int((right >> 8) & 0xFF), 0x40, 1);
+    EXPECT_EQ(right & 0xFF, 0u);
+}
+
+TEST_F(ShaderPixels, BuiltInShadersTransformAndColour)
+{
+    cBuiltinShaders builtins;
+    for (size_t i = 0; i < size_t(eBuiltinVertexShader::Count); ++i)
+        EXPECT_NE(builtins.VertexShader(eBuiltinVertexShader(i)), nullptr) << i;
+    for (size_t i = 0; i < size_t(eBuiltinPixelShader::Count); ++i)
+        EXPECT_NE(builtins.PixelShader(eBuiltinPixelShader(i)), nullptr) << i;
+
+    Matrix44 shift;
+    shift[3] = Vector4(1.0f, 0.0f, 0.0f, 1.0f);
+    const Vector4 green(0.0f, 1.0f, 0.0f, 1.0f);
+    builtins.SetVertexShader(eBuiltinVertexShader::PositionTransform, &shift);
+    builtins.SetPixelShader(eBuiltinPixelShader::ConstantColour, &green);
+    mDevice->SetVertexLayout(mLayout.get());
+    mDevice->DrawFromMemory(Gfx::ePrimitive::TriangleStrip, 2, kLeftHalf, sizeof(sVertex));
+    EXPECT_EQ(Pixel(4, 16), 0xFF000000u);
+    EXPECT_EQ(Pixel(24, 16), 0xFF00FF00u);
+
+    // Colour pass-through: the vertex colour reaches the pixel.
+    builtins.SetVertexShader(eBuiltinVertexShader::ColourPassThrough);
+    builtins.SetPixelShader(eBuiltinPixelShader::Colour);
+    mDevice->SetVertexLayout(mLayout.get());
+    sVertex blue[4];
+    std::memcpy(blue, kLeftHalf, sizeof blue);
+    for (sVertex& v : blue)
+        v.colour = 0xFF0000FF;
+    mDevice->DrawFromMemory(Gfx::ePrimitive::TriangleStrip, 2, blue, sizeof(sVertex));
+    EXPECT_EQ(Pixel(4, 16), 0xFF0000FFu);
+}

@@ -1,0 +1,72 @@
+#include "rules/video_rules.h"
+
+#include "music/synth.h"
+#include "rules/sound_rules.h"
+#include "video/film_encoder.h"
+#include "video/logo_frames.h"
+
+#include <algorithm>
+
+namespace
+{
+
+/// The film's own sound, cut or padded to its length, with a short fade so that it ends in silence.
+sStereo FilmSound(const sTune& tune, const sLogoFilm& film)
+{
+    sStereo sound = RenderTune(tune, 44100, false);
+    const size_t length = static_cast<size_t>(film.mSeconds * sound.mRate);
+    sound.mLeft.resize(length, 0.0f);
+    sound.mRight.resize(length, 0.0f);
+    const size_t fade = std::min(length, static_cast<size_t>(sound.mRate / 5));
+    for (size_t i = 0; i < fade; ++i)
+    {
+        const float gain = static_cast<float>(i) / fade;
+        sound.mLeft[length - 1 - i] *= gain;
+        sound.mRight[length - 1 - i] *= gain;
+    }
+    return sound;
+}
+
+/// name: the film's path in the assets without its extension.
+bool MakeLogoFilm(cBuildContext& context, const std::string& name, std::vector<uint8_t>& bytes)
+{
+    const std::string source = name + ".film";
+    const std::string* text = context.Read(source);
+    if (!text)
+        return false;
+    sLogoFilm film;
+    sFilmError error;
+    if (!ParseLogoFilm(*text, film, error))
+    {
+        context.Fault(source, error.mLine, error.mReason);
+        return false;
+    }
+    const std::string* svg = context.Read(name + ".svg");
+    sTune tune;
+    if (!svg || !LoadTune(context, name + ".tune", tune))
+        return false;
+    cLogoFrames frames;
+    std::string reason;
+    if (!frames.Load(*svg, reason))
+    {
+        context.Fault(name + ".svg", 0, reason);
+        return false;
+    }
+    const int count = static_cast<int>(film.mSeconds * film.mFps + 0.5f);
+    bytes = EncodeFilm(
+        film.mWidth, film.mHeight, film.mFps, count,
+        [&](int frame, sPicture& picture) { frames.Draw(film, frame, picture); }, FilmSound(tune, film));
+    return true;
+}
+
+} // namespace
+
+void AddVideoProducts(std::vector<sProduct>& products)
+{
+    // The company logo; the video folder is recognised by it.
+    const std::string name = "video/quellon";
+    products.push_back(
+        {"video/quellon.vid",
+         {name + ".film", name + ".svg", name + ".tune"},
+         [name](cBuildContext& context, std::vector<uint8_t>& bytes) { return MakeLogoFilm(context, name, bytes); }});
+}
