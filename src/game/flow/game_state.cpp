@@ -4,8 +4,10 @@
 #include "game/flow/game_flags.h"
 #include "game/flow/loading_sequence.h"
 #include "game/settings/game_settings.h"
+#include "game/settings/player_blocks.h"
 
 #include "core/debug_output.h"
+#include "core/fatal_error.h"
 #include "pc/input_settings.h"
 #include "render/legacy/legacy_device.h"
 #include "storage/files/ves_error.h"
@@ -147,8 +149,23 @@ void RunPendingWork()
         work();
 }
 
+bool AnyBikeOnTheGrid()
+{
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+        if (CompetitorBlock(slot).mType.Get() != eBikeType::Off)
+            return true;
+    return false;
+}
+
+void ReportLoadFailure(const char* missing)
+{
+    FatalErrorFormat("The game could not load: %s", missing);
+}
+
 void InstallPendingState()
 {
+    if (IsRaceUpdate(gPending.mUpdate) && !AnyBikeOnTheGrid())
+        ReportLoadFailure("no bike on the grid (every gamedata/bike/N/type is off)");
     InstallGameState(gPending.mUpdate, gPending.mDraw);
     if (IsRaceUpdate(gPending.mUpdate))
     {

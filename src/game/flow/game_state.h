@@ -67,5 +67,10 @@ struct sPendingState
 const sPendingState& PendingState();
 /// Runs the pending work once (it is cleared first, so a work that begins another load keeps that one).
 void RunPendingWork();
-/// Installs the pending pair and writes the flags word for it.
+/// Installs the pending pair and writes the flags word for it. A race is never installed without a bike:
+/// with every grid slot off the game ends with the fatal-error report.
 void InstallPendingState();
+
+/// For load work that cannot finish: ends the game with the fatal-error report naming what is missing,
+/// so that the next state is never installed half loaded.
+[[noreturn]] void ReportLoadFailure(const char* missing);

@@ -2,6 +2,7 @@
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/flow/loading_sequence.h"
+#include "game/settings/player_blocks.h"
 
 #include "core/heap/kv_heap_interface.h"
 #include "storage/files/ves_error.h"
@@ -85,6 +86,7 @@ protected:
 
 TEST_F(GameStateTest, RaceLoadsThroughTheLoadingSequence)
 {
+    CompetitorBlock(0).mType.Set(int(eBikeType::Ai));
     ChosenCheats()[eCheat::Turbo].Set(true);
     BeginLoading(&RaceWork, &RaceUpdate, &RaceDraw);
     EXPECT_EQ(GameFlags, kGameFlagLoading | kGameFlagLoadingRace);
@@ -132,6 +134,17 @@ TEST_F(GameStateTest, RaceLoadsThroughTheLoadingSequence)
     EXPECT_EQ(GameFlags, kGameFlagFrontEnd);
     EXPECT_FALSE(RenderCheats().On(eCheat::Turbo));
     ChosenCheats()[eCheat::Turbo].Set(false);
+    CompetitorBlock(0).mType.Set(int(eBikeType::Off));
+}
+
+TEST_F(GameStateTest, RaceWithoutBikesEndsWithTheFatalReport)
+{
+    EXPECT_EXIT(
+        {
+            BeginLoading(&RaceWork, &RaceUpdate, &RaceDraw);
+            StepUntilInstalled();
+        },
+        testing::ExitedWithCode(1), "no bike on the grid");
 }
 
 TEST_F(GameStateTest, LaterRequestReplacesThePendingOne)
