@@ -88,9 +88,9 @@ void LoadBindings()
         gActionMap.Save(path);
 }
 
-void OnReadError(VesError code, const char*, const char*)
+void OnReadError(VesError code, const char*, const char* path)
 {
-    ReadErrorAbort(int(code));
+    ReadErrorAbort(int(code), path);
 }
 
 bool Mount(int argc, const char* const* argv)

@@ -171,7 +171,7 @@ public:
         mReporter.Report(cReporter::eKind::Files, "Sound: " + error + "; the sounds it holds stay silent");
         return false;
     }
-    void UnloadAll() override { mLibrary.Clear(); }
+    bool UnloadAll() override { return mLibrary.Clear(); }
     const sEventDesc* FindEvent(std::string_view path) const override { return mLibrary.Find(path); }
     std::unique_ptr<cEventInstance> CreateInstance(const sEventDesc& desc) override
     {
