@@ -102,6 +102,8 @@ private:
     bool PushRead(uint32_t position);
     template <typename T>
     bool Number(const char* name, T& value);
+    template <typename T>
+    bool SerialiseArray(const char* name, T*& values, uint32_t& count);
 
     int32_t mBalance = 0;
     std::vector<uint8_t> mReadBuffer;

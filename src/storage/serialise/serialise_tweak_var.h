@@ -73,6 +73,10 @@ public:
     bool SerialiseFloatList(const char* name, Core::cVector<float>& list, float min, float max) override;
     bool SerialiseColour(const char* name, float* values, float min, float max) override;
     bool SerialiseBinCurve(const char* name, Tallix::cBinCurve1D& curve, float min, float max) override;
+    /// Binds nothing: the tweak tree has no node for a data curve yet, and binding the curve's count
+    /// as a plain number would let a tool set it beyond the curve's storage.
+    bool SerialiseDataCurve(const char* name, Tallix::cDataCurve& curve,
+                            const Tallix::sCurveDescriptor* descriptor) override;
     bool SerialiseVector3(const char* name, float* values, float min, float max) override;
 
     /// A text in a buffer of capacity bytes.
@@ -84,6 +88,9 @@ public:
 
 private:
     bool Registering() const { return (mOptions & TweakVarOption::kRegister) != 0; }
+    /// Registers a plain value through bind(path), or removes its path in the opposite mode.
+    template <typename Bind>
+    bool BindValue(const char* name, Bind&& bind);
     /// The path of the next value; raises the value counter when values are numbered.
     std::string LeafPath(const char* name);
     /// With a template: whether the cursor has an attribute (plain values) or a child (lists, curves).

@@ -72,6 +72,8 @@ protected:
     bool WriteValue(const char* name, const char* text);
     template <typename T>
     bool ReadInteger(const char* name, T& value, T min, T max, const char* format);
+    template <typename Narrow, typename Wide>
+    bool ReadSmallInteger(const char* name, Narrow& value, Narrow min, Narrow max, const char* format);
     template <typename T>
     bool WriteNumber(const char* name, T value, const char* format);
     template <typename T>
@@ -82,6 +84,10 @@ protected:
     bool IsReadWrite() const { return mFile && mFile->Mode() == kModeReadWrite; }
     bool IncludeComments() const { return HasFlag(SerialiseFlag::kIncludeComments); }
     cXMLNode* AppendElement(cXMLNode& parent, const char* name);
+    /// A list of values in one attribute, joined by ", ": format appends an element's text, read takes
+    /// one piece.
+    template <typename T, typename Format, typename Read>
+    bool SerialiseList(const char* name, T*& values, uint32_t& count, Format&& format, Read&& read);
 
     const cXMLElement* mTemplate;
     const cXMLNode* mTemplateCursor = nullptr;

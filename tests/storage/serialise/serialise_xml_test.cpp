@@ -292,3 +292,48 @@ TEST(SerialiseXml, ReadWriteFileKeepsWhatTheObjectDoesNotWrite)
     EXPECT_TRUE(s.End());
     EXPECT_EQ(file.Text(), "<Root FileVersion=\"1.0\">\n   <Bike Speed=\"9\" Colour=\"red\"/>\n</Root>\n");
 }
+
+TEST(SerialiseXml, LogIsBoundedAndMasksSilenceMessages)
+{
+    int32_t value = 0;
+    const sLoad flood = Load("<Root FileVersion='1.0'/>", [&](cSerialise& s) {
+        for (int32_t i = 0; i < 100; ++i)
+            s.SerialiseInt("Missing", value, 0, 1);
+        return true;
+    });
+    EXPECT_EQ(flood.mErrors, 100);
+    EXPECT_LE(flood.mLog.size(), 2100u);
+    const size_t mark = flood.mLog.find("TRUNCATED!!!\r\n");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_EQ(mark + 14, flood.mLog.size()) << "nothing follows the mark";
+
+    const sLoad quiet = Load("<Root FileVersion='1.0' Big='5'/>", [&](cSerialise& s) {
+        s.SetSuppressedMessages(SerialiseMessage::kWarning | SerialiseMessage::kMissing);
+        s.SerialiseInt("Missing", value, 0, 1);
+        s.SerialiseInt("Big", value, 0, 1);
+        s.BeginNode("Absent");
+        return true;
+    });
+    EXPECT_EQ(quiet.mErrors, 0);
+    EXPECT_EQ(quiet.mLog.find("Missing"), std::string::npos);
+    EXPECT_EQ(quiet.mLog.find("Big"), std::string::npos);
+}
+
+TEST(SerialiseXml, FloatListCountsAreBounded)
+{
+    Core::cVector<float> kept;
+    kept.SetCapacity(4, 0);
+    kept.Resize(2, 9.0f);
+    Core::cVector<float> fresh;
+    const sLoad result =
+        Load("<Root FileVersion='1.0'><Kept Val0='1' Val1='2'/><Huge NumVals='1000000'/></Root>", [&](cSerialise& s) {
+            EXPECT_FALSE(s.SerialiseFloatList("Kept", kept, -10.0f, 10.0f));
+            EXPECT_FALSE(s.SerialiseFloatList("Huge", fresh, -10.0f, 10.0f));
+            return true;
+        });
+    ASSERT_EQ(kept.Count(), 2u) << "without NumVals the list keeps its length";
+    EXPECT_EQ(kept[0], 1.0f);
+    EXPECT_EQ(kept[1], 2.0f);
+    EXPECT_LT(fresh.Count(), 100u) << "no more values than the file could hold";
+    EXPECT_NE(result.mLog.find("`Huge' holds 1000000 values"), std::string::npos) << result.mLog;
+}
