@@ -2,6 +2,7 @@
 
 #include "pc/game_window.h"
 #include "pc/text_input.h"
+#include "tweak/debug_console.h"
 
 namespace
 {
@@ -50,10 +51,13 @@ int RunMessageLoop(const sFrameSteps& steps)
                     return quitCode;
             }
             RunFrame(steps);
+            // Console lines run between frames, on this thread, so they never race the game.
+            TweakVar::PollConsole();
             continue;
         }
         // In the background: sleep until an event or the timer.
         if (Platform::WaitEvent(event, kBackgroundTimerMs) && HandleWindowEvent(event, quitCode))
             return quitCode;
+        TweakVar::PollConsole();
     }
 }

@@ -127,17 +127,21 @@ void ShowVirtualMemoryError()
     EndProcess();
 }
 
-void ReadErrorAbort(int code)
+void ReadErrorAbort(int code, const char* path)
 {
-    (void)code;
-    SysLog("Aborting due to read error\n");
+    if (!path || !*path)
+        path = "(unnamed file)";
+    SysLog("Aborting due to read error %d: %s\n", code, path);
+    std::fprintf(stderr, "Read error %d: %s\n", code, path);
     gGameWindow.Hide();
     if (!gSoakTestFlag)
     {
         const char* text;
         const char* caption;
         ReadErrorTexts(text, caption);
-        Platform::ShowMessageBox(caption, text, Platform::eBoxIcon::Error);
+        char message[1024];
+        StrFormat(message, sizeof(message), "%s\n\n%s", text, path);
+        Platform::ShowMessageBox(caption, message, Platform::eBoxIcon::Error);
     }
     EndProcess();
 }

@@ -8,7 +8,8 @@
 [[noreturn]] void ShowLauncherRunning();
 [[noreturn]] void ShowVirtualMemoryError();
 /// A read that the file layer cannot recover; the code is not used.
-[[noreturn]] void ReadErrorAbort(int code);
+/// Ends the game after a file could not be read; the log, stderr and the box name the file.
+[[noreturn]] void ReadErrorAbort(int code, const char* path);
 
 /// Makes the core's fatal-error exit log the message, show the box and tidy up before it ends the process.
 void InstallFatalErrorHandler();

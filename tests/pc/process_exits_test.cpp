@@ -61,10 +61,12 @@ TEST_F(ProcessExitsTest, ReadErrorWithoutStringTableUsesItsOwnText)
     EXPECT_EXIT(
         {
             StartUnattended();
-            ReadErrorAbort(3);
+            ReadErrorAbort(3, "track_archive|ashford_main/ashford_main.spline");
         },
-        testing::ExitedWithCode(1), "Korvan - read error: A file of the game could not be read");
-    EXPECT_EQ(Log(), "Aborting due to read error\n");
+        testing::ExitedWithCode(1),
+        "Read error 3: track_archive\\|ashford_main/ashford_main.spline\n"
+        "Korvan - read error: A file of the game could not be read.*ashford_main.spline");
+    EXPECT_EQ(Log(), "Aborting due to read error 3: track_archive|ashford_main/ashford_main.spline\n");
 }
 
 TEST_F(ProcessExitsTest, ReadErrorDuringASoakTestShowsNoBox)
@@ -73,10 +75,10 @@ TEST_F(ProcessExitsTest, ReadErrorDuringASoakTestShowsNoBox)
         {
             StartUnattended();
             gSoakTestFlag = 1;
-            ReadErrorAbort(3);
+            ReadErrorAbort(3, "data|missing.bin");
         },
-        testing::ExitedWithCode(1), "^$");
-    EXPECT_EQ(Log(), "Aborting due to read error\n");
+        testing::ExitedWithCode(1), "^Read error 3: data\\|missing.bin\n$");
+    EXPECT_EQ(Log(), "Aborting due to read error 3: data|missing.bin\n");
 }
 
 TEST(ReadErrorTextsTest, LocalisedTextsOnceTheTableIsThere)

@@ -32,23 +32,3 @@ void KvBike::ResolveContacts(float h)
     mBackWheel.ResolveContacts(h);
     cVehicle::ResolveContacts(h);
 }
-
-void KvBike::Reset(const Vector3& position, const Matrix33& rotation)
-{
-    cVehicle::Reset(position, rotation);
-    mThrottle = mBrake = mSteer = mThrottleTarget = mBrakeTarget = mSteerTarget = 0.0f;
-    mCrashed = 0;
-    mCrashReason = eCrashReason::None;
-    mEngine.Reset();
-    // The clutch stays open until the first automatic pass.
-    mGearbox.Reset(1);
-    mGearbox.SetMode(eGearboxMode::ClutchOpen);
-    mFallState = 0;
-    mSlideTimer = 0.0f;
-    mSmoothedAcc = mActualAcc = 0.0f;
-    mTargetLean = mLean = 0.0f;
-    mFrontWheel.Reset();
-    mBackWheel.Reset();
-    mContactCount = 0;
-    mFrontContactCount = 0;
-}

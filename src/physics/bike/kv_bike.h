@@ -66,7 +66,20 @@ public:
     /// Puts a quiet bike to rest, limits a crashed one, integrates, steps the gearbox, engine and wheels,
     /// then checks the crash limits of slide, spin and attitude.
     void Integrate(float h) override;
+    /// Places the bike at rest with its controls, drivetrain, wheels and crash state cleared.
     void Reset(const Vector3& position, const Matrix33& rotation) override;
+    static constexpr int kSnapshotSize = 432;
+    int GetSnapshotSize() const override { return kSnapshotSize; }
+    void SaveSnapshot(std::span<uint8_t> out) const override;
+    void RestoreSnapshot(std::span<const uint8_t> in) override;
+    void ClearState() override;
+    /// Conditions, smooths and clamps the control inputs; once per race tick.
+    void UpdateControls(float dt) override;
+    void UpdateDoubleTap();
+    /// Network play writes the applied controls, the pose and the wheel extensions directly.
+    void SetControls(float throttle, float steer, float brake, float frontBrake, float backBrake, float riderPos);
+    void SetPoseAndProbeWheels(const Vector3& position, const Vector4& orientation);
+    void SetWheelExtensions(float front, float back);
 
     /// Gravity and, on the ground, the handling forces; then the speed limiter.
     void ApplyGravity(float h) override;
@@ -195,6 +208,9 @@ public:
     int32_t mFallState = 0; ///< -1 or 1 while falling to a side
     float mActualAcc = 0.0f, mSmoothedAcc = 0.0f, mAccSmoothing = 0.0f, mAccRange = 0.0f, mDecRange = 0.0f;
     float mEffectiveThrottle = 0.0f;
+    float mSkidAmount = 0.0f;
+    float mEngineTemp = 0.0f;
+    int32_t mMisfireTicks = 0; ///< Steps left of an engine misfire
 
 private:
     struct sForceStep;

@@ -387,6 +387,7 @@ void KvBike::Initialise(const sSpecificBikeSetupData& setup)
     for (int i = 0; i < 12; ++i)
         mControlRates[i] = rates[i]->Value();
     mDoubleTapRate = h.mDoubleTap.mRate.Value();
+    UpdateDoubleTap();
 
     mCrashMaxBumpVel = h.mCrash.mMaxBumpVel.Value();
     mCrashMaxSlideVel = h.mCrash.mMaxSlideVel.Value();

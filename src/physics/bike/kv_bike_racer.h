@@ -50,4 +50,6 @@ struct sKvBikeRacer
     bool mGoodShift = false;   ///< The race bike's good-shift pulse
     bool mRaceStarted = true;  ///< The race frame counter is 0 or more
     bool mDemoLap = false;     ///< The race phase is the demo lap
+    bool mFinishedRace = false;
+    int32_t mPowerslideSensitivity = 1; ///< "powerslide_sensitivity"
 };

@@ -125,13 +125,18 @@ const sBank* cEventLibrary::LoadBank(const std::string& folder, const std::strin
     return (mBanks[key] = std::move(bank)).get();
 }
 
-void cEventLibrary::Clear()
+bool cEventLibrary::Clear()
 {
+    for (const auto& file : mFiles)
+        for (const auto& event : file->mEvents)
+            if (event->mLive > 0)
+                return false;
     mByPath.clear();
     mByDesc.clear();
     mFiles.clear();
     mBanks.clear();
     mCategories.clear();
+    return true;
 }
 
 const sEventDesc* cEventLibrary::Find(std::string_view path) const

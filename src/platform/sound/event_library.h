@@ -53,7 +53,8 @@ class cEventLibrary
 {
 public:
     bool Load(const std::string& path, std::string& error);
-    void Clear();
+    /// False while instances of any event exist.
+    bool Clear();
 
     const sEventDesc* Find(std::string_view path) const;
     sResolvedEvent* Resolve(const sEventDesc& desc);

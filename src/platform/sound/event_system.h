@@ -12,6 +12,7 @@
 
 #include "platform/sound/sound_data.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -132,8 +133,9 @@ public:
     /// Reads an event file and the banks it names (from the same folder). False, with a text that names the
     /// file, when the file or one of its banks is missing or damaged; events of a missing bank stay silent.
     virtual bool LoadEventFile(const std::string& path, std::string& error) = 0;
-    /// Forgets every event file and bank. Every instance must have been destroyed.
-    virtual void UnloadAll() = 0;
+    /// Forgets every event file and bank. Refused (false, nothing forgotten) while any instance exists, since
+    /// instances play from the banks' memory.
+    virtual bool UnloadAll() = 0;
 
     /// The event of that path (compared without regard to case), or null.
     virtual const sEventDesc* FindEvent(std::string_view path) const = 0;

@@ -154,8 +154,9 @@ public:
         if (mPaused)
             return;
         mDebt += double(seconds) * mSampleRate;
-        const uint64_t due = std::min<uint64_t>(uint64_t(mDebt), mQueued);
-        mDebt -= double(due);
+        // Seconds arrive as float: a tick of 0.04 s is a hair short of 1920 frames at 48 kHz.
+        const uint64_t due = std::min<uint64_t>(uint64_t(mDebt + 1e-3), mQueued);
+        mDebt = std::max(0.0, mDebt - double(due));
         mQueued -= due;
         mPlayed += due;
         if (mQueued == 0)
@@ -186,7 +187,7 @@ public:
         mReporter.Report(cReporter::eKind::Files, "Sound: " + error + "; the sounds it holds stay silent");
         return false;
     }
-    void UnloadAll() override { mLibrary.Clear(); }
+    bool UnloadAll() override { return mLibrary.Clear(); }
     const sEventDesc* FindEvent(std::string_view path) const override { return mLibrary.Find(path); }
     std::unique_ptr<cEventInstance> CreateInstance(const sEventDesc& desc) override
     {

@@ -25,6 +25,8 @@ void ClearPointerRemap()
     Remap().clear();
 }
 
+DynamicCreateManager::DynamicCreateManager() : mNodes(tEntries::kNodeSize), mEntries(kBuckets, mNodes) {}
+
 DynamicCreateManager& DynamicCreateManager::Get()
 {
     static DynamicCreateManager manager;
@@ -34,26 +36,29 @@ DynamicCreateManager& DynamicCreateManager::Get()
 bool DynamicCreateManager::Register(const char* className, const char* secondName, tCreateFunction create, bool alias)
 {
     const std::string name = className ? className : "";
-    if (mEntries.count(name))
+    sEntry made;
+    made.mClassName = name;
+    made.mSecondName = secondName ? secondName : "";
+    made.mAlias = alias;
+    made.mCreate = create;
+    auto [inserted, added] = mEntries.InsertEntry(name, made);
+    if (!added || !inserted.IsValid())
         return false;
-    sEntry& entry = mEntries[name];
-    entry.mClassName = name;
-    entry.mSecondName = secondName ? secondName : "";
-    entry.mAlias = alias;
-    entry.mCreate = create;
-    auto base = mEntries.find(entry.mSecondName);
-    if (base != mEntries.end() && &base->second != &entry)
-        entry.mBase = &base->second;
-    for (auto& [key, other] : mEntries)
-        if (!other.mBase && &other != &entry && other.mSecondName == name)
-            other.mBase = &entry;
+    // Entries stay where they are in the table, so the links between them hold.
+    sEntry& entry = inserted.GetValue();
+    auto base = mEntries.FindEntry(entry.mSecondName);
+    if (base.IsValid() && &base.GetValue() != &entry)
+        entry.mBase = &base.GetValue();
+    for (auto other = mEntries.FirstEntry(); other.IsValid(); ++other)
+        if (!other.GetValue().mBase && &other.GetValue() != &entry && other.GetValue().mSecondName == name)
+            other.GetValue().mBase = &entry;
     return true;
 }
 
 const DynamicCreateManager::sEntry* DynamicCreateManager::Find(const char* className) const
 {
-    auto found = mEntries.find(className ? className : "");
-    return found == mEntries.end() ? nullptr : &found->second;
+    auto found = mEntries.FindEntry(className ? className : "");
+    return found.IsValid() ? &found.GetValue() : nullptr;
 }
 
 bool DynamicCreateManager::IsAlias(const char* className) const
@@ -68,7 +73,7 @@ bool DynamicCreateManager::IsKindOf(const char* className, const char* baseName)
     if (base == (className ? className : ""))
         return true;
     int32_t steps = 0;
-    for (const sEntry* entry = Find(className); entry && steps < static_cast<int32_t>(mEntries.size());
+    for (const sEntry* entry = Find(className); entry && steps < static_cast<int32_t>(mEntries.Count());
          entry = entry->mBase, ++steps)
         if (entry->mSecondName == base)
             return true;
@@ -99,7 +104,7 @@ IDynamicObject* DynamicCreateManager::Create(const char* className, bool allowFa
             return nullptr;
         }
     }
-    for (size_t steps = 0; entry && steps <= mEntries.size(); ++steps)
+    for (uint32_t steps = 0; entry && steps <= mEntries.Count(); ++steps)
     {
         if (entry->mCreate)
             return Call(*entry, entry->mClassName.c_str());
@@ -155,7 +160,7 @@ void cSerialise::PushPointerMap()
 {
     if (!mDynamic)
         mDynamic = std::make_unique<sDynamicState>();
-    mDynamic->mPointerMaps.emplace_back();
+    mDynamic->mPointerMaps.push_back(std::make_unique<tPointerMap>(kObjectTableBuckets, 15));
 }
 
 void cSerialise::PopPointerMap()
@@ -177,10 +182,10 @@ ISerialisable* cSerialise::CreateObject(const char* className, uint32_t identifi
         std::string base = className ? className : "";
         for (int32_t step = 0; !object && step < kMaxAncestorSteps; ++step)
         {
-            auto link = mDynamic->mHierarchy.find(base);
-            if (link == mDynamic->mHierarchy.end() || link->second.empty())
+            const std::string* link = mDynamic->FindBase(base);
+            if (!link || link->empty())
                 break;
-            base = link->second;
+            base = *link;
             object = manager.Create(base.c_str(), true, className);
         }
         if (object)
@@ -196,7 +201,7 @@ ISerialisable* cSerialise::CreateObject(const char* className, uint32_t identifi
     }
     if (HasFlag(SerialiseFlag::kRemapPointers))
         Remap()[object] = identifier;
-    mDynamic->TopMap()[identifier] = object;
+    SetEntry(mDynamic->TopMap(), identifier, static_cast<ISerialisable*>(object));
     return object;
 }
 
@@ -212,9 +217,9 @@ bool cSerialise::SerialiseDynamicObject(ISerialisable*& object)
         {
             const std::string className =
                 dynamic->mCreatedName.empty() ? std::string(dynamic->ClassName()) : dynamic->mCreatedName;
-            if (mDynamic->mHasClassTable)
-                mDynamic->mClassTable[identifier] = className;
-            if (mDynamic->mHasHierarchy)
+            if (mDynamic->mClassTable)
+                SetEntry(**mDynamic->mClassTable, identifier, className);
+            if (mDynamic->mHierarchy)
             {
                 std::string name = className;
                 DynamicCreateManager& manager = DynamicCreateManager::Get();
@@ -224,7 +229,7 @@ bool cSerialise::SerialiseDynamicObject(ISerialisable*& object)
                     const std::string base = entry && !entry->mAlias && manager.Find(entry->mSecondName.c_str())
                                                  ? entry->mSecondName
                                                  : std::string();
-                    mDynamic->mHierarchy[name] = base;
+                    SetEntry(**mDynamic->mHierarchy, name, base);
                     name = base;
                 }
             }
@@ -244,21 +249,21 @@ bool cSerialise::SerialiseDynamicObject(ISerialisable*& object)
     auto& map = mDynamic->TopMap();
     if (HasFlag(SerialiseFlag::kCreateOnDemand))
     {
-        auto present = map.find(identifier);
-        if (present != map.end())
+        auto present = map.FindEntry(identifier);
+        if (present.IsValid())
         {
-            object = present->second;
+            object = present.GetValue();
             return true;
         }
-        auto info = mDynamic->mCreationInfo.find(identifier);
-        if (info == mDynamic->mCreationInfo.end())
+        const sCreationInfo* info = mDynamic->FindInfo(identifier);
+        if (!info)
             return false;
-        object = CreateObject(info->second.mClassName.c_str(), identifier);
+        object = CreateObject(info->mClassName.c_str(), identifier);
     }
     else
     {
-        auto present = map.find(identifier);
-        object = present == map.end() ? nullptr : present->second;
+        auto present = map.FindEntry(identifier);
+        object = present.IsValid() ? present.GetValue() : nullptr;
         if (!object)
             Message(SerialiseMessage::kMissing, "Pointer value '0x%x' (%d) not found in dynamic create map.",
                     identifier, static_cast<int32_t>(identifier));
@@ -286,11 +291,10 @@ bool cSerialise::SerialiseObjectRef(const char* name, ISerialisable*& object)
     }
     if (!mDynamic)
         mDynamic = std::make_unique<sDynamicState>();
-    auto& map = mDynamic->TopMap();
-    auto present = map.find(identifier);
-    if (present != map.end())
+    auto present = mDynamic->TopMap().FindEntry(identifier);
+    if (present.IsValid())
     {
-        object = present->second;
+        object = present.GetValue();
         return true;
     }
     Message(SerialiseMessage::kMissing, "Pointer value '0x%x' (%d) not found in dynamic create map.", identifier,
@@ -298,19 +302,20 @@ bool cSerialise::SerialiseObjectRef(const char* name, ISerialisable*& object)
     object = nullptr;
     if (!HasFlag(SerialiseFlag::kCreateOnDemand))
         return false;
-    auto info = mDynamic->mCreationInfo.find(identifier);
-    if (info == mDynamic->mCreationInfo.end())
+    const sCreationInfo* info = mDynamic->FindInfo(identifier);
+    if (!info)
     {
         Message(SerialiseMessage::kMissing, "Pointer value '0x%x' (%d) not found in dynamic create INFO map.",
                 identifier, static_cast<int32_t>(identifier));
         return false;
     }
-    if (info->second.mClassName.empty() || !info->second.mHasBookmark)
+    if (info->mClassName.empty() || !info->mHasBookmark)
         return false;
-    object = CreateObject(info->second.mClassName.c_str(), identifier);
+    const tBookmark bookmark = info->mBookmark;
+    object = CreateObject(info->mClassName.c_str(), identifier);
     if (!object)
         return false;
-    VisitBookmark(info->second.mBookmark, *object);
+    VisitBookmark(bookmark, *object);
     return true;
 }
 
@@ -326,11 +331,10 @@ void PreScan(cSerialise& s, sDynamicState& state, int32_t depth)
         uint32_t identifier = 0;
         if (s.SerialiseUInt(kCreateValue, identifier, 0, kUIntMax) && identifier)
         {
-            auto info = state.mCreationInfo.find(identifier);
-            if (info != state.mCreationInfo.end())
+            if (sCreationInfo* info = state.FindInfo(identifier))
             {
-                info->second.mBookmark = s.GetBookmark();
-                info->second.mHasBookmark = true;
+                info->mBookmark = s.GetBookmark();
+                info->mHasBookmark = true;
             }
         }
         PreScan(s, state, depth + 1);
@@ -346,8 +350,8 @@ void ReadHierarchy(cSerialise& s, sDynamicState& state, const std::string& base,
     {
         const char* name = s.NodeName();
         const std::string className = name ? name : "";
-        if (!className.empty() && !state.mHierarchy.count(className))
-            state.mHierarchy[className] = base;
+        if (!className.empty() && state.mHierarchy && !state.FindBase(className))
+            (*state.mHierarchy)->InsertEntry(className, base);
         ReadHierarchy(s, state, className, depth + 1);
     } while (s.NextNode(nullptr));
     s.EndNode();
@@ -357,9 +361,10 @@ void WriteHierarchy(cSerialise& s, const sDynamicState& state, const std::string
 {
     if (depth >= kMaxDepth || !s.BeginNode(name.c_str(), eNodeKind::NamedObject))
         return;
-    for (const auto& [className, base] : state.mHierarchy)
-        if (base == name && className != name)
-            WriteHierarchy(s, state, className, depth + 1);
+    if (state.mHierarchy)
+        for (auto entry = (*state.mHierarchy)->FirstEntry(); entry.IsValid(); ++entry)
+            if (entry.GetValue() == name && entry.GetKey() != name)
+                WriteHierarchy(s, state, entry.GetKey(), depth + 1);
     s.EndNode();
 }
 } // namespace
@@ -373,12 +378,12 @@ void cSerialise::StartDynamicCreation()
     sDynamicState& state = *mDynamic;
     if (HasFlag(SerialiseFlag::kClassHierarchy))
     {
-        state.mHasHierarchy = true;
-        state.mHierarchy.clear();
+        state.mHierarchy = std::make_unique<tHierarchy>(kClassNameBuckets);
+        (*state.mHierarchy)->InsertEntry(std::string(), std::string());
     }
     if (!IsLoading())
     {
-        state.mHasClassTable = true;
+        state.mClassTable = std::make_unique<tClassTable>(kObjectTableBuckets);
         return;
     }
     if (!BeginNode(kClassTableNode))
@@ -386,14 +391,18 @@ void cSerialise::StartDynamicCreation()
     const int32_t count = CountNodes(nullptr);
     EndNode();
     PushPointerMap();
-    if (state.mHasHierarchy && BeginNode(kHierarchyNode))
+    if (state.mHierarchy && BeginNode(kHierarchyNode))
     {
         ReadHierarchy(*this, state, std::string(), 0);
         EndNode();
     }
-    state.TopMap().clear();
+    state.TopMap().ClearEntries();
     const bool onDemand = HasFlag(SerialiseFlag::kCreateOnDemand);
-    state.mHasCreationInfo = onDemand;
+    if (onDemand)
+    {
+        state.mCreationInfo = std::make_unique<tCreationInfoMap>(kObjectTableBuckets, 10);
+        state.mCreationInfo->Reserve(count > 0 ? static_cast<uint32_t>(count) : 0u);
+    }
     int32_t created = 0;
     if (count > 0 && BeginNode(kClassTableNode))
     {
@@ -414,7 +423,9 @@ void cSerialise::StartDynamicCreation()
                 else
                 {
                     const DynamicCreateManager::sEntry* entry = DynamicCreateManager::Get().Find(className.c_str());
-                    state.mCreationInfo[identifier].mClassName = entry ? entry->mClassName : kNotRegistered;
+                    sCreationInfo info;
+                    info.mClassName = entry ? entry->mClassName : kNotRegistered;
+                    SetEntry(**state.mCreationInfo, identifier, info);
                 }
             } while (++seen < count && NextNode(nullptr));
             EndNode();
@@ -440,11 +451,10 @@ void cSerialise::PreScanFromCurrent()
     uint32_t identifier = 0;
     if (SerialiseUInt(kCreateValue, identifier, 0, kUIntMax) && identifier)
     {
-        auto info = mDynamic->mCreationInfo.find(identifier);
-        if (info != mDynamic->mCreationInfo.end())
+        if (sCreationInfo* info = mDynamic->FindInfo(identifier))
         {
-            info->second.mBookmark = GetBookmark();
-            info->second.mHasBookmark = true;
+            info->mBookmark = GetBookmark();
+            info->mHasBookmark = true;
         }
     }
     PreScan(*this, *mDynamic, 0);
@@ -457,15 +467,16 @@ void cSerialise::FinishDynamicCreation()
     sDynamicState& state = *mDynamic;
     if (HasFlag(SerialiseFlag::kCreateOnDemand))
     {
-        state.mCreationInfo.clear();
-        state.mHasCreationInfo = false;
+        state.mCreationInfo.reset();
     }
-    if (HasFlag(SerialiseFlag::kClassTable) && IsSaving() && state.mHasClassTable)
+    if (HasFlag(SerialiseFlag::kClassTable) && IsSaving() && state.mClassTable)
     {
         if (BeginNode(kClassTableNode))
         {
-            for (const auto& [identifier, className] : state.mClassTable)
+            for (auto entry = (*state.mClassTable)->FirstEntry(); entry.IsValid(); ++entry)
             {
+                const uint32_t identifier = entry.GetKey();
+                const std::string& className = entry.GetValue();
                 if (!BeginNode(className.c_str(), eNodeKind::NamedObject))
                     continue;
                 uint32_t id = identifier;
@@ -474,9 +485,8 @@ void cSerialise::FinishDynamicCreation()
             }
             EndNode();
         }
-        state.mClassTable.clear();
-        state.mHasClassTable = false;
-        if (state.mHasHierarchy && BeginNode(kHierarchyNode))
+        state.mClassTable.reset();
+        if (state.mHierarchy && BeginNode(kHierarchyNode))
         {
             WriteHierarchy(*this, state, std::string(), 0);
             EndNode();
@@ -484,8 +494,7 @@ void cSerialise::FinishDynamicCreation()
     }
     if (HasFlag(SerialiseFlag::kClassHierarchy))
     {
-        state.mHierarchy.clear();
-        state.mHasHierarchy = false;
+        state.mHierarchy.reset();
     }
 }
 } // namespace Pemm

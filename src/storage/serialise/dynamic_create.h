@@ -5,8 +5,11 @@
 
 #include "storage/serialise/serialise.h"
 
+#include "core/heap/alloc_policy.h"
+#include "storage/tables/hash_table.h"
+#include "storage/tables/node_pool.h"
+
 #include <string>
-#include <unordered_map>
 
 namespace Pemm
 {
@@ -35,6 +38,11 @@ public:
         sEntry* mBase = nullptr;
     };
 
+    static constexpr uint32_t kBuckets = 97;
+    using tNodes = Core::cPolicyNodes<Core::cAllocGlobalHeap<1>>;
+    using tEntries = Core::cHashTable<std::string, sEntry, tNodes>;
+
+    DynamicCreateManager();
     static DynamicCreateManager& Get();
 
     /// False when the class is registered already.
@@ -52,7 +60,8 @@ public:
 private:
     IDynamicObject* Call(const sEntry& entry, const char* name);
 
-    std::unordered_map<std::string, sEntry> mEntries;
+    tNodes mNodes;
+    tEntries mEntries;
     std::string mCreating;
     std::string mAliasName;
 };

@@ -58,12 +58,12 @@ cNodeName::cNodeName(const char* name) : mMissing(name == nullptr)
         }
 }
 
-cSerialise::cSerialise(cSerialFile* file, uint32_t flags, float expectedVersion)
+cSerialise::cSerialise(Store::cFile* file, uint32_t flags, float expectedVersion)
     : mFlags(flags), mExpectedVersion(expectedVersion), mFile(file)
 {
     if (file)
     {
-        if (file->Mode() == eFileMode::Read)
+        if (file->Mode() == Store::kModeRead)
             mFlags |= SerialiseFlag::kReadOnly;
         mFileName = file->Name();
     }
@@ -83,12 +83,16 @@ bool cSerialise::Begin()
     mBegun = true;
     switch (mFile->Mode())
     {
-    case eFileMode::Read: mSaving = false; break;
-    case eFileMode::Write: mSaving = true; break;
-    case eFileMode::ReadWrite: mSaving = HasFlag(SerialiseFlag::kSaveReadWrite); break;
+    case Store::kModeRead: mSaving = false; break;
+    case Store::kModeWrite: mSaving = true; break;
+    case kModeReadWrite: mSaving = HasFlag(SerialiseFlag::kSaveReadWrite); break;
+    default: mSaving = false; break;
     }
     if (!mSaving)
-        mFileSize = mFile->Size();
+    {
+        const int64_t size = mFile->Size();
+        mFileSize = size > 0 && size < 0xFFFFFFFF ? static_cast<uint32_t>(size) : 0u;
+    }
     if (mSaving)
         Message(SerialiseMessage::kProgress, "Starting save to '%s'", FileName());
     else
@@ -113,7 +117,8 @@ bool cSerialise::End()
     EchoLog();
     if (mFile && !HasFlag(SerialiseFlag::kLeaveFileOpen))
     {
-        mFile->Close();
+        // Closing may destroy the file: nothing of it is touched afterwards.
+        mCloseCode = mFile->Close();
         mFile = nullptr;
     }
     return true;
@@ -203,7 +208,7 @@ bool cSerialise::IsValidNodeName(const char* name)
 void cSerialise::RewindForSaving()
 {
     if (mFile)
-        mFile->Rewind();
+        mFile->Seek(0, 0, 0);
     mSaving = true;
 }
 

@@ -4,7 +4,7 @@
 // whether that loads or saves, and in which form (XML text, tagged binary, an HTML report, live tweak
 // variables).
 
-#include "storage/serialise/stream/serial_file.h"
+#include "storage/store/store_file.h"
 
 #include "core/format_arg.h"
 #include "core/string_base.h"
@@ -87,6 +87,9 @@ enum class eNodeKind : int32_t
     NamedObject = 2, ///< A node that stands for a named object; the binary form also stores the name
 };
 
+/// Mode of a Store file open for reading and writing.
+constexpr int32_t kModeReadWrite = Store::kModeRead | Store::kModeWrite;
+
 /// A position in the file that VisitBookmark can return to.
 using tBookmark = uintptr_t;
 
@@ -127,7 +130,7 @@ private:
 class cSerialise
 {
 public:
-    cSerialise(cSerialFile* file, uint32_t flags, float expectedVersion);
+    cSerialise(Store::cFile* file, uint32_t flags, float expectedVersion);
     virtual ~cSerialise();
     cSerialise(const cSerialise&) = delete;
     cSerialise& operator=(const cSerialise&) = delete;
@@ -235,7 +238,9 @@ public:
     eSerialiseKind GetKind() const { return mKind; }
     void SetSuppressedMessages(uint32_t mask) { mSuppressed = mask; }
     uint32_t SuppressedMessages() const { return mSuppressed; }
-    cSerialFile* File() const { return mFile; }
+    Store::cFile* File() const { return mFile; }
+    /// The Store code that closing the file gave (0 while it is open or closed without an error).
+    int32_t CloseCode() const { return mCloseCode; }
     const char* FileName() const { return mFileName.c_str(); }
 
     // Dynamic creation of objects by class name.
@@ -270,7 +275,8 @@ protected:
     std::unique_ptr<sDynamicState> mDynamic;
     bool mBegun = false;
     uint32_t mSuppressed = 0;
-    cSerialFile* mFile;
+    Store::cFile* mFile;
+    int32_t mCloseCode = 0;
     bool mSaving = false;
     uint32_t mFileSize = 0; ///< Bytes of the file being loaded, for bounding counts read from it
 };

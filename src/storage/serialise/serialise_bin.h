@@ -17,8 +17,10 @@ public:
     static constexpr int32_t kMaxDepth = 63;
     /// Room of the aligned form's output, which is written at End.
     static constexpr uint32_t kWriteCapacity = 33554432;
+    /// Files are read whole; larger ones are refused as unreadable.
+    static constexpr int64_t kMaxFileSize = 0x7FFFFFF0;
 
-    cSerialiseBIN(cSerialFile* file, uint32_t flags, float expectedVersion);
+    cSerialiseBIN(Store::cFile* file, uint32_t flags, float expectedVersion);
     ~cSerialiseBIN() override;
 
     bool Begin() override;
@@ -100,6 +102,8 @@ private:
     bool PushRead(uint32_t position);
     template <typename T>
     bool Number(const char* name, T& value);
+    template <typename T>
+    bool SerialiseArray(const char* name, T*& values, uint32_t& count);
 
     int32_t mBalance = 0;
     std::vector<uint8_t> mReadBuffer;

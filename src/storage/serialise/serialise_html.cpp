@@ -34,7 +34,7 @@ void ColourText(char (&text)[16], uint32_t colour)
 }
 } // namespace
 
-cSerialiseHTML::cSerialiseHTML(cSerialFile* file)
+cSerialiseHTML::cSerialiseHTML(Store::cFile* file)
     : cSerialiseXML(file, SerialiseFlag::kKeepLog | SerialiseFlag::kEchoMessages, 1.0f, nullptr)
 {
     cSerialiseHTML::Begin();
@@ -76,7 +76,6 @@ bool cSerialiseHTML::End()
 {
     mEnded = true;
     bool ok = true;
-    cSerialFile* file = mFile;
     if (mDocument && mFile && IsSaving())
     {
         mDocument->Print(*mFile, 0);
@@ -85,7 +84,7 @@ bool cSerialiseHTML::End()
     mStack[0] = mDocument.get();
     mDepth = 0;
     cSerialise::End();
-    if (file && !HasFlag(SerialiseFlag::kLeaveFileOpen) && file->Error() != 0)
+    if (mCloseCode != 0)
         ok = false;
     return ok;
 }

@@ -53,7 +53,7 @@ public:
     static constexpr uint32_t kFontSmaller = 0x40000000u;
 
     /// Builds the skeleton and begins.
-    explicit cSerialiseHTML(cSerialFile* file);
+    explicit cSerialiseHTML(Store::cFile* file);
     /// Prints the report when End was not called.
     ~cSerialiseHTML() override;
 

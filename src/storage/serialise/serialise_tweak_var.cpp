@@ -182,7 +182,8 @@ bool cSerialiseTweakVar::TemplateHasChild(const char* name) const
     return mCursor && mCursor->FirstChild(name, false);
 }
 
-bool cSerialiseTweakVar::SerialiseInt(const char* name, int32_t& value, int32_t min, int32_t max)
+template <typename Bind>
+bool cSerialiseTweakVar::BindValue(const char* name, Bind&& bind)
 {
     if (!TemplateHasValue(name))
         return false;
@@ -192,70 +193,45 @@ bool cSerialiseTweakVar::SerialiseInt(const char* name, int32_t& value, int32_t 
         TweakVar::Unregister(path);
         return true;
     }
-    if (min == kIntMin)
-        min = -100;
-    if (max == kIntMax)
-        max = 100;
-    return TweakVar::RegisterInt(path, &value, min, max) != nullptr;
+    return bind(path);
+}
+
+bool cSerialiseTweakVar::SerialiseInt(const char* name, int32_t& value, int32_t min, int32_t max)
+{
+    return BindValue(name, [&](const std::string& path) {
+        return TweakVar::RegisterInt(path, &value, min == kIntMin ? -100 : min, max == kIntMax ? 100 : max) != nullptr;
+    });
 }
 
 bool cSerialiseTweakVar::SerialiseUInt(const char* name, uint32_t& value, uint32_t min, uint32_t max)
 {
-    if (!TemplateHasValue(name))
-        return false;
-    const std::string path = LeafPath(name);
-    if (!Registering())
-    {
-        TweakVar::Unregister(path);
-        return true;
-    }
     const int32_t low = min > static_cast<uint32_t>(kIntMax) ? kIntMax : static_cast<int32_t>(min);
     const int32_t high =
         max == kUIntMax ? 100 : (max > static_cast<uint32_t>(kIntMax) ? kIntMax : static_cast<int32_t>(max));
-    return TweakVar::RegisterUInt(path, &value, low, high) != nullptr;
+    return BindValue(
+        name, [&](const std::string& path) { return TweakVar::RegisterUInt(path, &value, low, high) != nullptr; });
 }
 
 bool cSerialiseTweakVar::SerialiseFloat(const char* name, float& value, float min, float max)
 {
-    if (!TemplateHasValue(name))
-        return false;
-    const std::string path = LeafPath(name);
-    if (!Registering())
-    {
-        TweakVar::Unregister(path);
-        return true;
-    }
     FloatRange(min, max);
-    return TweakVar::RegisterFloat(path, &value, min, max) != nullptr;
+    return BindValue(
+        name, [&](const std::string& path) { return TweakVar::RegisterFloat(path, &value, min, max) != nullptr; });
 }
 
 bool cSerialiseTweakVar::SerialiseBool(const char* name, bool& value)
 {
-    if (!TemplateHasValue(name))
-        return false;
-    const std::string path = LeafPath(name);
-    if (!Registering())
-    {
-        TweakVar::Unregister(path);
-        return true;
-    }
-    return TweakVar::RegisterBool(path, &value) != nullptr;
+    return BindValue(name, [&](const std::string& path) { return TweakVar::RegisterBool(path, &value) != nullptr; });
 }
 
 bool cSerialiseTweakVar::SerialiseEnum(const char* name, int32_t& value, const cIdNameTable* table)
 {
     if (!table)
         return SerialiseInt(name, value, kIntMin, kIntMax);
-    if (!TemplateHasValue(name))
-        return false;
-    const std::string path = LeafPath(name);
-    if (!Registering())
-    {
-        TweakVar::Unregister(path);
-        return true;
-    }
-    auto* node = new (std::nothrow) TweakVar::StringEnumTweakNode<int>(&value, table);
-    return node && TweakVar::RegisterNode(path, node) != nullptr;
+    return BindValue(name, [&](const std::string& path) {
+        auto* node = new (std::nothrow) TweakVar::StringEnumTweakNode<int>(&value, table);
+        return node && TweakVar::RegisterNode(path, node) != nullptr;
+    });
 }
 
 bool cSerialiseTweakVar::SerialiseFloatList(const char* name, Core::cVector<float>& list, float min, float max)
@@ -302,6 +278,11 @@ bool cSerialiseTweakVar::SerialiseBinCurve(const char* name, Tallix::cBinCurve1D
     return true;
 }
 
+bool cSerialiseTweakVar::SerialiseDataCurve(const char*, Tallix::cDataCurve&, const Tallix::sCurveDescriptor*)
+{
+    return false;
+}
+
 bool cSerialiseTweakVar::SerialiseVector3(const char* name, float* values, float min, float max)
 {
     if (!(mOptions & TweakVarOption::kVectorAsFloats))
@@ -339,15 +320,8 @@ bool cSerialiseTweakVar::SerialiseVector3(const char* name, float* values, float
 
 bool cSerialiseTweakVar::SerialiseTextBuffer(const char* name, char* buffer, size_t capacity)
 {
-    if (!TemplateHasValue(name))
-        return false;
-    const std::string path = LeafPath(name);
-    if (!Registering())
-    {
-        TweakVar::Unregister(path);
-        return true;
-    }
-    return TweakVar::RegisterString(path, buffer, capacity) != nullptr;
+    return BindValue(
+        name, [&](const std::string& path) { return TweakVar::RegisterString(path, buffer, capacity) != nullptr; });
 }
 
 bool cSerialiseTweakVar::SerialiseAction(const char* name, bool& flag)

@@ -5,6 +5,7 @@
 
 #include "storage/serialise/serialise.h"
 #include "storage/serialise/xml/xml_node.h"
+#include "storage/store/file_adapters.h"
 
 #include "core/id_name_table.h"
 #include "tweak/tweak_node.h"
@@ -47,7 +48,7 @@ constexpr uint32_t kCurveInPlace = 0x10;  ///< A data curve does not add its nam
 /// Holds the file of the tweak-variable walk, so that it exists before the serialiser is built on it.
 struct sTweakVarFile
 {
-    cNullFile mNullFile{"TweakVar"};
+    Store::cNullFile mNullFile{"TweakVar", Store::kModeWrite};
 };
 
 class cSerialiseTweakVar : private sTweakVarFile, public cSerialise
@@ -72,6 +73,10 @@ public:
     bool SerialiseFloatList(const char* name, Core::cVector<float>& list, float min, float max) override;
     bool SerialiseColour(const char* name, float* values, float min, float max) override;
     bool SerialiseBinCurve(const char* name, Tallix::cBinCurve1D& curve, float min, float max) override;
+    /// Binds nothing: the tweak tree has no node for a data curve yet, and binding the curve's count
+    /// as a plain number would let a tool set it beyond the curve's storage.
+    bool SerialiseDataCurve(const char* name, Tallix::cDataCurve& curve,
+                            const Tallix::sCurveDescriptor* descriptor) override;
     bool SerialiseVector3(const char* name, float* values, float min, float max) override;
 
     /// A text in a buffer of capacity bytes.
@@ -83,6 +88,9 @@ public:
 
 private:
     bool Registering() const { return (mOptions & TweakVarOption::kRegister) != 0; }
+    /// Registers a plain value through bind(path), or removes its path in the opposite mode.
+    template <typename Bind>
+    bool BindValue(const char* name, Bind&& bind);
     /// The path of the next value; raises the value counter when values are numbered.
     std::string LeafPath(const char* name);
     /// With a template: whether the cursor has an attribute (plain values) or a child (lists, curves).

@@ -85,7 +85,7 @@ std::vector<std::string> SplitAtCommas(const char* text)
 }
 } // namespace
 
-cSerialiseXML::cSerialiseXML(cSerialFile* file, uint32_t flags, float expectedVersion,
+cSerialiseXML::cSerialiseXML(Store::cFile* file, uint32_t flags, float expectedVersion,
                              const cXMLElement* templateElement)
     : cSerialise(file, flags, expectedVersion), mTemplate(templateElement)
 {
@@ -118,7 +118,7 @@ bool cSerialiseXML::Begin()
             return false;
         };
         if (!HasFlag(SerialiseFlag::kNoRewind))
-            mFile->Rewind();
+            mFile->Seek(0, 0, 0);
         if (!mDocument->LoadFile(*mFile))
         {
             Message(SerialiseMessage::kError, "Couldn't load XML file `%s': %s", FileName(), mDocument->GetErrorText());
@@ -148,20 +148,26 @@ bool cSerialiseXML::End()
 {
     FinishDynamicCreation();
     bool ok = true;
-    cSerialFile* file = mFile;
     const bool saving = IsSaving();
     if (saving && mDocument)
         ok = mDocument->SaveFile(*mFile);
     if (mDepth > 0)
         EndNode();
+    // A document read for loading only is of no further use: its nodes and pools go at once.
+    if (HasFlag(SerialiseFlag::kReadOnly) && mDocument && mDocument->IsReadOnly())
+    {
+        mDocument->Clear();
+        mDepth = 0;
+        mRoot = nullptr;
+    }
     cSerialise::End();
     // A folder mount puts the new file in place when it is closed: that too can fail.
-    if (saving && file && !HasFlag(SerialiseFlag::kLeaveFileOpen) && file->Error() != 0)
+    if (saving && mCloseCode != 0)
         ok = false;
     return ok;
 }
 
-bool cSerialiseXML::SaveTo(cSerialFile& file)
+bool cSerialiseXML::SaveTo(Store::cFile& file)
 {
     return mDocument && mDocument->SaveFile(file);
 }
@@ -419,57 +425,39 @@ bool cSerialiseXML::ReadInteger(const char* name, T& value, T min, T max, const 
     return true;
 }
 
-bool cSerialiseXML::SerialiseChar(const char* name, int8_t& value, int8_t min, int8_t max)
+template <typename Narrow, typename Wide>
+bool cSerialiseXML::ReadSmallInteger(const char* name, Narrow& value, Narrow min, Narrow max, const char* format)
 {
     if (IsSaving())
-        return WriteNumber(name, static_cast<int32_t>(value), "%d");
-    int32_t wide = value;
+        return WriteNumber(name, static_cast<Wide>(value), format);
     Core::cFixedString<512> text;
     if (!ReadNumberText(name, text))
         return false;
-    wide = static_cast<int8_t>(ReadDecimal(text.CStr()));
-    RangeCheck(name, wide, static_cast<int32_t>(min), static_cast<int32_t>(max), "%d");
-    value = static_cast<int8_t>(wide);
+    // Cut to the value's width first, then checked against its range.
+    Wide wide = static_cast<Narrow>(ReadDecimal(text.CStr()));
+    RangeCheck(name, wide, static_cast<Wide>(min), static_cast<Wide>(max), format);
+    value = static_cast<Narrow>(wide);
     return true;
+}
+
+bool cSerialiseXML::SerialiseChar(const char* name, int8_t& value, int8_t min, int8_t max)
+{
+    return ReadSmallInteger<int8_t, int32_t>(name, value, min, max, "%d");
 }
 
 bool cSerialiseXML::SerialiseUChar(const char* name, uint8_t& value, uint8_t min, uint8_t max)
 {
-    if (IsSaving())
-        return WriteNumber(name, static_cast<uint32_t>(value), "%u");
-    Core::cFixedString<512> text;
-    if (!ReadNumberText(name, text))
-        return false;
-    uint32_t wide = static_cast<uint8_t>(ReadDecimal(text.CStr()));
-    RangeCheck(name, wide, static_cast<uint32_t>(min), static_cast<uint32_t>(max), "%u");
-    value = static_cast<uint8_t>(wide);
-    return true;
+    return ReadSmallInteger<uint8_t, uint32_t>(name, value, min, max, "%u");
 }
 
 bool cSerialiseXML::SerialiseShort(const char* name, int16_t& value, int16_t min, int16_t max)
 {
-    if (IsSaving())
-        return WriteNumber(name, static_cast<int32_t>(value), "%d");
-    Core::cFixedString<512> text;
-    if (!ReadNumberText(name, text))
-        return false;
-    int32_t wide = static_cast<int16_t>(ReadDecimal(text.CStr()));
-    RangeCheck(name, wide, static_cast<int32_t>(min), static_cast<int32_t>(max), "%d");
-    value = static_cast<int16_t>(wide);
-    return true;
+    return ReadSmallInteger<int16_t, int32_t>(name, value, min, max, "%d");
 }
 
 bool cSerialiseXML::SerialiseUShort(const char* name, uint16_t& value, uint16_t min, uint16_t max)
 {
-    if (IsSaving())
-        return WriteNumber(name, static_cast<uint32_t>(value), "%u");
-    Core::cFixedString<512> text;
-    if (!ReadNumberText(name, text))
-        return false;
-    uint32_t wide = static_cast<uint16_t>(ReadDecimal(text.CStr()));
-    RangeCheck(name, wide, static_cast<uint32_t>(min), static_cast<uint32_t>(max), "%u");
-    value = static_cast<uint16_t>(wide);
-    return true;
+    return ReadSmallInteger<uint16_t, uint32_t>(name, value, min, max, "%u");
 }
 
 bool cSerialiseXML::SerialiseInt(const char* name, int32_t& value, int32_t min, int32_t max)
@@ -611,18 +599,17 @@ bool cSerialiseXML::SerialiseNewText(const char* name, char*& text)
     return true;
 }
 
-bool cSerialiseXML::SerialiseFloatArray(const char* name, float*& values, uint32_t& count)
+template <typename T, typename Format, typename Read>
+bool cSerialiseXML::SerialiseList(const char* name, T*& values, uint32_t& count, Format&& format, Read&& read)
 {
     Core::cAllocString text;
     if (IsSaving())
     {
         std::string joined;
-        char number[64];
         for (uint32_t i = 0; i < count; ++i)
         {
-            StrFormat(number, "%.6f", static_cast<double>(values[i]));
             joined += i ? ", " : "";
-            joined += number;
+            format(values[i], joined);
         }
         text.Set(joined.c_str());
         return SerialiseStringN(name, text, 0);
@@ -636,95 +623,66 @@ bool cSerialiseXML::SerialiseFloatArray(const char* name, float*& values, uint32
     }
     const std::vector<std::string> pieces = SplitAtCommas(text.CStr());
     count = static_cast<uint32_t>(pieces.size());
-    values = new (std::nothrow) float[count]();
+    // Elements that cannot be read stay 0.
+    values = new (std::nothrow) T[count]();
     if (!values)
         return false;
     for (uint32_t i = 0; i < count; ++i)
-        if (IsSignedNumericText(pieces[i].c_str()))
-            values[i] = static_cast<float>(ReadReal(pieces[i].c_str()));
+        read(pieces[i].c_str(), values[i]);
     return true;
+}
+
+bool cSerialiseXML::SerialiseFloatArray(const char* name, float*& values, uint32_t& count)
+{
+    return SerialiseList(
+        name, values, count,
+        [](float value, std::string& out) {
+            char number[64];
+            StrFormat(number, "%.6f", static_cast<double>(value));
+            out += number;
+        },
+        [](const char* piece, float& value) {
+            if (IsSignedNumericText(piece))
+                value = static_cast<float>(ReadReal(piece));
+        });
 }
 
 bool cSerialiseXML::SerialiseIntArray(const char* name, int32_t*& values, uint32_t& count)
 {
-    Core::cAllocString text;
-    if (IsSaving())
-    {
-        std::string joined;
-        char number[32];
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            StrFormat(number, "%d", values[i]);
-            joined += i ? ", " : "";
-            joined += number;
-        }
-        text.Set(joined.c_str());
-        return SerialiseStringN(name, text, 0);
-    }
-    if (!SerialiseStringN(name, text, 0))
-        return false;
-    if (text.IsEmpty())
-    {
-        count = 0;
-        return false;
-    }
-    const std::vector<std::string> pieces = SplitAtCommas(text.CStr());
-    count = static_cast<uint32_t>(pieces.size());
-    values = new (std::nothrow) int32_t[count]();
-    if (!values)
-        return false;
-    for (uint32_t i = 0; i < count; ++i)
-        if (IsSignedNumericText(pieces[i].c_str()))
-            values[i] = static_cast<int32_t>(ReadDecimal(pieces[i].c_str()));
-    return true;
+    return SerialiseList(
+        name, values, count,
+        [](int32_t value, std::string& out) {
+            char number[32];
+            StrFormat(number, "%d", value);
+            out += number;
+        },
+        [](const char* piece, int32_t& value) {
+            if (IsSignedNumericText(piece))
+                value = static_cast<int32_t>(ReadDecimal(piece));
+        });
 }
 
 bool cSerialiseXML::SerialiseEnumArray(const char* name, int32_t*& values, uint32_t& count, const cIdNameTable* table)
 {
-    Core::cAllocString text;
-    if (IsSaving())
-    {
-        std::string joined;
-        char number[32];
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const int32_t index = table ? table->FindById(values[i]) : -1;
-            joined += i ? ", " : "";
+    return SerialiseList(
+        name, values, count,
+        [table](int32_t value, std::string& out) {
+            const int32_t index = table ? table->FindById(value) : -1;
+            char number[32];
+            StrFormat(number, "%d", value);
+            out += index >= 0 ? (*table)[index].mName : number;
+        },
+        [this, table, name](const char* whole, int32_t& value) {
+            const char* piece = SkipSpaces(whole);
+            const int32_t index = table ? table->FindByName(piece, false) : -1;
             if (index >= 0)
-                joined += (*table)[index].mName;
+                value = (*table)[index].mId;
+            else if (*piece && IsNumericText(piece))
+                value = static_cast<int32_t>(ReadDecimal(piece));
             else
-            {
-                StrFormat(number, "%d", values[i]);
-                joined += number;
-            }
-        }
-        text.Set(joined.c_str());
-        return SerialiseStringN(name, text, 0);
-    }
-    if (!SerialiseStringN(name, text, 0))
-        return false;
-    if (text.IsEmpty())
-    {
-        count = 0;
-        return false;
-    }
-    const std::vector<std::string> pieces = SplitAtCommas(text.CStr());
-    count = static_cast<uint32_t>(pieces.size());
-    values = new (std::nothrow) int32_t[count]();
-    if (!values)
-        return false;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const char* piece = SkipSpaces(pieces[i].c_str());
-        const int32_t index = table ? table->FindByName(piece, false) : -1;
-        if (index >= 0)
-            values[i] = (*table)[index].mId;
-        else if (IsNumericText(piece) && *piece)
-            values[i] = static_cast<int32_t>(ReadDecimal(piece));
-        else
-            Message(SerialiseMessage::kBadEnum, "Unrecognised enum `%s' in node `%s.%s'", piece, CurrentPath(), name);
-    }
-    return count != 0;
+                Message(SerialiseMessage::kBadEnum, "Unrecognised enum `%s' in node `%s.%s'", piece, CurrentPath(),
+                        name);
+        });
 }
 
 bool cSerialiseXML::SerialiseEnumFlags(const char* name, int32_t& bits, const cIdNameTable* table)

@@ -18,7 +18,7 @@ public:
     static constexpr int32_t kMaxDepth = 63;
 
     /// With a template, saving writes only the nodes and values that the template also has.
-    cSerialiseXML(cSerialFile* file, uint32_t flags, float expectedVersion,
+    cSerialiseXML(Store::cFile* file, uint32_t flags, float expectedVersion,
                   const cXMLElement* templateElement = nullptr);
     ~cSerialiseXML() override;
 
@@ -57,7 +57,7 @@ public:
     tBookmark GetBookmark() override;
 
     /// Prints the document into another file from its start.
-    virtual bool SaveTo(cSerialFile& file);
+    virtual bool SaveTo(Store::cFile& file);
     /// Raw bytes as hexadecimal text; with swapWords each group of four bytes is stored reversed.
     virtual bool SerialiseHexBytes(const char* name, void* bytes, uint32_t count, bool swapWords);
 
@@ -72,6 +72,8 @@ protected:
     bool WriteValue(const char* name, const char* text);
     template <typename T>
     bool ReadInteger(const char* name, T& value, T min, T max, const char* format);
+    template <typename Narrow, typename Wide>
+    bool ReadSmallInteger(const char* name, Narrow& value, Narrow min, Narrow max, const char* format);
     template <typename T>
     bool WriteNumber(const char* name, T value, const char* format);
     template <typename T>
@@ -79,9 +81,13 @@ protected:
     bool ReadNumberText(const char* name, Core::cFixedString<512>& text);
     /// The element to append to while saving, or none.
     cXMLElement* CurrentElement() const;
-    bool IsReadWrite() const { return mFile && mFile->Mode() == eFileMode::ReadWrite; }
+    bool IsReadWrite() const { return mFile && mFile->Mode() == kModeReadWrite; }
     bool IncludeComments() const { return HasFlag(SerialiseFlag::kIncludeComments); }
     cXMLNode* AppendElement(cXMLNode& parent, const char* name);
+    /// A list of values in one attribute, joined by ", ": format appends an element's text, read takes
+    /// one piece.
+    template <typename T, typename Format, typename Read>
+    bool SerialiseList(const char* name, T*& values, uint32_t& count, Format&& format, Read&& read);
 
     const cXMLElement* mTemplate;
     const cXMLNode* mTemplateCursor = nullptr;

@@ -1,4 +1,6 @@
 #include "storage/serialise/dynamic_create.h"
+
+#include "memory_file.h"
 #include "storage/serialise/serialise_bin.h"
 #include "storage/serialise/serialise_xml.h"
 
@@ -76,7 +78,7 @@ std::vector<uint8_t> SaveGarage(uint32_t flags, std::string* text = nullptr)
     part.mValue = 42;
     sGarage garage;
     garage.mFirst = garage.mSecond = garage.mOwned = &part;
-    cMemoryFile file(eFileMode::Write, "garage");
+    cMemoryFile file(Store::kModeWrite, "garage");
     T s(&file, flags, 1.0f);
     EXPECT_TRUE(s.Begin());
     garage.Serialise(s);
@@ -89,7 +91,7 @@ std::vector<uint8_t> SaveGarage(uint32_t flags, std::string* text = nullptr)
 template <class T>
 void LoadGarage(const std::vector<uint8_t>& bytes, uint32_t flags, sGarage& garage, int32_t& errors)
 {
-    cMemoryFile file(eFileMode::Read, "garage", bytes);
+    cMemoryFile file(Store::kModeRead, "garage", bytes);
     T s(&file, flags, 1.0f);
     ASSERT_TRUE(s.Begin());
     garage.Serialise(s);
@@ -186,7 +188,7 @@ TEST(DynamicCreate, UnregisteredClassInTheTable)
     const std::string text = "<Root FileVersion='1.0' First='7'><DO_NOT_CHANGE><Wheel ID='7'/></DO_NOT_CHANGE></Root>";
     for (const uint32_t extra : {0u, SerialiseFlag::kCreateOnDemand})
     {
-        cMemoryFile file(eFileMode::Read, "garage.xml", text);
+        cMemoryFile file(Store::kModeRead, "garage.xml", text);
         cSerialiseXML s(&file, SerialiseFlag::kClassTable | SerialiseFlag::kKeepLog | extra, 1.0f);
         ASSERT_TRUE(s.Begin());
         ISerialisable* first = nullptr;

@@ -7,6 +7,7 @@
 
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/ves_error.h"
+#include "storage/store/vesh/vesh_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -42,26 +43,30 @@ protected:
     template <class T>
     bool SaveSample(const char* path, sSampleObject& object)
     {
-        cVesWriteFile file(path);
-        if (!file.IsOpen())
+        Store::cFile* file = mFileSystem.OpenFile(path, Store::kModeWrite, 0);
+        if (!file)
             return false;
-        T s(&file, 0, 1.0f);
+        T s(file, 0, 1.0f);
         s.Begin();
         object.Serialise(s);
-        return s.End();
+        return s.End(); // closes, and so destroys, the file
     }
 
     template <class T>
     bool LoadSample(const char* path, sSampleObject& object)
     {
-        cVesReadFile file(path);
-        T s(&file, 0, 1.0f);
+        Store::cFile* file = mFileSystem.OpenFile(path, Store::kModeRead, 0);
+        if (!file)
+            return false;
+        T s(file, 0, 1.0f);
         if (!s.Begin())
             return false;
         const bool ok = object.Serialise(s);
         s.End();
         return ok && s.ErrorCount() == 0;
     }
+
+    Store::VeshFileSystem mFileSystem;
 
     std::filesystem::path mFolder;
     WinFileFactory mMount{"save", 4096};
@@ -85,9 +90,15 @@ TEST_F(MountedFileTest, BothFormatsRoundTripThroughTheMount)
     EXPECT_EQ(std::filesystem::file_size(mFolder / "Profile.bin") % 4, 0u);
 }
 
-TEST_F(MountedFileTest, MissingFileFailsBegin)
+TEST_F(MountedFileTest, UnparsableFileFailsBeginAndIsClosed)
 {
+    std::ofstream(mFolder / "broken.xml") << "<Root FileVersion='1.0'>";
+    std::ofstream(mFolder / "broken.bin") << "BIN!";
     sSampleObject object;
-    EXPECT_FALSE(LoadSample<cSerialiseXML>("save|absent.xml", object));
-    EXPECT_FALSE(LoadSample<cSerialiseBIN>("save|absent.bin", object));
+    EXPECT_FALSE(LoadSample<cSerialiseXML>("save|broken.xml", object));
+    EXPECT_FALSE(LoadSample<cSerialiseBIN>("save|broken.bin", object));
+    // Both files were closed (and destroyed) by the failed Begin: the folder can be emptied.
+    std::filesystem::remove(mFolder / "broken.xml");
+    std::filesystem::remove(mFolder / "broken.bin");
+    EXPECT_TRUE(std::filesystem::is_empty(mFolder));
 }

@@ -2,6 +2,8 @@
 // or a huge allocation (run under the address sanitiser to see the last).
 
 #include "storage/serialise/serialise_bin.h"
+
+#include "memory_file.h"
 #include "storage/serialise/serialise_xml.h"
 
 #include "sample_object.h"
@@ -86,7 +88,7 @@ struct sWriter : ISerialisable
 template <class T>
 tBytes SaveWith(uint32_t flags)
 {
-    cMemoryFile file(eFileMode::Write, "seed");
+    cMemoryFile file(Store::kModeWrite, "seed");
     T s(&file, flags, 1.0f);
     s.Begin();
     sWriter writer;
@@ -134,7 +136,7 @@ tBytes Mutate(const tBytes& original, std::mt19937& random)
 template <class T>
 void Read(const tBytes& bytes, uint32_t flags)
 {
-    cMemoryFile file(eFileMode::Read, "fuzz", bytes);
+    cMemoryFile file(Store::kModeRead, "fuzz", bytes);
     T s(&file, flags, 1.0f);
     if (s.Begin())
     {

@@ -1,6 +1,11 @@
 #include "storage/serialise/serialise_bin.h"
 
+#include "memory_file.h"
+
 #include "sample_object.h"
+
+#include "core/maths/bin_curve.h"
+#include "core/maths/data_curve.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +20,7 @@ using tBytes = std::vector<uint8_t>;
 template <class F>
 tBytes Save(F&& body, uint32_t flags = 0, bool expectEnd = true)
 {
-    cMemoryFile file(eFileMode::Write, "out.bin");
+    cMemoryFile file(Store::kModeWrite, "out.bin");
     cSerialiseBIN s(&file, flags, 1.0f);
     EXPECT_TRUE(s.Begin());
     body(s);
@@ -33,7 +38,7 @@ struct sLoad
 template <class F>
 sLoad Load(const tBytes& bytes, F&& body, uint32_t flags = SerialiseFlag::kKeepLog)
 {
-    cMemoryFile file(eFileMode::Read, "in.bin", bytes);
+    cMemoryFile file(Store::kModeRead, "in.bin", bytes);
     cSerialiseBIN s(&file, flags, 1.0f);
     sLoad result;
     result.mBegun = s.Begin();
@@ -290,4 +295,40 @@ TEST(SerialiseBin, NestingStopsAtTheLimit)
         },
         SerialiseFlag::kNoHeader);
     EXPECT_EQ(opened, cSerialiseBIN::kMaxDepth);
+}
+
+TEST(SerialiseBin, CurvesRoundTripAndCountsStayWithinTheCurve)
+{
+    const float values[3] = {0.25f, 0.5f, 1.0f};
+    DataCurve curve(4);
+    curve.SetCurve(3, values, 10.0f, 2.0f);
+    const float bins[4] = {1, 2, 3, 4};
+    Tallix::cBinCurve1D binCurve(4, bins);
+    binCurve.SetRange(8.0f, 0.5f);
+    const tBytes bytes = Save([&](cSerialise& s) {
+        s.SerialiseDataCurve("Grip", curve, nullptr);
+        s.SerialiseBinCurve("Torque", binCurve, -kFloatMax, kFloatMax);
+        int32_t huge = 1000;
+        s.BeginNode("Bad");
+        s.SerialiseInt("NumValues", huge, 0, 0);
+        s.EndNode();
+    });
+    DataCurve loaded(4);
+    Tallix::cBinCurve1D loadedBins;
+    DataCurve small(2);
+    const sLoad result = Load(bytes, [&](cSerialise& s) {
+        EXPECT_TRUE(s.SerialiseDataCurve("Grip", loaded, nullptr));
+        EXPECT_TRUE(s.SerialiseBinCurve("Torque", loadedBins, -kFloatMax, kFloatMax));
+        EXPECT_FALSE(s.SerialiseDataCurve("Bad", small, nullptr));
+    });
+    ASSERT_EQ(loaded.mCount, 3);
+    EXPECT_EQ(loaded.mValues[2], 1.0f);
+    EXPECT_EQ(loaded.mAbscissaMax, 10.0f);
+    EXPECT_EQ(loaded.mOrdinateScale, 2.0f);
+    ASSERT_EQ(loadedBins.Count(), 4);
+    EXPECT_EQ(loadedBins.Samples()[3], 4.0f);
+    EXPECT_EQ(loadedBins.Range(), 8.0f);
+    EXPECT_LE(small.mCount, 2);
+    EXPECT_NE(result.mLog.find("`Bad' holds 1000 values, more than the 2 it can take"), std::string::npos)
+        << result.mLog;
 }

@@ -1,5 +1,7 @@
 #include "storage/serialise/serialise_html.h"
 
+#include "memory_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,7 @@ using namespace Pemm;
 
 TEST(SerialiseHtml, EmptyReportIsTheSkeleton)
 {
-    cMemoryFile file(eFileMode::Write, "report.html");
+    cMemoryFile file(Store::kModeWrite, "report.html");
     {
         cSerialiseHTML report(&file);
     }
@@ -18,7 +20,7 @@ TEST(SerialiseHtml, EmptyReportIsTheSkeleton)
 
 TEST(SerialiseHtml, ElementsAndAttributes)
 {
-    cMemoryFile file(eFileMode::Write, "report.html");
+    cMemoryFile file(Store::kModeWrite, "report.html");
     cSerialiseHTML report(&file);
     report.SetTitle("Lap times");
     report.SetTitle("Lap times, day 2");

@@ -1,5 +1,7 @@
 #include "storage/serialise/serialise_xml.h"
 
+#include "memory_file.h"
+
 #include "sample_object.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@ namespace
 {
 std::string Save(Pemm::ISerialisable& object, uint32_t flags = 0)
 {
-    cMemoryFile file(eFileMode::Write, "out.xml");
+    cMemoryFile file(Store::kModeWrite, "out.xml");
     cSerialiseXML s(&file, flags, 1.0f);
     EXPECT_TRUE(s.Begin());
     object.Serialise(s);
@@ -33,7 +35,7 @@ struct sLoad
 template <class F>
 sLoad Load(const std::string& text, F&& body, uint32_t flags = SerialiseFlag::kKeepLog)
 {
-    cMemoryFile file(eFileMode::Read, "in.xml", text);
+    cMemoryFile file(Store::kModeRead, "in.xml", text);
     cSerialiseXML s(&file, flags, 1.0f);
     sLoad result;
     result.mBegun = s.Begin();
@@ -254,7 +256,7 @@ TEST(SerialiseXml, BeginFailsOnBadFiles)
 
 TEST(SerialiseXml, EndFailsWhenTheFileCannotBeWritten)
 {
-    cMemoryFile file(eFileMode::Write, "out.xml");
+    cMemoryFile file(Store::kModeWrite, "out.xml");
     cSerialiseXML s(&file, 0, 1.0f);
     ASSERT_TRUE(s.Begin());
     file.FailWrites();
@@ -263,7 +265,7 @@ TEST(SerialiseXml, EndFailsWhenTheFileCannotBeWritten)
 
 TEST(SerialiseXml, NestingStopsAtTheLimit)
 {
-    cMemoryFile file(eFileMode::Write, "out.xml");
+    cMemoryFile file(Store::kModeWrite, "out.xml");
     cSerialiseXML s(&file, 0, 1.0f);
     ASSERT_TRUE(s.Begin());
     int32_t opened = 0;
@@ -277,7 +279,7 @@ TEST(SerialiseXml, NestingStopsAtTheLimit)
 
 TEST(SerialiseXml, ReadWriteFileKeepsWhatTheObjectDoesNotWrite)
 {
-    cMemoryFile file(eFileMode::ReadWrite, "rw.xml",
+    cMemoryFile file(kModeReadWrite, "rw.xml",
                      std::string("<Root FileVersion='1.0'><Bike Speed='1' Colour='red'/></Root>"));
     cSerialiseXML s(&file, 0, 1.0f);
     ASSERT_TRUE(s.Begin());
@@ -289,4 +291,49 @@ TEST(SerialiseXml, ReadWriteFileKeepsWhatTheObjectDoesNotWrite)
     s.EndNode();
     EXPECT_TRUE(s.End());
     EXPECT_EQ(file.Text(), "<Root FileVersion=\"1.0\">\n   <Bike Speed=\"9\" Colour=\"red\"/>\n</Root>\n");
+}
+
+TEST(SerialiseXml, LogIsBoundedAndMasksSilenceMessages)
+{
+    int32_t value = 0;
+    const sLoad flood = Load("<Root FileVersion='1.0'/>", [&](cSerialise& s) {
+        for (int32_t i = 0; i < 100; ++i)
+            s.SerialiseInt("Missing", value, 0, 1);
+        return true;
+    });
+    EXPECT_EQ(flood.mErrors, 100);
+    EXPECT_LE(flood.mLog.size(), 2100u);
+    const size_t mark = flood.mLog.find("TRUNCATED!!!\r\n");
+    ASSERT_NE(mark, std::string::npos);
+    EXPECT_EQ(mark + 14, flood.mLog.size()) << "nothing follows the mark";
+
+    const sLoad quiet = Load("<Root FileVersion='1.0' Big='5'/>", [&](cSerialise& s) {
+        s.SetSuppressedMessages(SerialiseMessage::kWarning | SerialiseMessage::kMissing);
+        s.SerialiseInt("Missing", value, 0, 1);
+        s.SerialiseInt("Big", value, 0, 1);
+        s.BeginNode("Absent");
+        return true;
+    });
+    EXPECT_EQ(quiet.mErrors, 0);
+    EXPECT_EQ(quiet.mLog.find("Missing"), std::string::npos);
+    EXPECT_EQ(quiet.mLog.find("Big"), std::string::npos);
+}
+
+TEST(SerialiseXml, FloatListCountsAreBounded)
+{
+    Core::cVector<float> kept;
+    kept.SetCapacity(4, 0);
+    kept.Resize(2, 9.0f);
+    Core::cVector<float> fresh;
+    const sLoad result =
+        Load("<Root FileVersion='1.0'><Kept Val0='1' Val1='2'/><Huge NumVals='1000000'/></Root>", [&](cSerialise& s) {
+            EXPECT_FALSE(s.SerialiseFloatList("Kept", kept, -10.0f, 10.0f));
+            EXPECT_FALSE(s.SerialiseFloatList("Huge", fresh, -10.0f, 10.0f));
+            return true;
+        });
+    ASSERT_EQ(kept.Count(), 2u) << "without NumVals the list keeps its length";
+    EXPECT_EQ(kept[0], 1.0f);
+    EXPECT_EQ(kept[1], 2.0f);
+    EXPECT_LT(fresh.Count(), 100u) << "no more values than the file could hold";
+    EXPECT_NE(result.mLog.find("`Huge' holds 1000000 values"), std::string::npos) << result.mLog;
 }

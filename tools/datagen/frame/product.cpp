@@ -18,7 +18,6 @@ struct sStamp
 {
     std::string mInputs; ///< Hash of the builder and the sources
     std::string mOutput; ///< Hash of the file that was written
-    bool operator==(const sStamp&) const = default;
 };
 
 fs::path StampPath(const sBuildOptions& options, const std::string& output)
@@ -31,8 +30,12 @@ sStamp ReadStamp(const fs::path& path)
     std::ifstream in(path);
     sStamp stamp;
     std::string key;
-    while (in >> key)
-        (key == "inputs" ? in >> stamp.mInputs : key == "output" ? in >> stamp.mOutput : in >> key);
+    std::string value;
+    while (in >> key >> value)
+        if (key == "inputs")
+            stamp.mInputs = value;
+        else if (key == "output")
+            stamp.mOutput = value;
     return stamp;
 }
 

@@ -1,6 +1,7 @@
 #include "rules/start_up_rules.h"
 
 #include "rules/archive_plan.h"
+#include "rules/render_rules.h"
 #include "rules/sound_rules.h"
 #include "rules/text_rules.h"
 #include "rules/video_rules.h"
@@ -10,6 +11,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     cArchivePlan archives;
     AddTextRules(archives);
     archives.AppendProducts(products);
+    AddRenderProducts(products);
     AddSoundProducts(products);
     AddVideoProducts(products);
 }

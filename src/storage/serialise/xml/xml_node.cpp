@@ -1,5 +1,7 @@
 #include "storage/serialise/xml/xml_node.h"
 
+#include "storage/serialise/xml/xml_node_pools.h"
+
 #include "core/format.h"
 #include "core/str.h"
 #include "core/utf8.h"
@@ -59,10 +61,16 @@ cXMLAttribute* cXMLAttribute::Previous() const
 
 cXMLAttributeSet::~cXMLAttributeSet()
 {
+    Clear();
+}
+
+void cXMLAttributeSet::Clear()
+{
     while (cXMLAttribute* attribute = First())
     {
         Unlink(attribute);
-        delete attribute;
+        if (!attribute->IsPooled())
+            delete attribute;
     }
 }
 
@@ -109,14 +117,32 @@ cXMLNode::~cXMLNode()
 void cXMLNode::DeleteChildren()
 {
     cXMLNode* child = mFirstChild;
+    mFirstChild = nullptr;
+    mLastChild = nullptr;
     while (child)
     {
         cXMLNode* next = child->mNext;
-        delete child;
+        child->mParent = nullptr;
+        child->mPrevious = nullptr;
+        child->mNext = nullptr;
+        Discard(child);
         child = next;
     }
-    mFirstChild = nullptr;
-    mLastChild = nullptr;
+}
+
+void cXMLNode::ReleasePooled()
+{
+    DeleteChildren();
+    if (Type() == eXMLNodeType::Element)
+        static_cast<cXMLElement*>(this)->Attributes().Clear();
+}
+
+void cXMLNode::Discard(cXMLNode* node)
+{
+    if (node->IsPooled())
+        node->ReleasePooled();
+    else
+        delete node;
 }
 
 cXMLDocument* cXMLNode::Document()
@@ -355,7 +381,10 @@ bool cXMLNode::RemoveChild(cXMLNode* node)
         node->mNext->mPrevious = node->mPrevious;
     else
         mLastChild = node->mPrevious;
-    delete node;
+    node->mParent = nullptr;
+    node->mPrevious = nullptr;
+    node->mNext = nullptr;
+    Discard(node);
     return true;
 }
 
@@ -440,7 +469,8 @@ void cXMLElement::RemoveAttribute(const char* name)
     if (cXMLAttribute* attribute = FindAttribute(name))
     {
         mAttributes.Unlink(attribute);
-        delete attribute;
+        if (!attribute->IsPooled())
+            delete attribute;
     }
 }
 
@@ -502,9 +532,18 @@ cXMLNode* cXMLDocument::Clone() const
     return copy;
 }
 
+cXMLDocument::cXMLDocument(bool readOnly) : cXMLNode(eXMLNodeType::Document, readOnly) {}
+
+cXMLDocument::~cXMLDocument()
+{
+    // Pooled nodes are emptied before their pools destroy them all at once.
+    DeleteChildren();
+}
+
 void cXMLDocument::Clear()
 {
     DeleteChildren();
+    mNodePools.reset();
     SetValue("");
 }
 

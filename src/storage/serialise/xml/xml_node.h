@@ -2,19 +2,22 @@
 // The in-memory tree of an XML file. A document holds elements, comments, texts, declarations and
 // unknown markup; an element holds its attributes in set order. Name look-ups ignore case.
 //
-// Every node owns its children and its text. A document made read-only parses by the read-only rules
-// (texts keep their raw white space, names may hold apostrophes) but still owns copies of its texts,
-// so nothing points into the file's buffer once the load is over.
+// A node owns its children and its text. A read-only document takes its nodes and attributes from
+// block pools that it owns and destroys together, parses by the read-only rules (texts keep their raw
+// white space, names may hold apostrophes), and still keeps copies of its texts, so that nothing points
+// into the file's buffer once the load is over.
 
-#include "storage/serialise/stream/serial_file.h"
+#include "storage/store/store_file.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Pemm
 {
 class cXMLDocument;
 class cXMLElement;
+struct cXMLNodePools;
 
 enum class eXMLNodeType : int32_t
 {
@@ -54,19 +57,28 @@ public:
     cXMLBase(const cXMLBase&) = delete;
     cXMLBase& operator=(const cXMLBase&) = delete;
 
-    virtual void Print(cSerialFile& file, int32_t depth) const = 0;
+    virtual void Print(Store::cFile& file, int32_t depth) const = 0;
     bool IsReadOnly() const { return mReadOnly; }
+    /// Called by a node pool when it hands the object out.
+    void AttachToPool(bool readOnly, cXMLNodePools* pools)
+    {
+        mReadOnly = readOnly;
+        mPools = pools;
+    }
+    /// A pooled object is destroyed by its pool, never on its own.
+    bool IsPooled() const { return mPools != nullptr; }
 
 protected:
     bool mReadOnly;
+    cXMLNodePools* mPools = nullptr;
 };
 
 class cXMLAttribute : public cXMLBase
 {
 public:
-    cXMLAttribute(const char* name, const char* value, bool readOnly = false);
+    cXMLAttribute(const char* name = "", const char* value = "", bool readOnly = false);
 
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
 
     const char* Name() const { return mName.c_str(); }
     const char* Value() const { return mValue.c_str(); }
@@ -113,6 +125,8 @@ public:
     int32_t AddUnique(cXMLAttribute* attribute);
     void Append(cXMLAttribute* attribute);
     void Unlink(cXMLAttribute* attribute);
+    /// Unlinks every attribute, destroying those that are not pooled.
+    void Clear();
 
 private:
     cXMLAttribute mSentinel;
@@ -167,8 +181,11 @@ public:
     void RecordError(eXMLError id);
 
 protected:
-    /// Destroys every child.
+    /// Destroys every child that is not pooled and unlinks the pooled ones, emptied in turn.
     void DeleteChildren();
+    /// Empties a pooled node, so that its pool can destroy it without touching other objects.
+    void ReleasePooled();
+    static void Discard(cXMLNode* node);
     /// Clones the first child whatever its kind and every later child that is not a comment into target.
     bool CloneChildrenInto(cXMLNode& target) const;
     void LinkBefore(cXMLNode* before, cXMLNode* node);
@@ -185,9 +202,9 @@ protected:
 class cXMLElement : public cXMLNode
 {
 public:
-    explicit cXMLElement(const char* name, bool readOnly = false);
+    explicit cXMLElement(const char* name = "", bool readOnly = false);
 
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
 
@@ -212,7 +229,7 @@ class cXMLComment : public cXMLNode
 {
 public:
     explicit cXMLComment(bool readOnly = false) : cXMLNode(eXMLNodeType::Comment, readOnly) {}
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
 };
@@ -221,7 +238,7 @@ class cXMLUnknown : public cXMLNode
 {
 public:
     explicit cXMLUnknown(bool readOnly = false) : cXMLNode(eXMLNodeType::Unknown, readOnly) {}
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
 };
@@ -233,7 +250,7 @@ public:
     {
         SetValue(text);
     }
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
     /// True when every character is white space.
@@ -244,7 +261,7 @@ class cXMLDeclaration : public cXMLNode
 {
 public:
     explicit cXMLDeclaration(bool readOnly = false) : cXMLNode(eXMLNodeType::Declaration, readOnly) {}
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     char* Parse(char* text, int32_t nesting) override;
 
@@ -256,18 +273,19 @@ public:
 class cXMLDocument : public cXMLNode
 {
 public:
-    explicit cXMLDocument(bool readOnly = false) : cXMLNode(eXMLNodeType::Document, readOnly) {}
+    explicit cXMLDocument(bool readOnly = false);
+    ~cXMLDocument() override;
 
-    void Print(cSerialFile& file, int32_t depth) const override;
+    void Print(Store::cFile& file, int32_t depth) const override;
     cXMLNode* Clone() const override;
     /// Parses a whole zero-terminated buffer (which it writes into).
     char* Parse(char* text, int32_t nesting) override;
     bool ParseText(const char* text);
 
     /// Reads the whole file and parses it; true when no error was recorded.
-    bool LoadFile(cSerialFile& file);
+    bool LoadFile(Store::cFile& file);
     /// Prints the document into the file from its start; false with error 1 when the file failed.
-    bool SaveFile(cSerialFile& file);
+    bool SaveFile(Store::cFile& file);
 
     /// Forgets every child; the error state stays.
     void Clear();
@@ -277,8 +295,11 @@ public:
     bool GetError() const { return mError; }
     eXMLError GetErrorId() const { return mErrorId; }
     const char* GetErrorText() const { return mErrorText.c_str(); }
+    /// The pools of a read-only document while it holds a loaded tree, else none.
+    cXMLNodePools* NodePools() const { return mNodePools.get(); }
 
 private:
+    std::unique_ptr<cXMLNodePools> mNodePools;
     bool mError = false;
     eXMLError mErrorId = eXMLError::None;
     std::string mErrorText;

@@ -3,6 +3,8 @@
 
 #include "storage/serialise/xml/xml_node.h"
 
+#include "storage/serialise/xml/xml_node_pools.h"
+
 #include "core/str.h"
 #include "core/utf8.h"
 
@@ -15,6 +17,8 @@ namespace
 {
 /// Elements nested deeper than this fail, so that a hostile file cannot exhaust the stack.
 constexpr int32_t kMaxNesting = 512;
+/// A file is read whole into memory; larger ones are refused as unreadable.
+constexpr int64_t kMaxFileSize = 0x7FFFFFFE;
 
 struct sEntity
 {
@@ -90,10 +94,22 @@ char* FindChar(char* p, char c)
     return *p ? p : nullptr;
 }
 
-template <class T>
-cXMLNode* MakeNode(bool readOnly)
+cXMLNodePools* PoolsOf(cXMLNode& node)
 {
-    return new (std::nothrow) T(readOnly);
+    cXMLDocument* document = node.Document();
+    return document ? document->NodePools() : nullptr;
+}
+
+/// A node of the document's mode: from its pool in a read-only document, else a new one.
+template <class T>
+T* MakeNode(cXMLNodePools* pools, cXMLNodePool<T, cXMLNodePools> cXMLNodePools::*pool, bool readOnly)
+{
+    if (pools)
+        return (pools->*pool).TakeObject();
+    T* node = new (std::nothrow) T();
+    if (node)
+        node->AttachToPool(readOnly, nullptr);
+    return node;
 }
 } // namespace
 
@@ -102,15 +118,16 @@ cXMLNode* XMLIdentify(cXMLNode& parent, char* text, char** start)
     char* p = SkipWhite(text + 1);
     *start = p;
     const bool readOnly = parent.IsReadOnly();
+    cXMLNodePools* pools = PoolsOf(parent);
     cXMLNode* node;
     if (Utf8CompareNoCaseN(p, "?xml", 4) == 0 && StrLength(p) >= 4)
-        node = MakeNode<cXMLDeclaration>(readOnly);
+        node = MakeNode(pools, &cXMLNodePools::mDeclarations, readOnly);
     else if (IsNameStart(*p))
-        node = new (std::nothrow) cXMLElement("", readOnly);
+        node = MakeNode(pools, &cXMLNodePools::mElements, readOnly);
     else if (StrCompareN(p, "!--", 3) == 0)
-        node = MakeNode<cXMLComment>(readOnly);
+        node = MakeNode(pools, &cXMLNodePools::mComments, readOnly);
     else
-        node = MakeNode<cXMLUnknown>(readOnly);
+        node = MakeNode(pools, &cXMLNodePools::mUnknowns, readOnly);
     if (!node)
         parent.RecordError(eXMLError::OutOfMemory);
     return node;
@@ -155,6 +172,8 @@ char* cXMLDocument::Parse(char* text, int32_t nesting)
 
 bool cXMLDocument::ParseText(const char* text)
 {
+    if (mReadOnly && !mNodePools)
+        mNodePools.reset(new (std::nothrow) cXMLNodePools(true));
     std::string buffer(text ? text : "");
     Parse(buffer.data(), 0);
     return !GetError();
@@ -209,12 +228,17 @@ char* cXMLElement::Parse(char* text, int32_t nesting)
             }
             return p + 3 + length;
         }
-        std::unique_ptr<cXMLAttribute> attribute(new (std::nothrow) cXMLAttribute("", "", mReadOnly));
+        cXMLAttribute* attribute = MakeNode(PoolsOf(*this), &cXMLNodePools::mAttributes, mReadOnly);
         if (!attribute)
         {
             RecordError(eXMLError::OutOfMemory);
             return nullptr;
         }
+        // An attribute that is not kept goes back: a new one is destroyed, a pooled one stays unused.
+        auto discard = [attribute]() {
+            if (!attribute->IsPooled())
+                delete attribute;
+        };
         attribute->SetElement(this);
         char* next = attribute->Parse(p);
         if (!next || !*next)
@@ -223,14 +247,16 @@ char* cXMLElement::Parse(char* text, int32_t nesting)
             // failure of the attribute is a failure of the element.
             if (next || !attribute->FailedInValue())
                 RecordError(eXMLError::ParsingElement);
+            discard();
             return nullptr;
         }
         if (FindAttribute(attribute->Name()))
         {
             RecordError(eXMLError::DuplicateAttribute);
+            discard();
             return nullptr;
         }
-        Attributes().Append(attribute.release());
+        Attributes().Append(attribute);
         p = next;
     }
 }
@@ -261,7 +287,7 @@ char* cXMLElement::ParseContent(char* text, int32_t nesting)
                 blank = false;
         if (!blank)
         {
-            cXMLText* node = new (std::nothrow) cXMLText("", mReadOnly);
+            cXMLText* node = MakeNode(PoolsOf(*this), &cXMLNodePools::mTexts, mReadOnly);
             if (!node)
             {
                 RecordError(eXMLError::OutOfMemory);
@@ -269,7 +295,7 @@ char* cXMLElement::ParseContent(char* text, int32_t nesting)
             }
             node->Parse(p, nesting);
             if (node->IsBlank())
-                delete node;
+                Discard(node);
             else
                 AdoptChild(node);
         }
@@ -422,12 +448,12 @@ char* cXMLDeclaration::Parse(char* text, int32_t)
     return end;
 }
 
-bool cXMLDocument::LoadFile(cSerialFile& file)
+bool cXMLDocument::LoadFile(Store::cFile& file)
 {
     Clear();
     SetValue(file.Name());
-    const uint32_t size = file.Size();
-    if (size < 1)
+    const int64_t size = file.Size();
+    if (size < 1 || size > kMaxFileSize)
     {
         SetError(eXMLError::FileIO);
         return false;
@@ -438,12 +464,21 @@ bool cXMLDocument::LoadFile(cSerialFile& file)
         SetError(eXMLError::OutOfMemory);
         return false;
     }
-    if (file.Read(buffer.get(), size) != size)
+    if (file.Read(buffer.get(), size) != size || file.Error() != 0)
     {
         SetError(eXMLError::FileIO);
         return false;
     }
     buffer[size] = 0;
+    if (mReadOnly)
+    {
+        mNodePools.reset(new (std::nothrow) cXMLNodePools(true));
+        if (!mNodePools)
+        {
+            SetError(eXMLError::OutOfMemory);
+            return false;
+        }
+    }
     Parse(buffer.get(), 0);
     return !GetError();
 }

@@ -3,6 +3,8 @@
 
 #include "storage/serialise/xml/xml_node.h"
 
+#include "storage/store/store_errors.h"
+
 #include "core/str.h"
 #include "core/utf8.h"
 
@@ -10,14 +12,14 @@ namespace Pemm
 {
 namespace
 {
-void Put(cSerialFile& file, const char* text)
+void Put(Store::cFile& file, const char* text)
 {
     const int32_t length = StrLength(text);
     if (length)
-        file.Write(text, static_cast<uint32_t>(length));
+        file.Write(text, length);
 }
 
-void Indent(cSerialFile& file, int32_t depth, const char* step)
+void Indent(Store::cFile& file, int32_t depth, const char* step)
 {
     for (int32_t i = 0; i < depth; ++i)
         Put(file, step);
@@ -41,7 +43,7 @@ constexpr const char* kElementIndent = "   ";
 constexpr const char* kMarkupIndent = "    ";
 } // namespace
 
-void cXMLAttribute::Print(cSerialFile& file, int32_t) const
+void cXMLAttribute::Print(Store::cFile& file, int32_t) const
 {
     Put(file, Name());
     Put(file, "=\"");
@@ -64,14 +66,14 @@ void cXMLAttribute::Print(cSerialFile& file, int32_t) const
     Put(file, "\"");
 }
 
-void cXMLDocument::Print(cSerialFile& file, int32_t) const
+void cXMLDocument::Print(Store::cFile& file, int32_t) const
 {
     for (const cXMLNode* child = mFirstChild; child; child = child->NextSibling(false))
         if (child->Type() != eXMLNodeType::Comment)
             child->Print(file, 0);
 }
 
-void cXMLElement::Print(cSerialFile& file, int32_t depth) const
+void cXMLElement::Print(Store::cFile& file, int32_t depth) const
 {
     Indent(file, depth, kElementIndent);
     Put(file, "<");
@@ -96,12 +98,12 @@ void cXMLElement::Print(cSerialFile& file, int32_t depth) const
     Put(file, ">\n");
 }
 
-void cXMLText::Print(cSerialFile& file, int32_t) const
+void cXMLText::Print(Store::cFile& file, int32_t) const
 {
     Put(file, Value());
 }
 
-void cXMLComment::Print(cSerialFile& file, int32_t depth) const
+void cXMLComment::Print(Store::cFile& file, int32_t depth) const
 {
     Indent(file, depth, kMarkupIndent);
     Put(file, "<!--");
@@ -109,7 +111,7 @@ void cXMLComment::Print(cSerialFile& file, int32_t depth) const
     Put(file, "-->");
 }
 
-void cXMLUnknown::Print(cSerialFile& file, int32_t depth) const
+void cXMLUnknown::Print(Store::cFile& file, int32_t depth) const
 {
     Indent(file, depth, kMarkupIndent);
     Put(file, "<");
@@ -117,7 +119,7 @@ void cXMLUnknown::Print(cSerialFile& file, int32_t depth) const
     Put(file, ">");
 }
 
-void cXMLDeclaration::Print(cSerialFile& file, int32_t) const
+void cXMLDeclaration::Print(Store::cFile& file, int32_t) const
 {
     char text[128];
     StrCopy(text, "<?xml ");
@@ -139,11 +141,11 @@ void cXMLDeclaration::Print(cSerialFile& file, int32_t) const
     Put(file, text);
 }
 
-bool cXMLDocument::SaveFile(cSerialFile& file)
+bool cXMLDocument::SaveFile(Store::cFile& file)
 {
-    file.Rewind();
+    file.Seek(0, 0, 0);
     Print(file, 0);
-    if (file.Error() != 0)
+    if (file.Error() != Store::kNoError)
     {
         SetError(eXMLError::FileIO);
         return false;

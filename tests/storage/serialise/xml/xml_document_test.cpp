@@ -1,5 +1,7 @@
 #include "storage/serialise/xml/xml_node.h"
 
+#include "../memory_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,14 +16,14 @@ struct sParsed
     bool mOk = false;
     explicit sParsed(const std::string& text, bool readOnly = false) : mDocument(readOnly)
     {
-        cMemoryFile file(eFileMode::Read, "test.xml", text);
+        cMemoryFile file(Store::kModeRead, "test.xml", text);
         mOk = mDocument.LoadFile(file);
     }
 };
 
 std::string Print(const cXMLNode& node)
 {
-    cMemoryFile out(eFileMode::Write, "out.xml");
+    cMemoryFile out(Store::kModeWrite, "out.xml");
     node.Print(out, 0);
     return out.Text();
 }
@@ -99,4 +101,30 @@ TEST(XmlDocument, ChildListChanges)
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(made->Value(), "er");
     EXPECT_EQ(parent.FindOrCreatePath("middle/deep/er"), made);
+}
+
+TEST(XmlDocument, ReadOnlyDocumentsTakeNodesFromPools)
+{
+    sParsed parsed("<r a='1'><x/><!--c--><y b='2'>text</y></r>", true);
+    ASSERT_TRUE(parsed.mOk);
+    cXMLNode* root = parsed.mDocument.FirstChild(false);
+    EXPECT_TRUE(root->IsPooled());
+    EXPECT_TRUE(root->IsReadOnly());
+    // Changes work on a read-only tree too; removed nodes go back to nobody but the pool.
+    EXPECT_TRUE(root->RemoveChild(root->FirstChild("x", false)));
+    static_cast<cXMLElement*>(root)->RemoveAttribute("a");
+    root->AdoptChild(new cXMLElement("added"));
+    EXPECT_EQ(Print(parsed.mDocument), "<r>\n    <!--c-->   <y b=\"2\">\ntext   </y>\n   <added/>\n</r>\n");
+}
+
+TEST(XmlDocument, FullNodePoolIsReportedAsOutOfMemory)
+{
+    // 8,192 blocks of 50 comments are the most one document holds.
+    std::string text;
+    text.reserve(3000000);
+    for (int i = 0; i < 8192 * 50 + 1; ++i)
+        text += "<!---->";
+    cXMLDocument document(true);
+    EXPECT_FALSE(document.ParseText(text.c_str()));
+    EXPECT_EQ(document.GetErrorId(), eXMLError::OutOfMemory);
 }

@@ -1,5 +1,7 @@
 #include "storage/serialise/xml/xml_node.h"
 
+#include "../memory_file.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +12,7 @@ namespace
 {
 std::string Print(const cXMLNode& node)
 {
-    cMemoryFile out(eFileMode::Write, "out.xml");
+    cMemoryFile out(Store::kModeWrite, "out.xml");
     node.Print(out, 0);
     return out.Text();
 }
@@ -54,12 +56,12 @@ TEST(XmlParse, ErrorsStopTheParse)
 TEST(XmlParse, EmptyFilesFail)
 {
     cXMLDocument document;
-    cMemoryFile empty(eFileMode::Read, "empty.xml", std::string());
+    cMemoryFile empty(Store::kModeRead, "empty.xml", std::string());
     EXPECT_FALSE(document.LoadFile(empty));
     EXPECT_EQ(document.GetErrorId(), eXMLError::FileIO);
 
     cXMLDocument blank;
-    cMemoryFile spaces(eFileMode::Read, "blank.xml", std::string(" \r\n\t "));
+    cMemoryFile spaces(Store::kModeRead, "blank.xml", std::string(" \r\n\t "));
     EXPECT_FALSE(blank.LoadFile(spaces));
     EXPECT_STREQ(blank.GetErrorText(), "Document empty.");
     EXPECT_EQ(blank.GetErrorId(), eXMLError::None);
@@ -114,7 +116,7 @@ TEST(XmlParse, PrintedTreeParsesBackTheSame)
     cXMLDocument document;
     ASSERT_TRUE(document.ParseText(text));
     EXPECT_EQ(Print(document), text);
-    cMemoryFile out(eFileMode::Write, "out.xml");
+    cMemoryFile out(Store::kModeWrite, "out.xml");
     EXPECT_TRUE(document.SaveFile(out));
     out.FailWrites();
     EXPECT_FALSE(document.SaveFile(out));

@@ -1,0 +1,281 @@
+// What the builder writes, read back the way the game reads it: the data folder is found by its mark, the
+// string file comes out of the archives through the real mounts, and the music and the logo film decode.
+
+#include "datagen_run.h"
+
+#include "core/language_table.h"
+#include "gen/text_ids.h"
+#include "render/shader/global_register_file.h"
+#include "storage/files/handles.h"
+#include "storage/files/mounting/mount_table.h"
+#include "storage/files/strings/language_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <ogg/ogg.h>
+#include <theora/theoradec.h>
+#include <vorbis/vorbisfile.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+/// One build for every test here: the program's folder is the workspace, with pcdata/ in it.
+class DatagenReadback : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        gWork = new cDatagenWorkspace;
+        const sDatagenRun run = gWork->Run();
+        ASSERT_EQ(run.mExitCode, 0) << run.mErrors;
+        fs::rename(gWork->Out(), gWork->Out().parent_path() / "pcdata");
+    }
+    static void TearDownTestSuite() { delete gWork; }
+    static fs::path Data() { return gWork->Out().parent_path() / "pcdata"; }
+    static cDatagenWorkspace* gWork;
+};
+
+cDatagenWorkspace* DatagenReadback::gWork = nullptr;
+
+TEST_F(DatagenReadback, TheGameFindsItsDataAndReadsTheTexts)
+{
+    sMountSettings settings;
+    settings.mFolders.mCommandLine = "'" + (Data().parent_path() / "korvan").string() + "'";
+    settings.mFolders.mHome = (Data().parent_path() / "home").string();
+    ASSERT_TRUE(MountFileSystems(settings)) << "the data, music or video folder was not recognised";
+
+    ASSERT_TRUE(LoadLanguageStrings("English", 0));
+    EXPECT_STREQ(LanguageTable::GetString(TextId::kLapOfLaps), "Lap %1.%2 of %3");
+    EXPECT_STREQ(LanguageTable::GetString(TextId::kOrdinalFirst + 2), "3rd");
+    EXPECT_STREQ(LanguageTable::GetString(TextId::kTrainingFailed), "Training Failed");
+    for (int32_t id = 0; id < TextId::kCount; ++id)
+        ASSERT_GT(std::strlen(LanguageTable::GetString(id)), 0u) << "text " << id;
+
+    // The front end's archive holds the same file, for a game folder without the strings archive.
+    Loader strings("root_exe|pcdata/strings/English.msg");
+    Loader frontEnd("root_archive|frontend/English.msg");
+    ASSERT_TRUE(strings.IsOpen());
+    const uint32_t size = strings.Remaining();
+    std::vector<uint8_t> a(size);
+    ASSERT_EQ(strings.Read(a.data(), size), size);
+    strings.Close();
+    ASSERT_TRUE(frontEnd.IsOpen());
+    ASSERT_EQ(frontEnd.Remaining(), size);
+    std::vector<uint8_t> b(size);
+    ASSERT_EQ(frontEnd.Read(b.data(), size), size);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a[0] | a[1] << 8, TextId::kCount);
+}
+
+TEST_F(DatagenReadback, TheGameStartsOnTheData)
+{
+    // The program makes its save folder once it has found and mounted its data folders.
+    const std::string program = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
+    ASSERT_TRUE(fs::exists(program)) << "build the korvan program first";
+    const fs::path home = Data().parent_path() / "program_home";
+    const std::string homeArg = "--home=" + home.string();
+    const std::string dataArg = "--data=" + Data().string();
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        execl(program.c_str(), program.c_str(), "--headless", homeArg.c_str(), dataArg.c_str(), nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    bool exited = false;
+    for (int i = 0; i < 300 && !fs::exists(home / "save"); ++i)
+    {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            exited = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(exited) << "the program ended with status " << status;
+    EXPECT_TRUE(fs::exists(home / "save"));
+    if (!exited)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+TEST_F(DatagenReadback, TheGlobalRegisterFileReadsBack)
+{
+    sGlobalRegisterFile file;
+    std::string reason;
+    const std::vector<uint8_t> bytes = ReadBytes(Data() / "default.global_regs");
+    ASSERT_TRUE(ReadGlobalRegisterFile(bytes, file, &reason)) << reason;
+    const auto trans = std::find_if(file.mFloats.begin(), file.mFloats.end(),
+                                    [](const sGlobalFloatRecord& r) { return r.mName == "Trans"; });
+    ASSERT_NE(trans, file.mFloats.end());
+    EXPECT_EQ(trans->mRegisters, 4u);
+    EXPECT_NE(std::find(file.mSamplers.begin(), file.mSamplers.end(), "cloudshadow_cubemap"), file.mSamplers.end());
+}
+
+/// The whole music file through the Vorbis decoder, as floats of the left channel.
+std::vector<float> DecodeLeft(const std::vector<uint8_t>& bytes, int& channels, long& rate)
+{
+    struct sSource
+    {
+        const std::vector<uint8_t>* mBytes;
+        size_t mAt = 0;
+    } source{&bytes};
+    ov_callbacks callbacks{};
+    callbacks.read_func = [](void* out, size_t size, size_t count, void* self) -> size_t {
+        sSource& s = *static_cast<sSource*>(self);
+        const size_t n = std::min(size * count, s.mBytes->size() - s.mAt);
+        std::memcpy(out, s.mBytes->data() + s.mAt, n);
+        s.mAt += n;
+        return n / size;
+    };
+    OggVorbis_File file;
+    EXPECT_EQ(ov_open_callbacks(&source, &file, nullptr, 0, callbacks), 0);
+    channels = ov_info(&file, -1)->channels;
+    rate = ov_info(&file, -1)->rate;
+    std::vector<float> left;
+    for (;;)
+    {
+        float** pcm = nullptr;
+        int section = 0;
+        const long n = ov_read_float(&file, &pcm, 4096, &section);
+        if (n <= 0)
+            break;
+        left.insert(left.end(), pcm[0], pcm[0] + n);
+    }
+    ov_clear(&file);
+    return left;
+}
+
+TEST_F(DatagenReadback, TheMusicIsStereoVorbisThatLoopsWithoutAClick)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(Data() / "music/frontend.ogg");
+    EXPECT_LT(bytes.size(), 400u * 1024u) << "the loop should stay small";
+    int channels = 0;
+    long rate = 0;
+    const std::vector<float> left = DecodeLeft(bytes, channels, rate);
+    EXPECT_EQ(channels, 2);
+    EXPECT_EQ(rate, 44100);
+    // Eight bars of four beats at 108 beats a minute.
+    EXPECT_NEAR(static_cast<double>(left.size()) / rate, 8 * 4 * 60.0 / 108.0, 0.01);
+
+    // Sounding, and not clipped.
+    float peak = 0.0f;
+    double energy = 0.0;
+    for (float v : left)
+    {
+        peak = std::max(peak, std::fabs(v));
+        energy += v * v;
+    }
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_GT(std::sqrt(energy / left.size()), 0.05);
+
+    // The step from the last sample to the first is no larger than the steps the music itself takes there.
+    float steps = 0.0f;
+    for (size_t i = left.size() - 2000; i + 1 < left.size(); ++i)
+        steps = std::max(steps, std::fabs(left[i + 1] - left[i]));
+    for (size_t i = 0; i + 1 < 2000; ++i)
+        steps = std::max(steps, std::fabs(left[i + 1] - left[i]));
+    EXPECT_LE(std::fabs(left.front() - left.back()), steps * 1.2f);
+}
+
+TEST_F(DatagenReadback, TheLogoFilmIsTheoraAtTwentyFiveFramesWithSound)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(Data() / "video/quellon.vid");
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    char* buffer = ogg_sync_buffer(&sync, static_cast<long>(bytes.size()));
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    ogg_sync_wrote(&sync, static_cast<long>(bytes.size()));
+
+    th_info info;
+    th_info_init(&info);
+    th_comment comment;
+    th_comment_init(&comment);
+    th_setup_info* setup = nullptr;
+    th_dec_ctx* decoder = nullptr;
+    ogg_stream_state pictures;
+    int pictureSerial = -1;
+    int streams = 0;
+    int frames = 0;
+    int brightestMiddle = 0;
+    int brightestFirst = 255;
+    ogg_page page;
+    while (ogg_sync_pageout(&sync, &page) == 1)
+    {
+        if (ogg_page_bos(&page))
+        {
+            ++streams;
+            ogg_stream_state probe;
+            ogg_stream_init(&probe, ogg_page_serialno(&page));
+            ogg_stream_pagein(&probe, &page);
+            ogg_packet packet;
+            ogg_stream_packetout(&probe, &packet);
+            if (pictureSerial < 0 && th_decode_headerin(&info, &comment, &setup, &packet) > 0)
+            {
+                pictureSerial = ogg_page_serialno(&page);
+                pictures = probe;
+                continue;
+            }
+            EXPECT_EQ(std::memcmp(packet.packet + 1, "vorbis", 6), 0) << "the second stream is the sound";
+            ogg_stream_clear(&probe);
+            continue;
+        }
+        if (ogg_page_serialno(&page) != pictureSerial)
+            continue;
+        ogg_stream_pagein(&pictures, &page);
+        ogg_packet packet;
+        while (ogg_stream_packetout(&pictures, &packet) > 0)
+        {
+            if (!decoder)
+            {
+                if (th_decode_headerin(&info, &comment, &setup, &packet) > 0)
+                    continue;
+                decoder = th_decode_alloc(&info, setup);
+            }
+            ASSERT_GE(th_decode_packetin(decoder, &packet, nullptr), 0);
+            th_ycbcr_buffer planes;
+            th_decode_ycbcr_out(decoder, planes);
+            int brightest = 0;
+            for (int y = 0; y < planes[0].height; ++y)
+                for (int x = 0; x < planes[0].width; ++x)
+                    brightest = std::max<int>(brightest, planes[0].data[y * planes[0].stride + x]);
+            if (frames == 0)
+                brightestFirst = brightest;
+            if (frames == 45)
+                brightestMiddle = brightest;
+            ++frames;
+        }
+    }
+    EXPECT_EQ(streams, 2);
+    EXPECT_EQ(info.fps_numerator / std::max(1u, info.fps_denominator), 25u);
+    EXPECT_EQ(info.pic_width, 640u);
+    EXPECT_EQ(frames, 90); // 3.6 seconds
+    EXPECT_LT(brightestFirst, 40) << "the film starts in the dark";
+    EXPECT_GT(brightestMiddle, 200) << "the logo shows in the middle";
+
+    if (decoder)
+        th_decode_free(decoder);
+    th_setup_free(setup);
+    th_comment_clear(&comment);
+    th_info_clear(&info);
+    if (pictureSerial >= 0)
+        ogg_stream_clear(&pictures);
+    ogg_sync_clear(&sync);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+#include "rules/render_rules.h"
+
+#include <cstdlib>
+#include <set>
+#include <sstream>
+
+namespace
+{
+
+bool Register(const std::string& text, int32_t& value)
+{
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    value = static_cast<int32_t>(parsed);
+    return !text.empty() && end == text.c_str() + text.size() && parsed >= 0 && parsed < 256;
+}
+
+bool ParseLine(const std::vector<std::string>& words, sGlobalRegisterFile& file, std::set<std::string>& names,
+               std::string& reason)
+{
+    if (words[0] != "float" && words[0] != "sampler")
+        return reason = "'" + words[0] + "' is neither float nor sampler", false;
+    if (words.size() < 2)
+        return reason = "a register needs a name", false;
+    const std::string& name = words[1];
+    if (name.size() + 1 > kRegisterNameBuffer)
+        return reason = "the name is longer than " + std::to_string(kRegisterNameBuffer - 1) + " bytes", false;
+    if (!names.insert(name).second)
+        return reason = "'" + name + "' is given twice", false;
+    if (words[0] == "sampler")
+    {
+        if (words.size() != 2)
+            return reason = "a sampler takes only its name", false;
+        file.mSamplers.push_back(name);
+        return file.mSamplers.size() <= kMaxGlobalSamplerRegisters ||
+               (reason = "more than " + std::to_string(kMaxGlobalSamplerRegisters) + " samplers", false);
+    }
+    sGlobalFloatRecord record;
+    record.mName = name;
+    int32_t count = 0;
+    if (words.size() < 3 || !Register(words[2], count) || count < 1)
+        return reason = "a float register needs its size in four-vectors, 1 to 255", false;
+    record.mRegisters = static_cast<uint32_t>(count);
+    for (size_t i = 3; i < words.size(); ++i)
+    {
+        const std::string& word = words[i];
+        const bool vertex = word.rfind("vertex=", 0) == 0;
+        const bool pixel = word.rfind("pixel=", 0) == 0;
+        if ((!vertex && !pixel) || !Register(word.substr(vertex ? 7 : 6), vertex ? record.mVertex : record.mPixel))
+            return reason = "'" + word + "' is not vertex=N or pixel=N with N from 0 to 255", false;
+    }
+    file.mFloats.push_back(record);
+    return file.mFloats.size() <= kMaxGlobalFloatRegisters ||
+           (reason = "more than " + std::to_string(kMaxGlobalFloatRegisters) + " float registers", false);
+}
+
+} // namespace
+
+bool ParseGlobalRegisterList(cBuildContext& context, const std::string& source, sGlobalRegisterFile& file)
+{
+    const std::string* text = context.Read(source);
+    if (!text)
+        return false;
+    std::istringstream lines(*text);
+    std::string line;
+    std::set<std::string> names;
+    int number = 0;
+    while (std::getline(lines, line))
+    {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.resize(hash);
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        std::string reason;
+        if (!words.empty() && !ParseLine(words, file, names, reason))
+        {
+            context.Fault(source, number, reason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void AddRenderProducts(std::vector<sProduct>& products)
+{
+    const std::string source = "render/global_registers.txt";
+    products.push_back({"default.global_regs", {source}, [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                            sGlobalRegisterFile file;
+                            if (!ParseGlobalRegisterList(context, source, file))
+                                return false;
+                            bytes = WriteGlobalRegisterFile(file);
+                            return true;
+                        }});
+}
