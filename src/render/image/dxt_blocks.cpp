@@ -190,7 +190,8 @@ sCandidate MakeCandidate(const int* a, const int* b, bool threeColour)
 
 /// The alpha-weighted error of the candidate, or a value above limit as soon as it passes it; the indices
 /// are written only for a full evaluation.
-uint32_t Evaluate(const sCandidate& c, const BlockPixels& pixels, bool threeColour, uint32_t limit, uint32_t& indices)
+template <bool threeColour>
+uint32_t Evaluate(const sCandidate& c, const BlockPixels& pixels, uint32_t limit, uint32_t& indices)
 {
     int palette[4][3];
     for (int k = 0; k < 3; ++k)
@@ -205,7 +206,7 @@ uint32_t Evaluate(const sCandidate& c, const BlockPixels& pixels, bool threeColo
             palette[3][k] = (c.mA[k] + 2 * c.mB[k]) / 3;
         }
     }
-    const int entries = threeColour ? 3 : 4;
+    constexpr int entries = threeColour ? 3 : 4;
     uint32_t error = 0, packed = 0;
     for (int p = 0; p < kBlockPixels; ++p)
     {
@@ -292,7 +293,8 @@ void EncodeColour(const BlockPixels& pixels, bool allowThreeColour, uint8_t* blo
         tried[v] |= uint16_t(1u << u);
         const sCandidate candidate = MakeCandidate(cut[i], cut[j], threeColour);
         uint32_t indices = 0;
-        const uint32_t error = Evaluate(candidate, pixels, threeColour, bestError, indices);
+        const uint32_t error = threeColour ? Evaluate<true>(candidate, pixels, bestError, indices)
+                                           : Evaluate<false>(candidate, pixels, bestError, indices);
         if (error < bestError || (error == bestError && place(i, j) < bestPlace))
         {
             bestError = error;
