@@ -65,6 +65,7 @@ struct sRaceProgress
     bool mCornerCut = false;     ///< Set in a step whose jump was not credited
     int32_t mPosition = 0;       ///< Running order, 0 = leader
     int32_t mClassification = 0; ///< Frozen once finished
+    bool mClassified = false;    ///< The classification is final
     sLapRecord mLaps;
     sSplitProgress mSplits;
     std::vector<int32_t> mPassFrames; ///< The frame each timing point was first reached, from the line
