@@ -98,6 +98,8 @@ void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, in
 
 void Reposition(sRaceProgress& bike, uint16_t lapPosition)
 {
+    // The count follows a bike put back, and never one put further on than it has ridden.
+    bike.mDistance = std::min(bike.mDistance + WrappedDelta(bike.mLapPosition, lapPosition), bike.mHighWater);
     bike.mLapPosition = lapPosition;
     bike.mLaps.mLapInvalid = true;
     bike.mBackwardSteps = 0;

@@ -78,7 +78,8 @@ int32_t LapUnitsOf(float metres, const sRaceRules& rules);
 
 /// Puts a bike at the start: behind the line it begins on lap 0, ahead of it (a rolling start) on lap 1.
 void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, int32_t frame);
-/// Moves the bike's anchor to where it is put back without crediting the move; the lap will not count.
+/// Moves the bike to where it is put back: a move back is followed, a move on is not credited beyond the
+/// furthest distance ridden; the running lap will not count.
 void Reposition(sRaceProgress& bike, uint16_t lapPosition);
 /// One race step: the tracker's lap position, whether the bike is outside the track's extents, and
 /// whether the leader has finished (then this bike finishes at the line too).
