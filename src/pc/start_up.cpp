@@ -6,6 +6,8 @@
 #include "core/thread/frame_sync.h"
 #include "core/thread/thread.h"
 #include "core/thread/worker_manager.h"
+#include "game/flow/fixed_step_runner.h"
+#include "game/flow/game_state.h"
 #include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
@@ -18,8 +20,10 @@
 #include "platform/memory/memory.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
+#include "render/legacy/legacy_device.h"
 #include "storage/files/mounting/mount_table.h"
 #include "storage/files/ves_error.h"
+#include "tweak/debug_console.h"
 #include "tweak/settings_file.h"
 #include "tweak/tweak.h"
 
@@ -145,6 +149,51 @@ void SwitchAudioOff()
         sound->ApplyAllowed(streamsOn);
 }
 
+// "mem": the game heap's free blocks and the machine's memory, also written to the debug output.
+TweakVar::sMemoryStatus ConsoleMemoryStatus()
+{
+    TweakVar::sMemoryStatus status;
+    if (gGameHeap)
+    {
+        size_t total = 0;
+        int blocks = 0;
+        status.mLargestFree = gGameHeap->GetFreeStats(&total, &blocks);
+        status.mTotalFree = total;
+        status.mFreeBlocks = uint64_t(blocks > 0 ? blocks : 0);
+    }
+    const Platform::sMemoryStatus machine = Platform::GetMemoryStatus();
+    LogMemoryStatus(machine);
+    status.mTotalPhysical = machine.mTotalPhysical;
+    status.mFreePhysical = machine.mFreePhysical;
+    return status;
+}
+
+void StartConsole()
+{
+    TweakVar::sConsoleHooks hooks;
+    // The loop ends with code 0 and the normal shut-down follows.
+    hooks.mKill = [] { Platform::PostQuit(0); };
+    hooks.mMemoryStatus = &ConsoleMemoryStatus;
+    TweakVar::SetConsoleHooks(std::move(hooks));
+    TweakVar::StartConsoleIfEnabled("exe|");
+}
+
+void DrawFrame()
+{
+    RenderFrame();
+}
+
+void StartGameFlow()
+{
+    sStepHooks hooks;
+    hooks.mUpdateControllers = &UpdateControllerPorts;
+    hooks.mRequestScreenshot = [] { RenderDeviceFlags |= kDeviceFlagScreenshotRequest; };
+    GameStepRunner().SetHooks(hooks);
+    ShowLegalScreens();
+    // The time spent starting is not caught up.
+    GameStepRunner().ResetGameTime();
+}
+
 void DeleteSharedObjects()
 {
     if (cFrameSync* sync = cFrameSync::Get())
@@ -202,6 +251,8 @@ int RunGame(int argc, const char* const* argv)
         return 1;
     }
 
+    StartConsole();
+
     uint32_t processors = 0;
     uint32_t packages = 0;
     ProbeCpuTopology(processors, gAvailableCores, packages);
@@ -218,8 +269,13 @@ int RunGame(int argc, const char* const* argv)
     if (!gRunOptions.mHeadless)
         ApplyWindowMode();
 
-    const int exitCode = RunMessageLoop(sFrameSteps{});
+    StartGameFlow();
+    sFrameSteps frame;
+    frame.mRunFixedSteps = &RunFixedSteps;
+    frame.mDrawFrame = &DrawFrame;
+    const int exitCode = RunMessageLoop(frame);
 
+    TweakVar::StopConsole();
     StopThreads();
     SysLog("Shutting down\n");
     SwitchAudioOff();

@@ -13,7 +13,8 @@ namespace PhysicsScene
 {
 
 /// A flat square of ground at height y, cells x cells of two triangles each, centred on the origin.
-inline std::unique_ptr<cCollSkinKDTree> FlatGround(float size, int cells, float y = 0.0f)
+inline std::unique_ptr<cCollSkinKDTree> FlatGround(float size, int cells, float y = 0.0f,
+                                                   eSurface surface = eSurface::Track)
 {
     const int count = cells * cells * 2;
     auto triangles = std::make_unique<sCollTriangle[]>(static_cast<size_t>(count));
@@ -26,7 +27,7 @@ inline std::unique_ptr<cCollSkinKDTree> FlatGround(float size, int cells, float 
         {
             const float x0 = start + step * static_cast<float>(i), x1 = x0 + step;
             const float z0 = start + step * static_cast<float>(j), z1 = z0 + step;
-            const uint32_t track = static_cast<uint32_t>(eSurface::Track);
+            const uint32_t track = static_cast<uint32_t>(surface);
             MakeCollTriangle(Vector3(x0, y, z0), Vector3(x0, y, z1), Vector3(x1, y, z0), track, triangles[n++]);
             MakeCollTriangle(Vector3(x1, y, z1), Vector3(x1, y, z0), Vector3(x0, y, z1), track, triangles[n++]);
         }
@@ -62,8 +63,8 @@ struct sSphereActor
 /// A reset world with the ground registered as its static entry.
 struct sGroundWorld
 {
-    explicit sGroundWorld(float size = 100.0f, int cells = 4)
-        : ground(FlatGround(size, cells)), groundEntry(ground.get())
+    explicit sGroundWorld(float size = 100.0f, int cells = 4, eSurface surface = eSurface::Track)
+        : ground(FlatGround(size, cells, 0.0f, surface)), groundEntry(ground.get())
     {
         ResetPhysicsWorld();
         RegisterPhysObj(&groundEntry, true, false);

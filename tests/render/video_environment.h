@@ -19,6 +19,8 @@ class cVideoEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        // The software renderer is chosen before the driver first loads.
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         if (std::getenv("DISPLAY"))
             SDL_InitSubSystem(SDL_INIT_VIDEO);
     }

@@ -106,9 +106,9 @@ struct sConsoleFixture : ::testing::Test
 
     std::filesystem::path mHome;
     TweakVar::cDebugConsole mConsole;
-    FloatTweakVariable mMinZoom{1.0f, "camera/heli/minzoom", 0.0f, 10.0f};
-    FloatTweakVariable mMaxZoom{5.0f, "camera/heli/maxzoom", 0.0f, 10.0f};
-    IntTweakVariable mFov{60, "camera/fov", 10, 120};
+    FloatTweakVariable mMinZoom{1.0f, "consoleprobe/heli/minzoom", 0.0f, 10.0f};
+    FloatTweakVariable mMaxZoom{5.0f, "consoleprobe/heli/maxzoom", 0.0f, 10.0f};
+    IntTweakVariable mFov{60, "consoleprobe/fov", 10, 120};
     IntTweakVariable mTuning{1, "/bike/physics/gears", 0, 10};
 };
 
@@ -119,7 +119,7 @@ TEST_F(sConsoleFixture, GreetingListingAndDirectories)
     EXPECT_NE(greeting.find("Korvan - PC (build #1, final)"), std::string::npos);
     EXPECT_TRUE(greeting.ends_with("\x1b[1;30m/:\x1b[0m "));
 
-    EXPECT_EQ(client.Line("CD Camera").find("no such"), std::string::npos);
+    EXPECT_EQ(client.Line("CD ConsoleProbe").find("no such"), std::string::npos);
     std::string listing = Plain(client.Line("ls"));
     EXPECT_NE(listing.find("fov = 60\n"), std::string::npos);
     EXPECT_EQ(listing.find("heli/\n"), listing.rfind("heli/\n")); // each subdirectory once
@@ -130,9 +130,9 @@ TEST_F(sConsoleFixture, GreetingListingAndDirectories)
     EXPECT_NE(range.find("minzoom = 1.0" + std::string(32 - 7 - 3, ' ') + " ( 0.0,10.0 )"), std::string::npos);
 
     EXPECT_NE(Plain(client.Line("cd /nowhere")).find("/nowhere: no such directory"), std::string::npos);
-    EXPECT_TRUE(client.Line("cd heli").ends_with("/Camera/heli:\x1b[0m "));
+    EXPECT_TRUE(client.Line("cd heli").ends_with("/ConsoleProbe/heli:\x1b[0m "));
     std::string up = client.Line("cd ..");
-    EXPECT_TRUE(up.ends_with("/Camera:\x1b[0m ")) << up;
+    EXPECT_TRUE(up.ends_with("/ConsoleProbe:\x1b[0m ")) << up;
     EXPECT_TRUE(client.Line("cd ../..").ends_with("\x1b[1;30m/:\x1b[0m "));
     // Variables whose names begin with "/" are listed under their first component.
     EXPECT_NE(Plain(client.Line("ls")).find("bike/"), std::string::npos);
@@ -142,7 +142,7 @@ TEST_F(sConsoleFixture, AssignmentsAndPreviousVariable)
 {
     cClient client(mConsole);
     client.WaitForPrompt();
-    client.Line("cd /camera");
+    client.Line("cd /consoleprobe");
     EXPECT_NE(Plain(client.Line("heli/minzoom = 2.5")).find("heli/minzoom = 2.5"), std::string::npos);
     EXPECT_EQ(mMinZoom.Value(), 2.5f);
     EXPECT_TRUE(mMinZoom.IsMarkedForSave());
@@ -161,13 +161,13 @@ TEST_F(sConsoleFixture, SaveWritesOnlyPlainNamesInHome)
 {
     cClient client(mConsole);
     client.WaitForPrompt();
-    client.Line("camera/fov = 90");
+    client.Line("ConsoleProbe/fov = 90");
     EXPECT_NE(Plain(client.Line("save")).find("Saving modified settings to korvan.cfg"), std::string::npos);
     std::ifstream saved(mHome / "korvan.cfg");
     std::stringstream text;
     text << saved.rdbuf();
-    EXPECT_NE(text.str().find("camera/fov = 90\n"), std::string::npos);
-    EXPECT_EQ(text.str().find("camera/heli/maxzoom"), std::string::npos);
+    EXPECT_NE(text.str().find("consoleprobe/fov = 90\n"), std::string::npos);
+    EXPECT_EQ(text.str().find("consoleprobe/heli/maxzoom"), std::string::npos);
 
     client.Line("saveall mycfg.txt");
     EXPECT_TRUE(std::filesystem::exists(mHome / "mycfg.txt"));
@@ -186,16 +186,16 @@ TEST_F(sConsoleFixture, ThreeClientsRubbishAndVanishing)
     // Telnet negotiation bytes at the start of a line make no command.
     std::string negotiated = Plain(a.Line("\xff\xfb\x01ls"));
     EXPECT_EQ(negotiated.find("Unknown"), std::string::npos);
-    EXPECT_NE(negotiated.find("camera/"), std::string::npos);
+    EXPECT_NE(negotiated.find("consoleprobe/"), std::string::npos);
     // An over-long line is discarded with an error.
-    EXPECT_NE(Plain(b.Line("camera/fov = 11" + std::string(600, 'x'))).find("Line too long"), std::string::npos);
+    EXPECT_NE(Plain(b.Line("ConsoleProbe/fov = 11" + std::string(600, 'x'))).find("Line too long"), std::string::npos);
     EXPECT_EQ(mFov.Value(), 60);
     {
         cClient vanishing(mConsole); // waits in the backlog: all three connections are taken
-        vanishing.Send("camera/fov = 70\r\n");
+        vanishing.Send("ConsoleProbe/fov = 70\r\n");
     }
     a.mSocket.Close();
-    EXPECT_NE(Plain(c.Line("camera/fov = 80")).find("camera/fov = 80"), std::string::npos);
+    EXPECT_NE(Plain(c.Line("ConsoleProbe/fov = 80")).find("ConsoleProbe/fov = 80"), std::string::npos);
     std::string rubbish;
     for (int i = 0; i < 2000; ++i)
         rubbish += static_cast<char>((i * 7919) & 0xFF);

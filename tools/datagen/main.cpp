@@ -25,6 +25,15 @@ bool Option(const char* arg, const char* name, std::string& value)
 
 } // namespace
 
+#ifdef KORVAN_ASAN
+// Font look-up (through the SVG renderer) keeps a cache for the life of the process, which the leak
+// checker would otherwise report at exit and fail the build with.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+#endif
+
 int main(int argc, char** argv)
 {
     sBuildOptions options;

@@ -63,6 +63,12 @@ public:
     void SetEffect(IEffect* effect) override;
     /// Recomputes the 3D mix from the listeners (positional events) and passes on volume and pitch.
     void Place();
+    /// Once per audio tick: follows the listeners while a positional event sounds.
+    void Tick()
+    {
+        if (mRunning && HasFlag(mDesc->mFlags, eEventFlags::Positional))
+            Place();
+    }
 
 private:
     void OnValuesChanged() override { Place(); }
@@ -317,8 +323,8 @@ void cMixerSystem::SetReverb(const sReverbProperties& p)
                                            p.mHFReference};
     FAudioFXReverbParameters native;
     ReverbConvertI3DL2ToNative(&i3dl2, &native);
-    FAudioVoice_SetEffectParameters(mReverb, 0, &native, sizeof(native), FAUDIO_COMMIT_NOW);
     FAudioVoice_EnableEffect(mReverb, 0, FAUDIO_COMMIT_NOW);
+    FAudioVoice_SetEffectParameters(mReverb, 0, &native, sizeof(native), FAUDIO_COMMIT_NOW);
     FAudioVoice_SetVolume(mReverb, 1.0f, FAUDIO_COMMIT_NOW);
 }
 
@@ -416,7 +422,7 @@ std::unique_ptr<cPcmOutput> cMixerSystem::CreatePcmOutput(uint32_t sampleRate, u
 void cMixerSystem::Update(float)
 {
     for (cMixerInstance* instance : mInstances)
-        instance->Place();
+        instance->Tick();
     for (cMixerStream* stream : mStreams)
         stream->Pump();
 }

@@ -295,20 +295,26 @@ bool cPlayer::Start(std::string& error)
     const th_info& info = mStreams->mInfo;
     mPicture.assign(size_t(info.pic_width) * info.pic_height * 4, 0);
     // A damaged sound stream leaves the video without sound rather than unplayable.
-    if (mStreams->ReadSoundHeaders() && mSound)
-    {
-        mOutput = mSound->CreatePcmOutput(uint32_t(mStreams->mVorbis.rate), uint32_t(mStreams->mVorbis.channels));
-        if (mOutput)
-        {
-            mOutput->SetVolume(mVolume);
-            mOutput->SetPaused(mPaused);
-        }
-    }
-    mClockStart = std::chrono::steady_clock::now();
+    mStreams->ReadSoundHeaders();
     mClockBefore = 0.0;
+    mClockStart = std::chrono::steady_clock::now();
+    CreateOutput();
     Update();
     (void)error;
     return true;
+}
+
+void cPlayer::CreateOutput()
+{
+    mOutput.reset();
+    if (!mStreams->mHasSound || !mSound)
+        return;
+    mOutput = mSound->CreatePcmOutput(uint32_t(mStreams->mVorbis.rate), uint32_t(mStreams->mVorbis.channels));
+    if (mOutput)
+    {
+        mOutput->SetVolume(mVolume);
+        mOutput->SetPaused(mPaused);
+    }
 }
 
 void cPlayer::Close()
@@ -375,6 +381,8 @@ void cPlayer::Rewind()
     mStreams->ResetSound();
     if (mOutput)
         mOutput->Flush();
+    else
+        CreateOutput(); // the sound had ended and handed the pace to the clock
     mClockBefore = 0.0;
     mClockStart = std::chrono::steady_clock::now();
     Update();
@@ -384,9 +392,7 @@ bool cPlayer::IsFrameDue() const
 {
     if (!mStreams || mPaused || AtEnd())
         return false;
-    // A video whose sound has ended (or is shorter) keeps going by its frames alone.
-    const bool soundOver = mOutput && mOutput->QueuedFrames() == 0 && mStreams->mNextSound >= mStreams->mSound.size();
-    return soundOver || Elapsed() + 1e-9 >= double(mStreams->mNextFrame) * kFrameSeconds;
+    return Elapsed() + 1e-9 >= double(mStreams->mNextFrame) * kFrameSeconds;
 }
 
 bool cPlayer::DecodePicture()
@@ -452,8 +458,16 @@ bool cPlayer::DecodeFrame(UploadFunction upload, void* user)
 
 void cPlayer::Update()
 {
-    if (mStreams && mOutput)
-        mStreams->FeedSound(*mOutput, uint32_t(kSoundAhead * mStreams->mVorbis.rate));
+    if (!mStreams || !mOutput)
+        return;
+    mStreams->FeedSound(*mOutput, uint32_t(kSoundAhead * mStreams->mVorbis.rate));
+    if (mOutput->QueuedFrames() == 0 && mStreams->mNextSound >= mStreams->mSound.size())
+    {
+        // The sound is over (it may be shorter than the pictures): the clock carries on from where it ended.
+        mClockBefore = Elapsed();
+        mClockStart = std::chrono::steady_clock::now();
+        mOutput.reset();
+    }
 }
 
 void cPlayer::SetVolume(float gain)

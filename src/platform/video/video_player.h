@@ -67,6 +67,7 @@ public:
 private:
     struct sStreams;
     bool Start(std::string& error);
+    void CreateOutput();
     bool DecodePicture();
 
     Sound::cEventSystem* mSound;

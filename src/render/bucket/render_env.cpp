@@ -14,6 +14,7 @@ namespace Pigmo2
 namespace
 {
 cRenderEnv* gCurrentEnv = nullptr;
+uint64_t gNextEnvSerial = 1;
 cRenderEnvState* gEnvState = nullptr;
 } // namespace
 
@@ -28,7 +29,13 @@ void SetCurrentRenderEnv(cRenderEnv* env)
 }
 
 cRenderEnv::cRenderEnv(uint32_t baseSlots, uint32_t extraSlots, uint32_t samplerSlots)
-    : mFirstUnused(baseSlots), mFloats(baseSlots + extraSlots), mSamplers(samplerSlots)
+    : mSerial(gNextEnvSerial++), mFirstUnused(baseSlots), mFloats(baseSlots + extraSlots), mSamplers(samplerSlots)
+{
+}
+
+cRenderEnv::cRenderEnv(const cRenderEnv& other)
+    : mSerial(gNextEnvSerial++), mBufferIndex(other.mBufferIndex), mFirstUnused(other.mFirstUnused),
+      mFloats(other.mFloats), mSamplers(other.mSamplers), mName(other.mName)
 {
 }
 

@@ -21,11 +21,15 @@ class cRenderEnv
 public:
     cRenderEnv(uint32_t baseSlots, uint32_t extraSlots, uint32_t samplerSlots);
     virtual ~cRenderEnv();
-    cRenderEnv(const cRenderEnv& other) = default;
+    cRenderEnv(const cRenderEnv& other);
     cRenderEnv& operator=(const cRenderEnv& other);
 
     /// Runs each time the environment becomes current, before its values are copied.
     virtual void ApplyHook() {}
+    /// Whether a change to this environment ends a batch of batched renderables.
+    virtual bool PerObject() const { return false; }
+    /// Creation number: orders environments where an order by address would differ from run to run.
+    uint64_t Serial() const { return mSerial; }
 
     /// Ties a float slot to the global float register of that name and sizes both buffers to it.
     void BindGlobalRegister(uint32_t slot, std::string_view name);
@@ -68,6 +72,7 @@ private:
         cShaderRegisterDataSampler* mGlobal = nullptr;
     };
 
+    uint64_t mSerial;
     uint32_t mBufferIndex = 0;
     uint32_t mFirstUnused;
     std::vector<sFloatSlot> mFloats;
@@ -103,6 +108,7 @@ public:
     };
 
     explicit cLocalRenderEnv(uint32_t baseSlots = kSlots, uint32_t extraSlots = 0);
+    bool PerObject() const override { return mPerObject; }
 
     std::array<sRenderEnvFrame, 2> mFrames;
     int32_t mLevelOfDetail = 0;

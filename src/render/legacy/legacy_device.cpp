@@ -61,6 +61,11 @@ Gfx::IDevice* LegacyDevice()
     return CurrentGfxDevice();
 }
 
+void InitLegacyRenderer()
+{
+    InitLegacyDevice();
+}
+
 void InitLegacyDevice()
 {
     if (!gLosableManager)
@@ -180,6 +185,14 @@ void SetViewportRect(float x, float y, float width, float height)
     viewport.mWidth = uint32_t(w * width);
     viewport.mHeight = uint32_t(h * height);
     device->SetViewport(viewport);
+}
+
+uint32_t RenderTargetWidth()
+{
+    Gfx::IDevice* device = LegacyDevice();
+    if (!device)
+        return 0;
+    return device->ColourTarget() ? device->ColourTarget()->Width() : device->BackBuffer()->Width();
 }
 
 void ClearBackBuffer()

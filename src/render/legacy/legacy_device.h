@@ -47,6 +47,9 @@ void SetLegacyWindowHooks(const sLegacyWindowHooks& hooks);
 /// The device the layer draws through (the render device's).
 Gfx::IDevice* LegacyDevice();
 
+/// Start-up of the legacy layer, after the renderer: the device binding (the HDR targets come with the
+/// post-processing chain).
+void InitLegacyRenderer();
 void InitLegacyDevice();
 void ShutdownLegacyDevice();
 void StartLegacyDevice();
@@ -58,6 +61,8 @@ void LegacyEndScene();
 void LegacyPresent();
 
 void SetViewportRect(float x, float y, float width, float height);
+/// Width in pixels of the colour target drawn into (the back buffer when none is set).
+uint32_t RenderTargetWidth();
 void ClearBackBuffer();
 
 /// End the game with a fatal error when the device refuses; type PAL gives null.

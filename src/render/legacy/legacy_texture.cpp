@@ -95,10 +95,12 @@ uint32_t DecodePixel(eTextureType type, const uint8_t* p)
     auto expand = [](uint32_t v, uint32_t bits) {
         return bits ? (v * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1) : 255;
     };
+    if (type == eTextureType::Alpha)
+        return uint32_t(p[0]) << 24 | 0xFFFFFF;
+    // Every other type has at least two bytes a pixel.
     const uint32_t v16 = uint32_t(p[0]) | uint32_t(p[1]) << 8;
     switch (type)
     {
-    case eTextureType::Alpha: return uint32_t(p[0]) << 24 | 0xFFFFFF;
     case eTextureType::RGB16:
         return 0xFF000000 | expand(v16 >> 11, 5) << 16 | expand((v16 >> 5) & 63, 6) << 8 | expand(v16 & 31, 5);
     case eTextureType::RGB24: return 0xFF000000 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
@@ -549,6 +551,11 @@ std::unique_ptr<LayoutBox> CreateLayoutBoxFromLoader(Loader& loader, bool grow)
             e = loader.ReadFloat();
     }
     return box;
+}
+
+std::unique_ptr<LayoutBox> Texture::CreateFromLoader(Loader& loader, bool grow)
+{
+    return CreateLayoutBoxFromLoader(loader, grow);
 }
 
 uint32_t LegacyBufferUsage(bool dynamic, bool points)

@@ -69,6 +69,8 @@ public:
     /// Sets this texture at a stage with the sampler states its flags and the settings ask for.
     void BindToStage(uint32_t stage, uint32_t renderFlags, uint32_t modeByte, int32_t filter) const;
     void PreLoad() const {}
+    /// A texture page (fonts, HUD pictures): a texture with its layout boxes; null when the stream is damaged.
+    static std::unique_ptr<struct LayoutBox> CreateFromLoader(Loader& loader, bool grow);
 
     Gfx::cTexture* DeviceTexture() const { return mDevice; }
     uint32_t Flags() const { return mFlags; }

@@ -6,6 +6,10 @@
 #include "render/geometry/vertex_declaration.h"
 #include "render/legacy/primitive_batch.h"
 #include "render/renderable/renderable.h"
+#include "render/shader/builtin_shaders.h"
+#include "render/shader/global_shader_registers.h"
+#include "render/shader/shader_library.h"
+#include "render/shader/shader_set.h"
 #include "render/state/render_state_stack.h"
 #include "render/state/sampler_state_cache.h"
 #include "render/texture/texture.h"
@@ -18,6 +22,9 @@ constexpr uint32_t kQuadCapacity = 10000;
 struct sRenderer
 {
     std::unique_ptr<cRenderDevice> mDevice;
+    std::unique_ptr<cGlobalShaderRegisters> mGlobalRegisters;
+    std::unique_ptr<cShaderManager> mShaderManager;
+    std::unique_ptr<cShaderLibrary> mShaderLibrary;
     std::unique_ptr<cRenderStateStack> mStateStack;
     std::unique_ptr<cVertexDeclarationCache> mDeclarations;
     std::unique_ptr<Pigmo::cQuadRenderManager> mQuads;
@@ -39,12 +46,20 @@ bool InitRenderer(const sRenderDeviceSettings& settings, std::unique_ptr<Gfx::ID
     if (!gRenderer.mDevice->Create(settings, std::move(device)))
         return false;
     Gfx::IDevice& gfx = *gRenderer.mDevice->Device();
+    gRenderer.mGlobalRegisters = std::make_unique<cGlobalShaderRegisters>();
+    // Simple shaders: forced, or allowed on hardware of shader model 2.
+    const Gfx::sCaps& caps = gfx.Caps();
+    const bool simple = settings.mForceSimpleShaders || (settings.mAllowSimpleShaders && caps.mVertexShaderMajor == 2 &&
+                                                         caps.mPixelShaderMajor == caps.mVertexShaderMajor);
+    gRenderer.mShaderManager = std::make_unique<cShaderManager>(simple);
+    gRenderer.mShaderLibrary = std::make_unique<cShaderLibrary>();
     gRenderer.mStateStack = std::make_unique<cRenderStateStack>(&gfx);
     gRenderer.mStateStack->MakeCurrent(true);
     gRenderer.mStateStack->SetDefaults();
     CreateSamplerStateCaches(&gfx);
     gRenderer.mDeclarations = std::make_unique<cVertexDeclarationCache>(kDeclarationCapacity);
     SetupDefaultSamplerPairs();
+    CompileBuiltinShaders();
     gRenderer.mQuads = std::make_unique<Pigmo::cQuadRenderManager>(gfx, kQuadCapacity);
     if (!Pigmo2::cDrawPrimitive::Exists())
         gRenderer.mDraw = std::make_unique<Pigmo2::cDrawPrimitive>();
@@ -62,11 +77,15 @@ void ShutdownRenderer()
     gRenderer.mQuads.reset();
     gRenderer.mScreenQuads.reset();
     gRenderer.mDraw.reset();
+    ReleaseBuiltinShaders();
     FreePrimitiveBatch();
     FreeDefaultSamplerPairs();
+    gRenderer.mGlobalRegisters.reset();
     Pigmo2::DestroyDefaultTextures();
+    gRenderer.mShaderLibrary.reset();
     gRenderer.mStateStack.reset();
     DestroySamplerStateCaches();
     gRenderer.mDeclarations.reset();
+    gRenderer.mShaderManager.reset();
     gRenderer.mDevice.reset();
 }

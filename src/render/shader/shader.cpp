@@ -11,6 +11,7 @@ namespace
 {
 sShaderBindFilters gFilters;
 const cShader* gLastBound = nullptr;
+uint64_t gNextShaderSerial = 1;
 
 auto ByName(std::vector<sShaderRegisterDescriptor>& table, std::string_view name)
 {
@@ -34,7 +35,7 @@ void ForgetBoundShader()
     gLastBound = nullptr;
 }
 
-cShader::cShader(std::string key) : mKey(std::move(key)) {}
+cShader::cShader(std::string key) : mKey(std::move(key)), mSerial(gNextShaderSerial++) {}
 
 cShader::~cShader()
 {

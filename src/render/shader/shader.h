@@ -45,6 +45,8 @@ public:
     void Bind();
 
     const std::string& Key() const { return mKey; }
+    /// Creation number: orders shaders where an order by address would differ from run to run.
+    uint64_t Serial() const { return mSerial; }
     bool IsValid() const { return mValid; }
     const std::vector<sShaderRegisterDescriptor>& Descriptors(eShaderStage stage) const
     {
@@ -71,6 +73,7 @@ private:
     }
 
     std::string mKey;
+    uint64_t mSerial;
     bool mValid = false;
     std::vector<sVertexInput> mVertexInputs;
     cShaderRegisterBindings mGlobalBindings;

@@ -130,36 +130,3 @@ void FreeDefaultSamplerPairs()
     gDefaultPairs.clear();
     gDefaultPairs.shrink_to_fit();
 }
-
-bool SamplerPairFromFileCodes(uint32_t stateCode, uint32_t valueCode, sSamplerPair& pair)
-{
-    using namespace Gfx;
-    switch (stateCode)
-    {
-    case 1:
-    case 2:
-    case 3:
-        // Addressing codes 1 to 5: wrap, mirror, clamp, border, mirror once.
-        if (valueCode < 1 || valueCode > 5)
-            return false;
-        pair = {eSamplerState(uint32_t(eSamplerState::AddressU) + stateCode - 1), valueCode - 1};
-        return true;
-    case 4: pair = {eSamplerState::BorderColour, valueCode}; return true;
-    case 5:
-    case 6:
-    case 7:
-        if (valueCode > 3)
-            return false;
-        pair = {eSamplerState(uint32_t(eSamplerState::MagFilter) + stateCode - 5), valueCode};
-        return true;
-    case 8: pair = {eSamplerState::MipLodBias, valueCode}; return true;
-    case 9: pair = {eSamplerState::MaxMipLevel, valueCode}; return true;
-    case 10:
-        if (valueCode > 16)
-            return false;
-        pair = {eSamplerState::MaxAnisotropy, valueCode};
-        return true;
-    case 11: pair = {eSamplerState::Srgb, valueCode ? 1u : 0u}; return true;
-    default: return false;
-    }
-}

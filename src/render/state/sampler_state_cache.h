@@ -75,7 +75,3 @@ struct sSamplerPair
 void SetupDefaultSamplerPairs();
 bool IsDefaultSamplerPair(const sSamplerPair& pair);
 void FreeDefaultSamplerPairs();
-
-/// A sampler pair as files store it (state and value codes of the file format). False for a state or
-/// value without a meaning here; such a pair is dropped.
-bool SamplerPairFromFileCodes(uint32_t stateCode, uint32_t valueCode, sSamplerPair& pair);

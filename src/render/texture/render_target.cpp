@@ -8,42 +8,31 @@
 namespace Pigmo2
 {
 
-cRenderTargetTexture::cRenderTargetTexture(const sRenderTargetDesc& desc) : mDesc(desc)
+cTargetTexture::~cTargetTexture()
 {
-    if (mDesc.mExisting)
-        SetExistingSurface(mDesc.mExisting);
-    else if (Gfx::IDevice* device = CurrentGfxDevice())
-        CreateSurface(*device);
+    cTargetTexture::Release();
 }
 
-cRenderTargetTexture::~cRenderTargetTexture()
+void cTargetTexture::CreateSurface(Gfx::IDevice& device, Gfx::sTextureDesc desc, bool asTexture)
 {
-    Release();
-}
-
-void cRenderTargetTexture::CreateSurface(Gfx::IDevice& device)
-{
-    Gfx::sTextureDesc desc;
-    desc.mWidth = mDesc.mWidth;
-    desc.mHeight = mDesc.mHeight;
-    desc.mLevels = mDesc.mAsTexture ? mDesc.mLevels : 1;
-    desc.mFormat = mDesc.mFormat;
-    desc.mUsage = Gfx::kUsageRenderTarget | (mDesc.mAsTexture ? 0u : uint32_t(Gfx::kUsageNotSampled));
+    if (!asTexture)
+        desc.mUsage |= Gfx::kUsageNotSampled;
     desc.mPool = Gfx::ePool::Lost;
     std::string reason;
     Own(device.CreateTexture(desc, &reason));
-    if (!DeviceTexture())
-        DebugPrintf("Render target %ux%u not created: %s\n", mDesc.mWidth, mDesc.mHeight, reason.c_str());
-    mCreated = mDesc.mAsTexture && DeviceTexture();
-    mOwnsSurface = DeviceTexture() != nullptr;
-    if (DeviceTexture())
+    Gfx::cTexture* surface = DeviceTexture();
+    if (!surface)
+        DebugPrintf("Render target %ux%u not created: %s\n", desc.mWidth, desc.mHeight, reason.c_str());
+    mCreated = asTexture && surface;
+    mOwnsSurface = surface != nullptr;
+    if (surface)
     {
-        mWidth = DeviceTexture()->Width();
-        mHeight = DeviceTexture()->Height();
+        mWidth = surface->Width();
+        mHeight = surface->Height();
     }
 }
 
-void cRenderTargetTexture::SetExistingSurface(Gfx::cTexture* surface)
+void cTargetTexture::SetExistingSurface(Gfx::cTexture* surface)
 {
     Borrow(surface);
     mOwnsSurface = false;
@@ -55,17 +44,36 @@ void cRenderTargetTexture::SetExistingSurface(Gfx::cTexture* surface)
     }
 }
 
-void cRenderTargetTexture::Restore(Gfx::IDevice& device)
-{
-    if (!mDesc.mExisting)
-        CreateSurface(device);
-}
-
-void cRenderTargetTexture::Release()
+void cTargetTexture::Release()
 {
     DropDeviceTexture();
     mOwnsSurface = false;
     mCreated = false;
+}
+
+cRenderTargetTexture::cRenderTargetTexture(const sRenderTargetDesc& desc) : mDesc(desc)
+{
+    if (mDesc.mExisting)
+        SetExistingSurface(mDesc.mExisting);
+    else if (Gfx::IDevice* device = CurrentGfxDevice())
+        Create(*device);
+}
+
+void cRenderTargetTexture::Create(Gfx::IDevice& device)
+{
+    Gfx::sTextureDesc desc;
+    desc.mWidth = mDesc.mWidth;
+    desc.mHeight = mDesc.mHeight;
+    desc.mLevels = mDesc.mAsTexture ? mDesc.mLevels : 1;
+    desc.mFormat = mDesc.mFormat;
+    desc.mUsage = Gfx::kUsageRenderTarget;
+    CreateSurface(device, desc, mDesc.mAsTexture);
+}
+
+void cRenderTargetTexture::Restore(Gfx::IDevice& device)
+{
+    if (!mDesc.mExisting)
+        Create(device);
 }
 
 cDepthBufferTexture::cDepthBufferTexture(const sDepthBufferDesc& desc) : mDesc(desc)
@@ -73,45 +81,17 @@ cDepthBufferTexture::cDepthBufferTexture(const sDepthBufferDesc& desc) : mDesc(d
     if (mDesc.mExisting)
         SetExistingSurface(mDesc.mExisting);
     else if (Gfx::IDevice* device = CurrentGfxDevice())
-        CreateSurface(*device);
+        Create(*device);
 }
 
-cDepthBufferTexture::~cDepthBufferTexture()
-{
-    Release();
-}
-
-void cDepthBufferTexture::CreateSurface(Gfx::IDevice& device)
+void cDepthBufferTexture::Create(Gfx::IDevice& device)
 {
     Gfx::sTextureDesc desc;
     desc.mWidth = mDesc.mWidth;
     desc.mHeight = mDesc.mHeight;
     desc.mFormat = mDesc.mFormat;
-    desc.mUsage = Gfx::kUsageDepthStencil | (mDesc.mAsTexture ? 0u : uint32_t(Gfx::kUsageNotSampled));
-    desc.mPool = Gfx::ePool::Lost;
-    std::string reason;
-    Own(device.CreateTexture(desc, &reason));
-    if (!DeviceTexture())
-        DebugPrintf("Depth buffer %ux%u not created: %s\n", mDesc.mWidth, mDesc.mHeight, reason.c_str());
-    mCreated = mDesc.mAsTexture && DeviceTexture();
-    mOwnsSurface = DeviceTexture() != nullptr;
-    if (DeviceTexture())
-    {
-        mWidth = DeviceTexture()->Width();
-        mHeight = DeviceTexture()->Height();
-    }
-}
-
-void cDepthBufferTexture::SetExistingSurface(Gfx::cTexture* surface)
-{
-    Borrow(surface);
-    mOwnsSurface = false;
-    mCreated = false;
-    if (surface)
-    {
-        mWidth = surface->Width();
-        mHeight = surface->Height();
-    }
+    desc.mUsage = Gfx::kUsageDepthStencil;
+    CreateSurface(device, desc, mDesc.mAsTexture);
 }
 
 void cDepthBufferTexture::Restore(Gfx::IDevice& device)
@@ -119,14 +99,7 @@ void cDepthBufferTexture::Restore(Gfx::IDevice& device)
     if (mDesc.mExisting)
         mOwnsSurface = false;
     else
-        CreateSurface(device);
-}
-
-void cDepthBufferTexture::Release()
-{
-    DropDeviceTexture();
-    mOwnsSurface = false;
-    mCreated = false;
+        Create(device);
 }
 
 } // namespace Pigmo2

@@ -30,50 +30,52 @@ struct sDepthBufferDesc
     uint32_t mMultisample = 0;
 };
 
-class cRenderTargetTexture : public Pigmo::cDeviceResourceManager, public cTexture
+/// What colour and depth targets share: a surface of the Lost pool made here, or one given from outside.
+class cTargetTexture : public Pigmo::cDeviceResourceManager, public cTexture
 {
 public:
-    explicit cRenderTargetTexture(const sRenderTargetDesc& desc);
-    ~cRenderTargetTexture() override;
+    ~cTargetTexture() override;
 
-    void Restore(Gfx::IDevice& device) override;
     void Release() override;
     bool Load(Loader&) override { return true; }
 
-    /// The surface to bind as colour target; null between release and restore.
+    /// The surface to bind; null between release and restore.
     Gfx::cTexture* Surface() const { return DeviceTexture(); }
     /// Hands over the new surface of an existing one (the back buffer after a reset).
     void SetExistingSurface(Gfx::cTexture* surface);
-    const sRenderTargetDesc& Desc() const { return mDesc; }
     bool OwnsSurface() const { return mOwnsSurface; }
 
-private:
-    void CreateSurface(Gfx::IDevice& device);
+protected:
+    /// Makes the surface; a refusal is reported with the reason and leaves the target without one.
+    void CreateSurface(Gfx::IDevice& device, Gfx::sTextureDesc desc, bool asTexture);
 
-    sRenderTargetDesc mDesc;
     bool mOwnsSurface = false;
 };
 
-class cDepthBufferTexture : public Pigmo::cDeviceResourceManager, public cTexture
+class cRenderTargetTexture : public cTargetTexture
+{
+public:
+    explicit cRenderTargetTexture(const sRenderTargetDesc& desc);
+    void Restore(Gfx::IDevice& device) override;
+    const sRenderTargetDesc& Desc() const { return mDesc; }
+
+private:
+    void Create(Gfx::IDevice& device);
+
+    sRenderTargetDesc mDesc;
+};
+
+class cDepthBufferTexture : public cTargetTexture
 {
 public:
     explicit cDepthBufferTexture(const sDepthBufferDesc& desc);
-    ~cDepthBufferTexture() override;
-
     void Restore(Gfx::IDevice& device) override;
-    void Release() override;
-    bool Load(Loader&) override { return true; }
-
-    Gfx::cTexture* Surface() const { return DeviceTexture(); }
-    void SetExistingSurface(Gfx::cTexture* surface);
     const sDepthBufferDesc& Desc() const { return mDesc; }
-    bool OwnsSurface() const { return mOwnsSurface; }
 
 private:
-    void CreateSurface(Gfx::IDevice& device);
+    void Create(Gfx::IDevice& device);
 
     sDepthBufferDesc mDesc;
-    bool mOwnsSurface = false;
 };
 
 } // namespace Pigmo2

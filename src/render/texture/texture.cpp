@@ -210,7 +210,7 @@ bool cTexture::LoadCube(Loader& loader, Gfx::eFormat format, uint32_t levels, ui
                 continue;
             const Gfx::eCubeFace f = Gfx::eCubeFace(face);
             const Gfx::sMappedLevel map = mDevice->Lock(level, f);
-            if (map.mBits)
+            if (map.mBits && n)
             {
                 // Copy no more than the face's level holds.
                 const size_t holds = size_t(map.mPitch) * Gfx::FormatRows(format, mDevice->Height(level));
@@ -352,6 +352,8 @@ void CopyTextureRows(const uint8_t* source, uint32_t n, int32_t rows, Gfx::eForm
         rows = (rows + 3) / 4;
     const uint32_t rowBytes = n / uint32_t(rows);
     const uint32_t copy = std::min(rowBytes, pitch);
+    if (copy == 0 || !source || !dest)
+        return;
     for (int32_t j = 0; j < rows; ++j)
         std::memcpy(dest + size_t(j) * pitch, source + size_t(j) * rowBytes, copy);
 }

@@ -20,7 +20,8 @@ constexpr float kTick = PhysicsScene::kTick;
 /// A long flat run with the bike settled on it at the start.
 struct sRide
 {
-    sRide() : world(4000.0f, 40), test(Vector3(0.0f, 0.5f, -1900.0f))
+    explicit sRide(eSurface surface = eSurface::Track)
+        : world(4000.0f, 40, surface), test(Vector3(0.0f, 0.5f, -1900.0f))
     {
         test.racer.mRaceStarted = false;
         RegisterPhysObj(&test.entry, false, false);
@@ -42,14 +43,14 @@ struct sRide
 
     /// Sets the controller's targets and steps the tick the way the bike control does: the physics
     /// first, then the controls for the next tick.
-    void ControlledTick(float throttle, float brake)
+    void ControlledTick(float throttle, float brake, float riderPos = 1.0f)
     {
         KvBike& b = test.bike;
         PhysicsTick(kTick);
         b.mThrottleTarget = throttle;
         b.mBrakeTarget = brake;
         b.mFrontBrakeTarget = b.mBackBrakeTarget = 0.0f;
-        b.mRiderPosTarget = 1.0f;
+        b.mRiderPosTarget = riderPos;
         b.UpdateControls(kTick);
     }
 
@@ -92,44 +93,83 @@ TEST(Ride, FullThrottleFromRestMeetsTheAccelerationAndShiftBands)
     EXPECT_NEAR(bike.mPosition.x, 0.0f, 0.05f); // straight
 }
 
-TEST(Ride, FullLeanAtSixtyMilesAnHourHoldsItsLeanAndRadius)
+TEST(Ride, FullLeanHoldsItsAngleAndRadiusAtEachSpeed)
 {
-    sRide ride;
-    KvBike& bike = ride.test.bike;
-    auto cruise = [&](float steer) { ride.Tick(std::clamp((60.0f - ride.Mph()) * 0.2f, 0.0f, 1.0f), steer); };
-    for (int tick = 0; tick < 60 * 7; ++tick)
-        cruise(0.0f);
-    for (int tick = 0; tick < 60 * 5; ++tick)
+    struct sCase
     {
-        cruise(1.0f);
-        ASSERT_EQ(bike.mCrashed, 0) << "tick " << tick;
+        float mph, leanMin, leanMax, radius;
+    };
+    // Below 60 mph the lean curve still rises; from 60 mph the full lean lies in 52 to 58 degrees.
+    const sCase cases[] = {{30.0f, 30.0f, 40.0f, 16.0f},
+                           {60.0f, 52.0f, 58.0f, 36.0f},
+                           {100.0f, 52.0f, 58.0f, 73.0f},
+                           {140.0f, 52.0f, 58.0f, 129.0f}};
+    for (const sCase& c : cases)
+    {
+        sRide ride;
+        KvBike& bike = ride.test.bike;
+        for (int tick = 0; tick < 60 * 12; ++tick)
+        {
+            ride.Tick(std::clamp((c.mph - ride.Mph()) * 0.2f, 0.0f, 1.0f), tick > 60 * 8 ? 1.0f : 0.0f);
+            ASSERT_EQ(bike.mCrashed, 0) << c.mph << " mph, tick " << tick;
+        }
+        const float speed = bike.mGroundVelocity.z;
+        EXPECT_NEAR(speed * kMph, c.mph, 5.0f); // the cornering drag holds it a little below
+        EXPECT_GE(std::fabs(bike.mLean), c.leanMin) << c.mph << " mph";
+        EXPECT_LE(std::fabs(bike.mLean), c.leanMax) << c.mph << " mph";
+        EXPECT_NEAR(speed / std::fabs(bike.mGroundSpin.y), c.radius, c.radius * 0.2f) << c.mph << " mph";
+        EXPECT_LT(std::fabs(bike.mGroundVelocity.x) * kMph, 4.0f) << c.mph << " mph"; // side slip
     }
-    const float speed = bike.mGroundVelocity.z;
-    const float radius = speed / std::fabs(bike.mGroundSpin.y);
-    EXPECT_NEAR(speed * kMph, 60.0f, 3.0f);
-    EXPECT_GE(std::fabs(bike.mLean), 52.0f);
-    EXPECT_LE(std::fabs(bike.mLean), 58.0f);
-    EXPECT_NEAR(radius, 36.0f, 36.0f * 0.2f);
-    EXPECT_LT(std::fabs(bike.mGroundVelocity.x) * kMph, 4.0f); // side slip
 }
 
-TEST(Ride, TheCombinedBrakeStopsFromOneHundredMilesAnHourWithinItsBand)
+TEST(Ride, TheCombinedBrakeStopsWithinItsBands)
 {
+    struct sCase
+    {
+        float mph, shortest, longest;
+    };
+    for (const sCase c : {sCase{100.0f, 52.0f, 75.0f}, sCase{170.0f, 135.0f, 185.0f}})
+    {
+        sRide ride;
+        KvBike& bike = ride.test.bike;
+        for (int tick = 0; ride.Mph() < c.mph && tick < 60 * 40; ++tick)
+            ride.ControlledTick(1.0f, 0.0f);
+        ASSERT_GE(ride.Mph(), c.mph);
+        const Vector3 start = bike.mPosition;
+        for (int ticks = 0; ride.Mph() > 0.5f && ticks < 60 * 10; ++ticks)
+        {
+            ride.ControlledTick(0.0f, 1.0f);
+            ASSERT_EQ(bike.mCrashed, 0) << c.mph << " mph, tick " << ticks;
+        }
+        const float distance = Vector3Length(bike.mPosition - start);
+        EXPECT_GE(distance, c.shortest) << c.mph << " mph";
+        EXPECT_LE(distance, c.longest) << c.mph << " mph";
+    }
+}
+
+TEST(Ride, ReverseRollsAtItsReverseSpeedAndLeaningBackLiftsTheFront)
+{
+    {
+        sRide ride;
+        KvBike& bike = ride.test.bike;
+        for (int tick = 0; tick < 60 * 10; ++tick)
+        {
+            bike.mGearbox.SetMode(eGearboxMode::Reverse);
+            ride.ControlledTick(0.0f, 1.0f);
+        }
+        EXPECT_NEAR(ride.Mph(), -4.0f, 0.3f);
+    }
     sRide ride;
     KvBike& bike = ride.test.bike;
-    while (ride.Mph() < 100.0f)
-        ride.ControlledTick(1.0f, 0.0f);
-    const Vector3 start = bike.mPosition;
-    int ticks = 0;
-    while (ride.Mph() > 0.5f && ticks < 60 * 10)
+    float pitch = 0.0f;
+    for (int tick = 0; tick < 60 * 4; ++tick)
     {
-        ride.ControlledTick(0.0f, 1.0f);
-        ++ticks;
-        ASSERT_EQ(bike.mCrashed, 0) << "tick " << ticks;
+        ride.ControlledTick(1.0f, 0.0f, -1.0f);
+        pitch = std::max(pitch, std::asin(std::clamp(bike.mRotation.Row(2).y, -1.0f, 1.0f)) * 57.29578f);
+        ASSERT_EQ(bike.mCrashed, 0) << "tick " << tick;
     }
-    const float distance = Vector3Length(bike.mPosition - start);
-    EXPECT_GE(distance, 52.0f);
-    EXPECT_LE(distance, 75.0f);
+    EXPECT_GE(pitch, 10.0f);
+    EXPECT_LE(pitch, 35.0f);
 }
 
 TEST(Ride, ABikeSnapshotRestoredRunsOnWithTheSameBits)
@@ -219,4 +259,23 @@ TEST(Ride, RandomDigitalInputCrashesRarelyAndNeverGivesANonNumber)
         }
     }
     EXPECT_LT(crashes, 10);
+}
+
+TEST(Ride, GrassAndGravelHoldTheBikeBackInThatOrder)
+{
+    float terminal[2] = {};
+    const eSurface surfaces[2] = {eSurface::Grass, eSurface::Gravel};
+    for (int i = 0; i < 2; ++i)
+    {
+        sRide ride(surfaces[i]);
+        for (int tick = 0; tick < 60 * 30; ++tick)
+        {
+            ride.Tick(1.0f, 0.0f);
+            ASSERT_EQ(ride.test.bike.mCrashed, 0) << "tick " << tick;
+        }
+        terminal[i] = ride.Mph();
+    }
+    EXPECT_NEAR(terminal[0], 101.0f, 15.0f);
+    EXPECT_NEAR(terminal[1], 45.0f, 10.0f);
+    EXPECT_GT(terminal[0], terminal[1]);
 }

@@ -196,6 +196,7 @@ TEST_F(MixerCapture, EffectRunsOnTheInstanceAndOneShotsEnd)
     Run(0.4);
     const double t3 = Now();
     tone.reset();
+    beep.reset();
     const std::vector<float> samples = Finish();
     EXPECT_EQ(effect.mChannels.load(), 2u) << "the effect sees the instance's mix";
     const sWindow before = Window(samples, t0 + 0.3, t1 - 0.05);
@@ -251,6 +252,7 @@ TEST_F(MixerCapture, StreamOpensWithoutBlockingPlaysAndEnds)
     EXPECT_EQ(looped->State(), eStreamState::Playing) << "a looping stream starts again";
     once.reset();
     looped.reset();
+    missing.reset();
     const std::vector<float> samples = Finish();
     std::filesystem::remove(path);
     EXPECT_NEAR(Window(samples, t0 + 0.15, t1 - 0.05).CrossingRate(), 960.0, 20.0);

@@ -93,6 +93,26 @@ TEST_F(SilentSystem, ParametersAreClampedAndCategoriesPause)
     EXPECT_FALSE(system->GetReverbPreset("cave", reverb));
 }
 
+TEST_F(SilentSystem, ListenersAreBounded)
+{
+    system->SetListenerCount(9);
+    EXPECT_EQ(system->ListenerCount(), kMaxListeners);
+    system->SetListener(7, {}, {}, {0, 0, 1}, {0, 1, 0}); // ignored
+    system->SetListenerCount(0);
+    EXPECT_EQ(system->ListenerCount(), 1);
+}
+
+TEST_F(SilentSystem, BanksStayBesideTheirEventFile)
+{
+    Sound::sEventFile file = SoundTest::TestEvents();
+    file.mBanks = {"../test.bnk"};
+    const auto folder = SoundTest::WriteTestFiles("korvan_sound_escape");
+    SoundTest::WriteFile(folder / "escape.evt", WriteEventFile(file));
+    std::string error;
+    EXPECT_FALSE(system->LoadEventFile((folder / "escape.evt").string(), error));
+    EXPECT_NE(error.find("plain file name"), std::string::npos);
+}
+
 TEST_F(SilentSystem, MissingFilesAreReportedOnce)
 {
     std::string error;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
 
 using namespace Video;
 
@@ -158,6 +162,62 @@ TEST_F(VideoPlayer, PauseWithNoVideoOnlySetsTheFlag)
     EXPECT_FALSE(player->IsPaused());
     EXPECT_FALSE(player->IsFrameDue());
     EXPECT_FALSE(player->DecodeFrame(picture.data(), 64 * 4));
+}
+
+} // namespace
+
+namespace
+{
+
+// The sound goes to the mixer (written to a file by the disk driver) and sets the pace of the pictures.
+TEST(VideoWithMixer, PicturesKeepPaceWithTheHeardSound)
+{
+    const auto capture =
+        std::filesystem::temp_directory_path() / ("korvan_video_capture_" + std::to_string(getpid()) + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    auto sound = Sound::cEventSystem::Create({});
+    ASSERT_FALSE(sound->IsSilent());
+    const std::vector<uint8_t> bytes = MakeVideo(64, 48);
+    cPlayer player(sound.get());
+    std::string error;
+    ASSERT_TRUE(player.OpenFromMemory(bytes, "paced.vid", error)) << error;
+    std::vector<uint8_t> picture(64 * 48 * 4);
+    const auto play = [&](double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            player.Update();
+            while (player.IsFrameDue())
+                player.DecodeFrame(picture.data(), 64 * 4);
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    };
+    play(0.4);
+    const double elapsed = player.Elapsed();
+    EXPECT_GT(elapsed, 0.2);
+    EXPECT_LT(elapsed, 0.45);
+    // The picture shown is the one whose time the sound has reached.
+    EXPECT_NEAR(player.CurrentFrame() - 1, int(elapsed / kFrameSeconds), 1);
+    EXPECT_NEAR(LevelOf(picture), 40 + 8 * (player.CurrentFrame() - 1), 4);
+
+    player.SetPaused(true);
+    const int pausedAt = player.CurrentFrame();
+    const double pausedTime = player.Elapsed();
+    play(0.3);
+    EXPECT_EQ(player.CurrentFrame(), pausedAt);
+    EXPECT_NEAR(player.Elapsed(), pausedTime, 0.03);
+    player.SetPaused(false);
+    play(0.2);
+    EXPECT_GT(player.Elapsed(), pausedTime + 0.1);
+    EXPECT_LT(player.Elapsed(), pausedTime + 0.25);
+
+    player.Rewind();
+    EXPECT_EQ(player.CurrentFrame(), 0);
+    EXPECT_LT(player.Elapsed(), 0.02);
+    player.Close();
+    sound.reset();
+    std::filesystem::remove(capture);
 }
 
 } // namespace

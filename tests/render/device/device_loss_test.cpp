@@ -163,6 +163,30 @@ TEST_P(DeviceLoss, LegacyFramesStopWhileLostAndResumeAfterRestore)
     ShutdownLegacyDevice();
 }
 
+TEST_P(DeviceLoss, NewBackBufferSizeRestoresTargetsAtTheNewSize)
+{
+    cRendererScope renderer(GetParam(), 64, 48);
+    if (GetParam())
+        RENDER_REQUIRE_GL(renderer);
+    ASSERT_TRUE(renderer.Up());
+    cRenderDevice& device = *cRenderDevice::Current();
+    Pigmo2::sRenderTargetDesc desc;
+    desc.mWidth = desc.mHeight = 8;
+    Pigmo2::cRenderTargetTexture target(desc);
+    sRenderDeviceSettings settings = device.Settings();
+    settings.mWidth = 80;
+    settings.mHeight = 40;
+    ASSERT_TRUE(device.ChangeSettings(settings));
+    EXPECT_EQ(device.Width(), 80u);
+    EXPECT_FLOAT_EQ(device.Aspect(), 2.0f);
+    EXPECT_EQ(device.BackBufferTarget()->Width(), 80u);
+    EXPECT_EQ(device.DefaultSetup()->mWidth, 80u);
+    EXPECT_NE(target.Surface(), nullptr);
+    device.SetRenderTargetSetup(nullptr);
+    EXPECT_EQ(device.Device()->Viewport().mWidth, 80u);
+    EXPECT_EQ(device.Device()->Viewport().mHeight, 40u);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, DeviceLoss, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OpenGL" : "Null"; });
 

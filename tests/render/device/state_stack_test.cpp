@@ -132,39 +132,17 @@ TEST(SamplerStateCache, AppliesItsOwnSamplerAndUndoesToTheMark)
     EXPECT_EQ(device->SamplerState(3, Gfx::eSamplerState::AddressU), uint32_t(Gfx::eAddress::Wrap));
 }
 
-TEST(SamplerPairs, DefaultsAndFileCodes)
+} // namespace
+
+namespace
+{
+TEST(SamplerPairs, DefaultsMatchExactly)
 {
     SetupDefaultSamplerPairs();
     EXPECT_TRUE(IsDefaultSamplerPair({Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Linear)}));
     EXPECT_FALSE(IsDefaultSamplerPair({Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Anisotropic)}));
+    EXPECT_TRUE(IsDefaultSamplerPair({Gfx::eSamplerState::MaxAnisotropy, 8}));
     FreeDefaultSamplerPairs();
-
-    struct sCase
-    {
-        uint32_t mState, mValue;
-        bool mKnown;
-        Gfx::eSamplerState mExpected;
-        uint32_t mExpectedValue;
-    };
-    const sCase cases[] = {
-        {1, 3, true, Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp)},
-        {3, 1, true, Gfx::eSamplerState::AddressW, uint32_t(Gfx::eAddress::Wrap)},
-        {7, 2, true, Gfx::eSamplerState::MipFilter, uint32_t(Gfx::eFilter::Linear)},
-        {10, 8, true, Gfx::eSamplerState::MaxAnisotropy, 8},
-        {1, 9, false, {}, 0},
-        {13, 0, false, {}, 0},
-        {0x7FFFFFFF, 0, false, {}, 0},
-    };
-    for (const sCase& c : cases)
-    {
-        sSamplerPair pair{};
-        ASSERT_EQ(SamplerPairFromFileCodes(c.mState, c.mValue, pair), c.mKnown) << c.mState;
-        if (c.mKnown)
-        {
-            EXPECT_EQ(pair.mState, c.mExpected);
-            EXPECT_EQ(pair.mValue, c.mExpectedValue);
-        }
-    }
+    EXPECT_FALSE(IsDefaultSamplerPair({Gfx::eSamplerState::MaxAnisotropy, 8}));
 }
-
 } // namespace

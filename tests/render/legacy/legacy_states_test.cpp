@@ -7,7 +7,11 @@
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_render_states.h"
 #include "render/legacy/legacy_settings.h"
+#include "render/legacy/legacy_shaders.h"
 #include "render/legacy/legacy_texture.h"
+#include "render/legacy/legacy_texture_stages.h"
+
+#include <bit>
 
 namespace
 {
@@ -180,4 +184,88 @@ TEST(LegacyClamp, SizesLevelsAndResampling)
     s.mMaxAspect.SetClamped(4096);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(LegacyStates, BackupCaptureThenRestoreKeepsTheDevice)
+{
+    Gfx::IDevice& device = mRenderer.Gfx();
+    auto buffer = CreateVertexBufferChecked(64, 0);
+    auto indices = CreateIndexBufferChecked(12, 0);
+    device.SetStream(0, buffer.get(), 16, 24);
+    device.SetIndices(indices.get());
+    const float constants[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    device.SetVertexFloats(0, constants, 2);
+    device.SetSamplerState(0, Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Mirror));
+    SetRenderStateFlags(0x1011002, ~0u);
+
+    D3DStateBackup backup;
+    backup.Capture();
+    // The newer renderer draws in between and changes what it likes.
+    device.SetStream(0, nullptr, 0, 0);
+    device.SetIndices(nullptr);
+    const float other[8] = {};
+    device.SetVertexFloats(0, other, 2);
+    device.SetRenderState(Gfx::eRenderState::Cull, uint32_t(Gfx::eCull::Clockwise));
+    device.SetSamplerState(0, Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp));
+    backup.Restore();
+
+    EXPECT_EQ(device.Stream(0).mBuffer, buffer.get());
+    EXPECT_EQ(device.Stream(0).mOffset, 16u);
+    EXPECT_EQ(device.Indices(), indices.get());
+    float read[8] = {};
+    device.VertexFloats(0, read, 2);
+    EXPECT_EQ(read[6], 7.0f);
+    EXPECT_EQ(device.SamplerState(0, Gfx::eSamplerState::AddressU), uint32_t(Gfx::eAddress::Mirror));
+    EXPECT_EQ(GetRenderStateFlags(), 0x1011002u);
+    EXPECT_EQ(device.RenderState(Gfx::eRenderState::Cull), uint32_t(Gfx::eCull::None))
+        << "the legacy caches forget what the newer renderer changed";
+    device.SetStream(0, nullptr, 0, 0);
+    device.SetIndices(nullptr);
+}
+} // namespace
+
+namespace
+{
+/// Records what the legacy layer asks of the shader set.
+class cRecordingShaders : public ILegacyShaders
+{
+public:
+    void SelectVertexShader(uint32_t id) override { mVertex.push_back(id); }
+    void SelectPixelShader(uint32_t modes) override { mPixel.push_back(modes); }
+    void ResetFrameCaches() override {}
+    std::vector<uint32_t> mVertex, mPixel;
+};
+
+TEST_F(LegacyStates, ShaderPathPicksByModeWordAndBindsEachStageOnce)
+{
+    cRecordingShaders shaders;
+    SetLegacyShaders(&shaders);
+    Gfx::IDevice& device = mRenderer.Gfx();
+    auto a = std::make_unique<Texture>(device.BackBuffer(), LegacyTextureFlags::kWrapU);
+    Gfx::sTextureDesc desc;
+    desc.mWidth = desc.mHeight = 4;
+    auto bTexture = device.CreateTexture(desc);
+    Texture b(bTexture.get(), 0);
+    const Texture* textures[2] = {a.get(), &b};
+    const int32_t indices[4] = {1, 0, -1, -1};
+    EXPECT_EQ(BindTextureStages(textures, indices, 0x0201, 0x1002, 7, nullptr), 2u);
+    EXPECT_EQ(shaders.mPixel, (std::vector<uint32_t>{0x0201}));
+    EXPECT_EQ(shaders.mVertex, (std::vector<uint32_t>{7 | (2u << 8)}));
+    EXPECT_EQ(device.Texture(0), bTexture.get());
+    EXPECT_EQ(device.Texture(1), device.BackBuffer());
+    EXPECT_EQ(device.SamplerState(1, Gfx::eSamplerState::AddressU), uint32_t(Gfx::eAddress::Wrap));
+    EXPECT_EQ(device.SamplerState(0, Gfx::eSamplerState::AddressU), uint32_t(Gfx::eAddress::Clamp));
+    // One level: no mip filter, and the bias stays at or below 0.
+    EXPECT_EQ(device.SamplerState(0, Gfx::eSamplerState::MipFilter), uint32_t(Gfx::eFilter::None));
+    EXPECT_LE(std::bit_cast<float>(device.SamplerState(0, Gfx::eSamplerState::MipLodBias)), 0.0f);
+
+    const uint32_t sent = LegacyStatesSent();
+    BindTextureStages(textures, indices, 0x0201, 0x1002, 0, nullptr);
+    EXPECT_EQ(LegacyStatesSent(), sent) << "the same textures at the same stages send nothing";
+    BindTexture(nullptr);
+    EXPECT_EQ(device.Texture(0), nullptr);
+    SetLegacyShaders(nullptr);
+}
 } // namespace

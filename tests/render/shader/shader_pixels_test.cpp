@@ -1,5 +1,7 @@
 // Drawing through a shader set, a material and the built-in shaders on the OpenGL device, read back.
 
+#include "gl_test_device.h"
+#include "gl_test_environment.h"
 #include "shader_test_support.h"
 
 #include "render/shader/builtin_shaders.h"
@@ -11,7 +13,6 @@
 #include "core/maths/matrix44.h"
 #include "core/maths/vector4.h"
 #include "platform/gfx/device.h"
-#include "platform/gfx/gl/gl_device.h"
 
 #include <gtest/gtest.h>
 
@@ -56,18 +57,9 @@ class ShaderPixels : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        Gfx::sDeviceSettings settings;
-        settings.mWidth = settings.mHeight = kSize;
-        settings.mVerticalSync = false;
-        std::string reason;
-        mDevice = Gfx::CreateGlDevice(settings, nullptr, &reason);
+        MakeTestGlDevice(kSize, kSize, mDevice);
         if (!mDevice)
-        {
-            if (!std::getenv("DISPLAY"))
-                GTEST_SKIP() << "no display: " << reason;
-            FAIL() << reason;
-        }
+            return;
         SetCurrentGfxDevice(mDevice.get());
         SetupDefaultSamplerPairs();
         CreateSamplerStateCaches(mDevice.get());

@@ -16,9 +16,15 @@
 #include <theora/theoradec.h>
 #include <vorbis/vorbisfile.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -71,6 +77,41 @@ TEST_F(DatagenReadback, TheGameFindsItsDataAndReadsTheTexts)
     ASSERT_EQ(frontEnd.Read(b.data(), size), size);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a[0] | a[1] << 8, TextId::kCount);
+}
+
+TEST_F(DatagenReadback, TheGameStartsOnTheData)
+{
+    // The program makes its save folder once it has found and mounted its data folders.
+    const std::string program = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
+    ASSERT_TRUE(fs::exists(program)) << "build the korvan program first";
+    const fs::path home = Data().parent_path() / "program_home";
+    const std::string homeArg = "--home=" + home.string();
+    const std::string dataArg = "--data=" + Data().string();
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        execl(program.c_str(), program.c_str(), "--headless", homeArg.c_str(), dataArg.c_str(), nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    bool exited = false;
+    for (int i = 0; i < 300 && !fs::exists(home / "save"); ++i)
+    {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            exited = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(exited) << "the program ended with status " << status;
+    EXPECT_TRUE(fs::exists(home / "save"));
+    if (!exited)
+    {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
 }
 
 TEST_F(DatagenReadback, TheGlobalRegisterFileReadsBack)

@@ -107,6 +107,7 @@ TEST(Tune, RefusesMalformedDescriptions)
         {"instrument a saw\npart a 1-1 C4\nbars 8\n", "must come before the parts"},
         {"  C4\n", "an indented line continues nothing"},
         {"melody\n", "unknown keyword 'melody'"},
+        {"echo 0 0.5\n", "'echo' takes a delay of 1 to 64 steps"},
         {"instrument a saw\n", "the tune has no notes"},
     };
     for (const auto& [source, reason] : cases)

@@ -123,6 +123,32 @@ std::vector<float> PlayNote(const sInstrument& in, const sNote& note, double ste
     return out;
 }
 
+/// A circular echo: the repeats that would ring past the end of the loop come back at its start. The
+/// second pass picks up what the first left at the end; later passes would add less than a bit.
+void AddEcho(const sTune& tune, double stepSeconds, int rate, const std::vector<float>& sendLeft,
+             const std::vector<float>& sendRight, sStereo& out)
+{
+    const size_t length = sendLeft.size();
+    const size_t delay = std::min(length - 1, static_cast<size_t>(std::llround(tune.mEchoSteps * stepSeconds * rate)));
+    if (delay == 0)
+        return;
+    std::vector<float> wetLeft(length, 0.0f);
+    std::vector<float> wetRight(length, 0.0f);
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < length; ++i)
+        {
+            const size_t from = (i + length - delay) % length;
+            // The channels cross on every repeat, so the echo moves from side to side.
+            wetLeft[i] = sendRight[from] + tune.mEchoFeedback * wetRight[from];
+            wetRight[i] = sendLeft[from] + tune.mEchoFeedback * wetLeft[from];
+        }
+    for (size_t i = 0; i < length; ++i)
+    {
+        out.mLeft[i] += wetLeft[i];
+        out.mRight[i] += wetRight[i];
+    }
+}
+
 } // namespace
 
 sStereo RenderTune(const sTune& tune, int rate, bool looped)
@@ -133,6 +159,8 @@ sStereo RenderTune(const sTune& tune, int rate, bool looped)
     out.mRate = rate;
     out.mLeft.assign(loopSamples, 0.0f);
     out.mRight.assign(loopSamples, 0.0f);
+    std::vector<float> sendLeft(loopSamples, 0.0f);
+    std::vector<float> sendRight(loopSamples, 0.0f);
     uint32_t seed = 1;
     for (const sNote& note : tune.mNotes)
     {
@@ -153,8 +181,15 @@ sStereo RenderTune(const sTune& tune, int rate, bool looped)
             const size_t at = looped ? (start + i) % loopSamples : start + i;
             out.mLeft[at] += sound[i] * left;
             out.mRight[at] += sound[i] * right;
+            if (in.mEcho > 0.0f && looped)
+            {
+                sendLeft[at] += sound[i] * left * in.mEcho;
+                sendRight[at] += sound[i] * right * in.mEcho;
+            }
         }
     }
+    if (looped && tune.mEchoFeedback > 0.0f)
+        AddEcho(tune, stepSeconds, rate, sendLeft, sendRight, out);
     float peak = 1e-6f;
     for (size_t i = 0; i < out.mLeft.size(); ++i)
         peak = std::max({peak, std::fabs(out.mLeft[i]), std::fabs(out.mRight[i])});

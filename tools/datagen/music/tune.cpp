@@ -70,7 +70,7 @@ bool SetKey(sInstrument& instrument, const std::string& key, float value, std::s
         {"sustain", {&sInstrument::mSustain, {0.0f, 1.0f}}}, {"release", {&sInstrument::mRelease, {0.0f, 8.0f}}},
         {"volume", {&sInstrument::mVolume, {0.0f, 1.0f}}},   {"pan", {&sInstrument::mPan, {-1.0f, 1.0f}}},
         {"detune", {&sInstrument::mDetune, {0.0f, 100.0f}}}, {"vibrato", {&sInstrument::mVibrato, {0.0f, 100.0f}}},
-        {"bright", {&sInstrument::mBright, {0.0f, 1.0f}}}};
+        {"bright", {&sInstrument::mBright, {0.0f, 1.0f}}},   {"echo", {&sInstrument::mEcho, {0.0f, 1.0f}}}};
     auto found = kKeys.find(key);
     if (found == kKeys.end())
         return reason = "unknown instrument setting '" + key + "'", false;
@@ -95,6 +95,8 @@ public:
         const std::string& keyword = words[0];
         if (keyword == "tempo" || keyword == "bars" || keyword == "steps")
             return Setting(words, reason);
+        if (keyword == "echo")
+            return Echo(words, reason);
         if (keyword == "instrument")
             return Instrument(words, reason);
         if (keyword == "part")
@@ -118,6 +120,15 @@ private:
         int& value = words[0] == "bars" ? mTune.mBars : mTune.mSteps;
         if (!ParseInt(words[1], value) || value < 1 || value > 64)
             return reason = "'" + words[0] + "' must be a whole number from 1 to 64", false;
+        return true;
+    }
+
+    bool Echo(const std::vector<std::string>& words, std::string& reason)
+    {
+        if (words.size() != 3 || !ParseInt(words[1], mTune.mEchoSteps) || mTune.mEchoSteps < 1 ||
+            mTune.mEchoSteps > 64 || !ParseFloat(words[2], mTune.mEchoFeedback) || mTune.mEchoFeedback < 0.0f ||
+            mTune.mEchoFeedback > 0.9f)
+            return reason = "'echo' takes a delay of 1 to 64 steps and a feedback from 0 to 0.9", false;
         return true;
     }
 

@@ -1,0 +1,25 @@
+#include "game/flow/port_rumble.h"
+
+#include "pc/controller_ports.h"
+#include "tweak/tweak.h"
+
+namespace
+{
+
+// "rumble/on" belongs to the display settings; it is found by its path, and counts as on (its default)
+// in a build without them.
+bool RumbleOn()
+{
+    static auto* const on = dynamic_cast<EnumTweakVariableWorker<bool>*>(FindTweakVariable("rumble/on"));
+    return !on || on->Value();
+}
+
+} // namespace
+
+void SetPortRumble(int port, float small, float large)
+{
+    if (!RumbleOn() || port < 0 || port >= gControllerPortCount || !gControllerPorts[port])
+        return;
+    gControllerPorts[port]->mFramesSinceRumble = 0;
+    gControllerPorts[port]->SetRumble(small, large);
+}

@@ -1,0 +1,126 @@
+// The shader data the builder writes from the one catalogue: it loads without a single "not found" line,
+// and every program compiles on the OpenGL device.
+
+#include "../gl_test_device.h"
+#include "../gl_test_environment.h"
+#include "../shader_test_support.h"
+
+#include "render/shader/catalogue/shader_catalogue.h"
+#include "render/shader/material_combo_manager.h"
+#include "render/shader/shader_key.h"
+#include "render/shader/shader_library.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace ShaderTest;
+
+namespace
+{
+bool ReadAsset(const std::string& name, std::string& text)
+{
+    // The fixtures folder lies five levels below the project root.
+    std::filesystem::path root(KORVAN_TEST_FIXTURES);
+    for (int up = 0; up < 5; ++up)
+        root = root.parent_path();
+    std::ifstream in(root / "assets" / "shaders" / name);
+    if (!in)
+        return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+std::map<std::string, std::vector<uint8_t>> Build()
+{
+    std::vector<sShaderDataFile> files;
+    std::string reason;
+    EXPECT_TRUE(BuildShaderDataFiles(ReadAsset, files, &reason)) << reason;
+    std::map<std::string, std::vector<uint8_t>> byPath;
+    for (sShaderDataFile& f : files)
+        EXPECT_TRUE(byPath.emplace(f.mPath, std::move(f.mBytes)).second) << f.mPath;
+    return byPath;
+}
+
+/// Loads the register file, the custom shader set and the library as the game does.
+void LoadAll(const std::map<std::string, std::vector<uint8_t>>& files, cShaderManager& manager, cShaderLibrary& library)
+{
+    manager.LoadShaderBytes(files.at("shaders/CustomShaders.fxc"), files.at("shaders/CustomShaders.shaders"),
+                            "CustomShaders");
+    library.Adopt(std::make_unique<Pigmo2::cMaterialComboManager>(kCustomShaderSet,
+                                                                  files.at("custom_shaders.shaderinst"), nullptr));
+}
+
+constexpr const char* kLibraryMaterials[] = {"SpriteShader", "SpriteShaderForFX", "SpriteShader_ReflectionCopier",
+                                             "verticalblur", "DownSample1x1LOD"};
+} // namespace
+
+TEST(ShaderCatalogue, WritesEveryFile)
+{
+    const auto files = Build();
+    EXPECT_EQ(files.size(), 1u + 4u + 1u + 142u);
+    EXPECT_TRUE(files.count("default.global_regs"));
+    EXPECT_TRUE(files.count("shaders/CustomShaders_sm2.fxc"));
+    EXPECT_TRUE(files.count("legacyshader/tex_wet_mul2_amul_fog.pso"));
+    EXPECT_TRUE(files.count("legacyshader/gouraud_tex1.vso"));
+    std::vector<sShaderDataFile> none;
+    std::string reason;
+    EXPECT_FALSE(BuildShaderDataFiles([](const std::string&, std::string&) { return false; }, none, &reason));
+    EXPECT_EQ(reason, "missing shader source custom/error.vert");
+}
+
+TEST(ShaderCatalogue, LoadsWithoutAnyLookUpMissing)
+{
+    const auto files = Build();
+    auto device = Gfx::CreateNullDevice(Gfx::sDeviceSettings());
+    SetCurrentGfxDevice(device.get());
+    cDebugCapture capture;
+    {
+        cGlobalShaderRegisters globals(files.at("default.global_regs"));
+        cShaderManager manager(false);
+        cShaderLibrary library;
+        LoadAll(files, manager, library);
+        for (const char* name : kLibraryMaterials)
+        {
+            cShaderInstance* material = library.FindShader(name);
+            ASSERT_NE(material, nullptr) << name;
+            ASSERT_NE(material->Shader(), nullptr) << name;
+            EXPECT_EQ(material->Shader()->Key(), ShaderKey(name));
+        }
+        EXPECT_NE(manager.FindShader(ShaderKey("error")), nullptr);
+        cShaderInstance fx("SpriteShaderForFX");
+        EXPECT_NE(fx.FindBinding("SpriteShaderForFX_texture"), nullptr);
+        cShaderInstance sprite("SpriteShader");
+        EXPECT_EQ(sprite.FindBinding("SpriteShader_texture"), nullptr) << "a global register";
+    }
+    EXPECT_EQ(capture.Text().find("not found"), std::string::npos) << capture.Text();
+    EXPECT_EQ(capture.Text().find("find shader"), std::string::npos) << capture.Text();
+    SetCurrentGfxDevice(nullptr);
+}
+
+TEST(ShaderCatalogue, EveryProgramCompilesOnOpenGl)
+{
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(64, 64, device);
+    if (!device)
+        return;
+    SetCurrentGfxDevice(device.get());
+    const auto files = Build();
+    {
+        cDebugCapture capture;
+        cGlobalShaderRegisters globals(files.at("default.global_regs"));
+        cShaderManager manager(false);
+        cShaderLibrary library;
+        LoadAll(files, manager, library);
+        for (const char* name : kLibraryMaterials)
+            EXPECT_TRUE(library.FindShader(name)->Shader()->IsValid()) << name;
+        EXPECT_TRUE(manager.FindShader(ShaderKey("error"))->IsValid());
+        EXPECT_EQ(capture.Text(), "");
+    }
+    SetCurrentGfxDevice(nullptr);
+}
