@@ -6,63 +6,36 @@
 namespace
 {
 
-void CopyName(char (&to)[kNameLength], const char* from)
-{
-    const size_t length = std::min(std::strlen(from), sizeof(to) - 1);
-    std::memmove(to, from, length);
-    to[length] = '\0';
-}
+char gShortNames[kCompetitorSlots][kNameLength];
 
 } // namespace
 
-void PlayerGameData::FindSurname(const char* text, bool fullShort)
+void FindSurname(PlayerGameData& block, const char* text, bool fullShort)
 {
+    char* shortName = gShortNames[std::clamp(block.mSlot, 0, kCompetitorSlots - 1)];
     if (!text || !*text)
     {
-        mFullName[0] = '\0';
-        mShortName[0] = '\0';
+        block.mFullName.SetText("");
+        shortName[0] = '\0';
         return;
     }
-    CopyName(mFullName, text);
-    const char* shortName = mFullName;
+    block.mFullName.SetText(text);
+    const char* from = block.mFullName.Text();
     if (!fullShort)
-        for (const char* blank = std::strchr(shortName, ' '); blank && blank[1] >= 'A' && blank[1] <= 'Z';
-             blank = std::strchr(shortName, ' '))
-            shortName = blank + 1;
-    CopyName(mShortName, shortName);
+        for (const char* blank = std::strchr(from, ' '); blank && blank[1] >= 'A' && blank[1] <= 'Z';
+             blank = std::strchr(from, ' '))
+            from = blank + 1;
+    const size_t length = std::min(std::strlen(from), static_cast<size_t>(kNameLength - 1));
+    std::memmove(shortName, from, length);
+    shortName[length] = '\0';
 }
 
-const char* PlayerGameData::Name(int) const
+const char* ShortName(const PlayerGameData& block)
 {
-    return mMeshName;
+    return gShortNames[std::clamp(block.mSlot, 0, kCompetitorSlots - 1)];
 }
 
-void PlayerGameData::Reset()
+const char* RacerMeshName(const PlayerGameData& block, int)
 {
-    const int32_t slot = mSlot;
-    *this = PlayerGameData{};
-    mSlot = slot;
-    mPos = slot;
-    mWantedFinishPos = slot;
-}
-
-PlayerGameData& GetPlayerGameData(int slot)
-{
-    static PlayerGameData blocks[kMaxGridSlots] = {};
-    static const bool numbered = [] {
-        for (int i = 0; i < kMaxGridSlots; ++i)
-        {
-            blocks[i].mSlot = i;
-            blocks[i].Reset();
-        }
-        return true;
-    }();
-    (void)numbered;
-    return blocks[slot];
-}
-
-PlayerControlSettings& GetPlayerControls(int port)
-{
-    static PlayerControlSettings blocks[kMaxLocalPlayers];
-    return blocks[port];
+    return block.mMeshName.Text();
 }

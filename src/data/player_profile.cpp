@@ -9,27 +9,34 @@ namespace
 
 int gCurrentProfileSlot = 0;
 
+// The layout a port starts with.
+constexpr eControl kDefaultControls[PlayerControlSettings::kControls] = {
+    eControl::RearView, eControl::Turn,      eControl::None,        eControl::DigiBrake,      eControl::GearUp,
+    eControl::Clutch,   eControl::Rider,     eControl::ChangeView,  eControl::DigiAccel,      eControl::GearDown,
+    eControl::GearUp,   eControl::Clutch,    eControl::FrontBrake,  eControl::AccelRearBrake, eControl::RearBrake,
+    eControl::TurnLeft, eControl::TurnRight, eControl::RiderForward};
+
 } // namespace
 
 void PlayerProfile::Reset()
 {
     *this = PlayerProfile{};
-    const PlayerControlSettings defaults;
-    std::copy(std::begin(defaults.mControl), std::end(defaults.mControl), mControls);
+    std::copy(std::begin(kDefaultControls), std::end(kDefaultControls), mControls);
 }
 
 void PlayerProfile::ApplyToGameData(PlayerGameData& racer, PlayerControlSettings* port) const
 {
     if (mName[0])
-        racer.FindSurname(mName, false);
+        FindSurname(racer, mName, false);
     if (!port)
         return;
-    port->mRumble = std::clamp(mRumbleStrength, 0, 10);
-    for (int i = 0; i < 18; ++i)
+    port->mRumble.SetClamped(mRumbleStrength);
+    for (int i = 0; i < PlayerControlSettings::kControls; ++i)
     {
         const int32_t control = static_cast<int32_t>(mControls[i]);
-        port->mControl[i] =
-            control >= 0 && control < static_cast<int32_t>(Controls::Count) ? mControls[i] : Controls::None;
+        const bool known =
+            control >= static_cast<int32_t>(eControl::None) && control <= static_cast<int32_t>(eControl::RiderBackward);
+        port->mControls[i].Set(known ? mControls[i] : eControl::None);
     }
 }
 
@@ -57,7 +64,6 @@ void SetCurrentProfileSlot(int slot)
 
 const PlayerProfile* ProfileOfRacer(const PlayerGameData& racer)
 {
-    if (racer.mPlayerNumber < 0 || racer.mPlayerNumber >= kMaxLocalPlayers)
-        return nullptr;
-    return &GetPlayerProfile(racer.mPlayerNumber);
+    const int port = racer.PlayerPort();
+    return port < 0 ? nullptr : &GetPlayerProfile(port);
 }

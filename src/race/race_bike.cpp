@@ -27,7 +27,8 @@ cRaceBike::cRaceBike(int index, PlayerGameData& data, const BikeModelData* model
 {
     mProgress.mGridIndex = data.mPos;
     mControls.mManualGears = data.mManualGears;
-    mRacer.mController = static_cast<eControllerKind>(data.mType);
+    // The two enumerations share their values.
+    mRacer.mController = static_cast<eControllerKind>(data.mType.Get());
     mRacer.mGridIndex = data.mPos;
     mRacer.mWetWeather = data.mWetWeather;
 }

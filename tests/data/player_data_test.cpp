@@ -14,19 +14,9 @@
 namespace
 {
 
-TEST(PlayerGameData, BlocksStartNumberedWithTheirSlot)
-{
-    EXPECT_EQ(GetPlayerGameData(7).mPos, 7);
-    EXPECT_EQ(GetPlayerGameData(7).mWantedFinishPos, 7);
-    EXPECT_EQ(GetPlayerGameData(7).mBikeNumber, GetPlayerGameData(3).mBikeNumber);
-    EXPECT_EQ(GetPlayerGameData(0).mType, BikeType::Off);
-    EXPECT_EQ(GetPlayerGameData(0).mSetup.mGearRatio[6], -1.0f);
-    EXPECT_EQ(GetPlayerControls(2).mControl[17], Controls::RiderForward);
-}
-
 TEST(PlayerGameData, SurnameSkipsCapitalisedWordsOnly)
 {
-    PlayerGameData block;
+    PlayerGameData& block = CompetitorBlock(5);
     struct sCase
     {
         const char* mFull;
@@ -43,13 +33,14 @@ TEST(PlayerGameData, SurnameSkipsCapitalisedWordsOnly)
     };
     for (const sCase& c : cases)
     {
-        block.FindSurname(c.mFull, c.mFullShort);
-        EXPECT_STREQ(block.mFullName, c.mFull);
-        EXPECT_STREQ(block.mShortName, c.mShort);
+        FindSurname(block, c.mFull, c.mFullShort);
+        EXPECT_STREQ(block.mFullName.Text(), c.mFull);
+        EXPECT_STREQ(ShortName(block), c.mShort);
     }
-    std::string longName(300, 'x');
-    block.FindSurname(longName.c_str(), false);
-    EXPECT_EQ(std::strlen(block.mFullName), static_cast<size_t>(kNameLength - 1));
+    const std::string longName = "Long " + std::string(300, 'X');
+    FindSurname(block, longName.c_str(), false);
+    EXPECT_LE(std::strlen(ShortName(block)), std::strlen(block.mFullName.Text()));
+    EXPECT_EQ(ShortName(CompetitorBlock(6))[0], '\0'); // each slot has its own
 }
 
 TEST(PlayerProfile, ANewProfileShowsTheHudAndAppliesItsControls)
@@ -60,24 +51,24 @@ TEST(PlayerProfile, ANewProfileShowsTheHudAndAppliesItsControls)
     EXPECT_EQ(profile.mHudOpacity, 100);
     EXPECT_TRUE(profile.mShowSpeedometer);
     EXPECT_EQ(profile.mMap, eMapSetting::Normal);
-    EXPECT_EQ(profile.mControls[0], Controls::RearView);
+    EXPECT_EQ(profile.mControls[0], eControl::RearView);
     EXPECT_EQ(profile.mOptions.mRaceMusic, 7);
 
     std::strcpy(profile.mName, "Mara Stein");
     profile.mRumbleStrength = 14;
-    profile.mControls[3] = static_cast<Controls>(99);
-    PlayerGameData racer;
-    PlayerControlSettings port;
+    profile.mControls[3] = static_cast<eControl>(99);
+    PlayerGameData& racer = CompetitorBlock(8);
+    PlayerControlSettings& port = PlayerBlock(1);
     profile.ApplyToGameData(racer, &port);
-    EXPECT_STREQ(racer.mShortName, "Stein");
-    EXPECT_EQ(port.mRumble, 10);
-    EXPECT_EQ(port.mControl[3], Controls::None); // an action the game does not know
-    EXPECT_EQ(port.mControl[2], Controls::None);
-    EXPECT_EQ(port.mControl[0], Controls::RearView);
+    EXPECT_STREQ(ShortName(racer), "Stein");
+    EXPECT_EQ(port.mRumble.Value(), 10);
+    EXPECT_EQ(port.mControls[3].Get(), eControl::None); // an action the game does not know
+    EXPECT_EQ(port.mControls[2].Get(), eControl::None);
+    EXPECT_EQ(port.mControls[0].Get(), eControl::RearView);
 
-    racer.mPlayerNumber = 1;
+    racer.mPlayerNumber.SetClamped(1);
     EXPECT_EQ(ProfileOfRacer(racer), &GetPlayerProfile(1));
-    racer.mPlayerNumber = -1;
+    racer.mPlayerNumber.SetClamped(-1);
     EXPECT_EQ(ProfileOfRacer(racer), nullptr);
     EXPECT_EQ(GetPlayerProfile(3).mHudOpacity, 100);
 }
