@@ -17,6 +17,13 @@ cAudioObject::~cAudioObject()
 
 void cAudioObject::Update(float dt, const cAudioParams* parent)
 {
+    UpdateSelf(dt, parent);
+    for (cAudioObject& child : mChildren)
+        child.Update(dt, &mWorld);
+}
+
+void cAudioObject::UpdateSelf(float dt, const cAudioParams* parent)
+{
     CombineParams(mWorld, mLocal, parent, dt);
     if (mState == eObjectState::StartRequested)
     {
@@ -25,8 +32,6 @@ void cAudioObject::Update(float dt, const cAudioParams* parent)
     }
     else if (mState == eObjectState::Playing && !IsPlaying())
         mState = eObjectState::Idle;
-    for (cAudioObject& child : mChildren)
-        child.Update(dt, &mWorld);
 }
 
 bool cAudioObject::PollTree()
@@ -40,6 +45,12 @@ void cAudioObject::AddChild(cAudioObject* child)
 {
     if (child && child != this)
         mChildren.PushFront(child);
+}
+
+void cAudioObject::AppendChild(cAudioObject* child)
+{
+    if (child && child != this)
+        mChildren.PushBack(child);
 }
 
 void cAudioObject::RemoveChild(cAudioObject* child)

@@ -59,6 +59,11 @@ public:
     const Core::cIntrusiveList<cAudioObject>& Children() const { return mChildren; }
 
 protected:
+    /// The common update without the children: for nodes that update their children themselves (a pool
+    /// that scales each child's share of its volume).
+    void UpdateSelf(float dt, const cAudioParams* parent);
+    /// Links the object at the end of the child list.
+    void AppendChild(cAudioObject* child);
     virtual void OnStart() {}
     virtual void OnStop() {}
     /// Both dirty words, once the values have reached the event layer.

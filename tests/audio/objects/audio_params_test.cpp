@@ -101,3 +101,13 @@ TEST(AudioObject, StateMachineAndPause)
     EXPECT_EQ(object.Children().Count(), 0);
     delete child;
 }
+
+TEST(AudioObjectPool, OwnsItsChildrenAndPlaysWhileAnyDoes)
+{
+    cAudioObjectPool<cAudioObject> pool(3);
+    ASSERT_EQ(pool.Children().Count(), 3);
+    EXPECT_FALSE(pool.IsPlaying());
+    pool.Children().Back()->Start();
+    EXPECT_TRUE(pool.IsPlaying());
+    EXPECT_TRUE(pool.PollTree());
+}
