@@ -158,6 +158,19 @@ void InstallIndexedTypes()
 
 } // namespace
 
+/// Loads the script of that name and reads its table of the same name.
+template <class C, class T>
+bool LoadScriptTable(const char* name, const char* prefixBase, std::vector<std::unique_ptr<T>>& into)
+{
+    Reset(into);
+    auto script = OpenScript(name);
+    if (!script)
+        return false;
+    DeclareFields<T>();
+    LoadKeyed<C>(script->State(), name, prefixBase, into);
+    return true;
+}
+
 sGameTables& GameTables()
 {
     static sGameTables tables;
@@ -168,25 +181,13 @@ sGameTables& GameTables()
 
 bool LoadTeams()
 {
-    auto& teams = Reset(GameTables().mTeams);
-    auto script = OpenScript("teams");
-    if (!script)
-        return false;
-    DeclareFields<TeamData>();
-    LoadKeyed<TeamDataConstructor>(script->State(), "teams", "teams/", teams);
-    return true;
+    return LoadScriptTable<TeamDataConstructor>("teams", "teams/", GameTables().mTeams);
 }
 
 bool LoadBikeModels()
 {
-    auto& bikes = Reset(GameTables().mBikes);
     GameTables().mCategories.clear();
-    auto script = OpenScript("bikes");
-    if (!script)
-        return false;
-    DeclareFields<BikeModelData>();
-    LoadKeyed<BikeModelDataConstructor>(script->State(), "bikes", "bikes/", bikes);
-    return true;
+    return LoadScriptTable<BikeModelDataConstructor>("bikes", "bikes/", GameTables().mBikes);
 }
 
 bool LoadRiders()
