@@ -1,4 +1,5 @@
 #include "race/race_bike.h"
+#include "race/race_bike_list.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,50 @@ TEST(RaceBike, RidingRoundTheSplineCountsLapsFromTheStartLine)
     EXPECT_NEAR(bike.mProgress.mLaps.mLastLap, 400, 2); // 200 m at 0.5 m a step
     EXPECT_TRUE(bike.mRacer.mFinishedRace);
     EXPECT_FALSE(bike.mProgress.mOffTrack);
+}
+
+TEST(RaceBike, TheListOrdersBikesAndRaisesTheirEvents)
+{
+    const TrackSpline spline = Circle();
+    sRaceRules rules;
+    rules.mTrackLength = spline.Length();
+    rules.mLapTarget = 1;
+    RaceBikeList list;
+    const float radius = 200.0f / 6.2831853f;
+    const auto place = [&](cRaceBike& bike, float node) {
+        const float a = 6.2831853f * node / 200.0f;
+        bike.mPose.mPosition = {radius * std::cos(a), 0.0f, radius * std::sin(a)};
+    };
+    float at[2] = {44.0f, 46.0f}; // the bike on slot 1 starts ahead
+    const float speed[2] = {0.6f, 0.5f};
+    for (int i = 0; i < 2; ++i)
+    {
+        auto bike = std::make_unique<cRaceBike>(i, CompetitorBlock(i), nullptr, spline);
+        bike->SetRules(rules);
+        bike->mProgress.mGridIndex = i;
+        place(*bike, at[i]);
+        bike->mTracker.Update(bike->mPose.mPosition);
+        PlaceAtStart(bike->mProgress, static_cast<uint16_t>(bike->mTracker.LapPosition() - spline.StartLapPosition()),
+                     true, 0);
+        list.Add(std::move(bike));
+    }
+    bool overtaken = false;
+    for (int frame = 1; frame < 600 && !list.Bike(1).mProgress.mFinished; ++frame)
+    {
+        for (int i = 0; i < 2; ++i)
+        {
+            at[i] += speed[i];
+            place(list.Bike(i), at[i]);
+        }
+        list.UpdateProgress(frame);
+        overtaken = overtaken || list.Bike(0).mEvents.mDirector[sBikeEvents::Overtake] == 1;
+    }
+    EXPECT_TRUE(overtaken);
+    EXPECT_EQ(list.CurrentRaceOrder().front(), &list.Bike(0));
+    EXPECT_EQ(list.Bike(0).mEvents.mDirector[sBikeEvents::Victory], 1);
+    EXPECT_EQ(list.Bike(1).mEvents.mDirector[sBikeEvents::Finish], 1);
+    EXPECT_EQ(list.Bike(1).mEvents.mDirector[sBikeEvents::Victory], 0);
+    EXPECT_EQ(list.Bike(1).mProgress.mClassification, 1);
 }
 
 } // namespace
