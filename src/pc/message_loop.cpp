@@ -1,5 +1,6 @@
 #include "pc/message_loop.h"
 
+#include "game/flow/fixed_step_runner.h"
 #include "pc/game_window.h"
 #include "pc/text_input.h"
 #include "tweak/debug_console.h"
@@ -9,6 +10,15 @@ namespace
 constexpr int kBackgroundTimerMs = 100; // how often the background wakes, for the network
 constexpr int kIdleWaitMs = 16;         // with nothing to run, a frame's time is spent waiting for events
 constexpr float kMouseTrapSeconds = 0.02f;
+// The window procedure's work, and on regaining the focus the game clock's reference moves to now, so
+// that the time in the background is not caught up.
+bool HandleEvent(const Platform::sEvent& event, int& quitCode)
+{
+    if (event.mKind == Platform::eEventKind::FocusGained)
+        GameStepRunner().ResetGameTime();
+    return HandleWindowEvent(event, quitCode);
+}
+
 } // namespace
 
 void RunFrame(const sFrameSteps& steps)
@@ -41,13 +51,13 @@ int RunMessageLoop(const sFrameSteps& steps)
         {
             if (Platform::PollEvent(event))
             {
-                if (HandleWindowEvent(event, quitCode))
+                if (HandleEvent(event, quitCode))
                     return quitCode;
                 continue;
             }
             if (steps.IsEmpty())
             {
-                if (Platform::WaitEvent(event, kIdleWaitMs) && HandleWindowEvent(event, quitCode))
+                if (Platform::WaitEvent(event, kIdleWaitMs) && HandleEvent(event, quitCode))
                     return quitCode;
             }
             RunFrame(steps);
@@ -56,7 +66,7 @@ int RunMessageLoop(const sFrameSteps& steps)
             continue;
         }
         // In the background: sleep until an event or the timer.
-        if (Platform::WaitEvent(event, kBackgroundTimerMs) && HandleWindowEvent(event, quitCode))
+        if (Platform::WaitEvent(event, kBackgroundTimerMs) && HandleEvent(event, quitCode))
             return quitCode;
         TweakVar::PollConsole();
     }

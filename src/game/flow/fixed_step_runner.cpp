@@ -132,9 +132,9 @@ void cFixedStepRunner::RunFixedSteps()
         mHooks.mPostFrameJobs(float(covered) * mClock.GetSecondsPerTick(), running);
     }
     if (gRunSettings.mPrintUpdateDiagnostics)
-        DebugPrintf("steps %d, waits %lld, %.4f s, time %lld to %lld (target %lld), advance %lld\n", mLastFrame.mSteps,
+        DebugPrintf("steps %d, waits %lld, %.4f s, time %lld, target %lld, end %lld, advance %lld\n", mLastFrame.mSteps,
                     (long long)mLastFrame.mWaitPolls, double(float(covered) * mClock.GetSecondsPerTick()),
-                    (long long)mLastFrame.mStartTime, (long long)mLastFrame.mEndTime, (long long)mLastFrame.mTarget,
+                    (long long)mLastFrame.mStartTime, (long long)mLastFrame.mTarget, (long long)mLastFrame.mEndTime,
                     (long long)(mLastFrame.mEndTime - mLastFrame.mStartTime));
 }
 

@@ -54,6 +54,17 @@ TEST(GameSettingsTest, SavingAllAndLoadingItBackChangesNothing)
     EXPECT_EQ(GameLines(TweakVar::FormatSettings(true)), ours);
 }
 
+TEST(GameSettingsTest, EveryPathIsDeclaredOnce)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < TweakVar::VariableCount(); ++i)
+        if (IsGameSetting(TweakVar::VariableAt(i)->Name()))
+            names.push_back(TweakVar::VariableAt(i)->Name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end())
+        << *std::adjacent_find(names.begin(), names.end());
+}
+
 TEST(GameSettingsTest, DefaultsLieInsideTheirRanges)
 {
     int checked = 0;

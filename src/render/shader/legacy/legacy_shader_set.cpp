@@ -3,6 +3,7 @@
 #include "render/legacy/legacy_texture_stages.h"
 #include "render/legacy/legacy_transforms.h"
 #include "render/resources/current_device.h"
+#include "render/shader/legacy/legacy_mesh.h"
 #include "render/shader/legacy/legacy_shader_source.h"
 #include "render/shader/shader.h"
 #include "render/shader/shader_bytes.h"
@@ -92,6 +93,7 @@ cLegacyShaderSet::~cLegacyShaderSet()
 {
     if (LegacyShaders() == this)
         SetLegacyShaders(nullptr);
+    SetActiveLegacyShaderSet(nullptr);
 }
 
 void cLegacyShaderSet::Load(bool pixelShaders, SourceFn source)
@@ -137,6 +139,7 @@ void cLegacyShaderSet::Load(bool pixelShaders, SourceFn source)
     mVertexFallback = LegacyVertexShaderTable()[0].mId;
     std::sort(mPixel.begin(), mPixel.end(), [](const sPixel& a, const sPixel& b) { return a.mId < b.mId; });
     std::sort(mVertex.begin(), mVertex.end(), [](const sVertex& a, const sVertex& b) { return a.mId < b.mId; });
+    SetActiveLegacyShaderSet(this);
 }
 
 const cLegacyShaderSet::sVertex* cLegacyShaderSet::FindVertex(uint32_t id) const
