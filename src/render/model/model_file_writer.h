@@ -1,0 +1,62 @@
+#pragma once
+// Writes ".caff" model files for the data builder: the vertex-data layout, whose renderables are
+// "cRenderableGeom" primitive groups.
+
+#include "render/geometry/vertex_declaration.h"
+
+#include "core/maths/box3.h"
+#include "core/maths/vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Model
+{
+
+struct sModelVertexDataRecord
+{
+    std::vector<uint8_t> mVertices;
+    uint32_t mStride = 0; ///< Bytes per vertex
+    std::vector<uint16_t> mIndices;
+};
+
+struct sModelItemRecord
+{
+    std::string mBucket;
+    int32_t mLevel = -1; ///< -1 at every level
+    std::vector<sVertexElementDesc> mElements;
+    std::array<uint32_t, 16> mStrides{};
+    std::string mShaderName; ///< Kept for readers of the file; the game resolves the key
+    uint32_t mMaterialKey = 0;
+};
+
+struct sModelRenderableRecord
+{
+    uint32_t mFlags = 0;
+    uint32_t mPrimitiveCode = 5; ///< File code: 3 triangle list, 4 fan, 5 strip
+    uint32_t mVertexData = 0;    ///< Index into the file's vertex data
+    uint32_t mVertexCount = 0;
+    uint32_t mIndexCount = 0;
+    uint32_t mFirstIndex = 0;
+    Box3 mBox;
+    Vector3 mCentre;
+    float mRadius = 0.0f;
+    std::vector<sModelItemRecord> mItems;
+};
+
+struct sModelFileRecord
+{
+    uint32_t mFlags = 0;
+    std::array<float, 3> mParameters{};
+    std::vector<sModelVertexDataRecord> mVertexData;
+    std::vector<sModelRenderableRecord> mRenderables;
+    Box3 mBox;
+    Vector3 mCentre;
+    float mRadius = 0.0f;
+};
+
+std::vector<uint8_t> WriteModelFile(const sModelFileRecord& model);
+
+} // namespace Model
