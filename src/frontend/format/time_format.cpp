@@ -4,7 +4,7 @@
 #include "pc/game_window.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -14,16 +14,20 @@ int32_t ClampDecimals(int32_t decimals)
     return std::clamp(decimals, 0, 6);
 }
 
-/// The seconds field as the conversion prints it; when it rounds up to 60 the minute is carried.
-void CarrySeconds(int32_t& minutes, float& seconds, const char* fieldFormat)
+/// Rounds the seconds to the decimals shown (the formatter may cut a last digit off rather than round it);
+/// a value that rounds up to 60 carries a minute.
+double RoundSeconds(int32_t& minutes, float seconds, int32_t decimals)
 {
-    char field[32];
-    StrFormat(field, fieldFormat, double(seconds));
-    if (std::atof(field) >= 60.0)
+    double scale = 1.0;
+    for (int32_t i = 0; i < decimals; ++i)
+        scale *= 10.0;
+    double rounded = std::floor(double(seconds) * scale + 0.5) / scale;
+    if (rounded >= 60.0)
     {
         ++minutes;
-        seconds = std::max(0.0f, seconds - 60.0f);
+        rounded = std::max(0.0, rounded - 60.0);
     }
+    return rounded;
 }
 } // namespace
 
@@ -49,19 +53,13 @@ void FormatRaceTime(char* out, size_t outSize, int32_t ticks, int32_t decimals, 
     const float seconds = float(ticks) * (1.0f / 60.0f);
     int32_t minutes = int32_t(double(seconds) * (1.0 / 60.0));
     float rest = seconds - float(minutes) * 60.0f;
-    char format[32], field[16];
+    const double shown = RoundSeconds(minutes, rest, decimals);
+    char format[32];
     if (decimals != 0)
-    {
         StrFormat(format, "%%d:%%0%d.%df", decimals + 3, decimals);
-        StrFormat(field, "%%0%d.%df", decimals + 3, decimals);
-    }
     else
-    {
         StrFormat(format, "%%d:%%02.0f");
-        StrFormat(field, "%%02.0f");
-    }
-    CarrySeconds(minutes, rest, field);
-    StrFormat(out, outSize, format, minutes, double(rest));
+    StrFormat(out, outSize, format, minutes, shown);
 }
 
 void FormatSeconds(char* out, size_t outSize, int32_t ticks, int32_t decimals)
@@ -97,19 +95,18 @@ void FormatTimeDifference(char* out, size_t outSize, int32_t ticks, int32_t deci
     const int64_t a = ticks < 0 ? -int64_t(ticks) : int64_t(ticks);
     int32_t minutes = int32_t(a / 3600);
     float seconds = float(a % 3600) * (1.0f / 60.0f);
-    char field[16];
-    StrFormat(field, "%%0%d.%df", decimals + 2, decimals);
-    CarrySeconds(minutes, seconds, field);
+    const double shown = RoundSeconds(minutes, seconds, decimals);
     char format[32];
     if (minutes == 0)
     {
         StrFormat(format, "%%s%%0%d.%df", decimals + 2, decimals);
-        StrFormat(out, outSize, format, sign, double(seconds));
+        StrFormat(out, outSize, format, sign, shown);
     }
     else
     {
-        StrFormat(format, "%%s%%d:%%0%d.%df", decimals + 3, decimals);
-        StrFormat(out, outSize, format, sign, minutes, double(seconds));
+        // Two digits of seconds after the colon; without decimals there is no point to count in the width.
+        StrFormat(format, "%%s%%d:%%0%d.%df", decimals ? decimals + 3 : 2, decimals);
+        StrFormat(out, outSize, format, sign, minutes, shown);
     }
 }
 

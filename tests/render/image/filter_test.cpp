@@ -111,7 +111,8 @@ std::unique_ptr<Image_DXTn> OneBlock(int type, std::initializer_list<uint8_t> bl
     auto image = std::make_unique<Image_DXTn>(type);
     EXPECT_TRUE(image->Create(4, 4, 0, nullptr));
     if (block.size() > 0)
-        std::memcpy(image->Blocks(), block.begin(), block.size());
+        if (block.size() != 0)
+            std::memcpy(image->Blocks(), block.begin(), block.size());
     return image;
 }
 
