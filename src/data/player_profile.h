@@ -23,6 +23,7 @@ enum class eMapSetting : int32_t
 };
 
 inline constexpr int kTrackCount = 35; ///< Built-in tracks; id 35 means none
+inline constexpr int kMaxLocalPlayers = kPlayerPorts;
 
 struct PlayerProfile
 {
@@ -33,11 +34,11 @@ struct PlayerProfile
     int32_t mHudScale = 100;          ///< Percent
     bool mShowSpeedometer = true;
     eMapSetting mMap = eMapSetting::Normal;
-    bool mMetricSpeed = false;   ///< Speeds in km/h when set
-    uint32_t mOptionWord = 0;    ///< Bit 2 hides the ghost display
-    int32_t mRumbleStrength = 5; ///< 0..10
-    bool mSetupChanged = false;  ///< Set by the set-up screens, cleared by the pause menu
-    Controls mControls[18] = {}; ///< The layout, in the order of PlayerControlSettings::mControl
+    bool mMetricSpeed = false;                                 ///< Speeds in km/h when set
+    uint32_t mOptionWord = 0;                                  ///< Bit 2 hides the ghost display
+    int32_t mRumbleStrength = 5;                               ///< 0..10
+    bool mSetupChanged = false;                                ///< Set by the set-up screens, cleared by the pause menu
+    eControl mControls[PlayerControlSettings::kControls] = {}; ///< The layout, in the port's order
     float mRating = 0.0f;
     float mBestRating = 0.0f;
     int32_t mBestTime[kTrackCount] = {}; ///< Ticks of 1/60 s per track; below 1 for none
@@ -49,7 +50,7 @@ struct PlayerProfile
 
     /// New-profile defaults: visible HUD, speedometer and map on, the default control layout.
     void Reset();
-    /// Copies the options (rumble and controls into the port's block) and the names into a racer.
+    /// Copies the name into a racer, and the rumble and the controls into its port's block.
     void ApplyToGameData(PlayerGameData& racer, PlayerControlSettings* port) const;
 };
 

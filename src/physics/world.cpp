@@ -325,7 +325,7 @@ void PhysicsTick(float dt)
         h *= gWorldTweaks.mTurboAmount.Value();
     gWorld.mSubStep = h;
 
-    const int32_t tick = gWorld.mRaceTickCounter != nullptr ? *gWorld.mRaceTickCounter : 0;
+    const int32_t tick = PhysicsRaceTick();
     gWorld.mNoiseTime = tick >= 0 ? std::fmod(static_cast<float>(tick) * 0.001f, 1.0f) : 0.0f;
 
     for (int i = 0; i < steps; ++i)
@@ -396,6 +396,11 @@ void RunPhysicsReleaseHooks()
 void SetPhysicsRaceTickCounter(const int32_t* counter)
 {
     gWorld.mRaceTickCounter = counter;
+}
+
+int32_t PhysicsRaceTick()
+{
+    return gWorld.mRaceTickCounter != nullptr ? *gWorld.mRaceTickCounter : 0;
 }
 
 float PhysicsSubStep()

@@ -98,6 +98,8 @@ void RunPhysicsReleaseHooks();
 
 /// The race's signed tick counter (negative before the start), read for the noise time; none means 0.
 void SetPhysicsRaceTickCounter(const int32_t* counter);
+/// The race's tick counter as set, or 0 without one.
+int32_t PhysicsRaceTick();
 
 bool BoxesOverlap(const Box3& a, const Box3& b);
 /// True when both points lie beyond the same face of the box (the segment may still miss it otherwise).

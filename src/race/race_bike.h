@@ -5,7 +5,8 @@
 //
 // Names: the pieces of the system call the lap count "lap counter" and "current lap" alike (mLap of
 // the progress), the stoppie also "endo", the place in the standings "live position" or "running
-// order" (mPosition), and the controller kind "BikeType" (eControllerKind in the physics).
+// order" (mPosition), and the controller kind "BikeType" (eBikeType of the competitor block,
+// eControllerKind in the physics).
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
 #include "core/maths/vector4.h"
@@ -153,7 +154,7 @@ public:
 
     int Index() const { return mIndex; }
     PlayerGameData& GameData() const { return *mGameData; }
-    BikeType Type() const { return mGameData->mType; }
+    eBikeType Type() const { return mGameData->mType.Get(); }
     const BikeModelData* Model() const { return mModel; }
 
     /// Clears the race progress for a new run; the grid index stays.

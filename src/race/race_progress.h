@@ -65,6 +65,7 @@ struct sRaceProgress
     bool mCornerCut = false;     ///< Set in a step whose jump was not credited
     int32_t mPosition = 0;       ///< Running order, 0 = leader
     int32_t mClassification = 0; ///< Frozen once finished
+    bool mClassified = false;    ///< The classification is final
     sLapRecord mLaps;
     sSplitProgress mSplits;
     std::vector<int32_t> mPassFrames; ///< The frame each timing point was first reached, from the line
@@ -77,7 +78,8 @@ int32_t LapUnitsOf(float metres, const sRaceRules& rules);
 
 /// Puts a bike at the start: behind the line it begins on lap 0, ahead of it (a rolling start) on lap 1.
 void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, int32_t frame);
-/// Moves the bike's anchor to where it is put back without crediting the move; the lap will not count.
+/// Moves the bike to where it is put back: a move back is followed, a move on is not credited beyond the
+/// furthest distance ridden; the running lap will not count.
 void Reposition(sRaceProgress& bike, uint16_t lapPosition);
 /// One race step: the tracker's lap position, whether the bike is outside the track's extents, and
 /// whether the leader has finished (then this bike finishes at the line too).
@@ -86,6 +88,7 @@ void StepProgress(sRaceProgress& bike, uint16_t lapPosition, bool offTrack, int3
 
 /// Sorts the bikes into the running order and sets their positions; finished bikes keep their
 /// classification. The order is written leader first into order (indices into bikes).
+void UpdateStandings(const std::vector<sRaceProgress*>& bikes, std::vector<int>& order);
 void UpdateStandings(std::vector<sRaceProgress>& bikes, std::vector<int>& order);
 /// Race steps behind the leader at the last timing point that this bike has reached; 0 for the leader
 /// or when the leader has no time there.

@@ -5,6 +5,7 @@
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -53,15 +54,20 @@ public:
     float Curvature(int i) const { return mCurvature[static_cast<size_t>(i)]; }
     float SegmentLength(int i) const { return mSegmentLength[static_cast<size_t>(i)]; }
     float Length() const { return mLength; } ///< Metres round the lap
+    /// Metres from node 0 to a fraction along segment i.
+    float DistanceAt(int i, float fraction) const;
     const std::vector<sTrackTurn>& Turns() const { return mTurns; }
 
     /// The segment from the start line's node; the race measures laps from it.
     uint16_t StartSegment() const { return mStartSegment; }
     void SetStartSegment(uint16_t segment) { mStartSegment = segment; }
+    /// The start line's position round the lap, 0..65535 from node 0.
+    uint16_t StartLapPosition() const;
 
     /// The node nearest to a point among all of them.
     int NearestPoint(const Vector3& position) const;
-    /// The nearest node within maxSteps of a start node, walking both ways.
+    /// The nearest node reached from a start node by walking each way, at most maxSteps nodes, while the
+    /// nodes come closer to the point.
     int NearestPointNear(const Vector3& position, int start, int maxSteps) const;
     /// Fraction 0..1 of a point's projection along the segment from node i to node i + 1.
     float FractionAlong(int i, const Vector3& position) const;
@@ -74,6 +80,7 @@ private:
     std::vector<sSplinePoint> mPoints;
     std::vector<float> mCurvature;
     std::vector<float> mSegmentLength;
+    std::vector<float> mDistance; ///< From node 0 to each node
     std::vector<sTrackTurn> mTurns;
     float mLength = 0.0f;
     uint16_t mStartSegment = 0;

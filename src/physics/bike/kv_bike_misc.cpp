@@ -1,6 +1,7 @@
 // The racing bike's integration step: rest, the crashed bike's limits, the drivetrain and wheels, and the
 // crash limits of slide, spin and attitude.
 #include "physics/bike/bike_motion_tuning.h"
+#include "physics/bike/bike_telemetry.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/world.h"
 
@@ -128,6 +129,8 @@ void KvBike::Integrate(float h)
     const float along = mGroundForward.x * mVelocity.x + mGroundForward.z * mVelocity.z;
     mDistance += std::min(along, mCrashMaxBumpVel * kMetresPerSecond) * h;
     mPrevThrottleTarget = mThrottleTarget;
+    if (RecordsBikePerformance(*this))
+        RecordBikePerformance(*this);
 
     const sBikeMotionTuning& t = gBikeMotionTuning;
     mJitter *= t.mJitterFadeout.Value();

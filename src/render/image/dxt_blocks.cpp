@@ -1,5 +1,6 @@
 #include "render/image/dxt_blocks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -189,7 +190,8 @@ sCandidate MakeCandidate(const int* a, const int* b, bool threeColour)
 
 /// The alpha-weighted error of the candidate, or a value above limit as soon as it passes it; the indices
 /// are written only for a full evaluation.
-uint32_t Evaluate(const sCandidate& c, const BlockPixels& pixels, bool threeColour, uint32_t limit, uint32_t& indices)
+template <bool threeColour>
+uint32_t Evaluate(const sCandidate& c, const BlockPixels& pixels, uint32_t limit, uint32_t& indices)
 {
     int palette[4][3];
     for (int k = 0; k < 3; ++k)
@@ -204,7 +206,7 @@ uint32_t Evaluate(const sCandidate& c, const BlockPixels& pixels, bool threeColo
             palette[3][k] = (c.mA[k] + 2 * c.mB[k]) / 3;
         }
     }
-    const int entries = threeColour ? 3 : 4;
+    constexpr int entries = threeColour ? 3 : 4;
     uint32_t error = 0, packed = 0;
     for (int p = 0; p < kBlockPixels; ++p)
     {
@@ -242,9 +244,10 @@ void EncodeColour(const BlockPixels& pixels, bool allowThreeColour, uint8_t* blo
     bool threeColour = false;
     int cut[kBlockPixels][3];
     // Each pixel's first pixel of the same cut colour: a pair's result depends only on its two cut colours,
-    // and a later candidate of a pair already tried can never win (the first wins on ties).
+    // so a pair already tried is never tried again.
     int first[kBlockPixels];
     uint16_t tried[kBlockPixels] = {};
+    int darkest = 0, brightest = 0, lowKey = 1 << 30, highKey = -1;
     for (int p = 0; p < kBlockPixels; ++p)
     {
         if (allowThreeColour && pixels[p][3] < 128)
@@ -261,29 +264,60 @@ void EncodeColour(const BlockPixels& pixels, bool allowThreeColour, uint8_t* blo
                 break;
             }
         }
+        const int key = 2 * cut[p][0] + 4 * cut[p][1] + cut[p][2];
+        if (key < lowKey)
+            lowKey = key, darkest = p;
+        if (key > highKey)
+            highKey = key, brightest = p;
     }
+    // Candidates are ranked by their place in the search order (i rising, j falling from 15); the lowest error
+    // wins and, among equal errors, the earliest place. Trying the darkest and brightest pixels first usually
+    // gives a low error at once, so that most other candidates are abandoned after a few pixels.
+    auto place = [](int i, int j) { return i * kBlockPixels + (kBlockPixels - 1 - j); };
     uint32_t bestError = std::numeric_limits<uint32_t>::max();
+    int bestPlace = std::numeric_limits<int>::max();
     sCandidate best{};
     uint32_t bestIndices = 0;
-    for (int i = 0; i < kBlockPixels - 1 && bestError != 0; ++i)
-    {
-        for (int j = kBlockPixels - 1; j > i && bestError != 0; --j)
+    int bestU = -1, bestV = -1;
+    auto tryPair = [&](int i, int j) {
+        const int u = first[i], v = first[j];
+        if ((tried[u] >> v) & 1)
         {
-            const int u = first[i], v = first[j];
-            if ((tried[u] >> v) & 1)
-                continue;
-            tried[u] |= uint16_t(1u << v);
-            tried[v] |= uint16_t(1u << u);
-            const sCandidate candidate = MakeCandidate(cut[i], cut[j], threeColour);
-            uint32_t indices = 0;
-            const uint32_t error = Evaluate(candidate, pixels, threeColour, bestError, indices);
-            if (error < bestError)
-            {
-                bestError = error;
-                best = candidate;
-                bestIndices = indices;
-            }
+            // The same colours met earlier in the order than where they were first tried: the winner's place
+            // is its first one.
+            if ((u == bestU && v == bestV) || (u == bestV && v == bestU))
+                bestPlace = std::min(bestPlace, place(i, j));
+            return;
         }
+        tried[u] |= uint16_t(1u << v);
+        tried[v] |= uint16_t(1u << u);
+        const sCandidate candidate = MakeCandidate(cut[i], cut[j], threeColour);
+        uint32_t indices = 0;
+        const uint32_t error = threeColour ? Evaluate<true>(candidate, pixels, bestError, indices)
+                                           : Evaluate<false>(candidate, pixels, bestError, indices);
+        if (error < bestError || (error == bestError && place(i, j) < bestPlace))
+        {
+            bestError = error;
+            bestPlace = place(i, j);
+            bestU = u;
+            bestV = v;
+            best = candidate;
+            bestIndices = indices;
+        }
+    };
+    if (first[darkest] != first[brightest])
+        tryPair(std::min(darkest, brightest), std::max(darkest, brightest));
+    for (int i = 0; i < kBlockPixels - 1; ++i)
+    {
+        for (int j = kBlockPixels - 1; j > i; --j)
+        {
+            // Nothing later in the order can beat an error of 0.
+            if (bestError == 0 && place(i, j) > bestPlace)
+                break;
+            tryPair(i, j);
+        }
+        if (bestError == 0 && place(i, i + 1) > bestPlace)
+            break;
     }
     WriteU16(block, best.mE0);
     WriteU16(block + 2, best.mE1);

@@ -2,6 +2,7 @@
 // Textures of the legacy drawing layer, read from the compact stream embedded in meshes, fonts, HUD and menu
 // pictures: fitted to the size limits, converted to the load format of their type, made in the managed pool.
 
+#include "render/image/texture_type.h"
 #include "render/legacy/losable_resources.h"
 
 #include "core/heap/newable.h"
@@ -12,23 +13,6 @@
 #include <vector>
 
 class Loader;
-
-enum class eTextureType : uint32_t
-{
-    None,
-    DXT1,
-    DXT5,
-    Alpha,
-    Pal,
-    RGB16,
-    RGB24,
-    RGB32,
-    RGBA4444,
-    RGBA16,
-    RGBA32,
-    YUV,
-    Count
-};
 
 /// "NONE", "DXT1", ...; printed as "TEX_%s".
 const char* TextureTypeName(eTextureType type);

@@ -135,7 +135,9 @@ bool cShaderInstance::Apply()
 {
     if (!mShader)
         return false;
-    const bool changed = !ShaderBindFilters().mInstance || gLastApplied != this;
+    // Programs set by other means (legacy drawing, built-ins) may have overwritten this instance's
+    // registers: a shader that must be bound again takes the instance's values again too.
+    const bool changed = !ShaderBindFilters().mInstance || gLastApplied != this || LastBoundShader() != mShader;
     gLastApplied = this;
     mShader->Bind();
     mBindings.Upload(changed);

@@ -21,9 +21,7 @@ inline sSpecificBikeSetupData& StarterHandling()
 {
     static sSpecificBikeSetupData* setup = [] {
         sSpecificBikeSetupData* s = RegisterSetupData("starter");
-        const std::filesystem::path folder =
-            std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "assets" /
-            "handling";
+        const std::filesystem::path folder = std::filesystem::path(KORVAN_SOURCE_DIR) / "assets" / "handling";
         for (const char* name : {"generic_phys.params", "ai_control.params", "starter_phys.params"})
         {
             std::ifstream in(folder / name, std::ios::binary);

@@ -110,7 +110,9 @@ std::unique_ptr<Image_DXTn> OneBlock(int type, std::initializer_list<uint8_t> bl
 {
     auto image = std::make_unique<Image_DXTn>(type);
     EXPECT_TRUE(image->Create(4, 4, 0, nullptr));
-    std::memcpy(image->Blocks(), block.begin(), block.size());
+    if (block.size() > 0)
+        if (block.size() != 0)
+            std::memcpy(image->Blocks(), block.begin(), block.size());
     return image;
 }
 
@@ -178,4 +180,24 @@ TEST(Filters, Dxt1TranscodingStaysInsideSmallerImages)
     gFilterDXTn.Apply(*dest, 0, 0, 64, 64, *source, 0, 0, 64, 64); // asan: no write past the 32 bytes
     gFilterDXTn.Apply(*dest, 100, 0, 4, 4, *source, 40, 0, 4, 4);
     EXPECT_EQ(dest->BlocksSize(), 32);
+}
+
+TEST(Filters, BlitCreatesMirrorsAndCopiesThroughTheDefaultFilter)
+{
+    auto row = RedImage(4, 1, {10, 80, 150, 220});
+    Image_RGBA_32 copy(16, 8, 0, 24, 255, 255, 255, 255);
+    copy.Blit(0, 0, 0, 0, *row);
+    ASSERT_EQ(copy.GetWidth(), 4);
+    // The default Gauss filter weighs the neighbours 1 against 256 at the same size.
+    const Row plain = Reds(copy);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(plain[size_t(i)], Reds(*row)[size_t(i)], 1);
+    Image_RGBA_32 mirrored(16, 8, 0, 24, 255, 255, 255, 255);
+    mirrored.Blit(0, 0, -4, 1, *row);
+    ASSERT_EQ(mirrored.GetWidth(), 1) << "a negative size counts as 1";
+    auto wide = MakeRgba32(4, 1);
+    wide->Blit(3, 0, -4, 0, *row);
+    const Row reversed = Reds(*wide);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(reversed[size_t(i)], plain[size_t(3 - i)], 1);
 }

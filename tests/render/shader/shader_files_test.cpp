@@ -319,3 +319,19 @@ TEST_F(cShaderFixture, TheUvClockCountsDrawnFramesUnlessPaused)
     }
     EXPECT_EQ(seen, (std::vector<float>{1, 2, 3, 3, 4}));
 }
+
+TEST_F(cShaderFixture, AnInstanceUploadsAgainAfterProgramsWereSetByOtherMeans)
+{
+    mManager->LoadShaderBytes(WriteFxcFile({Shader("error", kPixelSource)}), WriteShadersFile({}), "set");
+    cShaderInstance instance("error");
+    instance.FindBinding("Tint")->Value()->SetVector4({0.5f, 0.25f, 0.125f, 1.0f});
+    instance.Apply();
+    // Another drawing layer sets its own programs and writes the same register.
+    const float junk[4] = {9, 9, 9, 9};
+    mDevice->SetPixelFloats(0, junk, 1);
+    ForgetBoundShader();
+    instance.Apply();
+    float out[4];
+    mDevice->PixelFloats(0, out, 1);
+    EXPECT_EQ(out[1], 0.25f);
+}

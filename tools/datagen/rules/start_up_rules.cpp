@@ -1,5 +1,6 @@
 #include "rules/start_up_rules.h"
 
+#include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/render_rules.h"
 #include "rules/sound_rules.h"
@@ -10,6 +11,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
 {
     cArchivePlan archives;
     AddTextRules(archives);
+    AddFontRules(archives);
     archives.AppendProducts(products);
     AddRenderProducts(products);
     AddSoundProducts(products);

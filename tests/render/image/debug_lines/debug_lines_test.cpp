@@ -6,6 +6,7 @@
 #include "core/maths/box3.h"
 
 #include "../../render_test_support.h"
+#include "../../video_environment.h"
 
 #include <gtest/gtest.h>
 

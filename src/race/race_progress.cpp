@@ -1,0 +1,230 @@
+#include "race/race_progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+constexpr int64_t kUnitsPerTimingPoint = kLapUnits / kTimingPointsPerLap;
+
+/// The shortest signed move from one lap position to another, -32768..32767.
+int32_t WrappedDelta(uint16_t from, uint16_t to)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(to - from));
+}
+
+int64_t FloorDiv(int64_t a, int64_t b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+void RecordPassingTimes(sRaceProgress& bike, int64_t from, int64_t to, int32_t frame)
+{
+    if (to < 0)
+        return;
+    const int64_t first = std::max<int64_t>(0, FloorDiv(from, kUnitsPerTimingPoint) + 1);
+    const int64_t last = to / kUnitsPerTimingPoint;
+    if (last >= static_cast<int64_t>(bike.mPassFrames.size()))
+        bike.mPassFrames.resize(static_cast<size_t>(last + 1), kNoTime);
+    for (int64_t point = first; point <= last; ++point)
+        if (bike.mPassFrames[static_cast<size_t>(point)] == kNoTime)
+            bike.mPassFrames[static_cast<size_t>(point)] = frame;
+}
+
+void PassSplits(sRaceProgress& bike, int64_t lapStart, int32_t frame, const sRaceRules& rules)
+{
+    sSplitProgress& splits = bike.mSplits;
+    while (splits.mNext < rules.mSplitCount && bike.mHighWater >= lapStart + rules.mSplit[splits.mNext])
+    {
+        const int32_t time = frame - bike.mLaps.mLapStartFrame;
+        splits.mTime[splits.mNext] = time;
+        if (!bike.mLaps.mLapInvalid && bike.mLap >= 1 &&
+            (splits.mBest[splits.mNext] == kNoTime || time < splits.mBest[splits.mNext]))
+            splits.mBest[splits.mNext] = time;
+        splits.mLastPassed = splits.mNext++;
+    }
+}
+
+void CompleteLap(sRaceProgress& bike, int32_t frame, bool leaderFinished, const sRaceRules& rules)
+{
+    sLapRecord& laps = bike.mLaps;
+    laps.mLineCrossed = true;
+    if (bike.mLap >= 1)
+    {
+        const int32_t time = frame - laps.mLapStartFrame;
+        laps.mPreviousLap = laps.mLastLap;
+        laps.mRawLastLap = time;
+        laps.mLastLap = laps.mLapInvalid ? kNoTime : time;
+        if (laps.mLastLap != kNoTime && (laps.mBestLap == kNoTime || time < laps.mBestLap))
+            laps.mBestLap = time;
+        laps.mLapStartFrame = frame;
+    }
+    // A standing start's first lap is timed from the start, not from the first crossing of the line.
+    laps.mTimingActive = true;
+    laps.mLapInvalid = false;
+    bike.mSplits.mNext = 0;
+    ++bike.mLap;
+    if (bike.mLap > rules.mLapTarget || (leaderFinished && bike.mLap > 1))
+    {
+        bike.mFinished = true;
+        bike.mFinishFrame = frame;
+        bike.mRaceTime = frame + laps.mPenaltySteps;
+    }
+}
+
+} // namespace
+
+int32_t LapUnitsOf(float metres, const sRaceRules& rules)
+{
+    if (rules.mTrackLength <= 0.0f)
+        return 0;
+    return static_cast<int32_t>(std::lround(metres / rules.mTrackLength * kLapUnits));
+}
+
+void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, int32_t frame)
+{
+    const int32_t grid = bike.mGridIndex;
+    bike = sRaceProgress{};
+    bike.mGridIndex = grid;
+    bike.mLapPosition = lapPosition;
+    bike.mDistance = behindLine ? int64_t{lapPosition} - kLapUnits : int64_t{lapPosition};
+    bike.mHighWater = bike.mDistance;
+    bike.mLap = behindLine ? 0 : 1;
+    bike.mStartLap = bike.mLap;
+    bike.mLaps.mLapStartFrame = frame;
+    bike.mLaps.mTimingActive = bike.mLap >= 1;
+}
+
+void Reposition(sRaceProgress& bike, uint16_t lapPosition)
+{
+    // The count follows a bike put back, and never one put further on than it has ridden.
+    bike.mDistance = std::min(bike.mDistance + WrappedDelta(bike.mLapPosition, lapPosition), bike.mHighWater);
+    bike.mLapPosition = lapPosition;
+    bike.mLaps.mLapInvalid = true;
+    bike.mBackwardSteps = 0;
+    bike.mWrongWay = false;
+}
+
+void StepProgress(sRaceProgress& bike, uint16_t lapPosition, bool offTrack, int32_t frame, bool leaderFinished,
+                  const sRaceRules& rules)
+{
+    bike.mLaps.mLineCrossed = false;
+    bike.mCornerCut = false;
+    bike.mOffTrack = offTrack;
+    if (offTrack)
+        ++bike.mOffTrackSteps;
+    const int32_t delta = WrappedDelta(bike.mLapPosition, lapPosition);
+    bike.mLapPosition = lapPosition;
+    if (bike.mFinished)
+        return; // The order and the times are frozen; the bike rides on to the pit.
+
+    // A jump further than a bike can travel in a step is a cut across the infield (or a lost tracker):
+    // the distance is not credited and the lap will not count.
+    if (std::abs(delta) > LapUnitsOf(rules.mMaxCreditedStep, rules))
+    {
+        bike.mCornerCut = true;
+        bike.mLaps.mLapInvalid = true;
+        return;
+    }
+    const int64_t before = bike.mHighWater;
+    bike.mDistance += delta;
+    bike.mBackwardSteps = delta < 0 ? bike.mBackwardSteps + 1 : 0;
+    bike.mWrongWay = bike.mBackwardSteps >= rules.mWrongWaySteps;
+    if (bike.mDistance <= bike.mHighWater)
+        return; // Riding back over ground already covered earns nothing, the line included.
+    bike.mHighWater = bike.mDistance;
+    RecordPassingTimes(bike, before, bike.mHighWater, frame);
+
+    // Laps are counted from the furthest distance: reversing over the line and crossing it again
+    // cannot count a lap twice.
+    while (!bike.mFinished && bike.mHighWater >= int64_t{bike.mLap} * kLapUnits)
+    {
+        PassSplits(bike, int64_t{bike.mLap - 1} * kLapUnits, frame, rules);
+        CompleteLap(bike, frame, leaderFinished, rules);
+    }
+    if (!bike.mFinished)
+        PassSplits(bike, int64_t{bike.mLap - 1} * kLapUnits, frame, rules);
+}
+
+namespace
+{
+
+/// The distance a bike is ranked by: frozen at the line for finished bikes.
+int64_t RankDistance(const sRaceProgress& bike)
+{
+    return bike.mFinished ? int64_t{bike.mLap - 1} * kLapUnits : bike.mDistance;
+}
+
+/// The frame the bike reached its ranked distance; later arrivals rank behind.
+int32_t ArrivalFrame(const sRaceProgress& bike)
+{
+    if (bike.mFinished)
+        return bike.mFinishFrame;
+    const int64_t point = bike.mHighWater / kUnitsPerTimingPoint;
+    if (bike.mHighWater < 0 || point >= static_cast<int64_t>(bike.mPassFrames.size()))
+        return 0;
+    return bike.mPassFrames[static_cast<size_t>(point)];
+}
+
+bool RanksAhead(const sRaceProgress& a, const sRaceProgress& b)
+{
+    const int64_t da = RankDistance(a), db = RankDistance(b);
+    if (da != db)
+        return da > db;
+    if (a.mFinished != b.mFinished)
+        return a.mFinished;
+    const int32_t fa = ArrivalFrame(a), fb = ArrivalFrame(b);
+    if (fa != fb)
+        return fa < fb;
+    return a.mGridIndex < b.mGridIndex;
+}
+
+} // namespace
+
+void UpdateStandings(const std::vector<sRaceProgress*>& bikes, std::vector<int>& order)
+{
+    order.resize(bikes.size());
+    for (size_t i = 0; i < bikes.size(); ++i)
+        order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return RanksAhead(*bikes[static_cast<size_t>(a)], *bikes[static_cast<size_t>(b)]);
+    });
+    for (size_t place = 0; place < order.size(); ++place)
+    {
+        sRaceProgress& bike = *bikes[static_cast<size_t>(order[place])];
+        bike.mPosition = static_cast<int32_t>(place);
+        if (!bike.mClassified)
+            bike.mClassification = static_cast<int32_t>(place);
+        bike.mClassified = bike.mFinished;
+    }
+}
+
+void UpdateStandings(std::vector<sRaceProgress>& bikes, std::vector<int>& order)
+{
+    std::vector<sRaceProgress*> pointers;
+    pointers.reserve(bikes.size());
+    for (sRaceProgress& bike : bikes)
+        pointers.push_back(&bike);
+    UpdateStandings(pointers, order);
+}
+
+int32_t GapToBike(const sRaceProgress& ahead, const sRaceProgress& bike)
+{
+    if (bike.mHighWater < 0)
+        return 0;
+    const int64_t point = bike.mHighWater / kUnitsPerTimingPoint;
+    const auto at = [point](const sRaceProgress& p) {
+        return point < static_cast<int64_t>(p.mPassFrames.size()) ? p.mPassFrames[static_cast<size_t>(point)] : kNoTime;
+    };
+    const int32_t mine = at(bike), theirs = at(ahead);
+    if (mine == kNoTime || theirs == kNoTime)
+        return 0;
+    return std::max(0, mine - theirs);
+}
+
+int32_t LapsBehind(const sRaceProgress& ahead, const sRaceProgress& bike)
+{
+    const int64_t gap = RankDistance(ahead) - RankDistance(bike);
+    return gap > 0 ? static_cast<int32_t>(gap / kLapUnits) : 0;
+}

@@ -1,0 +1,254 @@
+#include "race/loaded_track.h"
+#include "race/track_files.h"
+
+#include "storage/files/folder/folder_factory.h"
+#include "storage/files/handles.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace
+{
+
+struct sReport
+{
+    VesError mCode;
+    std::string mPath;
+};
+std::vector<sReport> gReports;
+
+/// A "track_archive" mount over a fresh temporary folder, recording the reported errors.
+class TrackFiles : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRoot = std::filesystem::temp_directory_path() / ("korvan_race_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(mRoot);
+        std::filesystem::create_directories(mRoot / "oval");
+        VesClearFactories();
+        mTracks.SetFolder(mRoot.string() + "/");
+        VesRegisterFactory(&mTracks);
+        gReports.clear();
+        mPrevious = VesSetErrorCallback([](VesError code, const char*, const char* path) {
+            gReports.push_back({code, path});
+        });
+    }
+    void TearDown() override
+    {
+        VesSetErrorCallback(mPrevious);
+        VesClearFactories();
+        std::filesystem::remove_all(mRoot);
+    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(mRoot / "oval" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    std::filesystem::path mRoot;
+    WinFileFactory mTracks{"track_archive", 4096};
+    VesErrorCallback mPrevious = nullptr;
+};
+
+void PutU32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+void PutFloat(std::vector<uint8_t>& bytes, float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    PutU32(bytes, bits);
+}
+
+/// A ".spline" file of n points round a circle of 100 m radius, written float by float.
+std::vector<uint8_t> CircleSpline(int n)
+{
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < n; ++i)
+    {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
+        const float x = 100.0f * std::cos(a), z = 100.0f * std::sin(a);
+        for (float f : {x, 0.0f, z, static_cast<float>(i) / static_cast<float>(n)})
+            PutFloat(bytes, f);
+        for (float f : {-std::sin(a), 0.0f, std::cos(a), -6.0f})
+            PutFloat(bytes, f); // forward, left extent
+        for (float f : {std::cos(a), 0.0f, std::sin(a), 6.0f})
+            PutFloat(bytes, f); // side (outwards), right extent
+        for (float f : {0.0f, 1.0f, 0.0f, 0.25f})
+            PutFloat(bytes, f); // up, racing line
+        for (float f : {x, 0.0f, z})
+            PutFloat(bytes, f);
+        PutU32(bytes, i < 3 ? 0u : 0xFFFFFFFFu); // turn id: the first three points belong to turn 0
+        for (int r = 0; r < 3; ++r)
+            PutFloat(bytes, 0.0f);
+    }
+    return bytes;
+}
+
+constexpr int32_t kCountOfValues = INT32_MIN;
+
+std::vector<uint8_t> Splits(std::initializer_list<int32_t> values, int32_t count = kCountOfValues)
+{
+    std::vector<uint8_t> bytes;
+    PutU32(bytes, static_cast<uint32_t>(count == kCountOfValues ? static_cast<int32_t>(values.size()) : count));
+    for (int32_t v : values)
+        PutU32(bytes, static_cast<uint32_t>(v));
+    return bytes;
+}
+
+TEST_F(TrackFiles, SplineReadsEveryFieldOfItsPoints)
+{
+    Write("oval.spline", CircleSpline(20));
+    TrackSpline spline;
+    ASSERT_TRUE(LoadTrackSplineFile("oval", spline));
+    ASSERT_EQ(spline.Count(), 20);
+    const sSplinePoint& p = spline.Point(5);
+    EXPECT_NEAR(p.mPosition.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(p.mPosition.z, 100.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.mLapFraction, 0.25f);
+    EXPECT_NEAR(p.mForward.x, -1.0f, 1e-5f);
+    EXPECT_EQ(p.mLeftExtent, -6.0f);
+    EXPECT_EQ(p.mRightExtent, 6.0f);
+    EXPECT_EQ(p.mRacingLine, 0.25f);
+    EXPECT_EQ(p.mTurnId, -1);
+    EXPECT_EQ(spline.Point(2).mTurnId, 0);
+    EXPECT_EQ(p.Frame().Translation(), p.mPosition);
+    // Segments of a 20-gon of radius 100 are 31.3 m: longer than 10 m, so they count as gaps.
+    EXPECT_EQ(spline.SegmentLength(0), 0.0f);
+    EXPECT_TRUE(gReports.empty());
+}
+
+TEST_F(TrackFiles, DamagedOrMissingSplinesAreReportedWithTheirPath)
+{
+    TrackSpline spline;
+    EXPECT_FALSE(LoadTrackSplineFile("oval", spline)); // missing
+    std::vector<uint8_t> cut = CircleSpline(3);
+    cut.pop_back();
+    Write("oval.spline", cut);
+    EXPECT_FALSE(LoadTrackSplineFile("oval", spline));
+    Write("oval.spline", {});
+    EXPECT_FALSE(LoadTrackSplineFile("oval", spline));
+    EXPECT_EQ(spline.Count(), 0);
+    ASSERT_EQ(gReports.size(), 3u);
+    for (const sReport& report : gReports)
+        EXPECT_EQ(report.mPath, "track_archive|oval/oval.spline");
+    EXPECT_EQ(gReports[0].mCode, VesError::FILE_NOT_FOUND);
+}
+
+TEST_F(TrackFiles, TurnsAreCheckedAgainstTheSpline)
+{
+    Write("oval.spline", CircleSpline(20));
+    TrackSpline spline;
+    ASSERT_TRUE(LoadTrackSplineFile("oval", spline));
+    std::vector<uint8_t> turns;
+    PutU32(turns, 1);
+    for (uint32_t v : {2u, 4u, 6u, 18u})
+        PutU32(turns, v);
+    Write("oval.spline_turns", turns);
+    ASSERT_TRUE(LoadTrackTurnsFile("oval", spline));
+    ASSERT_EQ(spline.Turns().size(), 1u);
+    EXPECT_EQ(spline.Turns()[0].mApex, 4);
+
+    turns[4] = 20; // a start point beyond the spline
+    Write("oval.spline_turns", turns);
+    EXPECT_FALSE(LoadTrackTurnsFile("oval", spline));
+    Write("oval.spline_turns", Splits({}, 1000000)); // a count far beyond the bytes
+    EXPECT_FALSE(LoadTrackTurnsFile("oval", spline));
+    EXPECT_TRUE(spline.Turns().empty());
+    EXPECT_EQ(gReports.size(), 2u);
+}
+
+TEST_F(TrackFiles, SplitsAreSegmentsFromTheStartLine)
+{
+    Write("oval.spline", CircleSpline(20));
+    TrackSpline spline;
+    ASSERT_TRUE(LoadTrackSplineFile("oval", spline));
+    spline.SetStartSegment(10);
+    sSplitTable table;
+
+    // An index equal to the point count selects point 0; a point before the start line wraps round.
+    Write("oval.spline_splits", Splits({12, 20, 3}));
+    ASSERT_TRUE(LoadTrackSplitsFile("oval", spline, table));
+    ASSERT_EQ(table.mCount, 3);
+    EXPECT_EQ(table.mEntry[0], 2);
+    EXPECT_EQ(table.mEntry[1], static_cast<uint16_t>(65526));
+    EXPECT_EQ(table.mEntry[2], 65529);
+
+    Write("oval.spline_splits", Splits({}));
+    ASSERT_TRUE(LoadTrackSplitsFile("oval", spline, table));
+    EXPECT_EQ(table.mCount, 0);
+    EXPECT_EQ(table.mEntry[2], 65529); // entries are left as they were
+    EXPECT_TRUE(gReports.empty());
+}
+
+TEST_F(TrackFiles, DamagedSplitFilesAreRefused)
+{
+    Write("oval.spline", CircleSpline(20));
+    TrackSpline spline;
+    ASSERT_TRUE(LoadTrackSplineFile("oval", spline));
+    TrackSpline empty;
+    sSplitTable table;
+    struct sCase
+    {
+        std::vector<uint8_t> mBytes;
+        const TrackSpline* mSpline;
+    };
+    const sCase cases[] = {
+        {Splits({1, 2, 3, 4, 5}), &spline}, // more than four split points
+        {Splits({1, 2}, 3), &spline},       // shorter than its count
+        {Splits({1, -4}), &spline},         // a negative index
+        {Splits({1}), &empty},              // no spline to take the points from
+        {Splits({}, -1000), &spline},       // a negative count
+    };
+    for (const sCase& c : cases)
+    {
+        Write("oval.spline_splits", c.mBytes);
+        SCOPED_TRACE(&c - cases);
+        table.mCount = 2;
+        EXPECT_FALSE(LoadTrackSplitsFile("oval", *c.mSpline, table));
+        EXPECT_EQ(table.mCount, 0);
+    }
+    ASSERT_EQ(gReports.size(), std::size(cases));
+    EXPECT_EQ(gReports[0].mPath, "track_archive|oval/oval.spline_splits");
+}
+
+TEST_F(TrackFiles, ATrackLoadsItsFilesInOrderAndGivesItsRules)
+{
+    // 400 points round a circle of 100 m radius: segments of 1.6 m, which count in the length.
+    std::vector<uint8_t> spline = CircleSpline(400);
+    Write("oval.spline", spline);
+    std::vector<uint8_t> turns;
+    PutU32(turns, 0);
+    Write("oval.spline_turns", turns);
+    Write("oval.spline_splits", Splits({200, 300}));
+    sLoadedTrack track;
+    ASSERT_TRUE(LoadTrackFiles("oval", track, 100));
+    EXPECT_EQ(track.mSplits.mCount, 2);
+    EXPECT_EQ(track.mSplits.mEntry[0], 100);
+    const sRaceRules rules = RaceRulesForTrack(track, 3);
+    EXPECT_EQ(rules.mLapTarget, 3);
+    EXPECT_GT(rules.mTrackLength, 600.0f);
+    EXPECT_EQ(rules.mSplitCount, 2);
+    EXPECT_NEAR(rules.mSplit[0], 16384, 2); // a quarter of the lap after the line
+    EXPECT_NEAR(rules.mSplit[1], 32768, 2);
+
+    std::remove((mRoot / "oval" / "oval.spline_turns").c_str());
+    EXPECT_FALSE(LoadTrackFiles("oval", track));
+    ASSERT_EQ(gReports.size(), 1u);
+    EXPECT_EQ(gReports[0].mPath, "track_archive|oval/oval.spline_turns");
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "ride_bench.h"
+#include "ride_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+using namespace RideBench;
+
+TEST(RideBenchHandling, AMissingOrEmptyFileIsNamed)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ride_bench_handling_test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_FALSE(LoadHandling(folder.string(), error));
+    EXPECT_NE(error.find("generic_phys.params"), std::string::npos) << error;
+
+    std::ofstream(folder / "generic_phys.params") << "just words\n";
+    error.clear();
+    EXPECT_FALSE(LoadHandling(folder.string(), error));
+    EXPECT_NE(error.find("generic_phys.params"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
+}
+
+TEST(RideBenchScene, TheStarterBikeStandsOnTheMeshAndRidesStraight)
+{
+    std::string error;
+    ASSERT_TRUE(LoadHandling(KORVAN_HANDLING_DIR, error)) << error;
+    cRideScene scene;
+    KvBike& bike = scene.Bike();
+    EXPECT_EQ(bike.mContactCount, 2);
+    EXPECT_TRUE(scene.IsInside(100.0f)); // the start leaves room for the random rides to run on
+    EXPECT_NEAR(bike.mPosition.y, 0.5f, 0.03f);
+    for (int tick = 0; tick < 120; ++tick)
+        scene.Step(1.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_GT(scene.Mph(), 20.0f);
+    EXPECT_NEAR(bike.mPosition.x, 0.0f, 0.05f);
+    EXPECT_TRUE(scene.IsFinite());
+    EXPECT_EQ(bike.mCrashed, 0);
+
+    // A restart puts it back at rest at the start.
+    scene.Restart();
+    EXPECT_NEAR(bike.mPosition.z, cRideScene::kStart.z, 0.05f);
+    EXPECT_NEAR(scene.Mph(), 0.0f, 0.1f);
+}
+
+TEST(RideBenchTable, OneFigureOutOfBandOrNoFigureFailsTheBench)
+{
+    EXPECT_TRUE(InBand(2.2f, 2.2f, 3.2f));
+    EXPECT_FALSE(InBand(3.3f, 2.2f, 3.2f));
+    EXPECT_FALSE(InBand(std::nanf(""), 0.0f, 1.0f));
+
+    std::vector<sBenchRow> rows = {{"a", "1", "0-2", "1.0", true}, {"b", "5", "4-6", "7.0", false}};
+    EXPECT_FALSE(AllPass(rows));
+    const std::string text = FormatTable(rows);
+    EXPECT_NE(text.find("| ok"), std::string::npos);
+    EXPECT_NE(text.find("| OUT"), std::string::npos);
+    rows[1].mPass = true;
+    EXPECT_TRUE(AllPass(rows));
+    EXPECT_FALSE(AllPass({}));
+}

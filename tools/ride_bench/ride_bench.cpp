@@ -1,0 +1,426 @@
+#include "ride_bench.h"
+
+#include "physics/bike/bike_readback.h"
+#include "physics/bike/handling_vars.h"
+#include "ride_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace RideBench
+{
+namespace
+{
+
+std::string Format(const char* format, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+constexpr int kSeconds = 60; ///< Ticks per second
+
+/// Speed from rest at full throttle, tucked: the times to the three speeds, the up-shift speeds, the
+/// steepest pitch and whether it stayed upright.
+struct sAcceleration
+{
+    float mTimes[3] = {-1.0f, -1.0f, -1.0f};
+    std::vector<float> mShifts;
+    float mMaxPitch = 0.0f;
+    bool mCrashed = false;
+};
+
+sAcceleration Accelerate()
+{
+    static constexpr float kSpeeds[3] = {60.0f, 100.0f, 150.0f};
+    sAcceleration out;
+    cRideScene scene;
+    KvBike& bike = scene.Bike();
+    int gear = bike.mGearbox.mTargetGear;
+    for (int tick = 1; tick <= 12 * kSeconds; ++tick)
+    {
+        scene.Step(1.0f, 0.0f, 0.0f, 1.0f);
+        for (int i = 0; i < 3; ++i)
+            if (out.mTimes[i] < 0.0f && scene.Mph() >= kSpeeds[i])
+                out.mTimes[i] = static_cast<float>(tick) * kTick;
+        if (bike.mGearbox.mTargetGear > gear)
+            out.mShifts.push_back(scene.Mph());
+        gear = bike.mGearbox.mTargetGear;
+        out.mMaxPitch = std::max(out.mMaxPitch, scene.PitchDegrees());
+        out.mCrashed |= bike.mCrashed != 0;
+    }
+    return out;
+}
+
+/// Speed after a minute at full throttle in a rider position, and the speedometer's reading of it; km/h.
+float TopSpeed(float riderPos, float expThrottle, float& expected, float& speedometer)
+{
+    cRideScene scene(eSurface::Track, eControllerKind::Human, expThrottle);
+    KvBike& bike = scene.Bike();
+    Vector3 last = bike.mPosition;
+    for (int tick = 0; tick < 60 * kSeconds; ++tick)
+    {
+        last = bike.mPosition;
+        scene.Step(1.0f, 0.0f, 0.0f, riderPos);
+    }
+    speedometer = DisplaySpeed(SpeedometerMph(bike.mPosition - last), true);
+    const float factor = riderPos > 0.5f ? 1.0f : (riderPos > -0.5f ? 0.9f : 0.8f);
+    expected = (bike.mTopSpeedCap - gPhysBikeTweakVars.mSlipStream.mSpeedGain.Value()) * factor;
+    return bike.mGroundVelocity.z * kKmh;
+}
+
+/// Full throttle up to mph, then the combined brake to a standstill with the rider upright: tucked, hard
+/// braking lifts the back wheel into a stoppie, and the computer rider's stronger brakes tip it over.
+struct sStop
+{
+    float mDistance = 0.0f;
+    float mSeconds = 0.0f;
+    float mSpeed = 0.0f; ///< m/s at the start of braking
+    bool mCrashed = false;
+};
+
+sStop Stop(float mph, eControllerKind controller)
+{
+    sStop out;
+    cRideScene scene(eSurface::Track, controller);
+    KvBike& bike = scene.Bike();
+    for (int tick = 0; scene.Mph() < mph && tick < 40 * kSeconds; ++tick)
+        scene.Step(1.0f, 0.0f, 0.0f, 1.0f);
+    out.mSpeed = bike.mGroundVelocity.z;
+    const Vector3 start = bike.mPosition;
+    int ticks = 0;
+    for (; scene.Mph() > 0.5f && ticks < 20 * kSeconds; ++ticks)
+    {
+        scene.Step(0.0f, 1.0f, 0.0f, 0.0f);
+        out.mCrashed |= bike.mCrashed != 0;
+    }
+    out.mDistance = Vector3Length(bike.mPosition - start);
+    out.mSeconds = static_cast<float>(ticks) * kTick;
+    return out;
+}
+
+/// Full steer held at a steady speed: lean, radius and side slip after the lean has settled, and the
+/// times of the lean's response measured at that speed.
+struct sCorner
+{
+    float mMph = 0.0f;
+    float mLean = 0.0f;                                        ///< Degrees
+    float mRadius = 0.0f;                                      ///< Metres
+    float mSlip = 0.0f;                                        ///< mph
+    float mToLean = 0.0f, mSideToSide = 0.0f, mUpright = 0.0f; ///< Seconds
+    bool mCrashed = false;
+};
+
+/// Ticks of a condition, at most limit.
+template <typename Done>
+int TicksUntil(cRideScene& scene, float mph, float steer, int limit, Done done)
+{
+    int ticks = 0;
+    while (ticks < limit && !done())
+    {
+        scene.Cruise(mph, steer);
+        ++ticks;
+    }
+    return ticks;
+}
+
+sCorner Corner(float mph)
+{
+    sCorner out;
+    cRideScene scene;
+    KvBike& bike = scene.Bike();
+    for (int tick = 0; tick < 8 * kSeconds; ++tick)
+        scene.Cruise(mph, 0.0f);
+    for (int tick = 0; tick < 4 * kSeconds; ++tick)
+    {
+        scene.Cruise(mph, 1.0f);
+        out.mCrashed |= bike.mCrashed != 0;
+    }
+    const float speed = bike.mGroundVelocity.z;
+    out.mMph = speed * kMph;
+    out.mLean = bike.mLean;
+    out.mRadius = std::fabs(bike.mGroundSpin.y) > 1e-6f ? speed / std::fabs(bike.mGroundSpin.y) : 0.0f;
+    out.mSlip = std::fabs(bike.mGroundVelocity.x) * kMph;
+
+    // The lean's response: from upright to 90 % of this full lean, from it to 90 % on the other side,
+    // and back from there to within 10 % of upright once the steer is released.
+    const float full = std::fabs(out.mLean);
+    const float sign = out.mLean >= 0.0f ? 1.0f : -1.0f;
+    const int limit = 5 * kSeconds;
+    for (int tick = 0; tick < 4 * kSeconds; ++tick)
+        scene.Cruise(mph, 0.0f);
+    out.mToLean = kTick * static_cast<float>(
+                              TicksUntil(scene, mph, 1.0f, limit, [&] { return bike.mLean * sign >= 0.9f * full; }));
+    for (int tick = 0; tick < 2 * kSeconds; ++tick)
+        scene.Cruise(mph, 1.0f);
+    out.mSideToSide = kTick * static_cast<float>(TicksUntil(scene, mph, -1.0f, limit,
+                                                            [&] { return -bike.mLean * sign >= 0.9f * full; }));
+    for (int tick = 0; tick < 2 * kSeconds; ++tick)
+        scene.Cruise(mph, -1.0f);
+    out.mUpright = kTick * static_cast<float>(TicksUntil(scene, mph, 0.0f, limit,
+                                                         [&] { return std::fabs(bike.mLean) <= 0.1f * full; }));
+    out.mCrashed |= bike.mCrashed != 0;
+    return out;
+}
+
+/// The steepest pitch in four seconds of full throttle from rest in a rider position.
+float Pitch(float riderPos, bool& crashed)
+{
+    cRideScene scene;
+    float pitch = 0.0f;
+    for (int tick = 0; tick < 4 * kSeconds; ++tick)
+    {
+        scene.Step(1.0f, 0.0f, 0.0f, riderPos);
+        pitch = std::max(pitch, scene.PitchDegrees());
+        crashed |= scene.Bike().mCrashed != 0;
+    }
+    return pitch;
+}
+
+/// Speed after half a minute of full throttle on a surface.
+float Terminal(eSurface surface, bool& crashed)
+{
+    cRideScene scene(surface);
+    for (int tick = 0; tick < 30 * kSeconds; ++tick)
+    {
+        scene.Step(1.0f, 0.0f, 0.0f, 1.0f);
+        crashed |= scene.Bike().mCrashed != 0;
+    }
+    return scene.Mph();
+}
+
+float Reverse()
+{
+    cRideScene scene;
+    for (int tick = 0; tick < 10 * kSeconds; ++tick)
+    {
+        scene.Bike().mGearbox.SetMode(eGearboxMode::Reverse);
+        scene.Step(0.0f, 1.0f, 0.0f, 1.0f);
+    }
+    return scene.Mph();
+}
+
+/// A hundred minutes of random digital input, a new choice every half second: the runs that crashed
+/// and whether any value stopped being a number or fell through the ground.
+void RandomInput(int& crashes, bool& broken)
+{
+    cRideScene scene;
+    KvBike& bike = scene.Bike();
+    uint32_t seed = 20261228u;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    crashes = 0;
+    broken = false;
+    for (int run = 0; run < 100 && !broken; ++run)
+    {
+        scene.Restart();
+        float throttle = 0.0f, brake = 0.0f, steer = 0.0f, riderPos = 1.0f;
+        bool crashed = false;
+        for (int tick = 0; tick < 60 * kSeconds; ++tick)
+        {
+            if (tick % 30 == 0)
+            {
+                const uint32_t r = next();
+                throttle = (r & 1u) != 0 ? 1.0f : 0.0f;
+                brake = (r & 6u) == 6u ? 1.0f : 0.0f;
+                steer = (r & 24u) == 8u ? 1.0f : ((r & 24u) == 16u ? -1.0f : 0.0f);
+                riderPos = (r & 96u) == 32u ? -1.0f : ((r & 96u) == 64u ? 0.0f : 1.0f);
+            }
+            scene.Step(throttle, brake, steer, riderPos);
+            if (!scene.IsFinite() || bike.mPosition.y <= 0.0f)
+            {
+                broken = true;
+                break;
+            }
+            if (!scene.IsInside(100.0f))
+                scene.Restart();
+            if (bike.mCrashed != 0 && !crashed)
+            {
+                crashed = true;
+                ++crashes;
+            }
+        }
+    }
+}
+
+class cTable
+{
+public:
+    void Add(std::string measure, std::string model, std::string band, std::string measured, bool pass)
+    {
+        mRows.push_back({std::move(measure), std::move(model), std::move(band), std::move(measured), pass});
+    }
+    std::vector<sBenchRow> mRows;
+};
+
+} // namespace
+
+bool InBand(float value, float lo, float hi)
+{
+    return std::isfinite(value) && value >= lo && value <= hi;
+}
+
+std::vector<sBenchRow> RunRideBench()
+{
+    cTable table;
+
+    {
+        cRideScene scene;
+        const Vector3 start = scene.Bike().mPosition;
+        for (int tick = 0; tick < 5 * kSeconds; ++tick)
+            scene.Step(0.0f, 0.0f, 0.0f, 0.0f);
+        const Vector3 end = scene.Bike().mPosition;
+        const float drift = std::hypot(end.x - start.x, end.z - start.z);
+        table.Add("5 s at rest: height / drift", "0.50 m, none", "0.47-0.53 m, < 1 cm",
+                  Format("%.3f m, %.2f cm", end.y, drift * 100.0f),
+                  InBand(end.y, 0.47f, 0.53f) && InBand(drift, 0.0f, 0.01f) && scene.Bike().mCrashed == 0);
+    }
+
+    const sAcceleration a = Accelerate();
+    table.Add("0-60 / 0-100 / 0-150 mph", "2.6 / 4.05 / 7.2 s", "2.2-3.2 / 3.5-5 / 6.3-9 s",
+              Format("%.2f / %.2f / %.2f s", a.mTimes[0], a.mTimes[1], a.mTimes[2]),
+              InBand(a.mTimes[0], 2.2f, 3.2f) && InBand(a.mTimes[1], 3.5f, 5.0f) && InBand(a.mTimes[2], 6.3f, 9.0f) &&
+                  !a.mCrashed);
+    {
+        static constexpr float kShifts[5] = {86.0f, 109.0f, 126.0f, 143.0f, 161.0f};
+        std::string text;
+        bool pass = a.mShifts.size() == 5;
+        for (size_t i = 0; i < a.mShifts.size(); ++i)
+        {
+            text += Format(i == 0 ? "%.0f" : ", %.0f", a.mShifts[i]);
+            pass = pass && i < 5 && InBand(a.mShifts[i], kShifts[i] - 8.0f, kShifts[i] + 8.0f) &&
+                   (i == 0 || a.mShifts[i] > a.mShifts[i - 1]);
+        }
+        table.Add("up-shifts (mph)", "86, 109, 126, 143, 161", "five, rising, +-8", text.empty() ? "none" : text, pass);
+    }
+
+    {
+        // Half the rider's throttle experience: 5 x 0.729 km/h on the top speed.
+        float expected[3] = {};
+        const float riderPos[3] = {1.0f, 0.0f, -1.0f};
+        float kmh[3] = {}, speedometer[3] = {};
+        bool pass = true;
+        for (int i = 0; i < 3; ++i)
+        {
+            kmh[i] = TopSpeed(riderPos[i], 50.0f, expected[i], speedometer[i]);
+            pass = pass && InBand(kmh[i], expected[i] * 0.99f, expected[i] * 1.01f);
+        }
+        table.Add("top speed tucked / neutral / back (km/h)", "293.6 / 264.1 / 234.9 (speedometer 338)",
+                  Format("+-1 %% of %.1f / %.1f / %.1f", expected[0], expected[1], expected[2]),
+                  Format("%.1f / %.1f / %.1f (speedometer %.0f)", kmh[0], kmh[1], kmh[2], speedometer[0]), pass);
+    }
+
+    {
+        const sStop s100 = Stop(100.0f, eControllerKind::Human), s170 = Stop(170.0f, eControllerKind::Human);
+        table.Add(
+            "stop from 100 / 170 mph, combined brake", "62 m, 2.8 s / 158 m", "52-75 / 135-185 m",
+            Format("%.1f m, %.2f s / %.1f m, %.2f s", s100.mDistance, s100.mSeconds, s170.mDistance, s170.mSeconds),
+            InBand(s100.mDistance, 52.0f, 75.0f) && InBand(s170.mDistance, 135.0f, 185.0f) && !s100.mCrashed &&
+                !s170.mCrashed);
+        const sStop ai100 = Stop(100.0f, eControllerKind::Ai), ai170 = Stop(170.0f, eControllerKind::Ai);
+        const float mean100 = ai100.mSeconds > 0.0f ? ai100.mSpeed / ai100.mSeconds : 0.0f;
+        const float mean170 = ai170.mSeconds > 0.0f ? ai170.mSpeed / ai170.mSeconds : 0.0f;
+        table.Add("the same, computer rider", "41 / 106 m", "mean >= 23 m/s2",
+                  Format("%.1f m, %.1f m/s2 / %.1f m, %.1f m/s2", ai100.mDistance, mean100, ai170.mDistance, mean170),
+                  mean100 >= 23.0f && mean170 >= 23.0f && !ai100.mCrashed && !ai170.mCrashed);
+    }
+
+    {
+        static constexpr float kSpeeds[4] = {30.0f, 60.0f, 100.0f, 140.0f};
+        static constexpr float kRadii[4] = {16.0f, 36.0f, 73.0f, 129.0f};
+        sCorner c[4];
+        for (int i = 0; i < 4; ++i)
+            c[i] = Corner(kSpeeds[i]);
+        bool leanPass = true, radiusPass = true;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (i > 0)
+                leanPass = leanPass && InBand(std::fabs(c[i].mLean), 52.0f, 58.0f);
+            radiusPass = radiusPass && InBand(c[i].mRadius, kRadii[i] * 0.8f, kRadii[i] * 1.2f) &&
+                         InBand(c[i].mSlip, 0.0f, 4.0f);
+            leanPass = leanPass && !c[i].mCrashed;
+        }
+        table.Add("full lean at 30 / 60 / 100 / 140 mph", "35 / 54 / 56 / 55 deg", "52-58 from 60 mph",
+                  Format("%.1f / %.1f / %.1f / %.1f deg", std::fabs(c[0].mLean), std::fabs(c[1].mLean),
+                         std::fabs(c[2].mLean), std::fabs(c[3].mLean)),
+                  leanPass);
+        table.Add("radius (side slip) at those speeds", "16 / 36 / 73 / 129 m", "+-20 %, slip < 4 mph",
+                  Format("%.0f (%.1f) / %.0f (%.1f) / %.0f (%.1f) / %.0f (%.1f) m (mph)", c[0].mRadius, c[0].mSlip,
+                         c[1].mRadius, c[1].mSlip, c[2].mRadius, c[2].mSlip, c[3].mRadius, c[3].mSlip),
+                  radiusPass);
+        const sCorner& r = c[1];
+        table.Add("at 60 mph: to 90 % lean / side to side / upright", "0.5-0.6 / 0.8-1.0 / 0.5-0.6 s",
+                  "< 0.8 / < 1.3 / < 0.9 s", Format("%.2f / %.2f / %.2f s", r.mToLean, r.mSideToSide, r.mUpright),
+                  r.mToLean < 0.8f && r.mSideToSide < 1.3f && r.mUpright < 0.9f && !r.mCrashed);
+    }
+
+    {
+        bool crashed = a.mCrashed;
+        const float back = Pitch(-1.0f, crashed);
+        table.Add("pitch at full throttle, tucked / back", "3 / 18 deg", "< 6 / 10-35, no crash",
+                  Format("%.1f / %.1f deg", a.mMaxPitch, back),
+                  a.mMaxPitch < 6.0f && InBand(back, 10.0f, 35.0f) && !crashed);
+    }
+
+    {
+        bool crashed = false;
+        const float track = Terminal(eSurface::Track, crashed);
+        const float grass = Terminal(eSurface::Grass, crashed);
+        const float gravel = Terminal(eSurface::Gravel, crashed);
+        table.Add("terminal speed on grass / gravel (mph)", "101 / 45", "falling in that order",
+                  Format("%.1f / %.1f (track %.1f)", grass, gravel, track),
+                  track > grass && grass > gravel && gravel > 0.0f && !crashed);
+    }
+
+    {
+        const float mph = Reverse();
+        table.Add("reverse (mph)", "4.0", "+-0.3", Format("%.2f", -mph), InBand(-mph, 3.7f, 4.3f));
+    }
+
+    {
+        int crashes = 0;
+        bool broken = false;
+        RandomInput(crashes, broken);
+        table.Add("100 x 60 s of random digital input", "0 crashes, no NaN", "no NaN, < 10 crashes",
+                  Format("%d crashes, %s", crashes, broken ? "NaN or fell through" : "no NaN"),
+                  !broken && crashes < 10);
+    }
+    return table.mRows;
+}
+
+std::string FormatTable(const std::vector<sBenchRow>& rows)
+{
+    size_t widths[4] = {7, 16, 6, 8};
+    for (const sBenchRow& r : rows)
+    {
+        widths[0] = std::max(widths[0], r.mMeasure.size());
+        widths[1] = std::max(widths[1], r.mModel.size());
+        widths[2] = std::max(widths[2], r.mBand.size());
+        widths[3] = std::max(widths[3], r.mMeasured.size());
+    }
+    auto line = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d,
+                    const char* verdict) {
+        return Format("%-*s | %-*s | %-*s | %-*s | %s\n", static_cast<int>(widths[0]), a.c_str(),
+                      static_cast<int>(widths[1]), b.c_str(), static_cast<int>(widths[2]), c.c_str(),
+                      static_cast<int>(widths[3]), d.c_str(), verdict);
+    };
+    std::string out = line("measure", "simplified model", "accept", "measured", "");
+    for (const sBenchRow& r : rows)
+        out += line(r.mMeasure, r.mModel, r.mBand, r.mMeasured, r.mPass ? "ok" : "OUT");
+    return out;
+}
+
+bool AllPass(const std::vector<sBenchRow>& rows)
+{
+    return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const sBenchRow& r) { return r.mPass; });
+}
+
+} // namespace RideBench
