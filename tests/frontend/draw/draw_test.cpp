@@ -3,6 +3,7 @@
 
 #include "frontend/draw/colour.h"
 #include "frontend/draw/menu_space.h"
+#include "frontend/draw/shapes.h"
 #include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
 
@@ -132,5 +133,36 @@ TEST(Draw2D, SafeAreaKeepsItsMargins)
     EXPECT_FLOAT_EQ(br.y, 0.75f - kTitleSafeMargin * 0.75f);
     ScreenRect(false, tl, br);
     EXPECT_FLOAT_EQ(br.x, 1.0f);
+}
+} // namespace
+
+namespace
+{
+TEST(Shapes, SlantedEdgeStepsAndClamps)
+{
+    SetSlantOrigin({0.5f, 0.1f});
+    EXPECT_FLOAT_EQ(SlantStepTo(0.2f, 0.0f, 1.0f), 0.5f);
+    EXPECT_FLOAT_EQ(SlantPoint().x, 0.5f - 0.1f * kSlantPerHeight);
+    SlantStepTo(5.0f, 0.2f, 1.0f);
+    EXPECT_FLOAT_EQ(SlantPoint().x, 0.2f) << "clamped";
+    SlantAt(0.3f, 0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(SlantPoint().x, 0.5f - 0.2f * kSlantPerHeight) << "measured from the origin";
+    EXPECT_FLOAT_EQ(SlantOffset({0, 0.1f}, {0, 0.3f}), 0.2f * kSlantPerHeight);
+}
+
+TEST(Shapes, PaletteFindsItsOwnCellsAndBlackInTheGreyRamp)
+{
+    int32_t row = -1, column = -1;
+    PaletteNearest(Colour(0, 0, 0, 255), row, column);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(column, 15);
+    for (int32_t j = 0; j < 15; ++j)
+        EXPECT_NE(PaletteColour(0, j), Colour(0, 0, 0, 255)) << j;
+    const int32_t cells[][2] = {{3, 4}, {9, 0}, {6, 14}, {5, 15}};
+    for (const auto& c : cells)
+    {
+        PaletteNearest(PaletteColour(c[0], c[1]), row, column);
+        EXPECT_EQ(PaletteColour(row, column), PaletteColour(c[0], c[1]));
+    }
 }
 } // namespace

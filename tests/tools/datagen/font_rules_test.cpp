@@ -4,6 +4,7 @@
 #include "../../render/render_test_support.h"
 
 #include "fonts/font_raster.h"
+#include "frontend/draw/shapes.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/font.h"
 #include "frontend/text/font_writer.h"
@@ -201,6 +202,9 @@ TEST(FontPixels, ALineOfBuiltTextIsCrisp)
     const TextStyle red = TextStyle::Init(28.0f, ColourRed);
     DrawTextInBox({0.02f, 0.3f}, {0.6f, 0.5f}, red, "A wrapped caption that is too long for one line of its box",
                   TextFlags::kWrap);
+    DrawRoundBox({0.7f, 0.3f}, {0.95f, 0.45f}, ColourBlue, 0);
+    DrawThickLine({0.7f, 0.55f}, {0.95f, 0.7f}, 0.004f, ColourGreen, 0);
+    DrawScrollArrow({0.8f, 0.05f}, ArrowDirection::kUp, 0.0f);
     UIBatch::End();
     const RenderTest::sPixels pixels = RenderTest::ReadBack(device);
     device.EndScene();
@@ -227,6 +231,7 @@ TEST(FontPixels, ALineOfBuiltTextIsCrisp)
             redInk += ((c >> 16) & 0xFF) > 200 && (c & 0xFF) < 80;
         }
     EXPECT_GT(redInk, 300u) << "the wrapped caption is drawn in its colour";
+    EXPECT_EQ(pixels.At(420, 192) & 0xFFFFFF, 0x0000FFu) << "untextured shapes after text";
     FreePrimitiveBatch();
 }
 } // namespace
