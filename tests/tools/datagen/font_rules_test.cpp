@@ -1,6 +1,7 @@
 // The fonts the builder renders, checked against the rules the game's text code relies on, and one line of
 // text drawn with a built font through the real font files on Mesa's software renderer, read back.
 
+#include "../../render/legacy/transform_shaders.h"
 #include "../../render/render_test_support.h"
 
 #include "fonts/font_raster.h"
@@ -111,39 +112,6 @@ TEST(FontRules, ReadoutsCarrySegmentDigitsAndColonAt341)
     EXPECT_EQ(Coverage(a, ' '), 0u);
 }
 
-/// Stands in for the legacy shader set: one vertex program that applies the legacy world-view-projection.
-class cTransformShaders : public ILegacyShaders
-{
-public:
-    explicit cTransformShaders(Gfx::IDevice& device) : mDevice(device)
-    {
-        std::string log;
-        mProgram = device.CreateVertexProgram(R"(
-void main()
-{
-    gl_Position = vec4(kvInPosition.xyz, 1.0) * kvRows(0);
-    kvColour0 = kvInColour0;
-    kvTex0 = kvInTexCoord0;
-}
-)",
-                                              &log);
-        EXPECT_NE(mProgram, nullptr) << log;
-    }
-    void SelectVertexShader(uint32_t) override
-    {
-        Matrix44 transposed;
-        LegacyTransforms().mWorldViewProjection.Transpose(transposed);
-        mDevice.SetVertexProgram(mProgram.get());
-        mDevice.SetVertexFloats(0, &transposed[0].x, 4);
-    }
-    void SelectPixelShader(uint32_t) override {}
-    void ResetFrameCaches() override {}
-
-private:
-    Gfx::IDevice& mDevice;
-    std::unique_ptr<Gfx::cVertexProgram> mProgram;
-};
-
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary);
@@ -156,7 +124,7 @@ TEST(FontPixels, ALineOfBuiltTextIsCrisp)
     RenderTest::cRendererScope renderer(true, kWidth, kHeight);
     RENDER_REQUIRE_GL(renderer);
     Gfx::IDevice& device = renderer.Gfx();
-    cTransformShaders shaders(device);
+    RenderTest::cTransformShaders shaders(device);
     SetLegacyShaders(&shaders);
     LegacyDeviceSettings().mPixelShader.Set(false);
     CheckTextureLoadFormats();
