@@ -64,6 +64,39 @@ void ForEachEntry(LuaState& state, const char* table, F&& callback)
     state.Leave();
 }
 
+/// The record at an index, or null past the table's end.
+template <class T>
+const T* RecordAt(const std::vector<std::unique_ptr<T>>& table, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)].get() : nullptr;
+}
+
+/// The index of the first record whose key is the text (exact, case-sensitive); 0 when none.
+template <class T>
+int IndexOfKey(const std::vector<std::unique_ptr<T>>& table, const char* key)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        if (std::strcmp(table[i]->mKey.Text(), key) == 0)
+            return static_cast<int>(i);
+    return 0;
+}
+
+Scripting::Spaghetto Pooled(const std::string& text);
+
+/// Reads every entry of a table into a keyed record, with the tweak prefix base + key when the entry
+/// asks for it.
+template <class C, class T>
+void LoadKeyed(LuaState& state, const char* table, const char* prefixBase, std::vector<std::unique_ptr<T>>& into)
+{
+    ForEachEntry(state, table, [&](LuaObject& key, const std::string& text) {
+        auto record = std::make_unique<T>();
+        record->mKey = Pooled(text);
+        const std::string prefix = prefixBase + text;
+        Fill<C>(state, key, *record, IsTweakable(state, key) ? prefix.c_str() : nullptr);
+        into.push_back(std::move(record));
+    });
+}
+
 std::unique_ptr<Scripting::LuaScript> OpenScript(const char* name)
 {
     std::unique_ptr<Scripting::LuaScript> script = Scripting::CallScriptLookupHook(name);
@@ -125,6 +158,19 @@ void InstallIndexedTypes()
 
 } // namespace
 
+/// Loads the script of that name and reads its table of the same name.
+template <class C, class T>
+bool LoadScriptTable(const char* name, const char* prefixBase, std::vector<std::unique_ptr<T>>& into)
+{
+    Reset(into);
+    auto script = OpenScript(name);
+    if (!script)
+        return false;
+    DeclareFields<T>();
+    LoadKeyed<C>(script->State(), name, prefixBase, into);
+    return true;
+}
+
 sGameTables& GameTables()
 {
     static sGameTables tables;
@@ -135,39 +181,13 @@ sGameTables& GameTables()
 
 bool LoadTeams()
 {
-    auto& teams = Reset(GameTables().mTeams);
-    auto script = OpenScript("teams");
-    if (!script)
-        return false;
-    DeclareFields<TeamData>();
-    LuaState& state = script->State();
-    ForEachEntry(state, "teams", [&](LuaObject& key, const std::string& text) {
-        auto team = std::make_unique<TeamData>();
-        team->mKey = Pooled(text);
-        const std::string prefix = "teams/" + text;
-        Fill<TeamDataConstructor>(state, key, *team, IsTweakable(state, key) ? prefix.c_str() : nullptr);
-        teams.push_back(std::move(team));
-    });
-    return true;
+    return LoadScriptTable<TeamDataConstructor>("teams", "teams/", GameTables().mTeams);
 }
 
 bool LoadBikeModels()
 {
-    auto& bikes = Reset(GameTables().mBikes);
     GameTables().mCategories.clear();
-    auto script = OpenScript("bikes");
-    if (!script)
-        return false;
-    DeclareFields<BikeModelData>();
-    LuaState& state = script->State();
-    ForEachEntry(state, "bikes", [&](LuaObject& key, const std::string& text) {
-        auto bike = std::make_unique<BikeModelData>();
-        bike->mKey = Pooled(text);
-        const std::string prefix = "bikes/" + text;
-        Fill<BikeModelDataConstructor>(state, key, *bike, IsTweakable(state, key) ? prefix.c_str() : nullptr);
-        bikes.push_back(std::move(bike));
-    });
-    return true;
+    return LoadScriptTable<BikeModelDataConstructor>("bikes", "bikes/", GameTables().mBikes);
 }
 
 bool LoadRiders()
@@ -269,28 +289,10 @@ bool LoadLiveryTables()
         state.Leave();
         liveries.push_back(std::move(livery));
     });
-    const auto looks = [&](const char* table, auto& into) {
-        ForEachEntry(state, table, [&](LuaObject& key, const std::string& text) {
-            auto look = std::make_unique<RiderLiveryData>();
-            look->mKey = Pooled(text);
-            const std::string prefix = "riders/" + text;
-            Fill<RiderLiveryDataConstructor>(state, key, *look, IsTweakable(state, key) ? prefix.c_str() : nullptr);
-            into.push_back(std::move(look));
-        });
-    };
-    looks("kv_riders", tables.mKvRiderLooks);
-    looks("extreme_riders", tables.mExtremeRiderLooks);
-    const auto helmets = [&](const char* table, auto& into) {
-        ForEachEntry(state, table, [&](LuaObject& key, const std::string& text) {
-            auto helmet = std::make_unique<HelmetData>();
-            helmet->mKey = Pooled(text);
-            const std::string prefix = "riders/helmets/" + text;
-            Fill<HelmetDataConstructor>(state, key, *helmet, IsTweakable(state, key) ? prefix.c_str() : nullptr);
-            into.push_back(std::move(helmet));
-        });
-    };
-    helmets("racer_helmets", tables.mRacerHelmets);
-    helmets("sf_helmets", tables.mFighterHelmets);
+    LoadKeyed<RiderLiveryDataConstructor>(state, "kv_riders", "riders/", tables.mKvRiderLooks);
+    LoadKeyed<RiderLiveryDataConstructor>(state, "extreme_riders", "riders/", tables.mExtremeRiderLooks);
+    LoadKeyed<HelmetDataConstructor>(state, "racer_helmets", "riders/helmets/", tables.mRacerHelmets);
+    LoadKeyed<HelmetDataConstructor>(state, "sf_helmets", "riders/helmets/", tables.mFighterHelmets);
     // Brands and logos are never tweakable.
     ForEachEntry(state, "brands", [&](LuaObject& key, const std::string& text) {
         if (tables.mBrands.size() >= kMaxBrands)
@@ -372,20 +374,12 @@ int FindTrackByIndex(int index, GameType type)
 
 int FindTeamIndex(const char* key)
 {
-    const auto& teams = GameTables().mTeams;
-    for (size_t i = 0; i < teams.size(); ++i)
-        if (std::strcmp(teams[i]->mKey.Text(), key) == 0)
-            return static_cast<int>(i);
-    return 0;
+    return IndexOfKey(GameTables().mTeams, key);
 }
 
 int FindBikeModelIndex(const char* key)
 {
-    const auto& bikes = GameTables().mBikes;
-    for (size_t i = 0; i < bikes.size(); ++i)
-        if (std::strcmp(bikes[i]->mKey.Text(), key) == 0)
-            return static_cast<int>(i);
-    return 0;
+    return IndexOfKey(GameTables().mBikes, key);
 }
 
 int FindOrAddBikeCategory(const char* name)
@@ -403,37 +397,27 @@ int FindOrAddBikeCategory(const char* name)
 
 const BikeModelData* GetBikeModelData(int index)
 {
-    const auto& bikes = GameTables().mBikes;
-    return index >= 0 && static_cast<size_t>(index) < bikes.size() ? bikes[static_cast<size_t>(index)].get() : nullptr;
+    return RecordAt(GameTables().mBikes, index);
 }
 
 const BuiltInRiderData* GetBuiltInRiderData(int index)
 {
-    const auto& riders = GameTables().mRiders;
-    return index >= 0 && static_cast<size_t>(index) < riders.size() ? riders[static_cast<size_t>(index)].get()
-                                                                    : nullptr;
+    return RecordAt(GameTables().mRiders, index);
 }
 
 const TeamData* GetTeamData(int index)
 {
-    const auto& teams = GameTables().mTeams;
-    return index >= 0 && static_cast<size_t>(index) < teams.size() ? teams[static_cast<size_t>(index)].get() : nullptr;
+    return RecordAt(GameTables().mTeams, index);
 }
 
 const BikeLiveryData* GetBikeLiveryData(int index)
 {
-    const auto& liveries = GameTables().mBikeLiveries;
-    return index >= 0 && static_cast<size_t>(index) < liveries.size() ? liveries[static_cast<size_t>(index)].get()
-                                                                      : nullptr;
+    return RecordAt(GameTables().mBikeLiveries, index);
 }
 
 int FindBikeLiveryIndex(const char* key)
 {
-    const auto& liveries = GameTables().mBikeLiveries;
-    for (size_t i = 0; i < liveries.size(); ++i)
-        if (std::strcmp(liveries[i]->mKey.Text(), key) == 0)
-            return static_cast<int>(i);
-    return 0;
+    return IndexOfKey(GameTables().mBikeLiveries, key);
 }
 
 const char* CountryCode(int index)

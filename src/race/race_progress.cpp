@@ -182,22 +182,31 @@ bool RanksAhead(const sRaceProgress& a, const sRaceProgress& b)
 
 } // namespace
 
-void UpdateStandings(std::vector<sRaceProgress>& bikes, std::vector<int>& order)
+void UpdateStandings(const std::vector<sRaceProgress*>& bikes, std::vector<int>& order)
 {
     order.resize(bikes.size());
     for (size_t i = 0; i < bikes.size(); ++i)
         order[i] = static_cast<int>(i);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return RanksAhead(bikes[static_cast<size_t>(a)], bikes[static_cast<size_t>(b)]);
+        return RanksAhead(*bikes[static_cast<size_t>(a)], *bikes[static_cast<size_t>(b)]);
     });
     for (size_t place = 0; place < order.size(); ++place)
     {
-        sRaceProgress& bike = bikes[static_cast<size_t>(order[place])];
+        sRaceProgress& bike = *bikes[static_cast<size_t>(order[place])];
         bike.mPosition = static_cast<int32_t>(place);
         if (!bike.mClassified)
             bike.mClassification = static_cast<int32_t>(place);
         bike.mClassified = bike.mFinished;
     }
+}
+
+void UpdateStandings(std::vector<sRaceProgress>& bikes, std::vector<int>& order)
+{
+    std::vector<sRaceProgress*> pointers;
+    pointers.reserve(bikes.size());
+    for (sRaceProgress& bike : bikes)
+        pointers.push_back(&bike);
+    UpdateStandings(pointers, order);
 }
 
 int32_t GapToBike(const sRaceProgress& ahead, const sRaceProgress& bike)

@@ -88,6 +88,7 @@ void StepProgress(sRaceProgress& bike, uint16_t lapPosition, bool offTrack, int3
 
 /// Sorts the bikes into the running order and sets their positions; finished bikes keep their
 /// classification. The order is written leader first into order (indices into bikes).
+void UpdateStandings(const std::vector<sRaceProgress*>& bikes, std::vector<int>& order);
 void UpdateStandings(std::vector<sRaceProgress>& bikes, std::vector<int>& order);
 /// Race steps behind the leader at the last timing point that this bike has reached; 0 for the leader
 /// or when the leader has no time there.

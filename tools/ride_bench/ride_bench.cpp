@@ -1,5 +1,6 @@
 #include "ride_bench.h"
 
+#include "physics/bike/bike_readback.h"
 #include "physics/bike/handling_vars.h"
 #include "ride_scene.h"
 
@@ -57,13 +58,18 @@ sAcceleration Accelerate()
     return out;
 }
 
-/// Speed after a minute at full throttle in a rider position; km/h.
-float TopSpeed(float riderPos, float expThrottle, float& expected)
+/// Speed after a minute at full throttle in a rider position, and the speedometer's reading of it; km/h.
+float TopSpeed(float riderPos, float expThrottle, float& expected, float& speedometer)
 {
     cRideScene scene(eSurface::Track, eControllerKind::Human, expThrottle);
     KvBike& bike = scene.Bike();
+    Vector3 last = bike.mPosition;
     for (int tick = 0; tick < 60 * kSeconds; ++tick)
+    {
+        last = bike.mPosition;
         scene.Step(1.0f, 0.0f, 0.0f, riderPos);
+    }
+    speedometer = DisplaySpeed(SpeedometerMph(bike.mPosition - last), true);
     const float factor = riderPos > 0.5f ? 1.0f : (riderPos > -0.5f ? 0.9f : 0.8f);
     expected = (bike.mTopSpeedCap - gPhysBikeTweakVars.mSlipStream.mSpeedGain.Value()) * factor;
     return bike.mGroundVelocity.z * kKmh;
@@ -300,16 +306,16 @@ std::vector<sBenchRow> RunRideBench()
         // Half the rider's throttle experience: 5 x 0.729 km/h on the top speed.
         float expected[3] = {};
         const float riderPos[3] = {1.0f, 0.0f, -1.0f};
-        float kmh[3] = {};
+        float kmh[3] = {}, speedometer[3] = {};
         bool pass = true;
         for (int i = 0; i < 3; ++i)
         {
-            kmh[i] = TopSpeed(riderPos[i], 50.0f, expected[i]);
+            kmh[i] = TopSpeed(riderPos[i], 50.0f, expected[i], speedometer[i]);
             pass = pass && InBand(kmh[i], expected[i] * 0.99f, expected[i] * 1.01f);
         }
-        table.Add("top speed tucked / neutral / back (km/h)", "293.6 / 264.1 / 234.9",
+        table.Add("top speed tucked / neutral / back (km/h)", "293.6 / 264.1 / 234.9 (speedometer 338)",
                   Format("+-1 %% of %.1f / %.1f / %.1f", expected[0], expected[1], expected[2]),
-                  Format("%.1f / %.1f / %.1f", kmh[0], kmh[1], kmh[2]), pass);
+                  Format("%.1f / %.1f / %.1f (speedometer %.0f)", kmh[0], kmh[1], kmh[2], speedometer[0]), pass);
     }
 
     {

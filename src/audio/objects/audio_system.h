@@ -51,7 +51,8 @@ class cAudioSystem
 {
 public:
     explicit cAudioSystem(const cAudioSystemConfig& config);
-    /// Deletes the processors and the whole tree, then the event system.
+    /// Deletes the whole tree and the processors, then the event system. The event-pool registry, whose
+    /// instances play from the event system, must be gone before.
     ~cAudioSystem();
     cAudioSystem(const cAudioSystem&) = delete;
     cAudioSystem& operator=(const cAudioSystem&) = delete;

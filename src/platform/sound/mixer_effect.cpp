@@ -3,6 +3,7 @@
 #include <FAPOBase.h>
 
 #include <atomic>
+#include <thread>
 
 namespace Sound
 {
@@ -14,6 +15,7 @@ struct sMixerEffect
     FAPOBase mBase; // first: the mixer sees the object as its base
     std::atomic<IEffect*> mInner{nullptr};
     std::atomic<uint32_t> mChannels{0};
+    std::atomic<uint32_t> mBusy{0}; ///< Runs of Process under way, so that Bind can wait them out
 };
 
 const FAPORegistrationProperties& Properties()
@@ -51,11 +53,14 @@ void Process(void* fapo, uint32_t inputCount, const FAPOProcessBufferParameters*
     // In place: input and output share one buffer.
     outputs[0].BufferFlags = inputs[0].BufferFlags;
     outputs[0].ValidFrameCount = inputs[0].ValidFrameCount;
-    IEffect* inner = effect->mInner.load(std::memory_order_acquire);
-    if (!enabled || !inner || inputs[0].BufferFlags == FAPO_BUFFER_SILENT)
+    if (!enabled || inputs[0].BufferFlags == FAPO_BUFFER_SILENT)
         return;
-    inner->Process(static_cast<float*>(inputs[0].pBuffer), inputs[0].ValidFrameCount,
-                   effect->mChannels.load(std::memory_order_relaxed));
+    // Counted before the effect is read: Bind, which stores first and counts after, then sees this run.
+    effect->mBusy.fetch_add(1);
+    if (IEffect* inner = effect->mInner.load())
+        inner->Process(static_cast<float*>(inputs[0].pBuffer), inputs[0].ValidFrameCount,
+                       effect->mChannels.load(std::memory_order_relaxed));
+    effect->mBusy.fetch_sub(1);
 }
 
 void Destroy(void* fapo)
@@ -77,7 +82,11 @@ FAPO* CreateMixerEffect()
 
 void BindMixerEffect(FAPO* effect, IEffect* inner)
 {
-    reinterpret_cast<sMixerEffect*>(effect)->mInner.store(inner, std::memory_order_release);
+    auto* mixerEffect = reinterpret_cast<sMixerEffect*>(effect);
+    mixerEffect->mInner.store(inner);
+    // The old effect may be destroyed once this returns: wait until the mixer has left it.
+    while (mixerEffect->mBusy.load() != 0)
+        std::this_thread::yield();
 }
 
 } // namespace Sound

@@ -9,7 +9,8 @@ namespace Sound
 {
 
 /// A new effect object with one reference, which the caller gives up once a voice holds it. `Bind` changes
-/// the game effect it runs; null lets the sound pass unchanged.
+/// the game effect it runs; null lets the sound pass unchanged. When `Bind` returns, the mixer no longer
+/// runs the effect bound before.
 FAPO* CreateMixerEffect();
 void BindMixerEffect(FAPO* effect, IEffect* inner);
 

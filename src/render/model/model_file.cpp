@@ -81,9 +81,6 @@ cModelFile::~cModelFile()
 {
     // Items point at renderables: the entries go first.
     ReserveRenderItems(0);
-    mRenderables.clear();
-    mGeometries.clear();
-    mVertexData.clear();
 }
 
 void cModelFile::TakeManagers(Pigmo2::cTextureManager* textures, Pigmo2::cMaterialComboManager* materials)
@@ -119,6 +116,14 @@ bool cModelFile::Load(std::string_view name)
 {
     char path[512];
     StrFormat(path, sizeof(path), "%s.%s", std::string(name).c_str(), kModelFileExtension);
+    // A model read again starts afresh.
+    ReserveRenderItems(0);
+    mRenderables.clear();
+    mGeometries.clear();
+    mVertexData.clear();
+    mBox = ZeroBox();
+    mSphere = {};
+    mPackedCount = false;
     Loader loader;
     if (!loader.OpenQuiet(path) || !CheckTagAndVersion(loader, kModelFileTag, kModelFileVersion))
         return false;

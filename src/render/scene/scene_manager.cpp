@@ -1,7 +1,9 @@
 #include "render/scene/scene_manager.h"
 
 #include "render/bucket/view.h"
-#include "render/device/render_device.h"
+#include "render/resources/current_device.h"
+
+#include "platform/gfx/device.h"
 
 #include "core/debug_output.h"
 #include "core/maths/vector4.h"
@@ -46,9 +48,10 @@ Box3 ComputeScreenRect(const cSceneObject& object, Pigmo2::cView& view)
         }
         rect.AddPoint(clip.x, clip.y, clip.z);
     }
-    const cRenderDevice* device = cRenderDevice::Current();
-    const float width = device ? float(device->Width()) : 0.0f;
-    const float height = device ? float(device->Height()) : 0.0f;
+    Gfx::IDevice* device = CurrentGfxDevice();
+    const Gfx::cTexture* back = device ? device->BackBuffer() : nullptr;
+    const float width = back ? float(back->Width()) : 0.0f;
+    const float height = back ? float(back->Height()) : 0.0f;
     const float minX = std::clamp(rect.mMin.x, -1.0f, 1.0f), maxX = std::clamp(rect.mMax.x, -1.0f, 1.0f);
     const float minY = std::clamp(rect.mMin.y, -1.0f, 1.0f), maxY = std::clamp(rect.mMax.y, -1.0f, 1.0f);
     Box3 pixels;
