@@ -18,6 +18,8 @@ struct sShapeTweaks
 {
     FloatTweakVariable mArrowAngle{1.0f, "ui/menus/arrows/2: untextured arrow angle", 0.0f, 1.0f};
     FloatTweakVariable mArrowSize{0.01f, "ui/menus/arrows/2: untextured arrow size", 0.0f, 0.05f};
+    BoolTweakVariable mShowSplinePoints{false, "ui/spline/debug_show_points"};
+    FloatTweakVariable mBarGap{-0.02f, "ui/value_bar/xgap", -0.02f, 0.02f};
     FloatTweakVariable mPaletteBrightness{255.0f, "frontend/create_rider_screen/col_select_brightness"};
     FloatTweakVariable mPaletteSaturation{0.76f, "frontend/create_rider_screen/col_select_saturation"};
     FloatTweakVariable mPaletteIntensity{0.75f, "frontend/create_rider_screen/col_select_intensity"};
@@ -334,4 +336,67 @@ void DrawPalette(MenuPoint topLeft, float width, int32_t selectedRow, int32_t se
         }
     const MenuPoint tl{topLeft.x + float(selectedColumn) * cell, topLeft.y + float(selectedRow) * cell};
     DrawRoundedOutline(tl, {tl.x + cell, tl.y + cell}, ColourSelectYellow, Colour(0, 0, 0, 100));
+}
+
+void DrawTrackMap(const TrackOutline& outline, MenuPoint position, float scale, int32_t first, int32_t last,
+                  float angle, Colour centreColour, Colour edgeColour, uint32_t flags)
+{
+    const int32_t count = outline.count;
+    if (!outline.points || !outline.normals || count < 2 || first < 0 || first >= count || last < 0 || last >= count)
+        return;
+    MenuPoint centre[kMaxTrackMapPoints], left[kMaxTrackMapPoints], right[kMaxTrackMapPoints];
+    const float c = std::cos(angle), s = std::sin(angle), k = scale * outline.scale;
+    int32_t n = 0;
+    for (int32_t i = first;; i = (i + 1) % count)
+    {
+        if (n == kMaxTrackMapPoints)
+            break;
+        MenuPoint p = outline.points[i], nrm = outline.normals[i];
+        if (angle != 0.0f)
+        {
+            p = {p.x * c - p.y * s, p.x * s + p.y * c};
+            nrm = {nrm.x * c - nrm.y * s, nrm.x * s + nrm.y * c};
+        }
+        if (flags & TrackMapFlags::kMirror)
+            p.x = -p.x, nrm.x = -nrm.x;
+        const MenuPoint m{position.x + p.x * k, position.y + p.y * k};
+        centre[n] = m;
+        left[n] = {m.x - nrm.x * 0.0027f, m.y - nrm.y * 0.0027f};
+        right[n] = {m.x + nrm.x * 0.0027f, m.y + nrm.y * 0.0027f};
+        ++n;
+        if (i == last)
+            break;
+    }
+    const uint32_t strip = (flags & TrackMapFlags::kOpen) ? 0u : LineFlags::kClosed;
+    Colour edgeClear = edgeColour, centreClear = centreColour;
+    edgeClear.a = 0;
+    centreClear.a = 0;
+    DrawSoftLineStrip(left, n, 0.0005f, 0.003f, edgeColour, edgeClear, edgeClear, strip);
+    DrawSoftLineStrip(right, n, 0.0005f, 0.003f, edgeColour, edgeClear, edgeClear, strip);
+    DrawSoftLineStrip(centre, n, 0.0017f, 0.002f, centreColour, centreClear, centreClear, strip);
+    if (gShapes.mShowSplinePoints.Value())
+        for (int32_t i = 0; i < n; ++i)
+            DrawRect({centre[i].x - 0.001f, centre[i].y - 0.001f}, {centre[i].x + 0.001f, centre[i].y + 0.001f},
+                     ColourRed);
+}
+
+void DrawTrackMapWhole(const TrackOutline& outline, MenuPoint position, float scale, float angle, uint32_t flags)
+{
+    DrawTrackMap(outline, position, scale, 0, outline.count - 1, angle, ColourWhite, ColourBlack, flags);
+}
+
+void DrawBarDivisions(MenuPoint topLeft, int32_t count, MenuPoint bottomRight, int32_t firstIndex, int32_t total,
+                      Colour colour, bool slanted, const Texture* texture)
+{
+    if (total <= 0 || count <= 0)
+        return;
+    const float gap = gShapes.mBarGap.Value();
+    const float f = ((bottomRight.x - topLeft.x) - float(total) * gap) / float(total);
+    if (!(f > 0.0f))
+        return;
+    const float height = bottomRight.y - topLeft.y;
+    const float shift = slanted ? height * kSlantPerHeight * 0.5f : 0.0f;
+    float x = topLeft.x + float(firstIndex) * (f + gap) + shift;
+    for (int32_t i = 0; i < count; ++i, x += f + gap)
+        DrawSprite({x, topLeft.y}, {x + f, bottomRight.y}, texture, colour, 0);
 }

@@ -56,6 +56,34 @@ void DrawSoftLine(MenuPoint from, MenuPoint to, float halfWidth, float fade, Col
 void DrawRoundedOutline(MenuPoint topLeft, MenuPoint bottomRight, Colour colour, Colour edgeColour);
 void DrawSelectionOutline(MenuPoint topLeft, MenuPoint bottomRight);
 
+/// A track's outline for maps: points and their unit normals in outline units, turned into menu units by
+/// scale and then by the caller's scale.
+struct TrackOutline
+{
+    const MenuPoint* points = nullptr;
+    const MenuPoint* normals = nullptr;
+    int32_t count = 0;
+    float scale = 1.0f;
+};
+
+namespace TrackMapFlags
+{
+constexpr uint32_t kMirror = 0x1;
+constexpr uint32_t kOpen = 0x2;
+} // namespace TrackMapFlags
+
+/// The most points one map drawing takes; a longer range is cut there.
+inline constexpr int32_t kMaxTrackMapPoints = 512;
+
+/// Points first to last (wrapping at the end of the outline) as a white line with black edges.
+void DrawTrackMap(const TrackOutline& outline, MenuPoint position, float scale, int32_t first, int32_t last,
+                  float angle, Colour centreColour, Colour edgeColour, uint32_t flags);
+void DrawTrackMapWhole(const TrackOutline& outline, MenuPoint position, float scale, float angle, uint32_t flags);
+
+/// count divisions from firstIndex of total across the box; nothing when the gaps leave no room.
+void DrawBarDivisions(MenuPoint topLeft, int32_t count, MenuPoint bottomRight, int32_t firstIndex, int32_t total,
+                      Colour colour, bool slanted, const Texture* texture);
+
 inline constexpr int32_t kPaletteRows = 10;
 inline constexpr int32_t kPaletteColumns = 16;
 Colour PaletteColour(int32_t row, int32_t column);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 TEST(Draw2D, ClipsQuadsAndMovesTextureCoordinatesInProportion)
@@ -164,5 +166,26 @@ TEST(Shapes, PaletteFindsItsOwnCellsAndBlackInTheGreyRamp)
         PaletteNearest(PaletteColour(c[0], c[1]), row, column);
         EXPECT_EQ(PaletteColour(row, column), PaletteColour(c[0], c[1]));
     }
+}
+} // namespace
+
+namespace
+{
+TEST(Shapes, TrackMapsAndBarsRefuseWhatTheyCannotDraw)
+{
+    // Without a batch these only must not read outside their tables or divide by zero.
+    std::vector<MenuPoint> points(2000), normals(2000, MenuPoint{0, 1});
+    for (size_t i = 0; i < points.size(); ++i)
+        points[i] = {float(i) * 0.001f, 0.0f};
+    TrackOutline outline{points.data(), normals.data(), int32_t(points.size()), 1.0f};
+    UIBatch::Reset();
+    UIBatch::Get().locked = true; // a locked batch draws nothing, so no device is needed
+    DrawTrackMapWhole(outline, {0, 0}, 1.0f, 0.5f, 0);
+    DrawTrackMap(outline, {0, 0}, 1.0f, 1990, 5, 0.0f, ColourWhite, ColourBlack, TrackMapFlags::kMirror);
+    DrawTrackMap(outline, {0, 0}, 1.0f, -1, 5000, 0.0f, ColourWhite, ColourBlack, 0);
+    DrawBarDivisions({0, 0}, 5, {0.1f, 0.02f}, 0, 0, ColourWhite, false, nullptr);
+    DrawBarDivisions({0, 0}, 5, {0.01f, 0.02f}, 0, 5, ColourWhite, true, nullptr);
+    UIBatch::Reset();
+    SUCCEED();
 }
 } // namespace
