@@ -8,6 +8,9 @@
 #include "core/thread/worker_manager.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
+#include "game/render/frame_driver.h"
+#include "game/render/render_setup.h"
+#include "game/render/screenshot.h"
 #include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
@@ -20,7 +23,6 @@
 #include "platform/memory/memory.h"
 #include "platform/message_box.h"
 #include "platform/platform.h"
-#include "render/legacy/legacy_device.h"
 #include "storage/files/mounting/mount_table.h"
 #include "storage/files/ves_error.h"
 #include "tweak/debug_console.h"
@@ -173,21 +175,30 @@ void StartConsole()
     TweakVar::sConsoleHooks hooks;
     // The loop ends with code 0 and the normal shut-down follows.
     hooks.mKill = [] { Platform::PostQuit(0); };
+    hooks.mScreenshot = ScreenshotHook();
     hooks.mMemoryStatus = &ConsoleMemoryStatus;
     TweakVar::SetConsoleHooks(std::move(hooks));
     TweakVar::StartConsoleIfEnabled("exe|");
 }
 
-void DrawFrame()
+// Needs the mounted data: the renderer reads the global register file.
+void StartRendering()
 {
-    RenderFrame();
+    sRenderSetupOptions options;
+    if (!gRunOptions.mHeadless)
+        options.mWindow = &gGameWindow;
+    options.mWidth = uint32_t(gWindowMode.mWidth);
+    options.mHeight = uint32_t(gWindowMode.mHeight);
+    options.mWindowed = gWindowMode.mWindowed;
+    options.mScreenshotFolder = gRunOptions.mHome;
+    RenderSetup(options);
 }
 
 void StartGameFlow()
 {
     sStepHooks hooks;
     hooks.mUpdateControllers = &UpdateControllerPorts;
-    hooks.mRequestScreenshot = [] { RenderDeviceFlags |= kDeviceFlagScreenshotRequest; };
+    hooks.mRequestScreenshot = &RequestScreenshot;
     GameStepRunner().SetHooks(hooks);
     ShowLegalScreens();
     // The time spent starting is not caught up.
@@ -234,9 +245,7 @@ int RunGame(int argc, const char* const* argv)
     TweakVar::SetVerbose(gRunOptions.mVerbose);
     TweakVar::ApplyCommandLine(argc, argv);
     SetAlwaysFocused(gRunOptions.mUnattended);
-    // The window is drawn through the graphics device once that is made here; until then it needs no
-    // drawing interface.
-    if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::None))
+    if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::OpenGL))
     {
         Platform::ShowMessageBox("Error", "Korvan could not open its window", Platform::eBoxIcon::Error);
         Platform::Shutdown();
@@ -251,6 +260,7 @@ int RunGame(int argc, const char* const* argv)
         return 1;
     }
 
+    StartRendering();
     StartConsole();
 
     uint32_t processors = 0;
@@ -284,6 +294,7 @@ int RunGame(int argc, const char* const* argv)
         gGameHeap->PopGameLevel();
     DeleteSharedObjects();
     StopControllerPorts();
+    ShutdownRenderSetup();
     gGameWindow.Destroy();
     Platform::Shutdown();
     SysLog("Quitting WinMain()\n");

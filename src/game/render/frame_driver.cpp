@@ -1,0 +1,47 @@
+#include "game/render/frame_driver.h"
+
+#include "game/flow/game_state.h"
+#include "game/render/render_setup.h"
+#include "game/render/screenshot.h"
+#include "render/legacy/legacy_device.h"
+
+#include "core/debug_output.h"
+
+namespace
+{
+void DrawGameFrame()
+{
+    ClearBackBuffer();
+    if (GameDrawFn)
+        GameDrawFn();
+}
+
+// A request taken in this frame is answered from this frame's picture; without a picture it is dropped.
+void TakeScreenshot()
+{
+    RenderDeviceFlags &= ~uint32_t(kDeviceFlagScreenshotRequest);
+    Gfx::IDevice* device = LegacyDevice();
+    if (!RenderSetupDrawsPictures() || !device)
+    {
+        DebugPrintf("Screenshot skipped: nothing is drawn\n");
+        return;
+    }
+    std::string path;
+    if (WriteScreenshot(*device, ScreenshotFolder(), &path))
+        DebugPrintf("Screenshot written to %s\n", path.c_str());
+    else
+        DebugPrintf("Screenshot could not be written into %s\n", ScreenshotFolder().c_str());
+}
+} // namespace
+
+void DrawFrame()
+{
+    // The present clears the request bits of a screen dump, so read them first.
+    const bool screenshot = (RenderDeviceFlags & kDeviceFlagScreenshotRequest) || gScreenDump;
+    // Changing state hands the renderer the state's own draw; the frame wraps it again.
+    SetFrameDrawCallback(&DrawGameFrame);
+    if (!RenderFrame())
+        return;
+    if (screenshot)
+        TakeScreenshot();
+}

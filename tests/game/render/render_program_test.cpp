@@ -1,0 +1,306 @@
+// The running game's render set-up and frame: the window's pictures, the console's screenshots, and the end
+// of a run without a usable OpenGL.
+
+#include "game/render/screenshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
+
+int FreePort()
+{
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+    close(s);
+    return ntohs(address.sin_port);
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::stringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+}
+
+std::vector<fs::path> PngsIn(const fs::path& folder)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".png")
+            found.push_back(entry.path());
+    return found;
+}
+
+struct sPicture
+{
+    uint32_t mWidth = 0;
+    uint32_t mHeight = 0;
+    std::vector<uint8_t> mRgb;
+};
+
+bool DecodePng(const fs::path& path, sPicture& picture)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    picture.mWidth = image.width;
+    picture.mHeight = image.height;
+    picture.mRgb.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, picture.mRgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// Answers without their colour codes.
+class cConsoleClient
+{
+public:
+    ~cConsoleClient()
+    {
+        if (mSocket >= 0)
+            close(mSocket);
+    }
+
+    bool Connect(int port, int seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            mSocket = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(uint16_t(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+                return !WaitForPrompt().empty();
+            close(mSocket);
+            mSocket = -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    std::string Line(const std::string& line)
+    {
+        const std::string bytes = line + "\r\n";
+        send(mSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        return WaitForPrompt();
+    }
+
+private:
+    std::string WaitForPrompt()
+    {
+        std::string text;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            pollfd wait{mSocket, POLLIN, 0};
+            if (poll(&wait, 1, 100) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = recv(mSocket, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            text.append(buffer, size_t(got));
+            if (text.ends_with(":\x1b[0m "))
+                break;
+        }
+        mLastRaw = text;
+        return std::regex_replace(text, std::regex("\x1b\\[[0-9;]*m|\r"), "");
+    }
+
+public:
+    std::string mLastRaw; ///< With the colour codes, which mark error lines red
+
+private:
+    int mSocket = -1;
+};
+
+class RenderProgramTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(kProgram)) << "build the korvan program first";
+        mRoot = fs::temp_directory_path() / ("korvan_render_" + std::to_string(getpid()));
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot / "pcdata");
+        fs::create_directories(mRoot / "home");
+        std::ofstream(mRoot / "pcdata" / "default.global_regs");
+    }
+    void TearDown() override
+    {
+        if (mPid > 0 && kill(mPid, 0) == 0)
+        {
+            kill(mPid, SIGKILL);
+            waitpid(mPid, nullptr, 0);
+        }
+        fs::remove_all(mRoot);
+    }
+
+    static bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+    // environment: NAME=value words set for the program only.
+    void Start(std::vector<std::string> words, const std::vector<std::string>& environment = {})
+    {
+        std::vector<std::string> args = {kProgram, "--data=" + (mRoot / "pcdata").string(), "--home=" + Home()};
+        args.insert(args.end(), words.begin(), words.end());
+        mPid = fork();
+        if (mPid == 0)
+        {
+            for (const std::string& setting : environment)
+                putenv(const_cast<char*>(setting.c_str()));
+            const int err = open((mRoot / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(kProgram.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+
+    std::vector<std::string> ConsoleWords()
+    {
+        mPort = FreePort();
+        return {"telnet=true", "console/port=" + std::to_string(mPort), "console/address=127.0.0.1"};
+    }
+
+    // The exit code, 128 + the signal for a signal, -1 when it is still running.
+    int Wait(int seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (waitpid(mPid, &status, WNOHANG) == mPid)
+            {
+                mPid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    std::string Home() const { return (mRoot / "home").string(); }
+    std::string Stderr() const { return ReadFile(mRoot / "stderr"); }
+
+    fs::path mRoot;
+    pid_t mPid = -1;
+    int mPort = 0;
+};
+
+TEST_F(RenderProgramTest, ScreenshotOfTheWindowIsAWhitePictureInTheHomeFolder)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "no display";
+    Start(ConsoleWords(), {"LIBGL_ALWAYS_SOFTWARE=1"});
+    cConsoleClient client;
+    ASSERT_TRUE(client.Connect(mPort, 30)) << Stderr();
+
+    EXPECT_NE(client.Line("ss").find("Requesting screenshot"), std::string::npos);
+    std::vector<fs::path> shots;
+    for (int i = 0; i < 200 && shots.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shots = PngsIn(Home());
+    }
+    ASSERT_EQ(shots.size(), 1u) << Stderr();
+    EXPECT_EQ(shots[0].filename(), "korvan0000.png") << "a plain name in the home folder";
+    // The next request must not overwrite the first picture.
+    client.Line("ss");
+    for (int i = 0; i < 200 && shots.size() < 2; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        shots = PngsIn(Home());
+    }
+    EXPECT_TRUE(fs::exists(fs::path(Home()) / "korvan0001.png"));
+
+    client.Line("kill");
+    EXPECT_EQ(Wait(30), 0) << Stderr();
+
+    sPicture picture;
+    ASSERT_TRUE(DecodePng(fs::path(Home()) / "korvan0000.png", picture));
+    EXPECT_EQ(picture.mWidth, 640u);
+    EXPECT_EQ(picture.mHeight, 480u);
+    size_t notWhite = 0;
+    for (uint8_t value : picture.mRgb)
+        notWhite += value != 255;
+    EXPECT_EQ(notWhite, 0u) << "the back buffer is cleared to white each frame";
+}
+
+TEST_F(RenderProgramTest, HeadlessScreenshotIsRefusedAndTheRunStillEndsCleanly)
+{
+    std::vector<std::string> words = ConsoleWords();
+    words.push_back("--headless");
+    Start(words);
+    cConsoleClient client;
+    ASSERT_TRUE(client.Connect(mPort, 30)) << Stderr();
+
+    const std::string answer = client.Line("ss");
+    EXPECT_NE(answer.find("No screenshots in this build"), std::string::npos) << answer;
+    EXPECT_NE(client.mLastRaw.find("\x1b[1;31m"), std::string::npos) << "an error line";
+    // Frames keep being drawn (into nothing) while the request would be pending.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    client.Line("kill");
+    EXPECT_EQ(Wait(30), 0) << Stderr();
+    EXPECT_TRUE(PngsIn(Home()).empty());
+    EXPECT_EQ(ReadFile(mRoot / "home" / "korvan.log"), "Shutting down\nQuitting WinMain()\n");
+}
+
+TEST_F(RenderProgramTest, WithoutOpenGl33TheGameEndsWithTheFatalErrorText)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "no display";
+    // The software renderer then offers no 3.3 core context.
+    Start({"--unattended"}, {"LIBGL_ALWAYS_SOFTWARE=1", "MESA_GL_VERSION_OVERRIDE=3.0"});
+    EXPECT_EQ(Wait(30), 1) << "an exit, not a signal: " << Stderr();
+    EXPECT_NE(Stderr().find("Failed to set a video mode"), std::string::npos) << Stderr();
+}
+
+TEST(ScreenshotNames, TheFirstFreeNumberIsTaken)
+{
+    const fs::path folder = fs::temp_directory_path() / ("korvan_shot_names_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    EXPECT_EQ(NextScreenshotName(folder.string()), "korvan0000.png");
+    std::ofstream(folder / "korvan0000.png");
+    std::ofstream(folder / "korvan0002.png");
+    EXPECT_EQ(NextScreenshotName(folder.string()), "korvan0001.png") << "a gap is filled";
+    fs::remove_all(folder);
+}
+
+} // namespace
