@@ -411,6 +411,8 @@ void FlushButtonIcons()
     for (size_t i = 0; i < gQueued; ++i)
     {
         const sQueuedIcon& icon = gQueue[i];
+        if (!icon.texture)
+            continue; // its picture is missing: the slot stays blank
         DrawSpriteUV({icon.x - 0.02f, icon.y - 0.02f}, {icon.x + 0.02f, icon.y + 0.02f}, icon.texture, {0, 0}, {1, 1},
                      Colour(128, 128, 128, icon.alpha), 0);
     }

@@ -3,6 +3,7 @@
 
 #include "../../render/legacy/transform_shaders.h"
 #include "../../render/render_test_support.h"
+#include "../../render/video_environment.h"
 
 #include "fonts/font_raster.h"
 #include "frontend/draw/shapes.h"
