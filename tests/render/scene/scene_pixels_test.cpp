@@ -4,6 +4,7 @@
 #include "../model/model_test_support.h"
 #include "../render_test_support.h"
 #include "../shader/gl_test_device.h"
+#include "../video_environment.h"
 
 #include "render/bucket/view.h"
 #include "render/geometry/draw_primitive.h"
