@@ -145,15 +145,26 @@ int TrackSpline::NearestPoint(const Vector3& position) const
 int TrackSpline::NearestPointNear(const Vector3& position, int start, int maxSteps) const
 {
     const int n = Count();
+    const auto distance = [&](int i) { return (Point(i).mPosition - position).LengthSq(); };
     int best = start;
-    float bestDistance = (Point(start).mPosition - position).LengthSq();
-    for (int step = 1; step <= maxSteps && step < n; ++step)
-        for (int i : {(start + step) % n, (start - step % n + n) % n})
+    float bestDistance = distance(start);
+    // Walk each way while the nodes come closer: the nearest node of the stretch the bike is on.
+    for (int direction : {1, -1})
+    {
+        int at = start;
+        float atDistance = distance(start);
+        for (int step = 0; step < maxSteps && step < n; ++step)
         {
-            const float d = (Point(i).mPosition - position).LengthSq();
-            if (d < bestDistance)
-                best = i, bestDistance = d;
+            const int next = (at + direction + n) % n;
+            const float nextDistance = distance(next);
+            if (!(nextDistance < atDistance))
+                break;
+            at = next;
+            atDistance = nextDistance;
         }
+        if (atDistance < bestDistance)
+            best = at, bestDistance = atDistance;
+    }
     return best;
 }
 
@@ -185,7 +196,7 @@ void TrackSplineTracker::Update(const Vector3& position, int)
     int node;
     const bool near = mSearched && FlatDistance(spline.Point(mSegment).mPosition, position) < kLocalRange;
     if (near)
-        node = spline.NearestPointNear(position, mSegment, kLocalSteps);
+        node = spline.NearestPointNear(position, mSegment, spline.Count());
     else
         node = spline.NearestPoint(position);
     Locate(node, position);

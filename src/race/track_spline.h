@@ -66,7 +66,8 @@ public:
 
     /// The node nearest to a point among all of them.
     int NearestPoint(const Vector3& position) const;
-    /// The nearest node within maxSteps of a start node, walking both ways.
+    /// The nearest node reached from a start node by walking each way, at most maxSteps nodes, while the
+    /// nodes come closer to the point.
     int NearestPointNear(const Vector3& position, int start, int maxSteps) const;
     /// Fraction 0..1 of a point's projection along the segment from node i to node i + 1.
     float FractionAlong(int i, const Vector3& position) const;
@@ -106,7 +107,6 @@ public:
     const TrackSpline& Spline() const { return *mSpline; }
 
     static constexpr float kLocalRange = 200.0f;
-    static constexpr int kLocalSteps = 64; ///< Nodes walked each way by a local search
 
 private:
     void Locate(int node, const Vector3& position);

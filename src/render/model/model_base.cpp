@@ -95,6 +95,12 @@ bool cModelBase::AddRenderItem(Pigmo2::cRenderableBucket* bucket, std::unique_pt
     return true;
 }
 
+void cModelBase::RemoveItemsOf(const Pigmo2::cRenderable* renderable)
+{
+    for (const auto& entry : mEntries)
+        std::erase_if(entry->mItems, [renderable](const auto& item) { return item->mRenderable == renderable; });
+}
+
 void cModelBase::SubmitEntry(const cModelBucketEntry& entry, Pigmo2::cLocalRenderEnv* env, uint32_t exclusionMask) const
 {
     if (!entry.mBucket->mActive)

@@ -16,7 +16,8 @@
 namespace Pigmo2
 {
 class cLocalRenderEnv;
-}
+class cRenderable;
+} // namespace Pigmo2
 
 namespace Model
 {
@@ -58,6 +59,8 @@ public:
     void ReserveRenderItems(uint32_t capacity);
     /// Takes the item; without room for its (bucket, level) the item is dropped and false returned.
     bool AddRenderItem(Pigmo2::cRenderableBucket* bucket, std::unique_ptr<cRenderItem> item, int32_t level);
+    /// Drops the items of a renderable that is being discarded.
+    void RemoveItemsOf(const Pigmo2::cRenderable* renderable);
     /// Null when the table is missing or full.
     cModelBucketEntry* FindOrAddBucketEntry(Pigmo2::cRenderableBucket* bucket, int32_t level);
 

@@ -189,13 +189,10 @@ bool cModelFile::ReadGeometryLayout(Loader& loader, const char* path)
     for (int64_t sum = 0; sum < total;)
     {
         std::unique_ptr<Pigmo2::cRenderable> renderable = CreateRenderable(loader, path);
-        if (!renderable || !ReadRenderItems(loader, renderable.get(), path) ||
-            !renderable->Load(loader, mTextures, mMaterials, table))
-        {
-            if (renderable)
-                DebugPrintf("%s: renderable %u is damaged\n", path, uint32_t(mRenderables.size()));
+        if (!renderable)
             return false;
-        }
+        if (!ReadRenderItems(loader, renderable.get(), path) || !renderable->Load(loader, mTextures, mMaterials, table))
+            return DiscardRenderable(renderable.get(), path);
         sum += int64_t(renderable->GetExtraRecordCount()) + 1;
         mRenderables.push_back(std::move(renderable));
     }
@@ -239,14 +236,18 @@ bool cModelFile::ReadVertexDataLayout(Loader& loader, const char* path)
         renderable->mIndex = int32_t(loader.ReadU32());
         if (!ReadRenderItems(loader, renderable.get(), path) ||
             !renderable->LoadOld(loader, mTextures, mMaterials, table))
-        {
-            DebugPrintf("%s: renderable %u is damaged\n", path, uint32_t(mRenderables.size()));
-            return false;
-        }
+            return DiscardRenderable(renderable.get(), path);
         sum += uint64_t(renderable->GetExtraRecordCount()) + 1;
         mRenderables.push_back(std::move(renderable));
     }
     return true;
+}
+
+bool cModelFile::DiscardRenderable(const Pigmo2::cRenderable* renderable, const char* path)
+{
+    DebugPrintf("%s: renderable %u is damaged\n", path, uint32_t(mRenderables.size()));
+    RemoveItemsOf(renderable);
+    return false;
 }
 
 std::unique_ptr<Pigmo2::cRenderable> cModelFile::CreateRenderable(Loader& loader, const char* path)

@@ -74,6 +74,8 @@ private:
     bool ReadVertexDataLayout(Loader& loader, const char* path);
     /// Null, with a debug line, for a class the factory does not know.
     std::unique_ptr<Pigmo2::cRenderable> CreateRenderable(Loader& loader, const char* path);
+    /// Drops the items of a renderable whose record is damaged; always false.
+    bool DiscardRenderable(const Pigmo2::cRenderable* renderable, const char* path);
     bool ReadRenderItems(Loader& loader, Pigmo2::cRenderable* renderable, const char* path);
     bool ReadBounds(Loader& loader);
 

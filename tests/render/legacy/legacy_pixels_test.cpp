@@ -3,6 +3,7 @@
 
 #include "../render_test_support.h"
 #include "../video_environment.h"
+#include "transform_shaders.h"
 
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_render_states.h"
@@ -22,39 +23,6 @@ namespace
 {
 using namespace RenderTest;
 using namespace LegacyFlags;
-
-/// Stands in for the legacy shader set: one vertex program that applies the legacy world-view-projection.
-class cTransformShaders : public ILegacyShaders
-{
-public:
-    explicit cTransformShaders(Gfx::IDevice& device) : mDevice(device)
-    {
-        std::string log;
-        mProgram = device.CreateVertexProgram(R"(
-void main()
-{
-    gl_Position = vec4(kvInPosition.xyz, 1.0) * kvRows(0);
-    kvColour0 = kvInColour0;
-    kvTex0 = kvInTexCoord0;
-}
-)",
-                                              &log);
-        EXPECT_NE(mProgram, nullptr) << log;
-    }
-    void SelectVertexShader(uint32_t) override
-    {
-        Matrix44 transposed;
-        LegacyTransforms().mWorldViewProjection.Transpose(transposed);
-        mDevice.SetVertexProgram(mProgram.get());
-        mDevice.SetVertexFloats(0, &transposed[0].x, 4);
-    }
-    void SelectPixelShader(uint32_t) override {}
-    void ResetFrameCaches() override {}
-
-private:
-    Gfx::IDevice& mDevice;
-    std::unique_ptr<Gfx::cVertexProgram> mProgram;
-};
 
 /// A legacy texture of one RGBA32 level, read from a stream file.
 std::unique_ptr<Texture> MakeTexture(uint16_t width, uint16_t height, const std::vector<uint32_t>& argb)

@@ -209,6 +209,15 @@ TEST_F(ModelFiles, TruncatedFilesFailAndKeepOnlyWholeParts)
         auto model = Read("cut");
         EXPECT_FALSE(model->Load("rmodel|cut")) << "cut at " << cut;
         EXPECT_LE(model->RenderableCount(), 2u) << "a second read starts afresh";
+        // Items of a renderable whose record was cut are dropped with it.
+        for (size_t e = 0; e < model->EntryCount(); ++e)
+            for (const auto& item : model->Entry(e).mItems)
+            {
+                bool kept = false;
+                for (size_t r = 0; r < model->RenderableCount(); ++r)
+                    kept = kept || item->mRenderable == &model->Renderable(r);
+                EXPECT_TRUE(kept) << "cut at " << cut;
+            }
     }
 }
 

@@ -13,6 +13,8 @@ namespace
 constexpr int32_t kMinCellTexels = 7; // narrower cells are drawn as the replacement glyph
 constexpr int32_t kMargin = 1;        // one texel of every cell is cut right and bottom
 constexpr uint32_t kPageWidth = 1024;
+// Text is laid out with a letter gap of -1.5 texels by default; every advance carries it back.
+constexpr float kDefaultGapTexels = 1.5f;
 constexpr uint32_t kMaxPageHeight = 2048;
 
 struct sLibrary
@@ -288,9 +290,9 @@ bool RenderFont(const sFontRecipe& recipe, sBuiltFont& out, std::string& reason)
         g.vTop = float(cell.y) / H;
         g.vBottom = float(cell.y + uint32_t(cell.cellHeight)) / H;
         // The advance is the cell's width plus both pads; the left pad also moves the cell by the bearing.
-        const int32_t advance = i == 0 ? line : r.advance;
+        const float advance = i == 0 ? float(line) : float(r.advance) + (r.advance > 0 ? kDefaultGapTexels : 0.0f);
         g.padLeft = float(cell.cellLeft) / W;
-        g.padRight = float(advance - cell.cellWidth - cell.cellLeft) / W;
+        g.padRight = (advance - float(cell.cellWidth) - float(cell.cellLeft)) / W;
         // The line cell measures exactly the line.
         g.padBottom = i == 0 ? -float(kMargin) / H : 0.0f;
         page.glyphs.push_back(g);
@@ -313,20 +315,25 @@ std::vector<sFontRecipe> GameFontRecipes()
     const std::string dseg = "/usr/share/fonts/truetype/dseg/";
     const std::string regular = roboto + "RobotoCondensed-Regular.ttf";
     const std::string bold = roboto + "RobotoCondensed-Bold.ttf";
+    // Dashes, quotation marks, the ellipsis and the euro sign.
+    const std::vector<std::pair<int32_t, int32_t>> punctuation = {
+        {0x2013, 0x2014}, {0x2018, 0x201E}, {0x2026, 0x2026}, {0x20AC, 0x20AC}};
     // The readouts: seven-segment digits and colon at code point + 341, fourteen-segment capitals at + 336.
     auto readout = [&](const std::string& name, const std::string& face, const std::string& segments7,
                        const std::string& segments14) {
-        sFontRecipe r{name, face, {}, {}};
+        sFontRecipe r{name, face, {}, punctuation};
         r.overrides.push_back({dseg + segments7, '0' + 341, ':' + 341, 341, true});
         r.overrides.push_back({dseg + segments14, 'A' + 336, 'Z' + 336, 336, true});
         return r;
     };
+    std::vector<std::pair<int32_t, int32_t>> cyrillic = {{0x400, 0x45F}};
+    cyrillic.insert(cyrillic.end(), punctuation.begin(), punctuation.end());
     return {
-        {"menu_latin", regular, {}, {}},
-        {"menu_central", regular, {}, {}},
-        {"menu_cyrillic", regular, {}, {{0x400, 0x45F}}},
-        {"HudNarrowBold24pt", bold, {}, {}},
-        {"HudFatReg24pt", roboto + "RobotoTTF/Roboto-Black.ttf", {}, {}},
+        {"menu_latin", regular, {}, punctuation},
+        {"menu_central", regular, {}, punctuation},
+        {"menu_cyrillic", regular, {}, cyrillic},
+        {"HudNarrowBold24pt", bold, {}, punctuation},
+        {"HudFatReg24pt", roboto + "RobotoTTF/Roboto-Black.ttf", {}, punctuation},
         readout("HudReadoutReg24pt", regular, "DSEG7Classic-Regular.ttf", "DSEG14Classic-Regular.ttf"),
         readout("HudReadoutBold24pt", bold, "DSEG7Classic-Bold.ttf", "DSEG14Classic-Bold.ttf"),
     };
