@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/str.h"
 #include "core/utf8.h"
+#include "game/render/render_setup.h"
 #include "pc/controller_ports.h"
 #include "pc/text_input.h"
 #include "platform/platform.h"
@@ -121,6 +122,8 @@ bool CreateGameWindow(Platform::eWindowApi api)
 
 void DestroyGameWindow()
 {
+    // The graphics device draws on the window; frames after this one draw nothing.
+    ShutdownRenderSetup();
     gGameWindow.Destroy();
     Platform::PostQuit(0);
 }
