@@ -3,6 +3,7 @@
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/render_rules.h"
+#include "rules/script_rules.h"
 #include "rules/sound_rules.h"
 #include "rules/text_rules.h"
 #include "rules/video_rules.h"
@@ -12,6 +13,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     cArchivePlan archives;
     AddTextRules(archives);
     AddFontRules(archives);
+    AddScriptRules(products, archives);
     archives.AppendProducts(products);
     AddRenderProducts(products);
     AddSoundProducts(products);
