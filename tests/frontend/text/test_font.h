@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace FontTest
 {
 
@@ -30,10 +32,16 @@ inline const std::filesystem::path& Folder()
     return folder;
 }
 
+/// Writes beside the file and renames over it: the test programs run side by side and read the same files.
 inline void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(Folder() / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::filesystem::path target = Folder() / name;
+    const std::filesystem::path part = Folder() / (name + ".part" + std::to_string(::getpid()));
+    {
+        std::ofstream out(part, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::filesystem::rename(part, target);
 }
 
 inline sFontPage CellPage()
