@@ -83,6 +83,25 @@ bool DecodePng(const fs::path& path, sPicture& picture)
 }
 
 // Answers without their colour codes.
+// The software GL driver leaks a little when the program unloads it at exit, and once unloaded the leak
+// checker cannot name it. Under the address sanitizer the windowed runs keep the driver loaded from the
+// start (after the sanitizer's own runtime, which must come first), so the check still covers the game.
+std::vector<std::string> KeepGlDriverLoaded()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const fs::path driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+    {
+        const size_t at = line.find('/');
+        if (at != std::string::npos && line.find("libasan.so") != std::string::npos && fs::exists(driver))
+            return {"LD_PRELOAD=" + line.substr(at) + " " + driver.string()};
+    }
+#endif
+    return {};
+}
+
 class cConsoleClient
 {
 public:
@@ -227,7 +246,9 @@ TEST_F(RenderProgramTest, ScreenshotOfTheWindowIsAWhitePictureInTheHomeFolder)
 {
     if (!HasDisplay())
         GTEST_SKIP() << "no display";
-    Start(ConsoleWords(), {"LIBGL_ALWAYS_SOFTWARE=1"});
+    std::vector<std::string> environment = KeepGlDriverLoaded();
+    environment.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+    Start(ConsoleWords(), environment);
     cConsoleClient client;
     ASSERT_TRUE(client.Connect(mPort, 30)) << Stderr();
 
