@@ -1,5 +1,6 @@
 // Runs the real program, as a player or a test script would.
 
+#include "../gl_driver_preload.h"
 #include "private_display.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,8 @@ protected:
         {
             const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
+            if (const std::string preload = KorvanTest::GlDriverPreload(); !preload.empty())
+                setenv("LD_PRELOAD", preload.c_str(), 1);
             std::vector<char*> argv;
             argv.push_back(const_cast<char*>(kProgram.c_str()));
             argv.push_back(const_cast<char*>(mData.c_str()));

@@ -3,6 +3,8 @@
 
 #include "game/render/screenshot.h"
 
+#include "../../gl_driver_preload.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -83,23 +85,12 @@ bool DecodePng(const fs::path& path, sPicture& picture)
 }
 
 // Answers without their colour codes.
-// The software GL driver leaks a little when the program unloads it at exit, and once unloaded the leak
-// checker cannot name it. Under the address sanitizer the windowed runs keep the driver loaded from the
-// start (after the sanitizer's own runtime, which must come first), so the check still covers the game.
 std::vector<std::string> KeepGlDriverLoaded()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    const fs::path driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-    {
-        const size_t at = line.find('/');
-        if (at != std::string::npos && line.find("libasan.so") != std::string::npos && fs::exists(driver))
-            return {"LD_PRELOAD=" + line.substr(at) + " " + driver.string()};
-    }
-#endif
-    return {};
+    const std::string preload = KorvanTest::GlDriverPreload();
+    if (preload.empty())
+        return {};
+    return {"LD_PRELOAD=" + preload};
 }
 
 class cConsoleClient
