@@ -146,21 +146,10 @@ eFrustumClass ClassifyInnerPlanes(const Vector4 (&planes)[Frustum::kInnerPlanes]
 
 eFrustumClass Frustum::ClassifySphereInner(const Vector4& sphere, int* innerPlaneOut)
 {
-    if (!mInner)
-        return ClassifySphere(sphere);
-    if (!IsSphereVisible(sphere))
-        return eFrustumClass::Outside;
-    const float inside = -sphere.w;
-    if (mDistance[kNear] > inside)
-        return eFrustumClass::CrossesNear;
-    if (mDistance[kFar] > inside)
-        return eFrustumClass::CrossesFar;
-    bool withinSides = true;
-    for (int i = kFirstSide; i < kPlanes; ++i)
-        if (mDistance[i] > inside)
-            withinSides = false;
-    if (withinSides)
-        return eFrustumClass::Inside;
+    // The outer classification decides everything but a sphere that crosses an outer side.
+    const eFrustumClass outer = ClassifySphere(sphere);
+    if (!mInner || outer != eFrustumClass::CrossesSide)
+        return outer;
     return ClassifyInnerPlanes(mInnerPlanes, sphere, innerPlaneOut);
 }
 

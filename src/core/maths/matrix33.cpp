@@ -176,18 +176,37 @@ Matrix33& Matrix33::SetFromQuat(const Vector4& q)
                2.0f * (x * z + y * w), 2.0f * (y * z - x * w), 1.0f - 2.0f * (x * x + y * y));
 }
 
+namespace
+{
+enum class eSideNormalise
+{
+    Safe,  ///< A zero side axis stays zero
+    Plain, ///< A zero side axis is normalised like any other
+};
+
+/// Row 2 along f, row 0 = up × row 2, row 1 = row 2 × row 0.
+Matrix33& SetForwardBasis(Matrix33& m, const Vector3& f, const Vector3& up, eSideNormalise normalise)
+{
+    Vector3 forward, side, upward;
+    NormaliseVector3(forward, f);
+    Vector3Cross(side, up, forward);
+    if (normalise == eSideNormalise::Safe)
+        side.NormaliseSafe();
+    else
+        side.Normalise();
+    Vector3Cross(upward, forward, side);
+    m.mRow[0] = side;
+    m.mRow[1] = upward;
+    m.mRow[2] = forward;
+    return m;
+}
+} // namespace
+
 Matrix33& Matrix33::SetLookAt(const Vector3& f, const Vector3& up)
 {
     if (Vector3Length(f) < 1e-6f)
         return SetIdentity();
-    Vector3 forward, side, upward;
-    NormaliseVector3(forward, f);
-    Vector3Cross(side, up, forward).NormaliseSafe();
-    Vector3Cross(upward, forward, side);
-    mRow[0] = side;
-    mRow[1] = upward;
-    mRow[2] = forward;
-    return *this;
+    return SetForwardBasis(*this, f, up, eSideNormalise::Safe);
 }
 
 Matrix33& Matrix33::SetLookAtPoints(const Vector3& from, const Vector3& to)
@@ -223,12 +242,5 @@ Matrix33& Matrix33::SetDirection(const Vector3& from, const Vector3& to, bool* o
 
 Matrix33& Matrix33::SetBasis(const Vector3& f, const Vector3& up)
 {
-    Vector3 forward, side, upward;
-    NormaliseVector3(forward, f);
-    Vector3Cross(side, up, forward).Normalise();
-    Vector3Cross(upward, forward, side);
-    mRow[0] = side;
-    mRow[1] = upward;
-    mRow[2] = forward;
-    return *this;
+    return SetForwardBasis(*this, f, up, eSideNormalise::Plain);
 }

@@ -68,8 +68,12 @@ float cRandom::NextFloat(float range)
 float cRandom::NextSigned(float range)
 {
     const double r = static_cast<double>(range);
-    const double value = static_cast<double>(NextInt()) * r * 0x1p-29 - r;
-    return BelowLimit(value, range);
+    const std::uint32_t seed = NextInt();
+    const float result = BelowLimit(static_cast<double>(seed) * r * 0x1p-29 - r, range);
+    // Only seed 0 reaches −range; the rounding to float must not bring small seeds there too.
+    if (seed != 0 && result == -range)
+        return std::nextafter(-range, 0.0f);
+    return result;
 }
 
 float cRandom::NextExponential()

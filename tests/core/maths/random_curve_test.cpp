@@ -38,6 +38,7 @@ TEST(RandomTest, FloatsStayBelowTheirRange)
     EXPECT_LT(r.NextSigned(1.0f), 1.0f);
     r.mSeed = (1u << 30) - 1;
     EXPECT_EQ(r.NextSigned(1.0f), -1.0f); // new seed 0
+    EXPECT_GT(r.NextSigned(1.0f), -1.0f); // new seed 1
     r.mSeed = (1u << 29) - 1;
     EXPECT_EQ(r.NextFloat(2.0f), 1.0f);
 }
