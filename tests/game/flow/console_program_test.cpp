@@ -1,5 +1,7 @@
 // The debug console of the running game, reached by real TCP clients.
 
+#include "../../console_client.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -14,7 +16,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,98 +25,10 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using KorvanTest::cConsoleClient;
+using KorvanTest::FreePort;
 
 const std::string kProgram = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
-
-// A port that nothing listens on now.
-int FreePort()
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
-}
-
-std::string Plain(const std::string& text)
-{
-    return std::regex_replace(text, std::regex("\x1b\\[[0-9;]*m|\r"), "");
-}
-
-class cTelnetClient
-{
-public:
-    ~cTelnetClient()
-    {
-        if (mSocket >= 0)
-            close(mSocket);
-    }
-
-    // Keeps trying while the game starts.
-    bool Connect(int port, int seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            mSocket = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(uint16_t(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-                return !WaitForPrompt().empty();
-            close(mSocket);
-            mSocket = -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    // Everything received until the prompt, or the connection's end.
-    std::string WaitForPrompt()
-    {
-        std::string text;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            pollfd wait{mSocket, POLLIN, 0};
-            if (poll(&wait, 1, 100) <= 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = recv(mSocket, buffer, sizeof buffer, 0);
-            if (got <= 0)
-            {
-                mClosed = true;
-                break;
-            }
-            text.append(buffer, size_t(got));
-            if (text.ends_with(":\x1b[0m "))
-                break;
-        }
-        return Plain(text);
-    }
-
-    void Send(const std::string& line)
-    {
-        const std::string bytes = line + "\r\n";
-        ASSERT_EQ(send(mSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
-    }
-
-    std::string Line(const std::string& line)
-    {
-        Send(line);
-        return WaitForPrompt();
-    }
-
-    bool mClosed = false;
-
-private:
-    int mSocket = -1;
-};
 
 class ConsoleProgramTest : public testing::Test
 {
@@ -190,7 +103,7 @@ TEST_F(ConsoleProgramTest, ThreeClientsListReadSetAndSaveTheRunningGameThenKillE
 {
     const int port = FreePort();
     Start({"telnet=true", "console/port=" + std::to_string(port), "console/address=127.0.0.1"});
-    cTelnetClient a, b, c;
+    cConsoleClient a, b, c;
     ASSERT_TRUE(a.Connect(port, 20)) << ReadFile(mRoot / "stderr");
     ASSERT_TRUE(b.Connect(port, 5));
     ASSERT_TRUE(c.Connect(port, 5));
@@ -235,7 +148,7 @@ TEST_F(ConsoleProgramTest, NoConsoleUnlessSwitchedOn)
     const int port = FreePort();
     Start({"console/port=" + std::to_string(port), "console/address=127.0.0.1"});
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    cTelnetClient client;
+    cConsoleClient client;
     EXPECT_FALSE(client.Connect(port, 2));
     kill(mPid, SIGTERM);
     EXPECT_EQ(Wait(10), 0);

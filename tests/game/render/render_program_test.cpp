@@ -3,6 +3,7 @@
 
 #include "game/render/screenshot.h"
 
+#include "../../console_client.h"
 #include "../../gl_driver_preload.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,21 +30,10 @@ namespace
 {
 
 namespace fs = std::filesystem;
+using KorvanTest::cConsoleClient;
+using KorvanTest::FreePort;
 
 const std::string kProgram = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
-
-int FreePort()
-{
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
-}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -92,70 +81,6 @@ std::vector<std::string> KeepGlDriverLoaded()
         return {};
     return {"LD_PRELOAD=" + preload};
 }
-
-class cConsoleClient
-{
-public:
-    ~cConsoleClient()
-    {
-        if (mSocket >= 0)
-            close(mSocket);
-    }
-
-    bool Connect(int port, int seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            mSocket = socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in address{};
-            address.sin_family = AF_INET;
-            address.sin_port = htons(uint16_t(port));
-            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (connect(mSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-                return !WaitForPrompt().empty();
-            close(mSocket);
-            mSocket = -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    std::string Line(const std::string& line)
-    {
-        const std::string bytes = line + "\r\n";
-        send(mSocket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        return WaitForPrompt();
-    }
-
-private:
-    std::string WaitForPrompt()
-    {
-        std::string text;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            pollfd wait{mSocket, POLLIN, 0};
-            if (poll(&wait, 1, 100) <= 0)
-                continue;
-            char buffer[4096];
-            const ssize_t got = recv(mSocket, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            text.append(buffer, size_t(got));
-            if (text.ends_with(":\x1b[0m "))
-                break;
-        }
-        mLastRaw = text;
-        return std::regex_replace(text, std::regex("\x1b\\[[0-9;]*m|\r"), "");
-    }
-
-public:
-    std::string mLastRaw; ///< With the colour codes, which mark error lines red
-
-private:
-    int mSocket = -1;
-};
 
 class RenderProgramTest : public testing::Test
 {
