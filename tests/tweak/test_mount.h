@@ -1,5 +1,6 @@
 #pragma once
 // A folder mount "exe" over a scratch folder of the build, for tests that read and write files.
+#include "../scratch_folder.h"
 #include "storage/files/folder/folder_factory.h"
 
 #include <filesystem>
@@ -8,8 +9,7 @@
 inline const std::filesystem::path& TestExeFolder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::path(KORVAN_BINARY_DIR) / "tweak_test_exe";
-        std::filesystem::create_directories(path);
+        std::filesystem::path path = MakeScratchFolder("tweak_test_exe");
         static WinFileFactory factory("exe", 4096);
         factory.SetFolder(path.string() + "/");
         VesRegisterFactory(&factory);

@@ -3,6 +3,7 @@
 // one unit wide and one line high. Code points 32..127 are glyphs 1..96 ('i' is a narrow 4-texel cell),
 // U+0400..U+0401 lie in a second zone; glyph 0 is the reference cell.
 
+#include "../../scratch_folder.h"
 #include "frontend/text/font.h"
 #include "frontend/text/font_writer.h"
 #include "frontend/text/text_style.h"
@@ -22,8 +23,7 @@ namespace FontTest
 inline const std::filesystem::path& Folder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::path(KORVAN_BINARY_DIR) / "frontend_font_files";
-        std::filesystem::create_directories(path);
+        std::filesystem::path path = MakeScratchFolder("frontend_font_files");
         static WinFileFactory factory("ftest", 4096);
         factory.SetFolder(path.string() + "/");
         VesRegisterFactory(&factory);

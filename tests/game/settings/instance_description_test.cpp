@@ -1,3 +1,4 @@
+#include "../../scratch_folder.h"
 #include "game/settings/track_display_settings.h"
 
 #include "storage/files/folder/folder_factory.h"
@@ -14,7 +15,7 @@ namespace
 const std::filesystem::path& DataFolder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::path(KORVAN_BINARY_DIR) / "game_settings_test_data";
+        std::filesystem::path path = MakeScratchFolder("game_settings_test_data");
         std::filesystem::create_directories(path / "instances");
         static WinFileFactory factory("", 4096);
         factory.SetFolder(path.string() + "/");

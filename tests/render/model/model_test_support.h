@@ -2,6 +2,7 @@
 // Shared by the model and scene tests and the culling benchmark: a folder mount "rmodel" for model files, a
 // bucket world with the declaration cache, the registries and the renderable classes, and a small model.
 
+#include "../../scratch_folder.h"
 #include "../bucket/bucket_test_support.h"
 #include "../texture/texture_file_writer.h"
 
@@ -27,8 +28,7 @@ namespace ModelTest
 inline const std::filesystem::path& ModelFolder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::path(KORVAN_BINARY_DIR) / "render_model_files";
-        std::filesystem::create_directories(path);
+        std::filesystem::path path = MakeScratchFolder("render_model_files");
         static WinFileFactory factory("rmodel", 4096);
         factory.SetFolder(path.string() + "/");
         VesRegisterFactory(&factory);

@@ -1,6 +1,7 @@
 #pragma once
 // Hand-made texture files for the tests, written into a folder mount "rtex".
 
+#include "../../scratch_folder.h"
 #include "storage/files/folder/folder_factory.h"
 
 #include <cstdint>
@@ -16,8 +17,7 @@ namespace RenderTest
 inline const std::filesystem::path& TextureFolder()
 {
     static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::path(KORVAN_BINARY_DIR) / "render_texture_files";
-        std::filesystem::create_directories(path);
+        std::filesystem::path path = MakeScratchFolder("render_texture_files");
         static WinFileFactory factory("rtex", 4096);
         factory.SetFolder(path.string() + "/");
         VesRegisterFactory(&factory);
