@@ -156,12 +156,6 @@ bool ReadTrackDescription(const std::string& source, const std::string& text, sT
             description.mTheme = args[0];
             sawTheme = true;
         }
-        else if (keyword == "rain")
-        {
-            if (args.size() != 1 || (args[0] != "yes" && args[0] != "no"))
-                return fail("'rain' is 'yes' or 'no'");
-            description.mRain = args[0] == "yes";
-        }
         else if (keyword == "width")
         {
             if (args.size() != 1 || !ParseFloat(args[0], width) || width < 10.0f || width > 24.0f)
@@ -315,7 +309,8 @@ void cTrackGeometry::BuildFrames()
     {
         sTrackNode& node = mNodes[static_cast<size_t>(i)];
         node.mForward = Normalised(Node(i + 1).mPosition - Node(i - 1).mPosition);
-        const Vector3 flatRight = Normalised(Cross(Vector3(0.0f, 1.0f, 0.0f), node.mForward));
+        // As the engine's frames have it: side = up x forward, level side (forward.z, 0, -forward.x).
+        const Vector3 flatRight = Normalised(Vector3(node.mForward.z, 0.0f, -node.mForward.x));
         const Vector3 up = Normalised(Cross(node.mForward, flatRight));
         const float c = std::cos(node.mBanking), s = std::sin(node.mBanking);
         node.mRight = flatRight * c - up * s;
