@@ -1,6 +1,7 @@
 #include "ai_race_scene.h"
 
 #include "game/ai/ai_line.h"
+#include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "physics/bike/bike_setup_data.h"
 #include "physics/coll_triangle.h"
@@ -10,6 +11,7 @@
 #include "tweak/korvan_loader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -110,7 +112,7 @@ struct cAIRaceScene::sEntrant
     int mCrashSteps = 0;
     int mStuckSteps = 0;
     int mLostSteps = 0;
-    int64_t mBestDistance = 0;
+    int64_t mBestDistance = INT64_MIN;
     int mLastPosition = -1;
     int mLastLap = 0;
 };
@@ -159,29 +161,33 @@ TrackSpline BuildTrack(const std::vector<sTrackPiece>& pieces)
     return spline;
 }
 
+std::vector<sTrackPiece> Reversed(std::vector<sTrackPiece> pieces)
+{
+    std::reverse(pieces.begin(), pieces.end());
+    for (sTrackPiece& piece : pieces)
+        piece.mAngle = -piece.mAngle;
+    return pieces;
+}
+
 std::vector<sTrackPiece> Oval(float straight, float radius)
 {
     constexpr float kHalfTurn = 3.14159265f;
-    return {{straight, 0, 0}, {0, kHalfTurn, radius}, {straight, 0, 0}, {0, kHalfTurn, radius}};
+    // The line lies halfway along a straight, so that the grid stands on the straight in either direction.
+    return {
+        {straight / 2, 0, 0}, {0, kHalfTurn, radius}, {straight, 0, 0}, {0, kHalfTurn, radius}, {straight / 2, 0, 0}};
 }
 
 std::vector<sTrackPiece> MixedCircuit()
 {
     constexpr float kQuarter = 1.5707963f, k30 = 0.5235988f;
-    // Corner radii 60, 20, 35 and 15 m; the straights are chosen so that the lap closes.
+    // Corner radii 60, 20, 35 and 15 m; the straights are chosen so that the lap closes, and the line lies
+    // 90 m into one of them.
     const std::vector<sTrackPiece> chicane = {{0, k30, 40}, {0, -2 * k30, 40}, {0, k30, 40}};
-    std::vector<sTrackPiece> lap = {{120, 0, 0}};
+    std::vector<sTrackPiece> lap = {{90, 0, 0}, {0, kQuarter, 60}, {120, 0, 0}, {0, kQuarter, 20}, {140, 0, 0}};
     lap.insert(lap.end(), chicane.begin(), chicane.end());
-    lap.push_back({180, 0, 0});
-    lap.push_back({0, kQuarter, 60});
-    lap.push_back({120, 0, 0});
-    lap.push_back({0, kQuarter, 20});
-    lap.push_back({140, 0, 0});
+    lap.insert(lap.end(), {{180, 0, 0}, {0, kQuarter, 35}, {150, 0, 0}, {0, kQuarter, 15}, {120, 0, 0}});
     lap.insert(lap.end(), chicane.begin(), chicane.end());
-    lap.push_back({180, 0, 0});
-    lap.push_back({0, kQuarter, 35});
-    lap.push_back({150, 0, 0});
-    lap.push_back({0, kQuarter, 15});
+    lap.push_back({90, 0, 0});
     return lap;
 }
 
@@ -209,13 +215,14 @@ bool LoadHandlingOnce(std::string& error)
     return true;
 }
 
-cAIRaceScene::cAIRaceScene(TrackSpline spline, int bikes, int laps)
+cAIRaceScene::cAIRaceScene(TrackSpline spline, int bikes, int laps, bool reversed)
     : mSpline(std::move(spline)), mGround(GroundUnder(mSpline)), mGroundEntry(mGround.get())
 {
     mRules.mTrackLength = mSpline.Length();
     mRules.mLapTarget = laps;
     mRace.mSpline = &mSpline;
     mRace.mFrame = mFrame;
+    mRace.mReverseTrack = reversed;
     ResetPhysicsWorld();
     RegisterPhysObj(&mGroundEntry, true, false);
     for (int slot = 0; slot < bikes; ++slot)
@@ -230,6 +237,7 @@ cAIRaceScene::cAIRaceScene(TrackSpline spline, int bikes, int laps)
         e->mBike = bike.get();
         e->mRacer.mController = eControllerKind::Ai;
         e->mRacer.mGridIndex = slot;
+        e->mRacer.mWetWeather = gGameSettings.IsRainy();
         e->mBody.Initialise(*FindSetupData(kModel));
         e->mSkin.SetBody(&e->mBody);
         e->mSkin.SetBodySpheresFromTuning();
@@ -295,7 +303,7 @@ void cAIRaceScene::Watch(sEntrant& e)
             PutBack(e);
         return;
     }
-    const int64_t distance = e.mBike->mProgress.mHighWater;
+    const int64_t distance = e.mBike->mProgress.mDistance;
     e.mStuckSteps = distance > e.mBestDistance ? 0 : e.mStuckSteps + 1;
     e.mBestDistance = std::max(e.mBestDistance, distance);
     e.mLostSteps = std::fabs(e.mBike->mTracker.Lateral()) > kLostLateral ? e.mLostSteps + 1 : 0;
@@ -402,6 +410,23 @@ float cAIRaceScene::OffTrackFraction() const
     for (const auto& e : mEntrants)
         off += e->mFigures.mOffTrackSteps, steps += e->mFigures.mRaceSteps;
     return steps > 0 ? static_cast<float>(off) / static_cast<float>(steps) : 0.0f;
+}
+
+float cAIRaceScene::MeanBestLap() const
+{
+    float sum = 0.0f;
+    for (const auto& e : mEntrants)
+        if (!e->mFigures.mLapFrames.empty())
+            sum += static_cast<float>(*std::min_element(e->mFigures.mLapFrames.begin(), e->mFigures.mLapFrames.end()));
+    return sum / static_cast<float>(std::max(BikeCount(), 1));
+}
+
+int cAIRaceScene::PositionChanges() const
+{
+    int sum = 0;
+    for (const auto& e : mEntrants)
+        sum += e->mFigures.mPositionChanges;
+    return sum;
 }
 
 bool cAIRaceScene::AllFinished() const

@@ -29,6 +29,8 @@ struct sTrackPiece
 
 /// Nodes every 4.5 m along the pieces, 14 m wide, with a racing line that cuts to the inside of the bends.
 TrackSpline BuildTrack(const std::vector<sTrackPiece>& pieces);
+/// The same lap ridden the other way round.
+std::vector<sTrackPiece> Reversed(std::vector<sTrackPiece> pieces);
 /// Two straights joined by two half circles.
 std::vector<sTrackPiece> Oval(float straight, float radius);
 /// A lap of mixed bends: a hairpin, a fast sweep and a chicane.
@@ -51,7 +53,8 @@ struct sBikeFigures
 class cAIRaceScene
 {
 public:
-    cAIRaceScene(TrackSpline spline, int bikes, int laps);
+    /// The bikes' wet-weather handling follows "game/weather"; reversed tells the riders the lap runs backwards.
+    cAIRaceScene(TrackSpline spline, int bikes, int laps, bool reversed = false);
     ~cAIRaceScene();
 
     /// Runs until every bike has finished or the step limit passes.
@@ -73,6 +76,9 @@ public:
     float OffTrackFraction() const;
     bool AllFinished() const;
     std::string Summary() const;
+    /// Mean over the bikes of their fastest lap, in steps.
+    float MeanBestLap() const;
+    int PositionChanges() const;
 
 private:
     struct sEntrant;
