@@ -173,6 +173,7 @@ public:
     sBikeControls mControls;
     sRaceProgress mProgress;
     TrackSplineTracker mTracker; ///< The bike's spline tracker
+    int32_t mDirection = 1;      ///< +1 riding the spline in node order, -1 on a reversed track
     sBikeCrash mCrash;
     sBikeDamage mDamage;
     sBikeWheels mWheels;

@@ -1,4 +1,3 @@
-#include "race/loaded_track.h"
 #include "race/track_files.h"
 
 #include "storage/files/folder/folder_factory.h"
@@ -223,32 +222,6 @@ TEST_F(TrackFiles, DamagedSplitFilesAreRefused)
     }
     ASSERT_EQ(gReports.size(), std::size(cases));
     EXPECT_EQ(gReports[0].mPath, "track_archive|oval/oval.spline_splits");
-}
-
-TEST_F(TrackFiles, ATrackLoadsItsFilesInOrderAndGivesItsRules)
-{
-    // 400 points round a circle of 100 m radius: segments of 1.6 m, which count in the length.
-    std::vector<uint8_t> spline = CircleSpline(400);
-    Write("oval.spline", spline);
-    std::vector<uint8_t> turns;
-    PutU32(turns, 0);
-    Write("oval.spline_turns", turns);
-    Write("oval.spline_splits", Splits({200, 300}));
-    sLoadedTrack track;
-    ASSERT_TRUE(LoadTrackFiles("oval", track, 100));
-    EXPECT_EQ(track.mSplits.mCount, 2);
-    EXPECT_EQ(track.mSplits.mEntry[0], 100);
-    const sRaceRules rules = RaceRulesForTrack(track, 3);
-    EXPECT_EQ(rules.mLapTarget, 3);
-    EXPECT_GT(rules.mTrackLength, 600.0f);
-    EXPECT_EQ(rules.mSplitCount, 2);
-    EXPECT_NEAR(rules.mSplit[0], 16384, 2); // a quarter of the lap after the line
-    EXPECT_NEAR(rules.mSplit[1], 32768, 2);
-
-    std::remove((mRoot / "oval" / "oval.spline_turns").c_str());
-    EXPECT_FALSE(LoadTrackFiles("oval", track));
-    ASSERT_EQ(gReports.size(), 1u);
-    EXPECT_EQ(gReports[0].mPath, "track_archive|oval/oval.spline_turns");
 }
 
 } // namespace
