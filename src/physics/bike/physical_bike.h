@@ -9,6 +9,8 @@
 // Placement sets the race bike's position and forward direction, then calls AlignToTrack,
 // SettleOnGround and ReadBack.
 #include "core/maths/vector3.h"
+#include "physics/bike/bike_control.h"
+#include "physics/bike/bike_readback.h"
 #include "physics/bike/noise_channel.h"
 #include "physics/coll_skin.h"
 
@@ -64,7 +66,8 @@ public:
     using RepositionHandler = void (*)(cRaceBike& bike);
     static void SetRepositionHandler(RepositionHandler handler);
 
-    int32_t mTractionCap = 255;    ///< The traction-control throttle cap, 0..255
+    cBikeControl mControl;         ///< Holds the traction-control throttle cap, 0..255
+    sReadBackFlags mFlags;         ///< Crash, wheel, wheelie and stoppie bookkeeping of the read-back
     float mSuspensionPitch = 0.0f; ///< Radians, smoothed
     float mVisualYaw = 0.0f;       ///< Radians, smoothed
     float mVisualRoll = 0.0f;      ///< Radians, smoothed
