@@ -128,3 +128,11 @@ void InstallPerlinNoiseHooks()
     static const bool installed = (AddPhysicsRaceHooks(BuildRaceNoise, ReleaseRaceNoise), true);
     (void)installed;
 }
+
+namespace
+{
+
+// The world is reset before the race's bikes exist, so the hooks must be in place from the start.
+const bool gPerlinNoiseHooksInstalled = (InstallPerlinNoiseHooks(), true);
+
+} // namespace
