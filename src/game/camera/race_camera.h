@@ -92,11 +92,16 @@ public:
     void StartRace();
     /// Cockpit views exist only for a local player's bike.
     void OnTargetChanged();
+    /// Both nearest-node indices back to the first node.
+    void ResetNodeIndices()
+    {
+        mTrackNode = 0;
+        mTvNode = 0;
+    }
 
-    /// Per drawn frame, before the view is built: direction shake and clip distances, then the rectangle.
+    /// Per drawn frame, before the view is built: the clip distances, then the rectangle.
     void UpdateShakeAndClip();
     void UpdateViewport();
-    float GetShakeAmount() const;
     /// Fills a view record from the frame and projection values (position, orientation rows right, up,
     /// front; width 2 tan(fov / 2), height width x aspect; clips; mirror off).
     void FillView(cCameraView& view) const;
@@ -119,6 +124,13 @@ public:
     float ViewportY() const { return mViewportY; }
     float ViewportW() const { return mViewportW; }
     float ViewportH() const { return mViewportH; }
+    void SetViewport(float x, float y, float w, float h)
+    {
+        mViewportX = x;
+        mViewportY = y;
+        mViewportW = w;
+        mViewportH = h;
+    }
     const Vector3& PositionDelta() const { return mPositionDelta; }
     const Vector3& DirectionDelta() const { return mDirectionDelta; }
     const Vector3& LookAt() const { return mLookAt; }
@@ -134,10 +146,10 @@ public:
     bool mCut = true;
 
 private:
-    friend struct sRaceCameraAccess;
-
     void RunModeStep();
     void RepairFrame();
+    /// The target's position as the current pass sees it.
+    Vector3 BikePosition() const;
 
     // Mode steps.
     void UpdateChase(int set);
@@ -164,6 +176,8 @@ private:
     /// Moves a point out of the track's collision geometry.
     void CollideWithTrack(Vector3& point, bool followRider) const;
     Vector3 FocalPoint(bool withLead) const;
+    /// The rider-or-bike point the trackside camera aims at, with its random focus applied.
+    Vector3 TrackFocus();
 
     int mViewIndex;
     eCameraMode mMode = eCameraMode::Chase1;
@@ -179,6 +193,7 @@ private:
     float mViewportX = 0.0f, mViewportY = 0.0f, mViewportW = 1.0f, mViewportH = 1.0f;
     float mAspect = 1.0f;
     bool mSplitSideBySide = true;
+    bool mCutPass = false;
 
     Vector3 mPositionDelta;
     Vector3 mDirectionDelta;
@@ -212,6 +227,7 @@ private:
     int32_t mZoomCounter = 0;
     int32_t mLastZoomChange = 0;
     bool mRandomFocus = false;
+    bool mTargetWasOffTrack = false;
     Vector3 mTvPosition;
     float mTvFov = 1.15f;
     bool mAimLocked = false;
@@ -241,6 +257,10 @@ private:
     Vector3 mLookAtPrevious[2];
     Vector3 mFocusPoint;
 };
+
+/// Whether the director may cut from the current mode to the candidate: never between two trackside
+/// views, nor within one group of on-bike, forward-looking or backward-looking shots.
+bool IsDifferentShot(eCameraMode candidate, eCameraMode current);
 
 /// Builds one camera per view ("camera/num_cameras", at least one) on the human players' bikes in
 /// player order, then on race bikes by index; every view gets an existing bike. False without bikes.
