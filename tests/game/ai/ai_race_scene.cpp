@@ -316,7 +316,16 @@ void cAIRaceScene::Watch(sEntrant& e)
 
 void cAIRaceScene::Step()
 {
+    // Each bike's per-step impact values start from nothing, as the race step does before the physics.
+    for (auto& e : mEntrants)
+    {
+        e->mBody.BeginTick();
+        e->mBody.mStrongestImpact = sBikeImpact{};
+    }
     PhysicsTick(kTick);
+    for (auto& e : mEntrants)
+        if (mFrame >= 0 && !e->mBike->mProgress.mFinished && e->mBody.mStrongestImpact.mPartnerKind != 0)
+            ++e->mFigures.mContactSteps;
     for (auto& e : mEntrants)
     {
         sBikePose& pose = e->mBike->mPose;
@@ -426,6 +435,14 @@ int cAIRaceScene::PositionChanges() const
     int sum = 0;
     for (const auto& e : mEntrants)
         sum += e->mFigures.mPositionChanges;
+    return sum;
+}
+
+int cAIRaceScene::ContactSteps() const
+{
+    int sum = 0;
+    for (const auto& e : mEntrants)
+        sum += e->mFigures.mContactSteps;
     return sum;
 }
 

@@ -48,6 +48,7 @@ struct sBikeFigures
     bool mFinished = false;
     std::vector<int> mLapFrames;
     int mPositionChanges = 0; ///< Times its running place changed after the first lap began
+    int mContactSteps = 0;    ///< Steps in which it touched another body
 };
 
 class cAIRaceScene
@@ -79,6 +80,7 @@ public:
     /// Mean over the bikes of their fastest lap, in steps.
     float MeanBestLap() const;
     int PositionChanges() const;
+    int ContactSteps() const;
 
 private:
     struct sEntrant;
