@@ -137,6 +137,8 @@ public:
     int32_t BlurAmount() const { return mBlurAmount; }
     float HeatHaze() const { return mHeatHaze; }
     bool CutPending() const { return mCut; }
+    int32_t TrackNodeIndex() const { return mTrackNode; }
+    int32_t TvNodeIndex() const { return mTvNode; }
 
     // Written by others and applied at the next update.
     eCameraMode mRequestedMode = eCameraMode::None;
