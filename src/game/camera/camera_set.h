@@ -37,6 +37,8 @@ sCameraSet& CameraSet();
 
 /// A draw, 0 .. 2^31 - 1.
 uint32_t CameraRandom(uint64_t& state);
+/// Adds the game's step counter to the state, so that the picks after it differ between runs.
+void CameraRandomStir(uint64_t& state);
 /// A draw after the game's step counter has been added to the state: such picks differ between runs.
 uint32_t CameraRandomStirred(uint64_t& state);
 

@@ -146,7 +146,7 @@ void cRaceCamera::UpdateChase(int setIndex)
             uint64_t& random = CameraSet().mRandom.mChaseCrash;
             mKeepHeight = (CameraRandom(random) & 0xFF) > 128;
             mCrashFollow = (CameraRandom(random) & 0xFF) > 128 ? 1.0f : 0.0f;
-            CameraRandomStirred(random);
+            CameraRandomStir(random);
             if (cut)
                 mSmoothSpeed = 0.0f;
         }

@@ -39,9 +39,14 @@ uint32_t CameraRandom(uint64_t& state)
     return RandomNext(&state);
 }
 
-uint32_t CameraRandomStirred(uint64_t& state)
+void CameraRandomStir(uint64_t& state)
 {
     state += static_cast<uint64_t>(static_cast<uint32_t>(GameStepCount));
+}
+
+uint32_t CameraRandomStirred(uint64_t& state)
+{
+    CameraRandomStir(state);
     return RandomNext(&state);
 }
 

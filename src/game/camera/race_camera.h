@@ -177,9 +177,11 @@ private:
 
     /// Moves a point out of the track's collision geometry.
     void CollideWithTrack(Vector3& point, bool followRider) const;
-    Vector3 FocalPoint(bool withLead) const;
+    /// The point of the bike the television cameras aim at; with the camera's movement of this step, led
+    /// by the bike's velocity relative to the camera.
+    Vector3 FocalPoint(const Vector3* cameraMovement) const;
     /// The rider-or-bike point the trackside camera aims at, with its random focus applied.
-    Vector3 TrackFocus();
+    Vector3 TrackFocus(const Vector3& cameraMovement);
 
     int mViewIndex;
     eCameraMode mMode = eCameraMode::Chase1;
