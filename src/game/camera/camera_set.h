@@ -19,6 +19,7 @@ struct sCameraRandom
     uint64_t mBikeCam = 0x5eed0007;
     uint64_t mTrackZoom = 0x5eed0008;
     uint64_t mHeli = 0x5eed0009;
+    uint64_t mShake = 0x5eed000a;
 };
 
 struct sCameraSet

@@ -3,6 +3,7 @@
 #include "game/camera/camera_set.h"
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
+#include "physics/bike/kv_bike.h"
 #include "physics/narrow_phase.h"
 #include "physics/track_tree.h"
 #include "race/race_bike.h"
@@ -132,6 +133,17 @@ void cRaceCamera::UpdateChase(int setIndex)
         target = {p.x, base + set.mTargetUp.Value(), p.z};
         const float lean = set.mLean.Value();
         desiredUp = Unit(pose.mUp * lean + kWorldUp * (1.0f - lean));
+        // Skidding or spinning wheels make the camera follow sideways more slowly.
+        float lock = 0.0f, spin = 0.0f;
+        if (const KvBike* body = mTarget->mPhysicalBike.Body())
+            for (int wheel = 0; wheel < 2; ++wheel)
+            {
+                lock = std::max(lock, body->Wheel(wheel).mLockAmount);
+                spin = std::max(spin, body->Wheel(wheel).mSpinAmount);
+            }
+        const float slip = std::max(std::min(lock * tuning.mLockAmountScale.Value(), 1.0f),
+                                    std::min(spin * tuning.mSpinAmountScale.Value(), 1.0f));
+        gainTarget = slip * tuning.mMinSkidScale.Value() + (1.0f - slip) * tuning.mMaxSkidScale.Value();
         const float x = speed - tuning.mFovMinSpeed.Value();
         if (x > 0.0f)
         {

@@ -240,8 +240,8 @@ void cRaceCamera::RunModeStep()
 
 bool CreateRaceCameras(const sCameraRaceLinks& links)
 {
+    ReleaseRaceCameras();
     sCameraSet& set = CameraSet();
-    set.mCameras.clear();
     set.mLinks = links;
     set.mForceCut = false;
     if (!links.mBikes || links.mBikes->Count() == 0)
@@ -266,6 +266,8 @@ bool CreateRaceCameras(const sCameraRaceLinks& links)
     {
         cRaceBike& bike = v < static_cast<int>(players.size()) ? *players[static_cast<size_t>(v)] : bikes.Bike(v);
         set.mCameras.push_back(std::make_unique<cRaceCamera>(v, bike));
+        if (Pigmo2::cCameraManager* manager = Pigmo2::cCameraManager::Get())
+            manager->AddCamera(set.mCameras.back().get());
     }
 
     const bool filters = gGameSettings.Mode() == eGameMode::Demo && links.mDemoRacesStarted % 3 == 0;
@@ -278,6 +280,9 @@ bool CreateRaceCameras(const sCameraRaceLinks& links)
 void ReleaseRaceCameras()
 {
     sCameraSet& set = CameraSet();
+    // The manager keeps pointers to the cameras: it lets them go first.
+    if (Pigmo2::cCameraManager* manager = Pigmo2::cCameraManager::Get(); manager && !set.mCameras.empty())
+        manager->ReleaseRaceObjects();
     set.mCameras.clear();
     set.mLinks = sCameraRaceLinks();
     set.mForceCut = false;
@@ -333,6 +338,11 @@ void StartCutSceneCameras()
     gCameraTuning.mAutoSwitch.mCamera.Set(false);
     gCameraTuning.mAutoSwitch.mBike.Set(false);
     gCameraTuning.mBike.mRandomSwitch.Set(false);
+}
+
+void UpdateHeldRaceCameras()
+{
+    UpdateRaceCameras(true, CameraSet().mStep);
 }
 
 void ResetTvMinFov()

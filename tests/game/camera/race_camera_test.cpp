@@ -6,7 +6,6 @@
 #include "physics/track_tree.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
-#include "render/bucket/view.h"
 
 #include <gtest/gtest.h>
 
@@ -350,13 +349,12 @@ TEST_F(RaceCameras, ProjectionValuesFollowTheDisplayAndTheZoom)
     EXPECT_FLOAT_EQ(camera.Aspect(), 0.5625f);
     EXPECT_FLOAT_EQ(camera.NearClip(), 0.3f);
 
-    // The view built from the frame: the angle spans the width, the aspect gives the height.
-    cCameraView view;
-    camera.FillView(view);
-    EXPECT_NEAR(view.mWidth, 2.0f * std::tan(0.575f), 1e-5f);
-    EXPECT_NEAR(view.mHeight, view.mWidth * 0.5625f, 1e-5f);
-    EXPECT_NEAR(view.mOrientation.Row(0).x, 1.0f, 1e-4f) << "right of a camera looking along +z is +x";
-    EXPECT_NEAR(Vector3Dot(view.mOrientation.Row(2), camera.Direction()), 1.0f, 1e-5f);
+    // The manager takes the angle across the width and the aspect as width / height.
+    const Pigmo2::sViewCameraState state = camera.ViewState();
+    EXPECT_FLOAT_EQ(state.mFieldOfView, 1.15f);
+    EXPECT_NEAR(state.mAspect, 1.0f / 0.5625f, 1e-5f);
+    EXPECT_EQ(state.mMode, int32_t(eCameraMode::Chase1));
+    EXPECT_FLOAT_EQ(state.mNear, 0.3f);
 }
 
 TEST_F(RaceCameras, TracksideModesWithoutNodesRideWithTheChaseCamera)
