@@ -232,8 +232,9 @@ void cRaceCamera::RunModeStep()
     case eCameraMode::RearWheel: UpdateWheel(true); break;
     case eCameraMode::Grid: UpdateGrid(); break;
     case eCameraMode::CutScene: UpdateCutScene(); break;
-    // The cockpit views need the drawn bike's cockpit set, and the debug cameras are not part of the
-    // race: these modes keep their frame.
+    case eCameraMode::DebugFree: UpdateDebugFree(); break;
+    case eCameraMode::DebugOrbit: UpdateDebugOrbit(); break;
+    // The cockpit views need the drawn bike's cockpit set: without it they keep their frame.
     default: break;
     }
 }

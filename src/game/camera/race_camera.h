@@ -170,6 +170,8 @@ private:
     void UpdateTrackTv(bool tv);
     void UpdateHeliCam();
     void UpdateShotCam();
+    void UpdateDebugFree();
+    void UpdateDebugOrbit();
 
     // Director.
     bool UpdateDirector();
