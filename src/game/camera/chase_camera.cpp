@@ -23,20 +23,9 @@ constexpr float kGroundClearance = 0.25f;
 constexpr float kSphereRadius = 0.5f;
 constexpr int kSpherePasses = 10;
 
-Vector3 Unit(Vector3 v)
-{
-    return v.NormaliseSafe();
-}
-
 float Dot(const Vector3& a, const Vector3& b)
 {
     return Vector3Dot(a, b);
-}
-
-Vector3 CrossOf(const Vector3& a, const Vector3& b)
-{
-    Vector3 out = a;
-    return out.Cross(b);
 }
 
 /// One pass of pushing a sphere out of the triangles near it; true when it touched one.

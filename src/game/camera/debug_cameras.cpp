@@ -1,5 +1,6 @@
 #include "game/camera/debug_cameras.h"
 
+#include "game/camera/camera_set.h"
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
 #include "pc/input_settings.h"
@@ -19,17 +20,6 @@ constexpr float kUprightLimit = 0.9f; ///< |direction.y| beyond this leaves the 
 constexpr float kMouseScale = 0.002f;
 constexpr float kInputLimit = 3.0f;
 constexpr float kMovedThresholdSq = 0.001f;
-
-Vector3 Unit(Vector3 v)
-{
-    return v.NormaliseSafe();
-}
-
-Vector3 CrossOf(const Vector3& a, const Vector3& b)
-{
-    Vector3 out = a;
-    return out.Cross(b);
-}
 
 /// v turned about a unit axis by an angle (Rodrigues).
 Vector3 Rotate(const Vector3& v, const Vector3& axis, float angle)

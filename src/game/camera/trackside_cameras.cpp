@@ -22,17 +22,6 @@ constexpr int32_t kFocusBlendSteps = 60;
 constexpr int32_t kShotPeriod = 600;
 constexpr int32_t kWobblePeriod = 16;
 
-Vector3 Unit(Vector3 v)
-{
-    return v.NormaliseSafe();
-}
-
-Vector3 CrossOf(const Vector3& a, const Vector3& b)
-{
-    Vector3 out = a;
-    return out.Cross(b);
-}
-
 /// s - r on 16 bits, read as signed: positive when s is ahead of r.
 int16_t SegmentDifference(uint32_t s, uint32_t r)
 {
