@@ -351,6 +351,45 @@ TEST_F(RaceCameras, RailBlendBetweenNodesAimedAtOneSegmentIsComplete)
     EXPECT_TRUE(std::isfinite(camera.Fov()));
 }
 
+TEST_F(RaceCameras, HelicopterFliesItsPathAfterTheBikeAndLandsWhereThePathForbidsIt)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        sHeliCamNode node;
+        node.mPosition = {25.0f, 30.0f, 40.0f * static_cast<float>(i)};
+        node.mDirection = {-1.0f, 0.0f, 0.0f};
+        node.mAngle = 0.3f;
+        node.mDistance = 25.0f;
+        node.mAimSegment = static_cast<uint32_t>(40 * i);
+        node.mFlags = i == 6 ? sHeliCamNode::kNoHelicopter : 0;
+        CameraNodes().mHeli.push_back(node);
+    }
+    cRaceBike& bike = AddBike();
+    ASSERT_TRUE(CreateRaceCameras(Links()));
+    cRaceCamera& camera = RaceCamera(0);
+    camera.SetMode(eCameraMode::Helicopter);
+    const float speed = 0.5f;
+    for (float z = 20.0f; z < 200.0f; z += speed)
+    {
+        Place(bike, {0.0f, 0.0f, z}, {0.0f, 0.0f, speed});
+        Step();
+        ASSERT_TRUE(Finite(camera.Position())) << z;
+        const Vector3 toBike = bike.mPose.mPosition - camera.Position();
+        EXPECT_GT(camera.Position().y, 20.0f) << "the helicopter stays in the air at z " << z;
+        EXPECT_GT(Vector3Dot(camera.Direction(), toBike) / Vector3Length(toBike), 0.95f) << z;
+        EXPECT_GT(camera.Fov(), 0.0f);
+        EXPECT_LT(camera.Fov(), 3.0f);
+    }
+    // From node 6 on the path has no helicopter: the view comes from the bike's sixth mounted camera.
+    for (float z = 241.0f; z < 250.0f; z += speed)
+    {
+        Place(bike, {0.0f, 0.0f, z}, {0.0f, 0.0f, speed});
+        Step();
+    }
+    EXPECT_EQ(camera.Mode(), eCameraMode::Helicopter);
+    EXPECT_LT(Distance(camera.Position(), bike.mPose.mPosition), 5.0f);
+}
+
 TEST_F(RaceCameras, TargetSwitchSkipsCrashedBikesAndGivesUpWhenAllAreDown)
 {
     cRaceBike& target = AddBike();
