@@ -40,8 +40,10 @@ float WrapAngle(float angle)
     return angle < 0.0f ? angle + kTwoPi : angle;
 }
 
+/// At most rate closer; a node file's negative rate holds the value.
 float MoveToward(float value, float target, float rate)
 {
+    rate = std::max(rate, 0.0f);
     return value + std::clamp(target - value, -rate, rate);
 }
 
