@@ -4,6 +4,12 @@
 // camera manager to turn into a view. Cameras only read the race; nothing in the simulation reads them,
 // and their random draws come from generators of their own.
 //
+// The race uses them in this order: the track load reads the node files (LoadCameraNodeFiles, in
+// camera_nodes.h); once the bikes exist, CreateRaceCameras, which registers every camera with the camera
+// manager, and StartGridCameras; each race step UpdateRaceCameras (UpdateHeldRaceCameras while the race
+// is halted); StartRaceCameras when the racing phases begin, StartCutSceneCameras when a cut scene
+// starts; ReleaseRaceCameras at unload, before the bikes go.
+//
 // The field of view is the whole horizontal angle: the view-plane width at unit distance is
 // 2 tan(fov / 2) and its height that width times the aspect (height / width of the view in pixels). The
 // camera manager takes the aspect the other way up, width / height, in ViewState.
