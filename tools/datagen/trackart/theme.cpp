@@ -180,7 +180,7 @@ private:
 
 std::vector<std::string> ThemeNames()
 {
-    return {"parkland", "desert", "alpine", "coastal", "autumn", "city"};
+    return {"parkland", "desert", "alpine", "coastal", "forest", "city", "harbour", "oldtown"};
 }
 
 std::string ThemeSource(const std::string& name)
