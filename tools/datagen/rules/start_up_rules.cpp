@@ -14,8 +14,8 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddTextRules(archives);
     AddFontRules(archives);
     AddScriptRules(products, archives);
+    AddRenderProducts(products, archives);
     archives.AppendProducts(products);
-    AddRenderProducts(products);
     AddSoundProducts(products);
     AddVideoProducts(products);
 }
