@@ -135,6 +135,25 @@ void AddShaderProducts(std::vector<sProduct>& products, cArchivePlan& archives)
     }
 }
 
+/// Every register that the catalogue's shaders read must be in the list, or the game prints "not found".
+bool HoldsCatalogueRegisters(cBuildContext& context, const std::string& source, const sGlobalRegisterFile& file)
+{
+    std::set<std::string> names(file.mSamplers.begin(), file.mSamplers.end());
+    for (const sGlobalFloatRecord& record : file.mFloats)
+        names.insert(record.mName);
+    const sGlobalRegisterFile catalogue = ShaderCatalogueRegisters();
+    std::vector<std::string> wanted(catalogue.mSamplers.begin(), catalogue.mSamplers.end());
+    for (const sGlobalFloatRecord& record : catalogue.mFloats)
+        wanted.push_back(record.mName);
+    for (const std::string& name : wanted)
+        if (!names.count(name))
+        {
+            context.Fault(source, 0, "'" + name + "' is missing: the shaders read it");
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 bool ParseGlobalRegisterList(cBuildContext& context, const std::string& source, sGlobalRegisterFile& file)
@@ -171,7 +190,8 @@ void AddRenderProducts(std::vector<sProduct>& products, cArchivePlan& archives)
     const std::string source = "render/global_registers.txt";
     products.push_back({"default.global_regs", {source}, [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
                             sGlobalRegisterFile file;
-                            if (!ParseGlobalRegisterList(context, source, file))
+                            if (!ParseGlobalRegisterList(context, source, file) ||
+                                !HoldsCatalogueRegisters(context, source, file))
                                 return false;
                             bytes = WriteGlobalRegisterFile(file);
                             return true;
