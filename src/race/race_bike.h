@@ -13,6 +13,7 @@
 #include "data/player_game_data.h"
 #include "pc/input.h"
 #include "physics/bike/kv_bike_racer.h"
+#include "physics/bike/physical_bike.h"
 #include "race/race_progress.h"
 #include "race/race_rider.h"
 #include "race/track_spline.h"
@@ -22,7 +23,6 @@
 
 struct BikeModelData;
 class cLoadedTrack;
-class cPhysicalBike;
 class cRaceBike;
 
 /// Where the bike is and how it moves, as the physics read-back leaves it after each step.
@@ -40,7 +40,7 @@ struct sBikePose
     Vector4 mOrientation{0.0f, 0.0f, 0.0f, 1.0f}; ///< Unit quaternion
     Vector3 mVelocity;                            ///< World units per step
     float mTurn = 0.0f;
-    float mLean = 0.0f; ///< Radians
+    float mLean = 0.0f; ///< Degrees; positive to the rider's left
     float mLeanChange = 0.0f;
     float mSpeedMph = 0.0f;     ///< The speedometer value; km/h = mph x 1.609
     float mDisplaySpeed = 0.0f; ///< In the owner's unit
@@ -220,8 +220,8 @@ public:
     sBikeWheels mWheels;
     sBikeEvents mEvents;
     sBikeVisibility mView;
-    sKvBikeRacer mRacer;                    ///< What the physics bike reads of its racer; kept up to date here
-    cPhysicalBike* mPhysicalBike = nullptr; ///< Connected by the physics owner
+    sKvBikeRacer mRacer;                ///< What the physics bike reads of its racer; kept up to date here
+    cPhysicalBike mPhysicalBike{*this}; ///< The body; race set-up calls its Create
     std::unique_ptr<RaceRider> mRider;
 
 private:
