@@ -73,7 +73,6 @@ cDrawnTrack::~cDrawnTrack()
 {
     for (auto& list : mObjects)
         list.clear();
-    mSkyObject = nullptr;
     mSky.reset();
     mTrack.reset();
     if (mShaderSet != 0)
@@ -103,10 +102,7 @@ bool cDrawnTrack::Load(const cLoadedTrack& track, std::string& error)
 
     const std::string sky = TrackModelName(track.Folder(), "_sky", track.Rainy());
     if (ModelExists(sky))
-    {
-        mSky = std::make_unique<Model::cModelInstanceFile>(sky, nullptr, nullptr, true, false);
-        AddSkyObjects();
-    }
+        mSky = std::make_unique<cSceneModel>(sky);
     return true;
 }
 
@@ -150,26 +146,6 @@ void cDrawnTrack::AddTrackObjects()
     }
 }
 
-void cDrawnTrack::AddSkyObjects()
-{
-    Model::cModelInstanceFile* sky = mSky.get();
-    auto main = std::make_unique<Scene::cSceneObjectModelInstance>(Manager(eTrackSceneList::Main), sky);
-    mSkyObject = main.get();
-    Add(eTrackSceneList::Main, std::move(main));
-    const Model::cModelFile* model = sky->ModelFile();
-    if (model == nullptr)
-        return;
-    if (model->CastsShadows())
-        Add(eTrackSceneList::ShadowCaster,
-            std::make_unique<Scene::cSceneObjectModelInstanceShadow>(Manager(eTrackSceneList::ShadowCaster), sky));
-    if (model->IsReflectedInTrack())
-        Add(eTrackSceneList::ReflectionTrack,
-            std::make_unique<Scene::cSceneObjectModelInstance>(Manager(eTrackSceneList::ReflectionTrack), sky));
-    else if (model->IsReflectedOther())
-        Add(eTrackSceneList::ReflectionOther,
-            std::make_unique<Scene::cSceneObjectModelInstance>(Manager(eTrackSceneList::ReflectionOther), sky));
-}
-
 void cDrawnTrack::Add(eTrackSceneList list, std::unique_ptr<Scene::cSceneObject> object)
 {
     if (Scene::cSceneManager* manager = object->Manager())
@@ -181,11 +157,9 @@ void cDrawnTrack::PlaceSky(const Vector3& camera)
 {
     if (!mSky)
         return;
-    Matrix43 frame = mSky->WorldMatrix();
+    Matrix43 frame = mSky->Instance().WorldMatrix();
     frame.Translation() = camera;
-    mSky->SetWorldMatrix(frame);
-    if (Scene::cSceneManager* manager = mSkyObject->Manager())
-        manager->ObjectMoved(mSkyObject);
+    mSky->SetTransform(frame);
 }
 
 size_t cDrawnTrack::ObjectCount(eTrackSceneList list) const

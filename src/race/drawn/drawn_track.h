@@ -4,6 +4,7 @@
 // "FOLDER_sky.caff" (with their textures and materials) in the track's archive folder; in rain the
 // "_rainy" model of each is used where the archive has one.
 #include "core/maths/vector3.h"
+#include "race/drawn/scene_model.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,6 @@
 namespace Model
 {
 class cBigModelInstanceFile;
-class cModelInstanceFile;
 } // namespace Model
 namespace Scene
 {
@@ -50,7 +50,7 @@ public:
     void PlaceSky(const Vector3& camera);
 
     Model::cBigModelInstanceFile* Track() const { return mTrack.get(); }
-    Model::cModelInstanceFile* Sky() const { return mSky.get(); }
+    const cSceneModel* Sky() const { return mSky.get(); }
     /// Scene objects entered into a list.
     size_t ObjectCount(eTrackSceneList list) const;
     /// Of Main: the filterable and the deferred ones.
@@ -59,14 +59,12 @@ public:
 
 private:
     void AddTrackObjects();
-    void AddSkyObjects();
     void Add(eTrackSceneList list, std::unique_ptr<Scene::cSceneObject> object);
 
     std::unique_ptr<Model::cBigModelInstanceFile> mTrack;
-    std::unique_ptr<Model::cModelInstanceFile> mSky;
+    std::unique_ptr<cSceneModel> mSky;
     std::vector<std::unique_ptr<Scene::cSceneObject>> mObjects[static_cast<size_t>(eTrackSceneList::Count)];
-    Scene::cSceneObject* mSkyObject = nullptr; ///< The sky's entry of Main
-    uint32_t mShaderSet = 0;                   ///< The shader set the big model loaded, 0 for none
+    uint32_t mShaderSet = 0; ///< The shader set the big model loaded, 0 for none
 };
 
 /// The model name of the track's folder ("track_archive|F/F" + suffix), in rain the "_rainy" one when

@@ -70,7 +70,7 @@ TEST_F(DrawnTrack, EveryRenderItemOfTheBigModelBecomesASceneObjectOfItsLists)
                            {0x40, {"alpha"}},                  // vegetation, see-through
                            {0x20, {"opaque"}},                 // seen in other reflections
                        })));
-    Write("oval_sky.caff", Model::WriteModelFile(TrackModel({{0x00, {"sky"}}})));
+    Write("oval_sky.caff", Model::WriteModelFile(TrackModel({{0x02 | 0x20, {"sky"}}})));
     {
         cDrawnTrack drawn;
         std::string error;
@@ -78,21 +78,25 @@ TEST_F(DrawnTrack, EveryRenderItemOfTheBigModelBecomesASceneObjectOfItsLists)
         ASSERT_NE(drawn.Track(), nullptr);
         EXPECT_EQ(drawn.Track()->ModelFile()->RenderableCount(), 3u);
         ASSERT_NE(drawn.Sky(), nullptr);
-        // Four items and the sky in the main list; only the alpha bucket's item is drawn after the others.
-        EXPECT_EQ(drawn.ObjectCount(eTrackSceneList::Main), 5u);
-        EXPECT_EQ(Objects("main"), 5);
+        // Four items in the main list; only the alpha bucket's item is drawn after the others.
+        EXPECT_EQ(drawn.ObjectCount(eTrackSceneList::Main), 4u);
         EXPECT_EQ(drawn.DeferredCount(), 1u);
         EXPECT_EQ(drawn.ObjectCount(eTrackSceneList::ShadowCaster), 2u);
-        EXPECT_EQ(Objects("shadowcaster"), 2);
+        EXPECT_EQ(drawn.ObjectCount(eTrackSceneList::ReflectionTrack), 2u);
+        EXPECT_EQ(drawn.ObjectCount(eTrackSceneList::ReflectionOther), 1u);
+        // The sky, a whole model instance, casts shadows and is seen in other reflections.
+        EXPECT_EQ(drawn.Sky()->Lists(), (std::vector<std::string>{"main", "shadowcaster", "reflection_other"}));
+        EXPECT_EQ(Objects("main"), 5);
+        EXPECT_EQ(Objects("shadowcaster"), 3);
         EXPECT_EQ(Objects("reflection_track"), 2);
-        EXPECT_EQ(Objects("reflection_other"), 1);
+        EXPECT_EQ(Objects("reflection_other"), 2);
         size_t filterable = 0;
         for (const char* bucket : {"opaque", "track", "alpha", "opaque"})
             filterable += (mWorld.Bucket(bucket)->mPassMask & 0x02) != 0 ? 1 : 0;
         EXPECT_EQ(drawn.FilterableCount(), filterable);
 
         drawn.PlaceSky(Vector3(5.0f, 6.0f, 7.0f));
-        EXPECT_EQ(drawn.Sky()->WorldMatrix().Translation(), Vector3(5.0f, 6.0f, 7.0f));
+        EXPECT_EQ(drawn.Sky()->Instance().WorldMatrix().Translation(), Vector3(5.0f, 6.0f, 7.0f));
     }
     // Gone with the track: the managers hold nothing of it.
     for (const char* list : {"main", "shadowcaster", "reflection_track", "reflection_other"})
