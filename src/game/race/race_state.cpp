@@ -1,0 +1,3 @@
+#include "game/race/race_state.h"
+
+sRaceState gRaceState;
