@@ -13,6 +13,9 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
+
+struct sSlipstream;
 
 /// The race frame counter before the start lights (and with no network target): test for it before
 /// subtracting.
@@ -71,6 +74,7 @@ struct sRaceControlState
     bool mRecordingStarted = false; ///< The replay recording has been started
     int32_t mDemoBlink = 0;         ///< The demo race's start prompt blinks by it
     int32_t mDrawnAtFullFade = 0;   ///< Frames the race draw has drawn at full fade while leaving
+    int32_t mDrawnSinceStart = 0;   ///< Frames drawn from race frame 0 on
 };
 
 /// The objects of one loaded race. Deleted by the race level's release callback.
@@ -82,8 +86,12 @@ public:
     sRaceRules mRules;
     RaceBikeList mBikes;
     int mViewCount = 1;
-    int32_t mHumanBikes = 0; ///< Racers of type human
-    int32_t mAiBikes = 0;    ///< Racers of type ai or ai_net
+    int32_t mHumanBikes = 0;               ///< Racers of type human
+    int32_t mAiBikes = 0;                  ///< Racers of type ai or ai_net
+    std::vector<sSlipstream> mSlipstreams; ///< One per bike, from the last race step
+
+    cRace();
+    ~cRace();
 };
 
 struct sRaceState

@@ -1,0 +1,158 @@
+#include "game/race/race_load.h"
+
+#include "game/camera/camera_tuning.h"
+#include "game/flow/cheats.h"
+#include "game/flow/game_flags.h"
+#include "game/flow/game_state.h"
+#include "game/settings/game_settings.h"
+#include "game/settings/player_blocks.h"
+
+#include "core/format.h"
+#include "core/heap/kv_heap_interface.h"
+#include "data/game_tables.h"
+
+#include <memory>
+
+namespace
+{
+
+void DeleteRace(void*)
+{
+    delete gRaceState.mRace;
+    gRaceState.mRace = nullptr;
+}
+
+int CountBikes(eBikeType a, eBikeType b)
+{
+    int count = 0;
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+    {
+        const eBikeType type = CompetitorBlock(slot).mType.Get();
+        if (type == a || type == b)
+            ++count;
+    }
+    return count;
+}
+
+bool AnyBikeOnTheGrid()
+{
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+        if (CompetitorBlock(slot).mType.Get() != eBikeType::Off)
+            return true;
+    return false;
+}
+
+// What LoadRace needs before it builds anything: a known track with its record, and a bike.
+const TrackData& RequireTrackAndGrid()
+{
+    const int trackId = RaceTrackId();
+    if (trackId == kNoTrack)
+    {
+        char text[160];
+        StrFormat(text, sizeof(text), "unknown track \"%s\" (game/track)", gGameSettings.mTrack.Text());
+        ReportLoadFailure(text);
+    }
+    const TrackData* track = GetTrackData(trackId);
+    if (!track || track->mTrackId != trackId)
+        ReportLoadFailure("no record of the track in the track table (scripts/tracks)");
+    if (!AnyBikeOnTheGrid())
+        ReportLoadFailure("no bike on the grid (every gamedata/bike/N/type is off)");
+    return *track;
+}
+
+void SetViewCount(cRace& race)
+{
+    IntTweakVariable& views = gCameraTuning.mGeneral.mNumCameras;
+    const int wanted = race.mHumanBikes > 0 ? race.mHumanBikes : 1;
+    views.SetClamped(wanted);
+    race.mViewCount = gCameraTuning.mGeneral.ViewCount();
+}
+
+void LoadTrack(cRace& race, const TrackData& record)
+{
+    race.mTrackId = record.mTrackId;
+    const char* folder = record.mFileName.Text();
+    if (!folder || !*folder)
+        ReportLoadFailure("the track record has no folder name (scripts/tracks)");
+    if (!LoadTrackFiles(folder, race.mTrack))
+    {
+        char text[200];
+        StrFormat(text, sizeof(text), "the files of track \"%s\" (track_archive|%s/)", TrackKey(race.mTrackId), folder);
+        ReportLoadFailure(text);
+    }
+    race.mRules = RaceRulesForTrack(race.mTrack, gGameSettings.mNumLaps.Value());
+}
+
+void CreateRaceBikes(cRace& race)
+{
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+    {
+        PlayerGameData& block = CompetitorBlock(slot);
+        if (block.mType.Get() == eBikeType::Off)
+            continue;
+        const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(block.mBikeModel.Text()));
+        auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.mSpline);
+        bike->SetRules(race.mRules);
+        race.mBikes.Add(std::move(bike));
+    }
+}
+
+} // namespace
+
+int RaceTrackId()
+{
+    return TrackIdFromKey(gGameSettings.mTrack.Text());
+}
+
+bool SetRaceTrack(const char* key)
+{
+    if (TrackIdFromKey(key) == kNoTrack)
+        return false;
+    gGameSettings.mTrack.SetText(key);
+    // A track's trackside instances file is its own; a new track starts with the track's default.
+    gGameSettings.mInstancesFile.SetText("");
+    return true;
+}
+
+void LoadRace()
+{
+    const TrackData& record = RequireTrackAndGrid();
+    gRaceState.mFrame = kNoRaceFrame;
+    gRaceState.mNetTargetFrame = kNoRaceFrame;
+    gRaceState.mControl = {};
+    ApplyCheatsForRace();
+    gRaceState.mLoading = true;
+
+    auto race = std::make_unique<cRace>();
+    race->mHumanBikes = CountBikes(eBikeType::Human, eBikeType::Human);
+    race->mAiBikes = CountBikes(eBikeType::Ai, eBikeType::AiNet);
+    SetViewCount(*race);
+    LoadTrack(*race, record);
+    CreateRaceBikes(*race);
+
+    gRaceState.mRace = race.release();
+    if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&DeleteRace, nullptr))
+        ReportLoadFailure("the race could not be registered on the game heap level");
+    ResetRace();
+}
+
+void ResetRace()
+{
+    if (GameFlags & kGameFlagRestart)
+        gRaceState.mControl.mOncePerRaceDone = false;
+    gRaceState.mFrame = kNoRaceFrame;
+    gRaceState.mNetTargetFrame = kNoRaceFrame;
+    GameFlags &= kGameFlagRace | kGameFlagLoading | kGameFlagLoadingRace;
+    gRaceState.mPendingPhase = eRacePhase::SetUp;
+    gRaceState.mPhase = eRacePhase::SetUp;
+    gRaceState.mPreviousPhase = eRacePhase::SetUp;
+    gRaceState.mTransition = {};
+    gRaceState.mFade = {};
+    gRaceState.mClock = 0.0f;
+    gRaceState.mControl.mDrawnAtFullFade = 0;
+    gRaceState.mControl.mRecordingStarted = false;
+    if (cRace* race = CurrentRace())
+        for (int i = 0; i < race->mBikes.Count(); ++i)
+            race->mBikes.Bike(i).ResetRaceProgress();
+    gRaceState.mLoading = false;
+}
