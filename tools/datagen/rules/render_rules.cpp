@@ -1,6 +1,11 @@
 #include "rules/render_rules.h"
 
+#include "render/shader/catalogue/shader_catalogue.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -54,6 +59,74 @@ bool ParseLine(const std::vector<std::string>& words, sGlobalRegisterFile& file,
            (reason = "more than " + std::to_string(kMaxGlobalFloatRegisters) + " float registers", false);
 }
 
+constexpr const char* kShaderAssets = "shaders/";
+// The register file comes from its own list; the catalogue's copy serves its tests.
+constexpr const char* kRegisterFile = "default.global_regs";
+
+/// The GLSL sources that the catalogue reads, by their names under shaders/.
+std::vector<std::string> ShaderSourceNames()
+{
+    std::vector<std::string> names;
+    std::vector<sShaderDataFile> files;
+    BuildShaderDataFiles(
+        [&names](const std::string& name, std::string& text) {
+            names.push_back(name);
+            text = "";
+            return true;
+        },
+        files, nullptr);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+/// Every shader data file but the register file, made once for all their products.
+using ShaderFiles = std::map<std::string, std::vector<uint8_t>>;
+
+bool MakeShaderFiles(cBuildContext& context, ShaderFiles& out)
+{
+    std::vector<sShaderDataFile> files;
+    std::string reason;
+    const auto read = [&context](const std::string& name, std::string& text) {
+        const std::string* source = context.Read(kShaderAssets + name);
+        if (source)
+            text = *source;
+        return source != nullptr;
+    };
+    if (!BuildShaderDataFiles(read, files, &reason))
+    {
+        context.Report("shader data: " + reason);
+        return false;
+    }
+    for (sShaderDataFile& file : files)
+        if (file.mPath != kRegisterFile)
+            out.emplace(file.mPath, std::move(file.mBytes));
+    return true;
+}
+
+void AddShaderProducts(std::vector<sProduct>& products)
+{
+    std::vector<std::string> inputs;
+    for (const std::string& name : ShaderSourceNames())
+        inputs.push_back(kShaderAssets + name);
+    auto shared = std::make_shared<cShared<ShaderFiles>>(&MakeShaderFiles);
+    std::vector<sShaderDataFile> files;
+    BuildShaderDataFiles([](const std::string&, std::string& text) { return text = "", true; }, files, nullptr);
+    for (const sShaderDataFile& file : files)
+    {
+        if (file.mPath == kRegisterFile)
+            continue;
+        const std::string path = file.mPath;
+        products.push_back({path, inputs, [shared, path](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                                const ShaderFiles* all = shared->Get(context);
+                                if (!all)
+                                    return false;
+                                bytes = all->at(path);
+                                return true;
+                            }});
+    }
+}
+
 } // namespace
 
 bool ParseGlobalRegisterList(cBuildContext& context, const std::string& source, sGlobalRegisterFile& file)
@@ -95,4 +168,5 @@ void AddRenderProducts(std::vector<sProduct>& products)
                             bytes = WriteGlobalRegisterFile(file);
                             return true;
                         }});
+    AddShaderProducts(products);
 }
