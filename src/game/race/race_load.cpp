@@ -18,6 +18,7 @@ namespace
 
 void DeleteRace(void*)
 {
+    SetCurrentTrack(nullptr);
     delete gRaceState.mRace;
     gRaceState.mRace = nullptr;
 }
@@ -71,16 +72,26 @@ void SetViewCount(cRace& race)
 void LoadTrack(cRace& race, const TrackData& record)
 {
     race.mTrackId = record.mTrackId;
-    const char* folder = record.mFileName.Text();
-    if (!folder || !*folder)
-        ReportLoadFailure("the track record has no folder name (scripts/tracks)");
-    if (!LoadTrackFiles(folder, race.mTrack))
+    const char* fileName = record.mFileName.Text();
+    if (!fileName || !*fileName)
+        ReportLoadFailure("the track record has no file name (scripts/tracks)");
+    sTrackLoadRequest request;
+    request.mFileName = fileName;
+    request.mCircuit = record.mTrackType == GameType::Kv;
+    request.mRainy = gGameSettings.IsRainy();
+    request.mReversed = RaceCheats().On(eCheat::ReverseTrack);
+    request.mMirrored = RaceCheats().On(eCheat::MirrorTrack);
+    request.mStartPointFile = gGameSettings.mStartPointFile.Text();
+    request.mStartPointFlags = gGameSettings.mStartPointFlags.Value();
+    if (!LoadTrackFiles(request, race.mTrack))
     {
         char text[200];
-        StrFormat(text, sizeof(text), "the files of track \"%s\" (track_archive|%s/)", TrackKey(race.mTrackId), folder);
+        StrFormat(text, sizeof(text), "the files of track \"%s\" (track_archive|%s/)", TrackKey(race.mTrackId),
+                  fileName);
         ReportLoadFailure(text);
     }
-    race.mRules = RaceRulesForTrack(race.mTrack, gGameSettings.mNumLaps.Value());
+    SetCurrentTrack(&race.mTrack);
+    race.mRules = race.mTrack.RaceRules(gGameSettings.mNumLaps.Value());
 }
 
 void CreateRaceBikes(cRace& race)
@@ -91,7 +102,7 @@ void CreateRaceBikes(cRace& race)
         if (block.mType.Get() == eBikeType::Off)
             continue;
         const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(block.mBikeModel.Text()));
-        auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.mSpline);
+        auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.Spline());
         bike->SetRules(race.mRules);
         race.mBikes.Add(std::move(bike));
     }

@@ -108,7 +108,7 @@ std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double ra
     std::string out;
     const int32_t frames = gRaceState.mFrame > 0 ? gRaceState.mFrame : 0;
     AppendF(out, "{\"track\": \"%s\", \"track_length_m\": %.1f, \"race_frames\": %d, \"drawn_frames\": %d,\n",
-            TrackKey(race.mTrackId), double(race.mTrack.mSpline.Length()), frames, drawnFrames);
+            TrackKey(race.mTrackId), double(race.mTrack.Spline().Length()), frames, drawnFrames);
     AppendF(out, " \"load_seconds\": %.3f, \"race_seconds\": %.3f, \"state_hash\": \"%016llx\",\n \"bikes\": [",
             loadSeconds, raceSeconds, (unsigned long long)RaceStateHash(race));
     for (int i = 0; i < race.mBikes.Count(); ++i)

@@ -82,7 +82,7 @@ class cRace : public DeclareNewable
 {
 public:
     int mTrackId = 0;
-    sLoadedTrack mTrack;
+    cLoadedTrack mTrack;
     sRaceRules mRules;
     RaceBikeList mBikes;
     int mViewCount = 1;

@@ -117,7 +117,7 @@ int RollingStartNode(const TrackSpline& spline, int trackId, bool reversed)
 
 void PlaceRollingStart(cRace& race, cRaceBike& bike)
 {
-    const TrackSpline& spline = race.mTrack.mSpline;
+    const TrackSpline& spline = race.mTrack.Spline();
     if (spline.Count() == 0)
         return;
     const int node = RollingStartNode(spline, race.mTrackId, false);

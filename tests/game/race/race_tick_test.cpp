@@ -43,12 +43,12 @@ protected:
             nodes[i].mLeftExtent = -5.0f;
             nodes[i].mRightExtent = 5.0f;
         }
+        mSpline.SetPoints(nodes);
         mRace = std::make_unique<cRace>();
-        mRace->mTrack.mSpline.SetPoints(nodes);
         for (int slot = 0; slot < 2; ++slot)
         {
             CompetitorBlock(slot).mType.Set(int(eBikeType::Ai));
-            auto bike = std::make_unique<cRaceBike>(slot, CompetitorBlock(slot), nullptr, mRace->mTrack.mSpline);
+            auto bike = std::make_unique<cRaceBike>(slot, CompetitorBlock(slot), nullptr, mSpline);
             bike->SetRules(mRace->mRules);
             bike->mPose.mPosition = Vector3(float(slot), 0.0f, 10.0f);
             mRace->mBikes.Add(std::move(bike));
@@ -75,6 +75,7 @@ protected:
         }
     }
 
+    TrackSpline mSpline;
     std::unique_ptr<cRace> mRace;
 };
 
