@@ -94,6 +94,20 @@ void LoadTrack(cRace& race, const TrackData& record)
     race.mRules = race.mTrack.RaceRules(gGameSettings.mNumLaps.Value());
 }
 
+// The bikes stand on the grid slots in the order they were created; a bike beyond the track's slots
+// stays at the track's start.
+void StandOnGrid(const cLoadedTrack& track, cRaceBike& bike)
+{
+    const std::vector<sStartPoint>& grid = track.Grid();
+    const size_t slot = size_t(bike.Index());
+    sBikePose& pose = bike.mPose;
+    pose.mPosition = slot < grid.size() ? grid[slot].mPosition : track.TrackStartPoint();
+    if (slot < grid.size())
+        pose.mForward = pose.mPhysicsForward = grid[slot].mForward;
+    pose.mPreviousPosition = pose.mDisplayPosition = pose.mPosition;
+    bike.mTracker.Update(pose.mPosition);
+}
+
 void CreateRaceBikes(cRace& race)
 {
     for (int slot = 0; slot < kCompetitorSlots; ++slot)
@@ -104,6 +118,8 @@ void CreateRaceBikes(cRace& race)
         const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(block.mBikeModel.Text()));
         auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.Spline());
         bike->SetRules(race.mRules);
+        bike->mDirection = race.mTrack.Direction();
+        StandOnGrid(race.mTrack, *bike);
         race.mBikes.Add(std::move(bike));
     }
 }
