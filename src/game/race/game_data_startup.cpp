@@ -9,6 +9,7 @@
 #include "core/heap/kv_heap_interface.h"
 #include "data/game_tables.h"
 #include "pc/game_window.h"
+#include "physics/bike/phys_bike_config.h"
 #include "scripting/lua_state.h"
 #include "storage/files/archive/ark_cache.h"
 
@@ -38,6 +39,8 @@ void LoadGameTables()
     LoadRiders();
     LoadLiveryTables();
     LoadTracks();
+    // The physics' set-up records of every bike model.
+    LoadBikeSetupData();
 }
 
 } // namespace

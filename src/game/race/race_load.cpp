@@ -10,8 +10,13 @@
 #include "core/format.h"
 #include "core/heap/kv_heap_interface.h"
 #include "data/game_tables.h"
+#include "physics/bike/phys_bike_config.h"
+#include "physics/bike/physical_bike.h"
+#include "physics/world.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -19,6 +24,7 @@ namespace
 void DeleteRace(void*)
 {
     SetCurrentTrack(nullptr);
+    SetPhysicsRaceTickCounter(nullptr);
     delete gRaceState.mRace;
     gRaceState.mRace = nullptr;
 }
@@ -104,8 +110,20 @@ void StandOnGrid(const cLoadedTrack& track, cRaceBike& bike)
     pose.mPosition = slot < grid.size() ? grid[slot].mPosition : track.TrackStartPoint();
     if (slot < grid.size())
         pose.mForward = pose.mPhysicsForward = grid[slot].mForward;
+    pose.mUp = pose.mPhysicsUp = Vector3(0.0f, 1.0f, 0.0f);
     pose.mPreviousPosition = pose.mDisplayPosition = pose.mPosition;
     bike.mTracker.Update(pose.mPosition);
+}
+
+// The body of a bike on the grid: standing on the ground at its slot, at rest.
+void PlaceOnGrid(const cLoadedTrack& track, cRaceBike& bike)
+{
+    StandOnGrid(track, bike);
+    bike.mPhysicalBike.AlignToTrack();
+    bike.mPhysicalBike.SettleOnGround();
+    // The first read-back still measures the step from where the placement put the bike.
+    bike.mPhysicalBike.ReadBack();
+    bike.mPhysicalBike.ReadBack();
 }
 
 void CreateRaceBikes(cRace& race)
@@ -119,9 +137,22 @@ void CreateRaceBikes(cRace& race)
         auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.Spline());
         bike->SetRules(race.mRules);
         bike->mDirection = race.mTrack.Direction();
-        StandOnGrid(race.mTrack, *bike);
+        std::string error;
+        if (!bike->mPhysicalBike.Create(block, error))
+        {
+            char text[400];
+            StrFormat(text, sizeof(text), "the bike of grid slot %d: %s", slot, error.c_str());
+            ReportLoadFailure(text);
+        }
+        PlaceOnGrid(race.mTrack, *bike);
         race.mBikes.Add(std::move(bike));
     }
+}
+
+void RepositionLostBike(cRaceBike& bike)
+{
+    if (const cLoadedTrack* track = CurrentTrack())
+        bike.RepositionOnTrack(*track);
 }
 
 } // namespace
@@ -154,7 +185,11 @@ void LoadRace()
     race->mHumanBikes = CountBikes(eBikeType::Human, eBikeType::Human);
     race->mAiBikes = CountBikes(eBikeType::Ai, eBikeType::AiNet);
     SetViewCount(*race);
+    ResetPhysicsWorld();
+    SetPhysicsRaceTickCounter(&gRaceState.mFrame);
+    cPhysicalBike::SetRepositionHandler(&RepositionLostBike);
     LoadTrack(*race, record);
+    LoadBikeDesignData(int(record.mTrackType));
     CreateRaceBikes(*race);
 
     gRaceState.mRace = race.release();

@@ -9,6 +9,7 @@
 #include "game/settings/game_settings.h"
 
 #include "pc/controller_ports.h"
+#include "physics/world.h"
 #include "tweak/tweak.h"
 
 #include <algorithm>
@@ -38,17 +39,45 @@ bool IsLeaving()
     return (GameFlags & kGameFlagLeaving) != 0;
 }
 
-void ZeroStepValues(cRace& race)
+// Every bike's per-step values start from nothing.
+void ResetBikeStepInputs(cRace& race)
 {
     for (int i = 0; i < race.mBikes.Count(); ++i)
         race.mBikes.Bike(i).mDamage.mStrongestImpact = 0.0f;
 }
 
-// The bikes' own update: progress round the lap and the standings, from the start on.
+// What drives a bike this step: its controller port for a local human; the AI's record is written
+// by the AI rider, which is not part of this build, so computer riders get none.
+Input BikeInput(const cRaceBike& bike)
+{
+    if (bike.Type() == eBikeType::Human)
+    {
+        const int port = bike.GameData().PlayerPort();
+        if (port >= 0 && port < gControllerPortCount && gControllerPorts[port])
+            return *gControllerPorts[port];
+    }
+    return Input{};
+}
+
+// The bikes' own update after the physics tick: the body's state, the controls for the next tick,
+// and the race rules from the start on; then the standings.
 void UpdateRaceBikes(cRace& race)
 {
-    if (gRaceState.mFrame >= 0)
-        race.mBikes.UpdateProgress(gRaceState.mFrame);
+    sBikeStep step;
+    step.mFrame = gRaceState.mFrame;
+    step.mLeaderFinished = race.mBikes.LeaderFinished();
+    step.mTrack = &race.mTrack;
+    step.mWipeTicks = PhaseTransitionSteps();
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(i);
+        bike.mPhysicalBike.ReadBack();
+        bike.UpdateInput(BikeInput(bike));
+        bike.mPhysicalBike.ApplyControls();
+        if (gRaceState.mFrame >= 0)
+            bike.Update(step);
+    }
+    race.mBikes.UpdateStandings();
 }
 
 // The finished race is left once every bike is home, or "game/race_end_timeout" after the first finish.
@@ -89,7 +118,8 @@ void RunRaceStep(cRace& race)
 {
     if (GameFlags & kGameFlagPaused)
         return;
-    ZeroStepValues(race);
+    ResetBikeStepInputs(race);
+    PhysicsTick(kRaceStepSeconds);
     UpdateRaceBikes(race);
     UpdateSlipstreams(race);
     if (!IsLeaving())
