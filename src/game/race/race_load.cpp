@@ -1,6 +1,8 @@
 #include "game/race/race_load.h"
 
+#include "game/camera/camera_nodes.h"
 #include "game/camera/camera_tuning.h"
+#include "game/camera/race_camera.h"
 #include "game/flow/cheats.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
@@ -23,6 +25,8 @@ namespace
 
 void DeleteRace(void*)
 {
+    // The cameras follow the bikes, so they go first.
+    ReleaseRaceCameras();
     SetCurrentTrack(nullptr);
     SetPhysicsRaceTickCounter(nullptr);
     delete gRaceState.mRace;
@@ -155,6 +159,18 @@ void RepositionLostBike(cRaceBike& bike)
         bike.RepositionOnTrack(*track);
 }
 
+void CreateCameras(cRace& race)
+{
+    sCameraRaceLinks links;
+    links.mBikes = &race.mBikes;
+    links.mSpline = &race.mTrack.Spline();
+    links.mCollision = race.mTrack.Collision();
+    links.mTrackIndex = race.mTrackId;
+    if (!CreateRaceCameras(links))
+        ReportLoadFailure("a bike for the race cameras to follow");
+    StartGridCameras();
+}
+
 } // namespace
 
 int RaceTrackId()
@@ -191,11 +207,13 @@ void LoadRace()
     LoadTrack(*race, record);
     LoadBikeDesignData(int(record.mTrackType));
     CreateRaceBikes(*race);
+    LoadCameraNodeFiles(race->mTrack.Folder().c_str(), race->mTrack.Spline());
 
     gRaceState.mRace = race.release();
     if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&DeleteRace, nullptr))
         ReportLoadFailure("the race could not be registered on the game heap level");
     ResetRace();
+    CreateCameras(*gRaceState.mRace);
 }
 
 void ResetRace()
@@ -213,6 +231,8 @@ void ResetRace()
     gRaceState.mClock = 0.0f;
     gRaceState.mControl.mDrawnAtFullFade = 0;
     gRaceState.mControl.mRecordingStarted = false;
+    if (!gRaceState.mLoading && RaceCameraCount() > 0)
+        StartGridCameras();
     if (cRace* race = CurrentRace())
         for (int i = 0; i < race->mBikes.Count(); ++i)
             race->mBikes.Bike(i).ResetRaceProgress();

@@ -1,5 +1,6 @@
 #include "game/race/race_phases.h"
 
+#include "game/camera/race_camera.h"
 #include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
@@ -88,6 +89,7 @@ void EnterRacing()
     cRace* race = CurrentRace();
     if (race && race->mBikes.Count() > 0)
         PlaceFirstBikeForSession(*race, race->mBikes.Bike(0));
+    StartRaceCameras();
 }
 
 void EnterPhase(eRacePhase previous)
@@ -121,12 +123,16 @@ void EnterPhase(eRacePhase previous)
             ClearTransition();
         break;
     case eRacePhase::UmbrellaGirls:
-    case eRacePhase::SpinCamera: TimedEnd(interval, true); break;
+    case eRacePhase::SpinCamera:
+        TimedEnd(interval, true);
+        StartGridCameras();
+        break;
     case eRacePhase::StartingLights:
         gRaceState.mClock = -float(StartSequenceSeconds());
         gRaceState.mFrame = -interval;
         gRaceState.mTransition.mEndFrame = 0;
         gRaceState.mTransition.mActive = true; // no network session exists to hold the start
+        StartRaceCameras();
         break;
     case eRacePhase::Racing:
         ClearTransition();

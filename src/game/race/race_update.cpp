@@ -1,5 +1,6 @@
 #include "game/race/race_update.h"
 
+#include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_end.h"
@@ -114,14 +115,26 @@ void LeaveDemoRace()
         GameFlags |= kGameFlagLeaving | kGameFlagToAttract;
 }
 
+sCameraStep CameraStep()
+{
+    sCameraStep step;
+    step.mRaceFrame = gRaceState.mFrame;
+    step.mRacePhase = int32_t(gRaceState.mPhase);
+    return step;
+}
+
 void RunRaceStep(cRace& race)
 {
     if (GameFlags & kGameFlagPaused)
+    {
+        UpdateRaceCameras(true, CameraStep());
         return;
+    }
     ResetBikeStepInputs(race);
     PhysicsTick(kRaceStepSeconds);
     UpdateRaceBikes(race);
     UpdateSlipstreams(race);
+    UpdateRaceCameras(false, CameraStep());
     if (!IsLeaving())
     {
         AdvanceRaceFrame();
