@@ -3,6 +3,7 @@
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_load.h"
+#include "game/race/race_standings.h"
 #include "game/race/race_state.h"
 #include "game/settings/game_settings.h"
 
@@ -56,6 +57,8 @@ void EndRace()
         RestartInPlace();
         return;
     }
+    if (const cRace* race = CurrentRace())
+        BuildRaceStandings(race->mBikes, LastRaceStandings());
     const sGameStates& states = GameStates();
     if (GameFlags & kGameFlagToAttract)
     {

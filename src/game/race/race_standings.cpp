@@ -80,6 +80,12 @@ void FillTexts(sRaceStandings& out)
 
 } // namespace
 
+sRaceStandings& LastRaceStandings()
+{
+    static sRaceStandings standings;
+    return standings;
+}
+
 uint32_t FinishingWord(const cRaceBike& bike, const sRaceProgress& leader)
 {
     const int32_t time = bike.mProgress.mRaceTime > 0 ? bike.mProgress.mRaceTime : 0;

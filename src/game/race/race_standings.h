@@ -39,6 +39,9 @@ int CompareStandings(const sStandingEntry& a, const sStandingEntry& b, eScoringM
 /// Fills the list and its texts from the race's bikes.
 void BuildRaceStandings(const RaceBikeList& bikes, sRaceStandings& out);
 
+/// The standings of the race last left, for the screens that follow it.
+sRaceStandings& LastRaceStandings();
+
 /// Slots in finishing order: whether each takes part, its rating, and its change (written).
 void ComputeEloChanges(std::span<const bool, kEloEntrants> takesPart, std::span<const float, kEloEntrants> ratings,
                        std::span<float, kEloEntrants> changes);
