@@ -176,6 +176,27 @@ bool RegisterPhysObj(PhysObj* entry, bool isStatic, bool special)
     return Append(gWorld.mDynamic, entry, "dynamic");
 }
 
+template <int N>
+bool Remove(sPhysList<N>& list, PhysObj* entry)
+{
+    for (int32_t i = 0; i < list.mCount; ++i)
+    {
+        if (list.mEntries[static_cast<size_t>(i)] != entry)
+            continue;
+        // Shifting keeps the registration order, which detection follows.
+        for (int32_t j = i + 1; j < list.mCount; ++j)
+            list.mEntries[static_cast<size_t>(j - 1)] = list.mEntries[static_cast<size_t>(j)];
+        list.mEntries[static_cast<size_t>(--list.mCount)] = nullptr;
+        return true;
+    }
+    return false;
+}
+
+bool UnregisterPhysObj(PhysObj* entry)
+{
+    return Remove(gWorld.mDynamic, entry) || Remove(gWorld.mSpecial, entry) || Remove(gWorld.mStatic, entry);
+}
+
 std::span<PhysObj* const> PhysList(ePhysList list)
 {
     switch (list)

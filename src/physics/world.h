@@ -68,6 +68,8 @@ inline constexpr int kStaticListCapacity = 10;
 /// Appends an entry to the special list when special is set, else the static list when isStatic is set,
 /// else the dynamic list. False, with a debug line, when that list is full.
 bool RegisterPhysObj(PhysObj* entry, bool isStatic, bool special);
+/// Takes an entry out of whichever list holds it, keeping the order of the others; false when none does.
+bool UnregisterPhysObj(PhysObj* entry);
 /// The entries of a list, in registration order.
 std::span<PhysObj* const> PhysList(ePhysList list);
 

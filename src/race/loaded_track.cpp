@@ -1,33 +1,229 @@
 #include "race/loaded_track.h"
 
-bool LoadTrackFiles(const char* folder, sLoadedTrack& track, uint16_t startSegment)
+#include "core/format.h"
+#include "physics/track_tree.h"
+#include "physics/world.h"
+#include "race/race_bike.h"
+#include "storage/files/handles.h"
+#include "storage/files/ves_error.h"
+
+#include <cmath>
+
+namespace
 {
-    track.mFolder = folder;
-    track.mSplits = sSplitTable{};
-    if (!LoadTrackSplineFile(folder, track.mSpline))
-        return false;
-    track.mSpline.SetStartSegment(startSegment);
-    return LoadTrackTurnsFile(folder, track.mSpline) && LoadTrackSplitsFile(folder, track.mSpline, track.mSplits);
+
+constexpr size_t kPathSize = 256;
+constexpr float kGroundReach = 100.0f; ///< Metres above and below a point that the ground search covers
+constexpr float kSnapReach = 10.0f;
+constexpr float kRetryShift = 0.01f; ///< A segment along a triangle's edge may miss both triangles
+
+cLoadedTrack* gCurrentTrack = nullptr;
+
+void ReportFile(VesError code, const char* path)
+{
+    if (VesErrorCallback callback = VesGetErrorCallback(); callback && VesErrorReportingEnabled())
+        callback(code, "load", path);
 }
 
-sRaceRules RaceRulesForTrack(const sLoadedTrack& track, int32_t lapTarget)
+bool LoadStartPoints(const char* path, sTrackStartPoints& points)
+{
+    Loader loader(path);
+    if (!loader.IsOpen())
+        return false; // The file library has reported it.
+    if (ReadTrackStartPoints(loader, points))
+        return true;
+    ReportFile(loader.Error() == VesError::OK ? VesError::UNKNOWN_ERROR : loader.Error(), path);
+    return false;
+}
+
+/// The collision mesh; a file that cannot be read or is damaged is reported by its path.
+std::unique_ptr<cCollSkinKDTree> LoadCollision(const char* path, float startHeight)
+{
+    std::string error;
+    std::unique_ptr<cCollSkinKDTree> tree = LoadTrackCollision(path, startHeight, error);
+    if (tree == nullptr)
+        ReportFile(VesError::UNKNOWN_ERROR, path);
+    return tree;
+}
+
+void SettleOnGround(const cLoadedTrack& track, std::vector<sStartPoint>& points)
+{
+    for (sStartPoint& point : points)
+        point.mPosition = track.FindGroundHeight(point.mPosition);
+}
+
+void RepositionOnCurrentTrack(cRaceBike& bike)
+{
+    if (gCurrentTrack != nullptr)
+        bike.RepositionOnTrack(*gCurrentTrack);
+}
+
+} // namespace
+
+cLoadedTrack::cLoadedTrack() = default;
+
+cLoadedTrack::~cLoadedTrack()
+{
+    Unload();
+}
+
+void cLoadedTrack::Unload()
+{
+    if (gCurrentTrack == this)
+        gCurrentTrack = nullptr;
+    // The world's static list is emptied by its reset; the entry and mesh must outlive that list's use,
+    // so the race unloads the track only after the physics world has stopped stepping.
+    mCollisionEntry.reset();
+    mCollision.reset();
+    mFolder.clear();
+    mSpline.SetPoints({});
+    mSplits = sSplitTable{};
+    mStart = sTrackStartPoints{};
+    mBounds = Box3{};
+    mReversed = mMirrored = mRainy = false;
+}
+
+Vector3 cLoadedTrack::TrackStartPoint() const
+{
+    if (!Grid().empty())
+        return Grid().front().mPosition;
+    return mSpline.Count() > 0 ? mSpline.Point(0).mPosition : Vector3{};
+}
+
+uint16_t cLoadedTrack::FromLine(uint16_t lapPosition) const
+{
+    const uint16_t line = mSpline.StartLapPosition();
+    return static_cast<uint16_t>(mReversed ? line - lapPosition : lapPosition - line);
+}
+
+sRaceRules cLoadedTrack::RaceRules(int32_t lapTarget) const
 {
     sRaceRules rules;
-    const TrackSpline& spline = track.mSpline;
-    rules.mTrackLength = spline.Length();
+    rules.mTrackLength = mSpline.Length();
     rules.mLapTarget = lapTarget;
-    const int count = spline.Count();
-    if (count == 0 || spline.Length() <= 0.0f)
+    const int count = mSpline.Count();
+    if (count == 0 || mSpline.Length() <= 0.0f)
         return rules;
-    const float start = spline.DistanceAt(spline.StartSegment() % count, 0.0f);
-    rules.mSplitCount = track.mSplits.mCount;
+    rules.mSplitCount = mSplits.mCount;
     for (int i = 0; i < rules.mSplitCount; ++i)
     {
-        const int node = (spline.StartSegment() + track.mSplits.mEntry[i]) % count;
-        float metres = spline.DistanceAt(node, 0.0f) - start;
-        if (metres < 0.0f)
-            metres += spline.Length();
-        rules.mSplit[i] = static_cast<uint16_t>(LapUnitsOf(metres, rules) & 0xFFFF);
+        // Ridden backwards, the split met first is the last one of the file.
+        const int entry = mReversed ? rules.mSplitCount - 1 - i : i;
+        const int node = (mSpline.StartSegment() + mSplits.mEntry[entry]) % count;
+        const float along = mSpline.DistanceAt(node, 0.0f) / mSpline.Length();
+        const uint16_t lapPosition = static_cast<uint16_t>(static_cast<int64_t>(along * 65536.0f) & 0xFFFF);
+        rules.mSplit[i] = FromLine(lapPosition);
     }
     return rules;
+}
+
+bool cLoadedTrack::LineTest(const Vector3& from, const Vector3& to, float& fraction, sPlane* plane) const
+{
+    return mCollision != nullptr && TrackLineHit(mCollision.get(), from, to, fraction, plane);
+}
+
+Vector3 cLoadedTrack::FindGroundHeight(const Vector3& point, bool forced) const
+{
+    const Vector3 shifts[] = {{0.0f, 0.0f, 0.0f}, {kRetryShift, 0.0f, 0.0f}, {kRetryShift, 0.0f, kRetryShift}};
+    for (const Vector3& shift : shifts)
+    {
+        const Vector3 top = point + shift + Vector3(0.0f, kGroundReach, 0.0f);
+        const Vector3 bottom = point + shift - Vector3(0.0f, kGroundReach, 0.0f);
+        float fraction = 0.0f;
+        if (LineTest(top, bottom, fraction))
+            return {point.x, top.y + (bottom.y - top.y) * fraction, point.z};
+    }
+    if (forced && mSpline.Count() > 0)
+        return {point.x, mSpline.Point(mSpline.NearestPoint(point)).mPosition.y, point.z};
+    return point;
+}
+
+bool cLoadedTrack::SnapToGroundAligned(const Vector3& position, const Vector3& forward, Matrix43& out) const
+{
+    const Vector3 top = position + Vector3(0.0f, kSnapReach, 0.0f);
+    const Vector3 bottom = position - Vector3(0.0f, kSnapReach, 0.0f);
+    float fraction = 0.0f;
+    sPlane plane;
+    if (!LineTest(top, bottom, fraction, &plane))
+        return false;
+    Vector3 up = plane.mNormal;
+    if (up.y < 0.0f)
+        up = up * -1.0f;
+    // Forward loses its part along the normal; a forward straight up or down keeps the world's z.
+    Vector3 along = forward - up * Vector3Dot(forward, up);
+    if (along.LengthSq() < 1e-8f)
+        along = Vector3(0.0f, 0.0f, 1.0f) - up * up.z;
+    along.NormaliseSafe();
+    Vector3 side;
+    Vector3Cross(side, up, along);
+    out.Row(0) = side;
+    out.Row(1) = up;
+    out.Row(2) = along;
+    out.Translation() = top + (bottom - top) * fraction;
+    return true;
+}
+
+std::string TrackFolderName(const char* fileName, bool circuit, bool rainy)
+{
+    std::string folder = fileName != nullptr ? fileName : "";
+    if (!rainy || !circuit || folder.empty())
+        return folder;
+    const std::string wet = folder + "_rainy";
+    char path[kPathSize];
+    StrFormat(path, sizeof(path), "track_archive|%s/%s.spline", wet.c_str(), wet.c_str());
+    return VesProbe(path) ? wet : folder;
+}
+
+bool LoadTrackFiles(const sTrackLoadRequest& request, cLoadedTrack& track)
+{
+    track.Unload();
+    const std::string folder = TrackFolderName(request.mFileName.c_str(), request.mCircuit, request.mRainy);
+    char path[kPathSize];
+    const auto format = [&](const char* extension) {
+        StrFormat(path, sizeof(path), "track_archive|%s/%s.%s", folder.c_str(), folder.c_str(), extension);
+        return path;
+    };
+    const char* name = folder.c_str();
+    bool ok = LoadTrackSplineFile(name, track.mSpline) && LoadTrackTurnsFile(name, track.mSpline) &&
+              LoadTrackSplitsFile(name, track.mSpline, track.mSplits);
+    ok = ok && LoadStartPoints(request.mStartPointFile.empty() ? format("start") : request.mStartPointFile.c_str(),
+                               track.mStart);
+    track.mReversed = request.mReversed;
+    if (ok)
+        track.mCollision = LoadCollision(format("collision"), track.TrackStartPoint().y);
+    if (!ok || track.mCollision == nullptr)
+    {
+        track.Unload();
+        return false;
+    }
+
+    track.mFolder = folder;
+    track.mMirrored = request.mMirrored;
+    track.mRainy = request.mRainy;
+    track.mBounds = track.mCollision->Root() != nullptr ? track.mCollision->Root()->mBox : Box3{};
+    if (request.mStartPointFlags & 1)
+    {
+        SettleOnGround(track, track.mStart.mGrid);
+        SettleOnGround(track, track.mStart.mGridReversed);
+        for (sStartPoint& pit : track.mStart.mPit)
+            pit.mPosition = track.FindGroundHeight(pit.mPosition);
+    }
+    if (request.mRegisterCollision)
+    {
+        track.mCollisionEntry = std::make_unique<PhysObj>(track.mCollision.get());
+        RegisterPhysObj(track.mCollisionEntry.get(), true, false);
+    }
+    return true;
+}
+
+cLoadedTrack* CurrentTrack()
+{
+    return gCurrentTrack;
+}
+
+void SetCurrentTrack(cLoadedTrack* track)
+{
+    gCurrentTrack = track;
+    // A body that finds no ground where it settles is put back on this track.
+    cPhysicalBike::SetRepositionHandler(track == nullptr ? nullptr : &RepositionOnCurrentTrack);
 }

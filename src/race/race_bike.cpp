@@ -47,7 +47,9 @@ void cRaceBike::ResetRaceProgress()
 void cRaceBike::UpdateProgress(int32_t frame, bool leaderFinished)
 {
     mTracker.Update(mPose.mPosition, 0);
-    const uint16_t fromLine = static_cast<uint16_t>(mTracker.LapPosition() - mTracker.Spline().StartLapPosition());
+    const uint16_t line = mTracker.Spline().StartLapPosition();
+    const uint16_t fromLine =
+        static_cast<uint16_t>(mDirection < 0 ? line - mTracker.LapPosition() : mTracker.LapPosition() - line);
     const bool offTrack = mTracker.Lateral() < -1.0f || mTracker.Lateral() > 1.0f;
     StepProgress(mProgress, fromLine, offTrack, frame, leaderFinished, *mRules);
     if (mProgress.mLaps.mLineCrossed)

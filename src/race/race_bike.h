@@ -13,6 +13,7 @@
 #include "data/player_game_data.h"
 #include "pc/input.h"
 #include "physics/bike/kv_bike_racer.h"
+#include "physics/bike/physical_bike.h"
 #include "race/race_progress.h"
 #include "race/race_rider.h"
 #include "race/track_spline.h"
@@ -21,7 +22,8 @@
 #include <memory>
 
 struct BikeModelData;
-class cPhysicalBike;
+class cLoadedTrack;
+class cRaceBike;
 
 /// Where the bike is and how it moves, as the physics read-back leaves it after each step.
 struct sBikePose
@@ -38,7 +40,7 @@ struct sBikePose
     Vector4 mOrientation{0.0f, 0.0f, 0.0f, 1.0f}; ///< Unit quaternion
     Vector3 mVelocity;                            ///< World units per step
     float mTurn = 0.0f;
-    float mLean = 0.0f; ///< Radians
+    float mLean = 0.0f; ///< Degrees; positive to the rider's left
     float mLeanChange = 0.0f;
     float mSpeedMph = 0.0f;     ///< The speedometer value; km/h = mph x 1.609
     float mDisplaySpeed = 0.0f; ///< In the owner's unit
@@ -73,9 +75,9 @@ struct sBikeCrash
     int32_t mCrashTicks = 0; ///< Read-backs since the crash began; 0 while riding
     uint32_t mCrashFlags = 0;
     int32_t mRecoveries = 0; ///< Times put back this race
-    int32_t mResetWait = 0;  ///< Steps until the reset runs
+    int32_t mResetWait = 0;  ///< 0 while no reset is due; then counts the steps until it runs
     uint8_t mResetFade = 0;  ///< 0..255
-    bool mResetting = false;
+    bool mResetting = false; ///< The bike must be put back (lost, or a reset was asked for)
     bool mRepositionedThisLap = false;
     Vector3 mRepositionPoint; ///< Where a reposition puts the bike
     Vector3 mRepositionForward{0.0f, 0.0f, 1.0f};
@@ -106,7 +108,8 @@ struct sBikeWheels
     int32_t mWheelieTicks = 0;
     bool mStoppie = false;
     int32_t mStoppieTicks = 0;
-    bool mInPitLane = false;
+    bool mInPitLane = false;    ///< A wheel is on the pit-lane surface
+    int32_t mOffTrackTicks = 0; ///< Steps in a row on grass or gravel; 0 on the track
 };
 
 /// Bytes the replay director, the HUD and the sound watch; set in the step the thing happens.
@@ -144,6 +147,31 @@ struct sBikeVisibility
     uint8_t mRaceFraction = 0;
 };
 
+/// The views that may cover a bike's reset with a wipe; the race's drawing side installs one.
+class ICrashResetViews
+{
+public:
+    virtual ~ICrashResetViews() = default;
+    /// Starts the wipe of every view that follows the bike and has none running, unless a running wipe
+    /// has already drawn kResetWipeLead frames. True when a view that follows the bike now has a running
+    /// wipe, or when no view follows it: then the reset fade may rise.
+    virtual bool CoverReset(const cRaceBike& bike) = 0;
+
+    static constexpr int32_t kResetWipeLead = 13;
+};
+
+/// What one race step tells every bike.
+struct sBikeStep
+{
+    int32_t mFrame = 0;
+    bool mLeaderFinished = false; ///< Before this step
+    const cLoadedTrack* mTrack = nullptr;
+    ICrashResetViews* mViews = nullptr; ///< None: nothing covers a reset, the fade rises at once
+    int32_t mWipeTicks = 41;            ///< Steps of a wipe (0.5 / "overlays/logowipe/speed")
+    bool mFastPlayback = false;         ///< A replay played fast: the reset fade rises three times as fast
+    bool mKeepsCrashFlag = false;       ///< Game-mode bit 0x40: a stopped crash keeps the bike's crash flag
+};
+
 class cRaceBike
 {
 public:
@@ -169,20 +197,40 @@ public:
     /// Locates the bike on the spline and runs one step of the race rules.
     void UpdateProgress(int32_t frame, bool leaderFinished);
 
+    /// The controller state of this step: the previous one is kept, the steering and lean bytes are
+    /// copied, and a parked bike gets no controls.
+    void UpdateInput(const Input& input);
+    /// Before the physics tick: starts the body's tick and forgets the last tick's strongest impact.
+    void BeginStep();
+    /// One race step after the physics tick: the body's read-back, damage, track state (off track,
+    /// lost, pit lane), progress and the crash reset, then the controls for the next physics tick.
+    void Update(const sBikeStep& step);
+    /// The crash reset: counts a stopped crash down, raises the reset fade under the views' wipes and,
+    /// once it is full, puts the bike back on the track.
+    void UpdateCrashReset(const sBikeStep& step);
+    /// Puts a crashed or lost bike back on the track at the place it had reached, facing the race's
+    /// direction, clear of the track's edges and standing on the ground; the crash ends.
+    void RepositionOnTrack(const cLoadedTrack& track);
+
     sBikePose mPose;
     sBikeControls mControls;
     sRaceProgress mProgress;
     TrackSplineTracker mTracker; ///< The bike's spline tracker
+    int32_t mDirection = 1;      ///< +1 riding the spline in node order, -1 on a reversed track
     sBikeCrash mCrash;
     sBikeDamage mDamage;
     sBikeWheels mWheels;
     sBikeEvents mEvents;
     sBikeVisibility mView;
-    sKvBikeRacer mRacer;                    ///< What the physics bike reads of its racer; kept up to date here
-    cPhysicalBike* mPhysicalBike = nullptr; ///< Connected by the physics owner
+    sKvBikeRacer mRacer;                ///< What the physics bike reads of its racer; kept up to date here
+    cPhysicalBike mPhysicalBike{*this}; ///< The body; race set-up calls its Create
     std::unique_ptr<RaceRider> mRider;
 
 private:
+    void ReadContacts();
+    void UpdateDamage();
+    void UpdateTrackState(const cLoadedTrack& track);
+
     int mIndex;
     PlayerGameData* mGameData;
     const BikeModelData* mModel;

@@ -1,5 +1,5 @@
-#include "race/loaded_track.h"
 #include "race/track_files.h"
+#include "track_test_files.h"
 
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
@@ -19,95 +19,6 @@
 
 namespace
 {
-
-struct sReport
-{
-    VesError mCode;
-    std::string mPath;
-};
-std::vector<sReport> gReports;
-
-/// A "track_archive" mount over a fresh temporary folder, recording the reported errors.
-class TrackFiles : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        mRoot = std::filesystem::temp_directory_path() / ("korvan_race_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(mRoot);
-        std::filesystem::create_directories(mRoot / "oval");
-        VesClearFactories();
-        mTracks.SetFolder(mRoot.string() + "/");
-        VesRegisterFactory(&mTracks);
-        gReports.clear();
-        mPrevious = VesSetErrorCallback([](VesError code, const char*, const char* path) {
-            gReports.push_back({code, path});
-        });
-    }
-    void TearDown() override
-    {
-        VesSetErrorCallback(mPrevious);
-        VesClearFactories();
-        std::filesystem::remove_all(mRoot);
-    }
-    void Write(const std::string& name, const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream(mRoot / "oval" / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-
-    std::filesystem::path mRoot;
-    WinFileFactory mTracks{"track_archive", 4096};
-    VesErrorCallback mPrevious = nullptr;
-};
-
-void PutU32(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-void PutFloat(std::vector<uint8_t>& bytes, float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    PutU32(bytes, bits);
-}
-
-/// A ".spline" file of n points round a circle of 100 m radius, written float by float.
-std::vector<uint8_t> CircleSpline(int n)
-{
-    std::vector<uint8_t> bytes;
-    for (int i = 0; i < n; ++i)
-    {
-        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
-        const float x = 100.0f * std::cos(a), z = 100.0f * std::sin(a);
-        for (float f : {x, 0.0f, z, static_cast<float>(i) / static_cast<float>(n)})
-            PutFloat(bytes, f);
-        for (float f : {-std::sin(a), 0.0f, std::cos(a), -6.0f})
-            PutFloat(bytes, f); // forward, left extent
-        for (float f : {std::cos(a), 0.0f, std::sin(a), 6.0f})
-            PutFloat(bytes, f); // side (outwards), right extent
-        for (float f : {0.0f, 1.0f, 0.0f, 0.25f})
-            PutFloat(bytes, f); // up, racing line
-        for (float f : {x, 0.0f, z})
-            PutFloat(bytes, f);
-        PutU32(bytes, i < 3 ? 0u : 0xFFFFFFFFu); // turn id: the first three points belong to turn 0
-        for (int r = 0; r < 3; ++r)
-            PutFloat(bytes, 0.0f);
-    }
-    return bytes;
-}
-
-constexpr int32_t kCountOfValues = INT32_MIN;
-
-std::vector<uint8_t> Splits(std::initializer_list<int32_t> values, int32_t count = kCountOfValues)
-{
-    std::vector<uint8_t> bytes;
-    PutU32(bytes, static_cast<uint32_t>(count == kCountOfValues ? static_cast<int32_t>(values.size()) : count));
-    for (int32_t v : values)
-        PutU32(bytes, static_cast<uint32_t>(v));
-    return bytes;
-}
 
 TEST_F(TrackFiles, SplineReadsEveryFieldOfItsPoints)
 {
@@ -223,32 +134,6 @@ TEST_F(TrackFiles, DamagedSplitFilesAreRefused)
     }
     ASSERT_EQ(gReports.size(), std::size(cases));
     EXPECT_EQ(gReports[0].mPath, "track_archive|oval/oval.spline_splits");
-}
-
-TEST_F(TrackFiles, ATrackLoadsItsFilesInOrderAndGivesItsRules)
-{
-    // 400 points round a circle of 100 m radius: segments of 1.6 m, which count in the length.
-    std::vector<uint8_t> spline = CircleSpline(400);
-    Write("oval.spline", spline);
-    std::vector<uint8_t> turns;
-    PutU32(turns, 0);
-    Write("oval.spline_turns", turns);
-    Write("oval.spline_splits", Splits({200, 300}));
-    sLoadedTrack track;
-    ASSERT_TRUE(LoadTrackFiles("oval", track, 100));
-    EXPECT_EQ(track.mSplits.mCount, 2);
-    EXPECT_EQ(track.mSplits.mEntry[0], 100);
-    const sRaceRules rules = RaceRulesForTrack(track, 3);
-    EXPECT_EQ(rules.mLapTarget, 3);
-    EXPECT_GT(rules.mTrackLength, 600.0f);
-    EXPECT_EQ(rules.mSplitCount, 2);
-    EXPECT_NEAR(rules.mSplit[0], 16384, 2); // a quarter of the lap after the line
-    EXPECT_NEAR(rules.mSplit[1], 32768, 2);
-
-    std::remove((mRoot / "oval" / "oval.spline_turns").c_str());
-    EXPECT_FALSE(LoadTrackFiles("oval", track));
-    ASSERT_EQ(gReports.size(), 1u);
-    EXPECT_EQ(gReports[0].mPath, "track_archive|oval/oval.spline_turns");
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "game/render/frame_driver.h"
 
 #include "game/flow/game_state.h"
+#include "game/render/camera_manager.h"
 #include "game/render/render_setup.h"
 #include "game/render/screenshot.h"
 #include "render/legacy/legacy_device.h"
+#include "render/model/model_instance_list.h"
+#include "render/scene/scene_manager_directory.h"
 
 #include "core/debug_output.h"
 
@@ -32,6 +35,17 @@ void TakeScreenshot()
     else
         DebugPrintf("Screenshot could not be written into %s\n", ScreenshotFolder().c_str());
 }
+// What this frame's update wrote becomes what the next frame draws.
+void FlipDrawBuffers()
+{
+    if (cModelInstanceList* instances = cModelInstanceList::Get())
+        instances->ForEachFlip();
+    if (Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get())
+        for (const char* name : {"cutscenes", "cutscenes_shadowcaster", "main", "reflection_other", "reflection_track"})
+            scenes->Flip(name);
+    if (Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get())
+        cameras->Flip();
+}
 } // namespace
 
 void DrawFrame()
@@ -40,7 +54,9 @@ void DrawFrame()
     const bool screenshot = (RenderDeviceFlags & kDeviceFlagScreenshotRequest) || gScreenDump;
     // Changing state hands the renderer the state's own draw; the frame wraps it again.
     SetFrameDrawCallback(&DrawGameFrame);
-    if (!RenderFrame())
+    const bool drawn = RenderFrame();
+    FlipDrawBuffers();
+    if (!drawn)
         return;
     if (screenshot)
         TakeScreenshot();

@@ -1,6 +1,12 @@
 #include "rules/render_rules.h"
 
+#include "render/shader/catalogue/shader_catalogue.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -54,6 +60,100 @@ bool ParseLine(const std::vector<std::string>& words, sGlobalRegisterFile& file,
            (reason = "more than " + std::to_string(kMaxGlobalFloatRegisters) + " float registers", false);
 }
 
+constexpr const char* kShaderAssets = "shaders/";
+// The register file comes from its own list; the catalogue's copy serves its tests.
+constexpr const char* kRegisterFile = "default.global_regs";
+constexpr const char* kLegacyFolder = "legacyshader/";
+constexpr const char* kLegacyArchive = "legacyshader.ark";
+
+/// The GLSL sources that the catalogue reads, by their names under shaders/.
+std::vector<std::string> ShaderSourceNames()
+{
+    std::vector<std::string> names;
+    std::vector<sShaderDataFile> files;
+    BuildShaderDataFiles(
+        [&names](const std::string& name, std::string& text) {
+            names.push_back(name);
+            text = "";
+            return true;
+        },
+        files, nullptr);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+/// Every shader data file but the register file, made once for all their products.
+using ShaderFiles = std::map<std::string, std::vector<uint8_t>>;
+
+bool MakeShaderFiles(cBuildContext& context, ShaderFiles& out)
+{
+    std::vector<sShaderDataFile> files;
+    std::string reason;
+    const auto read = [&context](const std::string& name, std::string& text) {
+        const std::string* source = context.Read(kShaderAssets + name);
+        if (source)
+            text = *source;
+        return source != nullptr;
+    };
+    if (!BuildShaderDataFiles(read, files, &reason))
+    {
+        context.Report("shader data: " + reason);
+        return false;
+    }
+    for (sShaderDataFile& file : files)
+        if (file.mPath != kRegisterFile)
+            out.emplace(file.mPath, std::move(file.mBytes));
+    return true;
+}
+
+void AddShaderProducts(std::vector<sProduct>& products, cArchivePlan& archives)
+{
+    std::vector<std::string> inputs;
+    for (const std::string& name : ShaderSourceNames())
+        inputs.push_back(kShaderAssets + name);
+    auto shared = std::make_shared<cShared<ShaderFiles>>(&MakeShaderFiles);
+    std::vector<sShaderDataFile> files;
+    BuildShaderDataFiles([](const std::string&, std::string& text) { return text = "", true; }, files, nullptr);
+    for (const sShaderDataFile& file : files)
+    {
+        if (file.mPath == kRegisterFile)
+            continue;
+        const std::string path = file.mPath;
+        auto make = [shared, path](cBuildContext& context, std::vector<uint8_t>& bytes) {
+            const ShaderFiles* all = shared->Get(context);
+            if (!all)
+                return false;
+            bytes = all->at(path);
+            return true;
+        };
+        // The legacy shaders are read from their archive, by the name after the folder.
+        if (path.rfind(kLegacyFolder, 0) == 0)
+            archives.Add(kLegacyArchive, {path.substr(std::strlen(kLegacyFolder)), inputs, make});
+        else
+            products.push_back({path, inputs, make});
+    }
+}
+
+/// Every register that the catalogue's shaders read must be in the list, or the game prints "not found".
+bool HoldsCatalogueRegisters(cBuildContext& context, const std::string& source, const sGlobalRegisterFile& file)
+{
+    std::set<std::string> names(file.mSamplers.begin(), file.mSamplers.end());
+    for (const sGlobalFloatRecord& record : file.mFloats)
+        names.insert(record.mName);
+    const sGlobalRegisterFile catalogue = ShaderCatalogueRegisters();
+    std::vector<std::string> wanted(catalogue.mSamplers.begin(), catalogue.mSamplers.end());
+    for (const sGlobalFloatRecord& record : catalogue.mFloats)
+        wanted.push_back(record.mName);
+    for (const std::string& name : wanted)
+        if (!names.count(name))
+        {
+            context.Fault(source, 0, "'" + name + "' is missing: the shaders read it");
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 bool ParseGlobalRegisterList(cBuildContext& context, const std::string& source, sGlobalRegisterFile& file)
@@ -85,14 +185,16 @@ bool ParseGlobalRegisterList(cBuildContext& context, const std::string& source, 
     return true;
 }
 
-void AddRenderProducts(std::vector<sProduct>& products)
+void AddRenderProducts(std::vector<sProduct>& products, cArchivePlan& archives)
 {
     const std::string source = "render/global_registers.txt";
     products.push_back({"default.global_regs", {source}, [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
                             sGlobalRegisterFile file;
-                            if (!ParseGlobalRegisterList(context, source, file))
+                            if (!ParseGlobalRegisterList(context, source, file) ||
+                                !HoldsCatalogueRegisters(context, source, file))
                                 return false;
                             bytes = WriteGlobalRegisterFile(file);
                             return true;
                         }});
+    AddShaderProducts(products, archives);
 }

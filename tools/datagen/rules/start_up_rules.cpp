@@ -16,8 +16,8 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddFontRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
+    AddRenderProducts(products, archives);
     archives.AppendProducts(products);
-    AddRenderProducts(products);
     AddSoundProducts(products);
     AddVideoProducts(products);
 }

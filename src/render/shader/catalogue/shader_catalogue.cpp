@@ -14,7 +14,8 @@ constexpr uint32_t kSampler = 3;
 /// No stage-wide register.
 constexpr int32_t kNone = -1;
 
-// Stage-wide registers start at c96: the legacy shaders use the vertex registers below.
+// No register is stage-wide: every shader declares where it wants the globals it reads (the legacy shaders
+// hold c0 to c23 of the vertex stage for themselves).
 const sGlobalFloatRecord kFloatRegisters[] = {
     {"Trans", 4, kNone, kNone},
     {"TransViewProj", 4, kNone, kNone},
@@ -22,18 +23,27 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"ObjectCameraPos", 1, kNone, kNone},
     {"WorldLightDir", 1, kNone, kNone},
     {"ObjectLightDir", 1, kNone, kNone},
-    {"View", 4, 96, kNone},
-    {"Proj", 4, 100, kNone},
-    {"ViewProj", 4, 104, kNone},
-    {"WorldCameraPos", 1, 108, 96},
-    {"WorldCameraRight", 1, 109, kNone},
-    {"WorldCameraFront", 1, 110, kNone},
-    {"WorldCameraUp", 1, 111, kNone},
+    {"View", 4, kNone, kNone},
+    {"Proj", 4, kNone, kNone},
+    {"ViewProj", 4, kNone, kNone},
+    {"WorldCameraPos", 1, kNone, kNone},
+    {"WorldCameraRight", 1, kNone, kNone},
+    {"WorldCameraFront", 1, kNone, kNone},
+    {"WorldCameraUp", 1, kNone, kNone},
     {"ObjectCameraRight", 1, kNone, kNone},
     {"ObjectCameraFront", 1, kNone, kNone},
     {"ObjectCameraUp", 1, kNone, kNone},
-    {"anim_frame_count", 1, 112, kNone},
-    {"sky_brightness", 1, kNone, 97},
+    {"anim_frame_count", 1, kNone, kNone},
+    {"sky_brightness", 1, kNone, kNone},
+    {"light_ambient", 1, kNone, kNone},
+    {"light_diffuse", 1, kNone, kNone},
+    {"light_specular", 1, kNone, kNone},
+    {"light_sun_direction", 1, kNone, kNone},
+    {"lightscattering_gLS_C1", 1, kNone, kNone},
+    {"lightscattering_gLS_C2", 1, kNone, kNone},
+    {"lightscattering_gLS_C3", 1, kNone, kNone},
+    {"lightscattering_gLS_TERRAIN_REFLECTANCE", 1, kNone, kNone},
+    {"bonebind_JointToModelMatrices", 192, kNone, kNone},
 };
 
 const char* const kSamplerRegisters[] = {
@@ -53,6 +63,8 @@ struct sCatalogueShader
     std::vector<sShaderRegisterDescriptor> mPixelRegisters;
     std::vector<std::string> mVertexGlobals;
     std::vector<std::string> mPixelGlobals;
+    /// Material shaders get the shared lighting code of materials/common.vert and .frag in front.
+    bool mMaterial = false;
 };
 
 struct sCatalogueSet
@@ -60,6 +72,115 @@ struct sCatalogueSet
     const char* mPath; ///< Without extension
     std::vector<sCatalogueShader> mShaders;
 };
+
+// Material shaders. Every one reads the lighting registers below; the vertex program may add registers
+// from c16 and the pixel program from c8 (see assets/shaders/materials/common.*).
+const std::vector<sShaderRegisterDescriptor> kLitVertexRegisters = {
+    {"TransViewProj", kFloat, 0, 4},
+    {"Trans", kFloat, 4, 4},
+    {"NormalTrans", kFloat, 8, 3},
+    {"WorldCameraPos", kFloat, 11, 1},
+    {"light_sun_direction", kFloat, 12, 1},
+    {"lightscattering_gLS_C1", kFloat, 13, 1},
+    {"lightscattering_gLS_C2", kFloat, 14, 1},
+    {"lightscattering_gLS_C3", kFloat, 15, 1},
+};
+const std::vector<sShaderRegisterDescriptor> kLitPixelRegisters = {
+    {"light_ambient", kFloat, 0, 1},       {"light_diffuse", kFloat, 1, 1},  {"light_specular", kFloat, 2, 1},
+    {"light_sun_direction", kFloat, 3, 1}, {"WorldCameraPos", kFloat, 4, 1}, {"sky_brightness", kFloat, 5, 1},
+};
+
+std::vector<std::string> Names(const std::vector<sShaderRegisterDescriptor>& registers)
+{
+    std::vector<std::string> names;
+    for (const sShaderRegisterDescriptor& d : registers)
+        names.push_back(d.mName);
+    return names;
+}
+
+/// A material shader: the lighting registers, then its own (named after the shader).
+sCatalogueShader Material(const char* name, const char* vertex, const char* pixel,
+                          std::vector<sShaderRegisterDescriptor> ownVertex,
+                          std::vector<sShaderRegisterDescriptor> ownPixel, bool ownVertexGlobal = false)
+{
+    sCatalogueShader s{name,
+                       vertex,
+                       pixel,
+                       kLitVertexRegisters,
+                       kLitPixelRegisters,
+                       Names(kLitVertexRegisters),
+                       Names(kLitPixelRegisters),
+                       true};
+    for (sShaderRegisterDescriptor& d : ownVertex)
+    {
+        if (ownVertexGlobal)
+            s.mVertexGlobals.push_back(d.mName);
+        s.mVertexRegisters.push_back(std::move(d));
+    }
+    for (sShaderRegisterDescriptor& d : ownPixel)
+        s.mPixelRegisters.push_back(std::move(d));
+    return s;
+}
+
+sShaderRegisterDescriptor Sampler(const std::string& name, uint32_t index)
+{
+    return {name, kSampler, index, 1};
+}
+
+sShaderRegisterDescriptor Constant(const std::string& name, uint32_t first)
+{
+    return {name, kFloat, first, 1};
+}
+
+std::vector<sCatalogueShader> ModelShaders()
+{
+    const char* lit = "materials/lit.vert";
+    std::vector<sCatalogueShader> shaders = {
+        Material("track_surface", lit, "materials/track_surface.frag", {},
+                 {Sampler("track_surface_diffuse", 0), Sampler("track_surface_detail", 1),
+                  Constant("track_surface_params", 8)}),
+        Material("lit_object", lit, "materials/lit_object.frag", {},
+                 {Sampler("lit_object_diffuse", 0), Constant("lit_object_tint", 8), Constant("lit_object_params", 9)}),
+        Material("sky", "materials/sky.vert", "materials/sky.frag", {}, {Sampler("sky_texture", 0)}),
+        Material("vegetation", lit, "materials/vegetation.frag", {},
+                 {Sampler("vegetation_diffuse", 0), Constant("vegetation_tint", 8)}),
+        Material("tree_branches", lit, "materials/lit_object.frag", {},
+                 {Sampler("tree_branches_diffuse", 0), Constant("tree_branches_tint", 8),
+                  Constant("tree_branches_params", 9)}),
+        Material("tree_leaves", lit, "materials/vegetation.frag", {},
+                 {Sampler("tree_leaves_diffuse", 0), Constant("tree_leaves_tint", 8)}),
+    };
+    for (const char* caster : {"KV_Real_time_shadow_caster_A", "KV_Real_time_shadow_caster_Z"})
+        shaders.push_back(Material(caster, "materials/caster.vert", "materials/shadow_caster.frag", {},
+                                   {Sampler(std::string(caster) + "_texture", 0)}));
+    for (const char* caster :
+         {"KV_ReflectionCaster_A_Track", "KV_ReflectionCaster_O_Track", "KV_ReflectionCaster_A_BikeRider",
+          "KV_ReflectionCaster_O_BikeRider", "KV_ReflectionCaster_O_Sky"})
+        shaders.push_back(Material(caster, "materials/reflection_caster.vert", "materials/reflection_caster.frag", {},
+                                   {Sampler(std::string(caster) + "_texture", 0)}));
+    return shaders;
+}
+
+std::vector<sCatalogueShader> BikeShaders()
+{
+    return {
+        Material("bike_paint", "materials/lit.vert", "materials/bike_paint.frag", {},
+                 {Sampler("bike_paint_diffuse", 0), Constant("bike_paint_tint", 8), Constant("bike_paint_params", 9)})};
+}
+
+std::vector<sCatalogueShader> RiderShaders()
+{
+    return {Material(
+        "rider_skinned", "materials/rider_skinned.vert", "materials/rider_skinned.frag",
+        {{"bonebind_JointToModelMatrices", kFloat, 16, 192}},
+        {Sampler("rider_skinned_diffuse", 0), Constant("rider_skinned_tint", 8), Constant("rider_skinned_params", 9)},
+        true)};
+}
+
+sCatalogueSet MaterialSet(const char* path, std::vector<sCatalogueShader> shaders)
+{
+    return {path, std::move(shaders)};
+}
 
 std::vector<sCatalogueSet> Sets()
 {
@@ -87,7 +208,14 @@ std::vector<sCatalogueSet> Sets()
                                      {texture("verticalblur"), {"verticalblur_offsets", kFloat, 0, 1}}));
     custom.mShaders.push_back(sprite("DownSample1x1LOD", "custom/down_sample_lod.frag",
                                      {texture("DownSample1x1LOD"), {"DownSample1x1LOD_level", kFloat, 0, 1}}));
-    return {custom};
+    return {custom,
+            MaterialSet("shaders/Models", ModelShaders()),
+            MaterialSet("shaders/Bikes", BikeShaders()),
+            MaterialSet("shaders/Riders", RiderShaders()),
+            MaterialSet("shaders/CutScenes", {}),
+            MaterialSet("shaders/MovingAssets", {}),
+            MaterialSet("shaders/Instances", {}),
+            MaterialSet("shaders/Crowds", {})};
 }
 
 /// The library's materials: one per custom shader, sampling clamped, with their starting constants.
@@ -135,14 +263,23 @@ bool BuildShaderDataFiles(const ShaderSourceReader& read, std::vector<sShaderDat
         {
             sShaderSource out{ShaderKey(s.mName), s.mVertexRegisters, {}, s.mPixelRegisters, {},
                               s.mVertexGlobals,   s.mPixelGlobals,    {}};
+            const char* vertexCommon = s.mMaterial ? "materials/common.vert" : nullptr;
+            const char* pixelCommon = s.mMaterial ? "materials/common.frag" : nullptr;
             for (auto [file, text] :
-                 {std::pair{s.mVertexFile, &out.mVertexSource}, std::pair{s.mPixelFile, &out.mPixelSource}})
-                if (!read(file, *text))
+                 {std::pair{vertexCommon, &out.mVertexSource}, std::pair{s.mVertexFile, &out.mVertexSource},
+                  std::pair{pixelCommon, &out.mPixelSource}, std::pair{s.mPixelFile, &out.mPixelSource}})
+            {
+                std::string part;
+                if (!file)
+                    continue;
+                if (!read(file, part))
                 {
                     if (reason)
                         *reason = std::string("missing shader source ") + file;
                     return false;
                 }
+                *text += part;
+            }
             sources.push_back(std::move(out));
         }
         // The simple-shader twins hold the same programs: every device this runs on takes them.

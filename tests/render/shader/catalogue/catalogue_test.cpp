@@ -4,6 +4,7 @@
 #include "../gl_test_device.h"
 #include "../gl_test_environment.h"
 #include "../shader_test_support.h"
+#include "catalogue_files.h"
 
 #include "render/shader/catalogue/shader_catalogue.h"
 #include "render/shader/material_combo_manager.h"
@@ -21,49 +22,48 @@ using namespace ShaderTest;
 
 namespace
 {
-bool ReadAsset(const std::string& name, std::string& text)
-{
-    // The fixtures folder lies five levels below the project root.
-    std::filesystem::path root(KORVAN_TEST_FIXTURES);
-    for (int up = 0; up < 5; ++up)
-        root = root.parent_path();
-    std::ifstream in(root / "assets" / "shaders" / name);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
-}
+using CatalogueTest::CatalogueFiles;
+using CatalogueTest::ReadShaderAsset;
 
-std::map<std::string, std::vector<uint8_t>> Build()
-{
-    std::vector<sShaderDataFile> files;
-    std::string reason;
-    EXPECT_TRUE(BuildShaderDataFiles(ReadAsset, files, &reason)) << reason;
-    std::map<std::string, std::vector<uint8_t>> byPath;
-    for (sShaderDataFile& f : files)
-        EXPECT_TRUE(byPath.emplace(f.mPath, std::move(f.mBytes)).second) << f.mPath;
-    return byPath;
-}
+constexpr const char* kGameSets[] = {"Riders", "Bikes",         "CutScenes", "MovingAssets",
+                                     "Models", "CustomShaders", "Instances", "Crowds"};
 
-/// Loads the register file, the custom shader set and the library as the game does.
+/// Loads the game's shader sets and the library as the game does.
 void LoadAll(const std::map<std::string, std::vector<uint8_t>>& files, cShaderManager& manager, cShaderLibrary& library)
 {
-    manager.LoadShaderBytes(files.at("shaders/CustomShaders.fxc"), files.at("shaders/CustomShaders.shaders"),
-                            "CustomShaders");
+    for (const char* set : kGameSets)
+    {
+        const std::string path = std::string("shaders/") + set;
+        EXPECT_NE(manager.LoadShaderBytes(files.at(path + ".fxc"), files.at(path + ".shaders"), set), 0u) << set;
+    }
     library.Adopt(std::make_unique<Pigmo2::cMaterialComboManager>(kCustomShaderSet,
                                                                   files.at("custom_shaders.shaderinst"), nullptr));
 }
 
 constexpr const char* kLibraryMaterials[] = {"SpriteShader", "SpriteShaderForFX", "SpriteShader_ReflectionCopier",
                                              "verticalblur", "DownSample1x1LOD"};
+/// The shaders that track, bike and rider materials name.
+constexpr const char* kMaterialShaders[] = {"track_surface",
+                                            "lit_object",
+                                            "sky",
+                                            "vegetation",
+                                            "tree_branches",
+                                            "tree_leaves",
+                                            "bike_paint",
+                                            "rider_skinned",
+                                            "KV_Real_time_shadow_caster_A",
+                                            "KV_Real_time_shadow_caster_Z",
+                                            "KV_ReflectionCaster_A_Track",
+                                            "KV_ReflectionCaster_O_Track",
+                                            "KV_ReflectionCaster_A_BikeRider",
+                                            "KV_ReflectionCaster_O_BikeRider",
+                                            "KV_ReflectionCaster_O_Sky"};
 } // namespace
 
 TEST(ShaderCatalogue, WritesEveryFile)
 {
-    const auto files = Build();
-    EXPECT_EQ(files.size(), 1u + 4u + 1u + 142u);
+    const auto files = CatalogueFiles();
+    EXPECT_EQ(files.size(), 1u + 8u * 4u + 1u + 142u);
     EXPECT_TRUE(files.count("default.global_regs"));
     EXPECT_TRUE(files.count("shaders/CustomShaders_sm2.fxc"));
     EXPECT_TRUE(files.count("legacyshader/tex_wet_mul2_amul_fog.pso"));
@@ -76,7 +76,7 @@ TEST(ShaderCatalogue, WritesEveryFile)
 
 TEST(ShaderCatalogue, LoadsWithoutAnyLookUpMissing)
 {
-    const auto files = Build();
+    const auto files = CatalogueFiles();
     auto device = Gfx::CreateNullDevice(Gfx::sDeviceSettings());
     SetCurrentGfxDevice(device.get());
     cDebugCapture capture;
@@ -93,6 +93,13 @@ TEST(ShaderCatalogue, LoadsWithoutAnyLookUpMissing)
             EXPECT_EQ(material->Shader()->Key(), ShaderKey(name));
         }
         EXPECT_NE(manager.FindShader(ShaderKey("error")), nullptr);
+        for (const char* name : kMaterialShaders)
+        {
+            // A material made from the name finds its shader, and the lighting comes from the globals.
+            cShaderInstance material(name);
+            EXPECT_NE(material.Shader(), nullptr) << name;
+            EXPECT_EQ(material.FindBinding("light_diffuse"), nullptr) << name;
+        }
         cShaderInstance fx("SpriteShaderForFX");
         EXPECT_NE(fx.FindBinding("SpriteShaderForFX_texture"), nullptr);
         cShaderInstance sprite("SpriteShader");
@@ -110,7 +117,7 @@ TEST(ShaderCatalogue, EveryProgramCompilesOnOpenGl)
     if (!device)
         return;
     SetCurrentGfxDevice(device.get());
-    const auto files = Build();
+    const auto files = CatalogueFiles();
     {
         cDebugCapture capture;
         cGlobalShaderRegisters globals(files.at("default.global_regs"));
@@ -120,6 +127,8 @@ TEST(ShaderCatalogue, EveryProgramCompilesOnOpenGl)
         for (const char* name : kLibraryMaterials)
             EXPECT_TRUE(library.FindShader(name)->Shader()->IsValid()) << name;
         EXPECT_TRUE(manager.FindShader(ShaderKey("error"))->IsValid());
+        for (const char* name : kMaterialShaders)
+            EXPECT_TRUE(manager.FindShader(ShaderKey(name))->IsValid()) << name;
         EXPECT_EQ(capture.Text(), "");
     }
     SetCurrentGfxDevice(nullptr);

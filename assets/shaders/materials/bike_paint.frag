@@ -1,0 +1,14 @@
+// Bike paint: the livery under a clear coat that reflects the sky, strongest at grazing angles.
+// Material registers: c8 tint, c9 (reflection, fresnel power, specular, shininess).
+uniform sampler2D kvSampler0; // bike_paint_diffuse
+void main()
+{
+    vec4 base = texture(kvSampler0, kvTex0.xy) * kvPC[8];
+    vec3 n = normalize(kvTex5.xyz);
+    vec3 v = kvToCamera();
+    float facing = clamp(dot(n, v), 0.0, 1.0);
+    float fresnel = kvPC[9].x * (0.15 + 0.85 * pow(1.0 - facing, max(kvPC[9].y, 1.0)));
+    vec3 reflected = kvSkyColour(reflect(-v, n));
+    vec3 lit = kvLight(base.rgb * kvColour0.rgb, n, kvPC[9].z, kvPC[9].w, 1.0);
+    kvOut = vec4(kvHazed(mix(lit, reflected, fresnel)), base.a);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The race's drawing of its camera views. The race draw calls BeginRaceViews once, DrawRaceSceneView for each
+// view in order, then EndRaceViews; the HUD is drawn after that, straight onto the back buffer.
+//
+// A view draws the scene managers' objects: the real-time shadow maps of its casters, the track reflection,
+// then the buckets of the main pass into its rectangle of the frame's scene target. EndRaceViews runs the
+// post-processing chain from that target onto the back buffer (a plain copy when the chain is off).
+
+#include <cstdint>
+
+class cCameraView;
+
+/// A view's rectangle as fractions of the back buffer, from its top-left corner.
+struct sViewRect
+{
+    float mLeft = 0.0f;
+    float mTop = 0.0f;
+    float mWidth = 1.0f;
+    float mHeight = 1.0f;
+};
+
+/// Start of the race picture: the lighting registers (from the track's materials, or the defaults) are
+/// published and the scene target is cleared to the sky's haze colour.
+void BeginRaceViews();
+/// Culls "main" (and the shadow and reflection managers) for camera as view viewIndex (0 to 3) and draws the
+/// result into rect. The camera's matrices are recomputed here; its mViewIndex need not be set.
+void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sViewRect& rect);
+/// Post-processing of the views drawn since BeginRaceViews onto the back buffer.
+void EndRaceViews();

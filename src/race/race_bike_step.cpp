@@ -1,0 +1,233 @@
+// The race bike's own part of a race step around the physics tick: input, the read-back of the body,
+// damage and dirt, the track state that race progress and the physics read, and the crash reset.
+#include "physics/bike/kv_bike.h"
+#include "physics/surface.h"
+#include "race/loaded_track.h"
+#include "race/race_bike.h"
+#include "race/reposition.h"
+#include "tweak/tweak.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+FloatTweakVariable gCollisionThreshold{1.0f, "replay/threshold/collision", 0.0f, 1000.0f};
+
+constexpr float kDamagePerImpact = 0.04f; ///< Damage per unit of impact above the collision threshold
+constexpr float kDamageEase = 0.05f;      ///< Share of the gap to the target the display closes per step
+constexpr float kDirtPerStep = 0.002f;    ///< Dirt gained per step with a wheel on grass or gravel
+constexpr float kRainWash = 0.0005f;      ///< Dirt washed off per step in rain
+constexpr float kLostLateral = 40.0f;     ///< Metres beyond a track edge at which a bike is lost
+constexpr float kLostDepth = 30.0f;       ///< Metres below the spline at which a bike has fallen through
+
+// The crash reset's timing, in steps (see docs/race-rules.md).
+constexpr int32_t kResetSettleSteps = 60; ///< Crash steps before any reset is considered
+constexpr int32_t kResetWaitHuman = 90;   ///< Countdown steps before a rider's bike is put back
+constexpr int32_t kResetWaitAi = 180;     ///< The same for computer riders
+constexpr int32_t kCrashLimitHuman = 120; ///< Crash steps after which the countdown starts anyway
+constexpr int32_t kCrashLimitAi = 300;
+constexpr float kStoppedSpeedSq = 0.0005f; ///< Squared world units per step: the bike has stopped
+constexpr int32_t kResetFadeFall = 24;     ///< Fade lost per step when no reset runs
+constexpr float kFastPlaybackFade = 0.33333334f;
+
+bool IsOffTrackSurface(int32_t surface)
+{
+    const auto kind = static_cast<eSurface>(surface);
+    return kind == eSurface::Grass || kind == eSurface::Gravel;
+}
+
+} // namespace
+
+void cRaceBike::UpdateInput(const Input& input)
+{
+    mControls.mPreviousInput = mControls.mInput;
+    mControls.mInput = input;
+    if (mControls.mParked)
+        mControls.mInput.ClearControls();
+    mControls.mSteering = mControls.mInput.mSteer;
+    mControls.mLeanForward = mControls.mInput.mLean;
+}
+
+void cRaceBike::Update(const sBikeStep& step)
+{
+    if (mControls.mParked)
+        return;
+    mPhysicalBike.ReadBack();
+    ReadContacts();
+    UpdateDamage();
+    if (step.mTrack != nullptr)
+        UpdateTrackState(*step.mTrack);
+    UpdateProgress(step.mFrame, step.mLeaderFinished);
+    UpdateCrashReset(step);
+    mRacer.mSpeedLimit = static_cast<float>(mControls.mSpeedLimit);
+    // The targets set here act in the next physics tick.
+    mPhysicalBike.ApplyControls();
+}
+
+void cRaceBike::BeginStep()
+{
+    if (KvBike* body = mPhysicalBike.Body())
+    {
+        body->BeginTick();
+        body->mStrongestImpact.mMagnitude = 0.0f;
+        body->mStrongestImpact.mPartnerKind = 0;
+        body->mStrongestImpact.mSurface = 0;
+    }
+}
+
+void cRaceBike::ReadContacts()
+{
+    const KvBike* body = mPhysicalBike.Body();
+    if (body == nullptr)
+        return;
+    const KvBikeWheel& front = body->Wheel(0);
+    const KvBikeWheel& rear = body->Wheel(1);
+    mWheels.mRearOnGround = rear.mOnGround != 0;
+    // The rear wheel's surface while it touches, else the front one's; in the air the last one stays.
+    if (rear.mOnGround != 0)
+        mWheels.mSurface = static_cast<uint8_t>(rear.mSurface);
+    else if (front.mOnGround != 0)
+        mWheels.mSurface = static_cast<uint8_t>(front.mSurface);
+    const auto onPitLane = [](const KvBikeWheel& wheel) {
+        return wheel.mOnGround != 0 && static_cast<eSurface>(wheel.mSurface) == eSurface::Pitlane;
+    };
+    mWheels.mInPitLane = onPitLane(front) || onPitLane(rear);
+    mDamage.mStrongestImpact = body->mStrongestImpact.mMagnitude;
+    mDamage.mImpactPartner = body->mStrongestImpact.mPartnerKind;
+    mDamage.mImpactSurface = body->mStrongestImpact.mSurface;
+}
+
+void cRaceBike::UpdateDamage()
+{
+    sBikeDamage& damage = mDamage;
+    const float threshold = gCollisionThreshold.Value();
+    if (damage.mStrongestImpact >= threshold && damage.mStrongestImpact > 0.0f)
+    {
+        mEvents.mDirector[sBikeEvents::Collision] = 1;
+        damage.mTarget = std::min(1.0f, damage.mTarget + (damage.mStrongestImpact - threshold) * kDamagePerImpact);
+    }
+    damage.mDisplayed += (damage.mTarget - damage.mDisplayed) * kDamageEase;
+    // The front wheel throws dirt at the bike, the rear one at the rider.
+    const bool dirty = IsOffTrackSurface(mWheels.mSurface);
+    for (float& dirt : damage.mDirt)
+    {
+        if (dirty)
+            dirt = std::min(1.0f, dirt + kDirtPerStep);
+        else if (mRacer.mWetWeather)
+            dirt = std::max(0.0f, dirt - kRainWash);
+    }
+}
+
+void cRaceBike::UpdateTrackState(const cLoadedTrack& track)
+{
+    const bool offSurface = IsOffTrackSurface(mWheels.mSurface);
+    mWheels.mOffTrackTicks = offSurface ? mWheels.mOffTrackTicks + 1 : 0;
+
+    // A bike far off the track, or under it, is lost: the crash reset puts it back.
+    const TrackSpline& spline = track.Spline();
+    if (spline.Count() == 0 || mCrash.mResetting)
+        return;
+    TrackSplineTracker probe = mTracker;
+    probe.Update(mPose.mPosition, 0);
+    const sSplinePoint& node = spline.Point(probe.Node());
+    const float lateral = spline.Lateral(probe.Node(), mPose.mPosition);
+    const float beyond = lateral < 0.0f ? node.mLeftExtent - lateral : lateral - node.mRightExtent;
+    if (beyond > kLostLateral || mPose.mPosition.y < node.mPosition.y - kLostDepth)
+        mCrash.mResetting = true;
+}
+
+void cRaceBike::UpdateCrashReset(const sBikeStep& step)
+{
+    sBikeCrash& crash = mCrash;
+    bool reset = crash.mResetting;
+    if (!reset)
+    {
+        if (crash.mCrashTicks > 0)
+            mProgress.mLaps.mLapInvalid = true;
+        if (crash.mCrashTicks >= kResetSettleSteps)
+        {
+            const bool ai = mRacer.IsAi();
+            if (crash.mResetWait > 0)
+            {
+                ++crash.mResetWait;
+                reset = crash.mResetWait > (ai ? kResetWaitAi : kResetWaitHuman);
+            }
+            else if (crash.mCrashTicks > (ai ? kCrashLimitAi : kCrashLimitHuman) ||
+                     mPose.mVelocity.LengthSq() < kStoppedSpeedSq)
+            {
+                crash.mResetWait = 1;
+                if (!step.mKeepsCrashFlag)
+                    mEvents.mDirector[sBikeEvents::Crash] = 0;
+            }
+        }
+        else
+            crash.mResetWait = 0;
+        if (!reset)
+        {
+            crash.mResetFade = static_cast<uint8_t>(std::max(0, crash.mResetFade - kResetFadeFall));
+            return;
+        }
+    }
+
+    const bool covered = step.mViews == nullptr || step.mViews->CoverReset(*this);
+    if (covered)
+    {
+        const float ticks =
+            static_cast<float>(std::max(step.mWipeTicks, 1)) * (step.mFastPlayback ? kFastPlaybackFade : 1.0f);
+        const float fade = static_cast<float>(crash.mResetFade) + 255.0f / ticks;
+        crash.mResetFade = static_cast<uint8_t>(std::min(fade, 255.0f));
+    }
+    if (crash.mResetFade == 255 && step.mTrack != nullptr)
+    {
+        RepositionOnTrack(*step.mTrack);
+        crash.mResetting = false;
+    }
+}
+
+void cRaceBike::RepositionOnTrack(const cLoadedTrack& track)
+{
+    const TrackSpline& spline = track.Spline();
+    if (spline.Count() == 0)
+        return;
+    mTracker.Update(mPose.mPosition, 0);
+    const sRepositionPoint point = RepositionPointAt(spline, mTracker.Node(), mTracker.Lateral());
+    sBikeCrash& crash = mCrash;
+    crash.mRepositionPoint = track.FindGroundHeight(point.mPosition, true);
+    crash.mRepositionForward = point.mForward * static_cast<float>(mDirection);
+    crash.mRepositionForward.y = 0.0f;
+    crash.mRepositionForward.NormaliseSafe();
+
+    mPose.mPreviousPosition = mPose.mPosition = mPose.mDisplayPosition = crash.mRepositionPoint;
+    mPose.mForward = mPose.mPhysicsForward = crash.mRepositionForward;
+    mPose.mUp = mPose.mPhysicsUp = Vector3(0.0f, 1.0f, 0.0f);
+    mPose.mVelocity = mPose.mDisplacement = Vector3();
+    mPose.mSpeedMph = mPose.mDisplaySpeed = 0.0f;
+    mPose.mLean = mPose.mLeanChange = 0.0f;
+    ClearWheelFlags();
+    mWheels.mWheelie = mWheels.mStoppie = false;
+    mWheels.mWheelieTicks = mWheels.mStoppieTicks = 0;
+    mWheels.mOffTrackTicks = 0;
+
+    crash.mCrashed = false;
+    crash.mCrashTicks = 0;
+    crash.mCrashFlags = 0;
+    crash.mResetWait = 0;
+    crash.mNotMakingProgressSteps = 0;
+    crash.mRepositionedThisLap = true;
+    ++crash.mRecoveries;
+    if (mRider)
+    {
+        mRider->mState = eRidingState::Riding;
+        mRider->mMoving = true;
+    }
+    // The body stands where the bike now is, at rest; its first read-back copies it, the second
+    // starts the motion values from rest.
+    mPhysicalBike.AlignToTrack();
+    mPhysicalBike.SettleOnGround();
+    mPhysicalBike.ReadBack();
+    mPhysicalBike.ReadBack();
+    mTracker.Update(mPose.mPosition, 0);
+    ::Reposition(mProgress, track.FromLine(mTracker.LapPosition()));
+}
