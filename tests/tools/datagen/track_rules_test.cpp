@@ -7,6 +7,7 @@
 #include "frontend/text/font.h"
 #include "physics/track_tree.h"
 #include "race/loaded_track.h"
+#include "race/track_start.h"
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
 #include "storage/files/ves_error.h"
@@ -197,6 +198,18 @@ Vector3 Corner(const sPlane& a, const sPlane& b, const sPlane& c)
     return (c12 * -a.mD + c20 * -b.mD + c01 * -c.mD) * (1.0f / det);
 }
 
+/// Loads a track as the race does, without entering its mesh in the physics world.
+bool LoadTrack(const std::string& fileName, cLoadedTrack& track, bool rainy = false)
+{
+    sTrackLoadRequest request;
+    request.mFileName = fileName;
+    request.mCircuit = fileName.rfind("s_", 0) != 0;
+    request.mRainy = rainy;
+    request.mStartPointFlags = 0; // the points as the file has them, not settled onto the ground
+    request.mRegisterCollision = false;
+    return LoadTrackFiles(request, track);
+}
+
 /// The nearest triangle that the segment hits, by testing them all; false when it hits none.
 bool NearestHit(const cCollSkinKDTree& tree, const Vector3& from, const Vector3& to, float& fraction,
                 const sCollTriangle*& hit)
@@ -240,16 +253,24 @@ sDatagenRun* TrackReadback::gRun = nullptr;
 
 TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
 {
-    for (const char* folder : {"ashford", "ashford_rainy", "s_alder", "redcliff"})
+    struct sCase
     {
-        SCOPED_TRACE(folder);
-        sLoadedTrack track;
-        ASSERT_TRUE(LoadTrackFiles(folder, track));
-        const TrackSpline& spline = track.mSpline;
+        const char* mFileName;
+        bool mRainy;
+        const char* mFolder;
+    };
+    for (const sCase& c : {sCase{"ashford", false, "ashford"}, sCase{"ashford", true, "ashford_rainy"},
+                           sCase{"s_alder", true, "s_alder"}, sCase{"redcliff", true, "redcliff"}})
+    {
+        SCOPED_TRACE(c.mFolder);
+        cLoadedTrack track;
+        ASSERT_TRUE(LoadTrack(c.mFileName, track, c.mRainy));
+        EXPECT_EQ(track.Folder(), c.mFolder) << "only four circuits have a wet folder, and no street course";
+        const TrackSpline& spline = track.Spline();
         ASSERT_GT(spline.Count(), 300);
-        EXPECT_EQ(track.mSplits.mCount, 3);
-        EXPECT_LT(track.mSplits.mEntry[0], track.mSplits.mEntry[1]);
-        EXPECT_LT(track.mSplits.mEntry[1], track.mSplits.mEntry[2]);
+        EXPECT_EQ(track.Splits().mCount, 3);
+        EXPECT_LT(track.Splits().mEntry[0], track.Splits().mEntry[1]);
+        EXPECT_LT(track.Splits().mEntry[1], track.Splits().mEntry[2]);
         ASSERT_FALSE(spline.Turns().empty());
         for (size_t t = 0; t < spline.Turns().size(); ++t)
         {
@@ -278,12 +299,12 @@ TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
 
 TEST_F(TrackReadback, TheGroundLiesUnderEveryNodeAndWallsHoldTheRoad)
 {
-    sLoadedTrack track;
-    ASSERT_TRUE(LoadTrackFiles("ashford", track));
+    cLoadedTrack track;
+    ASSERT_TRUE(LoadTrack("ashford", track));
     std::string error;
     const auto tree = LoadTrackCollision("track_archive|ashford/ashford.collision", 0.0f, error);
     ASSERT_TRUE(tree) << error;
-    const TrackSpline& spline = track.mSpline;
+    const TrackSpline& spline = track.Spline();
     for (int i = 0; i < spline.Count(); ++i)
     {
         const sSplinePoint& p = spline.Point(i);
@@ -379,9 +400,9 @@ TEST_F(TrackReadback, TheCollisionMeshIsOneWeldedConsistentlyWoundSheet)
     for (const auto& [edge, count] : edges)
         if (!edges.count({edge.second, edge.first}))
             ++open;
-    sLoadedTrack track;
-    ASSERT_TRUE(LoadTrackFiles("s_alder", track));
-    EXPECT_EQ(open, 2u * static_cast<size_t>(track.mSpline.Count())) << "only the tops of the two walls are open";
+    cLoadedTrack track;
+    ASSERT_TRUE(LoadTrack("s_alder", track));
+    EXPECT_EQ(open, 2u * static_cast<size_t>(track.Spline().Count())) << "only the tops of the two walls are open";
 }
 
 /// A whole entry of a track's archive, through the game's mount.
@@ -474,43 +495,48 @@ TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
     }
 }
 
-TEST_F(TrackReadback, TheGridStandsOnTheRoadBehindTheLineInOrder)
+TEST_F(TrackReadback, TheGridStandsOnTheRoadBehindTheLineInOrderBothWays)
 {
-    sLoadedTrack loaded;
-    ASSERT_TRUE(LoadTrackFiles("s_cinder", loaded));
-    std::string error;
-    const auto tree = LoadTrackCollision("track_archive|s_cinder/s_cinder.collision", 0.0f, error);
-    ASSERT_TRUE(tree) << error;
-    const std::vector<uint8_t> bytes = ArchiveEntry("s_cinder", "start");
-    ASSERT_EQ(bytes.size(), 8u + 24u * (kGridSlots + 2));
-    EXPECT_EQ(U32At(bytes, 0), 1u);
-    EXPECT_EQ(U32At(bytes, 4), static_cast<uint32_t>(kGridSlots));
-    const TrackSpline& spline = loaded.mSpline;
-    float previousBack = 0.0f;
-    for (int slot = 0; slot < kGridSlots + 2; ++slot)
+    cLoadedTrack track;
+    ASSERT_TRUE(LoadTrack("s_cinder", track));
+    const TrackSpline& spline = track.Spline();
+    const sTrackStartPoints& start = track.StartPoints();
+    ASSERT_EQ(start.mGrid.size(), static_cast<size_t>(kGridSlots));
+    ASSERT_EQ(start.mGridReversed.size(), static_cast<size_t>(kGridSlots));
+    for (int direction : {1, -1})
     {
-        SCOPED_TRACE(slot);
-        const Vector3 position = VectorAt(bytes, 8 + 24 * static_cast<size_t>(slot));
-        const Vector3 forward = VectorAt(bytes, 8 + 24 * static_cast<size_t>(slot) + 12);
-        float fraction = 0.0f;
-        EXPECT_TRUE(TrackLineHit(tree.get(), position + Vector3(0, 0.5f, 0), position - Vector3(0, 0.5f, 0), fraction));
-        EXPECT_NEAR(fraction, 0.5f, 0.05f);
-        TrackSplineTracker tracker(spline);
-        tracker.Update(position);
-        EXPECT_LT(std::fabs(tracker.Lateral()), 1.0f) << "on the road";
-        const float facing = Vector3Dot(forward, spline.Point(tracker.Node()).mForward);
-        if (slot == kGridSlots + 1)
+        SCOPED_TRACE(direction);
+        const auto& grid = direction > 0 ? start.mGrid : start.mGridReversed;
+        std::vector<sStartPoint> points(grid.begin(), grid.end());
+        points.push_back(start.mPit[direction > 0 ? 0 : 1]);
+        float previousBack = 0.0f;
+        for (size_t slot = 0; slot < points.size(); ++slot)
         {
-            EXPECT_LT(facing, -0.95f) << "the reversed pit-lane start faces back down the lap";
-            continue;
+            SCOPED_TRACE(slot);
+            const sStartPoint& point = points[slot];
+            float fraction = 0.0f;
+            EXPECT_TRUE(
+                track.LineTest(point.mPosition + Vector3(0, 0.5f, 0), point.mPosition - Vector3(0, 0.5f, 0), fraction));
+            EXPECT_NEAR(fraction, 0.5f, 0.05f) << "standing on the road surface";
+            TrackSplineTracker tracker(spline);
+            const float along = tracker.Search(point.mPosition);
+            EXPECT_LT(std::fabs(tracker.Lateral()), 1.0f) << "on the road";
+            EXPECT_GT(Vector3Dot(point.mForward, spline.Point(tracker.Node()).mForward) * static_cast<float>(direction),
+                      0.95f)
+                << "facing the way of the race";
+            // Metres before the line in the race's direction.
+            const float back = direction > 0 ? spline.Length() - along : along;
+            EXPECT_LT(back, 200.0f);
+            if (slot < grid.size())
+            {
+                EXPECT_GT(back, previousBack) << "each slot stands behind the one before";
+                previousBack = back;
+            }
         }
-        EXPECT_GT(facing, 0.95f);
-        const float back = spline.Length() - tracker.Search(position);
-        if (slot < kGridSlots)
-        {
-            EXPECT_GT(back, previousBack) << "each slot stands behind the one before";
-            previousBack = back;
-        }
+        // Pole stands on the left of the race's direction.
+        TrackSplineTracker pole(spline);
+        pole.Update(grid[0].mPosition);
+        EXPECT_LT(pole.Lateral() * static_cast<float>(direction), -0.2f);
     }
 }
 

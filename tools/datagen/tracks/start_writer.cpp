@@ -7,7 +7,6 @@
 namespace
 {
 
-constexpr uint32_t kStartVersion = 1;
 constexpr float kPitLaneBack = 150.0f; ///< Metres before the line where a pit-lane start stands
 
 /// The place a distance back from node 0 along the lap and a lateral offset across the road.
@@ -37,24 +36,27 @@ void WritePlace(cByteWriter& out, const sStartPlace& place)
 
 } // namespace
 
-sStartPlace GridSlot(const cTrackGeometry& geometry, int slot)
+sStartPlace GridSlot(const cTrackGeometry& geometry, int slot, bool reversed)
 {
     const int row = slot / kGridRowSlots, column = slot % kGridRowSlots;
     const float back =
         kGridFirstRow + kGridRowPitch * static_cast<float>(row) + kGridStagger * static_cast<float>(column);
     const float lateral = kGridSpacing * static_cast<float>(column - (kGridRowSlots - 1) / 2);
-    return Behind(geometry, back, lateral);
+    if (!reversed)
+        return Behind(geometry, back, lateral);
+    // Ridden backwards the grid lies past node 0, facing the other way; its left is the node's right.
+    sStartPlace place = Behind(geometry, -back, -lateral);
+    place.mForward = place.mForward * -1.0f;
+    return place;
 }
 
 sStartPlace PitLaneStart(const cTrackGeometry& geometry, bool reversed)
 {
+    // The pit lane's side of the road, before the line in each direction.
+    const float lateral = geometry.Node(0).mRightWidth - 2.0f;
     if (!reversed)
-    {
-        const float edge = geometry.Node(0).mRightWidth - 2.0f;
-        return Behind(geometry, kPitLaneBack, edge);
-    }
-    // Driven the other way the lap starts at the same line: stand after it, facing back down the lap.
-    sStartPlace place = Behind(geometry, -kPitLaneBack, geometry.Node(0).mLeftWidth - 2.0f);
+        return Behind(geometry, kPitLaneBack, lateral);
+    sStartPlace place = Behind(geometry, -kPitLaneBack, lateral);
     place.mForward = place.mForward * -1.0f;
     return place;
 }
@@ -62,10 +64,12 @@ sStartPlace PitLaneStart(const cTrackGeometry& geometry, bool reversed)
 std::vector<uint8_t> WriteStartFile(const cTrackGeometry& geometry)
 {
     cByteWriter out;
-    out.U32(kStartVersion);
-    out.U32(kGridSlots);
-    for (int slot = 0; slot < kGridSlots; ++slot)
-        WritePlace(out, GridSlot(geometry, slot));
+    for (bool reversed : {false, true})
+    {
+        out.I32(kGridSlots);
+        for (int slot = 0; slot < kGridSlots; ++slot)
+            WritePlace(out, GridSlot(geometry, slot, reversed));
+    }
     WritePlace(out, PitLaneStart(geometry, false));
     WritePlace(out, PitLaneStart(geometry, true));
     return std::move(out.Bytes());

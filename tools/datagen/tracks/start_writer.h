@@ -1,7 +1,7 @@
 #pragma once
 // The grid and the pit-lane start points of a track (".start", docs/formats.md): twenty slots in rows of
-// three behind the line, pole position on the left, and a point at the side of the road for a start
-// from the pit lane in either direction.
+// three behind the line for each direction of the race, pole position on the left, and a point at the
+// side of the road for a start from the pit lane in either direction.
 
 #include "tracks/track_geometry.h"
 
@@ -21,8 +21,8 @@ struct sStartPlace
     Vector3 mForward;  ///< Unit
 };
 
-/// The slot of a grid position (0 is pole).
-sStartPlace GridSlot(const cTrackGeometry& geometry, int slot);
+/// The slot of a grid position (0 is pole), for the race in node order or reversed.
+sStartPlace GridSlot(const cTrackGeometry& geometry, int slot, bool reversed);
 /// The pit-lane start, for the normal or the reversed lap.
 sStartPlace PitLaneStart(const cTrackGeometry& geometry, bool reversed);
 
