@@ -39,6 +39,7 @@ inline const std::string kBark = "bark";
 inline const std::string kSky = "sky";
 inline const std::string kWater = "water";
 inline const std::string kWhite = "white";
+inline const std::string kDetail = "detail"; ///< Grey about 128: the road's fine grain, doubled by the shader
 } // namespace eTex
 
 /// Paints every texture of the theme (deterministic).
