@@ -65,7 +65,10 @@ struct cRoadBuilder
     const cTrackGeometry& mTrack;
     std::vector<float> mLine;
 
-    explicit cRoadBuilder(cArtBuilder& art) : mArt(art), mTrack(art.Track()), mLine(RubberLine(art.Track())) {}
+    explicit cRoadBuilder(cArtBuilder& art)
+        : mArt(art), mTrack(art.Track()), mLine(art.RacingLine() ? *art.RacingLine() : RubberLine(art.Track()))
+    {
+    }
 
     float Ground(const Vector3& p) const { return mTrack.TerrainHeight(p.x, p.z); }
 

@@ -680,12 +680,12 @@ std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
     return out;
 }
 
-const std::vector<std::vector<uint8_t>>& ThemeTextureRecords(const sTheme& theme)
+const std::vector<sTextureRecord>& ThemeTextureRecords(const sTheme& theme)
 {
     struct sSlot
     {
         std::once_flag mOnce;
-        std::vector<std::vector<uint8_t>> mRecords;
+        std::vector<sTextureRecord> mRecords;
     };
     static std::mutex lock;
     static std::map<std::string, std::unique_ptr<sSlot>> slots;
@@ -699,7 +699,7 @@ const std::vector<std::vector<uint8_t>>& ThemeTextureRecords(const sTheme& theme
     }
     std::call_once(slot->mOnce, [&] {
         for (const sTextureSource& texture : PaintThemeTextures(theme))
-            slot->mRecords.push_back(RenderFiles::WriteTextureRecord(texture));
+            slot->mRecords.push_back({texture.mName, RenderFiles::WriteTextureRecord(texture)});
     });
     return slot->mRecords;
 }

@@ -45,7 +45,13 @@ inline const std::string kDetail = "detail"; ///< Grey about 128: the road's fin
 /// Paints every texture of the theme (deterministic).
 std::vector<RenderFiles::sTextureSource> PaintThemeTextures(const sTheme& theme);
 
+struct sTextureRecord
+{
+    std::string mName;
+    std::vector<uint8_t> mBytes;
+};
+
 /// The theme's texture records, painted and encoded once per theme and shared by its tracks.
-const std::vector<std::vector<uint8_t>>& ThemeTextureRecords(const sTheme& theme);
+const std::vector<sTextureRecord>& ThemeTextureRecords(const sTheme& theme);
 
 } // namespace TrackArt

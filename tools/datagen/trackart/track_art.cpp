@@ -150,9 +150,12 @@ size_t TrianglesInView(const sModelRecord& model, const Vector3& eye, const Vect
     return triangles;
 }
 
-void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& out)
+void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& out,
+                   const std::vector<float>* racingLine)
 {
     cArtBuilder art(track, theme);
+    if (racingLine && racingLine->size() == size_t(track.Count()))
+        art.SetRacingLine(racingLine);
     BuildRoad(art);
     BuildTerrain(art);
     BuildTrackside(art);

@@ -36,8 +36,10 @@ struct sTrackArt
     sTrackArtStats mStats;
 };
 
-/// Everything drawn of one track. Deterministic: the same shape and theme give the same bytes.
-void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& out);
+/// Everything drawn of one track. Deterministic: the same shape and theme give the same bytes. The racing
+/// line (metres, positive right, per node) darkens the rubbered band; without one it is estimated.
+void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& out,
+                   const std::vector<float>* racingLine = nullptr);
 
 /// Shared by the parts that fill the big model: materials by name, and mesh groups gathered per chunk and
 /// material, flushed into renderables in a fixed order.
@@ -49,6 +51,8 @@ public:
     const cTrackGeometry& Track() const { return mTrack; }
     const sTheme& Theme() const { return mTheme; }
     bool Street() const { return mTrack.Description().mKind == eTrackKind::Street; }
+    const std::vector<float>* RacingLine() const { return mRacingLine; }
+    void SetRacingLine(const std::vector<float>* line) { mRacingLine = line; }
 
     /// The group of a chunk's material; chunks are the culling units (keys sort the output).
     RenderFiles::sMeshGroup& Group(int chunk, const std::string& material, uint32_t flags = 0);
@@ -98,6 +102,7 @@ private:
     const sTheme& mTheme;
     std::vector<sCircle> mSamples; ///< Every third node, with the reach of its walls
     std::vector<sCircle> mTaken;
+    const std::vector<float>* mRacingLine = nullptr;
     float mBase = 0.0f;
     std::map<sKey, RenderFiles::sMeshGroup> mGroups;
     std::vector<RenderFiles::sTreeRenderable> mTrees;
