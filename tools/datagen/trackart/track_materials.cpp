@@ -2,6 +2,7 @@
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TrackArt
@@ -122,7 +123,11 @@ std::vector<sMaterialDesc> TrackMaterials(const sTheme& theme)
             m.mTextures.push_back({shader + "_detail", eTex::kDetail, false});
             // Detail repeat, detail strength, specular, shininess.
             const float detail = std::string(line.mName) == "terrain" ? 40.0f : 6.0f;
-            m.mConstants.push_back({shader + "_params", {detail, 0.25f, line.mSpecular, line.mShininess}});
+            // Wet surfaces shine: the rain variant's themes carry the "_rain" name.
+            const bool wet = theme.mName.size() > 5 && theme.mName.compare(theme.mName.size() - 5, 5, "_rain") == 0;
+            const float specular = wet ? std::min(1.0f, line.mSpecular * 3.0f) : line.mSpecular;
+            const float shininess = wet ? line.mShininess * 2.0f : line.mShininess;
+            m.mConstants.push_back({shader + "_params", {detail, 0.25f, specular, shininess}});
         }
         else if (shader == kLitObject || shader == kTreeBranches)
         {

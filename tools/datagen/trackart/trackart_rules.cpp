@@ -18,6 +18,7 @@ using TrackArt::sTrackArt;
 struct sTrackArtBuild
 {
     sTrackArt mArt;
+    TrackArt::sTheme mThemeCopy;
     const TrackArt::sTheme* mTheme = nullptr;
 };
 
@@ -62,35 +63,45 @@ void AddTrackArtRules(cArchivePlan& archives)
     for (const sTrackEntry& entry : TrackSet().Tracks())
     {
         const std::string track = entry.mFolder;
-        Builds().push_back(std::make_unique<cShared<sTrackArtBuild>>([track](cBuildContext& context,
-                                                                             sTrackArtBuild& out) {
-            const sTrackBuild* built = TrackSet().Build(context, track);
-            if (!built)
-                return false;
-            const std::string& theme = built->mGeometry.Description().mTheme;
-            out.mTheme = TrackArt::FindTheme(context, theme);
-            if (!out.mTheme)
-            {
-                context.Fault(built->mGeometry.Description().mSource, 0, "no theme '" + theme + "' to draw it with");
-                return false;
-            }
-            TrackArt::BuildTrackArt(built->mGeometry, *out.mTheme, out.mArt, &built->mRacingLine);
-            return true;
-        }));
-        cShared<sTrackArtBuild>* shared = Builds().back().get();
+        // One build for the dry folder and one, under rain, for the wet one.
+        cShared<sTrackArtBuild>* shared[2] = {nullptr, nullptr};
+        for (int wet = 0; wet < (entry.mRain ? 2 : 1); ++wet)
+        {
+            Builds().push_back(
+                std::make_unique<cShared<sTrackArtBuild>>([track, wet](cBuildContext& context, sTrackArtBuild& out) {
+                    const sTrackBuild* built = TrackSet().Build(context, track);
+                    if (!built)
+                        return false;
+                    const std::string& theme = built->mGeometry.Description().mTheme;
+                    const TrackArt::sTheme* dry = TrackArt::FindTheme(context, theme);
+                    if (!dry)
+                    {
+                        context.Fault(built->mGeometry.Description().mSource, 0,
+                                      "no theme '" + theme + "' to draw it with");
+                        return false;
+                    }
+                    out.mThemeCopy = wet ? TrackArt::RainyTheme(*dry) : *dry;
+                    out.mTheme = &out.mThemeCopy;
+                    TrackArt::BuildTrackArt(built->mGeometry, out.mThemeCopy, out.mArt, &built->mRacingLine);
+                    return true;
+                }));
+            shared[wet] = Builds().back().get();
+        }
         std::vector<std::string> folders = {entry.mFolder};
         if (entry.mRain)
             folders.push_back(entry.mFolder + "_rainy");
-        for (const std::string& folder : folders)
+        for (size_t f = 0; f < folders.size(); ++f)
             for (const sArtFile& file : kArtFiles)
             {
+                const std::string& folder = folders[f];
+                cShared<sTrackArtBuild>* build = shared[f];
                 sArchiveMember member;
                 member.mName = folder + file.mSuffix;
                 member.mInputs = {entry.Source()};
                 member.mInputs.insert(member.mInputs.end(), themes.begin(), themes.end());
                 const tArtWriter write = file.mWrite;
-                member.mMake = [shared, write](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                    const sTrackArtBuild* art = shared->Get(context);
+                member.mMake = [build, write](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                    const sTrackArtBuild* art = build->Get(context);
                     if (!art)
                         return false;
                     bytes = write(*art);

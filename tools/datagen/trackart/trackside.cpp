@@ -232,7 +232,10 @@ public:
             if ((h & 3) == 0)
                 continue;
             const bool right = (h >> 2) & 1;
-            const Vector3 a = Behind(mArt, i, right, 0.5f), b = Behind(mArt, i + 3, right, 0.5f);
+            // Seen from the road, the panel runs left to right against the lap on the right-hand side.
+            Vector3 a = Behind(mArt, i, right, 0.5f), b = Behind(mArt, i + 3, right, 0.5f);
+            if (right)
+                std::swap(a, b);
             const sTrackNode& n = mTrack.Node(i);
             const Vector3 toRoad = Level(n.mPosition - a);
             const float v0 = float((h >> 4) % 4) * 0.25f;
@@ -258,9 +261,12 @@ public:
                 if (carry < width + 1.0f)
                     continue;
                 const int startNode = mTrack.Wrap(i - int(width / kNodeSpacing));
-                const Vector3 a = Behind(mArt, startNode, right, 4.0f), b = Behind(mArt, i, right, 4.0f);
+                Vector3 a = Behind(mArt, startNode, right, 4.0f), b = Behind(mArt, i, right, 4.0f);
                 if (Length3(b - a) < width * 0.6f)
                     continue;
+                // The front reads left to right from the road: against the lap on the right-hand side.
+                if (right)
+                    std::swap(a, b);
                 carry = 0.0f;
                 Building(a, b, right, width, modules, h, mTrack.Node(i));
             }
