@@ -4,6 +4,8 @@
 #include "render/bucket/bucket_setup.h"
 #include "render/bucket/view.h"
 #include "render/device/render_device.h"
+#include "render/lighting/environment_lighting.h"
+#include "render/postprocess/post_process_chain.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/global_shader_registers.h"
@@ -22,6 +24,9 @@ struct sRaceViews
 {
     std::array<Pigmo2::cView, kViews> mViews;
     std::array<sRenderTargetSetup, kViews> mSetups;
+    /// What the views draw into: the post-processing chain's scene target, or the back buffer.
+    sRenderTargetSetup* mTarget = nullptr;
+    bool mPostProcess = false;
 };
 sRaceViews& RaceViews()
 {
@@ -38,10 +43,41 @@ void ClearViewDepth()
     clear.mFlags = kClearZBuffer | kClearStencilBuffer;
     device->Clear(clear);
 }
+
+// Where no sky is drawn the picture shows the haze at the horizon.
+void ClearToHaze()
+{
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!device)
+        return;
+    sClearParams clear;
+    clear.mFlags = kClearTarget | kClearZBuffer | kClearStencilBuffer;
+    Vector4 ambient(0.32f, 0.36f, 0.42f, 1.0f), diffuse(1.0f, 1.0f, 1.0f, 1.0f);
+    if (const cEnvironmentLighting* lighting = cEnvironmentLighting::Get())
+    {
+        ambient = lighting->Cached(cEnvironmentLighting::kAmbient);
+        diffuse = lighting->Cached(cEnvironmentLighting::kDiffuse);
+    }
+    clear.mColour[0] = ambient.x * 0.9f + diffuse.x * 0.25f;
+    clear.mColour[1] = ambient.y * 0.9f + diffuse.y * 0.25f;
+    clear.mColour[2] = ambient.z * 0.9f + diffuse.z * 0.25f;
+    clear.mColour[3] = 1.0f;
+    device->Clear(clear);
+}
 } // namespace
 
 void BeginRaceViews()
 {
+    sRaceViews& views = RaceViews();
+    cRenderDevice* device = cRenderDevice::Current();
+    cPostProcessChain* chain = cPostProcessChain::Get();
+    views.mPostProcess = chain && chain->Prepare();
+    views.mTarget = views.mPostProcess ? chain->SceneSetup() : (device ? device->DefaultSetup() : nullptr);
+    if (device && views.mTarget)
+    {
+        device->SetRenderTargetSetup(views.mTarget);
+        ClearToHaze();
+    }
     if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
         globals->Update();
 }
@@ -50,11 +86,13 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
 {
     cRenderDevice* device = cRenderDevice::Current();
     Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
-    if (viewIndex >= kViews || !device || !device->DefaultSetup())
-        return;
     sRaceViews& views = RaceViews();
+    if (!views.mTarget)
+        BeginRaceViews();
+    if (viewIndex >= kViews || !device || !views.mTarget)
+        return;
     sRenderTargetSetup& setup = views.mSetups[viewIndex];
-    setup = *device->DefaultSetup();
+    setup = *views.mTarget;
     setup.mViewX = rect.mLeft;
     setup.mViewY = rect.mTop;
     setup.mViewWidth = rect.mWidth;
@@ -80,6 +118,14 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
 
 void EndRaceViews()
 {
+    sRaceViews& views = RaceViews();
+    if (views.mPostProcess)
+        if (cPostProcessChain* chain = cPostProcessChain::Get())
+            chain->Render(nullptr);
+    views.mTarget = nullptr;
+    views.mPostProcess = false;
+    if (cRenderDevice* device = cRenderDevice::Current())
+        device->SetRenderTargetSetup(nullptr);
     if (cRenderStateStack* stack = cRenderStateStack::Current())
         stack->Flush();
 }

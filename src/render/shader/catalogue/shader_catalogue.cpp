@@ -44,6 +44,12 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"lightscattering_gLS_C3", 1, kNone, kNone},
     {"lightscattering_gLS_TERRAIN_REFLECTANCE", 1, kNone, kNone},
     {"bonebind_JointToModelMatrices", 192, kNone, kNone},
+    {"BloomBrightPassExp_Threshold", 1, kNone, kNone},
+    {"BloomBrightPassExp_Scale", 1, kNone, kNone},
+    {"GaussianFilter_SampleOffsets", 16, kNone, kNone},
+    {"ToneMapper_Consts", 1, kNone, kNone},
+    {"ToneMapper_AveLum", 1, kNone, kNone},
+    {"BloomAdd_Curve", 1, kNone, kNone},
 };
 
 const char* const kSamplerRegisters[] = {
@@ -52,6 +58,7 @@ const char* const kSamplerRegisters[] = {
     "crowd_imposter_texture_texture",
     "cloudshadow_CloudShadow",
     "cloudshadow_cubemap",
+    "BloomAdd_tex",
 };
 
 struct sCatalogueShader
@@ -65,6 +72,8 @@ struct sCatalogueShader
     std::vector<std::string> mPixelGlobals;
     /// Material shaders get the shared lighting code of materials/common.vert and .frag in front.
     bool mMaterial = false;
+    /// A custom shader that the library holds a material for.
+    bool mLibrary = true;
 };
 
 struct sCatalogueSet
@@ -208,6 +217,24 @@ std::vector<sCatalogueSet> Sets()
                                      {texture("verticalblur"), {"verticalblur_offsets", kFloat, 0, 1}}));
     custom.mShaders.push_back(sprite("DownSample1x1LOD", "custom/down_sample_lod.frag",
                                      {texture("DownSample1x1LOD"), {"DownSample1x1LOD_level", kFloat, 0, 1}}));
+    // The post-processing passes, found by key. Each reads its source through "SpriteShader_texture".
+    const auto pass = [](const char* name, const char* pixel, std::vector<sShaderRegisterDescriptor> registers) {
+        registers.insert(registers.begin(), {"SpriteShader_texture", kSampler, 0, 1});
+        sCatalogueShader s{name, "custom/screen_quad.vert", pixel, {}, registers, {}, Names(registers)};
+        s.mLibrary = false;
+        return s;
+    };
+    custom.mShaders.push_back(pass("PosUVPassThru", "custom/copy.frag", {}));
+    custom.mShaders.push_back(
+        pass("BloomBrightPassExp", "custom/bright_pass.frag",
+             {{"BloomBrightPassExp_Threshold", kFloat, 0, 1}, {"BloomBrightPassExp_Scale", kFloat, 1, 1}}));
+    custom.mShaders.push_back(
+        pass("GaussianFilter", "custom/gaussian.frag", {{"GaussianFilter_SampleOffsets", kFloat, 0, 13}}));
+    custom.mShaders.push_back(pass("PosUVPassThru ToneMapper BloomAdd", "custom/tone_map_bloom.frag",
+                                   {{"BloomAdd_tex", kSampler, 1, 1},
+                                    {"ToneMapper_Consts", kFloat, 0, 1},
+                                    {"ToneMapper_AveLum", kFloat, 1, 1},
+                                    {"BloomAdd_Curve", kFloat, 2, 1}}));
     return {custom,
             MaterialSet("shaders/Models", ModelShaders()),
             MaterialSet("shaders/Bikes", BikeShaders()),
@@ -226,7 +253,7 @@ std::vector<sMaterialRecord> LibraryMaterials(const std::vector<sCatalogueSet>& 
     std::vector<sMaterialRecord> materials;
     for (const sCatalogueShader& s : sets[0].mShaders)
     {
-        if (std::string(s.mName) == "error")
+        if (std::string(s.mName) == "error" || !s.mLibrary)
             continue;
         sMaterialRecord m{ShaderNameHash(s.mName), s.mName, ShaderKey(s.mName), {}, {}};
         for (const sShaderRegisterDescriptor& d : s.mPixelRegisters)
