@@ -3,12 +3,12 @@
 // first material that names them, and the sky ambient alone once the sun is behind the surface.
 
 #include "../model/model_test_support.h"
-#include "lit_quad_fixture.h"
 #include "../render_test_support.h"
 #include "../shader/catalogue/catalogue_files.h"
 #include "../shader/gl_test_device.h"
 #include "../texture/texture_file_writer.h"
 #include "../video_environment.h"
+#include "lit_quad_fixture.h"
 
 #include "render/bucket/view.h"
 #include "render/geometry/draw_primitive.h"
