@@ -9,5 +9,5 @@ void main()
     vec3 detail = texture(kvSampler1, kvTex0.xy * kvPC[8].x).rgb * 2.0;
     vec3 albedo = base.rgb * mix(vec3(1.0), detail, kvPC[8].y) * kvColour0.rgb;
     vec3 n = normalize(kvTex5.xyz);
-    kvOut = vec4(kvHazed(kvLight(albedo, n, kvPC[8].z, kvPC[8].w, kvColour0.a)), base.a);
+    kvOut = vec4(kvHazed(kvLight(albedo, n, kvPC[8].z, kvPC[8].w, min(kvColour0.a, kvShadowMaps()))), base.a);
 }

@@ -9,6 +9,7 @@
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/global_shader_registers.h"
+#include "render/shadow/shadow_maps.h"
 #include "render/state/render_state_stack.h"
 
 #include <array>
@@ -19,6 +20,8 @@ constexpr uint32_t kViews = 4;
 constexpr uint32_t kMainCullFlags = Scene::kCullSortSecond | Scene::kCullDeferApart;
 // Scene objects submit for the main view as pass 0 (pass 1 is the shadow casters').
 constexpr uint32_t kMainPassNumber = 0;
+// Receivers read a little in front of the map's depth, so that a caster does not shadow itself.
+constexpr float kShadowZBias = -0.0001f;
 
 struct sRaceViews
 {
@@ -27,6 +30,7 @@ struct sRaceViews
     /// What the views draw into: the post-processing chain's scene target, or the back buffer.
     sRenderTargetSetup* mTarget = nullptr;
     bool mPostProcess = false;
+    std::array<DualResShadowMap::cShadowMapPair*, kViews> mShadows{};
 };
 sRaceViews& RaceViews()
 {
@@ -42,6 +46,19 @@ void ClearViewDepth()
     sClearParams clear;
     clear.mFlags = kClearZBuffer | kClearStencilBuffer;
     device->Clear(clear);
+}
+
+// The view's shadow maps are drawn from the sun before its scene, and its receivers read them.
+void DrawViewShadows(uint32_t viewIndex, Pigmo2::cView& view)
+{
+    DualResShadowMap::cShadowMapManager* shadows = DualResShadowMap::cShadowMapManager::Get();
+    DualResShadowMap::cShadowMapPair* pair = RaceViews().mShadows[viewIndex];
+    if (!shadows || !pair || !shadows->IsPrepared())
+        return;
+    view.Update();
+    pair->Render(view);
+    shadows->SetActivePair(pair);
+    shadows->UploadForFrame(false, kShadowZBias);
 }
 
 // Where no sky is drawn the picture shows the haze at the horizon.
@@ -103,6 +120,7 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     view.mCamera.mDirty = true;
     view.mSetup = &setup;
 
+    DrawViewShadows(viewIndex, view);
     PushView(&view);
     ClearViewDepth();
     if (scenes)
@@ -113,7 +131,19 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     if (cRenderableBucketManager* buckets = BucketManager())
         buckets->RenderPass(kPassMain);
     PopView();
+    if (DualResShadowMap::cShadowMapManager* shadows = DualResShadowMap::cShadowMapManager::Get())
+        if (views.mShadows[viewIndex])
+        {
+            shadows->SetActivePair(nullptr);
+            shadows->ResetRegisters();
+        }
     device->SetRenderTargetSetup(nullptr);
+}
+
+void SetRaceViewShadows(uint32_t viewIndex, DualResShadowMap::cShadowMapPair* pair)
+{
+    if (viewIndex < kViews)
+        RaceViews().mShadows[viewIndex] = pair;
 }
 
 void EndRaceViews()

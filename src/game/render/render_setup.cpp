@@ -24,6 +24,7 @@
 #include "render/shader/legacy/legacy_shader_set.h"
 #include "render/shader/shader_system.h"
 #include "render/shader/uv_animation.h"
+#include "render/shadow/shadow_maps.h"
 #include "render/state/render_state_stack.h"
 
 #include <memory>
@@ -43,6 +44,7 @@ struct sDrawingObjects
     std::unique_ptr<Scene::cSceneManagerDirectory> mScenes;
     std::unique_ptr<Pigmo2::cCameraManager> mCameras;
     std::unique_ptr<cPostProcessChain> mPostProcess;
+    std::unique_ptr<DualResShadowMap::cShadowMapManager> mShadows;
 };
 
 struct sSetup
@@ -126,6 +128,7 @@ void StartDrawing(sDrawingObjects& d)
     d.mScenes = std::make_unique<Scene::cSceneManagerDirectory>();
     RegisterSceneManagers(*d.mScenes);
     d.mCameras = std::make_unique<Pigmo2::cCameraManager>();
+    d.mShadows = std::make_unique<DualResShadowMap::cShadowMapManager>();
     if (VideoModeRecord().mPostProcessing)
         d.mPostProcess = std::make_unique<cPostProcessChain>();
 }
@@ -133,6 +136,7 @@ void StartDrawing(sDrawingObjects& d)
 void StopDrawing(sDrawingObjects& d)
 {
     d.mPostProcess.reset();
+    d.mShadows.reset();
     d.mCameras.reset();
     d.mScenes.reset();
     d.mBuckets.reset();

@@ -43,6 +43,14 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"lightscattering_gLS_C2", 1, kNone, kNone},
     {"lightscattering_gLS_C3", 1, kNone, kNone},
     {"lightscattering_gLS_TERRAIN_REFLECTANCE", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToTightMapRow0", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToTightMapRow1", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToTightMapRow2", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToTightMapRow3", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToWideMapRow0", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToWideMapRow1", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToWideMapRow2", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToWideMapRow3", 1, kNone, kNone},
     {"bonebind_JointToModelMatrices", 192, kNone, kNone},
     {"BloomBrightPassExp_Threshold", 1, kNone, kNone},
     {"BloomBrightPassExp_Scale", 1, kNone, kNone},
@@ -59,6 +67,8 @@ const char* const kSamplerRegisters[] = {
     "cloudshadow_CloudShadow",
     "cloudshadow_cubemap",
     "BloomAdd_tex",
+    "realtimeshadow_test_lookupzTight",
+    "realtimeshadow_test_lookupzWide",
 };
 
 struct sCatalogueShader
@@ -97,6 +107,16 @@ const std::vector<sShaderRegisterDescriptor> kLitVertexRegisters = {
 const std::vector<sShaderRegisterDescriptor> kLitPixelRegisters = {
     {"light_ambient", kFloat, 0, 1},       {"light_diffuse", kFloat, 1, 1},  {"light_specular", kFloat, 2, 1},
     {"light_sun_direction", kFloat, 3, 1}, {"WorldCameraPos", kFloat, 4, 1}, {"sky_brightness", kFloat, 5, 1},
+    {"realtimeshadow_test_WorldToTightMapRow0", kFloat, 16, 1},
+    {"realtimeshadow_test_WorldToTightMapRow1", kFloat, 17, 1},
+    {"realtimeshadow_test_WorldToTightMapRow2", kFloat, 18, 1},
+    {"realtimeshadow_test_WorldToTightMapRow3", kFloat, 19, 1},
+    {"realtimeshadow_test_WorldToWideMapRow0", kFloat, 20, 1},
+    {"realtimeshadow_test_WorldToWideMapRow1", kFloat, 21, 1},
+    {"realtimeshadow_test_WorldToWideMapRow2", kFloat, 22, 1},
+    {"realtimeshadow_test_WorldToWideMapRow3", kFloat, 23, 1},
+    {"realtimeshadow_test_lookupzTight", kSampler, 6, 1},
+    {"realtimeshadow_test_lookupzWide", kSampler, 7, 1},
 };
 
 std::vector<std::string> Names(const std::vector<sShaderRegisterDescriptor>& registers)
