@@ -105,8 +105,12 @@ const std::vector<sShaderRegisterDescriptor> kLitVertexRegisters = {
     {"lightscattering_gLS_C3", kFloat, 15, 1},
 };
 const std::vector<sShaderRegisterDescriptor> kLitPixelRegisters = {
-    {"light_ambient", kFloat, 0, 1},       {"light_diffuse", kFloat, 1, 1},  {"light_specular", kFloat, 2, 1},
-    {"light_sun_direction", kFloat, 3, 1}, {"WorldCameraPos", kFloat, 4, 1}, {"sky_brightness", kFloat, 5, 1},
+    {"light_ambient", kFloat, 0, 1},
+    {"light_diffuse", kFloat, 1, 1},
+    {"light_specular", kFloat, 2, 1},
+    {"light_sun_direction", kFloat, 3, 1},
+    {"WorldCameraPos", kFloat, 4, 1},
+    {"sky_brightness", kFloat, 5, 1},
     {"realtimeshadow_test_WorldToTightMapRow0", kFloat, 16, 1},
     {"realtimeshadow_test_WorldToTightMapRow1", kFloat, 17, 1},
     {"realtimeshadow_test_WorldToTightMapRow2", kFloat, 18, 1},
