@@ -6,6 +6,7 @@
 #include "render/device/render_device.h"
 #include "render/lighting/environment_lighting.h"
 #include "render/postprocess/post_process_chain.h"
+#include "render/reflection/track_reflection.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/global_shader_registers.h"
@@ -31,6 +32,7 @@ struct sRaceViews
     sRenderTargetSetup* mTarget = nullptr;
     bool mPostProcess = false;
     std::array<DualResShadowMap::cShadowMapPair*, kViews> mShadows{};
+    float mReflectionHeight = 0.0f;
 };
 sRaceViews& RaceViews()
 {
@@ -59,6 +61,20 @@ void DrawViewShadows(uint32_t viewIndex, Pigmo2::cView& view)
     pair->Render(view);
     shadows->SetActivePair(pair);
     shadows->UploadForFrame(false, kShadowZBias);
+}
+
+// In rain the track's materials read the reflection seen by the view's mirrored camera.
+void DrawViewReflection(uint32_t viewIndex, const cCameraView& camera)
+{
+    Pigmo2::cTrackReflectionManager* reflection = Pigmo2::cTrackReflectionManager::Get();
+    if (!reflection || !reflection->IsEnabled() || viewIndex >= reflection->Players())
+        return;
+    reflection->Update();
+    reflection->ClearTargets(viewIndex);
+    reflection->RenderTrack(Pigmo2::MirrorCameraInPlane(camera, RaceViews().mReflectionHeight), viewIndex);
+    reflection->RenderBikes(camera, viewIndex);
+    reflection->VerticalBlur(viewIndex);
+    reflection->BindReflection(viewIndex);
 }
 
 // Where no sky is drawn the picture shows the haze at the horizon.
@@ -121,6 +137,7 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     view.mSetup = &setup;
 
     DrawViewShadows(viewIndex, view);
+    DrawViewReflection(viewIndex, view.mCamera);
     PushView(&view);
     ClearViewDepth();
     if (scenes)
@@ -138,6 +155,11 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
             shadows->ResetRegisters();
         }
     device->SetRenderTargetSetup(nullptr);
+}
+
+void SetRaceReflectionHeight(float height)
+{
+    RaceViews().mReflectionHeight = height;
 }
 
 void SetRaceViewShadows(uint32_t viewIndex, DualResShadowMap::cShadowMapPair* pair)

@@ -36,3 +36,7 @@ void EndRaceViews();
 /// The shadow maps of a view (the race set-up's pair for that player, its iterators set), or null for none.
 /// DrawRaceSceneView then draws the pair's maps for its camera, and the view's materials receive them.
 void SetRaceViewShadows(uint32_t viewIndex, DualResShadowMap::cShadowMapPair* pair);
+
+/// In rain (the track reflection manager enabled and set up), each view first draws the wet track's
+/// reflection with its camera mirrored in the plane y = height (metres; 0 until set).
+void SetRaceReflectionHeight(float height);

@@ -18,6 +18,7 @@
 #include "render/legacy/legacy_texture.h"
 #include "render/lighting/environment_lighting.h"
 #include "render/postprocess/post_process_chain.h"
+#include "render/reflection/track_reflection.h"
 #include "render/renderer/renderer.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/debug_texture_list.h"
@@ -45,6 +46,7 @@ struct sDrawingObjects
     std::unique_ptr<Pigmo2::cCameraManager> mCameras;
     std::unique_ptr<cPostProcessChain> mPostProcess;
     std::unique_ptr<DualResShadowMap::cShadowMapManager> mShadows;
+    std::unique_ptr<Pigmo2::cTrackReflectionManager> mReflection;
 };
 
 struct sSetup
@@ -129,6 +131,7 @@ void StartDrawing(sDrawingObjects& d)
     RegisterSceneManagers(*d.mScenes);
     d.mCameras = std::make_unique<Pigmo2::cCameraManager>();
     d.mShadows = std::make_unique<DualResShadowMap::cShadowMapManager>();
+    d.mReflection = std::make_unique<Pigmo2::cTrackReflectionManager>();
     if (VideoModeRecord().mPostProcessing)
         d.mPostProcess = std::make_unique<cPostProcessChain>();
 }
@@ -137,6 +140,7 @@ void StopDrawing(sDrawingObjects& d)
 {
     d.mPostProcess.reset();
     d.mShadows.reset();
+    d.mReflection.reset();
     d.mCameras.reset();
     d.mScenes.reset();
     d.mBuckets.reset();

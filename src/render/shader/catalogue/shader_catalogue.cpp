@@ -58,6 +58,7 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"ToneMapper_Consts", 1, kNone, kNone},
     {"ToneMapper_AveLum", 1, kNone, kNone},
     {"BloomAdd_Curve", 1, kNone, kNone},
+    {"track_reflection_Fade", 1, kNone, kNone},
 };
 
 const char* const kSamplerRegisters[] = {
@@ -69,6 +70,7 @@ const char* const kSamplerRegisters[] = {
     "BloomAdd_tex",
     "realtimeshadow_test_lookupzTight",
     "realtimeshadow_test_lookupzWide",
+    "track_reflection_reflecttexture",
 };
 
 struct sCatalogueShader
@@ -165,13 +167,26 @@ sShaderRegisterDescriptor Constant(const std::string& name, uint32_t first)
     return {name, kFloat, first, 1};
 }
 
+/// The track also reads the wet track's reflection, a global of the race, in sampler 2 and c10.
+sCatalogueShader TrackSurface()
+{
+    sCatalogueShader s = Material("track_surface", "materials/lit.vert", "materials/track_surface.frag", {},
+                                  {Sampler("track_surface_diffuse", 0), Sampler("track_surface_detail", 1),
+                                   Constant("track_surface_params", 8)});
+    for (sShaderRegisterDescriptor d :
+         {Sampler("track_reflection_reflecttexture", 2), Constant("track_reflection_Fade", 10)})
+    {
+        s.mPixelGlobals.push_back(d.mName);
+        s.mPixelRegisters.push_back(d);
+    }
+    return s;
+}
+
 std::vector<sCatalogueShader> ModelShaders()
 {
     const char* lit = "materials/lit.vert";
     std::vector<sCatalogueShader> shaders = {
-        Material("track_surface", lit, "materials/track_surface.frag", {},
-                 {Sampler("track_surface_diffuse", 0), Sampler("track_surface_detail", 1),
-                  Constant("track_surface_params", 8)}),
+        TrackSurface(),
         Material("lit_object", lit, "materials/lit_object.frag", {},
                  {Sampler("lit_object_diffuse", 0), Constant("lit_object_tint", 8), Constant("lit_object_params", 9)}),
         Material("sky", "materials/sky.vert", "materials/sky.frag", {}, {Sampler("sky_texture", 0)}),
