@@ -170,9 +170,9 @@ sShaderRegisterDescriptor Constant(const std::string& name, uint32_t first)
 /// The track also reads the wet track's reflection, a global of the race, in sampler 2 and c10.
 sCatalogueShader TrackSurface()
 {
-    sCatalogueShader s = Material("track_surface", "materials/lit.vert", "materials/track_surface.frag", {},
-                                  {Sampler("track_surface_diffuse", 0), Sampler("track_surface_detail", 1),
-                                   Constant("track_surface_params", 8)});
+    sCatalogueShader s = Material(
+        "track_surface", "materials/lit.vert", "materials/track_surface.frag", {},
+        {Sampler("track_surface_diffuse", 0), Sampler("track_surface_detail", 1), Constant("track_surface_params", 8)});
     for (sShaderRegisterDescriptor d :
          {Sampler("track_reflection_reflecttexture", 2), Constant("track_reflection_Fade", 10)})
     {
