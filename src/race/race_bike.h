@@ -202,8 +202,10 @@ public:
     void UpdateInput(const Input& input);
     /// Before the physics tick: starts the body's tick and forgets the last tick's strongest impact.
     void BeginStep();
-    /// One race step after the physics tick: the body's read-back, damage, track state (off track,
-    /// lost, pit lane), progress and the crash reset, then the controls for the next physics tick.
+    /// One race step after the physics tick, between the body's read-back (mPhysicalBike.ReadBack) and
+    /// the controls for the next tick (UpdateInput, then mPhysicalBike.ApplyControls), which the race
+    /// step calls around it: the wheels' contacts and the impact, damage, track state (off track, lost,
+    /// pit lane), progress and the crash reset.
     void Update(const sBikeStep& step);
     /// The crash reset: counts a stopped crash down, raises the reset fade under the views' wipes and,
     /// once it is full, puts the bike back on the track.

@@ -54,7 +54,6 @@ void cRaceBike::Update(const sBikeStep& step)
 {
     if (mControls.mParked)
         return;
-    mPhysicalBike.ReadBack();
     ReadContacts();
     UpdateDamage();
     if (step.mTrack != nullptr)
@@ -62,8 +61,6 @@ void cRaceBike::Update(const sBikeStep& step)
     UpdateProgress(step.mFrame, step.mLeaderFinished);
     UpdateCrashReset(step);
     mRacer.mSpeedLimit = static_cast<float>(mControls.mSpeedLimit);
-    // The targets set here act in the next physics tick.
-    mPhysicalBike.ApplyControls();
 }
 
 void cRaceBike::BeginStep()

@@ -77,11 +77,15 @@ protected:
         mBike->RepositionOnTrack(mTrack);
         mBike->mCrash.mRecoveries = 0;
     }
-    /// One race step: inputs, the physics tick, the bike's update.
+    /// One race step as the race runs it: the physics tick, the read-back, the input, the controls
+    /// for the next tick and the bike's update.
     void Step()
     {
         mBike->BeginStep();
         PhysicsTick(kTick);
+        mBike->mPhysicalBike.ReadBack();
+        mBike->UpdateInput(mInput);
+        mBike->mPhysicalBike.ApplyControls();
         mBike->Update(sBikeStep{.mFrame = mFrame, .mTrack = &mTrack});
         ++mFrame;
     }
@@ -90,6 +94,7 @@ protected:
     cLoadedTrack mTrack;
     sRaceRules mRules;
     std::unique_ptr<cRaceBike> mBike;
+    Input mInput;
     int32_t mFrame = 0;
 };
 
@@ -101,7 +106,7 @@ TEST_F(RaceBikePhysics, ABikeRidesTheOvalAndTheReadBackFillsItsPose)
     EXPECT_FALSE(mBike->mCrash.mCrashed);
     EXPECT_NEAR(mBike->mPose.mPosition.y, 0.0f, 0.05f);
     EXPECT_GT(mBike->mPose.mUp.y, 0.95f);
-    mBike->mControls.mInput.mAccelerate = 255;
+    mInput.mAccelerate = 255;
     const Vector3 start = mBike->mPose.mPosition;
     for (int i = 0; i < 120; ++i)
         Step();
