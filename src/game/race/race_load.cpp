@@ -180,11 +180,18 @@ int RaceTrackId()
 
 bool SetRaceTrack(const char* key)
 {
-    if (TrackIdFromKey(key) == kNoTrack)
+    const int trackId = TrackIdFromKey(key);
+    if (trackId == kNoTrack)
         return false;
     gGameSettings.mTrack.SetText(key);
-    // A track's trackside instances file is its own; a new track starts with the track's default.
-    gGameSettings.mInstancesFile.SetText("");
+    const TrackData* record = GetTrackData(trackId);
+    if (record && record->mTrackType != GameType::Kv)
+        gGameSettings.mWeather.Set(int(eWeather::Sunny)); // street tracks are raced dry
+    gGameSettings.mStartPointFile.SetText("");
+    gGameSettings.mStartPointFlags.SetClamped(1);
+    // The track's own trackside instances; the folder is named by the track's file name.
+    const char* fileName = record && record->mTrackId == trackId ? record->mFileName.Text() : key;
+    gGameSettings.mInstancesFile.Printf("track_archive|%s/%s.instances", fileName, fileName);
     return true;
 }
 
