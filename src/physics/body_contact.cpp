@@ -261,7 +261,10 @@ bool cBody::ResolvePass(bool firstPass)
         }
 
         c->UpdateRelativeVelocity();
-        const float target = -(1.0f + c->mRestitution) * c->mNormalSpeed;
+        // A contact that does not touch yet (within the detection tolerance) only stops the closing: a
+        // bounce there would lift a resting body a little further every sub-step.
+        const float restitution = c->mDepth > 0.0f ? c->mRestitution : 0.0f;
+        const float target = -(1.0f + restitution) * c->mNormalSpeed;
         float j = 0.0f;
         if (partner == nullptr)
         {

@@ -87,6 +87,9 @@ public:
     std::span<const sSphere> PrevSpheres() const { return {mPrevSpheres, static_cast<size_t>(mCount)}; }
     const Vector3& Position() const { return mPosition; }
     const Matrix33& Rotation() const { return mRotation; }
+    /// Where the last sweep started.
+    const Vector3& PrevPosition() const { return mPrevPosition; }
+    const Matrix33& PrevRotation() const { return mPrevRotation; }
     const Box3& CurrentBox() const { return mCurrentBox; }
 
     cBody* mBody = nullptr; ///< Whose contacts the tests make; not owned

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "physics/track_tree.h"
 #include "physics/world.h"
+#include "race/race_bike.h"
 #include "storage/files/handles.h"
 #include "storage/files/ves_error.h"
 
@@ -49,6 +50,12 @@ void SettleOnGround(const cLoadedTrack& track, std::vector<sStartPoint>& points)
 {
     for (sStartPoint& point : points)
         point.mPosition = track.FindGroundHeight(point.mPosition);
+}
+
+void RepositionOnCurrentTrack(cRaceBike& bike)
+{
+    if (gCurrentTrack != nullptr)
+        bike.RepositionOnTrack(*gCurrentTrack);
 }
 
 } // namespace
@@ -217,4 +224,6 @@ cLoadedTrack* CurrentTrack()
 void SetCurrentTrack(cLoadedTrack* track)
 {
     gCurrentTrack = track;
+    // A body that finds no ground where it settles is put back on this track.
+    cPhysicalBike::SetRepositionHandler(track == nullptr ? nullptr : &RepositionOnCurrentTrack);
 }

@@ -104,6 +104,7 @@ std::string TrackFolderName(const char* fileName, bool circuit, bool rainy);
 bool LoadTrackFiles(const sTrackLoadRequest& request, cLoadedTrack& track);
 
 /// The track of the race in progress, for code that has no other way to reach it; null between races.
-/// The race's owner sets it after the load and clears it before the track goes.
+/// The race's owner sets it after the load and clears it before the track goes; while it is set, a
+/// physics bike that finds no ground when it settles is put back on it.
 cLoadedTrack* CurrentTrack();
 void SetCurrentTrack(cLoadedTrack* track);

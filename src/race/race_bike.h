@@ -200,8 +200,10 @@ public:
     /// The controller state of this step: the previous one is kept, the steering and lean bytes are
     /// copied, and a parked bike gets no controls.
     void UpdateInput(const Input& input);
-    /// One race step after the physics tick: wheelie and stoppie, damage, track state (off track,
-    /// lost, pit lane), progress, and the crash reset.
+    /// Before the physics tick: starts the body's tick and forgets the last tick's strongest impact.
+    void BeginStep();
+    /// One race step after the physics tick: the body's read-back, damage, track state (off track,
+    /// lost, pit lane), progress and the crash reset, then the controls for the next physics tick.
     void Update(const sBikeStep& step);
     /// The crash reset: counts a stopped crash down, raises the reset fade under the views' wipes and,
     /// once it is full, puts the bike back on the track.
@@ -225,7 +227,7 @@ public:
     std::unique_ptr<RaceRider> mRider;
 
 private:
-    void UpdateWheelie();
+    void ReadContacts();
     void UpdateDamage();
     void UpdateTrackState(const cLoadedTrack& track);
 

@@ -1,5 +1,6 @@
-// The race bike's own part of a race step, after the physics tick has moved it: input, wheelie and
-// stoppie, damage and dirt, the track state that race progress and the physics read, and the crash reset.
+// The race bike's own part of a race step around the physics tick: input, the read-back of the body,
+// damage and dirt, the track state that race progress and the physics read, and the crash reset.
+#include "physics/bike/kv_bike.h"
 #include "physics/surface.h"
 #include "race/loaded_track.h"
 #include "race/race_bike.h"
@@ -14,8 +15,6 @@ namespace
 
 FloatTweakVariable gCollisionThreshold{1.0f, "replay/threshold/collision", 0.0f, 1000.0f};
 
-constexpr uint8_t kControlHeld = 128;     ///< A throttle or brake byte at or above this counts as held
-constexpr float kWheelieTilt = 0.1f;      ///< Forward . ground normal beyond which the bike stands on a wheel
 constexpr float kDamagePerImpact = 0.04f; ///< Damage per unit of impact above the collision threshold
 constexpr float kDamageEase = 0.05f;      ///< Share of the gap to the target the display closes per step
 constexpr float kDirtPerStep = 0.002f;    ///< Dirt gained per step with a wheel on grass or gravel
@@ -55,30 +54,49 @@ void cRaceBike::Update(const sBikeStep& step)
 {
     if (mControls.mParked)
         return;
-    UpdateWheelie();
+    mPhysicalBike.ReadBack();
+    ReadContacts();
     UpdateDamage();
     if (step.mTrack != nullptr)
         UpdateTrackState(*step.mTrack);
     UpdateProgress(step.mFrame, step.mLeaderFinished);
     UpdateCrashReset(step);
     mRacer.mSpeedLimit = static_cast<float>(mControls.mSpeedLimit);
-    mRacer.mGoodShift = mControls.mGoodShift;
+    // The targets set here act in the next physics tick.
+    mPhysicalBike.ApplyControls();
 }
 
-void cRaceBike::UpdateWheelie()
+void cRaceBike::BeginStep()
 {
-    sBikeWheels& wheels = mWheels;
-    const Vector3& normal =
-        mTracker.Spline().Count() > 0 ? mTracker.Spline().Point(mTracker.Node()).mUp : Vector3(0.0f, 1.0f, 0.0f);
-    const float tilt = Vector3Dot(mPose.mPhysicsForward, normal);
-    const bool riding = !mCrash.mCrashed;
-    wheels.mWheelie =
-        riding && tilt > kWheelieTilt && (wheels.mWheelie || mControls.mInput.mAccelerate >= kControlHeld);
-    wheels.mStoppie = riding && tilt < -kWheelieTilt && (wheels.mStoppie || mControls.mInput.mBrake >= kControlHeld);
-    wheels.mWheelieTicks = wheels.mWheelie ? wheels.mWheelieTicks + 1 : 0;
-    wheels.mStoppieTicks = wheels.mStoppie ? wheels.mStoppieTicks + 1 : 0;
-    if (wheels.mWheelieTicks == 1)
-        mEvents.mDirector[sBikeEvents::Wheelie] = 1;
+    if (KvBike* body = mPhysicalBike.Body())
+    {
+        body->BeginTick();
+        body->mStrongestImpact.mMagnitude = 0.0f;
+        body->mStrongestImpact.mPartnerKind = 0;
+        body->mStrongestImpact.mSurface = 0;
+    }
+}
+
+void cRaceBike::ReadContacts()
+{
+    const KvBike* body = mPhysicalBike.Body();
+    if (body == nullptr)
+        return;
+    const KvBikeWheel& front = body->Wheel(0);
+    const KvBikeWheel& rear = body->Wheel(1);
+    mWheels.mRearOnGround = rear.mOnGround != 0;
+    // The rear wheel's surface while it touches, else the front one's; in the air the last one stays.
+    if (rear.mOnGround != 0)
+        mWheels.mSurface = static_cast<uint8_t>(rear.mSurface);
+    else if (front.mOnGround != 0)
+        mWheels.mSurface = static_cast<uint8_t>(front.mSurface);
+    const auto onPitLane = [](const KvBikeWheel& wheel) {
+        return wheel.mOnGround != 0 && static_cast<eSurface>(wheel.mSurface) == eSurface::Pitlane;
+    };
+    mWheels.mInPitLane = onPitLane(front) || onPitLane(rear);
+    mDamage.mStrongestImpact = body->mStrongestImpact.mMagnitude;
+    mDamage.mImpactPartner = body->mStrongestImpact.mPartnerKind;
+    mDamage.mImpactSurface = body->mStrongestImpact.mSurface;
 }
 
 void cRaceBike::UpdateDamage()
@@ -106,7 +124,6 @@ void cRaceBike::UpdateTrackState(const cLoadedTrack& track)
 {
     const bool offSurface = IsOffTrackSurface(mWheels.mSurface);
     mWheels.mOffTrackTicks = offSurface ? mWheels.mOffTrackTicks + 1 : 0;
-    mWheels.mInPitLane = static_cast<eSurface>(mWheels.mSurface) == eSurface::Pitlane;
 
     // A bike far off the track, or under it, is lost: the crash reset puts it back.
     const TrackSpline& spline = track.Spline();
@@ -190,6 +207,7 @@ void cRaceBike::RepositionOnTrack(const cLoadedTrack& track)
     mPose.mLean = mPose.mLeanChange = 0.0f;
     ClearWheelFlags();
     mWheels.mWheelie = mWheels.mStoppie = false;
+    mWheels.mWheelieTicks = mWheels.mStoppieTicks = 0;
     mWheels.mOffTrackTicks = 0;
 
     crash.mCrashed = false;
@@ -204,6 +222,12 @@ void cRaceBike::RepositionOnTrack(const cLoadedTrack& track)
         mRider->mState = eRidingState::Riding;
         mRider->mMoving = true;
     }
+    // The body stands where the bike now is, at rest; its first read-back copies it, the second
+    // starts the motion values from rest.
+    mPhysicalBike.AlignToTrack();
+    mPhysicalBike.SettleOnGround();
+    mPhysicalBike.ReadBack();
+    mPhysicalBike.ReadBack();
     mTracker.Update(mPose.mPosition, 0);
     ::Reposition(mProgress, track.FromLine(mTracker.LapPosition()));
 }

@@ -45,6 +45,9 @@ protected:
         fs::create_directories(mRoot / "pcdata");
         // The data folder is known by this file.
         std::ofstream(mRoot / "pcdata" / "default.global_regs");
+        // The renderer opens every legacy shader at start-up and ends the program when one is missing.
+        fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
+                      mRoot / "pcdata" / "legacyshader.ark");
         mData = "--data=" + (mRoot / "pcdata").string();
     }
     void TearDown() override

@@ -19,8 +19,9 @@ void kvHaze(vec3 world)
     float distance = length(toCamera);
     vec3 v = distance > 0.0 ? toCamera / distance : vec3(0.0, 0.0, 1.0);
     vec3 extinction = exp(-distance * kvVC[13].xyz);
-    // c is 1 looking straight into the sun; the sum stays positive so that no colour becomes NaN.
-    float c = dot(kvVC[12].xyz, -v);
+    // c is -1 looking straight into the sun, where the Mie term peaks; the sum stays positive so that no
+    // colour becomes NaN.
+    float c = dot(kvVC[12].xyz, v);
     float k = max(c + kvVC[13].w, 0.001);
     float mie = sqrt(k) / k;
     float rayleigh = c * c + 1.0;

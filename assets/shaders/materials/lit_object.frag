@@ -6,7 +6,8 @@ void main()
     vec4 base = texture(kvSampler0, kvTex0.xy) * kvPC[8];
     vec3 albedo = base.rgb * kvColour0.rgb;
     vec3 n = normalize(kvTex5.xyz);
-    if (!gl_FrontFacing)
+    // Two-sided: the side towards the camera is lit.
+    if (dot(n, kvToCamera()) < 0.0)
         n = -n;
     kvOut = vec4(kvHazed(kvLight(albedo, n, kvPC[9].x, kvPC[9].y, kvColour0.a)), base.a * kvColour0.a);
 }

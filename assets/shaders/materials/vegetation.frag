@@ -5,7 +5,8 @@ void main()
 {
     vec4 base = texture(kvSampler0, kvTex0.xy);
     vec3 n = normalize(kvTex5.xyz);
-    if (!gl_FrontFacing)
+    // Two-sided: the side towards the camera is lit.
+    if (dot(n, kvToCamera()) < 0.0)
         n = -n;
     vec3 tint = kvPC[8].a > 0.0 ? kvPC[8].rgb : vec3(1.0);
     // Leaves let light through: the back side gets half of the sun.

@@ -3,6 +3,7 @@
 // from the difficulty rows, which chase target positions one catch-up distance apart and are slowed or
 // helped relative to the human riders.
 #include <cstdint>
+#include <vector>
 
 class cAIRider;
 class RaceBikeList;
@@ -50,6 +51,7 @@ private:
     int32_t mTarget[kMaxGroups] = {};         ///< Target race positions
     float mWorkingAccel[kMaxGroups] = {};     ///< This step's accelerations
     int32_t mReferenceHuman[kMaxGroups] = {}; ///< Race position of each group's reference human
+    bool mHasReference[kMaxGroups] = {};
 };
 
 /// The S-shaped mapping of a wanted finishing order 0..1 onto the groups.

@@ -15,17 +15,6 @@ constexpr Vector3 kWorldUp{0.0f, 1.0f, 0.0f};
 constexpr float kFixedFov = 1.15f;
 constexpr float kHalfPi = 1.5707963f;
 
-Vector3 Unit(Vector3 v)
-{
-    return v.NormaliseSafe();
-}
-
-Vector3 CrossOf(const Vector3& a, const Vector3& b)
-{
-    Vector3 out = a;
-    return out.Cross(b);
-}
-
 } // namespace
 
 void cRaceCamera::UpdateRearView()

@@ -1,6 +1,7 @@
 #pragma once
 // The state that every race camera shares: the race it reads, the step's counters, the camera list and
 // the cameras' own random generators, each kept apart from the simulation's.
+#include "core/maths/vector3.h"
 #include "game/camera/race_camera.h"
 
 #include <cstdint>
@@ -19,6 +20,7 @@ struct sCameraRandom
     uint64_t mBikeCam = 0x5eed0007;
     uint64_t mTrackZoom = 0x5eed0008;
     uint64_t mHeli = 0x5eed0009;
+    uint64_t mShake = 0x5eed000a;
 };
 
 struct sCameraSet
@@ -37,8 +39,22 @@ sCameraSet& CameraSet();
 
 /// A draw, 0 .. 2^31 - 1.
 uint32_t CameraRandom(uint64_t& state);
+/// Adds the game's step counter to the state, so that the picks after it differ between runs.
+void CameraRandomStir(uint64_t& state);
 /// A draw after the game's step counter has been added to the state: such picks differ between runs.
 uint32_t CameraRandomStirred(uint64_t& state);
+
+/// Unit length; a zero vector stays zero.
+inline Vector3 Unit(Vector3 v)
+{
+    return v.NormaliseSafe();
+}
+
+inline Vector3 CrossOf(const Vector3& a, const Vector3& b)
+{
+    Vector3 out = a;
+    return out.Cross(b);
+}
 
 /// A local player rides the bike.
 bool IsLocalPlayerBike(const cRaceBike& bike);

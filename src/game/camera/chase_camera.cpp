@@ -3,6 +3,7 @@
 #include "game/camera/camera_set.h"
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
+#include "physics/bike/kv_bike.h"
 #include "physics/narrow_phase.h"
 #include "physics/track_tree.h"
 #include "race/race_bike.h"
@@ -22,20 +23,9 @@ constexpr float kGroundClearance = 0.25f;
 constexpr float kSphereRadius = 0.5f;
 constexpr int kSpherePasses = 10;
 
-Vector3 Unit(Vector3 v)
-{
-    return v.NormaliseSafe();
-}
-
 float Dot(const Vector3& a, const Vector3& b)
 {
     return Vector3Dot(a, b);
-}
-
-Vector3 CrossOf(const Vector3& a, const Vector3& b)
-{
-    Vector3 out = a;
-    return out.Cross(b);
 }
 
 /// One pass of pushing a sphere out of the triangles near it; true when it touched one.
@@ -132,6 +122,17 @@ void cRaceCamera::UpdateChase(int setIndex)
         target = {p.x, base + set.mTargetUp.Value(), p.z};
         const float lean = set.mLean.Value();
         desiredUp = Unit(pose.mUp * lean + kWorldUp * (1.0f - lean));
+        // Skidding or spinning wheels make the camera follow sideways more slowly.
+        float lock = 0.0f, spin = 0.0f;
+        if (const KvBike* body = mTarget->mPhysicalBike.Body())
+            for (int wheel = 0; wheel < 2; ++wheel)
+            {
+                lock = std::max(lock, body->Wheel(wheel).mLockAmount);
+                spin = std::max(spin, body->Wheel(wheel).mSpinAmount);
+            }
+        const float slip = std::max(std::min(lock * tuning.mLockAmountScale.Value(), 1.0f),
+                                    std::min(spin * tuning.mSpinAmountScale.Value(), 1.0f));
+        gainTarget = slip * tuning.mMinSkidScale.Value() + (1.0f - slip) * tuning.mMaxSkidScale.Value();
         const float x = speed - tuning.mFovMinSpeed.Value();
         if (x > 0.0f)
         {
@@ -146,7 +147,7 @@ void cRaceCamera::UpdateChase(int setIndex)
             uint64_t& random = CameraSet().mRandom.mChaseCrash;
             mKeepHeight = (CameraRandom(random) & 0xFF) > 128;
             mCrashFollow = (CameraRandom(random) & 0xFF) > 128 ? 1.0f : 0.0f;
-            CameraRandomStirred(random);
+            CameraRandomStir(random);
             if (cut)
                 mSmoothSpeed = 0.0f;
         }

@@ -31,17 +31,6 @@ constexpr float kSpinRate = 2.6703515f;
 constexpr float kSpinFov = 1.4f;
 constexpr float kPi = 3.14159f;
 
-Vector3 Unit(Vector3 v)
-{
-    return v.NormaliseSafe();
-}
-
-Vector3 CrossOf(const Vector3& a, const Vector3& b)
-{
-    Vector3 out = a;
-    return out.Cross(b);
-}
-
 /// A uniform value in -bound..bound from 16 random bits.
 float Jitter(uint64_t& random, float bound)
 {

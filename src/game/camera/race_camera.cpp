@@ -39,9 +39,14 @@ uint32_t CameraRandom(uint64_t& state)
     return RandomNext(&state);
 }
 
-uint32_t CameraRandomStirred(uint64_t& state)
+void CameraRandomStir(uint64_t& state)
 {
     state += static_cast<uint64_t>(static_cast<uint32_t>(GameStepCount));
+}
+
+uint32_t CameraRandomStirred(uint64_t& state)
+{
+    CameraRandomStir(state);
     return RandomNext(&state);
 }
 
@@ -227,16 +232,17 @@ void cRaceCamera::RunModeStep()
     case eCameraMode::RearWheel: UpdateWheel(true); break;
     case eCameraMode::Grid: UpdateGrid(); break;
     case eCameraMode::CutScene: UpdateCutScene(); break;
-    // The cockpit views need the drawn bike's cockpit set, and the debug cameras are not part of the
-    // race: these modes keep their frame.
+    case eCameraMode::DebugFree: UpdateDebugFree(); break;
+    case eCameraMode::DebugOrbit: UpdateDebugOrbit(); break;
+    // The cockpit views need the drawn bike's cockpit set: without it they keep their frame.
     default: break;
     }
 }
 
 bool CreateRaceCameras(const sCameraRaceLinks& links)
 {
+    ReleaseRaceCameras();
     sCameraSet& set = CameraSet();
-    set.mCameras.clear();
     set.mLinks = links;
     set.mForceCut = false;
     if (!links.mBikes || links.mBikes->Count() == 0)
@@ -261,6 +267,8 @@ bool CreateRaceCameras(const sCameraRaceLinks& links)
     {
         cRaceBike& bike = v < static_cast<int>(players.size()) ? *players[static_cast<size_t>(v)] : bikes.Bike(v);
         set.mCameras.push_back(std::make_unique<cRaceCamera>(v, bike));
+        if (Pigmo2::cCameraManager* manager = Pigmo2::cCameraManager::Get())
+            manager->AddCamera(set.mCameras.back().get());
     }
 
     const bool filters = gGameSettings.Mode() == eGameMode::Demo && links.mDemoRacesStarted % 3 == 0;
@@ -273,6 +281,9 @@ bool CreateRaceCameras(const sCameraRaceLinks& links)
 void ReleaseRaceCameras()
 {
     sCameraSet& set = CameraSet();
+    // The manager keeps pointers to the cameras: it lets them go first.
+    if (Pigmo2::cCameraManager* manager = Pigmo2::cCameraManager::Get(); manager && !set.mCameras.empty())
+        manager->ReleaseRaceObjects();
     set.mCameras.clear();
     set.mLinks = sCameraRaceLinks();
     set.mForceCut = false;
@@ -328,6 +339,11 @@ void StartCutSceneCameras()
     gCameraTuning.mAutoSwitch.mCamera.Set(false);
     gCameraTuning.mAutoSwitch.mBike.Set(false);
     gCameraTuning.mBike.mRandomSwitch.Set(false);
+}
+
+void UpdateHeldRaceCameras()
+{
+    UpdateRaceCameras(true, CameraSet().mStep);
 }
 
 void ResetTvMinFov()

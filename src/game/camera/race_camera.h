@@ -4,15 +4,23 @@
 // camera manager to turn into a view. Cameras only read the race; nothing in the simulation reads them,
 // and their random draws come from generators of their own.
 //
+// The race uses them in this order: the track load reads the node files (LoadCameraNodeFiles, in
+// camera_nodes.h); once the bikes exist, CreateRaceCameras, which registers every camera with the camera
+// manager, and StartGridCameras; each race step UpdateRaceCameras (UpdateHeldRaceCameras while the race
+// is halted); StartRaceCameras when the racing phases begin, StartCutSceneCameras when a cut scene
+// starts; ReleaseRaceCameras at unload, before the bikes go.
+//
 // The field of view is the whole horizontal angle: the view-plane width at unit distance is
-// 2 tan(fov / 2) and its height that width times the aspect (height / width of the view in pixels).
+// 2 tan(fov / 2) and its height that width times the aspect (height / width of the view in pixels). The
+// camera manager takes the aspect the other way up, width / height, in ViewState.
+#include "core/heap/newable.h"
 #include "core/maths/matrix44.h"
 #include "core/maths/vector3.h"
+#include "game/render/camera_manager.h"
 
 #include <cstdint>
 
 class cRaceBike;
-class cCameraView;
 class cCollSkinKDTree;
 class RaceBikeList;
 class TrackSpline;
@@ -71,12 +79,13 @@ struct sCameraRaceLinks
 /// What changes from step to step; the race step passes it to UpdateRaceCameras.
 struct sCameraStep
 {
-    int32_t mRaceFrame = 0;       ///< The race frame counter
-    int32_t mRacePhase = 0;       ///< The race phase (4 grid, 5 umbrella girls, 6 spin, 7 on racing)
-    bool mSplitSideBySide = true; ///< With two views: side by side, else one above the other
+    int32_t mRaceFrame = 0;           ///< The race frame counter
+    int32_t mRacePhase = 0;           ///< The race phase (4 grid, 5 umbrella girls, 6 spin, 7 on racing)
+    bool mSplitSideBySide = true;     ///< With two views: side by side, else one above the other
+    int32_t mReplayViewingState = -1; ///< While a replay is watched: its viewing state
 };
 
-class cRaceCamera
+class cRaceCamera : public Pigmo2::IViewCamera, public DeclareNewable
 {
 public:
     cRaceCamera(int viewIndex, cRaceBike& target);
@@ -99,12 +108,14 @@ public:
         mTvNode = 0;
     }
 
-    /// Per drawn frame, before the view is built: the clip distances, then the rectangle.
-    void UpdateShakeAndClip();
-    void UpdateViewport();
-    /// Fills a view record from the frame and projection values (position, orientation rows right, up,
-    /// front; width 2 tan(fov / 2), height width x aspect; clips; mirror off).
-    void FillView(cCameraView& view) const;
+    /// Per drawn frame, before the view is built: the shake of the direction and the clip distances,
+    /// then the rectangle.
+    void UpdateShakeAndClip() override;
+    void UpdateViewport() override;
+    /// The frame and projection values as the camera manager reads them.
+    Pigmo2::sViewCameraState ViewState() const override;
+    /// 0 .. 0.05: the riding cameras shake with speed, less as the rider tucks in.
+    float GetShakeAmount() const;
 
     int ViewIndex() const { return mViewIndex; }
     eCameraMode Mode() const { return mMode; }
@@ -137,6 +148,8 @@ public:
     int32_t BlurAmount() const { return mBlurAmount; }
     float HeatHaze() const { return mHeatHaze; }
     bool CutPending() const { return mCut; }
+    int32_t TrackNodeIndex() const { return mTrackNode; }
+    int32_t TvNodeIndex() const { return mTvNode; }
 
     // Written by others and applied at the next update.
     eCameraMode mRequestedMode = eCameraMode::None;
@@ -163,6 +176,8 @@ private:
     void UpdateTrackTv(bool tv);
     void UpdateHeliCam();
     void UpdateShotCam();
+    void UpdateDebugFree();
+    void UpdateDebugOrbit();
 
     // Director.
     bool UpdateDirector();
@@ -175,9 +190,11 @@ private:
 
     /// Moves a point out of the track's collision geometry.
     void CollideWithTrack(Vector3& point, bool followRider) const;
-    Vector3 FocalPoint(bool withLead) const;
+    /// The point of the bike the television cameras aim at; with the camera's movement of this step, led
+    /// by the bike's velocity relative to the camera.
+    Vector3 FocalPoint(const Vector3* cameraMovement) const;
     /// The rider-or-bike point the trackside camera aims at, with its random focus applied.
-    Vector3 TrackFocus();
+    Vector3 TrackFocus(const Vector3& cameraMovement);
 
     int mViewIndex;
     eCameraMode mMode = eCameraMode::Chase1;
@@ -275,6 +292,8 @@ void StartGridCameras();
 void StartRaceCameras();
 /// A cut scene starts.
 void StartCutSceneCameras();
+/// UpdateRaceCameras held, with the last step's counters: for a runner that halts the race.
+void UpdateHeldRaceCameras();
 /// Every "camera/tv/min_fov/<track>" back to 0.4.
 void ResetTvMinFov();
 

@@ -22,17 +22,6 @@ constexpr int32_t kFocusBlendSteps = 60;
 constexpr int32_t kShotPeriod = 600;
 constexpr int32_t kWobblePeriod = 16;
 
-Vector3 Unit(Vector3 v)
-{
-    return v.NormaliseSafe();
-}
-
-Vector3 CrossOf(const Vector3& a, const Vector3& b)
-{
-    Vector3 out = a;
-    return out.Cross(b);
-}
-
 /// s - r on 16 bits, read as signed: positive when s is ahead of r.
 int16_t SegmentDifference(uint32_t s, uint32_t r)
 {
@@ -51,8 +40,10 @@ float WrapAngle(float angle)
     return angle < 0.0f ? angle + kTwoPi : angle;
 }
 
+/// At most rate closer; a node file's negative rate holds the value.
 float MoveToward(float value, float target, float rate)
 {
+    rate = std::max(rate, 0.0f);
     return value + std::clamp(target - value, -rate, rate);
 }
 
@@ -192,19 +183,19 @@ void cRaceCamera::AimAt(const Vector3& v, bool cut, bool steer)
     SetAimAngles(std::atan2(v.x, v.z), std::atan2(v.y, std::sqrt(v.x * v.x + v.z * v.z)), cut, steer);
 }
 
-Vector3 cRaceCamera::FocalPoint(bool withLead) const
+Vector3 cRaceCamera::FocalPoint(const Vector3* cameraMovement) const
 {
     const sBikePose& pose = mTarget->mPose;
     const FloatTweakVariable* focal = gCameraTuning.mTrack.mBikeFocalPoint;
     const Vector3 right = CrossOf(pose.mUp, pose.mForward);
     Vector3 point =
         BikePosition() + right * focal[0].Value() + pose.mUp * focal[1].Value() + pose.mForward * focal[2].Value();
-    if (withLead)
-        point += (pose.mVelocity - mPositionDelta) * gCameraTuning.mGeneral.mOffsetBikeVel.Value();
+    if (cameraMovement)
+        point += (pose.mVelocity - *cameraMovement) * gCameraTuning.mGeneral.mOffsetBikeVel.Value();
     return point;
 }
 
-Vector3 cRaceCamera::TrackFocus()
+Vector3 cRaceCamera::TrackFocus(const Vector3& cameraMovement)
 {
     const bool offTrack = mTarget->mProgress.mOffTrack;
     if (offTrack && !mTargetWasOffTrack)
@@ -213,7 +204,7 @@ Vector3 cRaceCamera::TrackFocus()
         mRandomFocus = false;
     mTargetWasOffTrack = offTrack;
 
-    Vector3 focus = FocalPoint(true);
+    Vector3 focus = FocalPoint(&cameraMovement);
     if (mRandomFocus && mTarget->mRider)
     {
         const float t =
@@ -265,7 +256,7 @@ void cRaceCamera::UpdateTrackTv(bool tv)
     else
         mPosition = (point + mPosition * 3.0f) * 0.25f;
 
-    const Vector3 focus = TrackFocus();
+    const Vector3 focus = TrackFocus(mPosition - mTvPosition);
     const bool behind = SegmentDifference(bike, node.mStartSegment) < 0;
     const bool ahead = SegmentDifference(bike, node.mEndSegment) > 0;
     const bool tracking = !behind && !ahead;
@@ -312,7 +303,7 @@ void cRaceCamera::UpdateTrackTv(bool tv)
     if (node.mFlags & kTrackCamZoomAtTrigger)
     {
         bool passed = SegmentDifference(bike, node.mZoomSegment) > 0;
-        if (tv && RenderCheats().On(eCheat::ReverseTrack))
+        if (tv && RaceCheats().On(eCheat::ReverseTrack))
             passed = !passed;
         if (!passed)
             mZoomCounter = 0;
@@ -448,7 +439,7 @@ void cRaceCamera::UpdateHeliCam()
             mPosition += toFlight * (std::min(distance * heli.mSmoothness.Value(), heli.mMaxVel.Value()) / distance);
     }
 
-    const Vector3 focus = FocalPoint(false);
+    const Vector3 focus = FocalPoint(nullptr);
     AimAt(focus - mPosition, cut, true);
     mLookAt = focus;
     mLookAtValid = true;

@@ -2,23 +2,51 @@
 
 #include "core/debug_output.h"
 #include "core/fatal_error.h"
+#include "game/render/camera_manager.h"
 #include "platform/gfx/gl/gl_device.h"
 #include "platform/gfx/null/null_device.h"
+#include "render/bucket/bucket_setup.h"
+#include "render/bucket/render_env.h"
 #include "render/device/render_device.h"
+#include "render/draw/buffered_vertex_data.h"
+#include "render/geometry/vertex_data.h"
+#include "render/image/debug_lines/debug_lines.h"
 #include "render/legacy/legacy_device.h"
+#include "render/legacy/legacy_shaders.h"
 #include "render/legacy/legacy_texture.h"
+#include "render/lighting/environment_lighting.h"
 #include "render/renderer/renderer.h"
+#include "render/scene/scene_manager_directory.h"
+#include "render/shader/debug_texture_list.h"
+#include "render/shader/legacy/legacy_shader_set.h"
+#include "render/shader/shader_system.h"
+#include "render/shader/uv_animation.h"
 #include "render/state/render_state_stack.h"
 
 #include <memory>
 
 namespace
 {
+// What the game's drawing keeps for the whole run, made after the device and the shader sets.
+struct sDrawingObjects
+{
+    std::unique_ptr<Pigmo2::cRenderEnvState> mEnvState;
+    std::unique_ptr<cEnvironmentLighting> mLighting;
+    std::unique_ptr<Pigmo2::cUVAnimation> mUVAnimation;
+    std::unique_ptr<cDebugTextureList> mDebugTextures;
+    std::unique_ptr<cDebugLines> mDebugLines;
+    std::unique_ptr<Legacy::cLegacyShaderSet> mLegacyShaders;
+    std::unique_ptr<cBucketSetup> mBuckets;
+    std::unique_ptr<Scene::cSceneManagerDirectory> mScenes;
+    std::unique_ptr<Pigmo2::cCameraManager> mCameras;
+};
+
 struct sSetup
 {
     bool mStarted = false;
     bool mDrawsPictures = false;
     std::string mScreenshotFolder;
+    sDrawingObjects mDrawing;
 };
 sSetup gSetup;
 
@@ -59,6 +87,59 @@ std::unique_ptr<Gfx::IDevice> CreateDevice(const sRenderSetupOptions& options)
         DebugPrintf("No usable OpenGL device: %s\n", reason.c_str());
     return device;
 }
+// Debug line queues: 3D lines, 2D lines, rectangles.
+constexpr int32_t kDebugLineCapacity = 200;
+// The shared vertex batch: vertices, bytes a vertex at most, indices.
+constexpr uint32_t kBatchVertices = 2048;
+constexpr uint32_t kBatchStride = 64;
+constexpr uint32_t kBatchIndices = 4096;
+
+void RegisterSceneManagers(Scene::cSceneManagerDirectory& scenes)
+{
+    for (const char* name : {"main", "reflection_track", "reflection_other", "cutscenes"})
+        scenes.Register(std::make_unique<Scene::cSceneManagerBasic>(name));
+    for (const char* name : {"shadowcaster", "cutscenes_shadowcaster"})
+        scenes.Register(std::make_unique<Scene::cSceneManagerShadowCaster>(name));
+}
+
+void StartDrawing(sDrawingObjects& d)
+{
+    LoadGameShaderSets();
+    d.mEnvState = std::make_unique<Pigmo2::cRenderEnvState>();
+    d.mLighting = std::make_unique<cEnvironmentLighting>();
+    d.mUVAnimation = std::make_unique<Pigmo2::cUVAnimation>();
+    d.mDebugTextures = std::make_unique<cDebugTextureList>();
+    d.mDebugTextures->Init();
+    d.mDebugLines = std::make_unique<cDebugLines>(kDebugLineCapacity, kDebugLineCapacity, kDebugLineCapacity);
+    InitVertexBatch(kBatchVertices, kBatchStride, kBatchIndices);
+    Pigmo2::gQuadIndexBuffer.Create(Pigmo2::cQuadIndexBuffer::kMaxQuads);
+    d.mLegacyShaders = std::make_unique<Legacy::cLegacyShaderSet>();
+    d.mLegacyShaders->Load(true);
+    SetLegacyShaders(d.mLegacyShaders.get());
+    d.mBuckets = std::make_unique<cBucketSetup>();
+    d.mScenes = std::make_unique<Scene::cSceneManagerDirectory>();
+    RegisterSceneManagers(*d.mScenes);
+    d.mCameras = std::make_unique<Pigmo2::cCameraManager>();
+}
+
+void StopDrawing(sDrawingObjects& d)
+{
+    d.mCameras.reset();
+    d.mScenes.reset();
+    d.mBuckets.reset();
+    if (d.mLegacyShaders)
+        SetLegacyShaders(nullptr);
+    d.mLegacyShaders.reset();
+    Pigmo2::gQuadIndexBuffer.Release();
+    FreeVertexBatch();
+    if (d.mDebugLines)
+        d.mDebugLines->Shutdown();
+    d.mDebugLines.reset();
+    d.mDebugTextures.reset();
+    d.mUVAnimation.reset();
+    d.mLighting.reset();
+    d.mEnvState.reset();
+}
 } // namespace
 
 void AfterDeviceReset()
@@ -86,6 +167,7 @@ void RenderSetup(const sRenderSetupOptions& options)
     CheckTextureLoadFormats();
     InitLegacyRenderer();
     StartLegacyDevice();
+    StartDrawing(gSetup.mDrawing);
 }
 
 void ShutdownRenderSetup()
@@ -93,6 +175,7 @@ void ShutdownRenderSetup()
     if (!gSetup.mStarted)
         return;
     RenderDeviceFlags = 0;
+    StopDrawing(gSetup.mDrawing);
     ShutdownLegacyDevice();
     ShutdownRenderer();
     gSetup = {};

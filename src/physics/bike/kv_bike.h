@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+class cRaceBike;
+
 /// The crash causes.
 enum class eCrashReason : int32_t
 {
@@ -106,6 +108,7 @@ public:
     KvBikeWheel mFrontWheel; ///< Index 0, steered
     KvBikeWheel mBackWheel;  ///< Index 1, driven
     const sKvBikeRacer* mRacer;
+    cRaceBike* mRaceBike = nullptr; ///< Set by the physical bike; null for a bike outside a race
     int32_t mCrashed = 0;
     eCrashReason mCrashReason = eCrashReason::None;
     /// Wheels on the ground this sub-step; for a crashed bike its contacts without a partner.

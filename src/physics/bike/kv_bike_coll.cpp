@@ -5,6 +5,7 @@
 #include "physics/body_contact.h"
 #include "physics/surface.h"
 #include "physics/world.h"
+#include "race/race_bike.h"
 
 #include <algorithm>
 #include <bit>
@@ -118,6 +119,9 @@ void KvBike::ApplyContactImpulse(const Vector3& impulse, const Vector3& point, c
         if (partner != nullptr && IsBikeKind(partner->GetKind()))
         {
             KvBike& other = static_cast<KvBike&>(*partner);
+            // The other rider remembers who knocked it.
+            if (mRaceBike != nullptr && other.mRaceBike != nullptr && other.mRaceBike->mRider)
+                other.mRaceBike->mRider->NoteKnock(*mRaceBike, impulse);
             // A computer rider that leans into a player's leaning bike from the same side knocks the player
             // over.
             const Vector3& up = mRotation.Row(1);

@@ -183,6 +183,7 @@ bool cPhysicalBike::Create(PlayerGameData& data, std::string& error)
         return false;
 
     mBody = std::make_unique<KvBike>(&mRaceBike->mRacer);
+    mBody->mRaceBike = mRaceBike;
     mBody->Initialise(*mSetupData);
     mSkin = std::make_unique<CollSkinKvBike>();
     mSkin->SetBody(mBody.get());

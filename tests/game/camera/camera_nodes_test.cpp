@@ -1,5 +1,6 @@
 #include "game/camera/camera_nodes.h"
 
+#include "camera_test_race.h"
 #include "race/track_spline.h"
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
@@ -16,26 +17,6 @@
 
 namespace
 {
-
-/// A straight track along +z, one node per metre: a point at z = k + 0.5 lies on segment k.
-TrackSpline Straight(int count)
-{
-    std::vector<sSplinePoint> points(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-    {
-        sSplinePoint& p = points[static_cast<size_t>(i)];
-        p.mPosition = {0.0f, 0.0f, static_cast<float>(i)};
-        p.mSecondPoint = p.mPosition;
-        p.mForward = {0.0f, 0.0f, 1.0f};
-        p.mSide = {1.0f, 0.0f, 0.0f};
-        p.mUp = {0.0f, 1.0f, 0.0f};
-        p.mLeftExtent = -5.0f;
-        p.mRightExtent = 5.0f;
-    }
-    TrackSpline spline;
-    spline.SetPoints(points);
-    return spline;
-}
 
 struct sBytes
 {
@@ -103,7 +84,7 @@ protected:
     WinFileFactory mTracks{"track_archive", 4096};
     VesErrorCallback mPrevious = nullptr;
     static inline int mReports = 0;
-    const TrackSpline mSpline = Straight(100);
+    const TrackSpline mSpline = Straight();
 };
 
 TEST_F(CameraNodeFiles, TracksideNodesCoverUpToTheNextNodeAndLearnTheirSegments)

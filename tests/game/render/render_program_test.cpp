@@ -93,6 +93,9 @@ protected:
         fs::create_directories(mRoot / "pcdata");
         fs::create_directories(mRoot / "home");
         std::ofstream(mRoot / "pcdata" / "default.global_regs");
+        // The renderer opens every legacy shader at start-up and ends the program when one is missing.
+        fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
+                      mRoot / "pcdata" / "legacyshader.ark");
     }
     void TearDown() override
     {

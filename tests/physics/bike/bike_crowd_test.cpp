@@ -10,7 +10,7 @@ TEST(BikeCrowd, TwentyBikesJostlingStayFiniteAndAboveTheGround)
 {
     sTwentyBikes scene;
     int touchingPairs = 0;
-    for (int tick = 0; tick < 60 * 120; ++tick) // two simulated minutes
+    for (int tick = 0; tick < 60 * 600; ++tick) // ten simulated minutes
     {
         PhysicsTick(PhysicsScene::kTick);
         scene.Recycle();

@@ -175,6 +175,20 @@ TEST_F(sPhysicalBikeRace, GhostsGoToTheSpecialListAndTheFirstBikeDestroyedTakesT
     EXPECT_EQ(PhysList(ePhysList::Special).size(), 0u);
 }
 
+TEST_F(sPhysicalBikeRace, BikesKnockingSideToSideTellTheOtherRider)
+{
+    auto left = Place(0, Vector3(-0.32f, 0.6f, 0.0f));
+    auto right = Place(1, Vector3(0.32f, 0.6f, 0.0f));
+    KvBike& a = *left->mPhysicalBike.Body();
+    KvBike& b = *right->mPhysicalBike.Body();
+    a.SetMomenta(Vector3(6.0f, 0.0f, 10.0f), Vector3(0, 0, 0));
+    b.SetMomenta(Vector3(-6.0f, 0.0f, 10.0f), Vector3(0, 0, 0));
+    for (int i = 0; i < 20 && right->mRider->mKnockedBy == nullptr; ++i)
+        Tick(*left), right->mPhysicalBike.ReadBack();
+    EXPECT_EQ(right->mRider->mKnockedBy, left.get());
+    EXPECT_EQ(left->mRider->mKnockedBy, right.get());
+}
+
 TEST_F(sPhysicalBikeRace, AParamsNameWithoutSetUpDataIsNamedAndNoBikeIsBuilt)
 {
     cRaceBike bike(2, CompetitorBlock(2), &unknown, spline);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -62,6 +63,8 @@ bool ParseLine(const std::vector<std::string>& words, sGlobalRegisterFile& file,
 constexpr const char* kShaderAssets = "shaders/";
 // The register file comes from its own list; the catalogue's copy serves its tests.
 constexpr const char* kRegisterFile = "default.global_regs";
+constexpr const char* kLegacyFolder = "legacyshader/";
+constexpr const char* kLegacyArchive = "legacyshader.ark";
 
 /// The GLSL sources that the catalogue reads, by their names under shaders/.
 std::vector<std::string> ShaderSourceNames()
@@ -104,7 +107,7 @@ bool MakeShaderFiles(cBuildContext& context, ShaderFiles& out)
     return true;
 }
 
-void AddShaderProducts(std::vector<sProduct>& products)
+void AddShaderProducts(std::vector<sProduct>& products, cArchivePlan& archives)
 {
     std::vector<std::string> inputs;
     for (const std::string& name : ShaderSourceNames())
@@ -117,14 +120,38 @@ void AddShaderProducts(std::vector<sProduct>& products)
         if (file.mPath == kRegisterFile)
             continue;
         const std::string path = file.mPath;
-        products.push_back({path, inputs, [shared, path](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                                const ShaderFiles* all = shared->Get(context);
-                                if (!all)
-                                    return false;
-                                bytes = all->at(path);
-                                return true;
-                            }});
+        auto make = [shared, path](cBuildContext& context, std::vector<uint8_t>& bytes) {
+            const ShaderFiles* all = shared->Get(context);
+            if (!all)
+                return false;
+            bytes = all->at(path);
+            return true;
+        };
+        // The legacy shaders are read from their archive, by the name after the folder.
+        if (path.rfind(kLegacyFolder, 0) == 0)
+            archives.Add(kLegacyArchive, {path.substr(std::strlen(kLegacyFolder)), inputs, make});
+        else
+            products.push_back({path, inputs, make});
     }
+}
+
+/// Every register that the catalogue's shaders read must be in the list, or the game prints "not found".
+bool HoldsCatalogueRegisters(cBuildContext& context, const std::string& source, const sGlobalRegisterFile& file)
+{
+    std::set<std::string> names(file.mSamplers.begin(), file.mSamplers.end());
+    for (const sGlobalFloatRecord& record : file.mFloats)
+        names.insert(record.mName);
+    const sGlobalRegisterFile catalogue = ShaderCatalogueRegisters();
+    std::vector<std::string> wanted(catalogue.mSamplers.begin(), catalogue.mSamplers.end());
+    for (const sGlobalFloatRecord& record : catalogue.mFloats)
+        wanted.push_back(record.mName);
+    for (const std::string& name : wanted)
+        if (!names.count(name))
+        {
+            context.Fault(source, 0, "'" + name + "' is missing: the shaders read it");
+            return false;
+        }
+    return true;
 }
 
 } // namespace
@@ -158,15 +185,16 @@ bool ParseGlobalRegisterList(cBuildContext& context, const std::string& source, 
     return true;
 }
 
-void AddRenderProducts(std::vector<sProduct>& products)
+void AddRenderProducts(std::vector<sProduct>& products, cArchivePlan& archives)
 {
     const std::string source = "render/global_registers.txt";
     products.push_back({"default.global_regs", {source}, [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
                             sGlobalRegisterFile file;
-                            if (!ParseGlobalRegisterList(context, source, file))
+                            if (!ParseGlobalRegisterList(context, source, file) ||
+                                !HoldsCatalogueRegisters(context, source, file))
                                 return false;
                             bytes = WriteGlobalRegisterFile(file);
                             return true;
                         }});
-    AddShaderProducts(products);
+    AddShaderProducts(products, archives);
 }

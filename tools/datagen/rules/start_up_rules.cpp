@@ -7,6 +7,7 @@
 #include "rules/sound_rules.h"
 #include "rules/text_rules.h"
 #include "rules/video_rules.h"
+#include "tracks/track_rules.h"
 
 void AddStartUpProducts(std::vector<sProduct>& products)
 {
@@ -14,8 +15,9 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddTextRules(archives);
     AddFontRules(archives);
     AddScriptRules(products, archives);
+    AddTrackRules(archives);
+    AddRenderProducts(products, archives);
     archives.AppendProducts(products);
-    AddRenderProducts(products);
     AddSoundProducts(products);
     AddVideoProducts(products);
 }

@@ -156,12 +156,6 @@ bool ReadTrackDescription(const std::string& source, const std::string& text, sT
             description.mTheme = args[0];
             sawTheme = true;
         }
-        else if (keyword == "rain")
-        {
-            if (args.size() != 1 || (args[0] != "yes" && args[0] != "no"))
-                return fail("'rain' is 'yes' or 'no'");
-            description.mRain = args[0] == "yes";
-        }
         else if (keyword == "width")
         {
             if (args.size() != 1 || !ParseFloat(args[0], width) || width < 10.0f || width > 24.0f)
@@ -315,7 +309,8 @@ void cTrackGeometry::BuildFrames()
     {
         sTrackNode& node = mNodes[static_cast<size_t>(i)];
         node.mForward = Normalised(Node(i + 1).mPosition - Node(i - 1).mPosition);
-        const Vector3 flatRight = Normalised(Cross(Vector3(0.0f, 1.0f, 0.0f), node.mForward));
+        // As the engine's frames have it: side = up x forward, level side (forward.z, 0, -forward.x).
+        const Vector3 flatRight = Normalised(Vector3(node.mForward.z, 0.0f, -node.mForward.x));
         const Vector3 up = Normalised(Cross(node.mForward, flatRight));
         const float c = std::cos(node.mBanking), s = std::sin(node.mBanking);
         node.mRight = flatRight * c - up * s;
@@ -630,31 +625,43 @@ bool cTrackGeometry::Validate(sTrackFault& fault) const
         }
     }
     // Every pair of nodes far apart along the lap must be clear of each other in plan.
-    for (int i = 0; i < Count(); ++i)
-    {
-        const sTrackNode& a = Node(i);
-        const float reach = 2.0f * (a.mLeftWidth + kKerbWidth) + kSelfClearance + 2.0f * kNodeSpacing;
-        for (int j = i + 1; j < Count(); ++j)
+    const auto crosses = [&](int i, int j) {
+        const Vector3 &a = Node(i).mPosition, &b = Node(i + 1).mPosition;
+        const Vector3 &c = Node(j).mPosition, &d = Node(j + 1).mPosition;
+        const auto side = [](const Vector3& p, const Vector3& q, const Vector3& r) {
+            return (q.x - p.x) * (r.z - p.z) - (q.z - p.z) * (r.x - p.x);
+        };
+        return side(a, b, c) * side(a, b, d) <= 0.0f && side(c, d, a) * side(c, d, b) <= 0.0f;
+    };
+    // A crossing is reported as such, before any near pass, wherever the two lie round the lap.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < Count(); ++i)
         {
-            const sTrackNode& b = Node(j);
-            float along = b.mDistance - a.mDistance;
-            along = std::min(along, mLength - along);
-            if (along < kSameStretch)
-                continue;
-            const float flat = std::hypot(a.mPosition.x - b.mPosition.x, a.mPosition.z - b.mPosition.z);
-            const float needed = a.mLeftWidth + b.mLeftWidth + 2.0f * kKerbWidth + kSelfClearance;
-            if (flat < needed && flat < reach)
+            const sTrackNode& a = Node(i);
+            for (int j = i + 1; j < Count(); ++j)
             {
-                if (flat < a.mLeftWidth + b.mLeftWidth)
+                const sTrackNode& b = Node(j);
+                float along = b.mDistance - a.mDistance;
+                along = std::min(along, mLength - along);
+                if (along < kSameStretch)
+                    continue;
+                const float flat = std::hypot(a.mPosition.x - b.mPosition.x, a.mPosition.z - b.mPosition.z);
+                if (pass == 0 && flat < 3.0f * kNodeSpacing && crosses(i, j))
+                {
                     std::snprintf(text, sizeof(text), "the track crosses itself (%.0f m and %.0f m round the lap)",
                                   a.mDistance, b.mDistance);
-                else
+                    fault = {lineNear(i), text};
+                    return false;
+                }
+                const float needed = a.mLeftWidth + b.mLeftWidth + 2.0f * kKerbWidth + kSelfClearance;
+                if (pass == 1 && flat < needed)
+                {
                     std::snprintf(text, sizeof(text), "the track runs within %.1f m of itself", flat);
-                fault = {lineNear(i), text};
-                return false;
+                    fault = {lineNear(i), text};
+                    return false;
+                }
             }
         }
-    }
     return true;
 }
 

@@ -5,8 +5,9 @@
 // (spline, collision, cameras, maps, and the drawn model that another rule makes) is derived from this
 // one object, so they all agree.
 //
-// World axes: y is up; a node's frame has right = up x forward (rows right, up, forward as in the game's
-// spline files). Lengths are metres, angles degrees in the description and radians here.
+// World axes: y is up; a node's frame has right = up x forward, level right being (forward.z, 0,
+// -forward.x), as the engine's frames and the game's spline files have it (rows right, up, forward). Lengths are
+// metres, angles degrees in the description and radians here.
 //
 // The archive of a track is "tracks/FOLDER.ark"; a rule adds entries to it with AddTrackArchiveEntry
 // (track_rules.h), which the whole archive is built from.

@@ -14,7 +14,8 @@ constexpr uint32_t kSampler = 3;
 /// No stage-wide register.
 constexpr int32_t kNone = -1;
 
-// Stage-wide registers start at c96: the legacy shaders use the vertex registers below.
+// No register is stage-wide: every shader declares where it wants the globals it reads (the legacy shaders
+// hold c0 to c23 of the vertex stage for themselves).
 const sGlobalFloatRecord kFloatRegisters[] = {
     {"Trans", 4, kNone, kNone},
     {"TransViewProj", 4, kNone, kNone},
@@ -22,18 +23,18 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"ObjectCameraPos", 1, kNone, kNone},
     {"WorldLightDir", 1, kNone, kNone},
     {"ObjectLightDir", 1, kNone, kNone},
-    {"View", 4, 96, kNone},
-    {"Proj", 4, 100, kNone},
-    {"ViewProj", 4, 104, kNone},
-    {"WorldCameraPos", 1, 108, 96},
-    {"WorldCameraRight", 1, 109, kNone},
-    {"WorldCameraFront", 1, 110, kNone},
-    {"WorldCameraUp", 1, 111, kNone},
+    {"View", 4, kNone, kNone},
+    {"Proj", 4, kNone, kNone},
+    {"ViewProj", 4, kNone, kNone},
+    {"WorldCameraPos", 1, kNone, kNone},
+    {"WorldCameraRight", 1, kNone, kNone},
+    {"WorldCameraFront", 1, kNone, kNone},
+    {"WorldCameraUp", 1, kNone, kNone},
     {"ObjectCameraRight", 1, kNone, kNone},
     {"ObjectCameraFront", 1, kNone, kNone},
     {"ObjectCameraUp", 1, kNone, kNone},
-    {"anim_frame_count", 1, 112, kNone},
-    {"sky_brightness", 1, kNone, 97},
+    {"anim_frame_count", 1, kNone, kNone},
+    {"sky_brightness", 1, kNone, kNone},
     {"light_ambient", 1, kNone, kNone},
     {"light_diffuse", 1, kNone, kNone},
     {"light_specular", 1, kNone, kNone},
@@ -41,6 +42,7 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"lightscattering_gLS_C1", 1, kNone, kNone},
     {"lightscattering_gLS_C2", 1, kNone, kNone},
     {"lightscattering_gLS_C3", 1, kNone, kNone},
+    {"lightscattering_gLS_TERRAIN_REFLECTANCE", 1, kNone, kNone},
     {"bonebind_JointToModelMatrices", 192, kNone, kNone},
 };
 

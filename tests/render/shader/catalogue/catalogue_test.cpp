@@ -4,6 +4,7 @@
 #include "../gl_test_device.h"
 #include "../gl_test_environment.h"
 #include "../shader_test_support.h"
+#include "catalogue_files.h"
 
 #include "render/shader/catalogue/shader_catalogue.h"
 #include "render/shader/material_combo_manager.h"
@@ -21,31 +22,8 @@ using namespace ShaderTest;
 
 namespace
 {
-bool ReadAsset(const std::string& name, std::string& text)
-{
-    // The fixtures folder lies five levels below the project root.
-    std::filesystem::path root(KORVAN_TEST_FIXTURES);
-    for (int up = 0; up < 5; ++up)
-        root = root.parent_path();
-    std::ifstream in(root / "assets" / "shaders" / name);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
-}
-
-std::map<std::string, std::vector<uint8_t>> Build()
-{
-    std::vector<sShaderDataFile> files;
-    std::string reason;
-    EXPECT_TRUE(BuildShaderDataFiles(ReadAsset, files, &reason)) << reason;
-    std::map<std::string, std::vector<uint8_t>> byPath;
-    for (sShaderDataFile& f : files)
-        EXPECT_TRUE(byPath.emplace(f.mPath, std::move(f.mBytes)).second) << f.mPath;
-    return byPath;
-}
+using CatalogueTest::CatalogueFiles;
+using CatalogueTest::ReadShaderAsset;
 
 constexpr const char* kGameSets[] = {"Riders", "Bikes",         "CutScenes", "MovingAssets",
                                      "Models", "CustomShaders", "Instances", "Crowds"};
@@ -84,7 +62,7 @@ constexpr const char* kMaterialShaders[] = {"track_surface",
 
 TEST(ShaderCatalogue, WritesEveryFile)
 {
-    const auto files = Build();
+    const auto files = CatalogueFiles();
     EXPECT_EQ(files.size(), 1u + 8u * 4u + 1u + 142u);
     EXPECT_TRUE(files.count("default.global_regs"));
     EXPECT_TRUE(files.count("shaders/CustomShaders_sm2.fxc"));
@@ -98,7 +76,7 @@ TEST(ShaderCatalogue, WritesEveryFile)
 
 TEST(ShaderCatalogue, LoadsWithoutAnyLookUpMissing)
 {
-    const auto files = Build();
+    const auto files = CatalogueFiles();
     auto device = Gfx::CreateNullDevice(Gfx::sDeviceSettings());
     SetCurrentGfxDevice(device.get());
     cDebugCapture capture;
@@ -139,7 +117,7 @@ TEST(ShaderCatalogue, EveryProgramCompilesOnOpenGl)
     if (!device)
         return;
     SetCurrentGfxDevice(device.get());
-    const auto files = Build();
+    const auto files = CatalogueFiles();
     {
         cDebugCapture capture;
         cGlobalShaderRegisters globals(files.at("default.global_regs"));

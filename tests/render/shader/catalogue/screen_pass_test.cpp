@@ -1,6 +1,8 @@
 // A full-screen pass through the renderer's start-up, the catalogue's sprite shader and a source texture.
 
 #include "../gl_test_device.h"
+#include "catalogue_files.h"
+
 #include "render/renderer/renderer.h"
 #include "render/shader/catalogue/shader_catalogue.h"
 #include "render/shader/debug_texture_list.h"
@@ -17,24 +19,7 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
-
-namespace
-{
-bool ReadAsset(const std::string& name, std::string& text)
-{
-    std::filesystem::path root(KORVAN_TEST_FIXTURES);
-    for (int up = 0; up < 5; ++up)
-        root = root.parent_path();
-    std::ifstream in(root / "assets" / "shaders" / name);
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return bool(in);
-}
-} // namespace
 
 TEST(ScreenPass, CopiesItsSourceOverTheWholeTarget)
 {
@@ -48,12 +33,7 @@ TEST(ScreenPass, CopiesItsSourceOverTheWholeTarget)
     ASSERT_TRUE(InitRenderer(settings, std::move(device)));
     Gfx::IDevice& gfx = *cRenderDevice::Current()->Device();
     {
-        std::vector<sShaderDataFile> files;
-        std::string reason;
-        ASSERT_TRUE(BuildShaderDataFiles(ReadAsset, files, &reason)) << reason;
-        std::map<std::string, std::vector<uint8_t>> byPath;
-        for (sShaderDataFile& f : files)
-            byPath[f.mPath] = std::move(f.mBytes);
+        auto byPath = CatalogueTest::CatalogueFiles();
         cGlobalShaderRegisters globals(byPath["default.global_regs"]);
         cShaderManager manager(false);
         manager.LoadShaderBytes(byPath["shaders/CustomShaders.fxc"], byPath["shaders/CustomShaders.shaders"], "custom");

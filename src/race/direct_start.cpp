@@ -1,0 +1,138 @@
+#include "race/direct_start.h"
+
+#include "data/game_tables.h"
+#include "data/player_game_data.h"
+#include "data/player_profile.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+template <class Variable, class Value>
+void SetUnlessLocked(Variable& variable, Value value)
+{
+    if (!variable.IsLocked())
+        variable.SetClamped(value);
+}
+
+void SetTextUnlessLocked(StringTweakVariable<40>& variable, const char* text)
+{
+    if (!variable.IsLocked())
+        variable.SetText(text);
+}
+
+void SetFlagUnlessLocked(BoolTweakVariable& variable, bool value)
+{
+    if (!variable.IsLocked())
+        variable.Set(value);
+}
+
+bool HasRider(const PlayerGameData& block)
+{
+    return block.mFullName.Text()[0] != '\0';
+}
+
+/// The enabled built-in riders of the class, in table order.
+std::vector<const BuiltInRiderData*> RidersOfClass(GameType type)
+{
+    std::vector<const BuiltInRiderData*> riders;
+    for (const auto& rider : GameTables().mRiders)
+    {
+        if (rider->mEnabled && rider->mType == type)
+            riders.push_back(rider.get());
+    }
+    return riders;
+}
+
+bool OnGrid(const BuiltInRiderData& rider)
+{
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+    {
+        const PlayerGameData& block = CompetitorBlock(slot);
+        if (block.mType.Get() != eBikeType::Off && std::strcmp(block.mFullName.Text(), rider.mName.Text()) == 0)
+            return true;
+    }
+    return false;
+}
+
+/// The rider's name, bike, livery, looks and experience into the block.
+void ApplyRider(const BuiltInRiderData& rider, PlayerGameData& block)
+{
+    const RiderSaveData& save = *rider.mSave;
+    if (!block.mFullName.IsLocked())
+        FindSurname(block, rider.mName.Text(), false);
+    if (const BikeModelData* model = GetBikeModelData(save.mBikeModel.mIndex))
+        SetTextUnlessLocked(block.mBikeModel, model->mKey.Text());
+    SetTextUnlessLocked(block.mMeshName, rider.mBikeMesh.Text());
+    SetTextUnlessLocked(block.mMeshNameKestrel, rider.mBikeMeshKestrel.Text());
+    SetTextUnlessLocked(block.mMeshNameRedcliff, rider.mBikeMeshRedcliff.Text());
+    SetTextUnlessLocked(block.mRiderTexture, rider.mRiderTexture.Text());
+    SetUnlessLocked(block.mRiderTextureNumber, save.mRiderTextureNumber);
+    SetUnlessLocked(block.mRiderTextureNumberKestrel, save.mRiderTextureNumberKestrel);
+    SetUnlessLocked(block.mRiderTextureNumberRedcliff, save.mRiderTextureNumberRedcliff);
+    SetUnlessLocked(block.mBikeNumber, save.mNumber);
+    SetUnlessLocked(block.mGarageNumber, rider.mGarageNumber);
+    SetUnlessLocked(block.mStreetfighter, static_cast<int32_t>(save.mStreetFighter));
+    SetUnlessLocked(block.mExpCornering, save.mExperience.mCornering);
+    SetUnlessLocked(block.mExpBraking, save.mExperience.mBraking);
+    SetUnlessLocked(block.mExpThrottle, save.mExperience.mAcceleration);
+    SetUnlessLocked(block.mExpTransmission, save.mExperience.mTopSpeed);
+}
+
+/// The next rider of the class not yet on the grid, from the one after the last choice; when every
+/// rider is on the grid, the first one again.
+const BuiltInRiderData* NextRider(const std::vector<const BuiltInRiderData*>& riders, size_t& next)
+{
+    if (riders.empty())
+        return nullptr;
+    for (size_t tried = 0; tried < riders.size(); ++tried)
+    {
+        const BuiltInRiderData* rider = riders[(next + tried) % riders.size()];
+        if (!OnGrid(*rider))
+        {
+            next = (next + tried + 1) % riders.size();
+            return rider;
+        }
+    }
+    return riders.front();
+}
+
+} // namespace
+
+int SetUpDirectStartGrid(int trackId, bool rainy)
+{
+    const TrackData* track = GetTrackData(trackId);
+    const GameType type = track != nullptr ? track->mTrackType : GameType::Kv;
+    const std::vector<const BuiltInRiderData*> riders = RidersOfClass(type);
+    size_t next = 0;
+    int humans = 0;
+    int given = 0;
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+    {
+        PlayerGameData& block = CompetitorBlock(slot);
+        const eBikeType kind = block.mType.Get();
+        if (kind == eBikeType::Off)
+            continue;
+        // The rider first: a profile's name, when it has one, is shown in place of the rider's.
+        if (!HasRider(block))
+        {
+            if (const BuiltInRiderData* rider = NextRider(riders, next))
+            {
+                ApplyRider(*rider, block);
+                ++given;
+            }
+        }
+        if (kind == eBikeType::Human && humans < kPlayerPorts)
+        {
+            SetUnlessLocked(block.mPlayerNumber, humans++);
+            const int player = block.PlayerPort();
+            if (player >= 0)
+                GetPlayerProfile(player).ApplyToGameData(block, &PlayerBlock(player));
+        }
+        SetFlagUnlessLocked(block.mWetWeather, rainy);
+        SetUnlessLocked(block.mPos, slot);
+    }
+    return given;
+}

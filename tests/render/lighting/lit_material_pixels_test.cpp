@@ -1,0 +1,176 @@
+// A textured model drawn through the catalogue's "lit_object" material on the OpenGL device (Mesa's software
+// renderer): each texel comes out as texture x (sky ambient + sun), with the light colours taken from the
+// first material that names them, and the sky ambient alone once the sun is behind the surface.
+
+#include "../model/model_test_support.h"
+#include "../render_test_support.h"
+#include "../shader/catalogue/catalogue_files.h"
+#include "../shader/gl_test_device.h"
+#include "../texture/texture_file_writer.h"
+#include "../video_environment.h"
+
+#include "render/bucket/view.h"
+#include "render/geometry/draw_primitive.h"
+#include "render/lighting/environment_lighting.h"
+#include "render/model/model_instance.h"
+#include "render/scene/scene_manager.h"
+#include "render/texture/texture_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+using namespace ModelTest;
+
+constexpr uint32_t kSize = 64;
+constexpr uint32_t kTextureId = 11;
+constexpr uint8_t kTexels[2][3] = {{200, 100, 50}, {60, 160, 220}}; ///< Red, green, blue of the two halves
+
+/// A 2 x 2 quad at the origin facing the camera (normal towards -z), u running from left to right.
+Model::sModelFileRecord TexturedQuad()
+{
+    Model::sModelFileRecord model;
+    Model::sModelVertexDataRecord data;
+    data.mStride = 40;
+    const float vertices[4][10] = {{-1, 1, 0, 1, 0, 0, -1, 0, 0, 0},
+                                   {-1, -1, 0, 1, 0, 0, -1, 0, 0, 1},
+                                   {1, 1, 0, 1, 0, 0, -1, 0, 1, 0},
+                                   {1, -1, 0, 1, 0, 0, -1, 0, 1, 1}};
+    data.mVertices.resize(sizeof(vertices));
+    std::memcpy(data.mVertices.data(), vertices, sizeof(vertices));
+    data.mIndices = {0, 1, 2, 3};
+    model.mVertexData.push_back(data);
+    Model::sModelRenderableRecord quad;
+    quad.mFlags = 1; // double-sided: the test does not depend on the winding convention
+    quad.mVertexCount = 4;
+    quad.mIndexCount = 4;
+    quad.mBox.Set(-1, 1, -1, 1, 0, 0);
+    quad.mRadius = 1.5f;
+    Model::sModelItemRecord item = Item("opaque", -1, 1);
+    // Position and normal as four floats, then two texture coordinates.
+    item.mElements = {{0, 0, 3, 0, 0}, {0, 16, 3, 3, 0}, {0, 32, 1, 5, 0}};
+    item.mStrides[0] = 40;
+    quad.mItems = {item};
+    model.mRenderables.push_back(quad);
+    model.mBox.Set(-1, 1, -1, 1, 0, 0);
+    model.mRadius = 1.5f;
+    return model;
+}
+
+void WriteTexture()
+{
+    // Each colour twice, so that the filtering leaves the middle of each half alone.
+    std::vector<uint8_t> texels;
+    for (const auto& t : {kTexels[0], kTexels[0], kTexels[1], kTexels[1]})
+        texels.insert(texels.end(), {t[2], t[1], t[0], 255}); // A8R8G8B8 lies as b, g, r, a
+    RenderTest::cBytes records;
+    RenderTest::AppendTextureRecord(records, "paint", kTextureId, 4, 1, {texels});
+    RenderTest::WriteFile("lit.textures", RenderTest::TextureFile(records.mData, 1));
+}
+
+sMaterialValue Colour(const char* name, float r, float g, float b, float a)
+{
+    return {name, 2, {r, g, b, a}};
+}
+
+/// Material 1 draws the quad and gives the race its diffuse light and sun; material 2 comes later and
+/// names the diffuse light again, which must be ignored.
+std::vector<uint8_t> Materials()
+{
+    const std::vector<std::pair<uint32_t, uint32_t>> clamp = {{0, 2}, {1, 2}};
+    sMaterialRecord lit{1, "paint", ShaderKey("lit_object"), {}, {}};
+    lit.mPixelValues = {{"lit_object_diffuse", 3, {}, kTextureId, clamp},
+                        Colour("lit_object_tint", 1, 1, 1, 1),
+                        Colour("lit_object_params", 0, 1, 0, 0),
+                        Colour("light_diffuse", 0.6f, 0.6f, 0.6f, 1),
+                        Colour("light_sun_direction", 0, 0, -1, 0)};
+    sMaterialRecord late{2, "late", ShaderKey("lit_object"), {}, {Colour("light_diffuse", 1, 0, 0, 1)}};
+    return WriteShaderInstanceFile({lit, late});
+}
+
+uint32_t Expected(const uint8_t texel[3], const Vector4& light)
+{
+    uint32_t out = 0xFF000000u;
+    const float channels[3] = {light.x, light.y, light.z};
+    for (int c = 0; c < 3; ++c)
+    {
+        const float v = std::min(255.0f, std::round(float(texel[c]) * channels[c]));
+        out |= uint32_t(v) << (16 - 8 * c);
+    }
+    return out;
+}
+
+TEST(LitMaterialPixels, TexelsAreLitBySunAndSkyFromTheFirstMaterialThatNamesThem)
+{
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(kSize, kSize, device);
+    if (!device)
+        return;
+    cModelWorld world(std::move(device));
+    Pigmo2::cDrawPrimitive draw;
+    auto files = CatalogueTest::CatalogueFiles();
+    world.mGlobals.reset();
+    world.mGlobals = std::make_unique<cGlobalShaderRegisters>(files.at("default.global_regs"));
+    ASSERT_NE(
+        world.mShaders->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"), "Models"),
+        0u);
+    cEnvironmentLighting lighting;
+    lighting.BeginTrackLoad();
+    RenderTest::TextureFolder();
+    WriteTexture();
+    Pigmo2::cGenericTextureManager textures("rtex|lit");
+    ASSERT_EQ(textures.Count(), 1u);
+    Pigmo2::cMaterialComboManager materials("lit", Materials(), &textures);
+    lighting.EndTrackLoad();
+    EXPECT_FLOAT_EQ(lighting.Cached(cEnvironmentLighting::kDiffuse).x, 0.6f) << "the first material's light";
+    EXPECT_FLOAT_EQ(lighting.Cached(cEnvironmentLighting::kAmbient).x, lighting.Daylight().mAmbient.x)
+        << "a light no material names keeps the built-in daylight";
+    WriteModel("lit_textured_quad", Model::WriteModelFile(TexturedQuad()));
+
+    Scene::cSceneManagerBasic manager("main");
+    Pigmo2::cView view;
+    view.mCamera.mViewIndex = 0;
+    view.mCamera.mDirty = true;
+    view.Update();
+    Model::cModelInstanceFile instance("rmodel|lit_textured_quad", nullptr, &materials, false, false);
+    Matrix43 frame;
+    frame.mTranslation = Vector3(0, 0, 5);
+    instance.SetWorldMatrix(frame);
+    instance.SetTransform(0.0f);
+    instance.FlipBuffers();
+    Scene::cSceneObjectModelInstance object(&manager, &instance);
+    manager.Add(&object);
+    manager.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
+    manager.Flip();
+
+    Gfx::IDevice& gfx = *world.mDevice;
+    const auto drawPicture = [&](const char* name) {
+        gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF0000FF, 1.0f, 0);
+        PushView(&view);
+        manager.AddVisible(0, view, 0, nullptr);
+        world.mSetup->Manager().RenderPass(kPassMain);
+        PopView();
+        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        RenderTest::SavePicture(pixels, name);
+        return pixels;
+    };
+    const Vector4 ambient = lighting.Daylight().mAmbient;
+    // The quad spans pixels 19.2 to 44.8; pixels 25 and 38 lie in the middle of its halves. The normal is
+    // level, so the sky gives 0.7 of the ambient colour.
+    const uint32_t left = 25, right = 38, y = kSize / 2;
+    const Vector4 sunlit(ambient.x * 0.7f + 0.6f, ambient.y * 0.7f + 0.6f, ambient.z * 0.7f + 0.6f, 1);
+    RenderTest::sPixels pixels = drawPicture("lit_material_sun.png");
+    EXPECT_LE(RenderTest::ChannelDistance(pixels.At(left, y), Expected(kTexels[0], sunlit)), 3);
+    EXPECT_LE(RenderTest::ChannelDistance(pixels.At(right, y), Expected(kTexels[1], sunlit)), 3);
+    EXPECT_EQ(pixels.At(kSize / 2, 2) & 0xFFFFFF, 0x0000FFu) << "the clear colour above the quad";
+
+    // The sun behind the quad: the sky ambient alone.
+    GlobalShaderRegisters()->FindConstant("light_sun_direction")->SetVector4({0, 0, 1, 0});
+    const Vector4 shaded(ambient.x * 0.7f, ambient.y * 0.7f, ambient.z * 0.7f, 1);
+    pixels = drawPicture("lit_material_shade.png");
+    EXPECT_LE(RenderTest::ChannelDistance(pixels.At(left, y), Expected(kTexels[0], shaded)), 3);
+    EXPECT_LE(RenderTest::ChannelDistance(pixels.At(right, y), Expected(kTexels[1], shaded)), 3);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "render_files/texture_file.h"
+
+#include "render_files/file_bytes.h"
+
+#include "render/image/dxt_blocks.h"
+#include "render/shader/shader_key.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace RenderFiles
+{
+
+namespace
+{
+constexpr uint32_t kTextureFileTag = 0x54455853; ///< "SXET"
+constexpr uint32_t kTextureFileVersion = 8;
+constexpr uint32_t kTypeTwoD = 1;
+
+void GatherBlock(const sRgbaImage& level, uint32_t bx, uint32_t by, Dxt::BlockPixels& pixels)
+{
+    // Blocks past a side shorter than 4 repeat its last texel.
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+        {
+            const uint32_t sx = std::min(bx * 4 + x, level.mWidth - 1);
+            const uint32_t sy = std::min(by * 4 + y, level.mHeight - 1);
+            std::memcpy(pixels[y * 4 + x], level.At(sx, sy), 4);
+        }
+}
+} // namespace
+
+uint32_t TextureIdOf(const std::string& name)
+{
+    return ShaderNameHash(name);
+}
+
+bool IsPowerOfTwo(uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+sRgbaImage HalveImage(const sRgbaImage& image)
+{
+    const uint32_t w = std::max(1u, image.mWidth / 2);
+    const uint32_t h = std::max(1u, image.mHeight / 2);
+    sRgbaImage out(w, h);
+    const uint32_t sx = image.mWidth > 1 ? 2 : 1;
+    const uint32_t sy = image.mHeight > 1 ? 2 : 1;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+        {
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (uint32_t dy = 0; dy < sy; ++dy)
+                for (uint32_t dx = 0; dx < sx; ++dx)
+                {
+                    const uint8_t* p = image.At(x * sx + dx, y * sy + dy);
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += p[c];
+                }
+            const uint32_t n = sx * sy;
+            for (int c = 0; c < 4; ++c)
+                out.At(x, y)[c] = uint8_t((sum[c] + n / 2) / n);
+        }
+    return out;
+}
+
+std::vector<uint8_t> EncodeLevel(const sRgbaImage& level, eTextureStore store)
+{
+    std::vector<uint8_t> out;
+    if (store == eTextureStore::Argb)
+    {
+        out.resize(level.mRgba.size());
+        for (size_t i = 0; i < level.mRgba.size(); i += 4)
+        {
+            // A8R8G8B8 lies in memory as blue, green, red, alpha.
+            out[i + 0] = level.mRgba[i + 2];
+            out[i + 1] = level.mRgba[i + 1];
+            out[i + 2] = level.mRgba[i + 0];
+            out[i + 3] = level.mRgba[i + 3];
+        }
+        return out;
+    }
+    const uint32_t blocksX = (level.mWidth + 3) / 4;
+    const uint32_t blocksY = (level.mHeight + 3) / 4;
+    const size_t blockBytes = store == eTextureStore::Dxt1 ? 8 : 16;
+    out.resize(size_t(blocksX) * blocksY * blockBytes);
+    Dxt::BlockPixels pixels;
+    for (uint32_t by = 0; by < blocksY; ++by)
+        for (uint32_t bx = 0; bx < blocksX; ++bx)
+        {
+            GatherBlock(level, bx, by, pixels);
+            uint8_t* block = &out[(size_t(by) * blocksX + bx) * blockBytes];
+            if (store == eTextureStore::Dxt1)
+                Dxt::EncodeColour(pixels, true, block);
+            else
+            {
+                Dxt::EncodeInterpolatedAlpha(pixels, block);
+                Dxt::EncodeColour(pixels, false, block + 8);
+            }
+        }
+    return out;
+}
+
+std::vector<uint8_t> WriteTextureRecord(const sTextureSource& texture)
+{
+    const sRgbaImage& image = texture.mImage;
+    if (!IsPowerOfTwo(image.mWidth) || !IsPowerOfTwo(image.mHeight) ||
+        image.mRgba.size() != size_t(image.mWidth) * image.mHeight * 4)
+        return {};
+    std::vector<std::vector<uint8_t>> levels;
+    sRgbaImage level = image;
+    for (;;)
+    {
+        levels.push_back(EncodeLevel(level, texture.mStore));
+        if (level.mWidth == 1 && level.mHeight == 1)
+            break;
+        level = HalveImage(level);
+    }
+    cFileBytes out;
+    out.U32(0);
+    out.U32(uint32_t(texture.mName.size()));
+    out.Bytes(texture.mName.data(), texture.mName.size());
+    out.U32(texture.mId);
+    out.U32(uint32_t(texture.mStore));
+    out.U32(kTypeTwoD);
+    out.U32(uint32_t(levels.size()));
+    out.U32(image.mWidth);
+    out.U32(image.mHeight);
+    for (const std::vector<uint8_t>& bytes : levels)
+    {
+        out.U32(uint32_t(bytes.size()));
+        out.Bytes(bytes);
+    }
+    out.U32(0);
+    return std::move(out.mData);
+}
+
+std::vector<uint8_t> WriteTextureFile(const std::vector<std::vector<uint8_t>>& records)
+{
+    cFileBytes out;
+    out.U32(kTextureFileTag);
+    out.U32(kTextureFileVersion);
+    out.U32(uint32_t(records.size()));
+    for (const std::vector<uint8_t>& record : records)
+        out.Bytes(record);
+    out.U32(0);
+    return std::move(out.mData);
+}
+
+} // namespace RenderFiles

@@ -1,0 +1,118 @@
+#include "tracks/track_rules.h"
+
+#include "tracks/collision_writer.h"
+
+namespace
+{
+
+/// The 35 tracks; the four circuits with a wet variant of their own folder are marked.
+const sTrackEntry kTracks[] = {
+    {"ashford", true},    {"brenmoor"},      {"caldera"},    {"dunmere"},    {"elvaston"},      {"farrowgate"},
+    {"glenrock"},         {"harwick", true}, {"islebrook"},  {"jorvale"},    {"kestrel", true}, {"lindhurst"},
+    {"marlow_bay", true}, {"northfell"},     {"oakmere"},    {"pellridge"},  {"quarrymoor"},    {"redcliff"},
+    {"s_alder"},          {"s_barrow"},      {"s_cinder"},   {"s_dockside"}, {"s_eastgate"},    {"s_foundry"},
+    {"s_gasworks"},       {"s_harbour"},     {"s_ironside"}, {"s_junction"}, {"s_kilnyard"},    {"s_lowtown"},
+    {"s_millrace"},       {"s_northpier"},   {"s_oldtown"},  {"s_portway"},  {"s_quayside"},
+};
+
+using tFileWriter = std::vector<uint8_t> (*)(const sTrackBuild&);
+
+struct sTrackFile
+{
+    const char* mExtension;
+    tFileWriter mWrite;
+};
+
+std::vector<uint8_t> CollisionOf(const sTrackBuild& track)
+{
+    return WriteCollisionFile(track.mGeometry);
+}
+
+const sTrackFile kTrackFiles[] = {
+    {"spline", WriteSplineFile}, {"spline_turns", WriteTurnsFile}, {"spline_splits", WriteSplitsFile},
+    {"collision", CollisionOf},  {"aiparams", WriteAiParamsFile},
+};
+
+} // namespace
+
+cTrackSet::cTrackSet()
+{
+    for (const sTrackEntry& entry : kTracks)
+    {
+        mTracks.push_back(entry);
+        const std::string source = entry.Source();
+        mBuilds.push_back(std::make_unique<cShared<sTrackBuild>>([source](cBuildContext& context, sTrackBuild& track) {
+            const std::string* text = context.Read(source);
+            if (!text)
+                return false;
+            sTrackFault fault;
+            if (!BuildTrack(source, *text, track, fault))
+            {
+                context.Fault(source, fault.mLine, fault.mReason);
+                return false;
+            }
+            return true;
+        }));
+    }
+}
+
+const sTrackBuild* cTrackSet::Build(cBuildContext& context, const std::string& folder) const
+{
+    for (size_t i = 0; i < mTracks.size(); ++i)
+        if (mTracks[i].mFolder == folder)
+            return mBuilds[i]->Get(context);
+    context.Report("no track has the folder '" + folder + "'");
+    return nullptr;
+}
+
+const cTrackSet& TrackSet()
+{
+    static const cTrackSet set;
+    return set;
+}
+
+std::string TrackArchive(const std::string& folder)
+{
+    return "tracks/" + folder + ".ark";
+}
+
+void AddTrackArchiveEntry(cArchivePlan& archives, const std::string& folder, sArchiveMember member)
+{
+    archives.Add(TrackArchive(folder), std::move(member));
+}
+
+bool BuildTrack(const std::string& source, const std::string& text, sTrackBuild& track, sTrackFault& fault)
+{
+    if (!MakeTrackGeometry(source, text, track.mGeometry, fault))
+        return false;
+    track.mRacingLine = ComputeRacingLine(track.mGeometry);
+    track.mCorners = FindCorners(track.mGeometry);
+    return true;
+}
+
+void AddTrackRules(cArchivePlan& archives)
+{
+    for (const sTrackEntry& entry : TrackSet().Tracks())
+    {
+        std::vector<std::string> folders = {entry.mFolder};
+        if (entry.mRain)
+            folders.push_back(entry.mFolder + "_rainy");
+        for (const std::string& folder : folders)
+            for (const sTrackFile& file : kTrackFiles)
+            {
+                sArchiveMember member;
+                member.mName = folder + "." + file.mExtension;
+                member.mInputs = {entry.Source()};
+                const std::string track = entry.mFolder;
+                const tFileWriter write = file.mWrite;
+                member.mMake = [track, write](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                    const sTrackBuild* built = TrackSet().Build(context, track);
+                    if (!built)
+                        return false;
+                    bytes = write(*built);
+                    return true;
+                };
+                AddTrackArchiveEntry(archives, folder, std::move(member));
+            }
+    }
+}
