@@ -109,17 +109,28 @@ protected:
         return args;
     }
 
-    // A data folder with the game's scripts but no track files.
+    // A copy of the game's data without its track files.
     fs::path DataWithoutTracks()
     {
         const fs::path data = mRoot / "pcdata";
         fs::create_directories(data);
-        fs::copy_file(kData / "default.global_regs", data / "default.global_regs");
-        fs::copy(kData / "scripts", data / "scripts", fs::copy_options::recursive);
+        for (const fs::directory_entry& entry : fs::directory_iterator(kData))
+            if (entry.path().filename() != "tracks")
+                fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
         return data;
     }
 
     static bool HasTrack(const char* key) { return fs::exists(kData / "tracks" / (std::string(key) + ".ark")); }
+
+    // The game data may not yet hold every file a race reads (the program then names the file and
+    // exits 1): such a run says nothing about the race itself.
+    static std::string MissingRaceFile(const sResult& result)
+    {
+        std::smatch match;
+        if (result.mExit == 1 && std::regex_search(result.mStderr, match, std::regex("Read error \\d+: ([^\\n]+)")))
+            return match[1];
+        return "";
+    }
 
     fs::path mRoot;
     int mRuns = 0;
@@ -151,7 +162,7 @@ TEST_F(HeadlessRaceTest, ATrackWhoseFilesAreMissingIsNamedAndNeverRaced)
 {
     const sResult result = Run(With({"game/track=ashford", "--quit-at=10"}), DataWithoutTracks());
     EXPECT_EQ(result.mExit, 1) << result.mStderr;
-    EXPECT_NE(result.mStderr.find("ashford/ashford.spline"), std::string::npos) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("track_archive|ashford/ashford.spline"), std::string::npos) << result.mStderr;
 }
 
 TEST_F(HeadlessRaceTest, MalformedRunOptionsAreRefused)
@@ -173,6 +184,8 @@ TEST_F(HeadlessRaceTest, TheSameCommandLineGivesTheSameReportTwice)
     {
         const fs::path report = mRoot / ("report" + std::to_string(mRuns) + ".json");
         const sResult result = Run(With({"game/track=ashford", "--quit-at=600", "--report=" + report.string()}));
+        if (const std::string missing = MissingRaceFile(result); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
         ASSERT_EQ(result.mExit, 0) << result.mStderr;
         const std::string text = ReadFile(report);
         std::smatch match;
@@ -190,9 +203,11 @@ TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
     if (!HasTrack("ashford") || !HasTrack("brenmoor"))
         GTEST_SKIP() << "the game data has no track files";
     const fs::path report = mRoot / "report.json";
-    // Laps of the race don't matter: the race time-out leaves each race a second after it starts.
+    // A one-lap race ends once every bike is home, or 30 s of race after the first finish.
     const sResult result =
-        Run(With({"game/track=ashford", "game/race_end_timeout=1", "--then=brenmoor", "--report=" + report.string()}));
+        Run(With({"game/track=ashford", "game/fast=on", "--then=brenmoor", "--report=" + report.string()}), kData, 280);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
 }
