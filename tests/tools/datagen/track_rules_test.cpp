@@ -26,6 +26,18 @@ namespace fs = std::filesystem;
 namespace
 {
 
+// The spline, turns and split points of a track folder, read by the race's own loaders.
+struct sSplineFiles
+{
+    TrackSpline mSpline;
+    sSplitTable mSplits;
+};
+bool LoadSplineFiles(const char* folder, sSplineFiles& track)
+{
+    return LoadTrackSplineFile(folder, track.mSpline) && LoadTrackTurnsFile(folder, track.mSpline) &&
+           LoadTrackSplitsFile(folder, track.mSpline, track.mSplits);
+}
+
 constexpr const char* kCircuitHead = "name Test\nkind circuit\ntheme parkland\n";
 
 /// A description of a closed shape given by its plan points, all at height 0 but the one raised.
@@ -238,8 +250,8 @@ TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
     for (const char* folder : {"ashford", "ashford_rainy", "s_alder", "redcliff"})
     {
         SCOPED_TRACE(folder);
-        sLoadedTrack track;
-        ASSERT_TRUE(LoadTrackFiles(folder, track));
+        sSplineFiles track;
+        ASSERT_TRUE(LoadSplineFiles(folder, track));
         const TrackSpline& spline = track.mSpline;
         ASSERT_GT(spline.Count(), 300);
         EXPECT_EQ(track.mSplits.mCount, 3);
@@ -273,8 +285,8 @@ TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
 
 TEST_F(TrackReadback, TheGroundLiesUnderEveryNodeAndWallsHoldTheRoad)
 {
-    sLoadedTrack track;
-    ASSERT_TRUE(LoadTrackFiles("ashford", track));
+    sSplineFiles track;
+    ASSERT_TRUE(LoadSplineFiles("ashford", track));
     std::string error;
     const auto tree = LoadTrackCollision("track_archive|ashford/ashford.collision", 0.0f, error);
     ASSERT_TRUE(tree) << error;
@@ -374,8 +386,8 @@ TEST_F(TrackReadback, TheCollisionMeshIsOneWeldedConsistentlyWoundSheet)
     for (const auto& [edge, count] : edges)
         if (!edges.count({edge.second, edge.first}))
             ++open;
-    sLoadedTrack track;
-    ASSERT_TRUE(LoadTrackFiles("s_alder", track));
+    sSplineFiles track;
+    ASSERT_TRUE(LoadSplineFiles("s_alder", track));
     EXPECT_EQ(open, 2u * static_cast<size_t>(track.mSpline.Count())) << "only the tops of the two walls are open";
 }
 
