@@ -4,6 +4,7 @@
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/cheats.h"
+#include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/settings/game_settings.h"
@@ -153,6 +154,20 @@ void CreateRaceBikes(cRace& race)
     }
 }
 
+// Every bike has a computer rider, whether or not it drives; the pace groups need the whole field.
+void CreateAIRiders(cRace& race)
+{
+    race.mAI.mSpline = &race.mTrack.Spline();
+    race.mAI.mReverseTrack = race.mTrack.Reversed();
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(i);
+        race.mAIRiders.push_back(std::make_unique<cAIRider>(bike, *bike.mPhysicalBike.Body(), race.mAI));
+        race.mAI.mRiders.push_back(race.mAIRiders.back().get());
+    }
+    race.mAIGroups = std::make_unique<cAIGroupManager>(race.mBikes, race.mAI);
+}
+
 void RepositionLostBike(cRaceBike& bike)
 {
     if (const cLoadedTrack* track = CurrentTrack())
@@ -214,6 +229,7 @@ void LoadRace()
     LoadTrack(*race, record);
     LoadBikeDesignData(int(record.mTrackType));
     CreateRaceBikes(*race);
+    CreateAIRiders(*race);
     LoadCameraNodeFiles(race->mTrack.Folder().c_str(), race->mTrack.Spline());
 
     gRaceState.mRace = race.release();
@@ -241,7 +257,15 @@ void ResetRace()
     if (!gRaceState.mLoading && RaceCameraCount() > 0)
         StartGridCameras();
     if (cRace* race = CurrentRace())
+    {
         for (int i = 0; i < race->mBikes.Count(); ++i)
             race->mBikes.Bike(i).ResetRaceProgress();
+        race->mAI.mFrame = gRaceState.mFrame;
+        race->mAI.mPhase = int32_t(gRaceState.mPhase);
+        for (auto& rider : race->mAIRiders)
+            ResetAIRider(*rider);
+        if (race->mAIGroups)
+            race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
+    }
     gRaceState.mLoading = false;
 }

@@ -134,6 +134,11 @@ void PlaceRollingStart(cRace& race, cRaceBike& bike)
     pose.mDisplacement = pose.mVelocity;
 }
 
+bool RollingStartAiDrives(const cRaceBike& bike)
+{
+    return gRollingStart.mAiControl.Value() && gGameSettings.mRollingStart.Value() && bike.mProgress.mLap == 1;
+}
+
 void PlaceFirstBikeForSession(cRace& race, cRaceBike& bike)
 {
     const sGameSettings& game = gGameSettings;

@@ -21,6 +21,9 @@ int RollingStartNode(const TrackSpline& spline, int trackId, bool reversed);
 /// Puts the bike at the rolling-start node, facing along the track and moving at the scaled limit.
 void PlaceRollingStart(cRace& race, cRaceBike& bike);
 
+/// With "rollingstart/03: AI Control", the computer rides a rolling start's first lap.
+bool RollingStartAiDrives(const cRaceBike& bike);
+
 /// The racing phase's entry: the first bike's rolling or pit-lane start of a qualifying, practice or
 /// time-trial session.
 void PlaceFirstBikeForSession(cRace& race, cRaceBike& bike);
