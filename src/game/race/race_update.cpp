@@ -42,11 +42,11 @@ bool IsLeaving()
     return (GameFlags & kGameFlagLeaving) != 0;
 }
 
-// Every bike's per-step values start from nothing.
+// Every bike's body starts its tick, and its per-step values start from nothing.
 void ResetBikeStepInputs(cRace& race)
 {
     for (int i = 0; i < race.mBikes.Count(); ++i)
-        race.mBikes.Bike(i).mDamage.mStrongestImpact = 0.0f;
+        race.mBikes.Bike(i).BeginStep();
 }
 
 bool AiDrives(const cRaceBike& bike)
@@ -79,8 +79,8 @@ Input BikeInput(cRace& race, const cRaceBike& bike)
     return Input{};
 }
 
-// The bikes' own update after the physics tick: the body's state, the controls for the next tick,
-// and the race rules from the start on; then the standings.
+// The bikes' own update after the physics tick, between the body's read-back and the controls for
+// the next tick; then the standings.
 void UpdateRaceBikes(cRace& race)
 {
     sBikeStep step;
@@ -95,10 +95,14 @@ void UpdateRaceBikes(cRace& race)
     {
         cRaceBike& bike = race.mBikes.Bike(i);
         bike.mPhysicalBike.ReadBack();
+        bike.Update(step);
+    }
+    // The controls for the next tick, once every bike knows where it is.
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(i);
         bike.UpdateInput(BikeInput(race, bike));
         bike.mPhysicalBike.ApplyControls();
-        if (gRaceState.mFrame >= 0)
-            bike.Update(step);
     }
     race.mBikes.UpdateStandings();
 }
