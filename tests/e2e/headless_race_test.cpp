@@ -1,4 +1,6 @@
 // Drives the real program through whole races without a window, as the test scripts and benchmarks do.
+#include "data/game_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -210,6 +212,41 @@ TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
+}
+
+TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPlayers)
+{
+    const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    const char* const weathers[] = {"sunny", "cloudy", "rainy"};
+    const char* const modes[] = {"quick_race", "timetrial", "demo"};
+    constexpr int kFirstStreetTrack = 18;
+    for (int id = 0; id < kNoTrack; ++id)
+    {
+        const std::string key = TrackKey(id);
+        std::vector<std::string> words = {"game/track=" + key, "--quit-at=400",
+                                          std::string("game/mode=") + modes[id % 3],
+                                          std::string("cheats/reverse_track=") + (id % 2 ? "on" : "off")};
+        // Rain only on the circuits; street courses are raced dry.
+        words.push_back(std::string("game/weather=") + (id < kFirstStreetTrack ? weathers[id % 3] : "sunny"));
+        // One to four local players on the first slots, AI riders behind them.
+        const int humans = 1 + id % 4;
+        for (int slot = 0; slot < humans; ++slot)
+        {
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=human");
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/player_number=" + std::to_string(slot));
+        }
+        for (int slot = humans; slot < humans + 4; ++slot)
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
+        const fs::path report = mRoot / (key + ".json");
+        words.push_back("--report=" + report.string());
+        const sResult result = Run(With(words));
+        ASSERT_EQ(result.mExit, 0) << key << ": " << result.mStderr;
+        const std::string text = ReadFile(report);
+        EXPECT_NE(text.find("\"track\": \"" + key + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"race_frames\": 400"), std::string::npos) << key << ": " << text;
+    }
 }
 
 } // namespace
