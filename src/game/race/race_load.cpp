@@ -7,6 +7,7 @@
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
+#include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 
@@ -149,7 +150,6 @@ void CreateRaceBikes(cRace& race)
             StrFormat(text, sizeof(text), "the bike of grid slot %d: %s", slot, error.c_str());
             ReportLoadFailure(text);
         }
-        PlaceOnGrid(race.mTrack, *bike);
         race.mBikes.Add(std::move(bike));
     }
 }
@@ -258,8 +258,15 @@ void ResetRace()
         StartGridCameras();
     if (cRace* race = CurrentRace())
     {
+        // Back to the start: every bike on the grid, then the session's own placement.
         for (int i = 0; i < race->mBikes.Count(); ++i)
-            race->mBikes.Bike(i).ResetRaceProgress();
+        {
+            cRaceBike& bike = race->mBikes.Bike(i);
+            bike.ResetRaceProgress();
+            bike.mCrash = sBikeCrash{};
+            PlaceOnGrid(race->mTrack, bike);
+        }
+        PlaceBikesAtStart(*race);
         race->mAI.mFrame = gRaceState.mFrame;
         race->mAI.mPhase = int32_t(gRaceState.mPhase);
         for (auto& rider : race->mAIRiders)
