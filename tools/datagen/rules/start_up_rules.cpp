@@ -2,6 +2,7 @@
 
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
+#include "rules/design_data_rules.h"
 #include "rules/render_rules.h"
 #include "rules/script_rules.h"
 #include "rules/sound_rules.h"
@@ -17,6 +18,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddFontRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
+    AddDesignDataRules(archives);
     AddTrackArtRules(archives);
     AddRenderProducts(products, archives);
     archives.AppendProducts(products);
