@@ -321,6 +321,11 @@ std::unique_ptr<cCollSkinKDTree> ParseTrackCollision(std::span<const uint8_t> im
     return tree;
 }
 
+bool InfinitePlaneTestbed()
+{
+    return gInfinitePlaneTestbed.Value();
+}
+
 std::unique_ptr<cCollSkinKDTree> LoadTrackCollision(const char* path, float startHeight, std::string& error)
 {
     if (gInfinitePlaneTestbed.Value())

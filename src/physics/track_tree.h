@@ -61,6 +61,8 @@ std::unique_ptr<cCollSkinKDTree> ParseTrackCollision(std::span<const uint8_t> im
 /// with "bike/code/infinite_plane_testbed" on, a huge flat triangle at startHeight. Null, with an error
 /// naming the file and a debug line, when the file cannot be read or is damaged.
 std::unique_ptr<cCollSkinKDTree> LoadTrackCollision(const char* path, float startHeight, std::string& error);
+/// "bike/code/infinite_plane_testbed": the track is a flat plane, for trying the handling.
+bool InfinitePlaneTestbed();
 
 /// Does the segment p0 -> p1 hit a triangle of the tree? The first triangle found depth first, not the
 /// nearest. fraction is meaningful only on a hit; plane may be null; start null means the root.

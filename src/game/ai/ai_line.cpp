@@ -5,6 +5,7 @@
 #include "game/ai/ai_tuning.h"
 #include "game/ai/ai_work.h"
 #include "physics/bike/kv_bike.h"
+#include "physics/track_tree.h"
 #include "race/race_bike.h"
 #include "race/track_spline.h"
 #include "tweak/settings_file.h"
@@ -205,7 +206,7 @@ void ComputeAITargetSpeed(cAIRider& rider)
                                0.0f);
     target *= std::max(1.0f - gAILine.mOffSplineLoss.Value() * dev, gAILine.mOffSplineMin.Value());
 
-    if (gAILine.mInfinitePlaneTestbed.Value())
+    if (InfinitePlaneTestbed())
         target = 300.0f;
     if (rider.Bike().Type() == eBikeType::Human && !gAILine.mAIControlHuman.Value())
         target *= gAILine.mHumanCatchupSpeed.Value();
@@ -241,7 +242,7 @@ void ComputeAIAimPoints(const cAIRider& rider)
         const float d = (1.0f + 0.7f * static_cast<float>(k)) * gAIWork.mLookaheadDistance + rem;
         gAIWork.mAim[k] = AILinePointAhead(rider, d, rider.mLineOffset);
     }
-    if (gAILine.mInfinitePlaneTestbed.Value())
+    if (InfinitePlaneTestbed())
     {
         const Vector3 far = body.mPosition + body.mRotation.mRow[2] * 100000.0f;
         gAIWork.mAim[0] = gAIWork.mAim[1] = far;

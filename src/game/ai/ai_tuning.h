@@ -79,7 +79,6 @@ struct sAILineTuning
     FloatTweakVariable mHumanCatchupSpeed{0.3f, "newfrontend/AIControlHuman/02: Catchup Speed of Human AI Control",
                                           0.0f, 2.0f};
     BoolTweakVariable mAIControlHuman{false, "newfrontend/AIControlHuman/01: Let AI Control Human Players"};
-    BoolTweakVariable mInfinitePlaneTestbed{false, "bike/code/infinite_plane_testbed"};
     sAIOverrideSlot mOverrides[kOverrides] = {sAIOverrideSlot(0), sAIOverrideSlot(1), sAIOverrideSlot(2),
                                               sAIOverrideSlot(3), sAIOverrideSlot(4), sAIOverrideSlot(5),
                                               sAIOverrideSlot(6), sAIOverrideSlot(7)};
