@@ -495,6 +495,47 @@ TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
     }
 }
 
+TEST_F(TrackReadback, TheLandMeetsTheRunOffAndRollsAwayBeyondTheWalls)
+{
+    // The drawn land takes its height from TerrainHeight: inside the walls it must lie on the collision
+    // ground, or the bikes would ride through grass that is drawn above or below them.
+    const sTrackBuild track = ShippedTrack("elvaston");
+    const cTrackGeometry& g = track.mGeometry;
+    std::string error;
+    const auto tree = LoadTrackCollision("track_archive|elvaston/elvaston.collision", 0.0f, error);
+    ASSERT_TRUE(tree) << error;
+    float highest = -1e9f, lowest = 1e9f;
+    for (int i = 0; i < g.Count(); i += 15)
+    {
+        const sTrackNode& node = g.Node(i);
+        Vector3 flat(node.mRight.x, 0.0f, node.mRight.z);
+        flat.NormaliseSafe();
+        for (float side : {-1.0f, 1.0f})
+        {
+            const float runOff = side > 0.0f ? node.mRunOffRight : node.mRunOffLeft;
+            const float edge = side > 0.0f ? node.mRightWidth : node.mLeftWidth;
+            const Vector3 at =
+                node.mPosition + flat * (side * (edge + kKerbWidth + 0.5f * runOff)) + node.mForward * 0.1f;
+            float fraction = 0.0f;
+            ASSERT_TRUE(TrackLineHit(tree.get(), at + Vector3(0, 20, 0), at - Vector3(0, 20, 0), fraction)) << i;
+            const float ground = at.y + 20.0f - 40.0f * fraction;
+            EXPECT_NEAR(g.TerrainHeight(at.x, at.z), ground, 0.25f) << "node " << i << " side " << side;
+            // Far out the land follows the theme's hills, whatever the road does.
+            const Vector3 far = at + flat * (side * 400.0f);
+            const float land = g.TerrainHeight(far.x, far.z);
+            highest = std::max(highest, land);
+            lowest = std::min(lowest, land);
+        }
+    }
+    EXPECT_GT(highest - lowest, 20.0f) << "an alpine valley has hills round it";
+    // The land is continuous: small steps give small changes.
+    for (int k = 0; k < 2000; ++k)
+    {
+        const float x = g.MinX() - 300.0f + static_cast<float>(k) * 1.1f, z = 0.5f * (g.MinZ() + g.MaxZ());
+        ASSERT_LT(std::fabs(g.TerrainHeight(x + 0.5f, z) - g.TerrainHeight(x, z)), 0.6f) << x;
+    }
+}
+
 TEST_F(TrackReadback, TheGridStandsOnTheRoadBehindTheLineInOrderBothWays)
 {
     cLoadedTrack track;
