@@ -132,6 +132,35 @@ TEST(TrackDescription, ATrackThatCannotBeRacedIsRefusedWithItsLineAndReason)
     EXPECT_NEAR(track.mGeometry.Length(), 3141.6f, 3.0f);
 }
 
+TEST(TrackGeometry, TheNearestNodeIsFoundNearAndFarFromTheTrack)
+{
+    sTrackBuild track;
+    sTrackFault fault;
+    ASSERT_TRUE(BuildTrack("tracks/test.track", Description(Oval(900.0f, 120.0f)), track, fault)) << fault.mReason;
+    const cTrackGeometry& g = track.mGeometry;
+    for (float x : {-5000.0f, -700.0f, -300.0f, 0.0f, 450.0f, 2000.0f})
+        for (float z : {-9000.0f, -121.0f, 0.0f, 119.0f, 800.0f})
+        {
+            int best = 0;
+            for (int i = 1; i < g.Count(); ++i)
+            {
+                const auto d = [&](int k) { return std::hypot(g.Node(k).mPosition.x - x, g.Node(k).mPosition.z - z); };
+                if (d(i) < d(best))
+                    best = i;
+            }
+            float lateral = 0.0f;
+            const int found = g.NearestNode(x, z, &lateral);
+            const Vector3 a = g.Node(found).mPosition, b = g.Node(best).mPosition;
+            EXPECT_FLOAT_EQ(std::hypot(a.x - x, a.z - z), std::hypot(b.x - x, b.z - z)) << x << ", " << z;
+        }
+    // On the road the lateral distance is the offset across it, positive to the right.
+    float lateral = 0.0f;
+    const sTrackNode& node = g.Node(40);
+    const Vector3 at = node.Across(3.0f);
+    EXPECT_EQ(g.NearestNode(at.x, at.z, &lateral), 40);
+    EXPECT_NEAR(lateral, 3.0f, 0.05f);
+}
+
 /// The lengths that the track scripts give, by folder.
 std::map<std::string, float> ScriptLengths()
 {

@@ -510,19 +510,28 @@ int cTrackGeometry::NearestNode(float x, float z, float* lateral) const
     };
     const int cx = static_cast<int>(std::floor((x - mMinX) / mGridCell));
     const int cz = static_cast<int>(std::floor((z - mMinZ) / mGridCell));
-    // Rings of cells outwards; a found node may still be beaten by one in the next ring.
-    for (int ring = 0; ring < std::max(mGridWidth, mGridDepth) + std::abs(cx) + std::abs(cz) + 1; ++ring)
+    const auto visit = [&](int gx, int gz) {
+        if (gx >= 0 && gz >= 0 && gx < mGridWidth && gz < mGridDepth)
+            for (int i : mGrid[static_cast<size_t>(gz * mGridWidth + gx)])
+                consider(i);
+    };
+    // Rings of cells outwards from the first that reaches the grid; a node found may still be beaten
+    // by one in the next ring, whose cells lie at least a ring's width further out.
+    const int outside = std::max({0, -cx, cx - (mGridWidth - 1), -cz, cz - (mGridDepth - 1)});
+    for (int ring = outside; ring <= outside + std::max(mGridWidth, mGridDepth); ++ring)
     {
-        for (int gz = cz - ring; gz <= cz + ring; ++gz)
-            for (int gx = cx - ring; gx <= cx + ring; ++gx)
+        for (int gz = std::max(cz - ring, 0); gz <= std::min(cz + ring, mGridDepth - 1); ++gz)
+        {
+            if (gz == cz - ring || gz == cz + ring)
+                for (int gx = std::max(cx - ring, 0); gx <= std::min(cx + ring, mGridWidth - 1); ++gx)
+                    visit(gx, gz);
+            else
             {
-                if (std::max(std::abs(gx - cx), std::abs(gz - cz)) != ring)
-                    continue;
-                if (gx < 0 || gz < 0 || gx >= mGridWidth || gz >= mGridDepth)
-                    continue;
-                for (int i : mGrid[static_cast<size_t>(gz * mGridWidth + gx)])
-                    consider(i);
+                visit(cx - ring, gz);
+                if (ring > 0)
+                    visit(cx + ring, gz);
             }
+        }
         if (best >= 0 && std::sqrt(bestDistance) < static_cast<float>(ring) * mGridCell)
             break;
     }
