@@ -647,7 +647,18 @@ bool cTrackGeometry::Validate(sTrackFault& fault) const
         for (int i = 0; i < Count(); ++i)
         {
             const sTrackNode& a = Node(i);
-            for (int j = i + 1; j < Count(); ++j)
+            // Only nodes in the cells round this one can be near enough to matter (cells of 32 m,
+            // clearances under 40 m).
+            const int cx = static_cast<int>((a.mPosition.x - mMinX) / mGridCell);
+            const int cz = static_cast<int>((a.mPosition.z - mMinZ) / mGridCell);
+            std::vector<int> near;
+            for (int gz = std::max(0, cz - 2); gz <= std::min(mGridDepth - 1, cz + 2); ++gz)
+                for (int gx = std::max(0, cx - 2); gx <= std::min(mGridWidth - 1, cx + 2); ++gx)
+                    for (int j : mGrid[static_cast<size_t>(gz * mGridWidth + gx)])
+                        if (j > i)
+                            near.push_back(j);
+            std::sort(near.begin(), near.end());
+            for (int j : near)
             {
                 const sTrackNode& b = Node(j);
                 float along = b.mDistance - a.mDistance;
