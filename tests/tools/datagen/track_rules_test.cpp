@@ -161,23 +161,24 @@ TEST(TrackGeometry, TheNearestNodeIsFoundNearAndFarFromTheTrack)
     EXPECT_NEAR(lateral, 3.0f, 0.05f);
 }
 
-/// The lengths that the track scripts give, by folder.
-std::map<std::string, float> ScriptLengths()
+/// A number field that the track scripts give, by folder.
+std::map<std::string, float> ScriptField(const std::string& field)
 {
     std::ifstream in(ProjectAssets() / "scripts/tracks.lua");
     std::stringstream text;
     text << in.rdbuf();
     const std::string script = text.str();
-    std::map<std::string, float> lengths;
-    const std::regex entry(R"re(filename = "([a-z_]+)",[^}]*?length = ([0-9]+))re");
+    std::map<std::string, float> values;
+    const std::regex entry("filename = \"([a-z_]+)\",[^}]*?" + field + " = ([0-9]+)");
     for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it)
-        lengths[(*it)[1]] = std::stof((*it)[2]);
-    return lengths;
+        values[(*it)[1]] = std::stof((*it)[2]);
+    return values;
 }
 
 TEST(ShippedTracks, EveryTrackMakesAClosedLapThatAgreesWithItsScript)
 {
-    const auto lengths = ScriptLengths();
+    const auto lengths = ScriptField("length");
+    const auto turns = ScriptField("num_turns");
     ASSERT_EQ(TrackSet().Tracks().size(), 35u);
     std::set<std::string> themes;
     int rain = 0;
@@ -209,6 +210,8 @@ TEST(ShippedTracks, EveryTrackMakesAClosedLapThatAgreesWithItsScript)
         ASSERT_TRUE(lengths.count(entry.mFolder));
         EXPECT_NEAR(lengths.at(entry.mFolder), g.Length(), 15.0f) << "the script's length";
         EXPECT_GE(track.mCorners.size(), 6u);
+        ASSERT_TRUE(turns.count(entry.mFolder));
+        EXPECT_EQ(turns.at(entry.mFolder), static_cast<float>(track.mCorners.size())) << "the script's turns";
         EXPECT_FALSE(street && entry.mRain) << "street races are always dry";
     }
     EXPECT_GE(themes.size(), 5u);
