@@ -213,6 +213,31 @@ TEST(ShippedTracks, EveryTrackMakesAClosedLapThatAgreesWithItsScript)
         ASSERT_TRUE(turns.count(entry.mFolder));
         EXPECT_EQ(turns.at(entry.mFolder), static_cast<float>(track.mCorners.size())) << "the script's turns";
         EXPECT_FALSE(street && entry.mRain) << "street races are always dry";
+        // No wall stands on another pass of the lap: where a wall's foot is nearest to a far part of the
+        // lap, it is off that part's road.
+        for (int i = 0; i < g.Count(); i += 2)
+            for (const Vector3& foot : {g.WallFootLeft(i), g.WallFootRight(i)})
+            {
+                float lateral = 0.0f;
+                const int j = g.NearestNode(foot.x, foot.z, &lateral);
+                float along = std::fabs(g.Node(j).mDistance - g.Node(i).mDistance);
+                along = std::min(along, g.Length() - along);
+                if (along > 100.0f)
+                {
+                    EXPECT_GT(std::fabs(lateral), g.Node(j).mRightWidth + kKerbWidth) << "wall of node " << i;
+                }
+            }
+        // Every grid slot and pit-lane start, either way round, stands on the road facing along it.
+        for (bool reversed : {false, true})
+            for (int slot = 0; slot < kGridSlots + 1; ++slot)
+            {
+                const sStartPlace place = slot < kGridSlots ? GridSlot(g, slot, reversed) : PitLaneStart(g, reversed);
+                float lateral = 0.0f;
+                const int node = g.NearestNode(place.mPosition.x, place.mPosition.z, &lateral);
+                EXPECT_LT(std::fabs(lateral), g.Node(node).mRightWidth - 0.5f) << "slot " << slot;
+                EXPECT_GT(Vector3Dot(place.mForward, g.Node(node).mForward) * (reversed ? -1.0f : 1.0f), 0.9f)
+                    << "slot " << slot;
+            }
     }
     EXPECT_GE(themes.size(), 5u);
     EXPECT_EQ(rain, 4);
