@@ -1,9 +1,11 @@
 #include "pc/game_states.h"
 
+#include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
 #include "game/race/game_data_startup.h"
 #include "game/race/race_draw.h"
 #include "game/race/race_end.h"
+#include "game/race/race_frame_jobs.h"
 #include "game/race/race_load.h"
 #include "game/race/race_state.h"
 #include "game/race/race_update.h"
@@ -61,6 +63,10 @@ void StartGameStates()
     states.mRaceUpdate = &RaceUpdate;
     states.mRaceDraw = &RaceDraw;
     SetGameStates(states);
+    sStepHooks hooks = GameStepRunner().Hooks();
+    hooks.mPostFrameJobs = &PostFrameJobs;
+    hooks.mPausedRaceCameras = &UpdateHaltedRaceCameras;
+    GameStepRunner().SetHooks(hooks);
 
     sUnattendedOptions unattended;
     unattended.mQuitAtFrame = gRunOptions.mQuitAtFrame;

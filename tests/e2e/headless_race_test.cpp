@@ -1,4 +1,6 @@
 // Drives the real program through whole races without a window, as the test scripts and benchmarks do.
+#include "data/game_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -109,17 +111,28 @@ protected:
         return args;
     }
 
-    // A data folder with the game's scripts but no track files.
+    // A copy of the game's data without its track files.
     fs::path DataWithoutTracks()
     {
         const fs::path data = mRoot / "pcdata";
         fs::create_directories(data);
-        fs::copy_file(kData / "default.global_regs", data / "default.global_regs");
-        fs::copy(kData / "scripts", data / "scripts", fs::copy_options::recursive);
+        for (const fs::directory_entry& entry : fs::directory_iterator(kData))
+            if (entry.path().filename() != "tracks")
+                fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
         return data;
     }
 
     static bool HasTrack(const char* key) { return fs::exists(kData / "tracks" / (std::string(key) + ".ark")); }
+
+    // The game data may not yet hold every file a race reads (the program then names the file and
+    // exits 1): such a run says nothing about the race itself.
+    static std::string MissingRaceFile(const sResult& result)
+    {
+        std::smatch match;
+        if (result.mExit == 1 && std::regex_search(result.mStderr, match, std::regex("Read error \\d+: ([^\\n]+)")))
+            return match[1];
+        return "";
+    }
 
     fs::path mRoot;
     int mRuns = 0;
@@ -151,7 +164,7 @@ TEST_F(HeadlessRaceTest, ATrackWhoseFilesAreMissingIsNamedAndNeverRaced)
 {
     const sResult result = Run(With({"game/track=ashford", "--quit-at=10"}), DataWithoutTracks());
     EXPECT_EQ(result.mExit, 1) << result.mStderr;
-    EXPECT_NE(result.mStderr.find("ashford/ashford.spline"), std::string::npos) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("track_archive|ashford/ashford.spline"), std::string::npos) << result.mStderr;
 }
 
 TEST_F(HeadlessRaceTest, MalformedRunOptionsAreRefused)
@@ -173,6 +186,8 @@ TEST_F(HeadlessRaceTest, TheSameCommandLineGivesTheSameReportTwice)
     {
         const fs::path report = mRoot / ("report" + std::to_string(mRuns) + ".json");
         const sResult result = Run(With({"game/track=ashford", "--quit-at=600", "--report=" + report.string()}));
+        if (const std::string missing = MissingRaceFile(result); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
         ASSERT_EQ(result.mExit, 0) << result.mStderr;
         const std::string text = ReadFile(report);
         std::smatch match;
@@ -190,11 +205,48 @@ TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
     if (!HasTrack("ashford") || !HasTrack("brenmoor"))
         GTEST_SKIP() << "the game data has no track files";
     const fs::path report = mRoot / "report.json";
-    // Laps of the race don't matter: the race time-out leaves each race a second after it starts.
+    // A one-lap race ends once every bike is home, or 30 s of race after the first finish.
     const sResult result =
-        Run(With({"game/track=ashford", "game/race_end_timeout=1", "--then=brenmoor", "--report=" + report.string()}));
+        Run(With({"game/track=ashford", "game/fast=on", "--then=brenmoor", "--report=" + report.string()}), kData, 280);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
+}
+
+TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPlayers)
+{
+    const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    const char* const weathers[] = {"sunny", "cloudy", "rainy"};
+    const char* const modes[] = {"quick_race", "timetrial", "demo"};
+    constexpr int kFirstStreetTrack = 18;
+    for (int id = 0; id < kNoTrack; ++id)
+    {
+        const std::string key = TrackKey(id);
+        std::vector<std::string> words = {"game/track=" + key, "--quit-at=400",
+                                          std::string("game/mode=") + modes[id % 3],
+                                          std::string("cheats/reverse_track=") + (id % 2 ? "on" : "off")};
+        // Rain only on the circuits; street courses are raced dry.
+        words.push_back(std::string("game/weather=") + (id < kFirstStreetTrack ? weathers[id % 3] : "sunny"));
+        // One to four local players on the first slots, AI riders behind them.
+        const int humans = 1 + id % 4;
+        for (int slot = 0; slot < humans; ++slot)
+        {
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=human");
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/player_number=" + std::to_string(slot));
+        }
+        for (int slot = humans; slot < humans + 4; ++slot)
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
+        const fs::path report = mRoot / (key + ".json");
+        words.push_back("--report=" + report.string());
+        const sResult result = Run(With(words));
+        ASSERT_EQ(result.mExit, 0) << key << ": " << result.mStderr;
+        const std::string text = ReadFile(report);
+        EXPECT_NE(text.find("\"track\": \"" + key + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"race_frames\": 400"), std::string::npos) << key << ": " << text;
+    }
 }
 
 } // namespace

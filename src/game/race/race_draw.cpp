@@ -1,26 +1,23 @@
 #include "game/race/race_draw.h"
 
-#include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
-
-#include "render/bucket/view.h"
 
 namespace
 {
 
-// One picture of each race camera, in view order, into its rectangle of the screen.
-void DrawRaceViews()
+// One picture of each view that the camera manager holds, in view order, into its rectangle.
+void DrawRaceViews(Pigmo2::cCameraManager& cameras)
 {
     BeginRaceViews();
-    for (int i = 0; i < RaceCameraCount(); ++i)
+    for (uint32_t i = 0; i < cameras.ViewCount(); ++i)
     {
-        const cRaceCamera& camera = RaceCamera(i);
-        cCameraView view;
-        camera.FillView(view);
-        const sViewRect rect{camera.ViewportX(), camera.ViewportY(), camera.ViewportW(), camera.ViewportH()};
-        DrawRaceSceneView(uint32_t(i), view, rect);
+        const Pigmo2::cView* view = cameras.GetView(i);
+        const Pigmo2::sViewCameraState* state = cameras.GetViewState(i);
+        if (view && state)
+            DrawRaceSceneView(i, view->mCamera, state->mViewport);
     }
     EndRaceViews();
 }
@@ -35,6 +32,7 @@ void RaceDraw()
     // Leaving waits for a few pictures at full black, so that the last one shown is black.
     if ((GameFlags & kGameFlagLeaving) && gRaceState.mFade.mLevel == 255)
         ++control.mDrawnAtFullFade;
-    if (CurrentRace() && RaceCameraCount() > 0)
-        DrawRaceViews();
+    Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
+    if (CurrentRace() && cameras && cameras->ViewCount() > 0)
+        DrawRaceViews(*cameras);
 }

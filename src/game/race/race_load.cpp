@@ -4,8 +4,10 @@
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/cheats.h"
+#include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
+#include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 
@@ -148,9 +150,22 @@ void CreateRaceBikes(cRace& race)
             StrFormat(text, sizeof(text), "the bike of grid slot %d: %s", slot, error.c_str());
             ReportLoadFailure(text);
         }
-        PlaceOnGrid(race.mTrack, *bike);
         race.mBikes.Add(std::move(bike));
     }
+}
+
+// Every bike has a computer rider, whether or not it drives; the pace groups need the whole field.
+void CreateAIRiders(cRace& race)
+{
+    race.mAI.mSpline = &race.mTrack.Spline();
+    race.mAI.mReverseTrack = race.mTrack.Reversed();
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(i);
+        race.mAIRiders.push_back(std::make_unique<cAIRider>(bike, *bike.mPhysicalBike.Body(), race.mAI));
+        race.mAI.mRiders.push_back(race.mAIRiders.back().get());
+    }
+    race.mAIGroups = std::make_unique<cAIGroupManager>(race.mBikes, race.mAI);
 }
 
 void RepositionLostBike(cRaceBike& bike)
@@ -180,11 +195,18 @@ int RaceTrackId()
 
 bool SetRaceTrack(const char* key)
 {
-    if (TrackIdFromKey(key) == kNoTrack)
+    const int trackId = TrackIdFromKey(key);
+    if (trackId == kNoTrack)
         return false;
     gGameSettings.mTrack.SetText(key);
-    // A track's trackside instances file is its own; a new track starts with the track's default.
-    gGameSettings.mInstancesFile.SetText("");
+    const TrackData* record = GetTrackData(trackId);
+    if (record && record->mTrackType != GameType::Kv)
+        gGameSettings.mWeather.Set(int(eWeather::Sunny)); // street tracks are raced dry
+    gGameSettings.mStartPointFile.SetText("");
+    gGameSettings.mStartPointFlags.SetClamped(1);
+    // The track's own trackside instances; the folder is named by the track's file name.
+    const char* fileName = record && record->mTrackId == trackId ? record->mFileName.Text() : key;
+    gGameSettings.mInstancesFile.Printf("track_archive|%s/%s.instances", fileName, fileName);
     return true;
 }
 
@@ -207,6 +229,7 @@ void LoadRace()
     LoadTrack(*race, record);
     LoadBikeDesignData(int(record.mTrackType));
     CreateRaceBikes(*race);
+    CreateAIRiders(*race);
     LoadCameraNodeFiles(race->mTrack.Folder().c_str(), race->mTrack.Spline());
 
     gRaceState.mRace = race.release();
@@ -234,7 +257,22 @@ void ResetRace()
     if (!gRaceState.mLoading && RaceCameraCount() > 0)
         StartGridCameras();
     if (cRace* race = CurrentRace())
+    {
+        // Back to the start: every bike on the grid, then the session's own placement.
         for (int i = 0; i < race->mBikes.Count(); ++i)
-            race->mBikes.Bike(i).ResetRaceProgress();
+        {
+            cRaceBike& bike = race->mBikes.Bike(i);
+            bike.ResetRaceProgress();
+            bike.mCrash = sBikeCrash{};
+            PlaceOnGrid(race->mTrack, bike);
+        }
+        PlaceBikesAtStart(*race);
+        race->mAI.mFrame = gRaceState.mFrame;
+        race->mAI.mPhase = int32_t(gRaceState.mPhase);
+        for (auto& rider : race->mAIRiders)
+            ResetAIRider(*rider);
+        if (race->mAIGroups)
+            race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
+    }
     gRaceState.mLoading = false;
 }

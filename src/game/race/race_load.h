@@ -10,5 +10,6 @@ void ResetRace();
 
 /// "game/track" as a built-in track id, or kNoTrack.
 int RaceTrackId();
-/// Sets "game/track" to a track key; false, leaving it, when the key names no built-in track.
+/// Makes a built-in track the race's: "game/track", dry weather on a street track, the track's own start
+/// points and trackside instances. False, changing nothing, when the key names no built-in track.
 bool SetRaceTrack(const char* key);

@@ -5,6 +5,8 @@
 // The race's objects live on the game heap level that the loading sequence pushed for the race: LoadRace
 // makes one cRace and registers a release callback that deletes it before that level is popped. The
 // plain values of sRaceState outlast a race and are put back by ResetRace.
+#include "game/ai/ai_groups.h"
+#include "game/ai/ai_rider.h"
 #include "race/loaded_track.h"
 #include "race/race_bike_list.h"
 #include "race/race_progress.h"
@@ -13,6 +15,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct sSlipstream;
@@ -86,9 +89,12 @@ public:
     sRaceRules mRules;
     RaceBikeList mBikes;
     int mViewCount = 1;
-    int32_t mHumanBikes = 0;               ///< Racers of type human
-    int32_t mAiBikes = 0;                  ///< Racers of type ai or ai_net
-    std::vector<sSlipstream> mSlipstreams; ///< One per bike, from the last race step
+    int32_t mHumanBikes = 0;                          ///< Racers of type human
+    int32_t mAiBikes = 0;                             ///< Racers of type ai or ai_net
+    std::vector<sSlipstream> mSlipstreams;            ///< One per bike, from the last race step
+    sAIRace mAI;                                      ///< What the computer riders read of the race
+    std::vector<std::unique_ptr<cAIRider>> mAIRiders; ///< One per bike, by bike index
+    std::unique_ptr<cAIGroupManager> mAIGroups;
 
     cRace();
     ~cRace();

@@ -1,11 +1,13 @@
 #include "game/race/race_update.h"
 
+#include "game/ai/ai_tuning.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_end.h"
 #include "game/race/race_phases.h"
 #include "game/race/slipstream.h"
+#include "game/race/start_placement.h"
 #include "game/race/unattended_run.h"
 #include "game/settings/game_settings.h"
 
@@ -40,17 +42,34 @@ bool IsLeaving()
     return (GameFlags & kGameFlagLeaving) != 0;
 }
 
-// Every bike's per-step values start from nothing.
+// Every bike's body starts its tick, and its per-step values start from nothing.
 void ResetBikeStepInputs(cRace& race)
 {
     for (int i = 0; i < race.mBikes.Count(); ++i)
-        race.mBikes.Bike(i).mDamage.mStrongestImpact = 0.0f;
+        race.mBikes.Bike(i).BeginStep();
 }
 
-// What drives a bike this step: its controller port for a local human; the AI's record is written
-// by the AI rider, which is not part of this build, so computer riders get none.
-Input BikeInput(const cRaceBike& bike)
+bool AiDrives(const cRaceBike& bike)
 {
+    if (bike.Type() == eBikeType::Ai || bike.Type() == eBikeType::AiNet)
+        return true;
+    // A local human who has finished is ridden home by the computer; the debug switch and a rolling
+    // start's first lap may hand it the bike before.
+    return bike.Type() == eBikeType::Human &&
+           (bike.HasFinishedRace() || gAILine.mAIControlHuman.Value() || RollingStartAiDrives(bike));
+}
+
+// What drives a bike this step: its computer rider or its controller port. The rider runs for every
+// bike, into a scratch record when it does not drive, so that its smoothing stays warm.
+Input BikeInput(cRace& race, const cRaceBike& bike)
+{
+    Input input;
+    const size_t index = size_t(bike.Index());
+    cAIRider* rider = index < race.mAIRiders.size() ? race.mAIRiders[index].get() : nullptr;
+    if (rider)
+        UpdateAIRider(*rider, input);
+    if (AiDrives(bike))
+        return input;
     if (bike.Type() == eBikeType::Human)
     {
         const int port = bike.GameData().PlayerPort();
@@ -60,8 +79,8 @@ Input BikeInput(const cRaceBike& bike)
     return Input{};
 }
 
-// The bikes' own update after the physics tick: the body's state, the controls for the next tick,
-// and the race rules from the start on; then the standings.
+// The bikes' own update after the physics tick, between the body's read-back and the controls for
+// the next tick; then the standings.
 void UpdateRaceBikes(cRace& race)
 {
     sBikeStep step;
@@ -69,14 +88,21 @@ void UpdateRaceBikes(cRace& race)
     step.mLeaderFinished = race.mBikes.LeaderFinished();
     step.mTrack = &race.mTrack;
     step.mWipeTicks = PhaseTransitionSteps();
+    race.mAI.mFrame = gRaceState.mFrame;
+    race.mAI.mPhase = int32_t(gRaceState.mPhase);
+    race.mAI.mCutScene = (GameFlags & kGameFlagCutScene) != 0;
     for (int i = 0; i < race.mBikes.Count(); ++i)
     {
         cRaceBike& bike = race.mBikes.Bike(i);
         bike.mPhysicalBike.ReadBack();
-        bike.UpdateInput(BikeInput(bike));
+        bike.Update(step);
+    }
+    // The controls for the next tick, once every bike knows where it is.
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(i);
+        bike.UpdateInput(BikeInput(race, bike));
         bike.mPhysicalBike.ApplyControls();
-        if (gRaceState.mFrame >= 0)
-            bike.Update(step);
     }
     race.mBikes.UpdateStandings();
 }
@@ -135,6 +161,8 @@ void RunRaceStep(cRace& race)
     UpdateRaceBikes(race);
     UpdateSlipstreams(race);
     UpdateRaceCameras(false, CameraStep());
+    if (race.mAiBikes > 0 && race.mAIGroups)
+        race.mAIGroups->Update();
     if (!IsLeaving())
     {
         AdvanceRaceFrame();

@@ -1,6 +1,7 @@
 #include "game/race/slipstream.h"
 
 #include "physics/bike/handling_vars.h"
+#include "physics/bike/kv_bike.h"
 
 #include <cmath>
 #include <vector>
@@ -88,4 +89,8 @@ void UpdateSlipstreams(cRace& race)
     }
     race.mSlipstreams.resize(size_t(count));
     ComputeSlipstreams(bikes, race.mSlipstreams, SlipstreamShape());
+    // The physics turns the draft into less air drag on the next tick.
+    for (int i = 0; i < count; ++i)
+        if (KvBike* body = race.mBikes.Bike(i).mPhysicalBike.Body())
+            body->mSlipstreamWind = race.mSlipstreams[size_t(i)].mDraft;
 }

@@ -4,6 +4,7 @@
 
 #include "core/format.h"
 #include "data/game_tables.h"
+#include "physics/bike/kv_bike.h"
 #include "tweak/tweak.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr float kBendSpeed = 30.0f;     // m/s in the sharpest bend
 constexpr int kFirstWindowNode = 2;     // the window of nodes ahead that sets the limit
 constexpr int kLastWindowNode = 24;
 constexpr float kCurvatureScale = 7.0f;
+constexpr float kPitStartAhead = 3.0f; // units along the pit start point's direction
 
 struct sRollingStartTuning
 {
@@ -66,6 +68,21 @@ bool IsChampionshipCircuit(int trackId)
     const int first = FindTrackByIndex(0, GameType::Kv);
     const int last = FindTrackByIndex(17, GameType::Kv);
     return first != kNoTrack && last != kNoTrack && trackId >= first && trackId <= last;
+}
+
+// The bike at a place, facing along forward, upright and at rest, with its body placed there too.
+void StandAt(cRaceBike& bike, const Vector3& position, const Vector3& forward)
+{
+    sBikePose& pose = bike.mPose;
+    pose.mPosition = pose.mPreviousPosition = pose.mDisplayPosition = position;
+    pose.mForward = pose.mPhysicsForward = forward;
+    pose.mUp = pose.mPhysicsUp = Vector3(0.0f, 1.0f, 0.0f);
+    bike.mTracker = TrackSplineTracker(bike.mTracker.Spline());
+    bike.mTracker.Update(position);
+    bike.mPhysicalBike.AlignToTrack();
+    bike.mPhysicalBike.SettleOnGround();
+    bike.mPhysicalBike.ReadBack();
+    bike.mPhysicalBike.ReadBack();
 }
 
 } // namespace
@@ -120,18 +137,49 @@ void PlaceRollingStart(cRace& race, cRaceBike& bike)
     const TrackSpline& spline = race.mTrack.Spline();
     if (spline.Count() == 0)
         return;
-    const int node = RollingStartNode(spline, race.mTrackId, false);
+    const int node = RollingStartNode(spline, race.mTrackId, race.mTrack.Reversed());
     const sSplinePoint& point = spline.Point(node);
-    sBikePose& pose = bike.mPose;
-    pose.mPosition = pose.mPreviousPosition = point.mPosition;
-    pose.mForward = pose.mPhysicsForward = point.mForward;
-    pose.mUp = pose.mPhysicsUp = Vector3(0.0f, 1.0f, 0.0f);
-    bike.mTracker = TrackSplineTracker(spline);
-    bike.mTracker.Update(pose.mPosition);
+    const Vector3 forward = point.mForward * float(race.mTrack.Direction());
+    StandAt(bike, point.mPosition, forward);
     const float speed = RollingStartSpeedLimit(spline, node) * gRollingStart.mVelocityScale.Value();
-    // Velocities of the race bike are per step.
-    pose.mVelocity = point.mForward * (speed / 60.0f);
-    pose.mDisplacement = pose.mVelocity;
+    // Velocities of the race bike are per step, the body's per second.
+    bike.mPose.mVelocity = bike.mPose.mDisplacement = forward * (speed / 60.0f);
+    if (KvBike* body = bike.mPhysicalBike.Body())
+    {
+        body->mVelocity = body->mPrevVelocity = forward * speed;
+        body->mMomentum = forward * (body->mMass * speed);
+        body->mAngularMomentum = body->mAngularVelocity = Vector3(0.0f, 0.0f, 0.0f);
+    }
+    PlaceAtStart(bike.mProgress, race.mTrack.FromLine(bike.mTracker.LapPosition()), false, gRaceState.mFrame);
+}
+
+void PlacePitLaneStart(cRace& race, cRaceBike& bike)
+{
+    const sStartPoint& pit = race.mTrack.PitStart();
+    const Vector3 position = race.mTrack.FindGroundHeight(pit.mPosition + pit.mForward * kPitStartAhead);
+    StandAt(bike, position, pit.mForward);
+    bike.mPose.mVelocity = bike.mPose.mDisplacement = Vector3(0.0f, 0.0f, 0.0f);
+}
+
+void PlaceBikesAtStart(cRace& race)
+{
+    if (race.mBikes.Count() == 0)
+        return;
+    switch (ChooseStartPlacement(race.mTrackId))
+    {
+    case eStartPlacement::Grid: break;
+    case eStartPlacement::FirstRollingOthersSpread: PlaceRollingStart(race, race.mBikes.Bike(0)); break;
+    case eStartPlacement::FirstPitOthersSpread: PlacePitLaneStart(race, race.mBikes.Bike(0)); break;
+    case eStartPlacement::AllPitLane:
+        for (int i = 0; i < race.mBikes.Count(); ++i)
+            PlacePitLaneStart(race, race.mBikes.Bike(i));
+        break;
+    }
+}
+
+bool RollingStartAiDrives(const cRaceBike& bike)
+{
+    return gRollingStart.mAiControl.Value() && gGameSettings.mRollingStart.Value() && bike.mProgress.mLap == 1;
 }
 
 void PlaceFirstBikeForSession(cRace& race, cRaceBike& bike)
@@ -139,9 +187,16 @@ void PlaceFirstBikeForSession(cRace& race, cRaceBike& bike)
     const sGameSettings& game = gGameSettings;
     const eGameMode mode = game.Mode();
     const bool rolling = game.mRollingStart.Value();
+    // The progress is reset without start targets in qualifying, with them in practice and time trial;
+    // this build's progress record has no start targets, so both are the same reset.
     if ((mode == eGameMode::KvQualify || mode == eGameMode::TimeTrial) && rolling)
     {
+        bike.ResetRaceProgress();
         PlaceRollingStart(race, bike);
-        PlaceAtStart(bike.mProgress, bike.mTracker.LapPosition(), false, gRaceState.mFrame);
+    }
+    else if (mode == eGameMode::Practice && game.mPitLaneStart.Value())
+    {
+        bike.ResetRaceProgress();
+        PlacePitLaneStart(race, bike);
     }
 }

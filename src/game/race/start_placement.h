@@ -21,6 +21,16 @@ int RollingStartNode(const TrackSpline& spline, int trackId, bool reversed);
 /// Puts the bike at the rolling-start node, facing along the track and moving at the scaled limit.
 void PlaceRollingStart(cRace& race, cRaceBike& bike);
 
+/// With "rollingstart/03: AI Control", the computer rides a rolling start's first lap.
+bool RollingStartAiDrives(const cRaceBike& bike);
+
+/// The pit-lane start: at the track's pit start point of the race's direction, 3 units along it, on
+/// the ground, at rest.
+void PlacePitLaneStart(cRace& race, cRaceBike& bike);
+/// The race set-up's placement, after every bike stands on the grid: the first bike rolling or in the
+/// pit lane for a qualifying or practice session on a circuit, or every bike in the pit lane.
+void PlaceBikesAtStart(cRace& race);
+
 /// The racing phase's entry: the first bike's rolling or pit-lane start of a qualifying, practice or
 /// time-trial session.
 void PlaceFirstBikeForSession(cRace& race, cRaceBike& bike);

@@ -135,3 +135,22 @@ TEST_F(RaceTickTest, TheReportHashFollowsTheBikesState)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(SetRaceTrack, RenewsTheTracksInstancesAndStartPointsAndRefusesUnknownKeys)
+{
+    gGameSettings.mInstancesFile.SetText("challenges|one/instances.clg");
+    gGameSettings.mStartPointFile.SetText("challenges|one/start.clg");
+    ASSERT_TRUE(SetRaceTrack("brenmoor"));
+    EXPECT_STREQ(gGameSettings.mTrack.Text(), "brenmoor");
+    EXPECT_STREQ(gGameSettings.mInstancesFile.Text(), "track_archive|brenmoor/brenmoor.instances");
+    EXPECT_STREQ(gGameSettings.mStartPointFile.Text(), "");
+    EXPECT_FALSE(SetRaceTrack("nowhere"));
+    EXPECT_STREQ(gGameSettings.mTrack.Text(), "brenmoor");
+    gGameSettings.mTrack.SetText("");
+    gGameSettings.mInstancesFile.SetText("");
+}
+
+} // namespace

@@ -651,7 +651,7 @@ TEST_F(TrackReadback, TheMapCutsTheLapIntoSectionsAndDrawsEachAsAPiece)
         EXPECT_EQ(loader.ReadU32(), static_cast<uint32_t>(track.mGeometry.Count()));
         const uint32_t count = loader.ReadU32();
         EXPECT_GE(count, 15u);
-        EXPECT_LE(count, static_cast<uint32_t>(kMaxTrackSections));
+        EXPECT_LE(count, static_cast<uint32_t>(kMaxBuiltSections));
         // Every node lies in exactly one section, the last running across the line.
         std::vector<int> covered(static_cast<size_t>(track.mGeometry.Count()), 0);
         for (uint32_t j = 0; j < count; ++j)
