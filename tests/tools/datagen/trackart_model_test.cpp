@@ -305,7 +305,7 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
         if (const auto* g = std::get_if<sGeomRenderable>(&r))
         {
             EXPECT_TRUE(keys.count(g->mItems[0].mMaterialKey));
-            // The road faces up: its first triangle's winding agrees with its normal.
+            // The road faces up: seen from above its triangles run counter-clockwise.
             if (g->mItems[0].mMaterialKey != MaterialKeyOf("road"))
                 continue;
             const sVertexDataRecord& data = art.mModel.mVertexData[g->mDraw.mVertexData];
@@ -317,7 +317,7 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
                         &p[c], &data.mVertices[size_t(data.mIndices[g->mDraw.mFirstIndex + k + c]) * kMeshVertexStride],
                         12);
                 const Vector3 a = p[1] - p[0], b = p[2] - p[0];
-                EXPECT_GT(a.z * b.x - a.x * b.z, 0.0f) << "clockwise from above";
+                EXPECT_LT(a.z * b.x - a.x * b.z, 0.0f) << "counter-clockwise from above";
                 ++roadTriangles;
             }
         }

@@ -1,7 +1,7 @@
 // A track's big model and sky drawn by the real renderer on the OpenGL device (Mesa's software renderer)
 // through the models' material shaders, with the track's own textures and materials. The pictures land in
-// render_pictures/ for looking at; the test checks that the model reads whole and its objects reach the
-// screen.
+// render_pictures/ for looking at; the test checks that the road, the land and the sky all reach the screen
+// with the cull state the game sets, which only the right winding survives.
 
 #include "../../render/model/model_test_support.h"
 #include "../../render/render_test_support.h"
@@ -141,12 +141,18 @@ TEST(TrackArtRender, TheTrackAndItsSkyReachTheScreen)
         manager.Remove(&skyObject);
         const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
         RenderTest::SavePicture(pixels, (std::string("trackart_") + v.mName + ".png").c_str());
-        // The trackside objects reach the screen through the models' material shaders.
-        size_t painted = 0;
+        if (std::string(v.mName) != "chase")
+            continue;
+        // Nothing left of the clear colour: the sky covers the top, the road and land the bottom.
+        size_t cleared = 0;
         for (uint32_t y = 0; y < kHeight; y += 3)
             for (uint32_t x = 0; x < kWidth; x += 3)
-                painted += (pixels.At(x, y) & 0xFFFFFF) != 0xFF00FF;
-        EXPECT_GT(painted, size_t(kWidth * kHeight / 9 / 20)) << v.mName;
+                cleared += (pixels.At(x, y) & 0xFFFFFF) == 0xFF00FF;
+        EXPECT_LT(cleared, size_t(kWidth * kHeight / 9 / 100)) << "under one percent unpainted";
+        const uint32_t top = pixels.At(kWidth / 2, 4), road = pixels.At(kWidth / 2, kHeight - 6);
+        EXPECT_GT(top & 0xFF, (top >> 16) & 0xFF) << "the sky is blue above";
+        const int r = (road >> 16) & 0xFF, g = (road >> 8) & 0xFF, b = road & 0xFF;
+        EXPECT_LT(std::abs(r - g) + std::abs(g - b), 40) << "the road below is grey";
     }
 }
 
