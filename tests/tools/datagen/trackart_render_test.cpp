@@ -49,18 +49,20 @@ Matrix33 Looking(const Vector3& forward)
     return m;
 }
 
-TEST(TrackArtRender, TheTrackAndItsSkyReachTheScreen)
+/// Draws three views of a track; checks the chase view of the first.
+void DrawTrack(const std::string& folder, bool check)
 {
     std::unique_ptr<Gfx::IDevice> device;
     MakeTestGlDevice(kWidth, kHeight, device);
     if (!device)
         return;
     cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
-    const std::string* text = context.Read("tracks/ashford.track");
+    const std::string source = "tracks/" + folder + ".track";
+    const std::string* text = context.Read(source);
     ASSERT_NE(text, nullptr);
     cTrackGeometry track;
     sTrackFault fault;
-    ASSERT_TRUE(MakeTrackGeometry("tracks/ashford.track", *text, track, fault)) << fault.mReason;
+    ASSERT_TRUE(MakeTrackGeometry(source, *text, track, fault)) << fault.mReason;
     const TrackArt::sTheme* theme = TrackArt::FindTheme(context, track.Description().mTheme);
     ASSERT_NE(theme, nullptr);
     TrackArt::sTrackArt art;
@@ -140,8 +142,8 @@ TEST(TrackArtRender, TheTrackAndItsSkyReachTheScreen)
         manager.Remove(&trackObject);
         manager.Remove(&skyObject);
         const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
-        RenderTest::SavePicture(pixels, (std::string("trackart_") + v.mName + ".png").c_str());
-        if (std::string(v.mName) != "chase")
+        RenderTest::SavePicture(pixels, ("trackart_" + folder + "_" + v.mName + ".png").c_str());
+        if (!check || std::string(v.mName) != "chase")
             continue;
         // Nothing left of the clear colour: the sky covers the top, the road and land the bottom.
         size_t cleared = 0;
@@ -154,6 +156,14 @@ TEST(TrackArtRender, TheTrackAndItsSkyReachTheScreen)
         const int r = (road >> 16) & 0xFF, g = (road >> 8) & 0xFF, b = road & 0xFF;
         EXPECT_LT(std::abs(r - g) + std::abs(g - b), 40) << "the road below is grey";
     }
+}
+
+TEST(TrackArtRender, TheTrackAndItsSkyReachTheScreen)
+{
+    DrawTrack("ashford", true);
+    // A street course and a mountain one, for looking at.
+    DrawTrack("s_alder", false);
+    DrawTrack("elvaston", false);
 }
 
 } // namespace
