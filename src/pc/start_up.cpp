@@ -14,6 +14,7 @@
 #include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
+#include "pc/game_states.h"
 #include "pc/game_window.h"
 #include "pc/message_loop.h"
 #include "pc/process_exits.h"
@@ -200,6 +201,7 @@ void StartGameFlow()
     hooks.mUpdateControllers = &UpdateControllerPorts;
     hooks.mRequestScreenshot = &RequestScreenshot;
     GameStepRunner().SetHooks(hooks);
+    StartGameStates();
     ShowLegalScreens();
     // The time spent starting is not caught up.
     GameStepRunner().ResetGameTime();
@@ -282,7 +284,7 @@ int RunGame(int argc, const char* const* argv)
     StartGameFlow();
     sFrameSteps frame;
     frame.mRunFixedSteps = &RunFixedSteps;
-    frame.mDrawFrame = &DrawFrame;
+    frame.mDrawFrame = &DrawFrameAndShots;
     const int exitCode = RunMessageLoop(frame);
 
     TweakVar::StopConsole();

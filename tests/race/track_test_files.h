@@ -141,13 +141,14 @@ inline std::vector<uint8_t> CollisionFile(const std::vector<sCollTriangle>& tria
     return bytes;
 }
 
-/// Two triangles of ground at height y over the square of half-size h round the origin.
-inline std::vector<sCollTriangle> FlatGround(float y, float h)
+/// Two triangles of ground at height y over the square of half-size h round the origin; surface 2 is
+/// the track's tarmac.
+inline std::vector<sCollTriangle> FlatGround(float y, float h, uint32_t surface = 2)
 {
     std::vector<sCollTriangle> triangles(2);
     const Vector3 a(-h, y, -h), b(-h, y, h), c(h, y, h), d(h, y, -h);
-    EXPECT_TRUE(MakeCollTriangle(a, b, c, 0, triangles[0]));
-    EXPECT_TRUE(MakeCollTriangle(a, c, d, 0, triangles[1]));
+    EXPECT_TRUE(MakeCollTriangle(a, b, c, surface, triangles[0]));
+    EXPECT_TRUE(MakeCollTriangle(a, c, d, surface, triangles[1]));
     return triangles;
 }
 

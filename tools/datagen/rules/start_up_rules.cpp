@@ -7,6 +7,7 @@
 #include "rules/sound_rules.h"
 #include "rules/text_rules.h"
 #include "rules/video_rules.h"
+#include "trackart/trackart_rules.h"
 #include "tracks/track_rules.h"
 
 void AddStartUpProducts(std::vector<sProduct>& products)
@@ -16,6 +17,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddFontRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
+    AddTrackArtRules(archives);
     AddRenderProducts(products, archives);
     archives.AppendProducts(products);
     AddSoundProducts(products);

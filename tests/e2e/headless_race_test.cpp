@@ -1,0 +1,252 @@
+// Drives the real program through whole races without a window, as the test scripts and benchmarks do.
+#include "data/game_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
+const fs::path kData = fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
+
+// A direct start into a race: the phases that wait for a screen are off.
+const std::vector<std::string> kDirectStart = {
+    "main/start_mode=game",
+    "game/mode=quick_race",
+    "game/numlaps=1",
+    "game/phase/scenery=off",
+    "game/phase/prerace_cutscene=off",
+    "game/phase/starting_grid=off",
+    "game/phase/spin_camera=off",
+    "gamedata/bike/0/type=ai",
+    "gamedata/bike/1/type=ai",
+};
+
+struct sResult
+{
+    int mExit = -1; ///< -1: still running at the deadline (then killed)
+    std::string mStderr;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HeadlessRaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(kProgram)) << "build the korvan program first";
+        ASSERT_TRUE(fs::exists(kData / "default.global_regs")) << "build the game data first";
+        mRoot = fs::temp_directory_path() / ("korvan_e2e_" + std::to_string(getpid()) + "_" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot);
+    }
+    void TearDown() override { fs::remove_all(mRoot); }
+
+    sResult Run(std::vector<std::string> args, const fs::path& data = kData, int seconds = 120)
+    {
+        const fs::path home = mRoot / ("home" + std::to_string(mRuns++));
+        fs::create_directories(home);
+        const fs::path err = home / "stderr.txt";
+        args.insert(args.begin(), {"--headless", "--home=" + home.string(), "--data=" + data.string()});
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
+            std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(kProgram.c_str(), argv.data());
+            _exit(127);
+        }
+        sResult result;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (waitpid(pid, &status, WNOHANG) == pid)
+            {
+                result.mExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (result.mExit == -1)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        result.mStderr = ReadFile(err);
+        return result;
+    }
+
+    static std::vector<std::string> With(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), kDirectStart.begin(), kDirectStart.end());
+        return args;
+    }
+
+    // A copy of the game's data without its track files.
+    fs::path DataWithoutTracks()
+    {
+        const fs::path data = mRoot / "pcdata";
+        fs::create_directories(data);
+        for (const fs::directory_entry& entry : fs::directory_iterator(kData))
+            if (entry.path().filename() != "tracks")
+                fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
+        return data;
+    }
+
+    static bool HasTrack(const char* key) { return fs::exists(kData / "tracks" / (std::string(key) + ".ark")); }
+
+    // The game data may not yet hold every file a race reads (the program then names the file and
+    // exits 1): such a run says nothing about the race itself.
+    static std::string MissingRaceFile(const sResult& result)
+    {
+        std::smatch match;
+        if (result.mExit == 1 && std::regex_search(result.mStderr, match, std::regex("Read error \\d+: ([^\\n]+)")))
+            return match[1];
+        return "";
+    }
+
+    fs::path mRoot;
+    int mRuns = 0;
+};
+
+TEST_F(HeadlessRaceTest, WhatARaceCannotStartWithoutEndsWithExitCodeOneAndItsName)
+{
+    struct sCase
+    {
+        std::vector<std::string> mWords;
+        const char* mNamed;
+    };
+    const sCase cases[] = {
+        {{"game/track=nowhere"}, "unknown track \"nowhere\""},
+        {{"game/track=ashford", "gamedata/bike/0/type=off", "gamedata/bike/1/type=off"}, "no bike on the grid"},
+    };
+    for (const sCase& c : cases)
+    {
+        std::vector<std::string> words = c.mWords;
+        // The first assignment holds, so these go before the direct start's grid.
+        words.insert(words.end(), kDirectStart.begin(), kDirectStart.end());
+        const sResult result = Run(words);
+        EXPECT_EQ(result.mExit, 1) << result.mStderr;
+        EXPECT_NE(result.mStderr.find(c.mNamed), std::string::npos) << result.mStderr;
+    }
+}
+
+TEST_F(HeadlessRaceTest, ATrackWhoseFilesAreMissingIsNamedAndNeverRaced)
+{
+    const sResult result = Run(With({"game/track=ashford", "--quit-at=10"}), DataWithoutTracks());
+    EXPECT_EQ(result.mExit, 1) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("track_archive|ashford/ashford.spline"), std::string::npos) << result.mStderr;
+}
+
+TEST_F(HeadlessRaceTest, MalformedRunOptionsAreRefused)
+{
+    for (const char* option : {"--quit-at=soon", "--shot=12", "--then=nowhere", "--report="})
+    {
+        const sResult result = Run(With({"game/track=ashford", option}));
+        EXPECT_EQ(result.mExit, 1) << option;
+        EXPECT_NE(result.mStderr.find("korvan:"), std::string::npos) << result.mStderr;
+    }
+}
+
+TEST_F(HeadlessRaceTest, TheSameCommandLineGivesTheSameReportTwice)
+{
+    if (!HasTrack("ashford"))
+        GTEST_SKIP() << "the game data has no track files";
+    std::string hashes[2];
+    for (std::string& hash : hashes)
+    {
+        const fs::path report = mRoot / ("report" + std::to_string(mRuns) + ".json");
+        const sResult result = Run(With({"game/track=ashford", "--quit-at=600", "--report=" + report.string()}));
+        if (const std::string missing = MissingRaceFile(result); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
+        ASSERT_EQ(result.mExit, 0) << result.mStderr;
+        const std::string text = ReadFile(report);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(text, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << text;
+        hash = match[1];
+        EXPECT_NE(text.find("\"track\": \"ashford\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"race_frames\": 600"), std::string::npos) << text;
+        EXPECT_NE(text.find("\"slot\": 1"), std::string::npos) << text;
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
+{
+    if (!HasTrack("ashford") || !HasTrack("brenmoor"))
+        GTEST_SKIP() << "the game data has no track files";
+    const fs::path report = mRoot / "report.json";
+    // A one-lap race ends once every bike is home, or 30 s of race after the first finish.
+    const sResult result =
+        Run(With({"game/track=ashford", "game/fast=on", "--then=brenmoor", "--report=" + report.string()}), kData, 280);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
+}
+
+TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPlayers)
+{
+    const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    const char* const weathers[] = {"sunny", "cloudy", "rainy"};
+    const char* const modes[] = {"quick_race", "timetrial", "demo"};
+    constexpr int kFirstStreetTrack = 18;
+    for (int id = 0; id < kNoTrack; ++id)
+    {
+        const std::string key = TrackKey(id);
+        std::vector<std::string> words = {"game/track=" + key, "--quit-at=400",
+                                          std::string("game/mode=") + modes[id % 3],
+                                          std::string("cheats/reverse_track=") + (id % 2 ? "on" : "off")};
+        // Rain only on the circuits; street courses are raced dry.
+        words.push_back(std::string("game/weather=") + (id < kFirstStreetTrack ? weathers[id % 3] : "sunny"));
+        // One to four local players on the first slots, AI riders behind them.
+        const int humans = 1 + id % 4;
+        for (int slot = 0; slot < humans; ++slot)
+        {
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=human");
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/player_number=" + std::to_string(slot));
+        }
+        for (int slot = humans; slot < humans + 4; ++slot)
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
+        const fs::path report = mRoot / (key + ".json");
+        words.push_back("--report=" + report.string());
+        const sResult result = Run(With(words));
+        ASSERT_EQ(result.mExit, 0) << key << ": " << result.mStderr;
+        const std::string text = ReadFile(report);
+        EXPECT_NE(text.find("\"track\": \"" + key + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"race_frames\": 400"), std::string::npos) << key << ": " << text;
+    }
+}
+
+} // namespace
