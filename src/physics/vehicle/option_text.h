@@ -5,6 +5,10 @@
 // tokens of their own.
 #include "core/maths/vector3.h"
 #include "core/maths/vector4.h"
+#include "physics/vehicle/brake.h"
+#include "physics/vehicle/engine.h"
+#include "physics/vehicle/gearbox.h"
+#include "physics/wheel.h"
 
 #include <cstdint>
 
@@ -31,3 +35,15 @@ int ReadOptionVector4(sOptionCursor& cursor, Vector4& out);
 int ReadOptionList(sOptionCursor& cursor, float* out, int count, int capacity);
 /// Case-blind comparison of a keyword.
 bool IsOptionKeyword(const char* token, const char* keyword);
+
+/// Keyword readers shared by the vehicles' option texts: each reads the value of token when it is one
+/// of its keywords and answers whether it was. Counts are limited to their lists' capacities.
+bool ReadEngineOption(const char* token, sOptionCursor& cursor, sEngineSetup& engine);
+/// "NGEARS", "GEARRATIOS" (ratio, up-shift revs at blend 0, down-shift revs per gear), "GEARCHANGETIME",
+/// "GEARMULTIPLIER".
+bool ReadGearboxOption(const char* token, sOptionCursor& cursor, sGearboxSetup& gearbox);
+bool ReadBrakeOption(const char* token, sOptionCursor& cursor, sBrakeSetup& brake, const char* curveKeyword);
+/// The wheel keywords; the spin and lock rates only withRates.
+bool ReadWheelOption(const char* token, sOptionCursor& cursor, sWheelSetup& wheel, bool withRates);
+/// A token whose first two characters are "NP" (any case) skips the rest of its line.
+bool IsSkipLineKeyword(const char* token);
