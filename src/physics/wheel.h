@@ -119,6 +119,10 @@ public:
 
 protected:
     void UpdateWorldMount();
+    /// The suspension of the generic vehicles' wheels: off the ground the spring and damper gather into
+    /// force (a damper that would overshoot stops the motion instead); speed and extension then follow
+    /// it, with the pending push, within their limits.
+    void MoveFreeSuspension(float dt, float& force, float push);
     void ClearSummary();
 };
 

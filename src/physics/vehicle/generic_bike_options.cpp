@@ -79,12 +79,7 @@ sBikeOptions::sBikeOptions()
 
 int sBikeOptions::Parse(char* text, int)
 {
-    struct sFloat
-    {
-        const char* keyword;
-        float sBikeOptions::*field;
-    };
-    static const sFloat kFloats[] = {
+    static const sFloatKeyword<sBikeOptions> kFloats[] = {
         {"WIDTH", &sBikeOptions::mWidth},
         {"HEIGHT", &sBikeOptions::mHeight},
         {"LENGTH", &sBikeOptions::mLength},
@@ -149,14 +144,7 @@ int sBikeOptions::Parse(char* text, int)
             SkipOptionLine(c);
             continue;
         }
-        bool found = false;
-        for (const sFloat& f : kFloats)
-            if (IsOptionKeyword(token, f.keyword))
-            {
-                ReadOptionFloat(c, this->*f.field);
-                found = true;
-                break;
-            }
+        bool found = ReadFloatKeyword(token, c, *this, kFloats) || ReadBodyOption(token, c, mBody);
         for (int i = 0; i < 8 && !found; ++i)
             if (IsOptionKeyword(token, kRates[i]))
             {
@@ -167,13 +155,7 @@ int sBikeOptions::Parse(char* text, int)
             continue;
         sWheelSetup& ws = mWheels[wheel];
         sBrakeSetup& bs = mBrakes[wheel];
-        if (IsOptionKeyword(token, "MASS"))
-            ReadOptionFloat(c, mBody.mMass);
-        else if (IsOptionKeyword(token, "FRICTION"))
-            ReadOptionFloat(c, mBody.mFriction);
-        else if (IsOptionKeyword(token, "HARDNESS"))
-            ReadOptionFloat(c, mBody.mHardness);
-        else if (IsOptionKeyword(token, "NLEANANGLEBINS"))
+        if (IsOptionKeyword(token, "NLEANANGLEBINS"))
             ReadOptionInt(c, mLeanAngleBins);
         else if (IsOptionKeyword(token, "LEANANGLECURVE"))
             ReadCurve(c, mLeanAngleCurve, mLeanAngleBins, kMaxCurveSamples);
@@ -214,12 +196,7 @@ int sBikeOptions::Parse(char* text, int)
 
 int sBikeStuntOptions::Parse(char* text, int)
 {
-    struct sFloat
-    {
-        const char* keyword;
-        float sBikeStuntOptions::*field;
-    };
-    static const sFloat kFloats[] = {
+    static const sFloatKeyword<sBikeStuntOptions> kFloats[] = {
         {"ENGINEMAXREVS", &sBikeStuntOptions::mEngineMaxRevs},
         {"AIRMAXSIDESLIP", &sBikeStuntOptions::mAirMaxSideSlip},
         {"AIRLEANCORRECTIONFORCE", &sBikeStuntOptions::mAirLeanCorrectionForce},
@@ -264,12 +241,7 @@ int sBikeStuntOptions::Parse(char* text, int)
             ReadCurve(c, mTurboCurve, mTurboCurvePoints, kMaxTurboPoints);
             continue;
         }
-        for (const sFloat& f : kFloats)
-            if (IsOptionKeyword(token, f.keyword))
-            {
-                ReadOptionFloat(c, this->*f.field);
-                break;
-            }
+        ReadFloatKeyword(token, c, *this, kFloats);
     }
     return 0;
 }

@@ -46,20 +46,7 @@ void cBikeWheel::ProbeContact(float dt)
 {
     UpdateWorldMount();
     const cBike& bike = *mBike;
-    if (mOnGround == 0)
-    {
-        float d = mSuspensionSpeed * mDamping;
-        if ((mSuspensionSpeed < 0.0f && mSuspensionSpeed * mMass > d * dt) ||
-            (mSuspensionSpeed > 0.0f && mSuspensionSpeed * mMass < d * dt))
-        {
-            mSuspensionSpeed = 0.0f;
-            d = 0.0f;
-        }
-        mSuspensionForce -= mStiffness * mSuspension + d;
-    }
-    if (mMass != 0.0f)
-        mSuspensionSpeed = std::clamp(mSuspensionSpeed + mSuspensionForce / mMass * dt, -mMaxVel, mMaxVel);
-    mSuspension = std::clamp(mSuspension + dt * mSuspensionSpeed + mPush, mMinPos, mMaxPos);
+    MoveFreeSuspension(dt, mSuspensionForce, mPush);
 
     const float ratio = bike.WheelGearRatio();
     const float gearSpin = mRadius != 0.0f && ratio != 0.0f

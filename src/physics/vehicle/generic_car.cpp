@@ -415,20 +415,7 @@ void cCarWheel::ProbeContact(float dt)
         return;
     UpdateWorldMount();
     const cCar& car = *mCar;
-    if (mOnGround == 0)
-    {
-        float d = mSuspensionSpeed * mDamping;
-        if ((mSuspensionSpeed < 0.0f && mSuspensionSpeed * mMass > d * dt) ||
-            (mSuspensionSpeed > 0.0f && mSuspensionSpeed * mMass < d * dt))
-        {
-            mSuspensionSpeed = 0.0f;
-            d = 0.0f;
-        }
-        mSuspensionForce -= mStiffness * mSuspension + d;
-    }
-    if (mMass != 0.0f)
-        mSuspensionSpeed = std::clamp(mSuspensionSpeed + mSuspensionForce / mMass * dt, -mMaxVel, mMaxVel);
-    mSuspension = std::clamp(mSuspension + dt * mSuspensionSpeed + mPush, mMinPos, mMaxPos);
+    MoveFreeSuspension(dt, mSuspensionForce, mPush);
 
     const float r = car.mGearbox.GetGearRatio(car.mGearbox.mGear);
     const float v = car.mGroundVelocity.z;

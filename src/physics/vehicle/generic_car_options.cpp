@@ -69,12 +69,7 @@ sCarOptions::sCarOptions()
 
 int sCarOptions::Parse(char* text, int)
 {
-    struct sFloat
-    {
-        const char* keyword;
-        float sCarOptions::*field;
-    };
-    static const sFloat kFloats[] = {
+    static const sFloatKeyword<sCarOptions> kFloats[] = {
         {"WIDTH", &sCarOptions::mWidth},
         {"HEIGHT", &sCarOptions::mHeight},
         {"LENGTH", &sCarOptions::mLength},
@@ -153,14 +148,7 @@ int sCarOptions::Parse(char* text, int)
             SkipOptionLine(c);
             continue;
         }
-        bool found = false;
-        for (const sFloat& f : kFloats)
-            if (IsOptionKeyword(token, f.keyword))
-            {
-                ReadOptionFloat(c, this->*f.field);
-                found = true;
-                break;
-            }
+        bool found = ReadFloatKeyword(token, c, *this, kFloats) || ReadBodyOption(token, c, mBody);
         for (const sPair& p : kPairs)
             if (!found && IsOptionKeyword(token, p.keyword))
             {
@@ -185,13 +173,7 @@ int sCarOptions::Parse(char* text, int)
         if (found)
             continue;
         sWheelSetup& ws = mWheels[wheel];
-        if (IsOptionKeyword(token, "MASS"))
-            ReadOptionFloat(c, mBody.mMass);
-        else if (IsOptionKeyword(token, "FRICTION"))
-            ReadOptionFloat(c, mBody.mFriction);
-        else if (IsOptionKeyword(token, "HARDNESS"))
-            ReadOptionFloat(c, mBody.mHardness);
-        else if (IsOptionKeyword(token, "RESISTANCE"))
+        if (IsOptionKeyword(token, "RESISTANCE"))
             ReadOptionVector(c, mBody.mResistance);
         else if (IsOptionKeyword(token, "ANGRESISTANCE"))
             ReadOptionVector(c, mBody.mAngResistance);

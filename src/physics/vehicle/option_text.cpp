@@ -241,6 +241,13 @@ bool ReadWheelOption(const char* token, sOptionCursor& c, sWheelSetup& w, bool w
     return true;
 }
 
+bool ReadBodyOption(const char* token, sOptionCursor& c, sBodySetup& body)
+{
+    static const sFloatKeyword<sBodySetup> kFloats[] = {
+        {"MASS", &sBodySetup::mMass}, {"FRICTION", &sBodySetup::mFriction}, {"HARDNESS", &sBodySetup::mHardness}};
+    return ReadFloatKeyword(token, c, body, kFloats);
+}
+
 bool IsSkipLineKeyword(const char* token)
 {
     return (token[0] == 'N' || token[0] == 'n') && (token[1] == 'P' || token[1] == 'p');
