@@ -66,6 +66,17 @@ void cWheel::MoveFreeSuspension(float dt, float& force, float push)
     mSuspension = std::clamp(mSuspension + dt * mSuspensionSpeed + push, mMinPos, mMaxPos);
 }
 
+void cWheel::TakeGroundContact(const cBodyCollInfo& g, const Vector3& bodyPosition)
+{
+    mGroundNormal = g.mNormal;
+    mGroundPlane = g.mPlaneValue;
+    mGroundPoint = bodyPosition + g.mPoint + g.mNormal * g.mDepth;
+    mGroundFriction = g.mFriction;
+    mSurface = g.mSurface;
+    mSurfaceAttribute = g.mSurfaceAttribute;
+    mGroundDepth = g.mDepth;
+}
+
 void cWheel::UpdateWorldMount()
 {
     const cBody& body = mVehicle->WheelBody();

@@ -147,13 +147,7 @@ void cBikeWheel::Step(float dt)
     }
     const cBodyCollInfo& g = chosen->mContact;
     mAirTime = 0.0f;
-    mGroundNormal = g.mNormal;
-    mGroundPlane = g.mPlaneValue;
-    mGroundPoint = bike.mPosition + g.mPoint + g.mNormal * g.mDepth;
-    mGroundFriction = g.mFriction;
-    mSurface = g.mSurface;
-    mSurfaceAttribute = g.mSurfaceAttribute;
-    mGroundDepth = g.mDepth;
+    TakeGroundContact(g, bike.mPosition);
     mSurfaceFactor = SurfaceRecord(mSurface).mDrag * PhysicsDragScale();
     if (mSurfaceAttribute != 0)
     {

@@ -504,13 +504,7 @@ void cCarWheel::Step(float dt)
     }
     const cBodyCollInfo& g = chosen->mContact;
     mAirTime = 0.0f;
-    mGroundNormal = g.mNormal;
-    mGroundPlane = g.mPlaneValue;
-    mGroundPoint = car.mPosition + g.mPoint + g.mNormal * g.mDepth;
-    mGroundFriction = g.mFriction;
-    mSurface = g.mSurface;
-    mSurfaceAttribute = g.mSurfaceAttribute;
-    mGroundDepth = g.mDepth;
+    TakeGroundContact(g, car.mPosition);
     mSurfaceFactor = mSurface != 0 ? SurfaceRecord(mSurface).mDrag * PhysicsDragScale() : 1.0f;
     if (mSurfaceAttribute != 0)
     {
