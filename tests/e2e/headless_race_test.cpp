@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +213,72 @@ TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
+}
+
+// A copy of the game's data (hard links, so cheap) in which one file is removed, cut in half or noise.
+enum class eDamage
+{
+    Removed,
+    Halved,
+    Noise
+};
+
+fs::path DamagedData(const fs::path& root, const fs::path& file, eDamage damage)
+{
+    const fs::path data = root / "pcdata";
+    fs::remove_all(data);
+    fs::copy(kData, data, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const fs::path target = data / fs::relative(file, kData);
+    const std::string bytes = ReadFile(target);
+    fs::remove(target); // never write through the link into the real data
+    if (damage == eDamage::Removed)
+        return data;
+    std::string written = bytes.substr(0, bytes.size() / 2);
+    if (damage == eDamage::Noise)
+    {
+        uint32_t state = 12345;
+        written.assign(bytes.size(), 0);
+        for (char& c : written)
+            c = char((state = state * 1664525u + 1013904223u) >> 24);
+    }
+    std::ofstream(target, std::ios::binary) << written;
+    return data;
+}
+
+TEST_F(HeadlessRaceTest, ADamagedDataFileIsNamedOrDoneWithoutNeverASignalOrAHang)
+{
+    const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    // One file of each kind that a race start reads.
+    std::vector<fs::path> files;
+    std::vector<std::string> kinds;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kData))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string kind = entry.path().extension().string();
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+            continue;
+        kinds.push_back(kind);
+        files.push_back(entry.path());
+    }
+    files.push_back(kData / "tracks" / "ashford.ark"); // the race's own track
+    for (const fs::path& file : files)
+    {
+        for (eDamage damage : {eDamage::Removed, eDamage::Halved, eDamage::Noise})
+        {
+            const fs::path data = DamagedData(mRoot, file, damage);
+            const sResult result = Run(With({"game/track=ashford", "--quit-at=120"}), data, 60);
+            const std::string what = file.filename().string() + " (damage " + std::to_string(int(damage)) + "): ";
+            ASSERT_TRUE(result.mExit == 0 || result.mExit == 1) << what << "exit " << result.mExit << "\n"
+                                                                << result.mStderr;
+            if (result.mExit == 1)
+            {
+                EXPECT_NE(result.mStderr.find(file.stem().string()), std::string::npos) << what << result.mStderr;
+            }
+        }
+    }
 }
 
 TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPlayers)
