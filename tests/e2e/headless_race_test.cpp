@@ -1,117 +1,18 @@
 // Drives the real program through whole races without a window, as the test scripts and benchmarks do.
+#include "race_program.h"
+
 #include "data/game_tables.h"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace
 {
 
-namespace fs = std::filesystem;
+using namespace KorvanTest;
 
-const std::string kProgram = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
-const fs::path kData = fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
-
-// A direct start into a race: the phases that wait for a screen are off.
-const std::vector<std::string> kDirectStart = {
-    "main/start_mode=game",
-    "game/mode=quick_race",
-    "game/numlaps=1",
-    "game/phase/scenery=off",
-    "game/phase/prerace_cutscene=off",
-    "game/phase/starting_grid=off",
-    "game/phase/spin_camera=off",
-    "gamedata/bike/0/type=ai",
-    "gamedata/bike/1/type=ai",
-};
-
-struct sResult
-{
-    int mExit = -1; ///< -1: still running at the deadline (then killed)
-    std::string mStderr;
-};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class HeadlessRaceTest : public ::testing::Test
+class HeadlessRaceTest : public cRaceProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::exists(kProgram)) << "build the korvan program first";
-        ASSERT_TRUE(fs::exists(kData / "default.global_regs")) << "build the game data first";
-        mRoot = fs::temp_directory_path() / ("korvan_e2e_" + std::to_string(getpid()) + "_" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot);
-    }
-    void TearDown() override { fs::remove_all(mRoot); }
-
-    sResult Run(std::vector<std::string> args, const fs::path& data = kData, int seconds = 120)
-    {
-        const fs::path home = mRoot / ("home" + std::to_string(mRuns++));
-        fs::create_directories(home);
-        const fs::path err = home / "stderr.txt";
-        args.insert(args.begin(), {"--headless", "--home=" + home.string(), "--data=" + data.string()});
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 2);
-            std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(kProgram.c_str(), argv.data());
-            _exit(127);
-        }
-        sResult result;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (waitpid(pid, &status, WNOHANG) == pid)
-            {
-                result.mExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (result.mExit == -1)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        result.mStderr = ReadFile(err);
-        return result;
-    }
-
-    static std::vector<std::string> With(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), kDirectStart.begin(), kDirectStart.end());
-        return args;
-    }
-
     // A copy of the game's data without its track files.
     fs::path DataWithoutTracks()
     {
@@ -124,19 +25,6 @@ protected:
     }
 
     static bool HasTrack(const char* key) { return fs::exists(kData / "tracks" / (std::string(key) + ".ark")); }
-
-    // The game data may not yet hold every file a race reads (the program then names the file and
-    // exits 1): such a run says nothing about the race itself.
-    static std::string MissingRaceFile(const sResult& result)
-    {
-        std::smatch match;
-        if (result.mExit == 1 && std::regex_search(result.mStderr, match, std::regex("Read error \\d+: ([^\\n]+)")))
-            return match[1];
-        return "";
-    }
-
-    fs::path mRoot;
-    int mRuns = 0;
 };
 
 TEST_F(HeadlessRaceTest, WhatARaceCannotStartWithoutEndsWithExitCodeOneAndItsName)
