@@ -2,11 +2,13 @@
 
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
+#include "rules/design_data_rules.h"
 #include "rules/render_rules.h"
 #include "rules/script_rules.h"
 #include "rules/sound_rules.h"
 #include "rules/text_rules.h"
 #include "rules/video_rules.h"
+#include "trackart/trackart_rules.h"
 #include "tracks/track_rules.h"
 
 void AddStartUpProducts(std::vector<sProduct>& products)
@@ -16,6 +18,8 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddFontRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
+    AddDesignDataRules(archives);
+    AddTrackArtRules(archives);
     AddRenderProducts(products, archives);
     archives.AppendProducts(products);
     AddSoundProducts(products);
