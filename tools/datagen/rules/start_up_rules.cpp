@@ -1,5 +1,6 @@
 #include "rules/start_up_rules.h"
 
+#include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/render_rules.h"
@@ -16,6 +17,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddFontRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
+    AddBikeRules(archives);
     AddRenderProducts(products, archives);
     archives.AppendProducts(products);
     AddSoundProducts(products);
