@@ -119,7 +119,7 @@ std::array<Matrix43, kBikePartCount> BikePartFrames(const sBikeRig& rig, const s
     Matrix43& forks = frames[size_t(eBikePart::Forks)];
     forks = steering;
     forks.Translation() = rig.mSteeringHead;
-    const float travel = std::clamp(Vector3Dot(front - rig.mWheelCentre[0], axis), -kForkTravelIn, kForkTravelOut);
+    const float travel = std::clamp(Vector3Dot(front - rig.mWheelCentre[0], axis), -kForkTravelOut, kForkTravelIn);
     const Vector3 frontOffset = rig.mWheelCentre[0] - rig.mSteeringHead + axis * travel;
     Matrix43& frontWheel = frames[size_t(eBikePart::FrontWheel)];
     frontWheel.SetRotationX(pose.mWheelAngle[0]);

@@ -71,7 +71,7 @@ void Across(const Vector3& axis, Vector3& s, Vector3& t)
 }
 
 /// A tube from a to b, radius ra to rb, with end caps.
-void Tube(sMeshGroup& g, const Vector3& a, const Vector3& b, float ra, float rb, int sides, bool caps = true)
+void Tube(sMeshGroup& g, const Vector3& a, const Vector3& b, float ra, float rb, int sides, bool caps)
 {
     const Vector3 axis = Unit(b - a);
     Vector3 s, t;
@@ -159,7 +159,7 @@ std::vector<sStation> Smooth(const std::vector<sStation>& in, int extra)
 /// A rounded panel lofted through the stations; u runs round the section from the bottom (0) by the
 /// right side (0.25), the top (0.5) and the left side (0.75); v runs from v0 at the first station to
 /// v1 at the last. Both ends are closed.
-void Loft(sMeshGroup& g, const std::vector<sStation>& stations, int sides, float v0, float v1)
+void Loft(sMeshGroup& g, const std::vector<sStation>& stations, int sides, float v0, float v1, bool caps)
 {
     const size_t n = stations.size();
     if (n < 2)
@@ -167,7 +167,7 @@ void Loft(sMeshGroup& g, const std::vector<sStation>& stations, int sides, float
     const auto point = [](const sStation& s, float u) {
         const float a = 2.0f * kPi * u - 0.5f * kPi;
         const float c = std::cos(a), sn = std::sin(a);
-        const float e = 0.7f; // below 1 squares the section a little
+        const float e = 0.55f; // below 1 squares the section
         const float mid = 0.5f * (s.mTop + s.mBottom), half = 0.5f * (s.mTop - s.mBottom);
         return Vector3(s.mHalfWidth * std::copysign(std::pow(std::fabs(c), e), c),
                        mid + half * std::copysign(std::pow(std::fabs(sn), e), sn), s.mZ);
@@ -198,7 +198,7 @@ void Loft(sMeshGroup& g, const std::vector<sStation>& stations, int sides, float
             const uint32_t a = first + uint32_t(i) * ring + uint32_t(k);
             FaceQuad(g, a, a + 1, a + ring + 1, a + ring);
         }
-    for (int end = 0; end < 2; ++end)
+    for (int end = 0; end < (caps ? 2 : 0); ++end)
     {
         const sStation& s = stations[end ? n - 1 : 0];
         const sStation& inner = stations[end ? n - 2 : 1];
@@ -216,8 +216,11 @@ void Loft(sMeshGroup& g, const std::vector<sStation>& stations, int sides, float
 struct sDetail
 {
     int mPanelSides, mPanelExtra, mTubeSides, mTyreAround, mTyreAcross, mDiscSides;
+    bool mCaps;       ///< Tubes closed at their ends
+    bool mSmallParts; ///< Pegs, grips, lamps, spokes, engine covers
 };
-constexpr sDetail kDetail[3] = {{20, 3, 10, 30, 8, 24}, {12, 1, 6, 18, 5, 14}, {6, 0, 4, 10, 3, 8}};
+constexpr sDetail kDetail[3] = {
+    {16, 2, 8, 24, 7, 18, true, true}, {10, 0, 5, 12, 4, 8, false, true}, {6, 0, 3, 9, 2, 6, false, false}};
 
 struct sGroups
 {
@@ -253,15 +256,16 @@ Vector3 Pivot(const sBikeShape& s)
 
 void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
 {
-    Loft(g["paint"], Smooth(s.mFairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f);
-    Loft(g["paint"], Smooth(s.mTank, d.mPanelExtra), d.mPanelSides, 0.5f, 0.75f);
-    Loft(g["paint"], Smooth(s.mTail, d.mPanelExtra), d.mPanelSides, 0.75f, 1.0f);
+    Loft(g["paint"], Smooth(s.mFairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f, true);
+    Loft(g["paint"], Smooth(s.mTank, d.mPanelExtra), d.mPanelSides, 0.5f, 0.75f, d.mSmallParts);
+    Loft(g["paint"], Smooth(s.mTail, d.mPanelExtra), d.mPanelSides, 0.75f, 1.0f, true);
     // The seat pad on the tail's front and the rider's knee scoops either side of the tank.
     const sStation& seatFront = s.mTail.front();
     std::vector<sStation> seat = {{seatFront.mZ + 0.04f, seatFront.mTop - 0.05f, seatFront.mTop + 0.035f, 0.13f},
                                   {seatFront.mZ - 0.22f, seatFront.mTop - 0.03f, seatFront.mTop + 0.045f, 0.12f},
                                   {seatFront.mZ - 0.30f, seatFront.mTop - 0.02f, seatFront.mTop + 0.03f, 0.09f}};
-    Loft(g["dark"], Smooth(seat, d.mPanelExtra > 0 ? 1 : 0), std::max(6, d.mPanelSides / 2), 0, 1);
+    if (d.mSmallParts)
+        Loft(g["dark"], Smooth(seat, d.mPanelExtra > 0 ? 1 : 0), std::max(6, d.mPanelSides / 2), 0, 1, true);
 
     // The screen: a curved sheet over the nose.
     const float* sc = s.mScreen;
@@ -290,27 +294,30 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
     for (float side : {-1.0f, 1.0f})
     {
         Tube(g["frame"], head + Vector3(side * 0.05f, -0.02f, -0.03f), pivot + Vector3(side * 0.13f, 0.12f, 0.0f),
-             0.035f, 0.03f, d.mTubeSides);
+             0.035f, 0.03f, d.mTubeSides, d.mCaps);
         Tube(g["frame"], pivot + Vector3(side * 0.13f, 0.12f, 0.0f), pivot + Vector3(side * 0.13f, -0.06f, 0.02f),
-             0.03f, 0.03f, d.mTubeSides);
+             0.03f, 0.03f, d.mTubeSides, d.mCaps);
         // Foot pegs.
-        Tube(g["chrome"], pivot + Vector3(side * 0.14f, -0.03f, -0.14f), pivot + Vector3(side * 0.24f, -0.02f, -0.15f),
-             0.012f, 0.012f, std::max(4, d.mTubeSides / 2));
+        if (d.mSmallParts)
+            Tube(g["chrome"], pivot + Vector3(side * 0.14f, -0.03f, -0.14f),
+                 pivot + Vector3(side * 0.24f, -0.02f, -0.15f), 0.012f, 0.012f, std::max(3, d.mTubeSides / 2), d.mCaps);
     }
     const float engineZ = 0.5f * (head.z + pivot.z);
     Block(g["dark"], {0.0f, 0.40f, engineZ}, {0.16f, 0.17f, 0.22f});
     Block(g["frame"], {0.0f, 0.20f, engineZ + 0.02f}, {0.13f, 0.06f, 0.18f});
-    if (d.mPanelExtra > 0)
+    if (d.mSmallParts)
         for (float side : {-1.0f, 1.0f})
             Tube(g["frame"], {side * 0.165f, 0.36f, engineZ - 0.02f}, {side * 0.19f, 0.36f, engineZ - 0.02f}, 0.09f,
-                 0.08f, d.mTubeSides + 2);
+                 0.08f, d.mTubeSides + 2, d.mCaps);
     // The exhaust: a header under the engine and the silencer.
     const float* ex = s.mExhaust;
     const Vector3 exFront(0.14f, ex[1], ex[0]), exBack(0.16f, ex[3], ex[2]);
     Tube(g["chrome"], {0.06f, 0.16f, engineZ + 0.1f}, exFront, 0.025f, 0.03f, d.mTubeSides, false);
-    Tube(g["chrome"], exFront, exBack, ex[4], ex[4] * 0.85f, d.mTubeSides + 2);
-    Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.02f, ex[4] * 0.7f, ex[4] * 0.6f, d.mTubeSides);
+    Tube(g["chrome"], exFront, exBack, ex[4], ex[4] * 0.85f, d.mTubeSides + 2, d.mCaps);
+    Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.02f, ex[4] * 0.7f, ex[4] * 0.6f, d.mTubeSides, d.mCaps);
     // Head lamps on the nose and a tail lamp.
+    if (!d.mSmallParts)
+        return;
     const sStation& nose = s.mFairing[std::min<size_t>(1, s.mFairing.size() - 1)];
     for (float side : {-1.0f, 1.0f})
         Block(g["lamp"], {side * nose.mHalfWidth * 0.45f, 0.5f * (nose.mTop + nose.mBottom), nose.mZ + 0.012f},
@@ -330,18 +337,20 @@ void BuildForks(const sBikeShape& s, const sDetail& d, sGroups& g)
     for (float side : {-1.0f, 1.0f})
     {
         const Vector3 x = across * (side * spread);
-        Tube(g["chrome"], x + axis * 0.07f, x - axis * (length * 0.55f), 0.026f, 0.026f, d.mTubeSides);
-        Tube(g["gold"], x - axis * (length * 0.5f), x - axis * length, 0.034f, 0.032f, d.mTubeSides);
+        Tube(g["chrome"], x + axis * 0.07f, x - axis * (length * 0.55f), 0.026f, 0.026f, d.mTubeSides, d.mCaps);
+        Tube(g["gold"], x - axis * (length * 0.5f), x - axis * length, 0.034f, 0.032f, d.mTubeSides, d.mCaps);
         // Clip-on bars and their grips.
         const Vector3 barRoot = x + axis * 0.02f + back * 0.03f;
         const Vector3 barEnd = across * (side * 0.34f) + axis * -0.01f + back * 0.09f;
-        Tube(g["frame"], barRoot, barEnd, 0.012f, 0.012f, std::max(4, d.mTubeSides / 2));
-        Tube(g["dark"], barEnd - (barEnd - barRoot) * 0.35f, barEnd + (barEnd - barRoot) * 0.05f, 0.017f, 0.017f,
-             std::max(4, d.mTubeSides / 2));
+        Tube(g["frame"], barRoot, barEnd, 0.012f, 0.012f, std::max(3, d.mTubeSides / 2), d.mCaps);
+        if (d.mSmallParts)
+            Tube(g["dark"], barEnd - (barEnd - barRoot) * 0.35f, barEnd + (barEnd - barRoot) * 0.05f, 0.017f, 0.017f,
+                 std::max(3, d.mTubeSides / 2), d.mCaps);
     }
     // The triple clamps and the clocks the rider sees.
     Block(g["frame"], axis * 0.06f, across, axis, back, {spread + 0.035f, 0.015f, 0.045f});
-    Block(g["frame"], axis * -0.12f, across, axis, back, {spread + 0.035f, 0.025f, 0.05f});
+    if (d.mSmallParts)
+        Block(g["frame"], axis * -0.12f, across, axis, back, {spread + 0.035f, 0.025f, 0.05f});
     Block(g["clocks"], axis * 0.14f + back * -0.02f, across, Unit(axis + back * 0.6f), Unit(back - axis * 0.6f),
           {0.09f, 0.006f, 0.05f});
     // The front mudguard over the tyre.
@@ -354,7 +363,8 @@ void BuildForks(const sBikeShape& s, const sDetail& d, sGroups& g)
         guard.push_back({axle.z + std::sin(a) * r, axle.y + std::cos(a) * r - 0.012f, axle.y + std::cos(a) * r + 0.012f,
                          0.5f * s.mTyreWidth[0] + 0.01f});
     }
-    Loft(g["paint"], guard, std::max(6, d.mPanelSides / 2), 0.02f, 0.06f);
+    if (d.mSmallParts)
+        Loft(g["paint"], guard, std::max(6, d.mPanelSides / 2), 0.02f, 0.06f, true);
 }
 
 void BuildWheel(const sBikeShape& s, int w, const sDetail& d, sGroups& g)
@@ -388,8 +398,8 @@ void BuildWheel(const sBikeShape& s, int w, const sDetail& d, sGroups& g)
     // The rim, its spokes and hub.
     const float rim = middle - bulge * 0.75f;
     Tube(g["rim"], {-half * 0.8f, 0, 0}, {half * 0.8f, 0, 0}, rim, rim, d.mDiscSides, false);
-    Tube(g["rim"], {-half * 0.5f, 0, 0}, {half * 0.5f, 0, 0}, 0.045f, 0.045f, d.mTubeSides);
-    const int spokes = d.mPanelExtra > 0 ? 5 : 3;
+    Tube(g["rim"], {-half * 0.5f, 0, 0}, {half * 0.5f, 0, 0}, 0.045f, 0.045f, d.mTubeSides, d.mCaps);
+    const int spokes = d.mSmallParts ? 5 : 0;
     for (int k = 0; k < spokes; ++k)
     {
         const float a = 2.0f * kPi * float(k) / float(spokes);
@@ -400,7 +410,7 @@ void BuildWheel(const sBikeShape& s, int w, const sDetail& d, sGroups& g)
     // Brake discs: two at the front, one at the back.
     const float discOuter = w == 0 ? rim * 0.92f : rim * 0.62f, discInner = discOuter * 0.62f;
     for (float x : w == 0 ? std::vector<float>{-half - 0.012f, half + 0.012f} : std::vector<float>{-half - 0.012f})
-        for (float face : {-1.0f, 1.0f})
+        for (float face : d.mSmallParts ? std::vector<float>{-1.0f, 1.0f} : std::vector<float>{x < 0 ? -1.0f : 1.0f})
         {
             sMeshGroup& disc = g["disc"];
             const uint32_t base = uint32_t(disc.mVertices.size());
@@ -424,11 +434,12 @@ void BuildSwingArm(const sBikeShape& s, const sDetail& d, sGroups& g)
     const float spread = 0.5f * s.mTyreWidth[1] + 0.04f;
     for (float side : {-1.0f, 1.0f})
         Tube(g["frame"], {side * spread, 0, 0}, toAxle + Vector3(side * spread, 0, 0), 0.04f, 0.026f,
-             std::max(4, d.mTubeSides - 2));
-    Tube(g["frame"], {-spread, 0, 0}, {spread, 0, 0}, 0.035f, 0.035f, std::max(4, d.mTubeSides - 2));
+             std::max(3, d.mTubeSides - 2), d.mCaps);
+    Tube(g["frame"], {-spread, 0, 0}, {spread, 0, 0}, 0.035f, 0.035f, std::max(3, d.mTubeSides - 2), d.mCaps);
     // The shock and the chain guard.
-    Tube(g["gold"], {0, 0.02f, 0.02f}, {0, 0.30f, 0.06f}, 0.03f, 0.022f, std::max(4, d.mTubeSides - 2));
-    Block(g["dark"], toAxle * 0.55f + Vector3(spread + 0.01f, 0.05f, 0), {0.005f, 0.03f, 0.18f});
+    Tube(g["gold"], {0, 0.02f, 0.02f}, {0, 0.30f, 0.06f}, 0.03f, 0.022f, std::max(3, d.mTubeSides - 2), d.mCaps);
+    if (d.mSmallParts)
+        Block(g["dark"], toAxle * 0.55f + Vector3(spread + 0.01f, 0.05f, 0), {0.005f, 0.03f, 0.18f});
 }
 
 struct sMaterialLine
@@ -697,7 +708,7 @@ sRgbaImage PaintImage(const float base[3], const float stripe[3], int number)
     constexpr uint32_t kSize = 256;
     sRgbaImage image(kSize, kSize);
     sPainter painter{image};
-    const float white[3] = {0.96f, 0.96f, 0.96f}, black[3] = {0.05f, 0.05f, 0.06f};
+    const float white[3] = {0.96f, 0.96f, 0.96f}, black[3] = {0.05f, 0.05f, 0.06f}, lamp[3] = {1.0f, 1.0f, 0.88f};
     for (uint32_t y = 0; y < kSize; ++y)
         for (uint32_t x = 0; x < kSize; ++x)
         {
@@ -714,6 +725,15 @@ sRgbaImage PaintImage(const float base[3], const float stripe[3], int number)
                 c = black;
             painter.Set(int(x), int(y), c);
         }
+    // Head lamps either side of a dark intake at the nose.
+    for (float cu : {0.40f, 0.60f})
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -14; dx <= 14; ++dx)
+                if (float(dx * dx) / 196.0f + float(dy * dy) / 64.0f <= 1.0f)
+                    painter.Set(int(cu * kSize) + dx, int(0.05f * kSize) + dy, lamp);
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -9; dx <= 9; ++dx)
+            painter.Set(int(0.5f * kSize) + dx, int(0.03f * kSize) + dy, black);
     // Invented sponsor marks: a chevron badge on the tank's sides.
     for (float cu : {0.29f, 0.71f})
         for (int i = 0; i < 16; ++i)
@@ -729,8 +749,8 @@ sRgbaImage PaintImage(const float base[3], const float stripe[3], int number)
         {
             float mU, mV, mSize;
             bool mRight;
-        } panels[] = {{0.27f, 0.26f, 34.0f, true},
-                      {0.73f, 0.26f, 34.0f, false},
+        } panels[] = {{0.27f, 0.33f, 32.0f, true},
+                      {0.73f, 0.33f, 32.0f, false},
                       {0.30f, 0.86f, 18.0f, true},
                       {0.70f, 0.86f, 18.0f, false}};
         for (const auto& p : panels)

@@ -39,7 +39,7 @@ struct sBikeShape
 bool ParseBikeShape(const std::string& text, sBikeShape& shape, int& line, std::string& reason);
 
 /// Triangles per level of detail are kept near these, whole bike.
-constexpr std::array<int, 3> kTriangleTargets = {3000, 1000, 300};
+constexpr std::array<int, 3> kTriangleTargets = {3000, 1000, 400};
 
 enum class ePart
 {
