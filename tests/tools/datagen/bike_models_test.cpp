@@ -114,6 +114,15 @@ TEST(BikeShapes, ABadDescriptionIsRefusedWithItsLineAndReason)
     }
 }
 
+TEST(BikeShapes, ABadDescriptionStopsTheBuildNamingItsFile)
+{
+    cDatagenWorkspace work;
+    work.EditAsset("bikes/ex.bike", "rake 25", "rake steep");
+    const sDatagenRun run = work.Run();
+    EXPECT_NE(run.mExitCode, 0);
+    EXPECT_NE(run.mErrors.find("assets/bikes/ex.bike:5: 'rake' needs 1 numbers"), std::string::npos) << run.mErrors;
+}
+
 TEST(BikeShapes, TheRidersGiveEachLiveryItsNumberOnce)
 {
     const std::string riders = R"(riders = {
