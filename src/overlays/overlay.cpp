@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+cTextureRequestList::cTextureRequestList() = default;
+cTextureRequestList::~cTextureRequestList() = default;
+
 bool cTextureRequestList::Add(const char* path, const Texture** target)
 {
     if (!path || !target || Count() >= kCapacity)

@@ -22,6 +22,9 @@ class cTextureRequestList
 public:
     static constexpr int kCapacity = 256;
 
+    cTextureRequestList();
+    ~cTextureRequestList();
+
     /// False (and nothing added) when the list is full.
     bool Add(const char* path, const Texture** target);
     bool AddPage(const char* path, const Font** target);
