@@ -31,14 +31,15 @@ FloatTweakVariable gSpeedoMaxRevs{14000.0f, "overlays/speedo/max_revs", 0.0f, 30
 FloatTweakVariable gSpeedoRedLine{0.85f, "overlays/speedo/red_line", 0.0f, 1.0f};
 FloatTweakVariable gTextSize{26.0f, "overlays/text/size", 5.0f, 80.0f};
 IntTweakVariable gSplitShowTicks{240, "overlays/laptimes/split_show", 0, 1200};
-IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8};
+IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8}; ///< Lamps
 IntTweakVariable gLightFadeTicks{60, "overlays/startlights/fade_out", 0, 600};
 
 float ViewScale(MenuPoint tl, MenuPoint br)
 {
-    // Elements shrink with the view: the smaller of the view's share of width and height of the screen.
-    const float w = (br.x - tl.x), h = (br.y - tl.y) / 0.75f;
-    return std::clamp(std::min(w, h) / 0.93f, 0.3f, 1.0f);
+    // Elements shrink with the view, but less than the view does, so that split-screen text stays readable.
+    const float w = (br.x - tl.x) / 0.93f, h = (br.y - tl.y) / 0.68f;
+    const float share = std::min(w, h);
+    return share > 0.0f ? std::clamp(std::pow(share, 0.6f), 0.3f, 1.0f) : 0.3f;
 }
 
 const char* Text(int32_t id)
@@ -302,8 +303,12 @@ public:
         if (alpha <= 0.0f)
             return;
         hud.startLightsShown = true;
-        // One lamp lights per second over the last seconds; all turn green at the start.
-        const int32_t lit = f.raceFrame >= 0 ? count : std::clamp(count + f.raceFrame / 60, 0, count);
+        // The lamps light one by one over the countdown and all turn green at the start; a countdown of
+        // no length lights them at once.
+        const int32_t interval = f.startInterval;
+        int32_t lit = count;
+        if (f.raceFrame < 0 && interval > 0)
+            lit = std::clamp(int32_t(int64_t(count) * (int64_t(interval) + f.raceFrame) / interval) + 1, 0, count);
         const bool go = f.raceFrame >= 0;
         const float lamp = 0.06f, gap = 0.012f;
         const float w = count * lamp + (count + 1) * gap, h = lamp + 2 * gap;

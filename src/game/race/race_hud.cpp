@@ -1,4 +1,5 @@
 #include "game/race/race_hud.h"
+#include "game/race/race_phases.h"
 
 #include "core/format.h"
 #include "core/language_table.h"
@@ -18,7 +19,9 @@ sHudFrame RaceHudFrame()
 {
     sHudFrame frame;
     const cRace* race = CurrentRace();
-    frame.raceFrame = gRaceState.mFrame == kNoRaceFrame ? -100000 : gRaceState.mFrame;
+    // Before the start lights the counter runs up from its "none" value: far before the start.
+    frame.raceFrame = gRaceState.mFrame < kNoRaceFrame / 2 ? kNoRaceFrame / 2 : gRaceState.mFrame;
+    frame.startInterval = StartSequenceSeconds() * 60;
     frame.startLights = gRaceState.mPhase == eRacePhase::StartingLights;
     frame.demoLap = gRaceState.mPhase == eRacePhase::DemoLap;
     frame.leaving = (GameFlags & kGameFlagLeaving) != 0;
