@@ -223,7 +223,9 @@ public:
     void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
     {
         const sHudFrame& f = Hud().frame;
-        if (!view || !view->bike || !f.bikes || f.raceFrame <= 0 || view->bike->mProgress.mFinished)
+        // Gaps are measured at timing points, so there are none until the rider has crossed the line.
+        if (!view || !view->bike || !f.bikes || f.raceFrame <= 0 || view->bike->mProgress.mFinished ||
+            view->bike->mProgress.mLap < 1)
             return;
         const std::vector<cRaceBike*>& order = f.bikes->CurrentRaceOrder();
         const auto it = std::find(order.begin(), order.end(), view->bike);
