@@ -3,6 +3,7 @@
 #include "core/language_table.h"
 #include "data/player_game_data.h"
 #include "gen/text_ids.h"
+#include "hud_test_bikes.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 
@@ -39,42 +40,14 @@ void RegisterSentences()
     ASSERT_TRUE(LanguageTable::RegisterTable(block, 0, "test sentences"));
 }
 
-TrackSpline Line()
-{
-    std::vector<sSplinePoint> points(20);
-    for (size_t i = 0; i < points.size(); ++i)
-    {
-        points[i].mPosition = {0.0f, 0.0f, float(i)};
-        points[i].mSecondPoint = points[i].mPosition;
-        points[i].mForward = {0.0f, 0.0f, 1.0f};
-        points[i].mSide = {1.0f, 0.0f, 0.0f};
-        points[i].mLeftExtent = -5.0f;
-        points[i].mRightExtent = 5.0f;
-    }
-    TrackSpline spline;
-    spline.SetPoints(points);
-    return spline;
-}
-
 class RaceMessages : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         RegisterSentences();
-        const eBikeType types[] = {eBikeType::Human, eBikeType::Ai, eBikeType::Ai, eBikeType::HumanNet};
-        const char* names[] = {"Ann Vesta", "Bo Kettle", "Cy Marrow", "Di Quorn"};
-        for (int i = 0; i < 4; ++i)
-        {
-            PlayerGameData& data = CompetitorBlock(i);
-            data.mType.Set(int(types[i]));
-            FindSurname(data, names[i], false);
-            auto bike = std::make_unique<cRaceBike>(i, data, nullptr, mSpline);
-            bike->SetRules(mRules);
-            mBikes.Add(std::move(bike));
-        }
-        mFrame.bikes = &mBikes;
-        mFrame.rules = &mRules;
+        mFrame.bikes = &mRace.bikes;
+        mFrame.rules = &mRace.rules;
         mFrame.viewCount = 1;
         Order({1, 0, 2, 3});
         mMessages.Reset();
@@ -82,7 +55,7 @@ protected:
     void Order(std::vector<int> places)
     {
         for (int i = 0; i < 4; ++i)
-            mBikes.Bike(i).mProgress.mPosition = places[size_t(i)];
+            mRace.bikes.Bike(i).mProgress.mPosition = places[size_t(i)];
     }
     void Steps(int n)
     {
@@ -97,9 +70,7 @@ protected:
         return out;
     }
 
-    TrackSpline mSpline = Line();
-    sRaceRules mRules;
-    RaceBikeList mBikes;
+    sHudTestBikes mRace;
     sHudFrame mFrame;
     cRaceMessages mMessages;
 };
@@ -125,23 +96,23 @@ TEST_F(RaceMessages, ANewLeaderIsAnnouncedOnlyWhenAHumanIsInvolvedAndHoldsOnForA
 
 TEST_F(RaceMessages, CrashesFollowTheirVisibilityAndACoolDown)
 {
-    Steps(130);                            // past the start's cool-down
-    mBikes.Bike(0).mCrash.mCrashed = true; // the local rider: not shown by default ("remote")
-    mBikes.Bike(3).mCrash.mCrashed = true; // a remote rider
+    Steps(130);                                 // past the start's cool-down
+    mRace.bikes.Bike(0).mCrash.mCrashed = true; // the local rider: not shown by default ("remote")
+    mRace.bikes.Bike(3).mCrash.mCrashed = true; // a remote rider
     Steps(1);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Quorn has crashed"});
-    mBikes.Bike(0).mCrash.mCrashed = false;
-    mBikes.Bike(3).mCrash.mCrashed = false;
+    mRace.bikes.Bike(0).mCrash.mCrashed = false;
+    mRace.bikes.Bike(3).mCrash.mCrashed = false;
     Steps(1);
-    mBikes.Bike(3).mCrash.mCrashed = true; // down again within two seconds: not announced
+    mRace.bikes.Bike(3).mCrash.mCrashed = true; // down again within two seconds: not announced
     Steps(20);
-    mBikes.Bike(3).mCrash.mCrashed = false;
+    mRace.bikes.Bike(3).mCrash.mCrashed = false;
     Steps(200);
     EXPECT_TRUE(Texts().empty()); // the first message has been shown and dropped
     // A finished rider never gets a message.
-    mRules.mLapTarget = 1;
-    mBikes.Bike(3).mProgress.mLap = 2;
-    mBikes.Bike(3).mCrash.mCrashed = true;
+    mRace.rules.mLapTarget = 1;
+    mRace.bikes.Bike(3).mProgress.mLap = 2;
+    mRace.bikes.Bike(3).mCrash.mCrashed = true;
     Steps(1);
     EXPECT_TRUE(Texts().empty());
 }
@@ -159,7 +130,7 @@ TEST_F(RaceMessages, TheQueueIsBoundedAndLongNamesAreCut)
 
 TEST(ShouldShowMessage, ReadsTheSettingForTheRidersKind)
 {
-    static const TrackSpline spline = Line();
+    static const TrackSpline spline = HudTestLine();
     sRaceRules rules;
     struct sCase
     {
