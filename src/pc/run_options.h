@@ -1,6 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 /// The dash options of the command line; every other word is a setting.
 struct sRunOptions
@@ -10,6 +14,17 @@ struct sRunOptions
     bool mUnattended = false;
     bool mHeadless = false; ///< Implies unattended
     bool mVerbose = false;
+
+    struct sShot
+    {
+        int32_t mFrame = 0; ///< The first picture drawn at or after this race frame
+        std::string mPath;
+    };
+    std::vector<sShot> mShots;            ///< --shot=FRAME:FILE, repeatable
+    int32_t mQuitAtFrame = -1;            ///< --quit-at=FRAME
+    std::vector<std::string> mThenTracks; ///< --then=TRACK, repeatable
+    std::string mReportPath;              ///< --report=FILE
+    std::chrono::steady_clock::time_point mProcessStart = std::chrono::steady_clock::now();
 };
 
 extern sRunOptions gRunOptions;

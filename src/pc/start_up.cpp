@@ -14,6 +14,7 @@
 #include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
+#include "pc/game_states.h"
 #include "pc/game_window.h"
 #include "pc/message_loop.h"
 #include "pc/process_exits.h"
@@ -29,6 +30,7 @@
 #include "tweak/settings_file.h"
 #include "tweak/tweak.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -200,6 +202,7 @@ void StartGameFlow()
     hooks.mUpdateControllers = &UpdateControllerPorts;
     hooks.mRequestScreenshot = &RequestScreenshot;
     GameStepRunner().SetHooks(hooks);
+    StartGameStates();
     ShowLegalScreens();
     // The time spent starting is not caught up.
     GameStepRunner().ResetGameTime();
@@ -255,6 +258,8 @@ int RunGame(int argc, const char* const* argv)
     MakeSingle();
     if (!Mount(argc, argv))
     {
+        // The data folder is known by its register file; say which one was looked for.
+        std::fprintf(stderr, "korvan: no game data: %s/default.global_regs is missing\n", gRunOptions.mData);
         gGameWindow.Destroy();
         Platform::Shutdown();
         return 1;
@@ -282,7 +287,7 @@ int RunGame(int argc, const char* const* argv)
     StartGameFlow();
     sFrameSteps frame;
     frame.mRunFixedSteps = &RunFixedSteps;
-    frame.mDrawFrame = &DrawFrame;
+    frame.mDrawFrame = &DrawFrameAndShots;
     const int exitCode = RunMessageLoop(frame);
 
     TweakVar::StopConsole();

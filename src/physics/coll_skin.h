@@ -95,6 +95,9 @@ public:
     cBody* mBody = nullptr; ///< Whose contacts the tests make; not owned
 
 protected:
+    /// For shapes that are sphere sets under a kind of their own.
+    explicit cCollSkinSphere(eSkinKind kind) : cCollSkin(kind) {}
+
     sSphere* mLocalSpheres = nullptr;
     sSphere* mSpheres = nullptr;
     sSphere* mPrevSpheres = nullptr;

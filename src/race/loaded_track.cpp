@@ -36,6 +36,19 @@ bool LoadStartPoints(const char* path, sTrackStartPoints& points)
     return false;
 }
 
+/// The sections of the map file, when the track has one.
+bool LoadSections(const char* path, const cLoadedTrack& track, cTrackSections& sections)
+{
+    sections.Clear();
+    if (!VesProbe(path))
+        return true;
+    Loader loader(path);
+    if (loader.IsOpen() && sections.Read(loader, track.Spline().Count(), track.Reversed()))
+        return true;
+    ReportFile(loader.Error() == VesError::OK ? VesError::UNKNOWN_ERROR : loader.Error(), path);
+    return false;
+}
+
 /// The collision mesh; a file that cannot be read or is damaged is reported by its path.
 std::unique_ptr<cCollSkinKDTree> LoadCollision(const char* path, float startHeight)
 {
@@ -79,6 +92,7 @@ void cLoadedTrack::Unload()
     mSpline.SetPoints({});
     mSplits = sSplitTable{};
     mStart = sTrackStartPoints{};
+    mSections.Clear();
     mBounds = Box3{};
     mReversed = mMirrored = mRainy = false;
 }
@@ -191,7 +205,8 @@ bool LoadTrackFiles(const sTrackLoadRequest& request, cLoadedTrack& track)
     track.mReversed = request.mReversed;
     if (ok)
         track.mCollision = LoadCollision(format("collision"), track.TrackStartPoint().y);
-    if (!ok || track.mCollision == nullptr)
+    ok = ok && track.mCollision != nullptr && LoadSections(format("map"), track, track.mSections);
+    if (!ok)
     {
         track.Unload();
         return false;

@@ -11,6 +11,7 @@
 #include "core/maths/vector3.h"
 #include "race/race_progress.h"
 #include "race/track_files.h"
+#include "race/track_sections.h"
 #include "race/track_start.h"
 
 #include <memory>
@@ -45,6 +46,9 @@ public:
     const TrackSpline& Spline() const { return mSpline; }
     const sSplitTable& Splits() const { return mSplits; }
     const sTrackStartPoints& StartPoints() const { return mStart; }
+    /// The lap's sections from the ".map" file, in the race's order; none when the track has no map.
+    const cTrackSections& Sections() const { return mSections; }
+    cTrackSections& Sections() { return mSections; }
     const cCollSkinKDTree* Collision() const { return mCollision.get(); }
     bool Reversed() const { return mReversed; }
     bool Mirrored() const { return mMirrored; }
@@ -85,6 +89,7 @@ private:
     TrackSpline mSpline;
     sSplitTable mSplits;
     sTrackStartPoints mStart;
+    cTrackSections mSections;
     std::unique_ptr<cCollSkinKDTree> mCollision;
     std::unique_ptr<PhysObj> mCollisionEntry; ///< Registered in the static list while the track lives
     Box3 mBounds;
@@ -97,10 +102,10 @@ private:
 /// whose archive has that folder.
 std::string TrackFolderName(const char* fileName, bool circuit, bool rainy);
 
-/// Loads the track's files in order: ".spline", ".spline_turns", ".spline_splits", ".collision" and
-/// the start points (the request's file, else ".start"). False at the first file that is missing or
-/// damaged, which has been reported by its path through the file library's error callback; the track
-/// is then left empty.
+/// Loads the track's files in order: ".spline", ".spline_turns", ".spline_splits", the start points
+/// (the request's file, else ".start"), ".collision" and the sections at the head of ".map" (a track
+/// without a map has no sections). False at the first file that is missing or damaged, which has been
+/// reported by its path through the file library's error callback; the track is then left empty.
 bool LoadTrackFiles(const sTrackLoadRequest& request, cLoadedTrack& track);
 
 /// The track of the race in progress, for code that has no other way to reach it; null between races.

@@ -41,6 +41,7 @@ void cRaceBike::ResetRaceProgress()
     mProgress = sRaceProgress{};
     mProgress.mGridIndex = grid;
     mEvents = sBikeEvents{};
+    mSections = sSectionProgress{};
     mCrash.mRepositionedThisLap = false;
 }
 

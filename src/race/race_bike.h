@@ -16,6 +16,7 @@
 #include "physics/bike/physical_bike.h"
 #include "race/race_progress.h"
 #include "race/race_rider.h"
+#include "race/track_sections.h"
 #include "race/track_spline.h"
 
 #include <cstdint>
@@ -166,10 +167,11 @@ struct sBikeStep
     int32_t mFrame = 0;
     bool mLeaderFinished = false; ///< Before this step
     const cLoadedTrack* mTrack = nullptr;
-    ICrashResetViews* mViews = nullptr; ///< None: nothing covers a reset, the fade rises at once
-    int32_t mWipeTicks = 41;            ///< Steps of a wipe (0.5 / "overlays/logowipe/speed")
-    bool mFastPlayback = false;         ///< A replay played fast: the reset fade rises three times as fast
-    bool mKeepsCrashFlag = false;       ///< Game-mode bit 0x40: a stopped crash keeps the bike's crash flag
+    cTrackSections* mSections = nullptr; ///< The track's sections, whose owners the step changes
+    ICrashResetViews* mViews = nullptr;  ///< None: nothing covers a reset, the fade rises at once
+    int32_t mWipeTicks = 41;             ///< Steps of a wipe (0.5 / "overlays/logowipe/speed")
+    bool mFastPlayback = false;          ///< A replay played fast: the reset fade rises three times as fast
+    bool mKeepsCrashFlag = false;        ///< Game-mode bit 0x40: a stopped crash keeps the bike's crash flag
 };
 
 class cRaceBike
@@ -202,8 +204,10 @@ public:
     void UpdateInput(const Input& input);
     /// Before the physics tick: starts the body's tick and forgets the last tick's strongest impact.
     void BeginStep();
-    /// One race step after the physics tick: the body's read-back, damage, track state (off track,
-    /// lost, pit lane), progress and the crash reset, then the controls for the next physics tick.
+    /// One race step after the physics tick, between the body's read-back (mPhysicalBike.ReadBack) and
+    /// the controls for the next tick (UpdateInput, then mPhysicalBike.ApplyControls), which the race
+    /// step calls around it: the wheels' contacts and the impact, damage, track state (off track, lost,
+    /// pit lane), progress and the crash reset.
     void Update(const sBikeStep& step);
     /// The crash reset: counts a stopped crash down, raises the reset fade under the views' wipes and,
     /// once it is full, puts the bike back on the track.
@@ -215,6 +219,7 @@ public:
     sBikePose mPose;
     sBikeControls mControls;
     sRaceProgress mProgress;
+    sSectionProgress mSections;  ///< The sections of the running lap, and the finished laps
     TrackSplineTracker mTracker; ///< The bike's spline tracker
     int32_t mDirection = 1;      ///< +1 riding the spline in node order, -1 on a reversed track
     sBikeCrash mCrash;
@@ -230,6 +235,7 @@ private:
     void ReadContacts();
     void UpdateDamage();
     void UpdateTrackState(const cLoadedTrack& track);
+    void UpdateSections(cTrackSections& sections, int32_t frame);
 
     int mIndex;
     PlayerGameData* mGameData;

@@ -21,9 +21,10 @@ public:
     /// True once the bike at the head of the order has finished.
     bool LeaderFinished() const { return !mOrder.empty() && mOrder.front()->mProgress.mFinished; }
 
-private:
+    /// The standings alone: the running order and classification, and the event bytes.
     void UpdateStandings();
 
+private:
     std::vector<std::unique_ptr<cRaceBike>> mBikes;
     std::vector<cRaceBike*> mOrder;
 };

@@ -54,16 +54,15 @@ void cRaceBike::Update(const sBikeStep& step)
 {
     if (mControls.mParked)
         return;
-    mPhysicalBike.ReadBack();
     ReadContacts();
     UpdateDamage();
     if (step.mTrack != nullptr)
         UpdateTrackState(*step.mTrack);
     UpdateProgress(step.mFrame, step.mLeaderFinished);
+    if (step.mSections != nullptr && step.mSections->Count() > 0)
+        UpdateSections(*step.mSections, step.mFrame);
     UpdateCrashReset(step);
     mRacer.mSpeedLimit = static_cast<float>(mControls.mSpeedLimit);
-    // The targets set here act in the next physics tick.
-    mPhysicalBike.ApplyControls();
 }
 
 void cRaceBike::BeginStep()
@@ -138,6 +137,18 @@ void cRaceBike::UpdateTrackState(const cLoadedTrack& track)
         mCrash.mResetting = true;
 }
 
+void cRaceBike::UpdateSections(cTrackSections& sections, int32_t frame)
+{
+    StepSections(mSections, sections, mTracker.Node(), frame, mProgress.mGridIndex);
+    if (!mProgress.mLaps.mLineCrossed)
+        return;
+    // The first crossing of a standing start begins lap 1: there is no lap to keep yet.
+    if (mProgress.mLap >= 2)
+        CloseSectionLap(mSections, mProgress.mLaps.mLastLap);
+    else
+        mSections.mLap = sTelemetryLap{};
+}
+
 void cRaceBike::UpdateCrashReset(const sBikeStep& step)
 {
     sBikeCrash& crash = mCrash;
@@ -145,7 +156,10 @@ void cRaceBike::UpdateCrashReset(const sBikeStep& step)
     if (!reset)
     {
         if (crash.mCrashTicks > 0)
+        {
             mProgress.mLaps.mLapInvalid = true;
+            MarkResetSection(mSections);
+        }
         if (crash.mCrashTicks >= kResetSettleSteps)
         {
             const bool ai = mRacer.IsAi();
@@ -217,6 +231,7 @@ void cRaceBike::RepositionOnTrack(const cLoadedTrack& track)
     crash.mNotMakingProgressSteps = 0;
     crash.mRepositionedThisLap = true;
     ++crash.mRecoveries;
+    MarkResetSection(mSections);
     if (mRider)
     {
         mRider->mState = eRidingState::Riding;

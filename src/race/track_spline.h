@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Loader;
@@ -48,6 +49,8 @@ public:
     bool ReadTurns(Loader& loader);
     /// For tests and tools: takes the points as they are.
     void SetPoints(std::vector<sSplinePoint> points);
+    /// For tests and tools: takes the turns as they are.
+    void SetTurns(std::vector<sTrackTurn> turns) { mTurns = std::move(turns); }
 
     int Count() const { return static_cast<int>(mPoints.size()); }
     const sSplinePoint& Point(int i) const { return mPoints[static_cast<size_t>(i)]; }

@@ -87,11 +87,9 @@ bool ReadWholeFile(const char* path, int flags, std::string& text)
         if (!loader.Open(path, flags))
             return false;
     }
-    text.clear();
-    char chunk[4096];
-    while (uint32_t n = loader.Read(chunk, sizeof chunk))
-        text.append(chunk, n);
-    return true;
+    // Only what the file holds: a read past its end is a read error, which ends the game.
+    text.assign(loader.Remaining(), '\0');
+    return text.empty() || loader.Read(text.data(), uint32_t(text.size())) == text.size();
 }
 
 bool LoadSettingsFile(const std::string& path, bool markSave)

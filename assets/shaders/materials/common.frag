@@ -1,6 +1,7 @@
 // Shared by the material pixel programs. Registers: c0 light_ambient, c1 light_diffuse, c2 light_specular
 // (w: the default shininess), c3 light_sun_direction (towards the sun), c4 WorldCameraPos, c5 sky_brightness.
-// The material's own registers start at c8.
+// c16-c19 and c20-c23 the world-to-map rows of the tight and the wide shadow map, samplers 6 and 7 the maps.
+// The material's own registers start at c8; its samplers at 0.
 vec3 kvToCamera()
 {
     return normalize(kvPC[4].xyz - kvTex4.xyz);
@@ -34,4 +35,25 @@ vec3 kvSkyColour(vec3 d)
     vec3 sky = d.y >= 0.0 ? mix(horizon, zenith, sqrt(up)) : mix(horizon, ground, clamp(-d.y * 4.0, 0.0, 1.0));
     float sun = pow(max(dot(d, kvPC[3].xyz), 0.0), 200.0);
     return sky + kvPC[1].rgb * sun * 2.0;
+}
+
+uniform sampler2D kvSampler6; // realtimeshadow_test_lookupzTight
+uniform sampler2D kvSampler7; // realtimeshadow_test_lookupzWide
+
+// 1 where the sun reaches the point, 0 where a moving object's shadow falls: the tight map where it covers
+// the point, else the wide one. A map without casters reads 1 everywhere.
+float kvShadowMaps()
+{
+    vec4 p = vec4(kvTex4.xyz, 1.0);
+    vec3 tight = vec3(dot(p, vec4(kvPC[16].x, kvPC[17].x, kvPC[18].x, kvPC[19].x)),
+                      dot(p, vec4(kvPC[16].y, kvPC[17].y, kvPC[18].y, kvPC[19].y)),
+                      dot(p, vec4(kvPC[16].z, kvPC[17].z, kvPC[18].z, kvPC[19].z)));
+    if (all(greaterThan(tight.xy, vec2(0.0))) && all(lessThan(tight.xy, vec2(1.0))))
+        return tight.z > texture(kvSampler6, tight.xy).r ? 0.0 : 1.0;
+    vec3 wide = vec3(dot(p, vec4(kvPC[20].x, kvPC[21].x, kvPC[22].x, kvPC[23].x)),
+                     dot(p, vec4(kvPC[20].y, kvPC[21].y, kvPC[22].y, kvPC[23].y)),
+                     dot(p, vec4(kvPC[20].z, kvPC[21].z, kvPC[22].z, kvPC[23].z)));
+    if (all(greaterThan(wide.xy, vec2(0.0))) && all(lessThan(wide.xy, vec2(1.0))))
+        return wide.z > texture(kvSampler7, wide.xy).r ? 0.0 : 1.0;
+    return 1.0;
 }

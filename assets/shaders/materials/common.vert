@@ -1,7 +1,8 @@
 // Shared by the material vertex programs. Registers, as every material shader declares them:
 //   c0-c3 TransViewProj, c4-c7 Trans, c8-c10 NormalTrans, c11 WorldCameraPos, c12 light_sun_direction,
-//   c13-c15 lightscattering_gLS_C1 to C3. Outputs: kvTex4 world position, kvTex5 world normal, kvTex6 the
-//   extinction and kvTex7 the in-scattered light between the point and the camera.
+//   c13-c15 lightscattering_gLS_C1 to C3. Outputs: kvTex3 the clip-space position, kvTex4 world position,
+//   kvTex5 world normal, kvTex6 the extinction and kvTex7 the in-scattered light between the point and the
+//   camera.
 vec3 kvWorldPosition(vec4 p)
 {
     return (p * kvRows(4)).xyz;
@@ -32,6 +33,7 @@ void kvHaze(vec3 world)
 void kvPlace(vec4 position, vec3 normal)
 {
     gl_Position = position * kvRows(0);
+    kvTex3 = gl_Position;
     vec3 world = kvWorldPosition(position);
     kvTex4 = vec4(world, 1.0);
     kvTex5 = vec4(kvWorldNormal(normal), 0.0);

@@ -54,6 +54,7 @@ void DrawFrame()
     const bool screenshot = (RenderDeviceFlags & kDeviceFlagScreenshotRequest) || gScreenDump;
     // Changing state hands the renderer the state's own draw; the frame wraps it again.
     SetFrameDrawCallback(&DrawGameFrame);
+    FollowWindowSize();
     const bool drawn = RenderFrame();
     FlipDrawBuffers();
     if (!drawn)

@@ -1,13 +1,22 @@
 #include "game/render/race_view.h"
 
+#include "game/render/render_setup.h"
 #include "render/bucket/bucket_manager.h"
 #include "render/bucket/bucket_setup.h"
 #include "render/bucket/view.h"
 #include "render/device/render_device.h"
+#include "render/legacy/legacy_render_states.h"
+#include "render/legacy/legacy_shaders.h"
+#include "render/lighting/environment_lighting.h"
+#include "render/postprocess/post_process_chain.h"
+#include "render/reflection/track_reflection.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/global_shader_registers.h"
+#include "render/shader/shader.h"
+#include "render/shadow/shadow_maps.h"
 #include "render/state/render_state_stack.h"
+#include "render/state/sampler_state_cache.h"
 
 #include <array>
 
@@ -17,11 +26,18 @@ constexpr uint32_t kViews = 4;
 constexpr uint32_t kMainCullFlags = Scene::kCullSortSecond | Scene::kCullDeferApart;
 // Scene objects submit for the main view as pass 0 (pass 1 is the shadow casters').
 constexpr uint32_t kMainPassNumber = 0;
+// Receivers read a little in front of the map's depth, so that a caster does not shadow itself.
+constexpr float kShadowZBias = -0.0001f;
 
 struct sRaceViews
 {
     std::array<Pigmo2::cView, kViews> mViews;
     std::array<sRenderTargetSetup, kViews> mSetups;
+    /// What the views draw into: the post-processing chain's scene target, or the back buffer.
+    sRenderTargetSetup* mTarget = nullptr;
+    bool mPostProcess = false;
+    std::array<DualResShadowMap::cShadowMapPair*, kViews> mShadows{};
+    float mReflectionHeight = 0.0f;
 };
 sRaceViews& RaceViews()
 {
@@ -38,10 +54,76 @@ void ClearViewDepth()
     clear.mFlags = kClearZBuffer | kClearStencilBuffer;
     device->Clear(clear);
 }
+
+// The view's shadow maps are drawn from the sun before its scene, and its receivers read them.
+void DrawViewShadows(uint32_t viewIndex, Pigmo2::cView& view)
+{
+    DualResShadowMap::cShadowMapManager* shadows = DualResShadowMap::cShadowMapManager::Get();
+    DualResShadowMap::cShadowMapPair* pair = RaceViews().mShadows[viewIndex];
+    if (!shadows || !pair || !shadows->IsPrepared())
+        return;
+    view.Update();
+    pair->Render(view);
+    shadows->SetActivePair(pair);
+    shadows->UploadForFrame(false, kShadowZBias);
+}
+
+// In rain the track's materials read the reflection seen by the view's mirrored camera.
+void DrawViewReflection(uint32_t viewIndex, const cCameraView& camera)
+{
+    Pigmo2::cTrackReflectionManager* reflection = Pigmo2::cTrackReflectionManager::Get();
+    if (!reflection || !reflection->IsEnabled() || viewIndex >= reflection->Players())
+        return;
+    reflection->Update();
+    reflection->ClearTargets(viewIndex);
+    reflection->RenderTrack(Pigmo2::MirrorCameraInPlane(camera, RaceViews().mReflectionHeight), viewIndex);
+    reflection->RenderBikes(camera, viewIndex);
+    reflection->VerticalBlur(viewIndex);
+    reflection->BindReflection(viewIndex);
+}
+
+// Where no sky is drawn the picture shows the haze at the horizon.
+void ClearToHaze()
+{
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!device)
+        return;
+    sClearParams clear;
+    clear.mFlags = kClearTarget | kClearZBuffer | kClearStencilBuffer;
+    Vector4 ambient(0.32f, 0.36f, 0.42f, 1.0f), diffuse(1.0f, 1.0f, 1.0f, 1.0f);
+    if (const cEnvironmentLighting* lighting = cEnvironmentLighting::Get())
+    {
+        ambient = lighting->Cached(cEnvironmentLighting::kAmbient);
+        diffuse = lighting->Cached(cEnvironmentLighting::kDiffuse);
+    }
+    clear.mColour[0] = ambient.x * 0.9f + diffuse.x * 0.25f;
+    clear.mColour[1] = ambient.y * 0.9f + diffuse.y * 0.25f;
+    clear.mColour[2] = ambient.z * 0.9f + diffuse.z * 0.25f;
+    clear.mColour[3] = 1.0f;
+    device->Clear(clear);
+}
 } // namespace
 
 void BeginRaceViews()
 {
+    // The 2D layer used the device behind the state stack's back: the scene starts from known states.
+    if (cRenderStateStack* stack = cRenderStateStack::Current())
+    {
+        stack->SetDefaults();
+        AfterDeviceReset();
+    }
+    ResetSamplerStateCaches();
+    ForgetBoundShader();
+    sRaceViews& views = RaceViews();
+    cRenderDevice* device = cRenderDevice::Current();
+    cPostProcessChain* chain = cPostProcessChain::Get();
+    views.mPostProcess = chain && chain->Prepare();
+    views.mTarget = views.mPostProcess ? chain->SceneSetup() : (device ? device->DefaultSetup() : nullptr);
+    if (device && views.mTarget)
+    {
+        device->SetRenderTargetSetup(views.mTarget);
+        ClearToHaze();
+    }
     if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
         globals->Update();
 }
@@ -50,11 +132,13 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
 {
     cRenderDevice* device = cRenderDevice::Current();
     Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
-    if (viewIndex >= kViews || !device || !device->DefaultSetup())
-        return;
     sRaceViews& views = RaceViews();
+    if (!views.mTarget)
+        BeginRaceViews();
+    if (viewIndex >= kViews || !device || !views.mTarget)
+        return;
     sRenderTargetSetup& setup = views.mSetups[viewIndex];
-    setup = *device->DefaultSetup();
+    setup = *views.mTarget;
     setup.mViewX = rect.mLeft;
     setup.mViewY = rect.mTop;
     setup.mViewWidth = rect.mWidth;
@@ -65,6 +149,8 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     view.mCamera.mDirty = true;
     view.mSetup = &setup;
 
+    DrawViewShadows(viewIndex, view);
+    DrawViewReflection(viewIndex, view.mCamera);
     PushView(&view);
     ClearViewDepth();
     if (scenes)
@@ -75,11 +161,41 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     if (cRenderableBucketManager* buckets = BucketManager())
         buckets->RenderPass(kPassMain);
     PopView();
+    if (DualResShadowMap::cShadowMapManager* shadows = DualResShadowMap::cShadowMapManager::Get())
+        if (views.mShadows[viewIndex])
+        {
+            shadows->SetActivePair(nullptr);
+            shadows->ResetRegisters();
+        }
     device->SetRenderTargetSetup(nullptr);
+}
+
+void SetRaceReflectionHeight(float height)
+{
+    RaceViews().mReflectionHeight = height;
+}
+
+void SetRaceViewShadows(uint32_t viewIndex, DualResShadowMap::cShadowMapPair* pair)
+{
+    if (viewIndex < kViews)
+        RaceViews().mShadows[viewIndex] = pair;
 }
 
 void EndRaceViews()
 {
+    sRaceViews& views = RaceViews();
+    if (views.mPostProcess)
+        if (cPostProcessChain* chain = cPostProcessChain::Get())
+            chain->Render(nullptr);
+    views.mTarget = nullptr;
+    views.mPostProcess = false;
+    if (cRenderDevice* device = cRenderDevice::Current())
+        device->SetRenderTargetSetup(nullptr);
     if (cRenderStateStack* stack = cRenderStateStack::Current())
         stack->Flush();
+    // And the 2D layer drawn next forgets what it last sent.
+    InvalidateLegacyStateCaches();
+    if (ILegacyShaders* legacy = LegacyShaders())
+        legacy->ResetFrameCaches();
+    ForgetBoundShader();
 }

@@ -10,6 +10,11 @@
 
 class cCameraView;
 
+namespace DualResShadowMap
+{
+class cShadowMapPair;
+}
+
 /// A view's rectangle as fractions of the back buffer, from its top-left corner.
 struct sViewRect
 {
@@ -27,3 +32,11 @@ void BeginRaceViews();
 void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sViewRect& rect);
 /// Post-processing of the views drawn since BeginRaceViews onto the back buffer.
 void EndRaceViews();
+
+/// The shadow maps of a view (the race set-up's pair for that player, its iterators set), or null for none.
+/// DrawRaceSceneView then draws the pair's maps for its camera, and the view's materials receive them.
+void SetRaceViewShadows(uint32_t viewIndex, DualResShadowMap::cShadowMapPair* pair);
+
+/// In rain (the track reflection manager enabled and set up), each view first draws the wet track's
+/// reflection with its camera mirrored in the plane y = height (metres; 0 until set).
+void SetRaceReflectionHeight(float height);

@@ -3,8 +3,10 @@
 #include "core/debug_output.h"
 #include "core/fatal_error.h"
 #include "game/render/camera_manager.h"
+#include "game/render/video_settings.h"
 #include "platform/gfx/gl/gl_device.h"
 #include "platform/gfx/null/null_device.h"
+#include "platform/window.h"
 #include "render/bucket/bucket_setup.h"
 #include "render/bucket/render_env.h"
 #include "render/device/render_device.h"
@@ -15,12 +17,15 @@
 #include "render/legacy/legacy_shaders.h"
 #include "render/legacy/legacy_texture.h"
 #include "render/lighting/environment_lighting.h"
+#include "render/postprocess/post_process_chain.h"
+#include "render/reflection/track_reflection.h"
 #include "render/renderer/renderer.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/debug_texture_list.h"
 #include "render/shader/legacy/legacy_shader_set.h"
 #include "render/shader/shader_system.h"
 #include "render/shader/uv_animation.h"
+#include "render/shadow/shadow_maps.h"
 #include "render/state/render_state_stack.h"
 
 #include <memory>
@@ -39,10 +44,14 @@ struct sDrawingObjects
     std::unique_ptr<cBucketSetup> mBuckets;
     std::unique_ptr<Scene::cSceneManagerDirectory> mScenes;
     std::unique_ptr<Pigmo2::cCameraManager> mCameras;
+    std::unique_ptr<cPostProcessChain> mPostProcess;
+    std::unique_ptr<DualResShadowMap::cShadowMapManager> mShadows;
+    std::unique_ptr<Pigmo2::cTrackReflectionManager> mReflection;
 };
 
 struct sSetup
 {
+    const Platform::cWindow* mWindow = nullptr;
     bool mStarted = false;
     bool mDrawsPictures = false;
     std::string mScreenshotFolder;
@@ -73,6 +82,7 @@ sRenderDeviceSettings RendererSettings(const sRenderSetupOptions& options)
     settings.mWindowed = options.mWindowed;
     // The game always lets the shader manager choose simple shaders on shader-model-2 hardware.
     settings.mAllowSimpleShaders = true;
+    settings.mForceSimpleShaders = VideoModeRecord().mSimpleShaders;
     return settings;
 }
 
@@ -120,10 +130,17 @@ void StartDrawing(sDrawingObjects& d)
     d.mScenes = std::make_unique<Scene::cSceneManagerDirectory>();
     RegisterSceneManagers(*d.mScenes);
     d.mCameras = std::make_unique<Pigmo2::cCameraManager>();
+    d.mShadows = std::make_unique<DualResShadowMap::cShadowMapManager>();
+    d.mReflection = std::make_unique<Pigmo2::cTrackReflectionManager>();
+    if (VideoModeRecord().mPostProcessing)
+        d.mPostProcess = std::make_unique<cPostProcessChain>();
 }
 
 void StopDrawing(sDrawingObjects& d)
 {
+    d.mPostProcess.reset();
+    d.mShadows.reset();
+    d.mReflection.reset();
     d.mCameras.reset();
     d.mScenes.reset();
     d.mBuckets.reset();
@@ -160,6 +177,7 @@ void RenderSetup(const sRenderSetupOptions& options)
         FatalError(kVideoModeFailed);
     }
     gSetup.mStarted = true;
+    gSetup.mWindow = options.mWindow;
     gSetup.mDrawsPictures = options.mWindow != nullptr;
     gSetup.mScreenshotFolder = options.mScreenshotFolder;
     cRenderDevice::Current()->SetAfterResetCallback(&AfterDeviceReset);
@@ -179,6 +197,23 @@ void ShutdownRenderSetup()
     ShutdownLegacyDevice();
     ShutdownRenderer();
     gSetup = {};
+}
+
+void FollowWindowSize()
+{
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!gSetup.mStarted || !gSetup.mWindow || !gSetup.mWindow->IsOpen() || !device)
+        return;
+    int width = 0, height = 0;
+    gSetup.mWindow->GetClientSize(width, height);
+    // A minimised window has no area; the picture keeps its size until it comes back.
+    if (width <= 0 || height <= 0 || (uint32_t(width) == device->Width() && uint32_t(height) == device->Height()))
+        return;
+    sRenderDeviceSettings settings = device->Settings();
+    settings.mWidth = uint32_t(width);
+    settings.mHeight = uint32_t(height);
+    if (!device->ChangeSettings(settings))
+        DebugPrintf("The picture could not follow the window to %dx%d\n", width, height);
 }
 
 bool RenderSetupDrawsPictures()

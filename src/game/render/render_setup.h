@@ -31,6 +31,10 @@ void ShutdownRenderSetup();
 /// culls counter-clockwise faces.
 void AfterDeviceReset();
 
+/// Once a frame: when the window's client area changed size (a drag, full screen on or off), the device is
+/// reset to that size and every device resource is made again.
+void FollowWindowSize();
+
 /// True while the set-up's device draws real pictures (not the null device).
 bool RenderSetupDrawsPictures();
 const std::string& ScreenshotFolder();

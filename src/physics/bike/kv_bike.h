@@ -4,6 +4,7 @@
 // forces, the ground frame and the crash rules build on it.
 #include "core/maths/bin_curve.h"
 #include "physics/bike/bike_capabilities.h"
+#include "physics/bike/bike_motion_effects.h"
 #include "physics/bike/kv_bike_racer.h"
 #include "physics/bike/kv_bike_wheel.h"
 #include "physics/vehicle/brake.h"
@@ -214,6 +215,10 @@ public:
     float mSkidAmount = 0.0f;
     float mEngineTemp = 0.0f;
     int32_t mMisfireTicks = 0; ///< Steps left of an engine misfire
+    sBikeMotionEffects mEffects;
+
+    /// What the motion effects read of the race bike this step.
+    sEffectRace EffectRace() const;
 
 private:
     struct sForceStep;

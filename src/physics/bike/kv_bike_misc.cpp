@@ -4,6 +4,7 @@
 #include "physics/bike/bike_telemetry.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/world.h"
+#include "race/race_bike.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +96,8 @@ void KvBike::Integrate(float h)
 {
     if (IsAsleep())
         return;
+    const sEffectRace race = EffectRace();
+    mEffects.StepEffects(*this, race, h);
     if (IsQuiet())
     {
         mMomentum = Vector3(0, 0, 0);
@@ -119,6 +122,7 @@ void KvBike::Integrate(float h)
 
     mFrontWheel.mBodyPushOut = mPushOut;
     mBackWheel.mBodyPushOut = mPushOut;
+    mEffects.StepTrackers(*this, race, h);
     cVehicle::Integrate(h);
     mGearbox.Update(mEngine.mRevs, mSpeed, h);
     mEngine.Update(h);
@@ -136,4 +140,22 @@ void KvBike::Integrate(float h)
     mJitter *= t.mJitterFadeout.Value();
     const float step = t.mJitterDecrement.Value();
     mJitter = std::fabs(mJitter) <= step ? 0.0f : mJitter - std::copysign(step, mJitter);
+}
+
+sEffectRace KvBike::EffectRace() const
+{
+    sEffectRace race;
+    if (mRaceBike == nullptr)
+        return race;
+    const cRaceBike& bike = *mRaceBike;
+    race.mInRace = true;
+    race.mOffTrack = bike.mProgress.mOffTrack;
+    race.mInPitLane = bike.mWheels.mInPitLane;
+    race.mFirstOnGrid = mRacer->mGridIndex == 0;
+    race.mSpline = &bike.mTracker.Spline();
+    race.mSplinePoint = bike.mTracker.Node();
+    race.mPosition = bike.mPose.mPosition;
+    race.mTravel = mVelocity;
+    race.mSpeed = bike.mPose.mSpeedMph;
+    return race;
 }

@@ -28,6 +28,7 @@ void KvBike::Reset(const Vector3& position, const Matrix33& rotation)
     mLongForce = 0.0f;
     mFrontWheel.Reset();
     mBackWheel.Reset();
+    mEffects.ResetForPlacement();
     ClearContacts();
     mGroundSide = rotation.Row(0);
     mGroundNormal = rotation.Row(1);
@@ -57,6 +58,7 @@ void KvBike::Reset(const Vector3& position, const Matrix33& rotation)
 
 void KvBike::ClearState()
 {
+    mEffects.ResetForPlacement();
     mThrottleTarget = mSteerTarget = mBrakeTarget = 0.0f;
     mThrottle = mBrake = mSteer = 0.0f;
     mFrontBrakeInput = mFrontBrakeTarget = mBackBrakeInput = mBackBrakeTarget = 0.0f;

@@ -115,7 +115,16 @@ void cPhysicalBike::ReadBack()
         w += Vector3(0.0f, bt.mCofmY.Value(), bt.mCofmZ.Value());
 
     float yaw = 0.0f, roll = 0.0f;
-    // The track-surface bumps join here once the track gives its surface feedback.
+    sBikeMotionEffects& effects = mBody->mEffects;
+    if (pose.mSpeedMph > 5.0f && t.mRidefxTrackSurfaceFeedback.Value())
+    {
+        mSuspensionPitch = effects.BumpSuspension();
+        yaw = effects.BumpYaw();
+        roll = effects.BumpRoll();
+        PitchShown(body, Rotation(bodySide, mSuspensionPitch), forward, up, wheels);
+        for (Vector3& w : wheels)
+            w.y += effects.BumpWheel();
+    }
 
     pose.mPosition = position;
     pose.mDisplacement = position - pose.mPreviousPosition;
@@ -190,6 +199,14 @@ void cPhysicalBike::ReadBack()
         yaw += std::clamp(b.mBrakeWobble, 0.0f, t.mRidefxFishTailLimit.Value()) *
                SetupValue(b, eSetupVar::WobbleMagnitude) * v * g;
     }
+
+    if (t.mRidefxExitwiggle.Value())
+    {
+        yaw += effects.ExitWiggleYaw(b);
+        roll += effects.ExitWiggleRoll(b);
+    }
+    if (t.mRidefxFishtail.Value() && !crashed && speed > 5.0f)
+        yaw += effects.FishTailYaw(speed);
 
     yaw = LimitEffect(yaw, t.mRidefxMaxTargetYaw.Value());
     roll = LimitEffect(roll, t.mRidefxMaxTargetRoll.Value());

@@ -170,6 +170,15 @@ bool InstallObjectPairTests()
 // The pair table is constant-initialised, so the cells can be filled during static initialisation.
 const bool gObjectPairTestsInstalled = InstallObjectPairTests();
 
+void ReleaseTrackObjects()
+{
+    ClearTrackObjects();
+    ClearObjectHitHandlers();
+}
+
+// The objects live on the race's heap level and must be gone before it is.
+const bool gObjectHooksInstalled = (AddPhysicsRaceHooks(nullptr, ReleaseTrackObjects), true);
+
 } // namespace
 
 void KvInstance::ApplyContactImpulse(const Vector3& impulse, const Vector3& point, cBodyCollInfo* contact)

@@ -10,6 +10,7 @@
 //   "track_archive|instances/<kind>.collpoints": u32 ground sphere count G, u32 body sphere count B
 //     (G + B <= 32), then G + B spheres of f32 x, y, z, radius in the object's frame, ground ones first.
 //   "instances/<kind>.params": settings lines for the "instance/..." variables of the kind.
+#include "core/heap/newable.h"
 #include "core/maths/matrix33.h"
 #include "core/maths/vector3.h"
 #include "physics/body.h"
@@ -60,8 +61,8 @@ public:
     cCollSkinSphere* mBodySkin = nullptr;   ///< Not owned
 };
 
-/// One placed object.
-class cTrackObject
+/// One placed object; it belongs to the race and lives on its heap level.
+class cTrackObject : public DeclareNewable
 {
 public:
     static constexpr int kAwakeStateBytes = 160;

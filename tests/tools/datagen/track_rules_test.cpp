@@ -4,11 +4,17 @@
 
 #include "datagen_run.h"
 
+#include "frontend/text/font.h"
 #include "physics/track_tree.h"
 #include "race/loaded_track.h"
+#include "race/track_start.h"
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
+#include "storage/files/ves_error.h"
+#include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
+#include "tracks/map_writer.h"
+#include "tracks/start_writer.h"
 #include "tracks/track_rules.h"
 
 #include <gtest/gtest.h>
@@ -25,18 +31,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-// The spline, turns and split points of a track folder, read by the race's own loaders.
-struct sSplineFiles
-{
-    TrackSpline mSpline;
-    sSplitTable mSplits;
-};
-bool LoadSplineFiles(const char* folder, sSplineFiles& track)
-{
-    return LoadTrackSplineFile(folder, track.mSpline) && LoadTrackTurnsFile(folder, track.mSpline) &&
-           LoadTrackSplitsFile(folder, track.mSpline, track.mSplits);
-}
 
 constexpr const char* kCircuitHead = "name Test\nkind circuit\ntheme parkland\n";
 
@@ -138,23 +132,53 @@ TEST(TrackDescription, ATrackThatCannotBeRacedIsRefusedWithItsLineAndReason)
     EXPECT_NEAR(track.mGeometry.Length(), 3141.6f, 3.0f);
 }
 
-/// The lengths that the track scripts give, by folder.
-std::map<std::string, float> ScriptLengths()
+TEST(TrackGeometry, TheNearestNodeIsFoundNearAndFarFromTheTrack)
+{
+    sTrackBuild track;
+    sTrackFault fault;
+    ASSERT_TRUE(BuildTrack("tracks/test.track", Description(Oval(900.0f, 120.0f)), track, fault)) << fault.mReason;
+    const cTrackGeometry& g = track.mGeometry;
+    for (float x : {-5000.0f, -700.0f, -300.0f, 0.0f, 450.0f, 2000.0f})
+        for (float z : {-9000.0f, -121.0f, 0.0f, 119.0f, 800.0f})
+        {
+            int best = 0;
+            for (int i = 1; i < g.Count(); ++i)
+            {
+                const auto d = [&](int k) { return std::hypot(g.Node(k).mPosition.x - x, g.Node(k).mPosition.z - z); };
+                if (d(i) < d(best))
+                    best = i;
+            }
+            float lateral = 0.0f;
+            const int found = g.NearestNode(x, z, &lateral);
+            const Vector3 a = g.Node(found).mPosition, b = g.Node(best).mPosition;
+            EXPECT_FLOAT_EQ(std::hypot(a.x - x, a.z - z), std::hypot(b.x - x, b.z - z)) << x << ", " << z;
+        }
+    // On the road the lateral distance is the offset across it, positive to the right.
+    float lateral = 0.0f;
+    const sTrackNode& node = g.Node(40);
+    const Vector3 at = node.Across(3.0f);
+    EXPECT_EQ(g.NearestNode(at.x, at.z, &lateral), 40);
+    EXPECT_NEAR(lateral, 3.0f, 0.05f);
+}
+
+/// A number field that the track scripts give, by folder.
+std::map<std::string, float> ScriptField(const std::string& field)
 {
     std::ifstream in(ProjectAssets() / "scripts/tracks.lua");
     std::stringstream text;
     text << in.rdbuf();
     const std::string script = text.str();
-    std::map<std::string, float> lengths;
-    const std::regex entry(R"re(filename = "([a-z_]+)",[^}]*?length = ([0-9]+))re");
+    std::map<std::string, float> values;
+    const std::regex entry("filename = \"([a-z_]+)\",[^}]*?" + field + " = ([0-9]+)");
     for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it)
-        lengths[(*it)[1]] = std::stof((*it)[2]);
-    return lengths;
+        values[(*it)[1]] = std::stof((*it)[2]);
+    return values;
 }
 
 TEST(ShippedTracks, EveryTrackMakesAClosedLapThatAgreesWithItsScript)
 {
-    const auto lengths = ScriptLengths();
+    const auto lengths = ScriptField("length");
+    const auto turns = ScriptField("num_turns");
     ASSERT_EQ(TrackSet().Tracks().size(), 35u);
     std::set<std::string> themes;
     int rain = 0;
@@ -186,7 +210,34 @@ TEST(ShippedTracks, EveryTrackMakesAClosedLapThatAgreesWithItsScript)
         ASSERT_TRUE(lengths.count(entry.mFolder));
         EXPECT_NEAR(lengths.at(entry.mFolder), g.Length(), 15.0f) << "the script's length";
         EXPECT_GE(track.mCorners.size(), 6u);
+        ASSERT_TRUE(turns.count(entry.mFolder));
+        EXPECT_EQ(turns.at(entry.mFolder), static_cast<float>(track.mCorners.size())) << "the script's turns";
         EXPECT_FALSE(street && entry.mRain) << "street races are always dry";
+        // No wall stands on another pass of the lap: where a wall's foot is nearest to a far part of the
+        // lap, it is off that part's road.
+        for (int i = 0; i < g.Count(); i += 2)
+            for (const Vector3& foot : {g.WallFootLeft(i), g.WallFootRight(i)})
+            {
+                float lateral = 0.0f;
+                const int j = g.NearestNode(foot.x, foot.z, &lateral);
+                float along = std::fabs(g.Node(j).mDistance - g.Node(i).mDistance);
+                along = std::min(along, g.Length() - along);
+                if (along > 100.0f)
+                {
+                    EXPECT_GT(std::fabs(lateral), g.Node(j).mRightWidth + kKerbWidth) << "wall of node " << i;
+                }
+            }
+        // Every grid slot and pit-lane start, either way round, stands on the road facing along it.
+        for (bool reversed : {false, true})
+            for (int slot = 0; slot < kGridSlots + 1; ++slot)
+            {
+                const sStartPlace place = slot < kGridSlots ? GridSlot(g, slot, reversed) : PitLaneStart(g, reversed);
+                float lateral = 0.0f;
+                const int node = g.NearestNode(place.mPosition.x, place.mPosition.z, &lateral);
+                EXPECT_LT(std::fabs(lateral), g.Node(node).mRightWidth - 0.5f) << "slot " << slot;
+                EXPECT_GT(Vector3Dot(place.mForward, g.Node(node).mForward) * (reversed ? -1.0f : 1.0f), 0.9f)
+                    << "slot " << slot;
+            }
     }
     EXPECT_GE(themes.size(), 5u);
     EXPECT_EQ(rain, 4);
@@ -202,6 +253,18 @@ Vector3 Corner(const sPlane& a, const sPlane& b, const sPlane& c)
     Vector3Cross(c01, n0, n1);
     const float det = Vector3Dot(n0, c12);
     return (c12 * -a.mD + c20 * -b.mD + c01 * -c.mD) * (1.0f / det);
+}
+
+/// Loads a track as the race does, without entering its mesh in the physics world.
+bool LoadTrack(const std::string& fileName, cLoadedTrack& track, bool rainy = false)
+{
+    sTrackLoadRequest request;
+    request.mFileName = fileName;
+    request.mCircuit = fileName.rfind("s_", 0) != 0;
+    request.mRainy = rainy;
+    request.mStartPointFlags = 0; // the points as the file has them, not settled onto the ground
+    request.mRegisterCollision = false;
+    return LoadTrackFiles(request, track);
 }
 
 /// The nearest triangle that the segment hits, by testing them all; false when it hits none.
@@ -247,16 +310,24 @@ sDatagenRun* TrackReadback::gRun = nullptr;
 
 TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
 {
-    for (const char* folder : {"ashford", "ashford_rainy", "s_alder", "redcliff"})
+    struct sCase
     {
-        SCOPED_TRACE(folder);
-        sSplineFiles track;
-        ASSERT_TRUE(LoadSplineFiles(folder, track));
-        const TrackSpline& spline = track.mSpline;
+        const char* mFileName;
+        bool mRainy;
+        const char* mFolder;
+    };
+    for (const sCase& c : {sCase{"ashford", false, "ashford"}, sCase{"ashford", true, "ashford_rainy"},
+                           sCase{"s_alder", true, "s_alder"}, sCase{"redcliff", true, "redcliff"}})
+    {
+        SCOPED_TRACE(c.mFolder);
+        cLoadedTrack track;
+        ASSERT_TRUE(LoadTrack(c.mFileName, track, c.mRainy));
+        EXPECT_EQ(track.Folder(), c.mFolder) << "only four circuits have a wet folder, and no street course";
+        const TrackSpline& spline = track.Spline();
         ASSERT_GT(spline.Count(), 300);
-        EXPECT_EQ(track.mSplits.mCount, 3);
-        EXPECT_LT(track.mSplits.mEntry[0], track.mSplits.mEntry[1]);
-        EXPECT_LT(track.mSplits.mEntry[1], track.mSplits.mEntry[2]);
+        EXPECT_EQ(track.Splits().mCount, 3);
+        EXPECT_LT(track.Splits().mEntry[0], track.Splits().mEntry[1]);
+        EXPECT_LT(track.Splits().mEntry[1], track.Splits().mEntry[2]);
         ASSERT_FALSE(spline.Turns().empty());
         for (size_t t = 0; t < spline.Turns().size(); ++t)
         {
@@ -285,12 +356,12 @@ TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
 
 TEST_F(TrackReadback, TheGroundLiesUnderEveryNodeAndWallsHoldTheRoad)
 {
-    sSplineFiles track;
-    ASSERT_TRUE(LoadSplineFiles("ashford", track));
+    cLoadedTrack track;
+    ASSERT_TRUE(LoadTrack("ashford", track));
     std::string error;
     const auto tree = LoadTrackCollision("track_archive|ashford/ashford.collision", 0.0f, error);
     ASSERT_TRUE(tree) << error;
-    const TrackSpline& spline = track.mSpline;
+    const TrackSpline& spline = track.Spline();
     for (int i = 0; i < spline.Count(); ++i)
     {
         const sSplinePoint& p = spline.Point(i);
@@ -386,9 +457,254 @@ TEST_F(TrackReadback, TheCollisionMeshIsOneWeldedConsistentlyWoundSheet)
     for (const auto& [edge, count] : edges)
         if (!edges.count({edge.second, edge.first}))
             ++open;
-    sSplineFiles track;
-    ASSERT_TRUE(LoadSplineFiles("s_alder", track));
-    EXPECT_EQ(open, 2u * static_cast<size_t>(track.mSpline.Count())) << "only the tops of the two walls are open";
+    cLoadedTrack track;
+    ASSERT_TRUE(LoadTrack("s_alder", track));
+    EXPECT_EQ(open, 2u * static_cast<size_t>(track.Spline().Count())) << "only the tops of the two walls are open";
+}
+
+/// A whole entry of a track's archive, through the game's mount.
+std::vector<uint8_t> ArchiveEntry(const std::string& folder, const std::string& extension)
+{
+    Loader loader(("track_archive|" + folder + "/" + folder + "." + extension).c_str());
+    std::vector<uint8_t> bytes(loader.IsOpen() ? loader.Remaining() : 0);
+    loader.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return bytes;
+}
+
+uint32_t U32At(const std::vector<uint8_t>& bytes, size_t at)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+Vector3 VectorAt(const std::vector<uint8_t>& bytes, size_t at)
+{
+    float v[3];
+    std::memcpy(v, bytes.data() + at, 12);
+    return {v[0], v[1], v[2]};
+}
+
+sTrackBuild ShippedTrack(const std::string& folder)
+{
+    std::ifstream in(ProjectAssets() / ("tracks/" + folder + ".track"));
+    std::stringstream text;
+    text << in.rdbuf();
+    sTrackBuild track;
+    sTrackFault fault;
+    EXPECT_TRUE(BuildTrack("tracks/" + folder + ".track", text.str(), track, fault)) << fault.mReason;
+    return track;
+}
+
+TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
+{
+    const sTrackBuild track = ShippedTrack("dunmere");
+    const cTrackGeometry& g = track.mGeometry;
+    struct sFile
+    {
+        const char* mExtension;
+        int mCountSlot;
+        uint32_t mRecordBytes;
+        float mAimDistanceAt; ///< Byte of the aim distance, 0 for none
+    };
+    const sFile files[] = {{"trackcams", 0, kTrackCamNodeBytes, 104},
+                           {"tvcams", 0, kTrackCamNodeBytes, 104},
+                           {"helicams", 1, kHeliCamNodeBytes, 36},
+                           {"shotcams", 2, kShotCamNodeBytes, 0}};
+    for (const sFile& file : files)
+    {
+        SCOPED_TRACE(file.mExtension);
+        const std::vector<uint8_t> bytes = ArchiveEntry("dunmere", file.mExtension);
+        ASSERT_GE(bytes.size(), 12u);
+        const uint32_t count = U32At(bytes, 4 * static_cast<size_t>(file.mCountSlot));
+        for (int slot = 0; slot < 3; ++slot)
+        {
+            if (slot != file.mCountSlot)
+            {
+                EXPECT_EQ(U32At(bytes, 4 * static_cast<size_t>(slot)), 0u);
+            }
+        }
+        EXPECT_GE(count, 6u);
+        ASSERT_EQ(bytes.size(), 12 + count * file.mRecordBytes);
+        for (uint32_t k = 0; k < count; ++k)
+        {
+            const size_t at = 12 + k * file.mRecordBytes;
+            const Vector3 position = VectorAt(bytes, at);
+            const Vector3 direction = VectorAt(bytes, at + 16);
+            EXPECT_NEAR(Vector3Length(direction), 1.0f, 1e-3f);
+            float lateral = 0.0f;
+            const int node = g.NearestNode(position.x, position.z, &lateral);
+            const sTrackNode& n = g.Node(node);
+            const float wall =
+                (lateral > 0.0f ? n.mRightWidth + n.mRunOffRight : n.mLeftWidth + n.mRunOffLeft) + kKerbWidth;
+            EXPECT_GT(std::fabs(lateral), wall) << "camera " << k << " stands inside the walls";
+            EXPECT_GT(position.y, g.TerrainHeight(position.x, position.z)) << "camera " << k << " is underground";
+            if (file.mAimDistanceAt > 0.0f)
+            {
+                float distance = 0.0f;
+                std::memcpy(&distance, bytes.data() + at + static_cast<size_t>(file.mAimDistanceAt), 4);
+                const Vector3 aim = position + direction * distance;
+                float aimLateral = 0.0f;
+                const int aimNode = g.NearestNode(aim.x, aim.z, &aimLateral);
+                EXPECT_LT(std::fabs(aimLateral), g.Node(aimNode).mRightWidth) << "camera " << k << " aims off the road";
+            }
+        }
+    }
+}
+
+TEST_F(TrackReadback, TheLandMeetsTheRunOffAndRollsAwayBeyondTheWalls)
+{
+    // The drawn land takes its height from TerrainHeight: inside the walls it must lie on the collision
+    // ground, or the bikes would ride through grass that is drawn above or below them.
+    const sTrackBuild track = ShippedTrack("elvaston");
+    const cTrackGeometry& g = track.mGeometry;
+    std::string error;
+    const auto tree = LoadTrackCollision("track_archive|elvaston/elvaston.collision", 0.0f, error);
+    ASSERT_TRUE(tree) << error;
+    float highest = -1e9f, lowest = 1e9f;
+    for (int i = 0; i < g.Count(); i += 15)
+    {
+        const sTrackNode& node = g.Node(i);
+        Vector3 flat(node.mRight.x, 0.0f, node.mRight.z);
+        flat.NormaliseSafe();
+        for (float side : {-1.0f, 1.0f})
+        {
+            const float runOff = side > 0.0f ? node.mRunOffRight : node.mRunOffLeft;
+            const float edge = side > 0.0f ? node.mRightWidth : node.mLeftWidth;
+            const Vector3 at =
+                node.mPosition + flat * (side * (edge + kKerbWidth + 0.5f * runOff)) + node.mForward * 0.1f;
+            float fraction = 0.0f;
+            ASSERT_TRUE(TrackLineHit(tree.get(), at + Vector3(0, 20, 0), at - Vector3(0, 20, 0), fraction)) << i;
+            const float ground = at.y + 20.0f - 40.0f * fraction;
+            EXPECT_NEAR(g.TerrainHeight(at.x, at.z), ground, 0.25f) << "node " << i << " side " << side;
+            // Far out the land follows the theme's hills, whatever the road does.
+            const Vector3 far = at + flat * (side * 400.0f);
+            const float land = g.TerrainHeight(far.x, far.z);
+            highest = std::max(highest, land);
+            lowest = std::min(lowest, land);
+        }
+    }
+    EXPECT_GT(highest - lowest, 20.0f) << "an alpine valley has hills round it";
+    // The land is continuous: small steps give small changes.
+    for (int k = 0; k < 2000; ++k)
+    {
+        const float x = g.MinX() - 300.0f + static_cast<float>(k) * 1.1f, z = 0.5f * (g.MinZ() + g.MaxZ());
+        ASSERT_LT(std::fabs(g.TerrainHeight(x + 0.5f, z) - g.TerrainHeight(x, z)), 0.6f) << x;
+    }
+}
+
+TEST_F(TrackReadback, TheGridStandsOnTheRoadBehindTheLineInOrderBothWays)
+{
+    cLoadedTrack track;
+    ASSERT_TRUE(LoadTrack("s_cinder", track));
+    const TrackSpline& spline = track.Spline();
+    const sTrackStartPoints& start = track.StartPoints();
+    ASSERT_EQ(start.mGrid.size(), static_cast<size_t>(kGridSlots));
+    ASSERT_EQ(start.mGridReversed.size(), static_cast<size_t>(kGridSlots));
+    for (int direction : {1, -1})
+    {
+        SCOPED_TRACE(direction);
+        const auto& grid = direction > 0 ? start.mGrid : start.mGridReversed;
+        std::vector<sStartPoint> points(grid.begin(), grid.end());
+        points.push_back(start.mPit[direction > 0 ? 0 : 1]);
+        float previousBack = 0.0f;
+        for (size_t slot = 0; slot < points.size(); ++slot)
+        {
+            SCOPED_TRACE(slot);
+            const sStartPoint& point = points[slot];
+            float fraction = 0.0f;
+            EXPECT_TRUE(
+                track.LineTest(point.mPosition + Vector3(0, 0.5f, 0), point.mPosition - Vector3(0, 0.5f, 0), fraction));
+            EXPECT_NEAR(fraction, 0.5f, 0.05f) << "standing on the road surface";
+            TrackSplineTracker tracker(spline);
+            const float along = tracker.Search(point.mPosition);
+            EXPECT_LT(std::fabs(tracker.Lateral()), 1.0f) << "on the road";
+            EXPECT_GT(Vector3Dot(point.mForward, spline.Point(tracker.Node()).mForward) * static_cast<float>(direction),
+                      0.95f)
+                << "facing the way of the race";
+            // Metres before the line in the race's direction.
+            const float back = direction > 0 ? spline.Length() - along : along;
+            EXPECT_LT(back, 200.0f);
+            if (slot < grid.size())
+            {
+                EXPECT_GT(back, previousBack) << "each slot stands behind the one before";
+                previousBack = back;
+            }
+        }
+        // Pole stands on the left of the race's direction.
+        TrackSplineTracker pole(spline);
+        pole.Update(grid[0].mPosition);
+        EXPECT_LT(pole.Lateral() * static_cast<float>(direction), -0.2f);
+    }
+}
+
+TEST_F(TrackReadback, TheMapCutsTheLapIntoSectionsAndDrawsEachAsAPiece)
+{
+    for (const char* folder : {"brenmoor", "s_foundry"})
+    {
+        SCOPED_TRACE(folder);
+        const sTrackBuild track = ShippedTrack(folder);
+        Loader loader(("track_archive|" + std::string(folder) + "/" + folder + ".map").c_str());
+        ASSERT_TRUE(loader.IsOpen());
+        EXPECT_EQ(loader.ReadU32(), 161u);
+        EXPECT_EQ(loader.ReadU32(), 2u);
+        EXPECT_EQ(loader.ReadU32(), static_cast<uint32_t>(track.mGeometry.Count()));
+        const uint32_t count = loader.ReadU32();
+        EXPECT_GE(count, 15u);
+        EXPECT_LE(count, static_cast<uint32_t>(kMaxBuiltSections));
+        // Every node lies in exactly one section, the last running across the line.
+        std::vector<int> covered(static_cast<size_t>(track.mGeometry.Count()), 0);
+        for (uint32_t j = 0; j < count; ++j)
+        {
+            const int first = static_cast<int>(loader.ReadU32()), last = static_cast<int>(loader.ReadU32());
+            EXPECT_EQ(loader.ReadU32(), j);
+            for (int i = first;; i = track.mGeometry.Wrap(i + 1))
+            {
+                ++covered[static_cast<size_t>(i)];
+                if (i == last)
+                    break;
+            }
+            if (j + 1 == count)
+            {
+                EXPECT_GT(first, last);
+            }
+        }
+        EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), static_cast<long>(covered.size()));
+        const float offsetX = loader.ReadFloat(), offsetZ = loader.ReadFloat(), scale = loader.ReadFloat();
+        // The page as the font reader takes it: a word, a one-level RGBA texture, then the cells.
+        EXPECT_EQ(loader.ReadU32(), 0u);
+        EXPECT_EQ(loader.ReadU16(), 0u);
+        EXPECT_EQ(loader.ReadU8(), 10u) << "RGBA32";
+        EXPECT_EQ(loader.ReadU8(), 1u);
+        const uint32_t width = loader.ReadU16(), height = loader.ReadU16();
+        EXPECT_EQ(width & (width - 1), 0u) << "a power of two";
+        EXPECT_EQ(width, height);
+        std::vector<uint32_t> texels(width * height);
+        loader.Read(texels.data(), width * height * 4);
+        EXPECT_GT(std::count_if(texels.begin(), texels.end(), [](uint32_t t) { return (t >> 24) == 255; }), 500);
+        const uint32_t cells = loader.ReadU32();
+        ASSERT_EQ(cells, count + 1) << "a piece per section and the rider dot";
+        std::vector<FontGlyph> glyphs(cells);
+        for (FontGlyph& g : glyphs)
+            for (float* f :
+                 {&g.uLeft, &g.uRight, &g.vTop, &g.vBottom, &g.padLeft, &g.padRight, &g.padTop, &g.padBottom})
+                *f = loader.ReadFloat();
+        EXPECT_EQ(loader.Remaining(), 0u);
+        EXPECT_EQ(loader.Error(), VesError::OK);
+        // A section's first node, placed as the rider dots are, falls inside its piece's box on the map.
+        for (uint32_t j = 0; j < count; ++j)
+        {
+            const FontGlyph& cell = glyphs[j];
+            const Vector3& p = track.mGeometry.Node(TrackSections(track.mGeometry)[j].mFirst).mPosition;
+            const float u = (p.x + offsetX) * scale * 0.5f, v = (p.z + offsetZ) * scale * 0.5f;
+            const float left = cell.padLeft * static_cast<float>(width);
+            const float top = cell.padTop * static_cast<float>(height);
+            EXPECT_GE(u, left);
+            EXPECT_LE(u, left + (cell.uRight - cell.uLeft) * static_cast<float>(width));
+            EXPECT_GE(v, top);
+            EXPECT_LE(v, top + (cell.vBottom - cell.vTop) * static_cast<float>(height));
+        }
+    }
 }
 
 TEST_F(TrackReadback, ChangingOneTrackRebuildsOnlyItsArchiveAndABadOneStopsTheBuild)

@@ -3,11 +3,13 @@
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
+#include "rules/design_data_rules.h"
 #include "rules/render_rules.h"
 #include "rules/script_rules.h"
 #include "rules/sound_rules.h"
 #include "rules/text_rules.h"
 #include "rules/video_rules.h"
+#include "trackart/trackart_rules.h"
 #include "tracks/track_rules.h"
 
 void AddStartUpProducts(std::vector<sProduct>& products)
@@ -17,6 +19,8 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddFontRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
+    AddDesignDataRules(archives);
+    AddTrackArtRules(archives);
     AddBikeRules(archives);
     AddRenderProducts(products, archives);
     archives.AppendProducts(products);

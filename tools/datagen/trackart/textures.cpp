@@ -626,6 +626,17 @@ sRgbaImage Water(const sTheme& theme, uint32_t seed)
     return image;
 }
 
+sRgbaImage Detail(uint32_t seed)
+{
+    sRgbaImage image(256, 256);
+    Shade(image, [&](float u, float v, uint8_t* p) {
+        const float n = 0.6f * Fbm(u, v, 16, 3, seed) + 0.4f * Hash01(uint32_t(u * 256), uint32_t(v * 256), seed);
+        const float grey = 0.5f + 0.35f * (n - 0.5f);
+        Put(p, {grey, grey, grey});
+    });
+    return image;
+}
+
 sRgbaImage White()
 {
     sRgbaImage image(8, 8);
@@ -639,12 +650,15 @@ std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
     std::vector<sTextureSource> out;
     const auto add = [&](const std::string& name, eTextureStore store, sRgbaImage image) {
         out.push_back(Texture(name, store, std::move(image)));
+        // Cards, meshes and trusses are cut out by the alpha test; everything else is opaque.
+        out.back().mCutOut =
+            name == eTex::kFence || name == eTex::kGantry || name == eTex::kTree || name == eTex::kTuft;
     };
     using eTextureStore::Dxt1;
     add(eTex::kAsphalt, Dxt1, Asphalt(theme, Seed(theme, 1)));
     add(eTex::kKerb, Dxt1, Kerb(Seed(theme, 2)));
     add(eTex::kGrass, Dxt1, Grass(theme, Seed(theme, 3)));
-    add(eTex::kGravel, Dxt1, Stones(theme.mGravel, 256, 24, 0.45f, Seed(theme, 4)));
+    add(eTex::kGravel, Dxt1, Stones(Scale(theme.mGravel, 0.85f), 256, 48, 0.5f, Seed(theme, 4)));
     add(eTex::kSand, Dxt1, Sand(theme, Seed(theme, 5)));
     add(eTex::kConcrete, Dxt1, Concrete(theme.mConcrete, Seed(theme, 6)));
     add(eTex::kTerrain, Dxt1, Terrain(theme, Seed(theme, 7)));
@@ -664,16 +678,17 @@ std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
     add(eTex::kBark, Dxt1, Bark(theme, Seed(theme, 18)));
     add(eTex::kSky, Dxt1, Sky(theme, Seed(theme, 19)));
     add(eTex::kWater, Dxt1, Water(theme, Seed(theme, 20)));
+    add(eTex::kDetail, Dxt1, Detail(Seed(theme, 21)));
     add(eTex::kWhite, eTextureStore::Argb, White());
     return out;
 }
 
-const std::vector<std::vector<uint8_t>>& ThemeTextureRecords(const sTheme& theme)
+const std::vector<sTextureRecord>& ThemeTextureRecords(const sTheme& theme)
 {
     struct sSlot
     {
         std::once_flag mOnce;
-        std::vector<std::vector<uint8_t>> mRecords;
+        std::vector<sTextureRecord> mRecords;
     };
     static std::mutex lock;
     static std::map<std::string, std::unique_ptr<sSlot>> slots;
@@ -687,7 +702,7 @@ const std::vector<std::vector<uint8_t>>& ThemeTextureRecords(const sTheme& theme
     }
     std::call_once(slot->mOnce, [&] {
         for (const sTextureSource& texture : PaintThemeTextures(theme))
-            slot->mRecords.push_back(RenderFiles::WriteTextureRecord(texture));
+            slot->mRecords.push_back({texture.mName, RenderFiles::WriteTextureRecord(texture)});
     });
     return slot->mRecords;
 }

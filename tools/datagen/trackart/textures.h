@@ -39,12 +39,19 @@ inline const std::string kBark = "bark";
 inline const std::string kSky = "sky";
 inline const std::string kWater = "water";
 inline const std::string kWhite = "white";
+inline const std::string kDetail = "detail"; ///< Grey about 128: the road's fine grain, doubled by the shader
 } // namespace eTex
 
 /// Paints every texture of the theme (deterministic).
 std::vector<RenderFiles::sTextureSource> PaintThemeTextures(const sTheme& theme);
 
+struct sTextureRecord
+{
+    std::string mName;
+    std::vector<uint8_t> mBytes;
+};
+
 /// The theme's texture records, painted and encoded once per theme and shared by its tracks.
-const std::vector<std::vector<uint8_t>>& ThemeTextureRecords(const sTheme& theme);
+const std::vector<sTextureRecord>& ThemeTextureRecords(const sTheme& theme);
 
 } // namespace TrackArt

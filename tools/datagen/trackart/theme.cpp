@@ -240,6 +240,32 @@ bool ParseTheme(cBuildContext& context, const std::string& source, const std::st
     return in.Ok();
 }
 
+sTheme RainyTheme(const sTheme& theme)
+{
+    const auto mix = [](const sColour& a, const sColour& b, float t) {
+        return sColour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+    };
+    const auto scale = [](const sColour& c, float s) { return sColour{c.r * s, c.g * s, c.b * s}; };
+    const sColour grey{0.55f, 0.57f, 0.6f};
+    sTheme rain = theme;
+    rain.mName = theme.mName + "_rain";
+    rain.mSkyTop = mix(theme.mSkyTop, scale(grey, 0.8f), 0.85f);
+    rain.mSkyHorizon = mix(theme.mSkyHorizon, grey, 0.8f);
+    rain.mCloud = scale(grey, 1.1f);
+    rain.mCloudCover = 0.97f;
+    rain.mSun = scale(mix(theme.mSun, grey, 0.5f), 0.5f);
+    rain.mAmbient = mix(theme.mAmbient, grey, 0.4f);
+    rain.mSpecular = scale(theme.mSpecular, 0.7f);
+    rain.mHaze = mix(theme.mHaze, grey, 0.7f);
+    rain.mHazeDensity = theme.mHazeDensity * 2.2f;
+    rain.mAsphalt = scale(theme.mAsphalt, 0.72f);
+    rain.mGrass = scale(theme.mGrass, 0.85f);
+    rain.mGrassDry = scale(theme.mGrassDry, 0.85f);
+    rain.mConcrete = scale(theme.mConcrete, 0.8f);
+    rain.mGravel = scale(theme.mGravel, 0.8f);
+    return rain;
+}
+
 const sTheme* FindTheme(cBuildContext& context, const std::string& name)
 {
     struct sSlot

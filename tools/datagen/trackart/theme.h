@@ -61,6 +61,10 @@ std::string ThemeSource(const std::string& name);
 /// Parses a theme; false with a fault against the source.
 bool ParseTheme(cBuildContext& context, const std::string& source, const std::string& text, sTheme& theme);
 
+/// The same place under rain: an overcast grey sky, dim light, denser haze and darker, wet ground. Named
+/// after the theme with "_rain".
+sTheme RainyTheme(const sTheme& theme);
+
 /// The theme of that name, parsed once; null with a fault when it is unknown or bad.
 const sTheme* FindTheme(cBuildContext& context, const std::string& name);
 

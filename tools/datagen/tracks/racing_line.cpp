@@ -7,8 +7,10 @@ namespace
 {
 
 constexpr float kLineMargin = 1.6f; ///< Metres kept from the road edge
-constexpr int kBandReach = 4;       ///< Nodes each way that the band straightens over
-constexpr int kBandPasses = 600;
+/// Nodes between the points of the band that each step compares: long reaches first, which move the
+/// line over long stretches quickly, then short ones to settle it through the corners.
+constexpr int kBandReaches[] = {24, 12, 6};
+constexpr int kBandPasses = 300;
 constexpr float kCornerCurvature = 1.0f / 260.0f; ///< 1/metres: tighter than this is a corner
 constexpr int kCornerGap = 8;                     ///< Nodes of straighter road that still join two parts of a corner
 constexpr size_t kMaxCorners = 64;
@@ -19,24 +21,26 @@ std::vector<float> ComputeRacingLine(const cTrackGeometry& geometry)
 {
     const int n = geometry.Count();
     std::vector<float> offset(static_cast<size_t>(n), 0.0f), next(static_cast<size_t>(n));
-    for (int pass = 0; pass < kBandPasses; ++pass)
-    {
-        for (int i = 0; i < n; ++i)
+    for (int reach : kBandReaches)
+        for (int pass = 0; pass < kBandPasses; ++pass)
         {
-            // Move the point towards the middle of its neighbours on the band, along its own side axis.
-            const sTrackNode& node = geometry.Node(i);
-            const Vector3 behind =
-                geometry.Node(i - kBandReach).Across(offset[static_cast<size_t>(geometry.Wrap(i - kBandReach))]);
-            const Vector3 ahead =
-                geometry.Node(i + kBandReach).Across(offset[static_cast<size_t>(geometry.Wrap(i + kBandReach))]);
-            const Vector3 middle = (behind + ahead) * 0.5f;
-            const float wanted = Vector3Dot(middle - node.mPosition, node.mRight);
-            const float lo = -node.mLeftWidth + kLineMargin, hi = node.mRightWidth - kLineMargin;
-            const float current = offset[static_cast<size_t>(i)];
-            next[static_cast<size_t>(i)] = std::clamp(current + 0.5f * (wanted - current), lo, hi);
+            for (int i = 0; i < n; ++i)
+            {
+                // The point that would make the band's bend here the mean of its neighbours' bends: the
+                // band then settles where the sum of squared bends is least, the line of least curvature.
+                const sTrackNode& node = geometry.Node(i);
+                const auto at = [&](int k) {
+                    return geometry.Node(i + k).Across(offset[static_cast<size_t>(geometry.Wrap(i + k))]);
+                };
+                const Vector3 middle =
+                    ((at(-reach) + at(reach)) * 4.0f - (at(-2 * reach) + at(2 * reach))) * (1.0f / 6.0f);
+                const float wanted = Vector3Dot(middle - node.mPosition, node.mRight);
+                const float lo = -node.mLeftWidth + kLineMargin, hi = node.mRightWidth - kLineMargin;
+                const float current = offset[static_cast<size_t>(i)];
+                next[static_cast<size_t>(i)] = std::clamp(current + 0.5f * (wanted - current), lo, hi);
+            }
+            offset.swap(next);
         }
-        offset.swap(next);
-    }
     // A light smoothing so the line has no corners where the band met the edge.
     for (int pass = 0; pass < 3; ++pass)
     {

@@ -1,6 +1,9 @@
 #include "tracks/track_rules.h"
 
+#include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
+#include "tracks/map_writer.h"
+#include "tracks/start_writer.h"
 
 namespace
 {
@@ -23,14 +26,25 @@ struct sTrackFile
     tFileWriter mWrite;
 };
 
-std::vector<uint8_t> CollisionOf(const sTrackBuild& track)
+/// A file made from the shape alone.
+template <std::vector<uint8_t> (*Write)(const cTrackGeometry&)>
+std::vector<uint8_t> FromShape(const sTrackBuild& track)
 {
-    return WriteCollisionFile(track.mGeometry);
+    return Write(track.mGeometry);
 }
 
 const sTrackFile kTrackFiles[] = {
-    {"spline", WriteSplineFile}, {"spline_turns", WriteTurnsFile}, {"spline_splits", WriteSplitsFile},
-    {"collision", CollisionOf},  {"aiparams", WriteAiParamsFile},
+    {"spline", WriteSplineFile},
+    {"spline_turns", WriteTurnsFile},
+    {"spline_splits", WriteSplitsFile},
+    {"aiparams", WriteAiParamsFile},
+    {"collision", FromShape<WriteCollisionFile>},
+    {"start", FromShape<WriteStartFile>},
+    {"trackcams", FromShape<WriteTrackCamsFile>},
+    {"tvcams", FromShape<WriteTvCamsFile>},
+    {"helicams", FromShape<WriteHeliCamsFile>},
+    {"shotcams", FromShape<WriteShotCamsFile>},
+    {"map", FromShape<WriteMapFile>},
 };
 
 } // namespace

@@ -43,7 +43,22 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"lightscattering_gLS_C2", 1, kNone, kNone},
     {"lightscattering_gLS_C3", 1, kNone, kNone},
     {"lightscattering_gLS_TERRAIN_REFLECTANCE", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToTightMapRow0", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToTightMapRow1", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToTightMapRow2", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToTightMapRow3", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToWideMapRow0", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToWideMapRow1", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToWideMapRow2", 1, kNone, kNone},
+    {"realtimeshadow_test_WorldToWideMapRow3", 1, kNone, kNone},
     {"bonebind_JointToModelMatrices", 192, kNone, kNone},
+    {"BloomBrightPassExp_Threshold", 1, kNone, kNone},
+    {"BloomBrightPassExp_Scale", 1, kNone, kNone},
+    {"GaussianFilter_SampleOffsets", 16, kNone, kNone},
+    {"ToneMapper_Consts", 1, kNone, kNone},
+    {"ToneMapper_AveLum", 1, kNone, kNone},
+    {"BloomAdd_Curve", 1, kNone, kNone},
+    {"track_reflection_Fade", 1, kNone, kNone},
 };
 
 const char* const kSamplerRegisters[] = {
@@ -52,6 +67,10 @@ const char* const kSamplerRegisters[] = {
     "crowd_imposter_texture_texture",
     "cloudshadow_CloudShadow",
     "cloudshadow_cubemap",
+    "BloomAdd_tex",
+    "realtimeshadow_test_lookupzTight",
+    "realtimeshadow_test_lookupzWide",
+    "track_reflection_reflecttexture",
 };
 
 struct sCatalogueShader
@@ -65,6 +84,8 @@ struct sCatalogueShader
     std::vector<std::string> mPixelGlobals;
     /// Material shaders get the shared lighting code of materials/common.vert and .frag in front.
     bool mMaterial = false;
+    /// A custom shader that the library holds a material for.
+    bool mLibrary = true;
 };
 
 struct sCatalogueSet
@@ -86,8 +107,22 @@ const std::vector<sShaderRegisterDescriptor> kLitVertexRegisters = {
     {"lightscattering_gLS_C3", kFloat, 15, 1},
 };
 const std::vector<sShaderRegisterDescriptor> kLitPixelRegisters = {
-    {"light_ambient", kFloat, 0, 1},       {"light_diffuse", kFloat, 1, 1},  {"light_specular", kFloat, 2, 1},
-    {"light_sun_direction", kFloat, 3, 1}, {"WorldCameraPos", kFloat, 4, 1}, {"sky_brightness", kFloat, 5, 1},
+    {"light_ambient", kFloat, 0, 1},
+    {"light_diffuse", kFloat, 1, 1},
+    {"light_specular", kFloat, 2, 1},
+    {"light_sun_direction", kFloat, 3, 1},
+    {"WorldCameraPos", kFloat, 4, 1},
+    {"sky_brightness", kFloat, 5, 1},
+    {"realtimeshadow_test_WorldToTightMapRow0", kFloat, 16, 1},
+    {"realtimeshadow_test_WorldToTightMapRow1", kFloat, 17, 1},
+    {"realtimeshadow_test_WorldToTightMapRow2", kFloat, 18, 1},
+    {"realtimeshadow_test_WorldToTightMapRow3", kFloat, 19, 1},
+    {"realtimeshadow_test_WorldToWideMapRow0", kFloat, 20, 1},
+    {"realtimeshadow_test_WorldToWideMapRow1", kFloat, 21, 1},
+    {"realtimeshadow_test_WorldToWideMapRow2", kFloat, 22, 1},
+    {"realtimeshadow_test_WorldToWideMapRow3", kFloat, 23, 1},
+    {"realtimeshadow_test_lookupzTight", kSampler, 6, 1},
+    {"realtimeshadow_test_lookupzWide", kSampler, 7, 1},
 };
 
 std::vector<std::string> Names(const std::vector<sShaderRegisterDescriptor>& registers)
@@ -132,13 +167,26 @@ sShaderRegisterDescriptor Constant(const std::string& name, uint32_t first)
     return {name, kFloat, first, 1};
 }
 
+/// The track also reads the wet track's reflection, a global of the race, in sampler 2 and c10.
+sCatalogueShader TrackSurface()
+{
+    sCatalogueShader s = Material(
+        "track_surface", "materials/lit.vert", "materials/track_surface.frag", {},
+        {Sampler("track_surface_diffuse", 0), Sampler("track_surface_detail", 1), Constant("track_surface_params", 8)});
+    for (sShaderRegisterDescriptor d :
+         {Sampler("track_reflection_reflecttexture", 2), Constant("track_reflection_Fade", 10)})
+    {
+        s.mPixelGlobals.push_back(d.mName);
+        s.mPixelRegisters.push_back(d);
+    }
+    return s;
+}
+
 std::vector<sCatalogueShader> ModelShaders()
 {
     const char* lit = "materials/lit.vert";
     std::vector<sCatalogueShader> shaders = {
-        Material("track_surface", lit, "materials/track_surface.frag", {},
-                 {Sampler("track_surface_diffuse", 0), Sampler("track_surface_detail", 1),
-                  Constant("track_surface_params", 8)}),
+        TrackSurface(),
         Material("lit_object", lit, "materials/lit_object.frag", {},
                  {Sampler("lit_object_diffuse", 0), Constant("lit_object_tint", 8), Constant("lit_object_params", 9)}),
         Material("sky", "materials/sky.vert", "materials/sky.frag", {}, {Sampler("sky_texture", 0)}),
@@ -208,6 +256,24 @@ std::vector<sCatalogueSet> Sets()
                                      {texture("verticalblur"), {"verticalblur_offsets", kFloat, 0, 1}}));
     custom.mShaders.push_back(sprite("DownSample1x1LOD", "custom/down_sample_lod.frag",
                                      {texture("DownSample1x1LOD"), {"DownSample1x1LOD_level", kFloat, 0, 1}}));
+    // The post-processing passes, found by key. Each reads its source through "SpriteShader_texture".
+    const auto pass = [](const char* name, const char* pixel, std::vector<sShaderRegisterDescriptor> registers) {
+        registers.insert(registers.begin(), {"SpriteShader_texture", kSampler, 0, 1});
+        sCatalogueShader s{name, "custom/screen_quad.vert", pixel, {}, registers, {}, Names(registers)};
+        s.mLibrary = false;
+        return s;
+    };
+    custom.mShaders.push_back(pass("PosUVPassThru", "custom/copy.frag", {}));
+    custom.mShaders.push_back(
+        pass("BloomBrightPassExp", "custom/bright_pass.frag",
+             {{"BloomBrightPassExp_Threshold", kFloat, 0, 1}, {"BloomBrightPassExp_Scale", kFloat, 1, 1}}));
+    custom.mShaders.push_back(
+        pass("GaussianFilter", "custom/gaussian.frag", {{"GaussianFilter_SampleOffsets", kFloat, 0, 13}}));
+    custom.mShaders.push_back(pass("PosUVPassThru ToneMapper BloomAdd", "custom/tone_map_bloom.frag",
+                                   {{"BloomAdd_tex", kSampler, 1, 1},
+                                    {"ToneMapper_Consts", kFloat, 0, 1},
+                                    {"ToneMapper_AveLum", kFloat, 1, 1},
+                                    {"BloomAdd_Curve", kFloat, 2, 1}}));
     return {custom,
             MaterialSet("shaders/Models", ModelShaders()),
             MaterialSet("shaders/Bikes", BikeShaders()),
@@ -226,7 +292,7 @@ std::vector<sMaterialRecord> LibraryMaterials(const std::vector<sCatalogueSet>& 
     std::vector<sMaterialRecord> materials;
     for (const sCatalogueShader& s : sets[0].mShaders)
     {
-        if (std::string(s.mName) == "error")
+        if (std::string(s.mName) == "error" || !s.mLibrary)
             continue;
         sMaterialRecord m{ShaderNameHash(s.mName), s.mName, ShaderKey(s.mName), {}, {}};
         for (const sShaderRegisterDescriptor& d : s.mPixelRegisters)

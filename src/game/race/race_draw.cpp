@@ -1,0 +1,38 @@
+#include "game/race/race_draw.h"
+
+#include "game/flow/game_flags.h"
+#include "game/race/race_state.h"
+#include "game/render/camera_manager.h"
+#include "game/render/race_view.h"
+
+namespace
+{
+
+// One picture of each view that the camera manager holds, in view order, into its rectangle.
+void DrawRaceViews(Pigmo2::cCameraManager& cameras)
+{
+    BeginRaceViews();
+    for (uint32_t i = 0; i < cameras.ViewCount(); ++i)
+    {
+        const Pigmo2::cView* view = cameras.GetView(i);
+        const Pigmo2::sViewCameraState* state = cameras.GetViewState(i);
+        if (view && state)
+            DrawRaceSceneView(i, view->mCamera, state->mViewport);
+    }
+    EndRaceViews();
+}
+
+} // namespace
+
+void RaceDraw()
+{
+    sRaceControlState& control = gRaceState.mControl;
+    if (gRaceState.mFrame >= 0)
+        ++control.mDrawnSinceStart;
+    // Leaving waits for a few pictures at full black, so that the last one shown is black.
+    if ((GameFlags & kGameFlagLeaving) && gRaceState.mFade.mLevel == 255)
+        ++control.mDrawnAtFullFade;
+    Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
+    if (CurrentRace() && cameras && cameras->ViewCount() > 0)
+        DrawRaceViews(*cameras);
+}

@@ -1,0 +1,92 @@
+#include "game/race/race_end.h"
+
+#include "game/flow/game_flags.h"
+#include "game/flow/game_state.h"
+#include "game/race/race_load.h"
+#include "game/race/race_standings.h"
+#include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
+
+#include "core/debug_output.h"
+#include "platform/events.h"
+
+namespace
+{
+
+NextRaceHook gNextRaceHook = nullptr;
+RaceOverHook gRaceOverHook = nullptr;
+
+void RestartInPlace()
+{
+    gGameSettings.mPhases.SkipOpeningPhases();
+    ResetRace();
+}
+
+void LoadNextRace()
+{
+    const sGameStates& states = GameStates();
+    BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
+}
+
+} // namespace
+
+void SetNextRaceHook(NextRaceHook hook)
+{
+    gNextRaceHook = hook;
+}
+
+void SetRaceOverHook(RaceOverHook hook)
+{
+    gRaceOverHook = hook;
+}
+
+void LeaveRace()
+{
+    GameFlags |= kGameFlagLeaving;
+}
+
+void LeaveForNextRace()
+{
+    GameFlags |= kGameFlagLeaving | kGameFlagNextRace;
+}
+
+void EndRace()
+{
+    if (GameFlags & kGameFlagRestart)
+    {
+        RestartInPlace();
+        return;
+    }
+    if (const cRace* race = CurrentRace())
+        BuildRaceStandings(race->mBikes, LastRaceStandings());
+    const sGameStates& states = GameStates();
+    if (GameFlags & kGameFlagToAttract)
+    {
+        if (states.mStartAttract)
+        {
+            states.mStartAttract();
+            return;
+        }
+    }
+    else if (GameFlags & kGameFlagNextRace)
+    {
+        LoadNextRace();
+        return;
+    }
+    else if (gNextRaceHook && gNextRaceHook())
+    {
+        LoadNextRace();
+        return;
+    }
+    else if (states.mFrontEndUpdate)
+    {
+        BeginLoading(states.mFrontEndInit, states.mFrontEndUpdate, states.mFrontEndDraw);
+        return;
+    }
+    // Nothing to go back to: the program ends, and its shut-down pops the race's level.
+    DebugPrintf("Race over; shutting down\n");
+    if (gRaceOverHook)
+        gRaceOverHook();
+    GameUpdateFn = nullptr;
+    Platform::PostQuit(0);
+}

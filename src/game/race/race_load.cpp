@@ -1,0 +1,278 @@
+#include "game/race/race_load.h"
+
+#include "game/camera/camera_nodes.h"
+#include "game/camera/camera_tuning.h"
+#include "game/camera/race_camera.h"
+#include "game/flow/cheats.h"
+#include "game/flow/fixed_step_runner.h"
+#include "game/flow/game_flags.h"
+#include "game/flow/game_state.h"
+#include "game/race/start_placement.h"
+#include "game/settings/game_settings.h"
+#include "game/settings/player_blocks.h"
+
+#include "core/format.h"
+#include "core/heap/kv_heap_interface.h"
+#include "data/game_tables.h"
+#include "physics/bike/phys_bike_config.h"
+#include "physics/bike/physical_bike.h"
+#include "physics/world.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+void DeleteRace(void*)
+{
+    // The cameras follow the bikes, so they go first.
+    ReleaseRaceCameras();
+    SetCurrentTrack(nullptr);
+    SetPhysicsRaceTickCounter(nullptr);
+    delete gRaceState.mRace;
+    gRaceState.mRace = nullptr;
+}
+
+int CountBikes(eBikeType a, eBikeType b)
+{
+    int count = 0;
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+    {
+        const eBikeType type = CompetitorBlock(slot).mType.Get();
+        if (type == a || type == b)
+            ++count;
+    }
+    return count;
+}
+
+bool AnyBikeOnTheGrid()
+{
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+        if (CompetitorBlock(slot).mType.Get() != eBikeType::Off)
+            return true;
+    return false;
+}
+
+// What LoadRace needs before it builds anything: a known track with its record, and a bike.
+const TrackData& RequireTrackAndGrid()
+{
+    const int trackId = RaceTrackId();
+    if (trackId == kNoTrack)
+    {
+        char text[160];
+        StrFormat(text, sizeof(text), "unknown track \"%s\" (game/track)", gGameSettings.mTrack.Text());
+        ReportLoadFailure(text);
+    }
+    const TrackData* track = GetTrackData(trackId);
+    if (!track || track->mTrackId != trackId)
+        ReportLoadFailure("no record of the track in the track table (scripts/tracks)");
+    if (!AnyBikeOnTheGrid())
+        ReportLoadFailure("no bike on the grid (every gamedata/bike/N/type is off)");
+    return *track;
+}
+
+void SetViewCount(cRace& race)
+{
+    IntTweakVariable& views = gCameraTuning.mGeneral.mNumCameras;
+    const int wanted = race.mHumanBikes > 0 ? race.mHumanBikes : 1;
+    views.SetClamped(wanted);
+    race.mViewCount = gCameraTuning.mGeneral.ViewCount();
+}
+
+void LoadTrack(cRace& race, const TrackData& record)
+{
+    race.mTrackId = record.mTrackId;
+    const char* fileName = record.mFileName.Text();
+    if (!fileName || !*fileName)
+        ReportLoadFailure("the track record has no file name (scripts/tracks)");
+    sTrackLoadRequest request;
+    request.mFileName = fileName;
+    request.mCircuit = record.mTrackType == GameType::Kv;
+    request.mRainy = gGameSettings.IsRainy();
+    request.mReversed = RaceCheats().On(eCheat::ReverseTrack);
+    request.mMirrored = RaceCheats().On(eCheat::MirrorTrack);
+    request.mStartPointFile = gGameSettings.mStartPointFile.Text();
+    request.mStartPointFlags = gGameSettings.mStartPointFlags.Value();
+    if (!LoadTrackFiles(request, race.mTrack))
+    {
+        char text[200];
+        StrFormat(text, sizeof(text), "the files of track \"%s\" (track_archive|%s/)", TrackKey(race.mTrackId),
+                  fileName);
+        ReportLoadFailure(text);
+    }
+    SetCurrentTrack(&race.mTrack);
+    race.mRules = race.mTrack.RaceRules(gGameSettings.mNumLaps.Value());
+}
+
+// The bikes stand on the grid slots in the order they were created; a bike beyond the track's slots
+// stays at the track's start.
+void StandOnGrid(const cLoadedTrack& track, cRaceBike& bike)
+{
+    const std::vector<sStartPoint>& grid = track.Grid();
+    const size_t slot = size_t(bike.Index());
+    sBikePose& pose = bike.mPose;
+    pose.mPosition = slot < grid.size() ? grid[slot].mPosition : track.TrackStartPoint();
+    if (slot < grid.size())
+        pose.mForward = pose.mPhysicsForward = grid[slot].mForward;
+    pose.mUp = pose.mPhysicsUp = Vector3(0.0f, 1.0f, 0.0f);
+    pose.mPreviousPosition = pose.mDisplayPosition = pose.mPosition;
+    bike.mTracker.Update(pose.mPosition);
+}
+
+// The body of a bike on the grid: standing on the ground at its slot, at rest.
+void PlaceOnGrid(const cLoadedTrack& track, cRaceBike& bike)
+{
+    StandOnGrid(track, bike);
+    bike.mPhysicalBike.AlignToTrack();
+    bike.mPhysicalBike.SettleOnGround();
+    // The first read-back still measures the step from where the placement put the bike.
+    bike.mPhysicalBike.ReadBack();
+    bike.mPhysicalBike.ReadBack();
+}
+
+void CreateRaceBikes(cRace& race)
+{
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+    {
+        PlayerGameData& block = CompetitorBlock(slot);
+        if (block.mType.Get() == eBikeType::Off)
+            continue;
+        const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(block.mBikeModel.Text()));
+        auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.Spline());
+        bike->SetRules(race.mRules);
+        bike->mDirection = race.mTrack.Direction();
+        std::string error;
+        if (!bike->mPhysicalBike.Create(block, error))
+        {
+            char text[400];
+            StrFormat(text, sizeof(text), "the bike of grid slot %d: %s", slot, error.c_str());
+            ReportLoadFailure(text);
+        }
+        race.mBikes.Add(std::move(bike));
+    }
+}
+
+// Every bike has a computer rider, whether or not it drives; the pace groups need the whole field.
+void CreateAIRiders(cRace& race)
+{
+    race.mAI.mSpline = &race.mTrack.Spline();
+    race.mAI.mReverseTrack = race.mTrack.Reversed();
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(i);
+        race.mAIRiders.push_back(std::make_unique<cAIRider>(bike, *bike.mPhysicalBike.Body(), race.mAI));
+        race.mAI.mRiders.push_back(race.mAIRiders.back().get());
+    }
+    race.mAIGroups = std::make_unique<cAIGroupManager>(race.mBikes, race.mAI);
+}
+
+void RepositionLostBike(cRaceBike& bike)
+{
+    if (const cLoadedTrack* track = CurrentTrack())
+        bike.RepositionOnTrack(*track);
+}
+
+void CreateCameras(cRace& race)
+{
+    sCameraRaceLinks links;
+    links.mBikes = &race.mBikes;
+    links.mSpline = &race.mTrack.Spline();
+    links.mCollision = race.mTrack.Collision();
+    links.mTrackIndex = race.mTrackId;
+    if (!CreateRaceCameras(links))
+        ReportLoadFailure("a bike for the race cameras to follow");
+    StartGridCameras();
+}
+
+} // namespace
+
+int RaceTrackId()
+{
+    return TrackIdFromKey(gGameSettings.mTrack.Text());
+}
+
+bool SetRaceTrack(const char* key)
+{
+    const int trackId = TrackIdFromKey(key);
+    if (trackId == kNoTrack)
+        return false;
+    gGameSettings.mTrack.SetText(key);
+    const TrackData* record = GetTrackData(trackId);
+    if (record && record->mTrackType != GameType::Kv)
+        gGameSettings.mWeather.Set(int(eWeather::Sunny)); // street tracks are raced dry
+    gGameSettings.mStartPointFile.SetText("");
+    gGameSettings.mStartPointFlags.SetClamped(1);
+    // The track's own trackside instances; the folder is named by the track's file name.
+    const char* fileName = record && record->mTrackId == trackId ? record->mFileName.Text() : key;
+    gGameSettings.mInstancesFile.Printf("track_archive|%s/%s.instances", fileName, fileName);
+    return true;
+}
+
+void LoadRace()
+{
+    const TrackData& record = RequireTrackAndGrid();
+    gRaceState.mFrame = kNoRaceFrame;
+    gRaceState.mNetTargetFrame = kNoRaceFrame;
+    gRaceState.mControl = {};
+    ApplyCheatsForRace();
+    gRaceState.mLoading = true;
+
+    auto race = std::make_unique<cRace>();
+    race->mHumanBikes = CountBikes(eBikeType::Human, eBikeType::Human);
+    race->mAiBikes = CountBikes(eBikeType::Ai, eBikeType::AiNet);
+    SetViewCount(*race);
+    ResetPhysicsWorld();
+    SetPhysicsRaceTickCounter(&gRaceState.mFrame);
+    cPhysicalBike::SetRepositionHandler(&RepositionLostBike);
+    LoadTrack(*race, record);
+    LoadBikeDesignData(int(record.mTrackType));
+    CreateRaceBikes(*race);
+    CreateAIRiders(*race);
+    LoadCameraNodeFiles(race->mTrack.Folder().c_str(), race->mTrack.Spline());
+
+    gRaceState.mRace = race.release();
+    if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&DeleteRace, nullptr))
+        ReportLoadFailure("the race could not be registered on the game heap level");
+    ResetRace();
+    CreateCameras(*gRaceState.mRace);
+}
+
+void ResetRace()
+{
+    if (GameFlags & kGameFlagRestart)
+        gRaceState.mControl.mOncePerRaceDone = false;
+    gRaceState.mFrame = kNoRaceFrame;
+    gRaceState.mNetTargetFrame = kNoRaceFrame;
+    GameFlags &= kGameFlagRace | kGameFlagLoading | kGameFlagLoadingRace;
+    gRaceState.mPendingPhase = eRacePhase::SetUp;
+    gRaceState.mPhase = eRacePhase::SetUp;
+    gRaceState.mPreviousPhase = eRacePhase::SetUp;
+    gRaceState.mTransition = {};
+    gRaceState.mFade = {};
+    gRaceState.mClock = 0.0f;
+    gRaceState.mControl.mDrawnAtFullFade = 0;
+    gRaceState.mControl.mRecordingStarted = false;
+    if (!gRaceState.mLoading && RaceCameraCount() > 0)
+        StartGridCameras();
+    if (cRace* race = CurrentRace())
+    {
+        // Back to the start: every bike on the grid, then the session's own placement.
+        for (int i = 0; i < race->mBikes.Count(); ++i)
+        {
+            cRaceBike& bike = race->mBikes.Bike(i);
+            bike.ResetRaceProgress();
+            bike.mCrash = sBikeCrash{};
+            PlaceOnGrid(race->mTrack, bike);
+        }
+        PlaceBikesAtStart(*race);
+        race->mAI.mFrame = gRaceState.mFrame;
+        race->mAI.mPhase = int32_t(gRaceState.mPhase);
+        for (auto& rider : race->mAIRiders)
+            ResetAIRider(*rider);
+        if (race->mAIGroups)
+            race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
+    }
+    gRaceState.mLoading = false;
+}

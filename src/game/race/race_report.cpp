@@ -1,0 +1,144 @@
+#include "game/race/race_report.h"
+
+#include "data/game_tables.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace
+{
+
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001b3ull;
+
+class cHash
+{
+public:
+    void Bytes(const void* data, size_t size)
+    {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < size; ++i)
+            mValue = (mValue ^ bytes[i]) * kFnvPrime;
+    }
+    // Floats by their bit patterns: the physics branches on low bits, so so does the comparison.
+    void Float(float value)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        Bytes(&bits, sizeof(bits));
+    }
+    void Vector(const Vector3& v)
+    {
+        Float(v.x);
+        Float(v.y);
+        Float(v.z);
+    }
+    void Int(int64_t value) { Bytes(&value, sizeof(value)); }
+    uint64_t Value() const { return mValue; }
+
+private:
+    uint64_t mValue = kFnvOffset;
+};
+
+template <typename... A>
+void AppendF(std::string& out, const char* format, A... args)
+{
+    char text[256];
+    std::snprintf(text, sizeof(text), format, args...);
+    out += text;
+}
+
+} // namespace
+
+uint64_t RaceStateHash(const cRace& race)
+{
+    cHash hash;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        const sBikePose& pose = bike.mPose;
+        hash.Vector(pose.mPosition);
+        hash.Vector(pose.mVelocity);
+        hash.Vector(pose.mForward);
+        hash.Vector(pose.mUp);
+        hash.Float(pose.mOrientation.x);
+        hash.Float(pose.mOrientation.y);
+        hash.Float(pose.mOrientation.z);
+        hash.Float(pose.mOrientation.w);
+        hash.Float(pose.mLean);
+        hash.Int(pose.mGear);
+        hash.Int(bike.mProgress.mDistance);
+        hash.Int(bike.mProgress.mLap);
+        hash.Int(bike.mProgress.mPosition);
+        hash.Int(bike.mProgress.mFinished ? 1 : 0);
+        hash.Int(bike.mCrash.mCrashed ? 1 : 0);
+        hash.Int(bike.mCrash.mRecoveries);
+    }
+    return hash.Value();
+}
+
+void cRaceReport::Begin(const cRace& race)
+{
+    mBikes.assign(size_t(race.mBikes.Count()), sBikeReport{});
+}
+
+void cRaceReport::Step(const cRace& race)
+{
+    if (mBikes.size() != size_t(race.mBikes.Count()))
+        Begin(race);
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        sBikeReport& report = mBikes[size_t(i)];
+        const int32_t lap = bike.mProgress.mLap;
+        // Crossing the line from the grid starts lap 1; every later crossing completes a lap.
+        if (lap > report.mPreviousLap && report.mPreviousLap >= 1 && bike.mProgress.mLaps.mRawLastLap != kNoTime)
+            report.mLapFrames.push_back(bike.mProgress.mLaps.mRawLastLap);
+        report.mPreviousLap = lap;
+        if (bike.mCrash.mCrashed && !report.mWasCrashed)
+            ++report.mCrashes;
+        report.mWasCrashed = bike.mCrash.mCrashed;
+    }
+}
+
+std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double raceSeconds, int32_t drawnFrames) const
+{
+    std::string out;
+    const int32_t frames = gRaceState.mFrame > 0 ? gRaceState.mFrame : 0;
+    AppendF(out, "{\"track\": \"%s\", \"track_length_m\": %.1f, \"race_frames\": %d, \"drawn_frames\": %d,\n",
+            TrackKey(race.mTrackId), double(race.mTrack.Spline().Length()), frames, drawnFrames);
+    AppendF(out, " \"load_seconds\": %.3f, \"race_seconds\": %.3f, \"state_hash\": \"%016llx\",\n \"bikes\": [",
+            loadSeconds, raceSeconds, (unsigned long long)RaceStateHash(race));
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        const sBikeReport* report = size_t(i) < mBikes.size() ? &mBikes[size_t(i)] : nullptr;
+        AppendF(out, "%s\n  {\"slot\": %d, \"position\": %d, \"finished\": %s, \"lap_frames\": [", i ? "," : "",
+                bike.GameData().mSlot, bike.mProgress.mPosition + 1, bike.HasFinishedRace() ? "true" : "false");
+        if (report)
+            for (size_t lap = 0; lap < report->mLapFrames.size(); ++lap)
+                AppendF(out, "%s%d", lap ? ", " : "", report->mLapFrames[lap]);
+        AppendF(out, "], \"crashes\": %d, \"repositions\": %d, \"off_track_frames\": %d}",
+                report ? report->mCrashes : 0, bike.mCrash.mRecoveries, bike.mProgress.mOffTrackSteps);
+    }
+    out += "]}\n";
+    return out;
+}
+
+bool WriteFileReplacing(const std::string& path, const std::string& text)
+{
+    const std::string beside = path + ".new";
+    std::FILE* file = std::fopen(beside.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    std::error_code error;
+    if (written && closed)
+        std::filesystem::rename(beside, path, error);
+    else
+        std::filesystem::remove(beside, error);
+    return written && closed && !error;
+}

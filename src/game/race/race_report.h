@@ -1,0 +1,38 @@
+#pragma once
+// The account of a race that an unattended run writes: per bike its place, lap times, crashes and
+// repositions, and a hash over every bike's simulated state, so that two runs can be compared.
+#include "game/race/race_state.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sBikeReport
+{
+    int32_t mPreviousLap = 0;
+    bool mWasCrashed = false;
+    int32_t mCrashes = 0;
+    std::vector<int32_t> mLapFrames;
+};
+
+/// Follows one race step by step.
+class cRaceReport
+{
+public:
+    /// Starts afresh for the loaded race.
+    void Begin(const cRace& race);
+    /// After each race step.
+    void Step(const cRace& race);
+
+    /// The JSON text of the race as it stands.
+    std::string ToJson(const cRace& race, double loadSeconds, double raceSeconds, int32_t drawnFrames) const;
+
+private:
+    std::vector<sBikeReport> mBikes;
+};
+
+/// 64-bit FNV-1a over every bike's simulated state: pose, motion, progress and crash state.
+uint64_t RaceStateHash(const cRace& race);
+
+/// Writes text beside path and renames it over; false when either fails.
+bool WriteFileReplacing(const std::string& path, const std::string& text);

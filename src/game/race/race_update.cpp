@@ -1,0 +1,258 @@
+#include "game/race/race_update.h"
+
+#include "game/ai/ai_tuning.h"
+#include "game/camera/race_camera.h"
+#include "game/flow/game_flags.h"
+#include "game/flow/game_state.h"
+#include "game/race/race_end.h"
+#include "game/race/race_phases.h"
+#include "game/race/slipstream.h"
+#include "game/race/start_placement.h"
+#include "game/race/unattended_run.h"
+#include "game/settings/game_settings.h"
+
+#include "pc/controller_ports.h"
+#include "physics/world.h"
+#include "tweak/tweak.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr int kFastRaceSteps = 4;
+constexpr int32_t kFadeStep = 8;
+constexpr float kFadeInRise = 0.0333f;
+constexpr int32_t kOncePerRaceSteps = 11;
+constexpr int32_t kCatchUpFrames = 2; // a counter further behind its target advances two frames a step
+constexpr int32_t kJumpFrames = 60;   // further behind than this, it jumps
+constexpr int32_t kDemoRaceFrames = 3600;
+constexpr int32_t kDemoBlinkPeriod = 100;
+constexpr uint32_t kDemoLeaveButtons = kButtonStart | kButtonEscape | kButtonAccept;
+
+struct sRaceControlTuning
+{
+    BoolTweakVariable mFast{false, "game/fast"};
+    IntTweakVariable mRaceEndTimeout{30, "game/race_end_timeout", 0, 3600}; ///< Seconds
+};
+sRaceControlTuning gRaceControl;
+
+bool IsLeaving()
+{
+    return (GameFlags & kGameFlagLeaving) != 0;
+}
+
+// Every bike's body starts its tick, and its per-step values start from nothing.
+void ResetBikeStepInputs(cRace& race)
+{
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+        race.mBikes.Bike(i).BeginStep();
+}
+
+bool AiDrives(const cRaceBike& bike)
+{
+    if (bike.Type() == eBikeType::Ai || bike.Type() == eBikeType::AiNet)
+        return true;
+    // A local human who has finished is ridden home by the computer; the debug switch and a rolling
+    // start's first lap may hand it the bike before.
+    return bike.Type() == eBikeType::Human &&
+           (bike.HasFinishedRace() || gAILine.mAIControlHuman.Value() || RollingStartAiDrives(bike));
+}
+
+// What drives a bike this step: its computer rider or its controller port. The rider runs for every
+// bike, into a scratch record when it does not drive, so that its smoothing stays warm.
+Input BikeInput(cRace& race, const cRaceBike& bike)
+{
+    Input input;
+    const size_t index = size_t(bike.Index());
+    cAIRider* rider = index < race.mAIRiders.size() ? race.mAIRiders[index].get() : nullptr;
+    if (rider)
+        UpdateAIRider(*rider, input);
+    if (AiDrives(bike))
+        return input;
+    if (bike.Type() == eBikeType::Human)
+    {
+        const int port = bike.GameData().PlayerPort();
+        if (port >= 0 && port < gControllerPortCount && gControllerPorts[port])
+            return *gControllerPorts[port];
+    }
+    return Input{};
+}
+
+// The bikes' own update after the physics tick, between the body's read-back and the controls for
+// the next tick; then the standings.
+void UpdateRaceBikes(cRace& race)
+{
+    sBikeStep step;
+    step.mFrame = gRaceState.mFrame;
+    step.mLeaderFinished = race.mBikes.LeaderFinished();
+    step.mTrack = &race.mTrack;
+    step.mWipeTicks = PhaseTransitionSteps();
+    race.mAI.mFrame = gRaceState.mFrame;
+    race.mAI.mPhase = int32_t(gRaceState.mPhase);
+    race.mAI.mCutScene = (GameFlags & kGameFlagCutScene) != 0;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(i);
+        bike.mPhysicalBike.ReadBack();
+        bike.Update(step);
+    }
+    // The controls for the next tick, once every bike knows where it is.
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(i);
+        bike.UpdateInput(BikeInput(race, bike));
+        bike.mPhysicalBike.ApplyControls();
+    }
+    race.mBikes.UpdateStandings();
+}
+
+// The finished race is left once every bike is home, or "game/race_end_timeout" after the first finish.
+void LeaveFinishedRace(cRace& race)
+{
+    if (IsLeaving() || !IsRacingPhase(gRaceState.mPhase) || gRaceState.mPhase == eRacePhase::Racing)
+        return;
+    bool allFinished = true;
+    int32_t firstFinish = INT32_MAX;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        allFinished &= bike.HasFinishedRace();
+        if (bike.mProgress.mFinishFrame >= 0)
+            firstFinish = std::min(firstFinish, bike.mProgress.mFinishFrame);
+    }
+    const int32_t timeout = RaceEndTimeoutSeconds() * 60;
+    const bool timedOut = timeout > 0 && firstFinish != INT32_MAX && gRaceState.mFrame - firstFinish >= timeout;
+    if (allFinished || timedOut)
+        LeaveRace();
+}
+
+void LeaveDemoRace()
+{
+    if (gGameSettings.Mode() != eGameMode::Demo || IsLeaving())
+        return;
+    for (int port = 0; port < gControllerPortCount; ++port)
+        if (gControllerPorts[port] && (gControllerPorts[port]->mButtons & kDemoLeaveButtons))
+        {
+            GameFlags |= kGameFlagLeaving | kGameFlagToAttract;
+            return;
+        }
+    if (gRaceState.mFrame > kDemoRaceFrames)
+        GameFlags |= kGameFlagLeaving | kGameFlagToAttract;
+}
+
+sCameraStep CameraStep()
+{
+    sCameraStep step;
+    step.mRaceFrame = gRaceState.mFrame;
+    step.mRacePhase = int32_t(gRaceState.mPhase);
+    return step;
+}
+
+void RunRaceStep(cRace& race)
+{
+    if (GameFlags & kGameFlagPaused)
+    {
+        UpdateRaceCameras(true, CameraStep());
+        return;
+    }
+    ResetBikeStepInputs(race);
+    PhysicsTick(kRaceStepSeconds);
+    UpdateRaceBikes(race);
+    UpdateSlipstreams(race);
+    UpdateRaceCameras(false, CameraStep());
+    if (race.mAiBikes > 0 && race.mAIGroups)
+        race.mAIGroups->Update();
+    if (!IsLeaving())
+    {
+        AdvanceRaceFrame();
+        UpdateRacePhase();
+        gRaceState.mClock += kRaceStepSeconds;
+    }
+    WatchUnattendedRun();
+}
+
+void MoveScreenFade()
+{
+    sScreenFade& fade = gRaceState.mFade;
+    if (fade.mTarget > fade.mLevel)
+        fade.mLevel = std::min(fade.mLevel + kFadeStep, 255);
+    else if (fade.mTarget < fade.mLevel)
+        fade.mLevel = std::max(fade.mLevel - kFadeStep, 0);
+    fade.mFadeIn = std::min(fade.mFadeIn + kFadeInRise, 1.0f);
+    fade.mScreenFactor = 1.0f - float(fade.mLevel) / 255.0f;
+    fade.mCombinedFactor = fade.mScreenFactor * fade.mFadeIn;
+}
+
+void BlinkDemoPrompt()
+{
+    if (gGameSettings.Mode() != eGameMode::Demo)
+        return;
+    const int32_t before = gRaceState.mControl.mDemoBlink++;
+    if (before >= kDemoBlinkPeriod && !IsLeaving())
+        gRaceState.mControl.mDemoBlink = 0;
+}
+
+} // namespace
+
+int32_t RaceEndTimeoutSeconds()
+{
+    return gRaceControl.mRaceEndTimeout.Value();
+}
+
+void AdvanceRaceFrame()
+{
+    int32_t& frame = gRaceState.mFrame;
+    const int32_t target = gRaceState.mNetTargetFrame;
+    ++frame;
+    if (target == kNoRaceFrame)
+        return;
+    const int64_t behind = int64_t(target) - frame;
+    if (behind > kCatchUpFrames && frame != 0)
+        ++frame;
+    if (int64_t(target) - frame > kJumpFrames)
+        frame = (frame <= 0 && target > 0) ? 0 : target;
+}
+
+void RaceControl()
+{
+    sRaceControlState& control = gRaceState.mControl;
+    if (!control.mOncePerRaceDone && ++control.mStepsSinceReset >= kOncePerRaceSteps)
+    {
+        // The replay folder check would run here; nothing stores replays yet.
+        control.mOncePerRaceDone = true;
+        control.mStepsSinceReset = 0;
+    }
+    if (gRaceState.mPhase >= eRacePhase::Racing && !control.mRecordingStarted && !(GameFlags & kGameFlagReplay))
+        control.mRecordingStarted = true;
+    if (gRaceState.mPhase >= eRacePhase::HumansFinished)
+        GameFlags |= kGameFlagSessionOver;
+    if (cRace* race = CurrentRace())
+        LeaveFinishedRace(*race);
+
+    sScreenFade& fade = gRaceState.mFade;
+    fade.mTarget = (GameFlags & (kGameFlagFadeOut | kGameFlagLeaving)) ? 255 : 0;
+    if (IsLeaving() && fade.mTarget == 255 && fade.mLevel == 255 && control.mDrawnAtFullFade > 3)
+    {
+        EndRace();
+        return;
+    }
+    LeaveDemoRace();
+}
+
+void RaceUpdate()
+{
+    const int steps = ((GameFlags & kGameFlagFastForward) || gRaceControl.mFast.Value()) ? kFastRaceSteps : 1;
+    for (int step = 0; step < steps; ++step)
+    {
+        RaceControl();
+        if (!IsRaceUpdate(GameUpdateFn))
+            return;
+        cRace* race = CurrentRace();
+        if (!race)
+            return;
+        RunRaceStep(*race);
+    }
+    MoveScreenFade();
+    BlinkDemoPrompt();
+}

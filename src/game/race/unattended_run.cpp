@@ -1,0 +1,101 @@
+#include "game/race/unattended_run.h"
+
+#include "game/race/race_load.h"
+#include "game/race/race_report.h"
+#include "game/race/race_state.h"
+
+#include "core/debug_output.h"
+#include "platform/events.h"
+
+#include <cstdio>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+
+struct sUnattendedRun
+{
+    sUnattendedOptions mOptions;
+    size_t mNextTrack = 0;
+    Clock::time_point mLoadStart = Clock::now(); ///< Process start, then each next race's leaving
+    Clock::time_point mRaceStart = Clock::now(); ///< Race frame 0
+    double mLoadSeconds = 0.0;
+    bool mStarted = false;
+    bool mQuitting = false;
+    cRaceReport mReport;
+};
+sUnattendedRun gRun;
+
+double SecondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+void WriteReport(const cRace& race)
+{
+    if (gRun.mOptions.mReportPath.empty())
+        return;
+    const std::string text = gRun.mReport.ToJson(race, gRun.mLoadSeconds, SecondsBetween(gRun.mRaceStart, Clock::now()),
+                                                 gRaceState.mControl.mDrawnSinceStart);
+    if (!WriteFileReplacing(gRun.mOptions.mReportPath, text))
+        std::fprintf(stderr, "korvan: the report %s could not be written\n", gRun.mOptions.mReportPath.c_str());
+}
+
+} // namespace
+
+void SetUnattendedOptions(const sUnattendedOptions& options)
+{
+    gRun = {};
+    gRun.mOptions = options;
+    gRun.mLoadStart = options.mProcessStart;
+}
+
+void WatchUnattendedRun()
+{
+    const cRace* race = CurrentRace();
+    if (!race || gRun.mQuitting || gRaceState.mFrame < 0)
+        return;
+    if (gRaceState.mFrame == 0)
+    {
+        gRun.mRaceStart = Clock::now();
+        gRun.mLoadSeconds = SecondsBetween(gRun.mLoadStart, gRun.mRaceStart);
+        gRaceState.mControl.mDrawnSinceStart = 0;
+        gRun.mReport.Begin(*race);
+        gRun.mStarted = true;
+    }
+    if (!gRun.mStarted)
+        return;
+    gRun.mReport.Step(*race);
+    if (gRun.mOptions.mQuitAtFrame >= 0 && gRaceState.mFrame >= gRun.mOptions.mQuitAtFrame)
+    {
+        gRun.mQuitting = true;
+        WriteReport(*race);
+        DebugPrintf("Quitting at race frame %d\n", gRaceState.mFrame);
+        Platform::PostQuit(0);
+    }
+}
+
+bool TakeNextRaceTrack()
+{
+    while (gRun.mNextTrack < gRun.mOptions.mThenTracks.size())
+    {
+        const std::string& key = gRun.mOptions.mThenTracks[gRun.mNextTrack++];
+        if (SetRaceTrack(key.c_str()))
+        {
+            if (const cRace* race = CurrentRace())
+                WriteReport(*race);
+            gRun.mLoadStart = Clock::now();
+            gRun.mStarted = false;
+            return true;
+        }
+        std::fprintf(stderr, "korvan: --then names no track: %s\n", key.c_str());
+    }
+    return false;
+}
+
+void FinishUnattendedRun()
+{
+    if (const cRace* race = CurrentRace(); race && !gRun.mQuitting)
+        WriteReport(*race);
+}

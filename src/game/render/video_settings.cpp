@@ -1,0 +1,34 @@
+#include "game/render/video_settings.h"
+
+#include "tweak/enum_tweak_variable.h"
+#include "tweak/numeric_tweak_variable.h"
+
+namespace
+{
+struct sVideoSettings
+{
+    TypedTweakVariable<int> mWidth{1024, "vmode/width", 32, 4096};
+    TypedTweakVariable<int> mHeight{768, "vmode/height", 32, 4096};
+    TypedTweakVariable<int> mMultisamples{0, "vmode/multisamples", 0, 16};
+    BoolTweakVariable mWindowed{false, "vmode/windowed"};
+    TypedTweakVariable<int> mRefreshRate{0, "dx/refresh_rate", 0, 256};
+    BoolTweakVariable mRetraceSync{false, "dx/retracesync"};
+    TypedTweakVariable<int> mPostProcessing{1, "GraphicsDetail/PostProcessing", 0, 1};
+    TypedTweakVariable<int> mSimpleShaders{0, "GraphicsDetail/SimpleShaders", 0, 1};
+};
+sVideoSettings gVideo;
+} // namespace
+
+sVideoModeRecord VideoModeRecord()
+{
+    sVideoModeRecord record;
+    record.mWidth = gVideo.mWidth;
+    record.mHeight = gVideo.mHeight;
+    record.mRefreshRate = gVideo.mRefreshRate;
+    record.mMultisamples = gVideo.mMultisamples;
+    record.mVerticalSync = gVideo.mRetraceSync.Value();
+    record.mPostProcessing = gVideo.mPostProcessing == 1;
+    record.mSimpleShaders = gVideo.mSimpleShaders == 1;
+    record.mWindowed = gVideo.mWindowed.Value();
+    return record;
+}

@@ -1,0 +1,88 @@
+#include "pc/game_states.h"
+
+#include "game/flow/fixed_step_runner.h"
+#include "game/flow/game_state.h"
+#include "game/race/game_data_startup.h"
+#include "game/race/race_draw.h"
+#include "game/race/race_end.h"
+#include "game/race/race_frame_jobs.h"
+#include "game/race/race_load.h"
+#include "game/race/race_state.h"
+#include "game/race/race_update.h"
+#include "game/race/unattended_run.h"
+#include "game/render/frame_driver.h"
+#include "game/render/render_setup.h"
+#include "pc/input_settings.h"
+#include "pc/run_options.h"
+#include "platform/gfx/png_writer.h"
+#include "render/legacy/legacy_device.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+constexpr int32_t kHeadlessStepsPerFrame = 6; // the runner's largest throttle: no waiting for the clock
+
+std::vector<bool> gShotTaken;
+
+void StartupWork()
+{
+    GameDataStartup();
+    GoToStartMode();
+}
+
+void TakeDueShots()
+{
+    const int32_t frame = gRaceState.mFrame;
+    if (!CurrentRace() || frame < 0 || !IsRaceUpdate(GameUpdateFn))
+        return;
+    gShotTaken.resize(gRunOptions.mShots.size(), false);
+    for (size_t i = 0; i < gRunOptions.mShots.size(); ++i)
+    {
+        const sRunOptions::sShot& shot = gRunOptions.mShots[i];
+        if (gShotTaken[i] || frame < shot.mFrame)
+            continue;
+        gShotTaken[i] = true;
+        Gfx::IDevice* device = LegacyDevice();
+        if (!RenderSetupDrawsPictures() || !device)
+            std::fprintf(stderr, "korvan: no picture for %s: nothing is drawn\n", shot.mPath.c_str());
+        else if (!Gfx::WriteBackBufferPng(*device, shot.mPath, nullptr))
+            std::fprintf(stderr, "korvan: the picture %s could not be written\n", shot.mPath.c_str());
+    }
+}
+
+} // namespace
+
+void StartGameStates()
+{
+    sGameStates states;
+    states.mStartupWork = &StartupWork;
+    states.mLoadRace = &LoadRace;
+    states.mRaceUpdate = &RaceUpdate;
+    states.mRaceDraw = &RaceDraw;
+    SetGameStates(states);
+    sStepHooks hooks = GameStepRunner().Hooks();
+    hooks.mPostFrameJobs = &PostFrameJobs;
+    hooks.mPausedRaceCameras = &UpdateHaltedRaceCameras;
+    GameStepRunner().SetHooks(hooks);
+
+    sUnattendedOptions unattended;
+    unattended.mQuitAtFrame = gRunOptions.mQuitAtFrame;
+    unattended.mReportPath = gRunOptions.mReportPath;
+    unattended.mThenTracks = gRunOptions.mThenTracks;
+    unattended.mProcessStart = gRunOptions.mProcessStart;
+    SetUnattendedOptions(unattended);
+    SetNextRaceHook(&TakeNextRaceTrack);
+    SetRaceOverHook(&FinishUnattendedRun);
+
+    if (gRunOptions.mHeadless && gRunSettings.mUpdateThrottle == 0)
+        gRunSettings.mUpdateThrottle = kHeadlessStepsPerFrame;
+}
+
+void DrawFrameAndShots()
+{
+    DrawFrame();
+    TakeDueShots();
+}

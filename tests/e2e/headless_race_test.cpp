@@ -1,0 +1,207 @@
+// Drives the real program through whole races without a window, as the test scripts and benchmarks do.
+#include "race_program.h"
+
+#include "data/game_tables.h"
+
+#include <algorithm>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+class HeadlessRaceTest : public cRaceProgramTest
+{
+protected:
+    // A copy of the game's data without its track files.
+    fs::path DataWithoutTracks()
+    {
+        const fs::path data = mRoot / "pcdata";
+        fs::create_directories(data);
+        for (const fs::directory_entry& entry : fs::directory_iterator(kData))
+            if (entry.path().filename() != "tracks")
+                fs::copy(entry.path(), data / entry.path().filename(), fs::copy_options::recursive);
+        return data;
+    }
+
+    static bool HasTrack(const char* key) { return fs::exists(kData / "tracks" / (std::string(key) + ".ark")); }
+};
+
+TEST_F(HeadlessRaceTest, WhatARaceCannotStartWithoutEndsWithExitCodeOneAndItsName)
+{
+    struct sCase
+    {
+        std::vector<std::string> mWords;
+        const char* mNamed;
+    };
+    const sCase cases[] = {
+        {{"game/track=nowhere"}, "unknown track \"nowhere\""},
+        {{"game/track=ashford", "gamedata/bike/0/type=off", "gamedata/bike/1/type=off"}, "no bike on the grid"},
+    };
+    for (const sCase& c : cases)
+    {
+        std::vector<std::string> words = c.mWords;
+        // The first assignment holds, so these go before the direct start's grid.
+        words.insert(words.end(), kDirectStart.begin(), kDirectStart.end());
+        const sResult result = Run(words);
+        EXPECT_EQ(result.mExit, 1) << result.mStderr;
+        EXPECT_NE(result.mStderr.find(c.mNamed), std::string::npos) << result.mStderr;
+    }
+}
+
+TEST_F(HeadlessRaceTest, ATrackWhoseFilesAreMissingIsNamedAndNeverRaced)
+{
+    const sResult result = Run(With({"game/track=ashford", "--quit-at=10"}), DataWithoutTracks());
+    EXPECT_EQ(result.mExit, 1) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("track_archive|ashford/ashford.spline"), std::string::npos) << result.mStderr;
+}
+
+TEST_F(HeadlessRaceTest, MalformedRunOptionsAreRefused)
+{
+    for (const char* option : {"--quit-at=soon", "--shot=12", "--then=nowhere", "--report="})
+    {
+        const sResult result = Run(With({"game/track=ashford", option}));
+        EXPECT_EQ(result.mExit, 1) << option;
+        EXPECT_NE(result.mStderr.find("korvan:"), std::string::npos) << result.mStderr;
+    }
+}
+
+TEST_F(HeadlessRaceTest, TheSameCommandLineGivesTheSameReportTwice)
+{
+    if (!HasTrack("ashford"))
+        GTEST_SKIP() << "the game data has no track files";
+    std::string hashes[2];
+    for (std::string& hash : hashes)
+    {
+        const fs::path report = mRoot / ("report" + std::to_string(mRuns) + ".json");
+        const sResult result = Run(With({"game/track=ashford", "--quit-at=600", "--report=" + report.string()}));
+        if (const std::string missing = MissingRaceFile(result); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
+        ASSERT_EQ(result.mExit, 0) << result.mStderr;
+        const std::string text = ReadFile(report);
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(text, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << text;
+        hash = match[1];
+        EXPECT_NE(text.find("\"track\": \"ashford\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"race_frames\": 600"), std::string::npos) << text;
+        EXPECT_NE(text.find("\"slot\": 1"), std::string::npos) << text;
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
+{
+    if (!HasTrack("ashford") || !HasTrack("brenmoor"))
+        GTEST_SKIP() << "the game data has no track files";
+    const fs::path report = mRoot / "report.json";
+    // A one-lap race ends once every bike is home, or 30 s of race after the first finish.
+    const sResult result =
+        Run(With({"game/track=ashford", "game/fast=on", "--then=brenmoor", "--report=" + report.string()}), kData, 280);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
+}
+
+// A copy of the game's data (hard links, so cheap) in which one file is removed, cut in half or noise.
+enum class eDamage
+{
+    Removed,
+    Halved,
+    Noise
+};
+
+fs::path DamagedData(const fs::path& root, const fs::path& file, eDamage damage)
+{
+    const fs::path data = root / "pcdata";
+    fs::remove_all(data);
+    fs::copy(kData, data, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const fs::path target = data / fs::relative(file, kData);
+    const std::string bytes = ReadFile(target);
+    fs::remove(target); // never write through the link into the real data
+    if (damage == eDamage::Removed)
+        return data;
+    std::string written = bytes.substr(0, bytes.size() / 2);
+    if (damage == eDamage::Noise)
+    {
+        uint32_t state = 12345;
+        written.assign(bytes.size(), 0);
+        for (char& c : written)
+            c = char((state = state * 1664525u + 1013904223u) >> 24);
+    }
+    std::ofstream(target, std::ios::binary) << written;
+    return data;
+}
+
+TEST_F(HeadlessRaceTest, ADamagedDataFileIsNamedOrDoneWithoutNeverASignalOrAHang)
+{
+    const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    // One file of each kind that a race start reads.
+    std::vector<fs::path> files;
+    std::vector<std::string> kinds;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kData))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string kind = entry.path().extension().string();
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+            continue;
+        kinds.push_back(kind);
+        files.push_back(entry.path());
+    }
+    files.push_back(kData / "tracks" / "ashford.ark"); // the race's own track
+    for (const fs::path& file : files)
+    {
+        for (eDamage damage : {eDamage::Removed, eDamage::Halved, eDamage::Noise})
+        {
+            const fs::path data = DamagedData(mRoot, file, damage);
+            const sResult result = Run(With({"game/track=ashford", "--quit-at=120"}), data, 60);
+            const std::string what = file.filename().string() + " (damage " + std::to_string(int(damage)) + "): ";
+            ASSERT_TRUE(result.mExit == 0 || result.mExit == 1) << what << "exit " << result.mExit << "\n"
+                                                                << result.mStderr;
+            if (result.mExit == 1)
+            {
+                EXPECT_NE(result.mStderr.find(file.stem().string()), std::string::npos) << what << result.mStderr;
+            }
+        }
+    }
+}
+
+TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPlayers)
+{
+    const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    const char* const weathers[] = {"sunny", "cloudy", "rainy"};
+    const char* const modes[] = {"quick_race", "timetrial", "demo"};
+    constexpr int kFirstStreetTrack = 18;
+    for (int id = 0; id < kNoTrack; ++id)
+    {
+        const std::string key = TrackKey(id);
+        std::vector<std::string> words = {"game/track=" + key, "--quit-at=400",
+                                          std::string("game/mode=") + modes[id % 3],
+                                          std::string("cheats/reverse_track=") + (id % 2 ? "on" : "off")};
+        // Rain only on the circuits; street courses are raced dry.
+        words.push_back(std::string("game/weather=") + (id < kFirstStreetTrack ? weathers[id % 3] : "sunny"));
+        // One to four local players on the first slots, AI riders behind them.
+        const int humans = 1 + id % 4;
+        for (int slot = 0; slot < humans; ++slot)
+        {
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=human");
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/player_number=" + std::to_string(slot));
+        }
+        for (int slot = humans; slot < humans + 4; ++slot)
+            words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
+        const fs::path report = mRoot / (key + ".json");
+        words.push_back("--report=" + report.string());
+        const sResult result = Run(With(words));
+        ASSERT_EQ(result.mExit, 0) << key << ": " << result.mStderr;
+        const std::string text = ReadFile(report);
+        EXPECT_NE(text.find("\"track\": \"" + key + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("\"race_frames\": 400"), std::string::npos) << key << ": " << text;
+    }
+}
+
+} // namespace

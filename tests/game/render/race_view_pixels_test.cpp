@@ -1,0 +1,105 @@
+// The race's view drawing on the OpenGL device (Mesa's software renderer), through the post-processing
+// chain as the game runs it: two split-screen views of one scene, each drawn into its own half of the
+// picture, one seeing the lit quad and one looking away into the haze.
+
+#include "../../render/lighting/lit_quad_fixture.h"
+#include "../../render/render_test_support.h"
+#include "../../render/shader/catalogue/catalogue_files.h"
+#include "../../render/shader/gl_test_device.h"
+#include "../../render/video_environment.h"
+
+#include "game/render/race_view.h"
+#include "render/bucket/bucket_setup.h"
+#include "render/bucket/view.h"
+#include "render/lighting/environment_lighting.h"
+#include "render/model/model_instance.h"
+#include "render/model/model_registries.h"
+#include "render/postprocess/post_process_chain.h"
+#include "render/renderer/renderer.h"
+#include "render/scene/scene_manager_directory.h"
+#include "render/shader/global_shader_registers.h"
+#include "render/shader/shader_set.h"
+#include "render/texture/texture_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t kWidth = 64;
+constexpr uint32_t kHeight = 32;
+
+TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
+{
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(kWidth, kHeight, device);
+    if (!device)
+        return;
+    sRenderDeviceSettings settings;
+    settings.mWidth = kWidth;
+    settings.mHeight = kHeight;
+    settings.mVerticalSync = false;
+    ASSERT_TRUE(InitRenderer(settings, std::move(device)));
+    {
+        auto files = CatalogueTest::CatalogueFiles();
+        cGlobalShaderRegisters globals(files.at("default.global_regs"));
+        ASSERT_NE(ShaderManager()->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"),
+                                                   "Models"),
+                  0u);
+        ASSERT_NE(ShaderManager()->LoadShaderBytes(files.at("shaders/CustomShaders.fxc"),
+                                                   files.at("shaders/CustomShaders.shaders"), "CustomShaders"),
+                  0u);
+        Model::cModelRegistries registries;
+        cBucketSetup buckets;
+        Scene::cSceneManagerDirectory scenes;
+        Scene::cSceneManager* main = scenes.Register(std::make_unique<Scene::cSceneManagerBasic>("main"));
+        cEnvironmentLighting lighting;
+        cPostProcessChain chain;
+
+        lighting.BeginTrackLoad();
+        RenderTest::TextureFolder();
+        LitQuadTest::WriteTexture();
+        Pigmo2::cGenericTextureManager textures("rtex|lit");
+        Pigmo2::cMaterialComboManager materials("lit", LitQuadTest::Materials(), &textures);
+        lighting.EndTrackLoad();
+        ModelTest::WriteModel("race_view_quad", Model::WriteModelFile(LitQuadTest::TexturedQuad()));
+        Model::cModelInstanceFile instance("rmodel|race_view_quad", nullptr, &materials, false, false);
+        Matrix43 frame;
+        frame.mTranslation = Vector3(0, 0, 5);
+        instance.SetWorldMatrix(frame);
+        instance.SetTransform(0.0f);
+        instance.FlipBuffers();
+        Scene::cSceneObjectModelInstance object(main, &instance);
+        main->Add(&object);
+
+        // The left view looks down +z at the quad, the right one the other way; each half is square.
+        cCameraView ahead, behind;
+        ahead.mHeight = behind.mHeight = 1.0f;
+        behind.mOrientation.SetLookAt(Vector3(0, 0, -1), Vector3(0, 1, 0));
+        // The 2D layer left blending on behind the state stack; the race picture starts without it.
+        Gfx::IDevice& gfx = *cRenderDevice::Current()->Device();
+        gfx.SetRenderState(Gfx::eRenderState::Blend, 1);
+        // The views cull in one frame and draw what they culled in the next.
+        for (int frameNumber = 0; frameNumber < 2; ++frameNumber)
+        {
+            BeginRaceViews();
+            EXPECT_EQ(gfx.RenderState(Gfx::eRenderState::Blend), 0u);
+            DrawRaceSceneView(0, ahead, {0.0f, 0.0f, 0.5f, 1.0f});
+            DrawRaceSceneView(1, behind, {0.5f, 0.0f, 0.5f, 1.0f});
+            EndRaceViews();
+            scenes.Flip("main");
+        }
+        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        RenderTest::SavePicture(pixels, "race_views.png");
+        const uint32_t haze = pixels.At(kWidth - 2, 1);
+        const uint32_t quad = pixels.At(kWidth / 4 - 3, kHeight / 2);
+        EXPECT_GT(RenderTest::ChannelDistance(quad, haze), 20) << "the left view sees the quad";
+        EXPECT_GT(quad >> 16 & 0xFF, quad >> 8 & 0xFF) << "its red half";
+        EXPECT_LE(RenderTest::ChannelDistance(pixels.At(1, 1), haze), 1) << "the left view's haze around it";
+        EXPECT_LE(RenderTest::ChannelDistance(pixels.At(3 * kWidth / 4, kHeight / 2), haze), 1)
+            << "the right view looks away from it";
+        ForgetBoundShader();
+    }
+    ShutdownRenderer();
+}
+
+} // namespace

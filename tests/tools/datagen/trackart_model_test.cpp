@@ -1,0 +1,400 @@
+// The track art's models as the renderer's model reader takes them: plain primitive groups, vegetation cards
+// and trees with their parts in one file, then a whole track's big model, materials and textures. The
+// vegetation and tree bodies are read here as their Parts lay them out. Set KORVAN_PREVIEW_DIR for pictures.
+
+#include "../../render/model/model_test_support.h"
+#include "trackart_preview.h"
+
+#include "render_files/material_set.h"
+#include "render_files/model_writer.h"
+#include "trackart/textures.h"
+#include "trackart/track_art.h"
+
+#include "render/shader/material_combo_manager.h"
+
+#include "platform/gfx/null/null_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace
+{
+using namespace RenderFiles;
+
+std::string ReadString(Loader& loader)
+{
+    const uint32_t n = loader.ReadU32();
+    std::string text(n, '\0');
+    loader.Read(text.data(), n);
+    loader.Seek(n & 3, true);
+    return text.c_str();
+}
+
+void ReadBounds(Loader& loader, sRenderableBox& box, sRenderableSphere& sphere)
+{
+    loader.ReadU32();
+    float v[10];
+    for (float& f : v)
+        f = loader.ReadFloat();
+    box = {{v[0], v[2], v[4], 0}, {v[1], v[3], v[5], 0}};
+    sphere = {{v[6], v[7], v[8]}, v[9]};
+    loader.ReadU32();
+}
+
+/// Body of a vegetation renderable as Part 4.133 reads it.
+class cVeggieBody : public Pigmo2::cRenderable
+{
+public:
+    bool LoadOld(Loader& loader, Pigmo2::cTextureManager*, Pigmo2::cMaterialComboManager*,
+                 std::span<Pigmo2::cVertexData* const> data) override
+    {
+        EXPECT_EQ(loader.ReadU32(), 0x524E4453u);
+        loader.ReadU32();
+        mDraw.Load(loader, data);
+        mCards = loader.ReadU32();
+        mKind = loader.ReadU32();
+        mDistance = loader.ReadFloat();
+        loader.ReadU32();
+        loader.Seek(int64_t(mCards) * 32, true);
+        for (int i = 0; i < 3; ++i)
+            loader.ReadFloat();
+        ReadBounds(loader, mBox, mSphere);
+        EXPECT_EQ(loader.ReadU32(), 0x524E4445u);
+        return true;
+    }
+    void Draw() override {}
+    const sRenderableBox& GetBox() const override { return mBox; }
+    const sRenderableSphere& GetSphere() const override { return mSphere; }
+
+    Pigmo2::sDrawCall mDraw;
+    uint32_t mCards = 0, mKind = 0;
+    float mDistance = 0;
+    sRenderableBox mBox;
+    sRenderableSphere mSphere;
+};
+
+/// A tree and its parts as Part 4.134 reads them.
+class cTreeBody : public Pigmo2::cRenderable
+{
+public:
+    bool LoadOld(Loader& loader, Pigmo2::cTextureManager*, Pigmo2::cMaterialComboManager*,
+                 std::span<Pigmo2::cVertexData* const> data) override
+    {
+        EXPECT_EQ(loader.ReadU32(), 0x524E4453u);
+        loader.ReadU32();
+        Pigmo2::sDrawCall draw;
+        draw.Load(loader, data);
+        mKey = loader.ReadU32();
+        const uint32_t cards = loader.ReadU32();
+        for (int i = 0; i < 3; ++i)
+            loader.ReadFloat();
+        const uint32_t parts = loader.ReadU32();
+        loader.Seek(int64_t(cards) * 24, true);
+        ReadBounds(loader, mBox, mSphere);
+        EXPECT_EQ(loader.ReadU32(), 0x524E4445u);
+        for (uint32_t p = 0; p < parts; ++p)
+        {
+            mPartClasses.push_back(ReadString(loader));
+            loader.ReadU32();
+            const uint32_t items = loader.ReadU32();
+            for (uint32_t k = 0; k < items; ++k)
+            {
+                EXPECT_EQ(loader.ReadU32(), 0x00424553u);
+                mPartBuckets.push_back(ReadString(loader));
+                ReadString(loader);
+                loader.ReadU32();
+                const uint32_t elements = loader.ReadU32();
+                loader.Seek(int64_t(elements) * 20 + 16 * 4, true);
+                ReadString(loader);
+                loader.ReadU32();
+                EXPECT_EQ(loader.ReadU32(), 0x00424545u);
+            }
+            EXPECT_EQ(loader.ReadU32(), 0x524E4453u);
+            loader.ReadU32();
+            Pigmo2::sDrawCall part;
+            EXPECT_TRUE(part.Load(loader, data));
+            mPartIndices += part.mIndexCount;
+            sRenderableBox box;
+            sRenderableSphere sphere;
+            ReadBounds(loader, box, sphere);
+            EXPECT_EQ(loader.ReadU32(), 0x524E4445u);
+        }
+        mParts = parts;
+        return true;
+    }
+    uint32_t GetExtraRecordCount() const override { return mParts; }
+    void Draw() override {}
+    const sRenderableBox& GetBox() const override { return mBox; }
+    const sRenderableSphere& GetSphere() const override { return mSphere; }
+
+    uint32_t mKey = 0, mParts = 0, mPartIndices = 0;
+    std::vector<std::string> mPartClasses, mPartBuckets;
+    sRenderableBox mBox;
+    sRenderableSphere mSphere;
+};
+
+class TrackArtModels : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& factory = Pigmo2::cRenderableFactory::Instance();
+        factory.Register("cRenderableVeggie", []() -> Pigmo2::cRenderable* { return new cVeggieBody; });
+        factory.Register("cRenderableTree", []() -> Pigmo2::cRenderable* { return new cTreeBody; });
+    }
+    std::unique_ptr<Model::cModelFile> Load(const std::string& name, const sModelRecord& model)
+    {
+        ModelTest::WriteModel(name, WriteModel(model));
+        return std::make_unique<Model::cModelFile>("rmodel|" + name, nullptr, mWorld.mMaterials.get(), false, false);
+    }
+    ModelTest::cModelWorld mWorld{Gfx::CreateNullDevice(Gfx::sDeviceSettings())};
+};
+
+sMeshGroup Quad(float x)
+{
+    sMeshGroup g;
+    for (int i = 0; i < 4; ++i)
+        g.Add({Vector3(x + float(i % 2), 0, float(i / 2)), Vector3(0, 1, 0), 0xFFFFFFFF, 0, 0});
+    g.Quad(0, 2, 3, 1);
+    return g;
+}
+
+TEST_F(TrackArtModels, GroupsVegetationAndTreesReadBackInOrder)
+{
+    cModelBuilder builder;
+    builder.AddGroup(Quad(0), {"opaque", "lit_object", 1}, eRenderableFlag::kCastsShadows);
+    sVeggieRenderable veggie;
+    veggie.mItems = {{"faceme_veggies", -1, MeshVertexElements(), kMeshVertexStride, "vegetation", 1}};
+    veggie.mCards = {{2, 1, 0, 0, 0.5f, 1, 0, 0}, {1, 1, 0.5f, 0, 1, 1, 0, 0}};
+    veggie.mDistance = 80.0f;
+    veggie.mKind = 1;
+    sVertexDataRecord quads;
+    quads.mStride = kMeshVertexStride;
+    quads.mVertices.resize(kMeshVertexStride * 8);
+    veggie.mDraw.mVertexData = builder.AddVertexData(quads);
+    veggie.mDraw.mActive = 2;
+    veggie.mBounds.Add(Vector3(0, 0, 0));
+    veggie.mBounds.Add(Vector3(2, 1, 2));
+    veggie.mBounds.FinishSphere();
+    builder.AddRenderable(veggie);
+    sTreeRenderable tree;
+    tree.mTypeKey = 9;
+    tree.mCards = {{Vector3(4, 8, 0), Vector3(0.5f, 0, 0)}};
+    tree.mBounds = veggie.mBounds;
+    for (const char* part : {"cRenderableTree_Branches", "cRenderableTree_Fronds"})
+    {
+        sTreePart p;
+        p.mClass = part;
+        p.mItems = {{std::string(part) == "cRenderableTree_Fronds" ? "faceme_veggie_trees" : "opaque", -1,
+                     MeshVertexElements(), kMeshVertexStride, "tree_leaves", 2}};
+        p.mDraw.mIndexCount = 6;
+        p.mDraw.mVertexData = 0;
+        tree.mParts.push_back(p);
+    }
+    builder.AddRenderable(tree);
+    builder.AddGroup(Quad(5), {"track", "track_surface", 1}, 0);
+    const sModelRecord model = builder.Finish();
+    ASSERT_EQ(RenderableTotal(model), 6u) << "a tree counts once for itself and once per part";
+
+    auto file = Load("mixed", model);
+    ASSERT_EQ(file->RenderableCount(), 4u) << "the group after the tree must still be read";
+    EXPECT_EQ(file->Renderable(0).mFlags, eRenderableFlag::kCastsShadows);
+    const auto& v = static_cast<const cVeggieBody&>(file->Renderable(1));
+    EXPECT_EQ(v.mCards, 2u);
+    EXPECT_EQ(v.mKind, 1u);
+    EXPECT_FLOAT_EQ(v.mDistance, 80.0f);
+    EXPECT_EQ(v.mDraw.mActive, 2u) << "a vegetation draw call's active word counts its quads";
+    const auto& t = static_cast<const cTreeBody&>(file->Renderable(2));
+    EXPECT_EQ(t.mKey, 9u);
+    EXPECT_EQ(t.mPartClasses, (std::vector<std::string>{"cRenderableTree_Branches", "cRenderableTree_Fronds"}));
+    EXPECT_EQ(t.mPartBuckets, (std::vector<std::string>{"opaque", "faceme_veggie_trees"}));
+    EXPECT_EQ(t.mPartIndices, 12u);
+    const sRenderableSphere& last = file->Renderable(3).GetSphere();
+    EXPECT_FLOAT_EQ(last.mCentre[0], 5.5f);
+    EXPECT_FLOAT_EQ(file->GetBoundingBox().mMax.x, 6.0f);
+}
+
+TEST_F(TrackArtModels, GroupsOverSixteenBitsSplitIntoRenderables)
+{
+    sMeshGroup big;
+    for (uint32_t i = 0; i < 70000; ++i)
+        big.Add({Vector3(float(i), 0, 0), Vector3(0, 1, 0), 0xFFFFFFFF, 0, 0});
+    for (uint32_t i = 0; i + 2 < 70000; i += 3)
+        big.Triangle(i, i + 1, i + 2);
+    cModelBuilder builder;
+    EXPECT_EQ(builder.AddGroup(big, {"opaque", "lit_object", 1}, 0), 2u);
+    const sModelRecord model = builder.Finish();
+    size_t indices = 0;
+    for (const sRenderableRecord& r : model.mRenderables)
+    {
+        const sGeomRenderable& g = std::get<sGeomRenderable>(r);
+        const sVertexDataRecord& data = model.mVertexData[g.mDraw.mVertexData];
+        EXPECT_LE(data.mVertices.size() / kMeshVertexStride, 65536u);
+        for (uint32_t k = 0; k < g.mDraw.mIndexCount; ++k)
+            EXPECT_LT(data.mIndices[g.mDraw.mFirstIndex + k], data.mVertices.size() / kMeshVertexStride);
+        indices += g.mDraw.mIndexCount;
+    }
+    EXPECT_EQ(indices, big.mIndices.size());
+}
+
+struct sBuiltTrack
+{
+    cTrackGeometry mGeometry;
+    const TrackArt::sTheme* mTheme = nullptr;
+};
+
+bool BuildFromAssets(cBuildContext& context, const std::string& folder, sBuiltTrack& out)
+{
+    const std::string source = "tracks/" + folder + ".track";
+    const std::string* text = context.Read(source);
+    if (!text)
+        return false;
+    sTrackFault fault;
+    if (!MakeTrackGeometry(source, *text, out.mGeometry, fault))
+    {
+        ADD_FAILURE() << source << ":" << fault.mLine << ": " << fault.mReason;
+        return false;
+    }
+    out.mTheme = TrackArt::FindTheme(context, out.mGeometry.Description().mTheme);
+    return out.mTheme != nullptr;
+}
+
+std::vector<std::string> TrackFolders()
+{
+    std::vector<std::string> folders;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets/tracks"))
+        if (entry.path().extension() == ".track")
+            folders.push_back(entry.path().stem().string());
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
+{
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    const std::vector<std::string> folders = TrackFolders();
+    ASSERT_FALSE(folders.empty());
+    sBuiltTrack track;
+    ASSERT_TRUE(BuildFromAssets(context, folders[0], track));
+    TrackArt::sTrackArt art;
+    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art);
+
+    auto file = Load("track", art.mModel);
+    ASSERT_EQ(file->RenderableCount(), art.mModel.mRenderables.size());
+    // Every item names a material of the set, and every material a texture of the theme.
+    Pigmo2::cMaterialComboManager materials("trackart", WriteMaterialSet(art.mMaterials), nullptr);
+    std::set<uint32_t> keys;
+    for (const sMaterialDesc& m : art.mMaterials)
+    {
+        ASSERT_NE(materials.Find(MaterialKeyOf(m.mName)), nullptr) << m.mName;
+        keys.insert(MaterialKeyOf(m.mName));
+    }
+    std::set<std::string> textures;
+    for (const sTextureSource& t : TrackArt::PaintThemeTextures(*track.mTheme))
+        textures.insert(t.mName);
+    for (const sMaterialDesc& m : art.mMaterials)
+        for (const sMaterialTexture& t : m.mTextures)
+            EXPECT_TRUE(textures.count(t.mTexture)) << m.mName << " shows " << t.mTexture;
+    size_t roadTriangles = 0;
+    for (const sRenderableRecord& r : art.mModel.mRenderables)
+        if (const auto* g = std::get_if<sGeomRenderable>(&r))
+        {
+            EXPECT_TRUE(keys.count(g->mItems[0].mMaterialKey));
+            // The road faces up: seen from above its triangles run counter-clockwise.
+            if (g->mItems[0].mMaterialKey != MaterialKeyOf("road"))
+                continue;
+            const sVertexDataRecord& data = art.mModel.mVertexData[g->mDraw.mVertexData];
+            for (uint32_t k = 0; k < g->mDraw.mIndexCount; k += 3)
+            {
+                Vector3 p[3];
+                for (int c = 0; c < 3; ++c)
+                    std::memcpy(
+                        &p[c], &data.mVertices[size_t(data.mIndices[g->mDraw.mFirstIndex + k + c]) * kMeshVertexStride],
+                        12);
+                const Vector3 a = p[1] - p[0], b = p[2] - p[0];
+                EXPECT_LT(a.z * b.x - a.x * b.z, 0.0f) << "counter-clockwise from above";
+                ++roadTriangles;
+            }
+        }
+    EXPECT_GT(roadTriangles, size_t(track.mGeometry.Count()) * 6);
+    EXPECT_LT(art.mStats.mMostInView, 45000u) << "the software renderer's budget for one view";
+    EXPECT_GT(file->GetBoundingSphere().mRadius, 1000.0f) << "read to the end: the bounds follow the renderables";
+    EXPECT_EQ(art.mStats.mTrees, 0u) << "plain cards until the game has the tree renderables";
+
+    // With the engine's renderables the trees and grass move to the end of the model, and read back.
+    TrackArt::sTrackArtOptions engine;
+    engine.mEngineVegetation = true;
+    TrackArt::sTrackArt withEngine;
+    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, withEngine, engine);
+    EXPECT_GT(withEngine.mStats.mTrees, 0u);
+    EXPECT_GT(withEngine.mStats.mTufts, 0u);
+    EXPECT_TRUE(std::holds_alternative<sTreeRenderable>(withEngine.mModel.mRenderables.back()));
+    auto engineFile = Load("track_engine", withEngine.mModel);
+    EXPECT_EQ(engineFile->RenderableCount(), withEngine.mModel.mRenderables.size());
+    EXPECT_LT(withEngine.mStats.mMostInView, 45000u);
+
+    TrackArt::sTrackArt again;
+    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, again);
+    EXPECT_EQ(WriteModel(art.mModel), WriteModel(again.mModel)) << "the same sources give the same bytes";
+}
+
+/// Triangle counts of every track, and pictures when asked for.
+TEST_F(TrackArtModels, EveryTrackReportsItsCounts)
+{
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    const char* preview = std::getenv("KORVAN_PREVIEW_DIR");
+    for (const std::string& folder : TrackFolders())
+    {
+        sBuiltTrack track;
+        if (!BuildFromAssets(context, folder, track))
+            continue;
+        TrackArt::sTrackArt art;
+        TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art);
+        std::printf("track %-14s %-9s tris %7zu  most in view %6zu  renderables %5zu  trees %3zu  tufts %5zu\n",
+                    folder.c_str(), track.mTheme->mName.c_str(), art.mStats.mTriangles, art.mStats.mMostInView,
+                    art.mStats.mRenderables, art.mStats.mTrees, art.mStats.mTufts);
+        EXPECT_LT(art.mStats.mMostInView, 45000u) << folder;
+        if (!preview)
+            continue;
+        const std::vector<sTextureSource> textures = TrackArt::PaintThemeTextures(*track.mTheme);
+        std::map<uint32_t, const sTextureSource*> byMaterial;
+        for (const sMaterialDesc& m : art.mMaterials)
+            for (const sTextureSource& t : textures)
+                if (t.mName == m.mTextures[0].mTexture)
+                    byMaterial[MaterialKeyOf(m.mName)] = &t;
+        for (const sMaterialDesc& m : art.mSkyMaterials)
+            for (const sTextureSource& t : textures)
+                if (t.mName == m.mTextures[0].mTexture)
+                    byMaterial[MaterialKeyOf(m.mName)] = &t;
+        const cTrackGeometry& g = track.mGeometry;
+        const struct
+        {
+            const char* mName;
+            int mNode;
+            float mBack, mUp, mSide;
+        } views[] = {{"chase", 6, 7.0f, 2.6f, 0.0f},
+                     {"grid", g.Count() - 12, 10.0f, 3.0f, 0.0f},
+                     {"trackside", g.Count() / 3, -30.0f, 5.0f, 22.0f},
+                     {"high", g.Count() / 2, 60.0f, 40.0f, 0.0f}};
+        for (const auto& view : views)
+        {
+            const sTrackNode& n = g.Node(view.mNode);
+            TrackArtPreview::sCamera camera;
+            camera.mEye = n.mPosition - n.mForward * view.mBack + Vector3(0, view.mUp, 0) + n.mRight * view.mSide;
+            const Vector3 target = g.Node(view.mNode + 6).mPosition + Vector3(0, 1, 0);
+            camera.mForward = target - camera.mEye;
+            TrackArtPreview::cPicture picture(640, 360);
+            picture.Clear(*track.mTheme);
+            picture.Draw(art.mSky, byMaterial, *track.mTheme, camera, true);
+            picture.Draw(art.mModel, byMaterial, *track.mTheme, camera, false);
+            picture.Save(std::string(preview) + "/" + folder + "_" + view.mName + ".png");
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,193 @@
+// The land round the track out to the horizon: a fine grid near the circuit that follows the track's own
+// ground, a coarse ring beyond it rising into the theme's hills, and water where the theme has a shore.
+
+#include "trackart/noise.h"
+#include "trackart/paint.h"
+#include "trackart/shapes.h"
+#include "trackart/track_art.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TrackArt
+{
+
+namespace
+{
+constexpr float kCoarseCell = 200.0f;
+constexpr float kFineCell = 40.0f;
+constexpr float kNearMargin = 600.0f; ///< Metres of fine grid round the track
+constexpr float kHorizon = 5000.0f;   ///< Metres of land beyond the track's bounds
+
+float Smoothstep(float e0, float e1, float x)
+{
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+class cLand
+{
+public:
+    explicit cLand(cArtBuilder& art) : mArt(art), mTrack(art.Track()), mTheme(art.Theme())
+    {
+        mBase = art.BaseHeight();
+        mSeed = Hash(uint32_t(mTrack.Count()), uint32_t(mTrack.Length()));
+        // Align the fine grid to the coarse one so that their shared edges meet.
+        mX0 = std::floor((mTrack.MinX() - kNearMargin) / kCoarseCell) * kCoarseCell;
+        mZ0 = std::floor((mTrack.MinZ() - kNearMargin) / kCoarseCell) * kCoarseCell;
+        mX1 = std::ceil((mTrack.MaxX() + kNearMargin) / kCoarseCell) * kCoarseCell;
+        mZ1 = std::ceil((mTrack.MaxZ() + kNearMargin) / kCoarseCell) * kCoarseCell;
+    }
+
+    float Base() const { return mBase; }
+    bool HasWater() const { return mTheme.mWater; }
+    float WaterLevel() const { return mBase - 3.0f; }
+
+    /// Metres from the point to the nearest wall of the track (negative inside the walls).
+    float FromTrack(float x, float z) const { return mArt.FromTrack(x, z); }
+
+    float Height(float x, float z) const
+    {
+        const float away = FromTrack(x, z);
+        float h = mTrack.TerrainHeight(x, z);
+        // Hills grow with distance, so that the horizon is a skyline and not the edge of a plate.
+        const float hills = TileFbm(x / 900.0f, z / 900.0f, 64, 4, 0.5f, mSeed);
+        h += mTheme.mHills * Smoothstep(300.0f, 2500.0f, away) * (0.35f + 1.3f * hills);
+        if (mTheme.mWater)
+        {
+            // The shore: the land east of the track falls under the water.
+            const float shore = Smoothstep(mTrack.MaxX() + 60.0f, mTrack.MaxX() + 400.0f, x);
+            h = h * (1.0f - shore) + (WaterLevel() - 12.0f) * shore;
+        }
+        // Under the run-off and road the land stays below what is built on it.
+        if (away < 4.0f)
+            h -= 1.5f * Smoothstep(4.0f, -2.0f, away) + 0.3f;
+        return h;
+    }
+
+    void FineGrid()
+    {
+        const int nx = int(std::lround((mX1 - mX0) / kFineCell));
+        const int nz = int(std::lround((mZ1 - mZ0) / kFineCell));
+        const int per = int(kCoarseCell / kFineCell);
+        std::vector<Vector3> p(size_t(nx + 1) * (nz + 1));
+        std::vector<float> away(p.size());
+        const auto at = [&](int i, int k) -> size_t { return size_t(k) * (nx + 1) + i; };
+        for (int k = 0; k <= nz; ++k)
+            for (int i = 0; i <= nx; ++i)
+            {
+                const float x = mX0 + float(i) * kFineCell, z = mZ0 + float(k) * kFineCell;
+                p[at(i, k)] = Vector3(x, Height(x, z), z);
+                away[at(i, k)] = FromTrack(x, z);
+            }
+        // Border vertices lie on the straight edges of the coarse cells beside them, so no crack opens.
+        const auto straighten = [&](int i, int k, bool di) {
+            const int along = di ? i : k;
+            const int r = along % per;
+            if (r == 0)
+                return;
+            const size_t a = di ? at(i - r, k) : at(i, k - r);
+            const size_t b = di ? at(i - r + per, k) : at(i, k - r + per);
+            const float t = float(r) / float(per);
+            p[at(i, k)].y = p[a].y + (p[b].y - p[a].y) * t;
+        };
+        for (int i = 0; i <= nx; ++i)
+        {
+            straighten(i, 0, true);
+            straighten(i, nz, true);
+        }
+        for (int k = 0; k <= nz; ++k)
+        {
+            straighten(0, k, false);
+            straighten(nx, k, false);
+        }
+        for (int k = 0; k < nz; ++k)
+            for (int i = 0; i < nx; ++i)
+            {
+                const size_t c[4] = {at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i + 1, k)};
+                // Cells wholly inside the walls are the run-off's.
+                if (std::max({away[c[0]], away[c[1]], away[c[2]], away[c[3]]}) < -2.0f)
+                    continue;
+                Cell(p[c[0]], p[c[1]], p[c[2]], p[c[3]], kFineCell, 1);
+            }
+    }
+
+    void CoarseRing()
+    {
+        const float x0 = mX0 - kHorizon, x1 = mX1 + kHorizon, z0 = mZ0 - kHorizon, z1 = mZ1 + kHorizon;
+        const int nx = int(std::lround((x1 - x0) / kCoarseCell));
+        const int nz = int(std::lround((z1 - z0) / kCoarseCell));
+        for (int k = 0; k < nz; ++k)
+            for (int i = 0; i < nx; ++i)
+            {
+                const float xa = x0 + float(i) * kCoarseCell, za = z0 + float(k) * kCoarseCell;
+                const float xb = xa + kCoarseCell, zb = za + kCoarseCell;
+                if (xa >= mX0 - 0.5f && xb <= mX1 + 0.5f && za >= mZ0 - 0.5f && zb <= mZ1 + 0.5f)
+                    continue;
+                const auto v = [&](float x, float z) { return Vector3(x, Height(x, z), z); };
+                Cell(v(xa, za), v(xa, zb), v(xb, zb), v(xb, za), kCoarseCell, 4);
+            }
+    }
+
+    void Water()
+    {
+        if (!mTheme.mWater)
+            return;
+        const float y = WaterLevel();
+        const float x0 = mTrack.MaxX() + 40.0f, x1 = mX1 + kHorizon;
+        const float z0 = mZ0 - kHorizon, z1 = mZ1 + kHorizon;
+        const float step = 1600.0f;
+        for (float z = z0; z < z1; z += step)
+            for (float x = x0; x < x1; x += step)
+            {
+                const float xe = std::min(x + step, x1), ze = std::min(z + step, z1);
+                const Vector3 q[4] = {{x, y, z}, {x, y, ze}, {xe, y, ze}, {xe, y, z}};
+                const auto uv = [](const Vector3& p) { return sUv{p.x / 40.0f, p.z / 40.0f}; };
+                Face(mArt.Group(mArt.ChunkOfPoint(x, z, 2, 1600.0f), "water"), q,
+                     {uv(q[0]), uv(q[1]), uv(q[2]), uv(q[3])}, 0xFFFFFFFF, Vector3(0, 1, 0));
+            }
+    }
+
+private:
+    Vector3 Normal(const Vector3& p, float step) const
+    {
+        const float hx = Height(p.x + step, p.z) - Height(p.x - step, p.z);
+        const float hz = Height(p.x, p.z + step) - Height(p.x, p.z - step);
+        return Unit(Vector3(-hx, 2.0f * step, -hz));
+    }
+
+    uint32_t Shade(const Vector3& p) const
+    {
+        const float n = TileFbm(p.x / 300.0f, p.z / 300.0f, 256, 3, 0.5f, mSeed + 5);
+        return Argb({0.8f + 0.25f * n, 0.8f + 0.25f * n, 0.8f + 0.22f * n});
+    }
+
+    void Cell(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float cell, int chunkScale)
+    {
+        const float cx = (a.x + c.x) * 0.5f, cz = (a.z + c.z) * 0.5f;
+        sMeshGroup& group =
+            mArt.Group(mArt.ChunkOfPoint(cx, cz, chunkScale > 1 ? 1 : 0, 400.0f * float(chunkScale)), "terrain");
+        const auto uv = [](const Vector3& p) { return sUv{p.x / 60.0f, p.z / 60.0f}; };
+        const float step = cell * 0.5f;
+        FaceSmooth(group, {a, b, c, d}, {Normal(a, step), Normal(b, step), Normal(c, step), Normal(d, step)},
+                   {uv(a), uv(b), uv(c), uv(d)}, {Shade(a), Shade(b), Shade(c), Shade(d)}, Vector3(0, 1, 0));
+    }
+
+    cArtBuilder& mArt;
+    const cTrackGeometry& mTrack;
+    const sTheme& mTheme;
+    float mBase = 0.0f;
+    uint32_t mSeed = 0;
+    float mX0 = 0, mZ0 = 0, mX1 = 0, mZ1 = 0;
+};
+} // namespace
+
+void BuildTerrain(cArtBuilder& art)
+{
+    cLand land(art);
+    land.FineGrid();
+    land.CoarseRing();
+    land.Water();
+}
+
+} // namespace TrackArt

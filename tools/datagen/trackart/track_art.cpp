@@ -1,0 +1,178 @@
+#include "trackart/track_art.h"
+
+#include "trackart/shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TrackArt
+{
+
+using namespace RenderFiles;
+
+cArtBuilder::cArtBuilder(const cTrackGeometry& track, const sTheme& theme) : mTrack(track), mTheme(theme)
+{
+    for (int i = 0; i < mTrack.Count(); i += 3)
+    {
+        const sTrackNode& n = mTrack.Node(i);
+        const float reach = std::max(n.mLeftWidth + n.mRunOffLeft, n.mRightWidth + n.mRunOffRight) + kKerbWidth;
+        mSamples.push_back({n.mPosition.x, n.mPosition.z, reach});
+        mBase += n.mPosition.y;
+    }
+    mBase /= float(std::max<size_t>(1, mSamples.size()));
+}
+
+float cArtBuilder::FromTrack(float x, float z) const
+{
+    float best = 1e30f;
+    for (const sCircle& s : mSamples)
+        best = std::min(best, std::sqrt((s.mX - x) * (s.mX - x) + (s.mZ - z) * (s.mZ - z)) - s.mRadius);
+    return best;
+}
+
+bool cArtBuilder::Free(float x, float z, float radius) const
+{
+    for (const sCircle& c : mTaken)
+        if ((c.mX - x) * (c.mX - x) + (c.mZ - z) * (c.mZ - z) < (c.mRadius + radius) * (c.mRadius + radius))
+            return false;
+    return true;
+}
+
+sMeshGroup& cArtBuilder::Group(int chunk, const std::string& material, uint32_t flags)
+{
+    return mGroups[{chunk, material, flags}];
+}
+
+int cArtBuilder::ChunkOfPoint(float x, float z, int layer, float size) const
+{
+    const int cx = std::clamp(int(std::floor(x / size)) + 512, 0, 1023);
+    const int cz = std::clamp(int(std::floor(z / size)) + 512, 0, 1023);
+    return kTerrainChunkBase * (1 + layer) + cz * 1024 + cx;
+}
+
+void cArtBuilder::AddTufts(sVeggieRenderable tufts, sVertexDataRecord data)
+{
+    mTufts.emplace_back(std::move(tufts), std::move(data));
+}
+
+sRenderItemRecord cArtBuilder::Item(const std::string& material) const
+{
+    return {BucketOfMaterial(material), -1, MeshVertexElements(), kMeshVertexStride, ShaderOfMaterial(material),
+            MaterialKeyOf(material)};
+}
+
+sDrawCallRecord cArtBuilder::PlaceIndexed(const sMeshGroup& group, sBounds& bounds)
+{
+    // Tree parts come after the mesh groups: their vertex data is numbered once those are placed.
+    sVertexDataRecord data;
+    data.mStride = kMeshVertexStride;
+    sMeshGroup copy = group;
+    for (const sMeshVertex& v : copy.mVertices)
+        bounds.Add(v.mPosition);
+    bounds.FinishSphere();
+    cModelBuilder scratch;
+    scratch.AddGroup(copy, {}, 0);
+    sModelRecord one = scratch.Finish();
+    sDrawCallRecord draw = std::get<sGeomRenderable>(one.mRenderables[0]).mDraw;
+    draw.mVertexData = uint32_t(mExtraData.size()); // offset later by the number of mesh vertex data
+    mExtraData.push_back(std::move(one.mVertexData[0]));
+    return draw;
+}
+
+void cArtBuilder::Finish(sTrackArt& out)
+{
+    cModelBuilder model;
+    for (const auto& [key, group] : mGroups)
+        model.AddGroup(group,
+                       {BucketOfMaterial(key.mMaterial), ShaderOfMaterial(key.mMaterial), MaterialKeyOf(key.mMaterial)},
+                       key.mFlags);
+    out.mStats.mTriangles = model.TriangleCount();
+    // Engine vegetation and trees go last: a reader without their classes keeps everything before them.
+    for (auto& [tufts, data] : mTufts)
+    {
+        tufts.mDraw.mVertexData = model.AddVertexData(std::move(data));
+        out.mStats.mTufts += tufts.mDraw.mActive;
+        out.mStats.mTriangles += size_t(tufts.mDraw.mActive) * 2;
+        model.AddRenderable(std::move(tufts));
+    }
+    std::vector<uint32_t> extraIndex;
+    for (sVertexDataRecord& data : mExtraData)
+        extraIndex.push_back(model.AddVertexData(std::move(data)));
+    for (sTreeRenderable& tree : mTrees)
+    {
+        for (sTreePart& part : tree.mParts)
+        {
+            part.mDraw.mVertexData = extraIndex[part.mDraw.mVertexData];
+            out.mStats.mTriangles += part.mDraw.mIndexCount / 3;
+        }
+        tree.mDraw = tree.mParts.empty() ? sDrawCallRecord{} : tree.mParts[0].mDraw;
+        ++out.mStats.mTrees;
+        model.AddRenderable(std::move(tree));
+    }
+    out.mModel = model.Finish();
+    out.mStats.mRenderables = out.mModel.mRenderables.size();
+}
+
+size_t TrianglesInView(const sModelRecord& model, const Vector3& eye, const Vector3& forward, float halfAngle)
+{
+    const float cosHalf = std::cos(halfAngle);
+    const float sinHalf = std::sin(halfAngle);
+    const auto visible = [&](const sBounds& b) {
+        const Vector3 to = b.mCentre - eye;
+        const float along = Dot3(to, forward);
+        const float distance = Length3(to);
+        if (distance <= b.mRadius)
+            return true;
+        // Inside a cone widened by the sphere's radius.
+        const float across = std::sqrt(std::max(0.0f, distance * distance - along * along));
+        return along * sinHalf + b.mRadius >= across * cosHalf - 0.0f && along > -b.mRadius;
+    };
+    size_t triangles = 0;
+    for (const sRenderableRecord& record : model.mRenderables)
+    {
+        if (const auto* g = std::get_if<sGeomRenderable>(&record))
+        {
+            if (visible(g->mBounds))
+                triangles += g->mDraw.mIndexCount / 3;
+        }
+        else if (const auto* v = std::get_if<sVeggieRenderable>(&record))
+        {
+            if (visible(v->mBounds))
+                triangles += size_t(v->mDraw.mActive) * 2;
+        }
+        else if (const auto* t = std::get_if<sTreeRenderable>(&record))
+        {
+            if (visible(t->mBounds))
+                for (const sTreePart& part : t->mParts)
+                    triangles += part.mDraw.mIndexCount / 3;
+        }
+    }
+    return triangles;
+}
+
+void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& out, const sTrackArtOptions& options)
+{
+    cArtBuilder art(track, theme);
+    if (options.mRacingLine && options.mRacingLine->size() == size_t(track.Count()))
+        art.SetRacingLine(options.mRacingLine);
+    art.SetEngineVegetation(options.mEngineVegetation);
+    BuildRoad(art);
+    BuildTerrain(art);
+    BuildTrackside(art);
+    BuildVegetation(art);
+    art.Finish(out);
+    out.mMaterials = TrackMaterials(theme);
+    out.mSky = BuildSkyModel(theme);
+    out.mSkyMaterials = SkyMaterials(theme);
+
+    // The fullest view along the lap from a rider's eye, looking ahead: what the frame costs at worst.
+    for (int i = 0; i < track.Count(); i += 8)
+    {
+        const sTrackNode& node = track.Node(i);
+        const Vector3 eye = node.mPosition + Vector3(0, 1.2f, 0) - node.mForward * 4.0f;
+        out.mStats.mMostInView =
+            std::max(out.mStats.mMostInView, TrianglesInView(out.mModel, eye, node.mForward, 0.61f));
+    }
+}
+
+} // namespace TrackArt

@@ -1,0 +1,115 @@
+#include "trackart/trackart_rules.h"
+
+#include "render_files/material_set.h"
+#include "render_files/model_writer.h"
+#include "render_files/texture_file.h"
+#include "trackart/textures.h"
+#include "trackart/theme.h"
+#include "trackart/track_art.h"
+#include "tracks/track_rules.h"
+
+#include <memory>
+
+namespace
+{
+using TrackArt::sTrackArt;
+
+/// A track's art, made once per run by whichever entry asks first.
+struct sTrackArtBuild
+{
+    sTrackArt mArt;
+    TrackArt::sTheme mThemeCopy;
+    const TrackArt::sTheme* mTheme = nullptr;
+};
+
+std::vector<std::unique_ptr<cShared<sTrackArtBuild>>>& Builds()
+{
+    static std::vector<std::unique_ptr<cShared<sTrackArtBuild>>> builds;
+    return builds;
+}
+
+std::vector<uint8_t> TextureFileOf(const TrackArt::sTheme& theme, bool sky)
+{
+    std::vector<std::vector<uint8_t>> records;
+    for (const TrackArt::sTextureRecord& r : TrackArt::ThemeTextureRecords(theme))
+        if ((r.mName == TrackArt::eTex::kSky) == sky)
+            records.push_back(r.mBytes);
+    return RenderFiles::WriteTextureFile(records);
+}
+
+using tArtWriter = std::vector<uint8_t> (*)(const sTrackArtBuild&);
+
+struct sArtFile
+{
+    const char* mSuffix; ///< After the folder name
+    tArtWriter mWrite;
+};
+
+const sArtFile kArtFiles[] = {
+    {".caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mModel); }},
+    {".textures", [](const sTrackArtBuild& b) { return TextureFileOf(*b.mTheme, false); }},
+    {".shaderinst", [](const sTrackArtBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); }},
+    {"_sky.caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mSky); }},
+    {"_sky.textures", [](const sTrackArtBuild& b) { return TextureFileOf(*b.mTheme, true); }},
+    {"_sky.shaderinst", [](const sTrackArtBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mSkyMaterials); }},
+};
+} // namespace
+
+void AddTrackArtRules(cArchivePlan& archives)
+{
+    std::vector<std::string> themes;
+    for (const std::string& name : TrackArt::ThemeNames())
+        themes.push_back(TrackArt::ThemeSource(name));
+    for (const sTrackEntry& entry : TrackSet().Tracks())
+    {
+        const std::string track = entry.mFolder;
+        // One build for the dry folder and one, under rain, for the wet one.
+        cShared<sTrackArtBuild>* shared[2] = {nullptr, nullptr};
+        for (int wet = 0; wet < (entry.mRain ? 2 : 1); ++wet)
+        {
+            Builds().push_back(
+                std::make_unique<cShared<sTrackArtBuild>>([track, wet](cBuildContext& context, sTrackArtBuild& out) {
+                    const sTrackBuild* built = TrackSet().Build(context, track);
+                    if (!built)
+                        return false;
+                    const std::string& theme = built->mGeometry.Description().mTheme;
+                    const TrackArt::sTheme* dry = TrackArt::FindTheme(context, theme);
+                    if (!dry)
+                    {
+                        context.Fault(built->mGeometry.Description().mSource, 0,
+                                      "no theme '" + theme + "' to draw it with");
+                        return false;
+                    }
+                    out.mThemeCopy = wet ? TrackArt::RainyTheme(*dry) : *dry;
+                    out.mTheme = &out.mThemeCopy;
+                    TrackArt::sTrackArtOptions options;
+                    options.mRacingLine = &built->mRacingLine;
+                    TrackArt::BuildTrackArt(built->mGeometry, out.mThemeCopy, out.mArt, options);
+                    return true;
+                }));
+            shared[wet] = Builds().back().get();
+        }
+        std::vector<std::string> folders = {entry.mFolder};
+        if (entry.mRain)
+            folders.push_back(entry.mFolder + "_rainy");
+        for (size_t f = 0; f < folders.size(); ++f)
+            for (const sArtFile& file : kArtFiles)
+            {
+                const std::string& folder = folders[f];
+                cShared<sTrackArtBuild>* build = shared[f];
+                sArchiveMember member;
+                member.mName = folder + file.mSuffix;
+                member.mInputs = {entry.Source()};
+                member.mInputs.insert(member.mInputs.end(), themes.begin(), themes.end());
+                const tArtWriter write = file.mWrite;
+                member.mMake = [build, write](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                    const sTrackArtBuild* art = build->Get(context);
+                    if (!art)
+                        return false;
+                    bytes = write(*art);
+                    return true;
+                };
+                AddTrackArchiveEntry(archives, folder, std::move(member));
+            }
+    }
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The rule that draws the tracks: for every track folder (rain variants too) its big model, textures and
+// materials, and its sky, as entries of the track's archive beside the race files.
+
+#include "rules/archive_plan.h"
+
+void AddTrackArtRules(cArchivePlan& archives);

@@ -1,0 +1,364 @@
+// What stands beside the track: on circuits the pit building, grandstands, the start gantry, braking boards
+// before the big stops and hoardings along the walls; on street courses rows of buildings behind the walls.
+
+#include "trackart/noise.h"
+#include "trackart/paint.h"
+#include "trackart/shapes.h"
+#include "trackart/track_art.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TrackArt
+{
+
+namespace
+{
+using RenderFiles::eRenderableFlag::kCastsShadows;
+using RenderFiles::eRenderableFlag::kDoubleSided;
+
+Vector3 Level(const Vector3& v)
+{
+    return Unit(Vector3(v.x, 0, v.z));
+}
+
+/// A point beyond a side's wall at a node, a distance behind it, on the ground.
+Vector3 Behind(const cArtBuilder& art, int node, bool right, float distance)
+{
+    const cTrackGeometry& track = art.Track();
+    const sTrackNode& n = track.Node(node);
+    const Vector3 foot = right ? track.WallFootRight(node) : track.WallFootLeft(node);
+    Vector3 p = foot + Level(n.mRight) * (right ? distance : -distance);
+    p.y = std::min(foot.y, track.TerrainHeight(p.x, p.z));
+    return p;
+}
+
+class cTrackside
+{
+public:
+    explicit cTrackside(cArtBuilder& art) : mArt(art), mTrack(art.Track()), mTheme(art.Theme()) {}
+
+    /// The pits along the start straight, on the left, and the gantry over the line.
+    void StartArea()
+    {
+        const int half = 16; // nodes either side of the line
+        const int first = -half, last = half;
+        // The pit building follows the straight in blocks of one node.
+        for (int i = first; i < last; ++i)
+        {
+            const int node = mTrack.Wrap(i);
+            const Vector3 a = Behind(mArt, node, false, 6.0f), b = Behind(mArt, mTrack.Wrap(i + 1), false, 6.0f);
+            const Vector3 right = Level(mTrack.Node(node).mRight);
+            const Vector3 base = (a + b) * 0.5f - right * 7.5f;
+            RenderFiles::sMeshGroup& walls = mArt.Group(mArt.ChunkOfNode(node), "pits", kCastsShadows);
+            RenderFiles::sMeshGroup& roof = mArt.Group(mArt.ChunkOfNode(node), "roof", kCastsShadows);
+            const float length = Length3(b - a) + 0.05f;
+            // Eight garages in the texture span 64 m of frontage.
+            const float u0 = std::fmod(float(i - first) * length / 64.0f, 1.0f);
+            sBox box;
+            box.mBase = base;
+            box.mRight = Level(b - a);
+            box.mWidth = length;
+            box.mDepth = 15.0f;
+            box.mHeight = 9.0f;
+            box.mSideMin = {u0, 0.0f};
+            box.mSideMax = {u0 + length / 64.0f, 1.0f};
+            box.mTopMin = {0, 0};
+            box.mTopMax = {length / 8.0f, 2.0f};
+            Box(walls, &roof, box);
+            mArt.Occupy(base.x, base.z, 12.0f);
+        }
+        Gantry();
+    }
+
+    void Gantry()
+    {
+        const sTrackNode& n = mTrack.Node(2);
+        const Vector3 right = Level(n.mRight);
+        const Vector3 left = mTrack.WallFootLeft(2) + right * 0.8f;
+        const Vector3 rightFoot = mTrack.WallFootRight(2) - right * 0.8f;
+        RenderFiles::sMeshGroup& steel = mArt.Group(mArt.ChunkOfNode(2), "gantry", kCastsShadows | kDoubleSided);
+        const float beam = 7.5f;
+        for (const Vector3& foot : {left, rightFoot})
+        {
+            sBox post;
+            post.mBase = foot;
+            post.mRight = right;
+            post.mWidth = 0.6f;
+            post.mDepth = 0.6f;
+            post.mHeight = beam + 1.6f;
+            post.mSideMin = {0.0f, 0.0f};
+            post.mSideMax = {0.48f, 1.0f};
+            post.mTop = false;
+            Box(steel, nullptr, post);
+        }
+        // The truss across, and the light box facing the grid in the middle.
+        const float span = Length3(rightFoot - left);
+        const Vector3 y0(0, beam, 0), y1(0, beam + 1.6f, 0);
+        for (const Vector3& facing : {n.mForward * -1.0f, n.mForward})
+            Face(steel, {left + y1, rightFoot + y1, rightFoot + y0, left + y0},
+                 {{0, 0}, {span / 4.0f * 0.48f, 0}, {span / 4.0f * 0.48f, 1}, {0, 1}}, 0xFFFFFFFF, facing);
+        const Vector3 mid = (left + rightFoot) * 0.5f - n.mForward * 0.4f;
+        const Vector3 box0 = mid - right * 2.0f + Vector3(0, beam - 1.8f, 0);
+        const Vector3 box1 = mid + right * 2.0f + Vector3(0, beam - 1.8f, 0);
+        Face(steel, {box0 + Vector3(0, 1.9f, 0), box1 + Vector3(0, 1.9f, 0), box1, box0},
+             {{0.52f, 0.02f}, {0.98f, 0.02f}, {0.98f, 0.48f}, {0.52f, 0.48f}}, 0xFFFFFFFF, n.mForward * -1.0f);
+    }
+
+    /// Stepped stands of seats facing the track, with a roof on posts.
+    void Stand(int node, bool right, float length)
+    {
+        const sTrackNode& n = mTrack.Node(node);
+        const Vector3 across = Level(n.mRight) * (right ? 1.0f : -1.0f);
+        const Vector3 along = Level(n.mForward);
+        const Vector3 front = Behind(mArt, node, right, 5.0f);
+        const Vector3 centre = front + across * 9.0f;
+        if (!mArt.Free(centre.x, centre.z, length * 0.5f) || mArt.FromTrack(centre.x, centre.z) < 6.0f)
+            return;
+        mArt.Occupy(centre.x, centre.z, length * 0.5f + 4.0f);
+        const int chunk = mArt.ChunkOfNode(node);
+        RenderFiles::sMeshGroup& seats = mArt.Group(chunk, "stand", kCastsShadows);
+        RenderFiles::sMeshGroup& concrete = mArt.Group(chunk, "plain", kCastsShadows);
+        RenderFiles::sMeshGroup& roof = mArt.Group(chunk, "roof", kCastsShadows | kDoubleSided);
+        const float depth = 16.0f, height = 10.0f, wallHeight = 1.6f;
+        const Vector3 half = along * (length * 0.5f);
+        const Vector3 up(0, 1, 0);
+        const Vector3 f0 = front - half, f1 = front + half;
+        const Vector3 b0 = f0 + across * depth, b1 = f1 + across * depth;
+        const Vector3 w(0, wallHeight, 0), top(0, height, 0);
+        const uint32_t grey = Argb({0.85f, 0.85f, 0.82f});
+        const float u = length / 40.0f;
+        // The raked seating: front wall top to back top, the texture's rows of seats and spectators.
+        const Vector3 slope = Unit(across * -height + up * depth);
+        Face(seats, {f0 + w, f1 + w, b1 + top, b0 + top}, {{0, 0.92f}, {u, 0.92f}, {u, 0.0f}, {0, 0.0f}}, 0xFFFFFFFF,
+             slope);
+        // Front wall, with the texture's advertising band.
+        Face(seats, {f0 + w, f1 + w, f1, f0}, {{0, 0.92f}, {u, 0.92f}, {u, 1.0f}, {0, 1.0f}}, 0xFFFFFFFF,
+             across * -1.0f);
+        // Back and ends in plain concrete.
+        Face(concrete, {b1 + top, b0 + top, b0, b1}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, grey, across);
+        Face(concrete, {f0 + w, b0 + top, b0, f0}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, grey, along * -1.0f);
+        Face(concrete, {b1 + top, f1 + w, f1, b1}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, grey, along);
+        // Roof on posts at the back, reaching over the seats.
+        const Vector3 r0 = b0 + top + Vector3(0, 4.0f, 0), r1 = b1 + top + Vector3(0, 4.0f, 0);
+        const Vector3 rf0 = f0 + across * 3.0f + Vector3(0, height + 2.5f, 0);
+        const Vector3 rf1 = f1 + across * 3.0f + Vector3(0, height + 2.5f, 0);
+        Face(roof, {rf0, rf1, r1, r0}, {{0, 0}, {length / 8.0f, 0}, {length / 8.0f, 2}, {0, 2}}, 0xFFFFFFFF, up);
+        for (float t = 0.0f; t <= 1.001f; t += 0.25f)
+        {
+            sBox post;
+            post.mBase = b0 + (b1 - b0) * t;
+            post.mRight = along;
+            post.mWidth = post.mDepth = 0.4f;
+            post.mHeight = height + 4.0f;
+            post.mTop = false;
+            post.mColour = grey;
+            Box(concrete, nullptr, post);
+        }
+    }
+
+    /// Stands by the start and on the outside of the tightest corners.
+    void Stands()
+    {
+        const int wanted = int(mTrack.Description().Hint("stands", 3.0f));
+        if (wanted <= 0)
+            return;
+        Stand(mTrack.Wrap(4), true, 70.0f);
+        std::vector<std::pair<float, int>> corners;
+        for (int i = 0; i < mTrack.Count(); i += 4)
+            if (mTrack.Radius(i) < 90.0f)
+                corners.push_back({mTrack.Radius(i), i});
+        std::sort(corners.begin(), corners.end());
+        int placed = 1;
+        std::vector<int> used;
+        for (const auto& [radius, node] : corners)
+        {
+            if (placed >= wanted)
+                break;
+            bool near = false;
+            for (int u : used)
+                near |= std::abs(u - node) < 60 && std::abs(u - node) < mTrack.Count() - 60;
+            if (near)
+                continue;
+            used.push_back(node);
+            // The outside of the corner: left of a right-hander.
+            const bool right = mTrack.Node(node).mCurvature < 0.0f;
+            Stand(node, right, 50.0f);
+            ++placed;
+        }
+    }
+
+    /// Boards 300, 200 and 100 m before each corner that follows a straight.
+    void BrakingBoards()
+    {
+        const int n = mTrack.Count();
+        const int back = int(320.0f / kNodeSpacing);
+        for (int i = 0; i < n; ++i)
+        {
+            if (mTrack.Radius(i) > 110.0f || mTrack.Radius(mTrack.Wrap(i - 1)) <= 110.0f)
+                continue;
+            bool straight = true;
+            for (int k = 8; k <= back; k += 4)
+                straight &= mTrack.Radius(mTrack.Wrap(i - k)) > 250.0f;
+            if (!straight)
+                continue;
+            // On the outside of the coming corner.
+            const bool right = mTrack.Node(i).mCurvature < 0.0f;
+            for (int board = 0; board < 3; ++board)
+            {
+                const float metres = 300.0f - 100.0f * float(board);
+                const int node = mTrack.Wrap(i - int(std::lround(metres / kNodeSpacing)));
+                const sTrackNode& b = mTrack.Node(node);
+                const float edge = (right ? b.mRightWidth : b.mLeftWidth) + 2.5f;
+                Vector3 foot = b.Across(right ? edge : -edge);
+                foot.y = std::min(foot.y, mTrack.TerrainHeight(foot.x, foot.z));
+                const Vector3 side = Level(b.mRight) * 0.6f;
+                const Vector3 h0(0, 0.3f, 0), h1(0, 2.7f, 0);
+                const float u0 = float(board) * 0.25f;
+                Face(mArt.Group(mArt.ChunkOfNode(node), "boards", kCastsShadows | kDoubleSided),
+                     {foot - side + h1, foot + side + h1, foot + side + h0, foot - side + h0},
+                     {{u0, 0}, {u0 + 0.25f, 0}, {u0 + 0.25f, 1}, {u0, 1}}, 0xFFFFFFFF, b.mForward * -1.0f);
+            }
+        }
+    }
+
+    /// Panels of the hoardings standing behind the barriers, along straights and round corners.
+    void Hoardings()
+    {
+        const int step = mArt.Street() ? 9 : 13;
+        for (int i = 0; i < mTrack.Count(); i += step)
+        {
+            const uint32_t h = Hash(uint32_t(i), 91);
+            if ((h & 3) == 0)
+                continue;
+            const bool right = (h >> 2) & 1;
+            // Seen from the road, the panel runs left to right against the lap on the right-hand side.
+            Vector3 a = Behind(mArt, i, right, 0.5f), b = Behind(mArt, i + 3, right, 0.5f);
+            if (right)
+                std::swap(a, b);
+            const sTrackNode& n = mTrack.Node(i);
+            const Vector3 toRoad = Level(n.mPosition - a);
+            const float v0 = float((h >> 4) % 4) * 0.25f;
+            const Vector3 lo(0, 1.15f, 0), hi(0, 3.0f, 0);
+            Face(mArt.Group(mArt.ChunkOfNode(i), "hoardings", kDoubleSided), {a + hi, b + hi, b + lo, a + lo},
+                 {{0, v0}, {1, v0}, {1, v0 + 0.25f}, {0, v0 + 0.25f}}, 0xFFFFFFFF, toRoad);
+        }
+    }
+
+    /// Street courses: a row of buildings behind each wall, past a pavement.
+    void Buildings()
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool right = side == 1;
+            float carry = 0.0f;
+            for (int i = 0; i < mTrack.Count(); ++i)
+            {
+                carry += kNodeSpacing;
+                const uint32_t h = Hash(uint32_t(i), uint32_t(side), 17);
+                const int modules = 1 + int(h % 2);
+                const float width = 12.0f * float(modules);
+                if (carry < width + 1.0f)
+                    continue;
+                const int startNode = mTrack.Wrap(i - int(width / kNodeSpacing));
+                Vector3 a = Behind(mArt, startNode, right, 4.0f), b = Behind(mArt, i, right, 4.0f);
+                if (Length3(b - a) < width * 0.6f)
+                    continue;
+                // The front reads left to right from the road: against the lap on the right-hand side.
+                if (right)
+                    std::swap(a, b);
+                carry = 0.0f;
+                Building(a, b, right, width, modules, h, mTrack.Node(i));
+            }
+        }
+    }
+
+    void Building(const Vector3& a, const Vector3& b, bool right, float width, int modules, uint32_t h,
+                  const sTrackNode& n)
+    {
+        const Vector3 along = Level(b - a);
+        Vector3 back = Level(n.mRight) * (right ? 1.0f : -1.0f);
+        const float depth = 14.0f;
+        const Vector3 centre = (a + b) * 0.5f + back * (depth * 0.5f);
+        if (!mArt.Free(centre.x, centre.z, width * 0.35f) || mArt.FromTrack(centre.x, centre.z) < depth * 0.5f + 2.0f)
+            return;
+        // Each corner must stay clear of the track too.
+        for (const Vector3& c : {a, b, a + back * depth, b + back * depth})
+            if (mArt.FromTrack(c.x, c.z) < 1.5f)
+                return;
+        mArt.Occupy(centre.x, centre.z, width * 0.45f);
+        const int storeys = 2 + int((h >> 3) % 3);
+        const float storey = 3.4f;
+        const float height = storey * float(storeys);
+        const sColour wall = mTheme.mFacades[(h >> 6) % mTheme.mFacades.size()];
+        const uint32_t colour = Argb(wall);
+        const int chunk = mArt.ChunkOfNode(mTrack.NearestNode(centre.x, centre.z));
+        RenderFiles::sMeshGroup& facade = mArt.Group(chunk, "facade", kCastsShadows);
+        RenderFiles::sMeshGroup& roof = mArt.Group(chunk, "roof", kCastsShadows);
+        const float style = float((h >> 9) & 1) * 0.5f;
+        const float ground = std::min(a.y, b.y) - 0.3f;
+        const Vector3 base0(a.x, ground, a.z);
+        const Vector3 front0 = base0 - along * 0.0f;
+        // Front: the ground floor then the upper storeys, one texture module per 12 m.
+        const float upper = float(storeys - 1) * 0.25f;
+        for (int m = 0; m < modules; ++m)
+        {
+            const Vector3 p0 = front0 + along * (12.0f * float(m));
+            const Vector3 p1 = p0 + along * 12.0f;
+            const Vector3 g(0, storey + 0.3f, 0), t(0, height + 0.3f, 0);
+            Face(facade, {p0 + g, p1 + g, p1, p0},
+                 {{style, 0.75f}, {style + 0.5f, 0.75f}, {style + 0.5f, 1}, {style, 1}}, colour, back * -1.0f);
+            Face(facade, {p0 + t, p1 + t, p1 + g, p0 + g},
+                 {{style, 0.75f - upper}, {style + 0.5f, 0.75f - upper}, {style + 0.5f, 0.75f}, {style, 0.75f}}, colour,
+                 back * -1.0f);
+        }
+        // Sides and back: windows only, darker.
+        const Vector3 end = front0 + along * width;
+        const Vector3 t(0, height + 0.3f, 0);
+        const uint32_t shaded = Argb(Scale(wall, 0.85f));
+        const float du = depth / 24.0f;
+        Face(facade, {front0 + back * depth + t, front0 + t, front0, front0 + back * depth},
+             {{style, 0.0f}, {style + du, 0.0f}, {style + du, upper}, {style, upper}}, shaded, along * -1.0f);
+        Face(facade, {end + t, end + back * depth + t, end + back * depth, end},
+             {{style, 0.0f}, {style + du, 0.0f}, {style + du, upper}, {style, upper}}, shaded, along);
+        Face(facade, {end + back * depth + t, front0 + back * depth + t, front0 + back * depth, end + back * depth},
+             {{style, 0.0f}, {style + 0.5f, 0.0f}, {style + 0.5f, upper}, {style, upper}}, shaded, back);
+        Face(roof, {front0 + t, end + t, end + back * depth + t, front0 + back * depth + t},
+             {{0, 0}, {width / 8.0f, 0}, {width / 8.0f, depth / 8.0f}, {0, depth / 8.0f}}, Argb(mTheme.mRoof),
+             Vector3(0, 1, 0));
+        // The pavement in front, down to the wall.
+        RenderFiles::sMeshGroup& pavement = mArt.Group(chunk, "concrete");
+        const Vector3 wa = a - back * 4.2f, wb = end - back * 4.2f;
+        const Vector3 up(0, 1, 0);
+        const float lift = 0.05f;
+        Face(pavement, {wa + up * lift, front0 + up * lift, end + up * lift, wb + up * lift},
+             {{wa.x / 6, wa.z / 6}, {front0.x / 6, front0.z / 6}, {end.x / 6, end.z / 6}, {wb.x / 6, wb.z / 6}},
+             0xFFFFFFFF, up);
+    }
+
+private:
+    cArtBuilder& mArt;
+    const cTrackGeometry& mTrack;
+    const sTheme& mTheme;
+};
+} // namespace
+
+void BuildTrackside(cArtBuilder& art)
+{
+    cTrackside side(art);
+    if (art.Street())
+    {
+        side.Gantry();
+        side.Stands();
+        side.Buildings();
+    }
+    else
+    {
+        side.StartArea();
+        side.Stands();
+        side.BrakingBoards();
+    }
+    side.Hoardings();
+}
+
+} // namespace TrackArt

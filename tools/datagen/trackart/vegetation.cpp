@@ -1,0 +1,238 @@
+// Trees and grass: woods of crossed cards further out, single trees near the walls as the engine's tree
+// renderables (a trunk and a crown of cards), and clumps of grass and bushes along the verges as its
+// vegetation renderables.
+
+#include "trackart/noise.h"
+#include "trackart/paint.h"
+#include "trackart/shapes.h"
+#include "trackart/textures.h"
+#include "trackart/track_art.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TrackArt
+{
+
+namespace
+{
+using namespace RenderFiles;
+
+constexpr int kTreesNearWalls = 90;  ///< Engine trees at most, spread round the lap
+constexpr int kTuftsPerChunk = 24;   ///< Clumps of grass or bushes per road chunk
+constexpr float kForestFrom = 30.0f; ///< Metres beyond the walls where the woods begin
+constexpr float kForestTo = 420.0f;
+
+struct sTreeShape
+{
+    float mHeight;
+    float mWidth;
+    float mTrunk; ///< Height of bare trunk under the crown card
+};
+
+sTreeShape ShapeOf(eTreeKind kind)
+{
+    switch (kind)
+    {
+    case eTreeKind::Conifer: return {17.0f, 8.0f, 1.0f};
+    case eTreeKind::Palm: return {11.0f, 8.0f, 3.0f};
+    case eTreeKind::Birch: return {13.0f, 8.0f, 2.0f};
+    case eTreeKind::Broadleaf: return {13.0f, 12.0f, 1.5f};
+    }
+    return {12.0f, 10.0f, 1.5f};
+}
+
+class cVegetation
+{
+public:
+    explicit cVegetation(cArtBuilder& art)
+        : mArt(art), mTrack(art.Track()), mTheme(art.Theme()), mShape(ShapeOf(art.Theme().mTree)),
+          mRandom(Hash(uint32_t(art.Track().Count()), 4242))
+    {
+        mDensity = std::clamp(mTrack.Description().Hint("trees", mTheme.mTreeDensity), 0.0f, 1.0f);
+    }
+
+    /// A place on the ground a distance beyond the walls beside a node, or false where it is taken or wet.
+    bool Spot(int node, bool right, float beyond, Vector3& out) const
+    {
+        const sTrackNode& n = mTrack.Node(node);
+        const Vector3 foot = right ? mTrack.WallFootRight(node) : mTrack.WallFootLeft(node);
+        const Vector3 flat = Unit(Vector3(n.mRight.x, 0, n.mRight.z)) * (right ? 1.0f : -1.0f);
+        out = foot + flat * beyond + Unit(Vector3(n.mForward.x, 0, n.mForward.z)) * mRandom.Range(-2.0f, 2.0f);
+        if (mArt.FromTrack(out.x, out.z) < std::min(beyond * 0.8f, 10.0f) || !mArt.Free(out.x, out.z, 4.0f))
+            return false;
+        out.y = mTrack.TerrainHeight(out.x, out.z);
+        if (mTheme.mWater && out.x > mTrack.MaxX() + 40.0f)
+            return false;
+        return true;
+    }
+
+    void Forests()
+    {
+        const int count = int(2200.0f * mDensity * std::min(1.0f, mTrack.Length() / 4000.0f));
+        for (int t = 0; t < count; ++t)
+        {
+            const int node = int(mRandom.Next() % uint32_t(mTrack.Count()));
+            const bool right = mRandom.Next() & 1;
+            // Woods thicken away from the track: distances drawn towards the far end.
+            const float beyond = kForestFrom + (kForestTo - kForestFrom) * std::sqrt(mRandom.Unit());
+            // Clumps: the noise keeps clearings between woods.
+            Vector3 p;
+            if (!Spot(node, right, beyond, p))
+                continue;
+            if (TileFbm(p.x / 300.0f, p.z / 300.0f, 512, 3, 0.5f, 99) < 0.42f)
+                continue;
+            const float scale = mRandom.Range(0.75f, 1.3f);
+            const float shade = mRandom.Range(0.8f, 1.05f);
+            CrossedCards(mArt.Group(mArt.ChunkOfPoint(p.x, p.z, 3, 300.0f), "forest", eRenderableFlag::kDoubleSided),
+                         p - Vector3(0, 0.3f, 0), mShape.mWidth * scale, mShape.mHeight * scale,
+                         mRandom.Range(0.0f, 3.14f), {0, 0}, {1, 1}, Argb({shade, shade, shade}), false);
+        }
+    }
+
+    void NearTrees()
+    {
+        if (mDensity <= 0.0f)
+            return;
+        const int wanted = int(float(kTreesNearWalls) * mDensity);
+        const int step = std::max(1, mTrack.Count() / std::max(1, wanted));
+        for (int node = 0; node < mTrack.Count(); node += step)
+        {
+            const bool right = (Hash(uint32_t(node), 5) & 1) != 0;
+            Vector3 p;
+            if (!Spot(node, right, mRandom.Range(8.0f, 22.0f), p))
+                continue;
+            mArt.Occupy(p.x, p.z, 2.0f);
+            const float scale = mRandom.Range(0.85f, 1.2f);
+            if (mArt.EngineVegetation())
+                mArt.AddTree(Tree(p, scale));
+            else
+                StaticTree(node, p, scale);
+        }
+    }
+
+    /// The trunk and crown of Tree, as plain groups of the road chunk.
+    void StaticTree(int node, const Vector3& p, float scale)
+    {
+        const int chunk = mArt.ChunkOfNode(node);
+        sBox box;
+        box.mBase = p - Vector3(0, 0.3f, 0);
+        box.mWidth = box.mDepth = 0.45f * scale;
+        box.mHeight = mShape.mHeight * scale * 0.55f;
+        box.mSideMax = {1.0f, 3.0f};
+        box.mTop = false;
+        Box(mArt.Group(chunk, "branches", eRenderableFlag::kCastsShadows), nullptr, box);
+        CrossedCards(mArt.Group(chunk, "forest", eRenderableFlag::kDoubleSided | eRenderableFlag::kCastsShadows),
+                     p - Vector3(0, 0.3f, 0), mShape.mWidth * scale, mShape.mHeight * scale,
+                     Hash01(uint32_t(p.x * 10), uint32_t(p.z * 10)) * 3.0f, {0, 0}, {1, 1}, 0xFFFFFFFF, false);
+    }
+
+    sTreeRenderable Tree(const Vector3& p, float scale)
+    {
+        const float height = mShape.mHeight * scale, width = mShape.mWidth * scale;
+        sTreeRenderable tree;
+        tree.mTypeKey = uint32_t(mTheme.mTree) + 1;
+        tree.mPosition = p;
+        tree.mCards.push_back({Vector3(width, height, 0), Vector3(0.5f, 0.0f, 0)});
+        tree.mItems = {};
+        // The trunk, as a thin box of bark up into the crown.
+        sMeshGroup trunk;
+        sBox box;
+        box.mBase = p - Vector3(0, 0.3f, 0);
+        box.mWidth = box.mDepth = 0.45f * scale;
+        box.mHeight = height * 0.55f;
+        box.mSideMax = {1.0f, 3.0f};
+        box.mTop = false;
+        Box(trunk, nullptr, box);
+        sTreePart branches;
+        branches.mClass = "cRenderableTree_Branches";
+        branches.mItems = {mArt.Item("branches")};
+        branches.mDraw = mArt.PlaceIndexed(trunk, branches.mBounds);
+        // The crown: crossed cards drawn from both sides (fronds draw without culling).
+        sMeshGroup crown;
+        CrossedCards(crown, p - Vector3(0, 0.3f, 0), width, height,
+                     Hash01(uint32_t(p.x * 10), uint32_t(p.z * 10)) * 3.0f, {0, 0}, {1, 1}, 0xFFFFFFFF, false);
+        sTreePart fronds;
+        fronds.mClass = "cRenderableTree_Fronds";
+        fronds.mItems = {mArt.Item("leaves")};
+        fronds.mDraw = mArt.PlaceIndexed(crown, fronds.mBounds);
+        tree.mBounds = fronds.mBounds;
+        tree.mBounds.mBox.Include(branches.mBounds.mBox);
+        tree.mBounds.FinishSphere();
+        tree.mParts = {std::move(branches), std::move(fronds)};
+        return tree;
+    }
+
+    /// One vegetation renderable per road chunk: clumps on the verges just behind the walls.
+    void Tufts()
+    {
+        const float density = mTheme.mTuftDensity;
+        if (density <= 0.0f)
+            return;
+        const int chunks = (mTrack.Count() + cArtBuilder::kNodesPerChunk - 1) / cArtBuilder::kNodesPerChunk;
+        for (int c = 0; c < chunks; ++c)
+        {
+            sMeshGroup quads;
+            const int wanted = int(float(kTuftsPerChunk) * density);
+            for (int t = 0; t < wanted; ++t)
+            {
+                const int node =
+                    std::min(mTrack.Count() - 1, c * cArtBuilder::kNodesPerChunk +
+                                                     int(mRandom.Next() % uint32_t(cArtBuilder::kNodesPerChunk)));
+                Vector3 p;
+                if (!Spot(node, mRandom.Next() & 1, mRandom.Range(0.8f, 7.0f), p))
+                    continue;
+                // Left half of the texture: grass; right half: a bush.
+                const bool bush = mRandom.Unit() < 0.35f;
+                const float size = bush ? mRandom.Range(1.2f, 2.2f) : mRandom.Range(0.7f, 1.2f);
+                const float shade = mRandom.Range(0.85f, 1.1f);
+                CrossedCards(quads, p - Vector3(0, 0.05f, 0), size * (bush ? 1.3f : 1.6f), size,
+                             mRandom.Range(0.0f, 3.14f), {bush ? 0.5f : 0.0f, 0.0f}, {bush ? 1.0f : 0.5f, 1.0f},
+                             Argb({shade, shade, shade}), mArt.EngineVegetation());
+            }
+            if (quads.Empty())
+                continue;
+            if (!mArt.EngineVegetation())
+            {
+                mArt.Group(c, "verge", eRenderableFlag::kDoubleSided).Append(quads);
+                continue;
+            }
+            sVeggieRenderable veggie;
+            veggie.mItems = {mArt.Item("tufts")};
+            // The cards are built in the world: the face-me set only carries the cull distance.
+            veggie.mCards.push_back({1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f});
+            veggie.mDistance = 250.0f;
+            sVertexDataRecord data;
+            data.mStride = kMeshVertexStride;
+            cModelBuilder scratch;
+            scratch.AddGroup(quads, {}, 0);
+            sModelRecord one = scratch.Finish();
+            data.mVertices = std::move(one.mVertexData[0].mVertices);
+            veggie.mBounds = std::get<sGeomRenderable>(one.mRenderables[0]).mBounds;
+            veggie.mDraw.mPrimitiveCode = ePrimitiveCode::kTriangleList;
+            veggie.mDraw.mActive = uint32_t(quads.mVertices.size() / 4);
+            veggie.mDraw.mVertexCount = uint32_t(quads.mVertices.size());
+            veggie.mDraw.mStride = kMeshVertexStride;
+            mArt.AddTufts(std::move(veggie), std::move(data));
+        }
+    }
+
+private:
+    cArtBuilder& mArt;
+    const cTrackGeometry& mTrack;
+    const sTheme& mTheme;
+    sTreeShape mShape;
+    mutable cRandomStream mRandom;
+    float mDensity = 0.5f;
+};
+} // namespace
+
+void BuildVegetation(cArtBuilder& art)
+{
+    cVegetation vegetation(art);
+    vegetation.NearTrees();
+    vegetation.Tufts();
+    vegetation.Forests();
+}
+
+} // namespace TrackArt
