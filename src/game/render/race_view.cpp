@@ -1,17 +1,22 @@
 #include "game/render/race_view.h"
 
+#include "game/render/render_setup.h"
 #include "render/bucket/bucket_manager.h"
 #include "render/bucket/bucket_setup.h"
 #include "render/bucket/view.h"
 #include "render/device/render_device.h"
+#include "render/legacy/legacy_render_states.h"
+#include "render/legacy/legacy_shaders.h"
 #include "render/lighting/environment_lighting.h"
 #include "render/postprocess/post_process_chain.h"
 #include "render/reflection/track_reflection.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/global_shader_registers.h"
+#include "render/shader/shader.h"
 #include "render/shadow/shadow_maps.h"
 #include "render/state/render_state_stack.h"
+#include "render/state/sampler_state_cache.h"
 
 #include <array>
 
@@ -101,6 +106,14 @@ void ClearToHaze()
 
 void BeginRaceViews()
 {
+    // The 2D layer used the device behind the state stack's back: the scene starts from known states.
+    if (cRenderStateStack* stack = cRenderStateStack::Current())
+    {
+        stack->SetDefaults();
+        AfterDeviceReset();
+    }
+    ResetSamplerStateCaches();
+    ForgetBoundShader();
     sRaceViews& views = RaceViews();
     cRenderDevice* device = cRenderDevice::Current();
     cPostProcessChain* chain = cPostProcessChain::Get();
@@ -180,4 +193,9 @@ void EndRaceViews()
         device->SetRenderTargetSetup(nullptr);
     if (cRenderStateStack* stack = cRenderStateStack::Current())
         stack->Flush();
+    // And the 2D layer drawn next forgets what it last sent.
+    InvalidateLegacyStateCaches();
+    if (ILegacyShaders* legacy = LegacyShaders())
+        legacy->ResetFrameCaches();
+    ForgetBoundShader();
 }

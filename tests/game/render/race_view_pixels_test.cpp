@@ -75,16 +75,20 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
         cCameraView ahead, behind;
         ahead.mHeight = behind.mHeight = 1.0f;
         behind.mOrientation.SetLookAt(Vector3(0, 0, -1), Vector3(0, 1, 0));
+        // The 2D layer left blending on behind the state stack; the race picture starts without it.
+        Gfx::IDevice& gfx = *cRenderDevice::Current()->Device();
+        gfx.SetRenderState(Gfx::eRenderState::Blend, 1);
         // The views cull in one frame and draw what they culled in the next.
         for (int frameNumber = 0; frameNumber < 2; ++frameNumber)
         {
             BeginRaceViews();
+            EXPECT_EQ(gfx.RenderState(Gfx::eRenderState::Blend), 0u);
             DrawRaceSceneView(0, ahead, {0.0f, 0.0f, 0.5f, 1.0f});
             DrawRaceSceneView(1, behind, {0.5f, 0.0f, 0.5f, 1.0f});
             EndRaceViews();
             scenes.Flip("main");
         }
-        const RenderTest::sPixels pixels = RenderTest::ReadBack(*cRenderDevice::Current()->Device());
+        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
         RenderTest::SavePicture(pixels, "race_views.png");
         const uint32_t haze = pixels.At(kWidth - 2, 1);
         const uint32_t quad = pixels.At(kWidth / 4 - 3, kHeight / 2);

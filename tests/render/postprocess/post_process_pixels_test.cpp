@@ -117,3 +117,27 @@ TEST_F(PostProcessPixels, SwitchedOffTheSceneStillReachesTheScreenUnchanged)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(PostProcessPixels, TheTargetsFollowTheBackBufferThroughAReset)
+{
+    cRenderDevice& device = *cRenderDevice::Current();
+    sRenderDeviceSettings smaller = device.Settings();
+    smaller.mWidth = smaller.mHeight = kSize / 2;
+    ASSERT_TRUE(device.ChangeSettings(smaller));
+    ASSERT_TRUE(mChain->Prepare());
+    EXPECT_EQ(mChain->SceneTarget()->Desc().mWidth, kSize / 2);
+    EXPECT_EQ(mChain->BloomTarget()->Desc().mWidth, kSize / 8);
+    // After a simulated loss the remade surfaces draw again.
+    device.Device()->SimulateLoss();
+    device.Present();
+    ASSERT_TRUE(mChain->Prepare());
+    mChain->SetEnabled(false);
+    DrawScene();
+    mChain->Render(nullptr);
+    const RenderTest::sPixels pixels = RenderTest::ReadBack(*device.Device());
+    EXPECT_EQ(pixels.mWidth, kSize / 2);
+    EXPECT_EQ(pixels.At(kSize / 4, kSize / 4) & 0xFFFFFF, 0xFFFFFFu) << "the square, at the new size";
+}
+} // namespace

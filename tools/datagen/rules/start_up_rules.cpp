@@ -1,5 +1,6 @@
 #include "rules/start_up_rules.h"
 
+#include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/design_data_rules.h"
@@ -20,6 +21,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddTrackRules(archives);
     AddDesignDataRules(archives);
     AddTrackArtRules(archives);
+    AddBikeRules(archives);
     AddRenderProducts(products, archives);
     archives.AppendProducts(products);
     AddSoundProducts(products);
