@@ -17,6 +17,7 @@
 #include "physics/bike/phys_bike_config.h"
 #include "physics/bike/physical_bike.h"
 #include "physics/world.h"
+#include "race/direct_start.h"
 
 #include <memory>
 #include <string>
@@ -213,6 +214,9 @@ bool SetRaceTrack(const char* key)
 void LoadRace()
 {
     const TrackData& record = RequireTrackAndGrid();
+    // Without the menus, the command line gave the grid slots their types only.
+    if (StartedStraightIntoRace())
+        SetUpDirectStartGrid(record.mTrackId, gGameSettings.IsRainy());
     gRaceState.mFrame = kNoRaceFrame;
     gRaceState.mNetTargetFrame = kNoRaceFrame;
     gRaceState.mControl = {};
