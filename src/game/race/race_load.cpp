@@ -1,4 +1,5 @@
 #include "game/race/race_load.h"
+#include "game/race/race_hud.h"
 
 #include "game/camera/camera_nodes.h"
 #include "game/camera/camera_tuning.h"
@@ -28,7 +29,8 @@ namespace
 
 void DeleteRace(void*)
 {
-    // The cameras follow the bikes, so they go first.
+    // The HUD and the cameras follow the bikes, so they go first.
+    ReleaseRaceHud();
     ReleaseRaceCameras();
     SetCurrentTrack(nullptr);
     SetPhysicsRaceTickCounter(nullptr);
@@ -241,6 +243,7 @@ void LoadRace()
         ReportLoadFailure("the race could not be registered on the game heap level");
     ResetRace();
     CreateCameras(*gRaceState.mRace);
+    LoadRaceHud(*gRaceState.mRace);
 }
 
 void ResetRace()
@@ -278,5 +281,6 @@ void ResetRace()
         if (race->mAIGroups)
             race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
     }
+    ResetRaceHud();
     gRaceState.mLoading = false;
 }
