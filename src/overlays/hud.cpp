@@ -8,6 +8,7 @@
 #include "overlays/overlay.h"
 #include "overlays/track_map.h"
 #include "race/race_bike.h"
+#include "render/legacy/legacy_render_states.h"
 #include "render/legacy/legacy_texture.h"
 #include "tweak/enum_tweak_variable.h"
 #include "tweak/numeric_tweak_variable.h"
@@ -181,6 +182,10 @@ void DrawHud(const sHudFrame& frame)
     for (bool& finished : hud.finishedView)
         finished = false;
     UIBatch::Begin2D();
+    // No culling, depth mode 1, alpha blending, and texels of alpha 0 not drawn.
+    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
+                            1u << LegacyFlags::kAlphaRefShift,
+                        0xFFFFFFFFu);
     SafeAreaRect(true, hud.safeTl, hud.safeBr);
     ScreenRect(true, hud.screenTl, hud.screenBr);
     // The HUD is hidden until the start and fades in after it; a fade time of 0 shows it at once.

@@ -7,6 +7,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
 #include "frontend/text/text_layout.h"
+#include "game/settings/player_blocks.h"
 #include "gen/text_ids.h"
 #include "overlays/hud_overlays.h"
 #include "race/race_bike.h"
@@ -15,6 +16,7 @@
 #include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -29,7 +31,6 @@ FloatTweakVariable gSpeedoMaxRevs{14000.0f, "overlays/speedo/max_revs", 0.0f, 30
 FloatTweakVariable gSpeedoRedLine{0.85f, "overlays/speedo/red_line", 0.0f, 1.0f};
 FloatTweakVariable gTextSize{26.0f, "overlays/text/size", 5.0f, 80.0f};
 IntTweakVariable gSplitShowTicks{240, "overlays/laptimes/split_show", 0, 1200};
-IntTweakVariable gMessageTicks{180, "overlays/messages/time", 0, 1200};
 IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8};
 IntTweakVariable gLightFadeTicks{60, "overlays/startlights/fade_out", 0, 600};
 
@@ -332,122 +333,183 @@ private:
 
 // -- race messages ----------------------------------------------------------------------------------------
 
+IntTweakVariable gMsgFull{90, "overlays/messages/full_alpha_duration", INT32_MIN, INT32_MAX};
+IntTweakVariable gMsgFade{30, "overlays/messages/fade_duration", INT32_MIN, INT32_MAX};
+FloatTweakVariable gMsgFont{18.0f, "overlays/messages/font_size", 10.0f, 30.0f};
+FloatTweakVariable gMsg1X{0.2446f, "overlays/messages/1_player_TL_x", 0.0f, 1.0f};
+FloatTweakVariable gMsg1Y{0.1406f, "overlays/messages/1_player_TL_y", 0.0f, 1.0f};
+FloatTweakVariable gMsg2StackX{0.15f, "overlays/message/Offsets/2/01: X -", 0.0f, 1.0f};
+FloatTweakVariable gMsg2StackY{0.0891f, "overlays/message/Offsets/2/02: Y -", 0.0f, 1.0f};
+FloatTweakVariable gMsg2SideX{0.0289f, "overlays/message/Offsets/2/03: X |", 0.0f, 1.0f};
+FloatTweakVariable gMsg2SideY{0.2023f, "overlays/message/Offsets/2/04: Y |", 0.0f, 1.0f};
+FloatTweakVariable gMsg4X{0.0313f, "overlays/message/Offsets/4/01: X +", 0.0f, 1.0f};
+FloatTweakVariable gMsg4Y{0.1172f, "overlays/message/Offsets/4/02: Y +", 0.0f, 1.0f};
+BoolTweakVariable gMsgNone{false, "overlays/messages/none"};
+BoolTweakVariable gMsgDebugBox{false, "overlays/messages/debug_box"};
+// Who a message is shown for: 0 never, 1 always, 2 humans, 3 local, 4 remote, 5 all but local humans.
+IntTweakVariable gMsgCrash{4, "overlays/messages/crash", 0, 5};
+IntTweakVariable gMsgLeader{1, "overlays/messages/leader", 0, 5};
+
+bool ShouldShowMessage(const cRaceBike& bike, int32_t setting)
+{
+    if (bike.HasFinishedRace())
+        return false;
+    const eBikeType k = bike.Type();
+    const bool human = k == eBikeType::Human || k == eBikeType::HumanNet;
+    switch (setting)
+    {
+    case 1: return true;
+    case 2: return human;
+    case 3: return k == eBikeType::Human;
+    case 4: return Hud().frame.viewCount == 1 ? k == eBikeType::HumanNet : human;
+    case 5: return k != eBikeType::Human;
+    default: return false;
+    }
+}
+
 class cMessages : public Overlay
 {
 public:
     void Reset() override
     {
-        mQueue.clear();
-        mSeen = false;
+        mCrashMask.clear();
+        mCrashCooldown = 0;
+        mLeaderTicks = 60;
+        mLeaderPending = false;
+        mPreviousLeader = nullptr;
     }
     void Update(const sHudView*) override
     {
         const sHudFrame& f = Hud().frame;
-        if (!f.bikes || f.raceFrame < 0)
-            return;
-        const int n = f.bikes->Count();
-        if (!mSeen || int(mState.size()) != n)
+        if (f.bikes && !gMsgNone.Value())
         {
-            mState.assign(size_t(n), {});
-            for (int i = 0; i < n; ++i)
-                mState[size_t(i)] = Snapshot(f.bikes->Bike(i));
-            mLeader = Leader(f);
-            mSeen = true;
-            return;
+            CrashCheck(f);
+            LeaderCheck(f);
         }
-        for (int i = 0; i < n; ++i)
+        mShown = mQueue.empty() ? 0 : mShown + 1;
+        if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
         {
-            const cRaceBike& bike = f.bikes->Bike(i);
-            const sBikeState now = Snapshot(bike);
-            sBikeState& was = mState[size_t(i)];
-            const char* name = ShortName(bike.GameData());
-            if (now.crashed && !was.crashed && Watched(bike))
-                Post(TextId::kRiderCrashed, name);
-            if (now.finished && !was.finished && now.place == 0)
-                Post(TextId::kRiderWins, name);
-            if (f.rules && now.lap == f.rules->mLapTarget && was.lap != now.lap && now.lap > 1 && Watched(bike))
-                Post(TextId::kLastLap, nullptr);
-            was = now;
-        }
-        const cRaceBike* leader = Leader(f);
-        if (leader && leader != mLeader && f.raceFrame > 60 && !leader->mProgress.mFinished)
-            Post(TextId::kRiderTakesLead, ShortName(leader->GameData()));
-        mLeader = leader;
-        while (!mQueue.empty() && f.raceFrame - mQueue.front().frame >= gMessageTicks.Value())
             mQueue.pop_front();
+            mShown = 0;
+        }
     }
-    void Draw(const sHudView*, MenuPoint tl, MenuPoint br) override
+    void Draw(const sHudView*, MenuPoint, MenuPoint) override
     {
-        if (mQueue.empty())
+        const sHudShared& hud = Hud();
+        if (mQueue.empty() || hud.startLightsShown)
             return;
-        const int32_t frame = Hud().frame.raceFrame;
-        const float cx = (tl.x + br.x) / 2;
-        float y = tl.y + (br.y - tl.y) * 0.27f;
-        const float ts = gTextSize.Value() * 0.8f;
-        for (const sMessage& m : mQueue)
+        const int32_t full = gMsgFull.Value(), fade = gMsgFade.Value();
+        // A fade of 0 steps ends the message at once.
+        const float alpha = mShown < full          ? 1.0f
+                            : mShown < full + fade ? 1.0f - float(mShown - full) / float(fade)
+                                                   : 0.0f;
+        const sHudFrame& f = hud.frame;
+        float mx = gMsg1X.Value(), my = gMsg1Y.Value();
+        if (f.viewCount == 2)
+            mx = f.sideBySide ? gMsg2SideX.Value() : gMsg2StackX.Value(),
+            my = f.sideBySide ? gMsg2SideY.Value() : gMsg2StackY.Value();
+        else if (f.viewCount > 2)
+            mx = gMsg4X.Value(), my = gMsg4Y.Value();
+        // The views' rectangles on the whole screen, from its left edge (which lies left of 0 on a wide one).
+        MenuPoint s0, s1;
+        ScreenRect(true, s0, s1);
+        for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
         {
-            const int32_t age = frame - m.frame, life = gMessageTicks.Value();
-            const float alpha = life > 0 ? std::clamp(float(life - age) / 30.0f, 0.0f, 1.0f) : 0.0f;
-            TextStyle style = TextStyle::Init(ts, ColourWhite);
-            const float w = std::min(MeasureTextWidth(style, m.text) + 0.03f, br.x - tl.x);
-            const float h = 0.045f;
-            if (UIBatch::IsUntextured())
-                DrawHudPanel({cx - w / 2, y}, {cx + w / 2, y + h}, alpha);
-            TextStyle drawn = TextStyle::Init(ts, Colour(255, 255, 255, uint8_t(alpha * 255)));
-            DrawTextInBox({cx - w / 2, y}, {cx + w / 2, y + h}, drawn, m.text,
-                          TextFlags::kMiddleCentre | TextFlags::kShadow);
-            y += h + 0.008f;
+            const cRaceBike* bike = f.views[v].bike;
+            if (!bike || bike->Type() != eBikeType::Human)
+                continue;
+            MenuPoint v0, v1;
+            if (!HudViewRect(f.viewCount, f.sideBySide, v, s0, s1, 0.0f, 0.0f, v0, v1))
+                continue;
+            const MenuPoint b0{v0.x + mx, v0.y + my}, b1{v1.x - mx, v1.y};
+            if (b1.x <= b0.x)
+                continue;
+            TextStyle style = TextStyle::Init(gMsgFont.Value(), Colour(255, 255, 255, uint8_t(alpha * 255.0f)));
+            DrawTextInBox(b0, b1, style, mQueue.front().text,
+                          TextFlags::kShrinkToFit | TextFlags::kTopCentre | TextFlags::kShadow);
+            if (gMsgDebugBox.Value() && UIBatch::IsUntextured())
+                DrawRect(b0, b1, Colour(0, 255, 0, 64));
         }
     }
 
 private:
-    struct sBikeState
-    {
-        bool crashed = false, finished = false;
-        int32_t lap = 0, place = 0;
-    };
     struct sMessage
     {
-        char text[160];
-        int32_t frame;
+        char text[1024];
     };
-    static sBikeState Snapshot(const cRaceBike& bike)
+    static constexpr size_t kQueueCapacity = 8;
+
+    void Queue(const char* name, int32_t id)
     {
-        return {bike.mCrash.mCrashed, bike.mProgress.mFinished, bike.mProgress.mLap,
-                bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition};
-    }
-    static const cRaceBike* Leader(const sHudFrame& f)
-    {
-        const auto& order = f.bikes->CurrentRaceOrder();
-        return order.empty() ? nullptr : order.front();
-    }
-    static bool Watched(const cRaceBike& bike)
-    {
-        const sHudFrame& f = Hud().frame;
-        for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
-            if (f.views[v].bike == &bike)
-                return true;
-        return false;
-    }
-    void Post(int32_t id, const char* name)
-    {
+        if (mQueue.size() >= kQueueCapacity)
+            return;
         sMessage m{};
-        m.frame = Hud().frame.raceFrame;
         // Names may come from other players: the formatter bounds the line and cuts it at a character.
-        if (name)
-            StrFormat(m.text, "%(%s)s", name, Text(id));
-        else
-            StrFormat(m.text, "%s", Text(id));
-        HudUpper(m.text, sizeof m.text, std::string(m.text).c_str());
+        StrFormat(m.text, "%(%s)s", name, Text(id));
         mQueue.push_back(m);
-        while (mQueue.size() > kMaxShown)
-            mQueue.pop_front();
     }
-    static constexpr size_t kMaxShown = 3;
+    void CrashCheck(const sHudFrame& f)
+    {
+        const int32_t c = mCrashCooldown++;
+        if (c < 120)
+            return;
+        mCrashMask.resize(size_t(f.bikes->Count()), false);
+        for (int i = 0; i < f.bikes->Count(); ++i)
+        {
+            const cRaceBike& bike = f.bikes->Bike(i);
+            if (!bike.mCrash.mCrashed)
+            {
+                mCrashMask[size_t(i)] = false;
+                continue;
+            }
+            if (mCrashMask[size_t(i)])
+                continue;
+            if (ShouldShowMessage(bike, gMsgCrash.Value()))
+                Queue(ShortName(bike.GameData()), TextId::kRiderCrashed);
+            mCrashCooldown = 0;
+            mCrashMask[size_t(i)] = true;
+        }
+    }
+    void LeaderCheck(const sHudFrame& f)
+    {
+        ++mLeaderTicks;
+        const cRaceBike* leader = nullptr;
+        for (int i = 0; i < f.bikes->Count(); ++i)
+        {
+            const cRaceBike& bike = f.bikes->Bike(i);
+            const int32_t place =
+                bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
+            if (place == 0)
+                leader = &bike;
+        }
+        if (!leader)
+            return;
+        auto human = [](const cRaceBike* b) {
+            return b && (b->Type() == eBikeType::Human || b->Type() == eBikeType::HumanNet);
+        };
+        if (leader != mPreviousLeader)
+        {
+            mLeaderTicks = 0;
+            mLeaderPending = mPreviousLeader && (human(leader) || human(mPreviousLeader));
+        }
+        if (mLeaderTicks > 60 && leader != mAnnouncedLeader && mLeaderPending)
+        {
+            if (ShouldShowMessage(*leader, gMsgLeader.Value()))
+                Queue(ShortName(leader->GameData()), TextId::kRiderTakesLead);
+            mLeaderPending = false;
+            mAnnouncedLeader = leader;
+        }
+        mPreviousLeader = leader;
+    }
+
     std::deque<sMessage> mQueue;
-    std::vector<sBikeState> mState;
-    const cRaceBike* mLeader = nullptr;
-    bool mSeen = false;
+    int32_t mShown = 0;
+    std::vector<bool> mCrashMask;
+    int32_t mCrashCooldown = 0;
+    int32_t mLeaderTicks = 60;
+    bool mLeaderPending = false;
+    const cRaceBike* mPreviousLeader = nullptr;
+    const cRaceBike* mAnnouncedLeader = nullptr;
 };
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "game/race/race_hud.h"
 
 #include "core/format.h"
+#include "core/language_table.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
 #include "overlays/hud.h"
+#include "pc/game_window.h"
+#include "storage/files/strings/language_strings.h"
 
 #include <algorithm>
 
@@ -39,6 +42,9 @@ sHudFrame RaceHudFrame()
 
 void LoadRaceHud(const cRace& race)
 {
+    // A race started straight from the command line has had no front end to load the texts.
+    if (!LanguageTable::IsRegistered(0))
+        LoadLanguageStrings(GetLanguageName(), 0);
     sHudLoad load;
     load.viewCount = std::clamp(RaceCameraCount(), 1, kMaxHudViews);
     char path[512];
