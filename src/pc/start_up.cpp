@@ -30,6 +30,7 @@
 #include "tweak/settings_file.h"
 #include "tweak/tweak.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -257,6 +258,8 @@ int RunGame(int argc, const char* const* argv)
     MakeSingle();
     if (!Mount(argc, argv))
     {
+        // The data folder is known by its register file; say which one was looked for.
+        std::fprintf(stderr, "korvan: no game data: %s/default.global_regs is missing\n", gRunOptions.mData);
         gGameWindow.Destroy();
         Platform::Shutdown();
         return 1;

@@ -48,6 +48,35 @@ void cWheel::Setup(const sWheelSetup& s)
     Reset();
 }
 
+void cWheel::MoveFreeSuspension(float dt, float& force, float push)
+{
+    if (mOnGround == 0)
+    {
+        float d = mSuspensionSpeed * mDamping;
+        if ((mSuspensionSpeed < 0.0f && mSuspensionSpeed * mMass > d * dt) ||
+            (mSuspensionSpeed > 0.0f && mSuspensionSpeed * mMass < d * dt))
+        {
+            mSuspensionSpeed = 0.0f;
+            d = 0.0f;
+        }
+        force -= mStiffness * mSuspension + d;
+    }
+    if (mMass != 0.0f)
+        mSuspensionSpeed = std::clamp(mSuspensionSpeed + force / mMass * dt, -mMaxVel, mMaxVel);
+    mSuspension = std::clamp(mSuspension + dt * mSuspensionSpeed + push, mMinPos, mMaxPos);
+}
+
+void cWheel::TakeGroundContact(const cBodyCollInfo& g, const Vector3& bodyPosition)
+{
+    mGroundNormal = g.mNormal;
+    mGroundPlane = g.mPlaneValue;
+    mGroundPoint = bodyPosition + g.mPoint + g.mNormal * g.mDepth;
+    mGroundFriction = g.mFriction;
+    mSurface = g.mSurface;
+    mSurfaceAttribute = g.mSurfaceAttribute;
+    mGroundDepth = g.mDepth;
+}
+
 void cWheel::UpdateWorldMount()
 {
     const cBody& body = mVehicle->WheelBody();

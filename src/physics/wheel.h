@@ -119,6 +119,12 @@ public:
 
 protected:
     void UpdateWorldMount();
+    /// The suspension of the generic vehicles' wheels: off the ground the spring and damper gather into
+    /// force (a damper that would overshoot stops the motion instead); speed and extension then follow
+    /// it, with the pending push, within their limits.
+    void MoveFreeSuspension(float dt, float& force, float push);
+    /// The ground-contact summary from the chosen contact of a body at bodyPosition.
+    void TakeGroundContact(const cBodyCollInfo& g, const Vector3& bodyPosition);
     void ClearSummary();
 };
 

@@ -4,6 +4,7 @@
 #include "data/player_game_data.h"
 #include "data/player_profile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -46,15 +47,22 @@ std::vector<const BuiltInRiderData*> RidersOfClass(GameType type)
     return riders;
 }
 
-bool OnGrid(const BuiltInRiderData& rider)
+/// The riders already on the grid: those the command line named in a slot in use.
+std::vector<const BuiltInRiderData*> NamedRiders(const std::vector<const BuiltInRiderData*>& riders)
 {
+    std::vector<const BuiltInRiderData*> named;
     for (int slot = 0; slot < kCompetitorSlots; ++slot)
     {
         const PlayerGameData& block = CompetitorBlock(slot);
-        if (block.mType.Get() != eBikeType::Off && std::strcmp(block.mFullName.Text(), rider.mName.Text()) == 0)
-            return true;
+        if (block.mType.Get() == eBikeType::Off || !HasRider(block))
+            continue;
+        for (const BuiltInRiderData* rider : riders)
+        {
+            if (std::strcmp(block.mFullName.Text(), rider->mName.Text()) == 0)
+                named.push_back(rider);
+        }
     }
-    return false;
+    return named;
 }
 
 /// The rider's name, bike, livery, looks and experience into the block.
@@ -81,18 +89,18 @@ void ApplyRider(const BuiltInRiderData& rider, PlayerGameData& block)
     SetUnlessLocked(block.mExpTransmission, save.mExperience.mTopSpeed);
 }
 
-/// The next rider of the class not yet on the grid, from the one after the last choice; when every
-/// rider is on the grid, the first one again.
-const BuiltInRiderData* NextRider(const std::vector<const BuiltInRiderData*>& riders, size_t& next)
+/// The next rider of the class not yet on the grid, in table order; when every rider is on the grid,
+/// the first one again.
+const BuiltInRiderData* NextRider(const std::vector<const BuiltInRiderData*>& riders,
+                                  std::vector<const BuiltInRiderData*>& used)
 {
     if (riders.empty())
         return nullptr;
-    for (size_t tried = 0; tried < riders.size(); ++tried)
+    for (const BuiltInRiderData* rider : riders)
     {
-        const BuiltInRiderData* rider = riders[(next + tried) % riders.size()];
-        if (!OnGrid(*rider))
+        if (std::find(used.begin(), used.end(), rider) == used.end())
         {
-            next = (next + tried + 1) % riders.size();
+            used.push_back(rider);
             return rider;
         }
     }
@@ -106,7 +114,7 @@ int SetUpDirectStartGrid(int trackId, bool rainy)
     const TrackData* track = GetTrackData(trackId);
     const GameType type = track != nullptr ? track->mTrackType : GameType::Kv;
     const std::vector<const BuiltInRiderData*> riders = RidersOfClass(type);
-    size_t next = 0;
+    std::vector<const BuiltInRiderData*> used = NamedRiders(riders);
     int humans = 0;
     int given = 0;
     for (int slot = 0; slot < kCompetitorSlots; ++slot)
@@ -118,7 +126,7 @@ int SetUpDirectStartGrid(int trackId, bool rainy)
         // The rider first: a profile's name, when it has one, is shown in place of the rider's.
         if (!HasRider(block))
         {
-            if (const BuiltInRiderData* rider = NextRider(riders, next))
+            if (const BuiltInRiderData* rider = NextRider(riders, used))
             {
                 ApplyRider(*rider, block);
                 ++given;

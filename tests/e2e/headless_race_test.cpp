@@ -1,116 +1,18 @@
 // Drives the real program through whole races without a window, as the test scripts and benchmarks do.
+#include "race_program.h"
+
 #include "data/game_tables.h"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
+#include <algorithm>
 
 namespace
 {
 
-namespace fs = std::filesystem;
+using namespace KorvanTest;
 
-const std::string kProgram = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
-const fs::path kData = fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
-
-// A direct start into a race: the phases that wait for a screen are off.
-const std::vector<std::string> kDirectStart = {
-    "main/start_mode=game",
-    "game/mode=quick_race",
-    "game/numlaps=1",
-    "game/phase/scenery=off",
-    "game/phase/prerace_cutscene=off",
-    "game/phase/starting_grid=off",
-    "game/phase/spin_camera=off",
-    "gamedata/bike/0/type=ai",
-    "gamedata/bike/1/type=ai",
-};
-
-struct sResult
-{
-    int mExit = -1; ///< -1: still running at the deadline (then killed)
-    std::string mStderr;
-};
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class HeadlessRaceTest : public ::testing::Test
+class HeadlessRaceTest : public cRaceProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::exists(kProgram)) << "build the korvan program first";
-        ASSERT_TRUE(fs::exists(kData / "default.global_regs")) << "build the game data first";
-        mRoot = fs::temp_directory_path() / ("korvan_e2e_" + std::to_string(getpid()) + "_" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot);
-    }
-    void TearDown() override { fs::remove_all(mRoot); }
-
-    sResult Run(std::vector<std::string> args, const fs::path& data = kData, int seconds = 120)
-    {
-        const fs::path home = mRoot / ("home" + std::to_string(mRuns++));
-        fs::create_directories(home);
-        const fs::path err = home / "stderr.txt";
-        args.insert(args.begin(), {"--headless", "--home=" + home.string(), "--data=" + data.string()});
-        const pid_t pid = fork();
-        if (pid == 0)
-        {
-            const int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 2);
-            std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(kProgram.c_str(), argv.data());
-            _exit(127);
-        }
-        sResult result;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (waitpid(pid, &status, WNOHANG) == pid)
-            {
-                result.mExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        if (result.mExit == -1)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        result.mStderr = ReadFile(err);
-        return result;
-    }
-
-    static std::vector<std::string> With(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), kDirectStart.begin(), kDirectStart.end());
-        return args;
-    }
-
     // A copy of the game's data without its track files.
     fs::path DataWithoutTracks()
     {
@@ -123,19 +25,6 @@ protected:
     }
 
     static bool HasTrack(const char* key) { return fs::exists(kData / "tracks" / (std::string(key) + ".ark")); }
-
-    // The game data may not yet hold every file a race reads (the program then names the file and
-    // exits 1): such a run says nothing about the race itself.
-    static std::string MissingRaceFile(const sResult& result)
-    {
-        std::smatch match;
-        if (result.mExit == 1 && std::regex_search(result.mStderr, match, std::regex("Read error \\d+: ([^\\n]+)")))
-            return match[1];
-        return "";
-    }
-
-    fs::path mRoot;
-    int mRuns = 0;
 };
 
 TEST_F(HeadlessRaceTest, WhatARaceCannotStartWithoutEndsWithExitCodeOneAndItsName)
@@ -212,6 +101,72 @@ TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
+}
+
+// A copy of the game's data (hard links, so cheap) in which one file is removed, cut in half or noise.
+enum class eDamage
+{
+    Removed,
+    Halved,
+    Noise
+};
+
+fs::path DamagedData(const fs::path& root, const fs::path& file, eDamage damage)
+{
+    const fs::path data = root / "pcdata";
+    fs::remove_all(data);
+    fs::copy(kData, data, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const fs::path target = data / fs::relative(file, kData);
+    const std::string bytes = ReadFile(target);
+    fs::remove(target); // never write through the link into the real data
+    if (damage == eDamage::Removed)
+        return data;
+    std::string written = bytes.substr(0, bytes.size() / 2);
+    if (damage == eDamage::Noise)
+    {
+        uint32_t state = 12345;
+        written.assign(bytes.size(), 0);
+        for (char& c : written)
+            c = char((state = state * 1664525u + 1013904223u) >> 24);
+    }
+    std::ofstream(target, std::ios::binary) << written;
+    return data;
+}
+
+TEST_F(HeadlessRaceTest, ADamagedDataFileIsNamedOrDoneWithoutNeverASignalOrAHang)
+{
+    const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    // One file of each kind that a race start reads.
+    std::vector<fs::path> files;
+    std::vector<std::string> kinds;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kData))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const std::string kind = entry.path().extension().string();
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end())
+            continue;
+        kinds.push_back(kind);
+        files.push_back(entry.path());
+    }
+    files.push_back(kData / "tracks" / "ashford.ark"); // the race's own track
+    for (const fs::path& file : files)
+    {
+        for (eDamage damage : {eDamage::Removed, eDamage::Halved, eDamage::Noise})
+        {
+            const fs::path data = DamagedData(mRoot, file, damage);
+            const sResult result = Run(With({"game/track=ashford", "--quit-at=120"}), data, 60);
+            const std::string what = file.filename().string() + " (damage " + std::to_string(int(damage)) + "): ";
+            ASSERT_TRUE(result.mExit == 0 || result.mExit == 1) << what << "exit " << result.mExit << "\n"
+                                                                << result.mStderr;
+            if (result.mExit == 1)
+            {
+                EXPECT_NE(result.mStderr.find(file.stem().string()), std::string::npos) << what << result.mStderr;
+            }
+        }
+    }
 }
 
 TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPlayers)

@@ -11,26 +11,12 @@
 namespace
 {
 
-class CrashReset : public TrackFiles
+class CrashReset : public OvalTrack
 {
 protected:
-    void SetUp() override
-    {
-        TrackFiles::SetUp();
-        ResetPhysicsWorld();
-        WriteOval();
-    }
-    void TearDown() override
-    {
-        ResetPhysicsWorld();
-        TrackFiles::TearDown();
-    }
     void Load(bool reversed)
     {
-        sTrackLoadRequest request;
-        request.mFileName = "oval";
-        request.mReversed = reversed;
-        ASSERT_TRUE(LoadTrackFiles(request, mTrack));
+        ASSERT_TRUE(LoadTrackFiles(OvalRequest(reversed), mTrack));
         mRules = mTrack.RaceRules(3);
     }
     std::unique_ptr<cRaceBike> MakeBike(int slot, eBikeType type)

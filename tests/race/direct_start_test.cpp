@@ -100,6 +100,26 @@ TEST_F(DirectStart, SlotsWithOnlyATypeGetDifferentRidersOfTheTracksClass)
     }
 }
 
+TEST_F(DirectStart, ARiderTheCommandLineNamedRidesOnlyInThatSlot)
+{
+    for (int slot = 0; slot < 20; ++slot)
+        CompetitorBlock(slot).mType.Set(static_cast<int>(eBikeType::Ai));
+    const char* first = nullptr;
+    for (const auto& rider : GameTables().mRiders)
+    {
+        if (rider->mEnabled && rider->mType == GameType::Kv && first == nullptr)
+            first = rider->mName.Text();
+    }
+    ASSERT_NE(first, nullptr);
+    FindSurname(CompetitorBlock(7), first, false);
+    EXPECT_EQ(SetUpDirectStartGrid(0, false), 19);
+    int count = 0;
+    for (int slot = 0; slot < 20; ++slot)
+        count += std::strcmp(CompetitorBlock(slot).mFullName.Text(), first) == 0 ? 1 : 0;
+    EXPECT_EQ(count, 1);
+    EXPECT_STREQ(CompetitorBlock(7).mFullName.Text(), first);
+}
+
 TEST_F(DirectStart, HumanSlotsBecomeLocalPlayersAndTheCommandLinesValuesStay)
 {
     for (int slot : {0, 3, 5, 6, 9})

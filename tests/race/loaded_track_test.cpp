@@ -12,26 +12,10 @@
 namespace
 {
 
-class LoadedTrack : public TrackFiles
+class LoadedTrack : public OvalTrack
 {
 protected:
-    void SetUp() override
-    {
-        TrackFiles::SetUp();
-        ResetPhysicsWorld();
-    }
-    void TearDown() override
-    {
-        ResetPhysicsWorld();
-        TrackFiles::TearDown();
-    }
-    sTrackLoadRequest Request(bool reversed = false) const
-    {
-        sTrackLoadRequest request;
-        request.mFileName = "oval";
-        request.mReversed = reversed;
-        return request;
-    }
+    static sTrackLoadRequest Request(bool reversed = false) { return OvalRequest(reversed); }
 };
 
 TEST_F(LoadedTrack, LoadsEveryFileRegistersTheMeshAndGivesItsRules)

@@ -21,12 +21,12 @@ namespace
 
 constexpr float kTick = 1.0f / 60.0f;
 
-class RaceBikePhysics : public TrackFiles
+class RaceBikePhysics : public OvalTrack
 {
 protected:
     void SetUp() override
     {
-        TrackFiles::SetUp();
+        OvalTrack::SetUp();
         const std::filesystem::path design = MakeScratchFolder("race_bike_design");
         const std::filesystem::path assets = std::filesystem::path(KORVAN_SOURCE_DIR) / "assets" / "handling";
         for (const char* name : {"generic_phys.params", "ai_control.params", "starter_phys.params"})
@@ -42,12 +42,8 @@ protected:
         }();
         (void)setUp;
         LoadBikeDesignData(0);
-        ResetPhysicsWorld();
         SetPhysicsRaceTickCounter(&mFrame);
-        WriteOval();
-        sTrackLoadRequest request;
-        request.mFileName = "oval";
-        ASSERT_TRUE(LoadTrackFiles(request, mTrack));
+        ASSERT_TRUE(LoadTrackFiles(OvalRequest(), mTrack));
         SetCurrentTrack(&mTrack);
         mRules = mTrack.RaceRules(3);
     }
@@ -56,8 +52,7 @@ protected:
         mBike.reset();
         SetCurrentTrack(nullptr);
         SetPhysicsRaceTickCounter(nullptr);
-        ResetPhysicsWorld();
-        TrackFiles::TearDown();
+        OvalTrack::TearDown();
     }
     static BikeModelData& Model()
     {

@@ -33,25 +33,12 @@ std::vector<uint8_t> MapFile(const std::vector<sRecord>& records, int32_t nodes 
 /// Three records over the oval's 400 nodes; the last runs over the line.
 const std::vector<sRecord> kRecords = {{10, 199, 7}, {200, 349, 8}, {350, 9, 9}};
 
-class TrackSections : public TrackFiles
+class TrackSections : public OvalTrack
 {
 protected:
-    void SetUp() override
-    {
-        TrackFiles::SetUp();
-        ResetPhysicsWorld();
-        WriteOval();
-    }
-    void TearDown() override
-    {
-        ResetPhysicsWorld();
-        TrackFiles::TearDown();
-    }
     bool Load(bool reversed = false)
     {
-        sTrackLoadRequest request;
-        request.mFileName = "oval";
-        request.mReversed = reversed;
+        sTrackLoadRequest request = OvalRequest(reversed);
         request.mRegisterCollision = false;
         return LoadTrackFiles(request, mTrack);
     }

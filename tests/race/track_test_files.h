@@ -3,6 +3,8 @@
 // them: a circle of spline points and a flat oval track with its collision mesh and start points.
 #include "../scratch_folder.h"
 #include "physics/coll_triangle.h"
+#include "physics/world.h"
+#include "race/loaded_track.h"
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
 #include "storage/files/ves_error.h"
@@ -197,3 +199,27 @@ inline void TrackFiles::WriteOval(const std::string& folder)
     Write(folder + ".start", StartFile(OvalGrid(4, 1.0f), OvalGrid(4, -1.0f), pit), folder);
     Write(folder + ".collision", CollisionFile(FlatGround(0.0f, 150.0f)), folder);
 }
+
+/// The flat oval written, and the physics world reset, round each test.
+class OvalTrack : public TrackFiles
+{
+protected:
+    void SetUp() override
+    {
+        TrackFiles::SetUp();
+        ResetPhysicsWorld();
+        WriteOval();
+    }
+    void TearDown() override
+    {
+        ResetPhysicsWorld();
+        TrackFiles::TearDown();
+    }
+    static sTrackLoadRequest OvalRequest(bool reversed = false)
+    {
+        sTrackLoadRequest request;
+        request.mFileName = "oval";
+        request.mReversed = reversed;
+        return request;
+    }
+};

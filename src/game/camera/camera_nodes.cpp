@@ -54,7 +54,7 @@ Vector3 ReadSlot(Loader& loader)
 uint16_t SegmentOf(TrackSplineTracker& tracker, const Vector3& point)
 {
     tracker.Update(point);
-    return tracker.Segment();
+    return tracker.LapPosition();
 }
 
 /// A damaged node file costs the track its nodes of that kind, never the race: reported and ignored.

@@ -4,6 +4,9 @@
 // Each file starts with three unsigned 32-bit counts; the first counts the nodes of a trackside or tv file,
 // the second those of a helicopter file, the third those of a shot file. The records follow.
 //
+// A node's "segments" are positions round the lap, 0..65535 from the spline's first node, so that
+// they compare on 16 bits across the start line however many nodes the spline has.
+//
 // The files may be missing: a missing file leaves its list empty without a report. A file whose count
 // does not fit its size is reported by its path and leaves the list empty.
 #include "core/maths/vector3.h"

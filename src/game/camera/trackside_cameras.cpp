@@ -95,7 +95,7 @@ void cRaceCamera::TrackTrackNodes()
         return;
     if (CameraSet().mStep.mRaceFrame < 60)
         mFirstNode = true;
-    const uint16_t bike = mTarget->mTracker.Segment();
+    const uint16_t bike = mTarget->mTracker.LapPosition();
     const sNearestNode best = FindNearestNode(nodes, bike, mFirstNode ? 0 : 1);
     if (best.mIndex < 0)
         return;
@@ -120,7 +120,7 @@ void cRaceCamera::TrackTvNodes()
         return;
     if (CameraSet().mStep.mRaceFrame < 60)
         mFirstNode = true;
-    const uint16_t bike = mTarget->mTracker.Segment();
+    const uint16_t bike = mTarget->mTracker.LapPosition();
     const sNearestNode best = FindNearestNode(nodes, bike, mFirstNode ? 0 : 1);
     if (best.mIndex < 0 || mTvNode >= static_cast<int>(nodes.size()))
         return;
@@ -226,7 +226,7 @@ void cRaceCamera::UpdateTrackTv(bool tv)
     const sTrackCamNode& node = nodes[static_cast<size_t>(index)];
     const bool cut = mCut;
     const int32_t now = set.mStep.mRaceFrame;
-    const uint16_t bike = mTarget->mTracker.Segment();
+    const uint16_t bike = mTarget->mTracker.LapPosition();
 
     mPosition = mTvPosition;
     mFov = mTvFov;
@@ -384,7 +384,7 @@ void cRaceCamera::UpdateHeliCam()
     }
 
     // The tracked point accelerates smoothly after the bike.
-    const uint16_t bike = mTarget->mTracker.Segment();
+    const uint16_t bike = mTarget->mTracker.LapPosition();
     if (cut)
     {
         mHeliSegment = bike;

@@ -142,3 +142,113 @@ bool IsOptionKeyword(const char* token, const char* keyword)
             return false;
     return *token == *keyword;
 }
+
+namespace
+{
+
+void ReadCount(sOptionCursor& cursor, int32_t& count, int capacity)
+{
+    ReadOptionInt(cursor, count);
+    count = std::clamp(count, 0, capacity);
+}
+
+} // namespace
+
+bool ReadEngineOption(const char* token, sOptionCursor& c, sEngineSetup& e)
+{
+    struct sFloat
+    {
+        const char* keyword;
+        float sEngineSetup::*field;
+    };
+    static const sFloat kFloats[] = {{"ENGINETORQUEMAX", &sEngineSetup::mTorqueMax},
+                                     {"ENGINEMINREVS", &sEngineSetup::mMinRevs},
+                                     {"ENGINEMAXREVS", &sEngineSetup::mMaxRevs},
+                                     {"ENGINEREVRATE", &sEngineSetup::mRevRate},
+                                     {"ENGINEFRICTION", &sEngineSetup::mFriction}};
+    for (const sFloat& f : kFloats)
+        if (IsOptionKeyword(token, f.keyword))
+            return ReadOptionFloat(c, e.*f.field) != 0;
+    if (IsOptionKeyword(token, "NENGINEBINS"))
+        ReadCount(c, e.mSampleCount, sEngineSetup::kMaxSamples);
+    else if (IsOptionKeyword(token, "ENGINETORQUECURVE"))
+        ReadOptionList(c, e.mSamples, e.mSampleCount, sEngineSetup::kMaxSamples);
+    else
+        return false;
+    return true;
+}
+
+bool ReadGearboxOption(const char* token, sOptionCursor& c, sGearboxSetup& g)
+{
+    if (IsOptionKeyword(token, "NGEARS"))
+        ReadCount(c, g.mGearCount, sGearboxSetup::kMaxGears);
+    else if (IsOptionKeyword(token, "GEARRATIOS"))
+        for (int i = 0; i < g.mGearCount; ++i)
+        {
+            ReadOptionFloat(c, g.mGears[i].mRatio);
+            ReadOptionFloat(c, g.mGears[i].mUpShiftRevsMin);
+            ReadOptionFloat(c, g.mGears[i].mDownShiftRevs);
+        }
+    else if (IsOptionKeyword(token, "GEARCHANGETIME"))
+        ReadOptionFloat(c, g.mShiftTime);
+    else if (IsOptionKeyword(token, "GEARMULTIPLIER"))
+        ReadOptionFloat(c, g.mFinalRatio);
+    else
+        return false;
+    return true;
+}
+
+bool ReadBrakeOption(const char* token, sOptionCursor& c, sBrakeSetup& b, const char* curveKeyword)
+{
+    if (IsOptionKeyword(token, "BRAKEFORCEMAX"))
+        ReadOptionFloat(c, b.mForceMax);
+    else if (IsOptionKeyword(token, "BRAKEVELMAX"))
+        ReadOptionFloat(c, b.mMaxSpeed);
+    else if (IsOptionKeyword(token, "NBRAKEBINS"))
+        ReadCount(c, b.mSampleCount, sBrakeSetup::kMaxSamples);
+    else if (IsOptionKeyword(token, curveKeyword))
+        ReadOptionList(c, b.mSamples, b.mSampleCount, sBrakeSetup::kMaxSamples);
+    else
+        return false;
+    return true;
+}
+
+bool ReadWheelOption(const char* token, sOptionCursor& c, sWheelSetup& w, bool withRates)
+{
+    struct sFloat
+    {
+        const char* keyword;
+        float sWheelSetup::*field;
+    };
+    static const sFloat kFloats[] = {
+        {"WHEELMASS", &sWheelSetup::mMass},           {"WHEELRADIUS", &sWheelSetup::mRadius},
+        {"WHEELWIDTH", &sWheelSetup::mWidth},         {"WHEELMINPOS", &sWheelSetup::mMinPos},
+        {"WHEELMAXPOS", &sWheelSetup::mMaxPos},       {"WHEELMAXVEL", &sWheelSetup::mMaxVel},
+        {"WHEELSTIFFNESS", &sWheelSetup::mStiffness}, {"WHEELDAMPING", &sWheelSetup::mDamping}};
+    for (const sFloat& f : kFloats)
+        if (IsOptionKeyword(token, f.keyword))
+            return ReadOptionFloat(c, w.*f.field) != 0;
+    if (IsOptionKeyword(token, "WHEELOFFSET"))
+        ReadOptionVector(c, w.mMount);
+    else if (IsOptionKeyword(token, "WHEELAXIS"))
+        ReadOptionVector(c, w.mAxis);
+    else if (withRates && IsOptionKeyword(token, "WHEELSPINRATE"))
+        ReadOptionFloat(c, w.mSpinRate);
+    else if (withRates && IsOptionKeyword(token, "WHEELLOCKRATE"))
+        ReadOptionFloat(c, w.mLockRate);
+    else
+        return false;
+    return true;
+}
+
+bool ReadBodyOption(const char* token, sOptionCursor& c, sBodySetup& body)
+{
+    static const sFloatKeyword<sBodySetup> kFloats[] = {
+        {"MASS", &sBodySetup::mMass}, {"FRICTION", &sBodySetup::mFriction}, {"HARDNESS", &sBodySetup::mHardness}};
+    return ReadFloatKeyword(token, c, body, kFloats);
+}
+
+bool IsSkipLineKeyword(const char* token)
+{
+    return (token[0] == 'N' || token[0] == 'n') && (token[1] == 'P' || token[1] == 'p');
+}

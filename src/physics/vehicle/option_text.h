@@ -5,7 +5,13 @@
 // tokens of their own.
 #include "core/maths/vector3.h"
 #include "core/maths/vector4.h"
+#include "physics/body.h"
+#include "physics/vehicle/brake.h"
+#include "physics/vehicle/engine.h"
+#include "physics/vehicle/gearbox.h"
+#include "physics/wheel.h"
 
+#include <cstddef>
 #include <cstdint>
 
 /// The position of a reader in its text.
@@ -31,3 +37,38 @@ int ReadOptionVector4(sOptionCursor& cursor, Vector4& out);
 int ReadOptionList(sOptionCursor& cursor, float* out, int count, int capacity);
 /// Case-blind comparison of a keyword.
 bool IsOptionKeyword(const char* token, const char* keyword);
+
+/// Keyword readers shared by the vehicles' option texts: each reads the value of token when it is one
+/// of its keywords and answers whether it was. Counts are limited to their lists' capacities.
+bool ReadEngineOption(const char* token, sOptionCursor& cursor, sEngineSetup& engine);
+/// "NGEARS", "GEARRATIOS" (ratio, up-shift revs at blend 0, down-shift revs per gear), "GEARCHANGETIME",
+/// "GEARMULTIPLIER".
+bool ReadGearboxOption(const char* token, sOptionCursor& cursor, sGearboxSetup& gearbox);
+bool ReadBrakeOption(const char* token, sOptionCursor& cursor, sBrakeSetup& brake, const char* curveKeyword);
+/// The wheel keywords; the spin and lock rates only withRates.
+bool ReadWheelOption(const char* token, sOptionCursor& cursor, sWheelSetup& wheel, bool withRates);
+/// "MASS", "FRICTION", "HARDNESS".
+bool ReadBodyOption(const char* token, sOptionCursor& cursor, sBodySetup& body);
+/// A token whose first two characters are "NP" (any case) skips the rest of its line.
+bool IsSkipLineKeyword(const char* token);
+
+/// A float setting of a record and its keyword.
+template <class T>
+struct sFloatKeyword
+{
+    const char* mKeyword;
+    float T::*mField;
+};
+
+/// Reads the setting that token names in the table; false when it names none.
+template <class T, size_t N>
+bool ReadFloatKeyword(const char* token, sOptionCursor& cursor, T& record, const sFloatKeyword<T> (&table)[N])
+{
+    for (const sFloatKeyword<T>& k : table)
+        if (IsOptionKeyword(token, k.mKeyword))
+        {
+            ReadOptionFloat(cursor, record.*k.mField);
+            return true;
+        }
+    return false;
+}

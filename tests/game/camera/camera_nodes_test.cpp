@@ -84,6 +84,13 @@ protected:
     WinFileFactory mTracks{"track_archive", 4096};
     VesErrorCallback mPrevious = nullptr;
     static inline int mReports = 0;
+    uint32_t LapPositionAt(float z) const
+    {
+        TrackSplineTracker tracker(mSpline);
+        tracker.Update({0.0f, 0.0f, z});
+        return tracker.LapPosition();
+    }
+
     const TrackSpline mSpline = Straight();
 };
 
@@ -111,12 +118,13 @@ TEST_F(CameraNodeFiles, TracksideNodesCoverUpToTheNextNodeAndLearnTheirSegments)
     EXPECT_FLOAT_EQ(nodes[1].mAimDistance, 10.0f);
     EXPECT_EQ(nodes[1].mZoom, 40);
     EXPECT_EQ(nodes[1].mFovRate, 25);
-    // Segments come from the spline, not the file: A at z 20.5 is on segment 20; the aim point is the
-    // position plus ten units of the fixed direction, (0, 5, 30).
-    EXPECT_EQ(nodes[1].mStartSegment, 20u);
-    EXPECT_EQ(nodes[1].mEndSegment, 60u);
-    EXPECT_EQ(nodes[1].mZoomSegment, 22u);
-    EXPECT_EQ(nodes[1].mAimSegment, 30u);
+    // Segments are lap positions from the spline, not the file's words; the aim point is the position
+    // plus ten units of the fixed direction, (0, 5, 30).
+    EXPECT_EQ(nodes[1].mStartSegment, LapPositionAt(20.5f));
+    EXPECT_EQ(nodes[1].mEndSegment, LapPositionAt(60.5f));
+    EXPECT_EQ(nodes[1].mZoomSegment, LapPositionAt(22.5f));
+    EXPECT_EQ(nodes[1].mAimSegment, LapPositionAt(30.0f));
+    EXPECT_LT(nodes[1].mStartSegment, nodes[1].mAimSegment);
     EXPECT_EQ(mReports, 0);
 }
 
@@ -133,7 +141,7 @@ TEST_F(CameraNodeFiles, ReversedTrackSwapsEveryCoverage)
     ASSERT_EQ(nodes.size(), 2u);
     EXPECT_FLOAT_EQ(nodes[0].mStart.z, 20.5f);
     EXPECT_FLOAT_EQ(nodes[0].mEnd.z, 5.5f);
-    EXPECT_EQ(nodes[0].mStartSegment, 20u);
+    EXPECT_EQ(nodes[0].mStartSegment, LapPositionAt(20.5f));
 }
 
 TEST_F(CameraNodeFiles, HelicopterAndShotFilesTakeTheirOwnCountWord)
@@ -152,7 +160,7 @@ TEST_F(CameraNodeFiles, HelicopterAndShotFilesTakeTheirOwnCountWord)
     ASSERT_EQ(lists.mHeli.size(), 2u);
     EXPECT_FLOAT_EQ(lists.mHeli[0].mAngle, 0.3f);
     EXPECT_FLOAT_EQ(lists.mHeli[0].mOffTrackZoom, 0.5f);
-    EXPECT_EQ(lists.mHeli[0].mAimSegment, 15u); // (0, 40, 15) lies over segment 15
+    EXPECT_EQ(lists.mHeli[0].mAimSegment, LapPositionAt(15.0f)); // the aim point (0, 40, 15)
     EXPECT_EQ(lists.mHeli[1].mFlags, sHeliCamNode::kNoHelicopter);
     ASSERT_EQ(lists.mShot.size(), 1u);
     EXPECT_EQ(lists.mShot[0].mPosition, Vector3(1, 2, 3));

@@ -295,9 +295,9 @@ sTrackCamNode Node(const TrackSpline& spline, float z, float startZ, uint32_t fl
     node.mAimDistance = 8.0f;
     TrackSplineTracker tracker(spline);
     tracker.Update({0.0f, 0.0f, z});
-    node.mAimSegment = tracker.Segment();
+    node.mAimSegment = tracker.LapPosition();
     tracker.Update(node.mStart);
-    node.mStartSegment = tracker.Segment();
+    node.mStartSegment = tracker.LapPosition();
     return node;
 }
 
@@ -360,7 +360,9 @@ TEST_F(RaceCameras, HelicopterFliesItsPathAfterTheBikeAndLandsWhereThePathForbid
         node.mDirection = {-1.0f, 0.0f, 0.0f};
         node.mAngle = 0.3f;
         node.mDistance = 25.0f;
-        node.mAimSegment = static_cast<uint32_t>(40 * i);
+        TrackSplineTracker tracker(mSpline);
+        tracker.Update({0.0f, 0.0f, 40.0f * static_cast<float>(i)});
+        node.mAimSegment = tracker.LapPosition();
         node.mFlags = i == 6 ? sHeliCamNode::kNoHelicopter : 0;
         CameraNodes().mHeli.push_back(node);
     }
@@ -380,8 +382,9 @@ TEST_F(RaceCameras, HelicopterFliesItsPathAfterTheBikeAndLandsWhereThePathForbid
         EXPECT_GT(camera.Fov(), 0.0f);
         EXPECT_LT(camera.Fov(), 3.0f);
     }
-    // From node 6 on the path has no helicopter: the view comes from the bike's sixth mounted camera.
-    for (float z = 241.0f; z < 250.0f; z += speed)
+    // From node 6 on the path has no helicopter: once the tracked point, which lags behind the bike while
+    // it gathers speed, gets there, the view comes from the bike's sixth mounted camera.
+    for (float z = 200.0f; z < 275.0f; z += speed)
     {
         Place(bike, {0.0f, 0.0f, z}, {0.0f, 0.0f, speed});
         Step();

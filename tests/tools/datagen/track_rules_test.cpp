@@ -132,23 +132,53 @@ TEST(TrackDescription, ATrackThatCannotBeRacedIsRefusedWithItsLineAndReason)
     EXPECT_NEAR(track.mGeometry.Length(), 3141.6f, 3.0f);
 }
 
-/// The lengths that the track scripts give, by folder.
-std::map<std::string, float> ScriptLengths()
+TEST(TrackGeometry, TheNearestNodeIsFoundNearAndFarFromTheTrack)
+{
+    sTrackBuild track;
+    sTrackFault fault;
+    ASSERT_TRUE(BuildTrack("tracks/test.track", Description(Oval(900.0f, 120.0f)), track, fault)) << fault.mReason;
+    const cTrackGeometry& g = track.mGeometry;
+    for (float x : {-5000.0f, -700.0f, -300.0f, 0.0f, 450.0f, 2000.0f})
+        for (float z : {-9000.0f, -121.0f, 0.0f, 119.0f, 800.0f})
+        {
+            int best = 0;
+            for (int i = 1; i < g.Count(); ++i)
+            {
+                const auto d = [&](int k) { return std::hypot(g.Node(k).mPosition.x - x, g.Node(k).mPosition.z - z); };
+                if (d(i) < d(best))
+                    best = i;
+            }
+            float lateral = 0.0f;
+            const int found = g.NearestNode(x, z, &lateral);
+            const Vector3 a = g.Node(found).mPosition, b = g.Node(best).mPosition;
+            EXPECT_FLOAT_EQ(std::hypot(a.x - x, a.z - z), std::hypot(b.x - x, b.z - z)) << x << ", " << z;
+        }
+    // On the road the lateral distance is the offset across it, positive to the right.
+    float lateral = 0.0f;
+    const sTrackNode& node = g.Node(40);
+    const Vector3 at = node.Across(3.0f);
+    EXPECT_EQ(g.NearestNode(at.x, at.z, &lateral), 40);
+    EXPECT_NEAR(lateral, 3.0f, 0.05f);
+}
+
+/// A number field that the track scripts give, by folder.
+std::map<std::string, float> ScriptField(const std::string& field)
 {
     std::ifstream in(ProjectAssets() / "scripts/tracks.lua");
     std::stringstream text;
     text << in.rdbuf();
     const std::string script = text.str();
-    std::map<std::string, float> lengths;
-    const std::regex entry(R"re(filename = "([a-z_]+)",[^}]*?length = ([0-9]+))re");
+    std::map<std::string, float> values;
+    const std::regex entry("filename = \"([a-z_]+)\",[^}]*?" + field + " = ([0-9]+)");
     for (auto it = std::sregex_iterator(script.begin(), script.end(), entry); it != std::sregex_iterator(); ++it)
-        lengths[(*it)[1]] = std::stof((*it)[2]);
-    return lengths;
+        values[(*it)[1]] = std::stof((*it)[2]);
+    return values;
 }
 
 TEST(ShippedTracks, EveryTrackMakesAClosedLapThatAgreesWithItsScript)
 {
-    const auto lengths = ScriptLengths();
+    const auto lengths = ScriptField("length");
+    const auto turns = ScriptField("num_turns");
     ASSERT_EQ(TrackSet().Tracks().size(), 35u);
     std::set<std::string> themes;
     int rain = 0;
@@ -180,7 +210,34 @@ TEST(ShippedTracks, EveryTrackMakesAClosedLapThatAgreesWithItsScript)
         ASSERT_TRUE(lengths.count(entry.mFolder));
         EXPECT_NEAR(lengths.at(entry.mFolder), g.Length(), 15.0f) << "the script's length";
         EXPECT_GE(track.mCorners.size(), 6u);
+        ASSERT_TRUE(turns.count(entry.mFolder));
+        EXPECT_EQ(turns.at(entry.mFolder), static_cast<float>(track.mCorners.size())) << "the script's turns";
         EXPECT_FALSE(street && entry.mRain) << "street races are always dry";
+        // No wall stands on another pass of the lap: where a wall's foot is nearest to a far part of the
+        // lap, it is off that part's road.
+        for (int i = 0; i < g.Count(); i += 2)
+            for (const Vector3& foot : {g.WallFootLeft(i), g.WallFootRight(i)})
+            {
+                float lateral = 0.0f;
+                const int j = g.NearestNode(foot.x, foot.z, &lateral);
+                float along = std::fabs(g.Node(j).mDistance - g.Node(i).mDistance);
+                along = std::min(along, g.Length() - along);
+                if (along > 100.0f)
+                {
+                    EXPECT_GT(std::fabs(lateral), g.Node(j).mRightWidth + kKerbWidth) << "wall of node " << i;
+                }
+            }
+        // Every grid slot and pit-lane start, either way round, stands on the road facing along it.
+        for (bool reversed : {false, true})
+            for (int slot = 0; slot < kGridSlots + 1; ++slot)
+            {
+                const sStartPlace place = slot < kGridSlots ? GridSlot(g, slot, reversed) : PitLaneStart(g, reversed);
+                float lateral = 0.0f;
+                const int node = g.NearestNode(place.mPosition.x, place.mPosition.z, &lateral);
+                EXPECT_LT(std::fabs(lateral), g.Node(node).mRightWidth - 0.5f) << "slot " << slot;
+                EXPECT_GT(Vector3Dot(place.mForward, g.Node(node).mForward) * (reversed ? -1.0f : 1.0f), 0.9f)
+                    << "slot " << slot;
+            }
     }
     EXPECT_GE(themes.size(), 5u);
     EXPECT_EQ(rain, 4);
@@ -495,6 +552,47 @@ TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
     }
 }
 
+TEST_F(TrackReadback, TheLandMeetsTheRunOffAndRollsAwayBeyondTheWalls)
+{
+    // The drawn land takes its height from TerrainHeight: inside the walls it must lie on the collision
+    // ground, or the bikes would ride through grass that is drawn above or below them.
+    const sTrackBuild track = ShippedTrack("elvaston");
+    const cTrackGeometry& g = track.mGeometry;
+    std::string error;
+    const auto tree = LoadTrackCollision("track_archive|elvaston/elvaston.collision", 0.0f, error);
+    ASSERT_TRUE(tree) << error;
+    float highest = -1e9f, lowest = 1e9f;
+    for (int i = 0; i < g.Count(); i += 15)
+    {
+        const sTrackNode& node = g.Node(i);
+        Vector3 flat(node.mRight.x, 0.0f, node.mRight.z);
+        flat.NormaliseSafe();
+        for (float side : {-1.0f, 1.0f})
+        {
+            const float runOff = side > 0.0f ? node.mRunOffRight : node.mRunOffLeft;
+            const float edge = side > 0.0f ? node.mRightWidth : node.mLeftWidth;
+            const Vector3 at =
+                node.mPosition + flat * (side * (edge + kKerbWidth + 0.5f * runOff)) + node.mForward * 0.1f;
+            float fraction = 0.0f;
+            ASSERT_TRUE(TrackLineHit(tree.get(), at + Vector3(0, 20, 0), at - Vector3(0, 20, 0), fraction)) << i;
+            const float ground = at.y + 20.0f - 40.0f * fraction;
+            EXPECT_NEAR(g.TerrainHeight(at.x, at.z), ground, 0.25f) << "node " << i << " side " << side;
+            // Far out the land follows the theme's hills, whatever the road does.
+            const Vector3 far = at + flat * (side * 400.0f);
+            const float land = g.TerrainHeight(far.x, far.z);
+            highest = std::max(highest, land);
+            lowest = std::min(lowest, land);
+        }
+    }
+    EXPECT_GT(highest - lowest, 20.0f) << "an alpine valley has hills round it";
+    // The land is continuous: small steps give small changes.
+    for (int k = 0; k < 2000; ++k)
+    {
+        const float x = g.MinX() - 300.0f + static_cast<float>(k) * 1.1f, z = 0.5f * (g.MinZ() + g.MaxZ());
+        ASSERT_LT(std::fabs(g.TerrainHeight(x + 0.5f, z) - g.TerrainHeight(x, z)), 0.6f) << x;
+    }
+}
+
 TEST_F(TrackReadback, TheGridStandsOnTheRoadBehindTheLineInOrderBothWays)
 {
     cLoadedTrack track;
@@ -553,7 +651,7 @@ TEST_F(TrackReadback, TheMapCutsTheLapIntoSectionsAndDrawsEachAsAPiece)
         EXPECT_EQ(loader.ReadU32(), static_cast<uint32_t>(track.mGeometry.Count()));
         const uint32_t count = loader.ReadU32();
         EXPECT_GE(count, 15u);
-        EXPECT_LE(count, static_cast<uint32_t>(kMaxTrackSections));
+        EXPECT_LE(count, static_cast<uint32_t>(kMaxBuiltSections));
         // Every node lies in exactly one section, the last running across the line.
         std::vector<int> covered(static_cast<size_t>(track.mGeometry.Count()), 0);
         for (uint32_t j = 0; j < count; ++j)

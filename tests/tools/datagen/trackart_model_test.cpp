@@ -1,6 +1,7 @@
 // The track art's models as the renderer's model reader takes them: plain primitive groups, vegetation cards
 // and trees with their parts in one file, then a whole track's big model, materials and textures. The
-// vegetation and tree bodies are read here as their Parts lay them out. Set KORVAN_PREVIEW_DIR for pictures.
+// renderer has no vegetation or tree readers yet, so their bodies are read here, field by field. Set KORVAN_PREVIEW_DIR
+// for pictures.
 
 #include "../../render/model/model_test_support.h"
 #include "trackart_preview.h"
@@ -45,7 +46,7 @@ void ReadBounds(Loader& loader, sRenderableBox& box, sRenderableSphere& sphere)
     loader.ReadU32();
 }
 
-/// Body of a vegetation renderable as Part 4.133 reads it.
+/// Body of a vegetation renderable, field by field as the format lays it out.
 class cVeggieBody : public Pigmo2::cRenderable
 {
 public:
@@ -77,7 +78,7 @@ public:
     sRenderableSphere mSphere;
 };
 
-/// A tree and its parts as Part 4.134 reads them.
+/// A tree and its parts, field by field as the format lays them out.
 class cTreeBody : public Pigmo2::cRenderable
 {
 public:
@@ -305,7 +306,7 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
         if (const auto* g = std::get_if<sGeomRenderable>(&r))
         {
             EXPECT_TRUE(keys.count(g->mItems[0].mMaterialKey));
-            // The road faces up: its first triangle's winding agrees with its normal.
+            // The road faces up: seen from above its triangles run counter-clockwise.
             if (g->mItems[0].mMaterialKey != MaterialKeyOf("road"))
                 continue;
             const sVertexDataRecord& data = art.mModel.mVertexData[g->mDraw.mVertexData];
@@ -317,14 +318,26 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
                         &p[c], &data.mVertices[size_t(data.mIndices[g->mDraw.mFirstIndex + k + c]) * kMeshVertexStride],
                         12);
                 const Vector3 a = p[1] - p[0], b = p[2] - p[0];
-                EXPECT_GT(a.z * b.x - a.x * b.z, 0.0f) << "clockwise from above";
+                EXPECT_LT(a.z * b.x - a.x * b.z, 0.0f) << "counter-clockwise from above";
                 ++roadTriangles;
             }
         }
     EXPECT_GT(roadTriangles, size_t(track.mGeometry.Count()) * 6);
     EXPECT_LT(art.mStats.mMostInView, 45000u) << "the software renderer's budget for one view";
-    EXPECT_GT(art.mStats.mTrees, 0u);
-    EXPECT_GT(art.mStats.mTufts, 0u);
+    EXPECT_GT(file->GetBoundingSphere().mRadius, 1000.0f) << "read to the end: the bounds follow the renderables";
+    EXPECT_EQ(art.mStats.mTrees, 0u) << "plain cards until the game has the tree renderables";
+
+    // With the engine's renderables the trees and grass move to the end of the model, and read back.
+    TrackArt::sTrackArtOptions engine;
+    engine.mEngineVegetation = true;
+    TrackArt::sTrackArt withEngine;
+    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, withEngine, engine);
+    EXPECT_GT(withEngine.mStats.mTrees, 0u);
+    EXPECT_GT(withEngine.mStats.mTufts, 0u);
+    EXPECT_TRUE(std::holds_alternative<sTreeRenderable>(withEngine.mModel.mRenderables.back()));
+    auto engineFile = Load("track_engine", withEngine.mModel);
+    EXPECT_EQ(engineFile->RenderableCount(), withEngine.mModel.mRenderables.size());
+    EXPECT_LT(withEngine.mStats.mMostInView, 45000u);
 
     TrackArt::sTrackArt again;
     TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, again);

@@ -159,9 +159,9 @@ private:
             sx[c] = float(mW) * 0.5f + Dot(rel, mR) * mScale / sz[c];
             sy[c] = float(mH) * 0.5f - Dot(rel, mU) * mScale / sz[c];
         }
-        // Front faces run clockwise on screen (y down: positive area).
+        // Front faces run counter-clockwise on screen (y down: negative area).
         const float area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
-        if (area == 0.0f || (!twoSided && area < 0.0f))
+        if (area == 0.0f || (!twoSided && area > 0.0f))
             return;
         const int x0 = std::max(0, int(std::floor(std::min({sx[0], sx[1], sx[2]}))));
         const int x1 = std::min(int(mW) - 1, int(std::ceil(std::max({sx[0], sx[1], sx[2]}))));
@@ -205,7 +205,7 @@ private:
                     Vector3 n = Unit({lerp(v[0].mNormal.x, v[1].mNormal.x, v[2].mNormal.x),
                                       lerp(v[0].mNormal.y, v[1].mNormal.y, v[2].mNormal.y),
                                       lerp(v[0].mNormal.z, v[1].mNormal.z, v[2].mNormal.z)});
-                    if (area < 0)
+                    if (area > 0)
                         n = n * -1.0f;
                     const float d = std::max(0.0f, Dot(n, sun));
                     const float amb = 0.7f + 0.3f * n.y;

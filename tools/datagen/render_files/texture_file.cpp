@@ -65,7 +65,7 @@ sRgbaImage HalveImage(const sRgbaImage& image)
     return out;
 }
 
-std::vector<uint8_t> EncodeLevel(const sRgbaImage& level, eTextureStore store)
+std::vector<uint8_t> EncodeLevel(const sRgbaImage& level, eTextureStore store, bool cutOut)
 {
     std::vector<uint8_t> out;
     if (store == eTextureStore::Argb)
@@ -92,7 +92,7 @@ std::vector<uint8_t> EncodeLevel(const sRgbaImage& level, eTextureStore store)
             GatherBlock(level, bx, by, pixels);
             uint8_t* block = &out[(size_t(by) * blocksX + bx) * blockBytes];
             if (store == eTextureStore::Dxt1)
-                Dxt::EncodeColour(pixels, true, block);
+                Dxt::EncodeColour(pixels, cutOut, block);
             else
             {
                 Dxt::EncodeInterpolatedAlpha(pixels, block);
@@ -112,7 +112,7 @@ std::vector<uint8_t> WriteTextureRecord(const sTextureSource& texture)
     sRgbaImage level = image;
     for (;;)
     {
-        levels.push_back(EncodeLevel(level, texture.mStore));
+        levels.push_back(EncodeLevel(level, texture.mStore, texture.mCutOut));
         if (level.mWidth == 1 && level.mHeight == 1)
             break;
         level = HalveImage(level);

@@ -35,6 +35,9 @@ struct sTextureSource
     uint32_t mId = 0;
     eTextureStore mStore = eTextureStore::Dxt1;
     sRgbaImage mImage; ///< Both sides powers of two
+    /// DXT1 only: keep one-bit alpha (texels under 128 become transparent). Opaque textures leave it off, so
+    /// that no block takes the three-colour mode whose fourth colour is transparent black.
+    bool mCutOut = false;
 };
 
 /// The id that materials name a texture by: the CRC of its name, as shader names are keyed.
@@ -44,7 +47,7 @@ uint32_t TextureIdOf(const std::string& name);
 sRgbaImage HalveImage(const sRgbaImage& image);
 
 /// One level in the stored form: tight rows (of 4x4 blocks for DXT).
-std::vector<uint8_t> EncodeLevel(const sRgbaImage& level, eTextureStore store);
+std::vector<uint8_t> EncodeLevel(const sRgbaImage& level, eTextureStore store, bool cutOut = false);
 
 /// One record: 2D, every level from the largest down to 1x1. Empty when a side is not a power of two.
 std::vector<uint8_t> WriteTextureRecord(const sTextureSource& texture);

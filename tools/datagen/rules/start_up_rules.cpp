@@ -1,7 +1,9 @@
 #include "rules/start_up_rules.h"
 
+#include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
+#include "rules/design_data_rules.h"
 #include "rules/render_rules.h"
 #include "rules/script_rules.h"
 #include "rules/sound_rules.h"
@@ -17,7 +19,9 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddFontRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
+    AddDesignDataRules(archives);
     AddTrackArtRules(archives);
+    AddBikeRules(archives);
     AddRenderProducts(products, archives);
     archives.AppendProducts(products);
     AddSoundProducts(products);

@@ -19,13 +19,14 @@ Vector3 Unit(const Vector3& v)
 void FaceSmooth(sMeshGroup& group, const Vector3 (&p)[4], const Vector3 (&n)[4], const sUv (&uv)[4],
                 const uint32_t (&colour)[4], const Vector3& outward)
 {
-    // Front faces are those whose corners run clockwise as seen, which for these axes is where
-    // the cross product of the diagonals (p2 - p0) x (p3 - p1) points (robust to a corner that collapses). The corners
-    // are stored in drawing order, four to a quad, so that the shared quad indices (0 1 2, 0 2 3) draw them too.
+    // Front faces are those whose corners run counter-clockwise as seen: where the cross product of the
+    // diagonals (p2 - p0) x (p3 - p1) points away from the viewer (it is robust to a corner that collapses).
+    // The corners are stored in drawing order, four to a quad, so that the shared quad indices (0 1 2,
+    // 0 2 3) draw them too.
     const Vector3 normal = Cross3(p[2] - p[0], p[3] - p[1]);
     static constexpr int kAsGiven[4] = {0, 1, 2, 3};
     static constexpr int kReversed[4] = {0, 3, 2, 1};
-    const int* order = Dot3(normal, outward) >= 0.0f ? kAsGiven : kReversed;
+    const int* order = Dot3(normal, outward) <= 0.0f ? kAsGiven : kReversed;
     const uint32_t first = uint32_t(group.mVertices.size());
     for (int k = 0; k < 4; ++k)
     {

@@ -26,8 +26,9 @@ struct sUv
     float u = 0.0f, v = 0.0f;
 };
 
-/// A quad p0-p1-p2-p3 (in order round its edge) whose front faces along outward; the renderer culls the
-/// other side. Every corner gets the same normal.
+/// A quad p0-p1-p2-p3 (in order round its edge) whose front faces along outward: its corners run
+/// counter-clockwise seen from there, as the renderer draws models under the game's cull state. Every corner gets the
+/// same normal.
 void Face(sMeshGroup& group, const Vector3 (&p)[4], const sUv (&uv)[4], uint32_t colour, const Vector3& outward);
 /// As Face, with a normal per corner (for smooth surfaces such as the road and terrain).
 void FaceSmooth(sMeshGroup& group, const Vector3 (&p)[4], const Vector3 (&n)[4], const sUv (&uv)[4],

@@ -650,6 +650,9 @@ std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
     std::vector<sTextureSource> out;
     const auto add = [&](const std::string& name, eTextureStore store, sRgbaImage image) {
         out.push_back(Texture(name, store, std::move(image)));
+        // Cards, meshes and trusses are cut out by the alpha test; everything else is opaque.
+        out.back().mCutOut =
+            name == eTex::kFence || name == eTex::kGantry || name == eTex::kTree || name == eTex::kTuft;
     };
     using eTextureStore::Dxt1;
     add(eTex::kAsphalt, Dxt1, Asphalt(theme, Seed(theme, 1)));

@@ -150,12 +150,12 @@ size_t TrianglesInView(const sModelRecord& model, const Vector3& eye, const Vect
     return triangles;
 }
 
-void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& out,
-                   const std::vector<float>* racingLine)
+void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& out, const sTrackArtOptions& options)
 {
     cArtBuilder art(track, theme);
-    if (racingLine && racingLine->size() == size_t(track.Count()))
-        art.SetRacingLine(racingLine);
+    if (options.mRacingLine && options.mRacingLine->size() == size_t(track.Count()))
+        art.SetRacingLine(options.mRacingLine);
+    art.SetEngineVegetation(options.mEngineVegetation);
     BuildRoad(art);
     BuildTerrain(art);
     BuildTrackside(art);

@@ -36,10 +36,19 @@ struct sTrackArt
     sTrackArtStats mStats;
 };
 
-/// Everything drawn of one track. Deterministic: the same shape and theme give the same bytes. The racing
-/// line (metres, positive right, per node) darkens the rubbered band; without one it is estimated.
+struct sTrackArtOptions
+{
+    /// Near trees and verge grass as the engine's tree and vegetation renderables. A model reader without
+    /// those classes stops at the first of them and reports the model damaged, so until the game registers
+    /// them they are built as plain alpha-tested cards in the model instead.
+    bool mEngineVegetation = false;
+    /// Metres, positive right, per node: darkens the rubbered band. Without one it is estimated.
+    const std::vector<float>* mRacingLine = nullptr;
+};
+
+/// Everything drawn of one track. Deterministic: the same shape and theme give the same bytes.
 void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& out,
-                   const std::vector<float>* racingLine = nullptr);
+                   const sTrackArtOptions& options = {});
 
 /// Shared by the parts that fill the big model: materials by name, and mesh groups gathered per chunk and
 /// material, flushed into renderables in a fixed order.
@@ -53,6 +62,8 @@ public:
     bool Street() const { return mTrack.Description().mKind == eTrackKind::Street; }
     const std::vector<float>* RacingLine() const { return mRacingLine; }
     void SetRacingLine(const std::vector<float>* line) { mRacingLine = line; }
+    bool EngineVegetation() const { return mEngineVegetation; }
+    void SetEngineVegetation(bool on) { mEngineVegetation = on; }
 
     /// The group of a chunk's material; chunks are the culling units (keys sort the output).
     RenderFiles::sMeshGroup& Group(int chunk, const std::string& material, uint32_t flags = 0);
@@ -103,6 +114,7 @@ private:
     std::vector<sCircle> mSamples; ///< Every third node, with the reach of its walls
     std::vector<sCircle> mTaken;
     const std::vector<float>* mRacingLine = nullptr;
+    bool mEngineVegetation = false;
     float mBase = 0.0f;
     std::map<sKey, RenderFiles::sMeshGroup> mGroups;
     std::vector<RenderFiles::sTreeRenderable> mTrees;

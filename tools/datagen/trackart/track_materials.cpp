@@ -57,6 +57,7 @@ const std::vector<sMaterialLine>& Lines()
         {"plain", kLitObject, &eTex::kWhite, "opaque", 0.1f, 10.0f},
         {"forest", kVegetation, &eTex::kTree, "opaque"},
         {"tufts", kVegetation, &eTex::kTuft, "faceme_veggies"},
+        {"verge", kVegetation, &eTex::kTuft, "opaque"},
         {"leaves", kTreeLeaves, &eTex::kTree, "faceme_veggie_trees"},
         {"branches", kTreeBranches, &eTex::kBark, "opaque", 0.05f, 6.0f},
     };

@@ -82,7 +82,9 @@ void AddTrackArtRules(cArchivePlan& archives)
                     }
                     out.mThemeCopy = wet ? TrackArt::RainyTheme(*dry) : *dry;
                     out.mTheme = &out.mThemeCopy;
-                    TrackArt::BuildTrackArt(built->mGeometry, out.mThemeCopy, out.mArt, &built->mRacingLine);
+                    TrackArt::sTrackArtOptions options;
+                    options.mRacingLine = &built->mRacingLine;
+                    TrackArt::BuildTrackArt(built->mGeometry, out.mThemeCopy, out.mArt, options);
                     return true;
                 }));
             shared[wet] = Builds().back().get();

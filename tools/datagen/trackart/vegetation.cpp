@@ -103,8 +103,28 @@ public:
             if (!Spot(node, right, mRandom.Range(8.0f, 22.0f), p))
                 continue;
             mArt.Occupy(p.x, p.z, 2.0f);
-            mArt.AddTree(Tree(p, mRandom.Range(0.85f, 1.2f)));
+            const float scale = mRandom.Range(0.85f, 1.2f);
+            if (mArt.EngineVegetation())
+                mArt.AddTree(Tree(p, scale));
+            else
+                StaticTree(node, p, scale);
         }
+    }
+
+    /// The trunk and crown of Tree, as plain groups of the road chunk.
+    void StaticTree(int node, const Vector3& p, float scale)
+    {
+        const int chunk = mArt.ChunkOfNode(node);
+        sBox box;
+        box.mBase = p - Vector3(0, 0.3f, 0);
+        box.mWidth = box.mDepth = 0.45f * scale;
+        box.mHeight = mShape.mHeight * scale * 0.55f;
+        box.mSideMax = {1.0f, 3.0f};
+        box.mTop = false;
+        Box(mArt.Group(chunk, "branches", eRenderableFlag::kCastsShadows), nullptr, box);
+        CrossedCards(mArt.Group(chunk, "forest", eRenderableFlag::kDoubleSided | eRenderableFlag::kCastsShadows),
+                     p - Vector3(0, 0.3f, 0), mShape.mWidth * scale, mShape.mHeight * scale,
+                     Hash01(uint32_t(p.x * 10), uint32_t(p.z * 10)) * 3.0f, {0, 0}, {1, 1}, 0xFFFFFFFF, false);
     }
 
     sTreeRenderable Tree(const Vector3& p, float scale)
@@ -168,10 +188,15 @@ public:
                 const float shade = mRandom.Range(0.85f, 1.1f);
                 CrossedCards(quads, p - Vector3(0, 0.05f, 0), size * (bush ? 1.3f : 1.6f), size,
                              mRandom.Range(0.0f, 3.14f), {bush ? 0.5f : 0.0f, 0.0f}, {bush ? 1.0f : 0.5f, 1.0f},
-                             Argb({shade, shade, shade}), true);
+                             Argb({shade, shade, shade}), mArt.EngineVegetation());
             }
             if (quads.Empty())
                 continue;
+            if (!mArt.EngineVegetation())
+            {
+                mArt.Group(c, "verge", eRenderableFlag::kDoubleSided).Append(quads);
+                continue;
+            }
             sVeggieRenderable veggie;
             veggie.mItems = {mArt.Item("tufts")};
             // The cards are built in the world: the face-me set only carries the cull distance.

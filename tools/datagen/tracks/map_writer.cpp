@@ -106,7 +106,7 @@ std::vector<sTrackSection> TrackSections(const cTrackGeometry& geometry)
 {
     const int n = geometry.Count();
     const int count =
-        std::clamp(static_cast<int>(std::lround(geometry.Length() / kSectionLength)), 2, kMaxTrackSections);
+        std::clamp(static_cast<int>(std::lround(geometry.Length() / kSectionLength)), 2, kMaxBuiltSections);
     // Boundaries shifted by half a section, so the last section is the one across the line.
     const int half = n / (2 * count);
     std::vector<sTrackSection> sections;

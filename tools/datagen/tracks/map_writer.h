@@ -17,7 +17,7 @@ struct sTrackSection
     int32_t mFirst = 0, mLast = 0; ///< Nodes, inclusive; the last section runs over the line
 };
 
-/// The sections: about one per 100 m, at most kMaxTrackSections, the last spanning node 0.
+/// The sections: about one per 100 m, at most kMaxBuiltSections, the last spanning node 0.
 std::vector<sTrackSection> TrackSections(const cTrackGeometry& geometry);
 
 std::vector<uint8_t> WriteMapFile(const cTrackGeometry& geometry);

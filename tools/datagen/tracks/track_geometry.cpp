@@ -510,19 +510,28 @@ int cTrackGeometry::NearestNode(float x, float z, float* lateral) const
     };
     const int cx = static_cast<int>(std::floor((x - mMinX) / mGridCell));
     const int cz = static_cast<int>(std::floor((z - mMinZ) / mGridCell));
-    // Rings of cells outwards; a found node may still be beaten by one in the next ring.
-    for (int ring = 0; ring < std::max(mGridWidth, mGridDepth) + std::abs(cx) + std::abs(cz) + 1; ++ring)
+    const auto visit = [&](int gx, int gz) {
+        if (gx >= 0 && gz >= 0 && gx < mGridWidth && gz < mGridDepth)
+            for (int i : mGrid[static_cast<size_t>(gz * mGridWidth + gx)])
+                consider(i);
+    };
+    // Rings of cells outwards from the first that reaches the grid; a node found may still be beaten
+    // by one in the next ring, whose cells lie at least a ring's width further out.
+    const int outside = std::max({0, -cx, cx - (mGridWidth - 1), -cz, cz - (mGridDepth - 1)});
+    for (int ring = outside; ring <= outside + std::max(mGridWidth, mGridDepth); ++ring)
     {
-        for (int gz = cz - ring; gz <= cz + ring; ++gz)
-            for (int gx = cx - ring; gx <= cx + ring; ++gx)
+        for (int gz = std::max(cz - ring, 0); gz <= std::min(cz + ring, mGridDepth - 1); ++gz)
+        {
+            if (gz == cz - ring || gz == cz + ring)
+                for (int gx = std::max(cx - ring, 0); gx <= std::min(cx + ring, mGridWidth - 1); ++gx)
+                    visit(gx, gz);
+            else
             {
-                if (std::max(std::abs(gx - cx), std::abs(gz - cz)) != ring)
-                    continue;
-                if (gx < 0 || gz < 0 || gx >= mGridWidth || gz >= mGridDepth)
-                    continue;
-                for (int i : mGrid[static_cast<size_t>(gz * mGridWidth + gx)])
-                    consider(i);
+                visit(cx - ring, gz);
+                if (ring > 0)
+                    visit(cx + ring, gz);
             }
+        }
         if (best >= 0 && std::sqrt(bestDistance) < static_cast<float>(ring) * mGridCell)
             break;
     }
@@ -638,7 +647,18 @@ bool cTrackGeometry::Validate(sTrackFault& fault) const
         for (int i = 0; i < Count(); ++i)
         {
             const sTrackNode& a = Node(i);
-            for (int j = i + 1; j < Count(); ++j)
+            // Only nodes in the cells round this one can be near enough to matter (cells of 32 m,
+            // clearances under 40 m).
+            const int cx = static_cast<int>((a.mPosition.x - mMinX) / mGridCell);
+            const int cz = static_cast<int>((a.mPosition.z - mMinZ) / mGridCell);
+            std::vector<int> near;
+            for (int gz = std::max(0, cz - 2); gz <= std::min(mGridDepth - 1, cz + 2); ++gz)
+                for (int gx = std::max(0, cx - 2); gx <= std::min(mGridWidth - 1, cx + 2); ++gx)
+                    for (int j : mGrid[static_cast<size_t>(gz * mGridWidth + gx)])
+                        if (j > i)
+                            near.push_back(j);
+            std::sort(near.begin(), near.end());
+            for (int j : near)
             {
                 const sTrackNode& b = Node(j);
                 float along = b.mDistance - a.mDistance;

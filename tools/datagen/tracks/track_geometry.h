@@ -22,7 +22,7 @@
 
 inline constexpr float kNodeSpacing = 4.5f;  ///< Metres between spline nodes, nominal
 inline constexpr float kMinRadius = 35.0f;   ///< Metres: tighter corners are refused
-inline constexpr int kMaxTrackSections = 44; ///< Of the section map
+inline constexpr int kMaxBuiltSections = 44; ///< Of the section map
 
 enum class eTrackKind
 {

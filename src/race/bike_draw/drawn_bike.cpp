@@ -1,0 +1,299 @@
+#include "race/bike_draw/drawn_bike.h"
+
+#include "data/game_tables.h"
+#include "data/player_game_data.h"
+
+#include "race/race_bike.h"
+#include "race/race_bike_list.h"
+#include "render/bucket/render_env.h"
+#include "render/model/model_file.h"
+#include "render/model/model_instance.h"
+#include "render/scene/scene_manager.h"
+#include "render/scene/scene_manager_directory.h"
+#include "render/scene/scene_object.h"
+#include "render/shader/material_combo_manager.h"
+#include "render/texture/texture_manager.h"
+#include "storage/files/handles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace
+{
+
+// How far the drawn suspension may move from rest, whatever the pose says.
+constexpr float kForkTravelOut = 0.04f;  ///< Metres along the steering axis, extended
+constexpr float kForkTravelIn = 0.12f;   ///< Compressed
+constexpr float kSwingArmTravel = 0.22f; ///< Radians either way
+constexpr float kFullLock = 0.45f;       ///< Radians at a standstill
+constexpr float kSteerHalfSpeed = 18.0f; ///< mph at which the shown lock halves
+
+Scene::cSceneManager* Manager(const char* name)
+{
+    Scene::cSceneManagerDirectory* directory = Scene::cSceneManagerDirectory::Get();
+    return directory != nullptr ? directory->Find(name) : nullptr;
+}
+
+Matrix43 RotationAbout(const Vector3& axis, float angle)
+{
+    Matrix43 m;
+    m.SetAxisAngle(axis, angle);
+    return m;
+}
+
+/// The point p transformed by the rotation of m alone.
+Vector3 Rotated(const Vector3& p, const Matrix33& m)
+{
+    Vector3 out;
+    Matrix33Transform(out, p, m);
+    return out;
+}
+
+bool ReadText(const std::string& path, std::string& text)
+{
+    Loader loader;
+    if (!loader.OpenQuiet(path.c_str()))
+        return false;
+    text.resize(loader.Remaining());
+    const bool ok = loader.Read(text.data(), static_cast<uint32_t>(text.size())) == text.size();
+    loader.Close();
+    return ok;
+}
+
+} // namespace
+
+const char* BikePartName(eBikePart part)
+{
+    switch (part)
+    {
+    case eBikePart::Body: return "body";
+    case eBikePart::Forks: return "forks";
+    case eBikePart::FrontWheel: return "front_wheel";
+    case eBikePart::SwingArm: return "swing_arm";
+    case eBikePart::RearWheel: return "rear_wheel";
+    case eBikePart::Count: break;
+    }
+    return "";
+}
+
+bool ParseBikeRig(const std::string& text, sBikeRig& rig)
+{
+    std::istringstream lines(text);
+    std::string line;
+    unsigned seen = 0;
+    while (std::getline(lines, line))
+    {
+        char key[16] = {};
+        float v[4] = {};
+        const int n = std::sscanf(line.c_str(), "%15s %f %f %f %f", key, &v[0], &v[1], &v[2], &v[3]);
+        if (n <= 0 || key[0] == '#')
+            continue;
+        const std::string k = key;
+        const Vector3 p(v[0], v[1], v[2]);
+        if (k == "head" && n == 4)
+            rig.mSteeringHead = p, seen |= 1;
+        else if (k == "axis" && n == 4 && Vector3Length(p) > 1e-4f)
+            Vector3Divide(rig.mSteeringAxis, p, Vector3Length(p)), seen |= 2;
+        else if (k == "pivot" && n == 4)
+            rig.mSwingArmPivot = p, seen |= 4;
+        else if (k == "front" && n == 5 && v[3] > 0.0f)
+            rig.mWheelCentre[0] = p, rig.mWheelRadius[0] = v[3], seen |= 8;
+        else if (k == "rear" && n == 5 && v[3] > 0.0f)
+            rig.mWheelCentre[1] = p, rig.mWheelRadius[1] = v[3], seen |= 16;
+        else
+            return false;
+    }
+    return seen == 31;
+}
+
+std::array<Matrix43, kBikePartCount> BikePartFrames(const sBikeRig& rig, const sBikePose& pose, float steer)
+{
+    const bool readBack = !(pose.mWheelCentre[0] == Vector3()) || !(pose.mWheelCentre[1] == Vector3());
+    const Vector3 front = readBack ? pose.mWheelCentre[0] : rig.mWheelCentre[0];
+    const Vector3 rear = readBack ? pose.mWheelCentre[1] : rig.mWheelCentre[1];
+    const Vector3& axis = rig.mSteeringAxis;
+    std::array<Matrix43, kBikePartCount> frames;
+
+    // The forks turn about the steering axis through the head; the front wheel slides along the axis
+    // by the suspension's travel and turns with them.
+    const Matrix43 steering = RotationAbout(axis, steer);
+    Matrix43& forks = frames[size_t(eBikePart::Forks)];
+    forks = steering;
+    forks.Translation() = rig.mSteeringHead;
+    const float travel = std::clamp(Vector3Dot(front - rig.mWheelCentre[0], axis), -kForkTravelOut, kForkTravelIn);
+    const Vector3 frontOffset = rig.mWheelCentre[0] - rig.mSteeringHead + axis * travel;
+    Matrix43& frontWheel = frames[size_t(eBikePart::FrontWheel)];
+    frontWheel.SetRotationX(pose.mWheelAngle[0]);
+    frontWheel.MultiplyRotation(steering);
+    frontWheel.Translation() = rig.mSteeringHead + Rotated(frontOffset, steering);
+
+    // The swing arm swings about its pivot (about x) to point at the rear wheel.
+    const Vector3 rest = rig.mWheelCentre[1] - rig.mSwingArmPivot;
+    const Vector3 now = rear - rig.mSwingArmPivot;
+    const float swing =
+        std::clamp(std::atan2(now.z, now.y) - std::atan2(rest.z, rest.y), -kSwingArmTravel, kSwingArmTravel);
+    Matrix43& arm = frames[size_t(eBikePart::SwingArm)];
+    arm.SetRotationX(swing);
+    arm.Translation() = rig.mSwingArmPivot;
+    Matrix43& rearWheel = frames[size_t(eBikePart::RearWheel)];
+    rearWheel.SetRotationX(pose.mWheelAngle[1]);
+    rearWheel.Translation() = rig.mSwingArmPivot + Rotated(rest, arm);
+    return frames;
+}
+
+float ShownSteer(int32_t steering, float speedMph)
+{
+    const float input = std::clamp(float(steering) / 128.0f, -1.0f, 1.0f);
+    return input * kFullLock / (1.0f + std::max(0.0f, speedMph) / kSteerHalfSpeed);
+}
+
+int32_t BikeDetailLevel(float distance, const sBikeDetailRanges& ranges)
+{
+    if (distance < ranges.mNear)
+        return 0;
+    return distance < ranges.mFar ? 1 : 2;
+}
+
+sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team)
+{
+    sBikeLook look;
+    const bool street = bikeModel.rfind("ex_", 0) == 0;
+    look.mShapeFolder = street ? "bike_ex_archive|ex" : "bike_kv_archive|kv";
+    if (!team.empty() && !bikeModel.empty())
+        look.mLivery = team + "_" + bikeModel;
+    return look;
+}
+
+sBikeLook BikeLookOf(const PlayerGameData& block)
+{
+    std::string team;
+    for (const auto& rider : GameTables().mRiders)
+        if (rider && std::strcmp(rider->mName.Text(), block.mFullName.Text()) == 0)
+            if (const TeamData* data = GetTeamData(rider->mTeam.mIndex))
+                team = data->mKey.Text();
+    return BikeLookFor(block.mMeshName.Text(), team);
+}
+
+cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error)
+{
+    const std::string base = look.mShapeFolder + "/bike";
+    std::string rigText;
+    if (!ReadText(base + ".rig", rigText) || !ParseBikeRig(rigText, mRig))
+    {
+        error = "cannot read the bike rig '" + base + ".rig'";
+        return;
+    }
+    mTextures = std::make_unique<Pigmo2::cTextureManager>(base, true);
+    Pigmo2::cTextureManager* textures = mTextures.get();
+    if (!look.mLivery.empty())
+    {
+        // The livery's paint stands in for the shape's; the rest comes from the shape.
+        mLiveryTextures = std::make_unique<Pigmo2::cLocalTextureManager>(look.mShapeFolder + "/livery_" + look.mLivery,
+                                                                         mTextures.get(), true);
+        if (mLiveryTextures->Count() > 0)
+            textures = mLiveryTextures.get();
+    }
+    mLiveryMaterials = std::make_unique<Pigmo2::cMaterialComboManager>(base, textures);
+
+    Scene::cSceneManager* main = Manager("main");
+    Scene::cSceneManager* shadows = Manager("shadowcaster");
+    Scene::cSceneManager* reflectionTrack = Manager("reflection_track");
+    Scene::cSceneManager* reflectionOther = Manager("reflection_other");
+    for (size_t i = 0; i < kBikePartCount; ++i)
+    {
+        const std::string name = look.mShapeFolder + "/" + BikePartName(eBikePart(i));
+        mParts[i] = std::make_unique<Model::cModelInstanceFile>(name, textures, mLiveryMaterials.get(), false, true);
+        Model::cModelInstanceFile* instance = mParts[i].get();
+        const Model::cModelFile* model = instance->ModelFile();
+        if (model == nullptr || model->RenderableCount() == 0)
+        {
+            error = "cannot read the bike model '" + name + "'";
+            return;
+        }
+        mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(main, instance));
+        if (model->CastsShadows())
+            mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstanceShadow>(shadows, instance));
+        if (model->IsReflectedInTrack())
+            mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(reflectionTrack, instance));
+        else if (model->IsReflectedOther())
+            mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(reflectionOther, instance));
+    }
+    for (const auto& object : mObjects)
+        if (Scene::cSceneManager* manager = object->Manager())
+            manager->Add(object.get());
+    mOk = true;
+}
+
+cDrawnBike::~cDrawnBike()
+{
+    // The scene objects point at the instances, which use the managers.
+    mObjects.clear();
+    for (auto& part : mParts)
+        part.reset();
+    mLiveryMaterials.reset();
+    mLiveryTextures.reset();
+    mTextures.reset();
+}
+
+void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camera, const sBikeDetailRanges& ranges)
+{
+    if (!mOk)
+        return;
+    const Matrix43 bike = pose.Matrix();
+    const std::array<Matrix43, kBikePartCount> frames = BikePartFrames(mRig, pose, steer);
+    mLevel = BikeDetailLevel(Vector3Length(pose.mPosition - camera), ranges);
+    for (size_t i = 0; i < kBikePartCount; ++i)
+    {
+        Matrix43 world;
+        Matrix43Multiply(world, i == size_t(eBikePart::Body) ? Matrix43::Identity : frames[i], bike);
+        mParts[i]->SetWorldMatrix(world);
+        if (Pigmo2::cLocalRenderEnv* env = mParts[i]->Env())
+            env->mLevelOfDetail = mLevel;
+    }
+    for (const auto& object : mObjects)
+        if (Scene::cSceneManager* manager = object->Manager())
+            manager->ObjectMoved(object.get());
+}
+
+bool cDrawnBike::VisibleInView(int32_t view) const
+{
+    const Pigmo2::cLocalRenderEnv* env = mParts[size_t(eBikePart::Body)] ? mParts[0]->Env() : nullptr;
+    if (env == nullptr || view < 0 || view >= int32_t(Pigmo2::sRenderEnvFrame::kViews))
+        return false;
+    return env->mFrames[1 - env->BufferIndex()].mVisible[size_t(view)] != 0;
+}
+
+bool cDrawnBikes::Create(const RaceBikeList& bikes, const std::vector<sBikeLook>& looks, std::string& error)
+{
+    mBikes.clear();
+    for (int i = 0; i < bikes.Count(); ++i)
+    {
+        const sBikeLook look = size_t(i) < looks.size() ? looks[size_t(i)] : BikeLookFor("", "");
+        auto bike = std::make_unique<cDrawnBike>(look, error);
+        if (!bike->Ok())
+            return false;
+        mBikes.push_back(std::move(bike));
+    }
+    return true;
+}
+
+bool cDrawnBikes::Create(const RaceBikeList& bikes, std::string& error)
+{
+    std::vector<sBikeLook> looks;
+    for (int i = 0; i < bikes.Count(); ++i)
+        looks.push_back(BikeLookOf(bikes.Bike(i).GameData()));
+    return Create(bikes, looks, error);
+}
+
+void cDrawnBikes::Update(const RaceBikeList& bikes, const Vector3& camera)
+{
+    const size_t count = std::min(mBikes.size(), size_t(bikes.Count()));
+    for (size_t i = 0; i < count; ++i)
+    {
+        const cRaceBike& bike = bikes.Bike(int(i));
+        mBikes[i]->Update(bike.mPose, ShownSteer(bike.mControls.mSteering, bike.mPose.mSpeedMph), camera);
+    }
+}

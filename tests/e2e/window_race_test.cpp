@@ -1,0 +1,103 @@
+// Rides a race in a real window with real key events, as a player on the keyboard would.
+#include "../pc/private_display.h"
+#include "race_program.h"
+
+#include <regex>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+// One local player alone on the grid, starting at once; four race steps a step so that a few
+// seconds of real time are a good stretch of race.
+const std::vector<std::string> kRide = {
+    "main/start_mode=game",
+    "game/mode=quick_race",
+    "game/track=ashford",
+    "game/numlaps=1",
+    "game/phase/scenery=off",
+    "game/phase/prerace_cutscene=off",
+    "game/phase/starting_grid=off",
+    "game/phase/spin_camera=off",
+    "game/phase/starting_lights=off",
+    "gamedata/bike/0/type=human",
+    "gamedata/bike/0/player_number=0",
+    "game/fast=on",
+};
+
+struct sRide
+{
+    sResult mResult;
+    std::string mReport;
+};
+
+int Field(const std::string& report, const char* name)
+{
+    std::smatch match;
+    const std::regex field(std::string("\"") + name + "\": (-?\\d+)");
+    return std::regex_search(report, match, field) ? std::stoi(match[1]) : -1;
+}
+
+class WindowRaceTest : public cRaceProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        cRaceProgramTest::SetUp();
+        ASSERT_TRUE(mDisplay.IsRunning());
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
+
+    // A ride of the given race frames with the keys held from the moment the window shows.
+    sRide Ride(const std::string& keys, int frames, std::vector<std::string> args = {})
+    {
+        const fs::path report = mRoot / ("ride" + std::to_string(mRuns) + ".json");
+        args.insert(args.end(), {"--unattended", "--quit-at=" + std::to_string(frames), "--report=" + report.string()});
+        args.insert(args.end(), kRide.begin(), kRide.end());
+        const sRunning running = Start(args);
+        std::string window;
+        for (int i = 0; i < 300 && window.empty(); ++i)
+        {
+            window = ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(running.mPid) + " 2>/dev/null");
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        window = window.substr(0, window.find('\n'));
+        if (!window.empty() && !keys.empty())
+            RunShell("xdotool keydown --window " + window + " " + keys);
+        sRide ride;
+        ride.mResult = Finish(running, 120);
+        if (!keys.empty())
+            RunShell("xdotool keyup " + keys);
+        ride.mReport = ReadFile(report);
+        return ride;
+    }
+
+    cPrivateDisplay mDisplay;
+};
+
+TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
+{
+    const fs::path shot = mRoot / "frame300.png";
+    const sRide idle = Ride("", 600, {"--shot=300:" + shot.string()});
+    if (const std::string missing = MissingRaceFile(idle.mResult); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(idle.mResult.mExit, 0) << idle.mResult.mStderr;
+    // Without a key the bike stands on the grid.
+    EXPECT_EQ(Field(idle.mReport, "off_track_frames"), 0) << idle.mReport;
+    EXPECT_EQ(Field(idle.mReport, "crashes"), 0) << idle.mReport;
+    // The picture of race frame 300 was written.
+    EXPECT_EQ(ReadFile(shot).substr(0, 4), "\x89PNG") << idle.mResult.mStderr;
+
+    // Full throttle with the bars turned: the bike pulls away, runs off the track, falls and is put back.
+    for (const char* keys : {"Up Left", "Up Right"})
+    {
+        const sRide ride = Ride(keys, 2400);
+        ASSERT_EQ(ride.mResult.mExit, 0) << keys << ": " << ride.mResult.mStderr;
+        EXPECT_GT(Field(ride.mReport, "off_track_frames"), 0) << keys << ": " << ride.mReport;
+        EXPECT_GT(Field(ride.mReport, "crashes"), 0) << keys << ": " << ride.mReport;
+        EXPECT_GT(Field(ride.mReport, "repositions"), 0) << keys << ": " << ride.mReport;
+    }
+}
+
+} // namespace

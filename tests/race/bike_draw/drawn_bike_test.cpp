@@ -1,0 +1,269 @@
+// The drawn bike: where its parts go for a pose (steering about the rake, suspension, spinning wheels),
+// its rig file, its levels of detail, and its scene objects, which come and go with it.
+#include "race/bike_draw/drawn_bike.h"
+
+#include "../../render/model/model_test_support.h"
+#include "../../scratch_folder.h"
+#include "data/game_tables.h"
+#include "data/player_game_data.h"
+#include "platform/gfx/null/null_device.h"
+#include "race/race_bike.h"
+#include "render/bucket/render_env.h"
+#include "render/model/model_instance.h"
+#include "render/scene/scene_manager.h"
+#include "render/scene/scene_manager_directory.h"
+#include "storage/files/folder/folder_factory.h"
+#include "storage/files/handles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+
+namespace
+{
+
+constexpr const char* kRig = "head 0 0.9 0.45\n"
+                             "axis 0 0.9135 -0.4067\n"
+                             "pivot 0 0.45 -0.14\n"
+                             "front 0 0.3 0.7 0.3\n"
+                             "rear 0 0.31 -0.7 0.31\n";
+
+sBikeRig Rig()
+{
+    sBikeRig rig;
+    EXPECT_TRUE(ParseBikeRig(kRig, rig));
+    return rig;
+}
+
+Vector3 Centre(const Matrix43& frame)
+{
+    return frame.Translation();
+}
+
+float Distance(const Vector3& a, const Vector3& b)
+{
+    return Vector3Length(a - b);
+}
+
+TEST(BikeRig, ARigNeedsEveryLineWithNumbers)
+{
+    const sBikeRig rig = Rig();
+    EXPECT_NEAR(Vector3Length(rig.mSteeringAxis), 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(rig.mWheelRadius[1], 0.31f);
+    EXPECT_EQ(rig.mSwingArmPivot, Vector3(0.0f, 0.45f, -0.14f));
+    sBikeRig bad;
+    const std::string text = kRig;
+    EXPECT_FALSE(ParseBikeRig(text.substr(0, text.find("rear")), bad)) << "no rear wheel";
+    EXPECT_FALSE(ParseBikeRig(text + "wing 1 2 3\n", bad)) << "an unknown line";
+    EXPECT_FALSE(ParseBikeRig("head 0 0.9\n" + text.substr(text.find("axis")), bad)) << "a short line";
+    EXPECT_FALSE(
+        ParseBikeRig(text.substr(0, text.find("front")) + "front 0 0.3 0.7 0\n" + "rear 0 0.31 -0.7 0.31\n", bad))
+        << "a wheel without a radius";
+}
+
+TEST(BikeParts, AtRestThePartsSitWhereTheRigPutsThem)
+{
+    const sBikeRig rig = Rig();
+    const auto frames = BikePartFrames(rig, sBikePose{}, 0.0f);
+    EXPECT_EQ(frames[size_t(eBikePart::Body)], Matrix43::Identity);
+    EXPECT_LT(Distance(Centre(frames[size_t(eBikePart::Forks)]), rig.mSteeringHead), 1e-5f);
+    EXPECT_LT(Distance(Centre(frames[size_t(eBikePart::FrontWheel)]), rig.mWheelCentre[0]), 1e-5f);
+    EXPECT_LT(Distance(Centre(frames[size_t(eBikePart::SwingArm)]), rig.mSwingArmPivot), 1e-5f);
+    EXPECT_LT(Distance(Centre(frames[size_t(eBikePart::RearWheel)]), rig.mWheelCentre[1]), 1e-5f);
+}
+
+TEST(BikeParts, SteeringTurnsTheForksAndFrontWheelAboutTheRakedAxis)
+{
+    const sBikeRig rig = Rig();
+    const auto frames = BikePartFrames(rig, sBikePose{}, 0.3f);
+    const Matrix43& wheel = frames[size_t(eBikePart::FrontWheel)];
+    // The wheel keeps its distance from the axis and its place along it.
+    const Vector3 rest = rig.mWheelCentre[0] - rig.mSteeringHead, now = Centre(wheel) - rig.mSteeringHead;
+    EXPECT_NEAR(Vector3Dot(now, rig.mSteeringAxis), Vector3Dot(rest, rig.mSteeringAxis), 1e-5f);
+    EXPECT_NEAR(Vector3Length(now), Vector3Length(rest), 1e-5f);
+    // Turned to the right: the wheel's forward points to +x, and so does the forks'.
+    EXPECT_GT(wheel.Row(2).x, 0.2f);
+    EXPECT_GT(frames[size_t(eBikePart::Forks)].Row(2).x, 0.2f);
+    EXPECT_LT(BikePartFrames(rig, sBikePose{}, -0.3f)[size_t(eBikePart::FrontWheel)].Row(2).x, -0.2f);
+}
+
+TEST(BikeParts, TheSuspensionAndWheelAnglesMoveTheirParts)
+{
+    const sBikeRig rig = Rig();
+    sBikePose pose;
+    // The front pushed up its axis by 5 cm, the rear up by 6 cm, and both wheels turned.
+    pose.mWheelCentre[0] = rig.mWheelCentre[0] + rig.mSteeringAxis * 0.05f;
+    pose.mWheelCentre[1] = rig.mWheelCentre[1] + Vector3(0, 0.06f, 0);
+    pose.mWheelAngle[0] = 1.0f;
+    pose.mWheelAngle[1] = -0.5f;
+    const auto frames = BikePartFrames(rig, pose, 0.0f);
+    EXPECT_LT(Distance(Centre(frames[size_t(eBikePart::FrontWheel)]), pose.mWheelCentre[0]), 1e-4f);
+    // The rear wheel stays on the swing arm's circle, on the line from the pivot to where the pose has it.
+    const Vector3 rear = Centre(frames[size_t(eBikePart::RearWheel)]);
+    EXPECT_NEAR(Distance(rear, rig.mSwingArmPivot), Distance(rig.mWheelCentre[1], rig.mSwingArmPivot), 1e-4f);
+    Vector3 across;
+    Vector3Cross(across, rear - rig.mSwingArmPivot, pose.mWheelCentre[1] - rig.mSwingArmPivot);
+    EXPECT_LT(Vector3Length(across), 1e-4f);
+    EXPECT_LT(frames[size_t(eBikePart::SwingArm)].Row(2).y, -0.05f) << "swung up at the back, its front dips";
+    // Spun about the axle (x).
+    EXPECT_NEAR(frames[size_t(eBikePart::FrontWheel)].Row(1).y, std::cos(1.0f), 1e-4f);
+    EXPECT_NEAR(frames[size_t(eBikePart::RearWheel)].Row(1).y, std::cos(0.5f), 1e-4f);
+    EXPECT_FLOAT_EQ(frames[size_t(eBikePart::RearWheel)].Row(0).x, 1.0f);
+
+    // A wheel centre far from any travel the forks have stops at the end of their travel.
+    pose.mWheelCentre[0] = rig.mWheelCentre[0] + rig.mSteeringAxis * 0.5f;
+    const Vector3 bottomed = Centre(BikePartFrames(rig, pose, 0.0f)[size_t(eBikePart::FrontWheel)]);
+    EXPECT_LT(Distance(bottomed, rig.mWheelCentre[0]), 0.13f);
+}
+
+TEST(BikeParts, DetailFallsWithDistanceAndTheShownLockWithSpeed)
+{
+    const sBikeDetailRanges ranges;
+    const struct
+    {
+        float mDistance;
+        int32_t mLevel;
+    } cases[] = {{0.0f, 0},   {ranges.mNear - 0.1f, 0}, {ranges.mNear, 1}, {ranges.mFar - 0.1f, 1}, {ranges.mFar, 2},
+                 {5000.0f, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(BikeDetailLevel(c.mDistance, ranges), c.mLevel) << c.mDistance;
+    EXPECT_GT(ShownSteer(127, 0.0f), 0.4f);
+    EXPECT_LT(ShownSteer(-128, 0.0f), -0.4f);
+    EXPECT_EQ(ShownSteer(0, 50.0f), 0.0f);
+    EXPECT_LT(ShownSteer(127, 120.0f), ShownSteer(127, 20.0f) / 2.0f);
+}
+
+TEST(BikeLooks, EachClassHasItsArchiveAndEachTeamItsLivery)
+{
+    const sBikeLook kv = BikeLookFor("kv_b2", "zephyr");
+    EXPECT_EQ(kv.mShapeFolder, "bike_kv_archive|kv");
+    EXPECT_EQ(kv.mLivery, "zephyr_kv_b2");
+    const sBikeLook ex = BikeLookFor("ex_a1", "");
+    EXPECT_EQ(ex.mShapeFolder, "bike_ex_archive|ex");
+    EXPECT_EQ(ex.mLivery, "");
+}
+
+TEST(BikeLooks, ACompetitorWearsTheLiveryOfItsRidersTeam)
+{
+    VesClearFactories();
+    WinFileFactory scripts("data", 4096);
+    scripts.SetFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
+    VesRegisterFactory(&scripts);
+    Scripting::SetScriptLookupHook([](const char* name) {
+        const std::string path = std::string("data|") + name + ".lua";
+        return std::make_unique<Scripting::LuaScript>(path.c_str());
+    });
+    ASSERT_TRUE(LoadTeams() && LoadRiders());
+    PlayerGameData& block = CompetitorBlock(3);
+    FindSurname(block, "Tor Halden", false);
+    block.mMeshName.SetText("kv_a1");
+    const sBikeLook look = BikeLookOf(block);
+    EXPECT_EQ(look.mShapeFolder, "bike_kv_archive|kv");
+    EXPECT_EQ(look.mLivery, "amberline_kv_a1");
+    FindSurname(block, "Nobody Known", false);
+    block.mMeshName.SetText("ex_b3");
+    EXPECT_EQ(BikeLookOf(block).mLivery, "");
+    EXPECT_EQ(BikeLookOf(block).mShapeFolder, "bike_ex_archive|ex");
+    FindSurname(block, "", false);
+    block.mMeshName.SetText("none");
+    ClearGameTables();
+    Scripting::SetScriptLookupHook(nullptr);
+    VesClearFactories();
+}
+
+/// Five small part models and a rig in a scratch "bikes" mount, and the four scene managers.
+class DrawnBike : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mRoot = MakeScratchFolder("drawn_bike");
+        std::filesystem::remove_all(mRoot);
+        std::filesystem::create_directories(mRoot / "kv");
+        VesClearFactories();
+        mBikes.SetFolder(mRoot.string() + "/");
+        VesRegisterFactory(&mBikes);
+        for (const char* name : {"main", "reflection_track", "reflection_other"})
+            mDirectory.Register(std::make_unique<Scene::cSceneManagerBasic>(name));
+        mDirectory.Register(std::make_unique<Scene::cSceneManagerShadowCaster>("shadowcaster"));
+        for (size_t p = 0; p < kBikePartCount; ++p)
+            Write(std::string(BikePartName(eBikePart(p))) + ".caff", Model::WriteModelFile(ModelTest::SmallModel()));
+        Write("bike.rig", std::vector<uint8_t>(kRig, kRig + std::strlen(kRig)));
+    }
+    void TearDown() override
+    {
+        VesClearFactories();
+        std::filesystem::remove_all(mRoot);
+    }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(mRoot / "kv" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    int32_t Objects(const char* list) const
+    {
+        return static_cast<Scene::cSceneManagerBasic*>(mDirectory.Find(list))->Objects().Count();
+    }
+
+    ModelTest::cModelWorld mWorld{Gfx::CreateNullDevice(Gfx::sDeviceSettings())};
+    Scene::cSceneManagerDirectory mDirectory;
+    std::filesystem::path mRoot;
+    WinFileFactory mBikes{"bikes", 4096};
+};
+
+TEST_F(DrawnBike, ItsPartsJoinTheManagersFollowThePoseAndLeaveWithIt)
+{
+    {
+        std::string error;
+        cDrawnBike bike({"bikes|kv", ""}, error);
+        ASSERT_TRUE(bike.Ok()) << error;
+        // Each part's model casts shadows and is seen in the track's reflection.
+        EXPECT_EQ(Objects("main"), int32_t(kBikePartCount));
+        EXPECT_EQ(Objects("shadowcaster"), int32_t(kBikePartCount));
+        EXPECT_EQ(Objects("reflection_track"), int32_t(kBikePartCount));
+        EXPECT_EQ(Objects("reflection_other"), 0);
+
+        sBikePose pose;
+        pose.mPosition = Vector3(10, 2, 30);
+        pose.mForward = Vector3(1, 0, 0);
+        bike.Update(pose, 0.0f, Vector3(10, 2, 100));
+        EXPECT_EQ(bike.Part(eBikePart::Body).WorldMatrix(), pose.Matrix());
+        // The rear wheel sits at its rig place, turned with the bike (forward along +x).
+        const Vector3 rear = bike.Part(eBikePart::RearWheel).WorldMatrix().Translation();
+        EXPECT_LT(Distance(rear, Vector3(10 - 0.7f, 2.31f, 30)), 1e-4f);
+        EXPECT_EQ(bike.Level(), 2);
+        for (size_t p = 0; p < kBikePartCount; ++p)
+            EXPECT_EQ(bike.Part(eBikePart(p)).Env()->mLevelOfDetail, 2);
+        bike.Update(pose, 0.0f, Vector3(12, 2, 30));
+        EXPECT_EQ(bike.Part(eBikePart::Forks).Env()->mLevelOfDetail, 0);
+
+        // What the culling saw is read from the draw half.
+        Pigmo2::cLocalRenderEnv& env = *bike.Part(eBikePart::Body).Env();
+        env.mFrames[env.BufferIndex() ^ 1].mVisible[1] = 1;
+        EXPECT_TRUE(bike.VisibleInView(1));
+        EXPECT_FALSE(bike.VisibleInView(0));
+        EXPECT_FALSE(bike.VisibleInView(7));
+    }
+    for (const char* list : {"main", "shadowcaster", "reflection_track", "reflection_other"})
+        EXPECT_EQ(Objects(list), 0) << list;
+}
+
+TEST_F(DrawnBike, AMissingPartOrRigIsNamed)
+{
+    std::filesystem::remove(mRoot / "kv" / "swing_arm.caff");
+    std::string error;
+    {
+        cDrawnBike bike({"bikes|kv", ""}, error);
+        EXPECT_FALSE(bike.Ok());
+        EXPECT_NE(error.find("bikes|kv/swing_arm"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Objects("main"), 0);
+    std::filesystem::remove(mRoot / "kv" / "bike.rig");
+    cDrawnBike again({"bikes|kv", ""}, error);
+    EXPECT_FALSE(again.Ok());
+    EXPECT_NE(error.find("bikes|kv/bike.rig"), std::string::npos) << error;
+}
+
+} // namespace

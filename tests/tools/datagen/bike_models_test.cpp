@@ -1,0 +1,331 @@
+// The bikes: descriptions that cannot make a bike are refused with their line and reason; the built
+// files of both classes read back through the game's mounts and readers with their five parts at three
+// levels of detail, the rig, textures and liveries; and a drawn bike on the OpenGL device (Mesa's
+// software renderer) through the catalogue's materials shows a motorbike.
+
+#include "datagen_run.h"
+
+#include "../../render/model/model_test_support.h"
+#include "../../render/render_test_support.h"
+#include "../../render/shader/catalogue/catalogue_files.h"
+#include "../../render/shader/gl_test_device.h"
+
+#include "bikes/bike_models.h"
+#include "bikes/bike_rules.h"
+#include "race/bike_draw/drawn_bike.h"
+#include "race/race_bike.h"
+#include "render/bucket/view.h"
+#include "render/geometry/draw_primitive.h"
+#include "render/lighting/environment_lighting.h"
+#include "render/model/model_file.h"
+#include "render/model/model_instance.h"
+#include "render/scene/scene_manager.h"
+#include "render/scene/scene_manager_directory.h"
+#include "render/texture/texture_manager.h"
+#include "storage/files/handles.h"
+#include "storage/files/mounting/mount_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string Asset(const std::string& path)
+{
+    std::ifstream in(ProjectAssets() / path);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+/// The shipped description with one line replaced (or, with an empty from, one line added).
+std::string Edited(const std::string& text, const std::string& from, const std::string& to)
+{
+    if (from.empty())
+        return text + to + "\n";
+    std::string out = text;
+    const size_t at = out.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? out : out.replace(at, from.size(), to);
+}
+
+TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
+{
+    for (const char* name : {"kv", "ex"})
+    {
+        SCOPED_TRACE(name);
+        Bikes::sBikeShape shape;
+        int line = 0;
+        std::string reason;
+        ASSERT_TRUE(Bikes::ParseBikeShape(Asset(std::string("bikes/") + name + ".bike"), shape, line, reason))
+            << line << ": " << reason;
+        const Bikes::sBikeArt art = Bikes::BuildBikeArt(shape);
+        for (int level = 0; level < 3; ++level)
+        {
+            EXPECT_LE(art.mTriangles[size_t(level)], size_t(Bikes::kTriangleTargets[size_t(level)] * 6 / 5)) << level;
+            EXPECT_GE(art.mTriangles[size_t(level)], size_t(Bikes::kTriangleTargets[size_t(level)] / 2)) << level;
+        }
+        // The forks reach the front axle along the rake, and the rig says so.
+        sBikeRig rig;
+        ASSERT_TRUE(ParseBikeRig(art.mRig, rig)) << art.mRig;
+        const Vector3 down = rig.mWheelCentre[0] - rig.mSteeringHead;
+        const float along = Vector3Dot(down, rig.mSteeringAxis);
+        EXPECT_LT(Vector3Length(down - rig.mSteeringAxis * along), 1e-3f);
+        EXPECT_NEAR(rig.mWheelCentre[0].z - rig.mWheelCentre[1].z, shape.mWheelbase, 1e-3f);
+        EXPECT_NEAR(rig.mWheelRadius[1], shape.mWheelRadius[1], 1e-3f);
+    }
+}
+
+TEST(BikeShapes, ABadDescriptionIsRefusedWithItsLineAndReason)
+{
+    const std::string kv = Asset("bikes/kv.bike");
+    struct sCase
+    {
+        const char* mFrom;
+        const char* mTo;
+        int mLine; ///< 1: the edited line, 0: the whole description, -1: the added line
+        const char* mReason;
+    } cases[] = {
+        {"", "spoiler 1 2 3", -1, "unknown key"},
+        {"wheelbase 1.42", "wheelbase long", 1, "needs 1 numbers"},
+        {"fairing 0.92 0.68 0.94 0.13", "fairing 1.20 0.68 0.94 0.13", 1, "from the front back"},
+        {"tank 0.22 0.82 1.10 0.19", "tank 0.22 1.20 1.10 0.19", 1, "top above its bottom"},
+        {"rake 24", "# no rake", 0, "missing"},
+        {"head_height 0.90", "head_height 0.20", 0, "cannot make a bike"},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.mTo);
+        Bikes::sBikeShape shape;
+        int line = 0;
+        std::string reason;
+        const std::string text = Edited(kv, c.mFrom, c.mTo);
+        EXPECT_FALSE(Bikes::ParseBikeShape(text, shape, line, reason));
+        EXPECT_NE(reason.find(c.mReason), std::string::npos) << reason;
+        const std::string before = text.substr(0, text.find(c.mLine < 0 ? c.mTo : c.mFrom[0] ? c.mTo : c.mFrom));
+        const int edited = 1 + int(std::count(before.begin(), before.end(), '\n'));
+        EXPECT_EQ(line, c.mLine == 0 ? 0 : edited);
+    }
+}
+
+TEST(BikeShapes, ABadDescriptionStopsTheBuildNamingItsFile)
+{
+    cDatagenWorkspace work;
+    work.EditAsset("bikes/ex.bike", "rake 25", "rake steep");
+    const sDatagenRun run = work.Run();
+    EXPECT_NE(run.mExitCode, 0);
+    EXPECT_NE(run.mErrors.find("assets/bikes/ex.bike:5: 'rake' needs 1 numbers"), std::string::npos) << run.mErrors;
+}
+
+TEST(BikeShapes, TheRidersGiveEachLiveryItsNumberOnce)
+{
+    const std::string riders = R"(riders = {
+        rider_01 = { name = "A", team = "zephyr", number = 7, bike_mesh = "kv_b2" },
+        rider_02 = { name = "B", team = "zephyr", number = 9, bike_mesh = "kv_b2" },
+        rider_03 = { name = "C", team = "halvard", number = 31, bike_mesh = "ex_a1" },
+    })";
+    const std::vector<sBikeLivery> kv = RiderLiveries(riders, "kv");
+    ASSERT_EQ(kv.size(), 1u);
+    EXPECT_EQ(kv[0].mKey, "zephyr_kv_b2");
+    EXPECT_EQ(kv[0].mNumber, 7);
+    const std::vector<sBikeLivery> ex = RiderLiveries(riders, "ex");
+    ASSERT_EQ(ex.size(), 1u);
+    EXPECT_EQ(ex[0].mKey, "halvard_ex_a1");
+    EXPECT_EQ(ex[0].mNumber, 31);
+}
+
+/// The data folder made by the real builder, mounted as the game mounts it.
+class BikeReadback : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        gWork = new cDatagenWorkspace;
+        gRun = new sDatagenRun(gWork->Run());
+        ASSERT_EQ(gRun->mExitCode, 0) << gRun->mErrors;
+        fs::rename(gWork->Out(), gWork->Out().parent_path() / "pcdata");
+        sMountSettings settings;
+        settings.mFolders.mCommandLine = "'" + (gWork->Out().parent_path() / "korvan").string() + "'";
+        settings.mFolders.mHome = (gWork->Out().parent_path() / "home").string();
+        ASSERT_TRUE(MountFileSystems(settings));
+    }
+    static void TearDownTestSuite()
+    {
+        delete gWork;
+        delete gRun;
+        gWork = nullptr;
+        gRun = nullptr;
+    }
+    static cDatagenWorkspace* gWork;
+    static sDatagenRun* gRun;
+};
+
+cDatagenWorkspace* BikeReadback::gWork = nullptr;
+sDatagenRun* BikeReadback::gRun = nullptr;
+
+TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
+{
+    ModelTest::cModelWorld world(RenderTest::MakeDevice(false, 16, 16));
+    for (const char* folder : {"bike_kv_archive|kv", "bike_ex_archive|ex"})
+    {
+        SCOPED_TRACE(folder);
+        Pigmo2::cTextureManager textures(std::string(folder) + "/bike", true);
+        ASSERT_EQ(textures.Count(), 5u);
+        for (const char* name : {"paint", "parts", "tyre", "disc", "clocks"})
+        {
+            const Pigmo2::cTexture* texture = textures.FindByName(name);
+            ASSERT_NE(texture, nullptr) << name;
+        }
+        for (size_t p = 0; p < kBikePartCount; ++p)
+        {
+            const std::string name = std::string(folder) + "/" + BikePartName(eBikePart(p));
+            SCOPED_TRACE(name);
+            Model::cModelFile model(name, &textures, nullptr, false, false);
+            ASSERT_GT(model.RenderableCount(), 0u);
+            EXPECT_TRUE(model.CastsShadows());
+            EXPECT_TRUE(model.IsReflectedOther());
+            std::set<int32_t> levels;
+            for (size_t e = 0; e < model.EntryCount(); ++e)
+                if (!model.Entry(e).mItems.empty())
+                    levels.insert(model.Entry(e).mLevel);
+            EXPECT_EQ(levels, (std::set<int32_t>{0, 1, 2}));
+        }
+        Loader rig;
+        ASSERT_TRUE(rig.OpenQuiet((std::string(folder) + "/bike.rig").c_str()));
+    }
+    // A livery holds its paint alone; the rest falls back to the shape's.
+    Pigmo2::cTextureManager shape("bike_kv_archive|kv/bike", true);
+    Pigmo2::cLocalTextureManager livery("bike_kv_archive|kv/livery_zephyr_kv_b2", &shape, true);
+    EXPECT_EQ(livery.Count(), 1u);
+    EXPECT_NE(livery.FindByName("paint"), shape.FindByName("paint"));
+    EXPECT_EQ(livery.FindByName("tyre"), shape.FindByName("tyre"));
+}
+
+/// A lit picture of a drawn bike from the side and three-quarters front, with the colours it shows.
+class BikePicture : public BikeReadback
+{
+};
+
+struct sShot
+{
+    const char* mFile;
+    Vector3 mCamera;
+    float mLean;
+};
+
+TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
+{
+    constexpr uint32_t kWidth = 480, kHeight = 360;
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(kWidth, kHeight, device);
+    if (!device)
+        GTEST_SKIP() << "no OpenGL device";
+    ModelTest::cModelWorld world(std::move(device));
+    Pigmo2::cDrawPrimitive draw;
+    auto files = CatalogueTest::CatalogueFiles();
+    world.mGlobals.reset();
+    world.mGlobals = std::make_unique<cGlobalShaderRegisters>(files.at("default.global_regs"));
+    ASSERT_NE(
+        world.mShaders->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"), "Models"),
+        0u);
+    ASSERT_NE(
+        world.mShaders->LoadShaderBytes(files.at("shaders/Bikes.fxc"), files.at("shaders/Bikes.shaders"), "Bikes"), 0u);
+    cEnvironmentLighting lighting;
+    lighting.BeginTrackLoad();
+    lighting.EndTrackLoad();
+    Scene::cSceneManagerDirectory directory;
+    directory.Register(std::make_unique<Scene::cSceneManagerBasic>("main"));
+    Scene::cSceneManagerBasic& main = *static_cast<Scene::cSceneManagerBasic*>(directory.Find("main"));
+
+    std::string error;
+    auto kv = std::make_unique<cDrawnBike>(BikeLookFor("kv_b2", "zephyr"), error);
+    ASSERT_TRUE(kv->Ok()) << error;
+    EXPECT_EQ(kv->ObjectCount(), 3 * kBikePartCount) << "in main, shadowcaster and reflection_other";
+    auto ex = std::make_unique<cDrawnBike>(BikeLookFor("ex_a1", "halvard"), error);
+    ASSERT_TRUE(ex->Ok()) << error;
+
+    /// Draws the bike alone (the other stands far behind the camera) and counts what it shows.
+    struct sCount
+    {
+        size_t mCovered = 0, mDark = 0, mBlue = 0;
+    };
+    const auto shoot = [&](cDrawnBike& bike, cDrawnBike& other, const sShot& shot) {
+        sBikePose pose;
+        const float lean = shot.mLean * 3.14159265f / 180.0f;
+        pose.mUp = Vector3(-std::sin(lean), std::cos(lean), 0.0f);
+        pose.mWheelAngle[0] = 0.4f;
+        pose.mWheelAngle[1] = 1.1f;
+        sBikePose away;
+        away.mPosition = shot.mCamera * 40.0f;
+        Pigmo2::cView view;
+        view.mCamera.mViewIndex = 0;
+        view.mCamera.mPosition = shot.mCamera;
+        view.mCamera.mNear = 0.3f;
+        const Vector3 target(0.0f, 0.55f, 0.0f);
+        view.mCamera.mOrientation.SetLookAt(target - shot.mCamera, Vector3(0, 1, 0));
+        view.mCamera.mDirty = true;
+        view.Update();
+        bike.Update(pose, ShownSteer(shot.mLean > 0 ? 60 : 0, 10.0f), shot.mCamera);
+        other.Update(away, 0.0f, shot.mCamera);
+        EXPECT_EQ(bike.Level(), 0) << "close up";
+        for (cDrawnBike* b : {&bike, &other})
+            for (size_t p = 0; p < kBikePartCount; ++p)
+            {
+                b->Part(eBikePart(p)).SetTransform(0.0f);
+                b->Part(eBikePart(p)).FlipBuffers();
+            }
+        main.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
+        main.Flip();
+
+        Gfx::IDevice& gfx = *world.mDevice;
+        gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF8090A0, 1.0f, 0);
+        PushView(&view);
+        main.AddVisible(0, view, 0, nullptr);
+        world.mSetup->Manager().RenderPass(kPassMain);
+        PopView();
+        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        RenderTest::SavePicture(pixels, shot.mFile);
+        sCount count;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x)
+            {
+                const uint32_t c = pixels.At(x, y) & 0xFFFFFF;
+                const int r = int(c >> 16), g = int((c >> 8) & 255), b = int(c & 255);
+                if (c == 0x8090A0)
+                    continue;
+                ++count.mCovered;
+                count.mDark += (r + g + b) < 120;
+                count.mBlue += b > r + 40 && b > 120;
+            }
+        // The bike covers a good part of the picture, with its dark tyres.
+        EXPECT_GT(count.mCovered, size_t(kWidth * kHeight / 25));
+        EXPECT_LT(count.mCovered, size_t(kWidth * kHeight * 2 / 3));
+        EXPECT_GT(count.mDark, count.mCovered / 20);
+        return count;
+    };
+    const sShot shots[] = {{"bike_side.png", {3.2f, 0.7f, 0.0f}, 0.0f},
+                           {"bike_front_quarter.png", {2.2f, 1.1f, 2.4f}, 0.0f},
+                           {"bike_leaning.png", {0.4f, 0.8f, 3.4f}, 35.0f},
+                           {"bike_chase.png", {0.3f, 1.5f, -3.6f}, 20.0f}};
+    for (const sShot& shot : shots)
+    {
+        SCOPED_TRACE(shot.mFile);
+        const sCount count = shoot(*kv, *ex, shot);
+        EXPECT_GT(count.mBlue, count.mCovered / 20) << "the team's sky blue";
+    }
+    // The street bike in silver and navy.
+    const sCount street = shoot(*ex, *kv, {"bike_street_side.png", {-3.2f, 0.8f, 0.4f}, 0.0f});
+    EXPECT_LT(street.mBlue, street.mCovered / 20);
+    cDrawnBike& bike = *kv;
+    // Far away, the bike drops to its lightest level.
+    bike.Update(sBikePose{}, 0.0f, Vector3(0, 0, 200));
+    EXPECT_EQ(bike.Level(), 2);
+}
+
+} // namespace

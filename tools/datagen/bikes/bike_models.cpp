@@ -1,0 +1,849 @@
+#include "bikes/bike_models.h"
+
+#include "render_files/mesh_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace Bikes
+{
+namespace
+{
+using RenderFiles::cModelBuilder;
+using RenderFiles::sMaterialDesc;
+using RenderFiles::sMeshGroup;
+using RenderFiles::sMeshVertex;
+using RenderFiles::sRgbaImage;
+
+constexpr float kPi = 3.14159265358979f;
+
+Vector3 Cross(const Vector3& a, const Vector3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+Vector3 Unit(const Vector3& v)
+{
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return l > 1e-8f ? v * (1.0f / l) : Vector3(0, 1, 0);
+}
+float Dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+/// Adds a triangle facing the way its vertices' normals point: clockwise seen from the front, the
+/// renderer's front faces.
+void Face(sMeshGroup& g, uint32_t a, uint32_t b, uint32_t c)
+{
+    const Vector3& pa = g.mVertices[a].mPosition;
+    const Vector3 n = Cross(g.mVertices[b].mPosition - pa, g.mVertices[c].mPosition - pa);
+    const Vector3 want = g.mVertices[a].mNormal + g.mVertices[b].mNormal + g.mVertices[c].mNormal;
+    if (Dot(n, want) > 0.0f)
+        g.Triangle(a, c, b);
+    else
+        g.Triangle(a, b, c);
+}
+void FaceQuad(sMeshGroup& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    Face(g, a, b, c);
+    Face(g, a, c, d);
+}
+
+uint32_t Vert(sMeshGroup& g, const Vector3& p, const Vector3& n, float u, float v)
+{
+    sMeshVertex vertex;
+    vertex.mPosition = p;
+    vertex.mNormal = Unit(n);
+    vertex.mU = u;
+    vertex.mV = v;
+    return g.Add(vertex);
+}
+
+/// Two unit vectors across a unit axis.
+void Across(const Vector3& axis, Vector3& s, Vector3& t)
+{
+    const Vector3 helper = std::fabs(axis.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0);
+    s = Unit(Cross(axis, helper));
+    t = Cross(axis, s);
+}
+
+/// A tube from a to b, radius ra to rb, with end caps.
+void Tube(sMeshGroup& g, const Vector3& a, const Vector3& b, float ra, float rb, int sides, bool caps)
+{
+    const Vector3 axis = Unit(b - a);
+    Vector3 s, t;
+    Across(axis, s, t);
+    const uint32_t first = uint32_t(g.mVertices.size());
+    for (int i = 0; i <= sides; ++i)
+    {
+        const float angle = 2.0f * kPi * float(i) / float(sides) + kPi / float(sides);
+        const Vector3 radial = s * std::cos(angle) + t * std::sin(angle);
+        Vert(g, a + radial * ra, radial, float(i) / float(sides), 0.0f);
+        Vert(g, b + radial * rb, radial, float(i) / float(sides), 1.0f);
+    }
+    for (int i = 0; i < sides; ++i)
+    {
+        const uint32_t k = first + uint32_t(2 * i);
+        FaceQuad(g, k, k + 2, k + 3, k + 1);
+    }
+    if (!caps)
+        return;
+    for (int end = 0; end < 2; ++end)
+    {
+        const Vector3 centre = end ? b : a;
+        const Vector3 n = end ? axis : axis * -1.0f;
+        const float r = end ? rb : ra;
+        const uint32_t mid = Vert(g, centre, n, 0.5f, 0.5f);
+        const uint32_t ring = uint32_t(g.mVertices.size());
+        for (int i = 0; i < sides; ++i)
+        {
+            const float angle = 2.0f * kPi * float(i) / float(sides) + kPi / float(sides);
+            Vert(g, centre + (s * std::cos(angle) + t * std::sin(angle)) * r, n, 0.5f, 0.5f);
+        }
+        for (int i = 0; i < sides; ++i)
+            Face(g, mid, ring + uint32_t(i), ring + uint32_t((i + 1) % sides));
+    }
+}
+
+/// A box from its centre, half sizes along its three unit axes.
+void Block(sMeshGroup& g, const Vector3& c, const Vector3& ax, const Vector3& ay, const Vector3& az, const Vector3& h)
+{
+    const Vector3 axes[3] = {ax, ay, az};
+    const float half[3] = {h.x, h.y, h.z};
+    for (int f = 0; f < 3; ++f)
+        for (int side = -1; side <= 1; side += 2)
+        {
+            const Vector3 n = axes[f] * float(side);
+            const Vector3 du = axes[(f + 1) % 3] * half[(f + 1) % 3];
+            const Vector3 dv = axes[(f + 2) % 3] * half[(f + 2) % 3];
+            const Vector3 centre = c + n * half[f];
+            const uint32_t a = Vert(g, centre - du - dv, n, 0, 0);
+            const uint32_t b = Vert(g, centre + du - dv, n, 1, 0);
+            const uint32_t d = Vert(g, centre + du + dv, n, 1, 1);
+            const uint32_t e = Vert(g, centre - du + dv, n, 0, 1);
+            FaceQuad(g, a, b, d, e);
+        }
+}
+void Block(sMeshGroup& g, const Vector3& c, const Vector3& h)
+{
+    Block(g, c, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, h);
+}
+
+/// The stations with `extra` smooth stations between each pair (Catmull-Rom through them).
+std::vector<sStation> Smooth(const std::vector<sStation>& in, int extra)
+{
+    if (extra <= 0 || in.size() < 2)
+        return in;
+    std::vector<sStation> out;
+    const auto at = [&](int i) { return in[size_t(std::clamp(i, 0, int(in.size()) - 1))]; };
+    for (int i = 0; i + 1 < int(in.size()); ++i)
+        for (int k = 0; k <= extra; ++k)
+        {
+            const float t = float(k) / float(extra + 1);
+            const sStation p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+            const auto cr = [t](float a, float b, float c, float d) {
+                return 0.5f * ((2 * b) + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t * t +
+                               (-a + 3 * b - 3 * c + d) * t * t * t);
+            };
+            out.push_back({cr(p0.mZ, p1.mZ, p2.mZ, p3.mZ), cr(p0.mBottom, p1.mBottom, p2.mBottom, p3.mBottom),
+                           cr(p0.mTop, p1.mTop, p2.mTop, p3.mTop),
+                           std::max(0.005f, cr(p0.mHalfWidth, p1.mHalfWidth, p2.mHalfWidth, p3.mHalfWidth))});
+        }
+    out.push_back(in.back());
+    return out;
+}
+
+/// A rounded panel lofted through the stations; u runs round the section from the bottom (0) by the
+/// right side (0.25), the top (0.5) and the left side (0.75); v runs from v0 at the first station to
+/// v1 at the last. Both ends are closed.
+void Loft(sMeshGroup& g, const std::vector<sStation>& stations, int sides, float v0, float v1, bool caps)
+{
+    const size_t n = stations.size();
+    if (n < 2)
+        return;
+    const auto point = [](const sStation& s, float u) {
+        const float a = 2.0f * kPi * u - 0.5f * kPi;
+        const float c = std::cos(a), sn = std::sin(a);
+        const float e = 0.55f; // below 1 squares the section
+        const float mid = 0.5f * (s.mTop + s.mBottom), half = 0.5f * (s.mTop - s.mBottom);
+        return Vector3(s.mHalfWidth * std::copysign(std::pow(std::fabs(c), e), c),
+                       mid + half * std::copysign(std::pow(std::fabs(sn), e), sn), s.mZ);
+    };
+    const uint32_t first = uint32_t(g.mVertices.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        const sStation& prev = stations[i == 0 ? 0 : i - 1];
+        const sStation& next = stations[std::min(i + 1, n - 1)];
+        for (int k = 0; k <= sides; ++k)
+        {
+            const float u = float(k) / float(sides);
+            const float du = 1.0f / float(sides);
+            const Vector3 p = point(stations[i], u);
+            const Vector3 along = point(next, u) - point(prev, u);
+            const Vector3 round = point(stations[i], u + du) - point(stations[i], u - du);
+            Vector3 normal = Unit(Cross(round, along));
+            const float mid = 0.5f * (stations[i].mTop + stations[i].mBottom);
+            if (Dot(normal, Vector3(p.x, p.y - mid, 0.0f)) < 0.0f)
+                normal = normal * -1.0f;
+            Vert(g, p, normal, u, v0 + (v1 - v0) * float(i) / float(n - 1));
+        }
+    }
+    const uint32_t ring = uint32_t(sides + 1);
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (int k = 0; k < sides; ++k)
+        {
+            const uint32_t a = first + uint32_t(i) * ring + uint32_t(k);
+            FaceQuad(g, a, a + 1, a + ring + 1, a + ring);
+        }
+    for (int end = 0; end < (caps ? 2 : 0); ++end)
+    {
+        const sStation& s = stations[end ? n - 1 : 0];
+        const sStation& inner = stations[end ? n - 2 : 1];
+        const Vector3 normal = Unit(Vector3(0, 0, s.mZ - inner.mZ));
+        const uint32_t mid = Vert(g, {0, 0.5f * (s.mTop + s.mBottom), s.mZ}, normal, 0.5f, end ? v1 : v0);
+        const uint32_t cap = uint32_t(g.mVertices.size());
+        for (int k = 0; k < sides; ++k)
+            Vert(g, point(s, float(k) / float(sides)), normal, float(k) / float(sides), end ? v1 : v0);
+        for (int k = 0; k < sides; ++k)
+            Face(g, mid, cap + uint32_t(k), cap + uint32_t((k + 1) % sides));
+    }
+}
+
+/// Ring sizes per level of detail.
+struct sDetail
+{
+    int mPanelSides, mPanelExtra, mTubeSides, mTyreAround, mTyreAcross, mDiscSides;
+    bool mCaps;       ///< Tubes closed at their ends
+    bool mSmallParts; ///< Pegs, grips, lamps, spokes, engine covers
+};
+constexpr sDetail kDetail[3] = {
+    {16, 2, 8, 24, 7, 18, true, true}, {10, 0, 5, 12, 4, 8, false, true}, {6, 0, 3, 9, 2, 6, false, false}};
+
+struct sGroups
+{
+    std::map<std::string, sMeshGroup> mByMaterial;
+    sMeshGroup& operator[](const std::string& m) { return mByMaterial[m]; }
+};
+
+Vector3 SteeringAxis(const sBikeShape& s)
+{
+    const float rake = s.mRakeDegrees * kPi / 180.0f;
+    return {0.0f, std::cos(rake), -std::sin(rake)};
+}
+float ForkLength(const sBikeShape& s)
+{
+    return (s.mHeadHeight - s.mWheelRadius[0]) / SteeringAxis(s).y;
+}
+Vector3 FrontAxle(const sBikeShape& s)
+{
+    return {0.0f, s.mWheelRadius[0], 0.5f * s.mWheelbase};
+}
+Vector3 RearAxle(const sBikeShape& s)
+{
+    return {0.0f, s.mWheelRadius[1], -0.5f * s.mWheelbase};
+}
+Vector3 Head(const sBikeShape& s)
+{
+    return FrontAxle(s) + SteeringAxis(s) * ForkLength(s);
+}
+Vector3 Pivot(const sBikeShape& s)
+{
+    return {0.0f, s.mPivotY, s.mPivotZ};
+}
+
+void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
+{
+    Loft(g["paint"], Smooth(s.mFairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f, true);
+    Loft(g["paint"], Smooth(s.mTank, d.mPanelExtra), d.mPanelSides, 0.5f, 0.75f, d.mSmallParts);
+    Loft(g["paint"], Smooth(s.mTail, d.mPanelExtra), d.mPanelSides, 0.75f, 1.0f, true);
+    // The seat pad on the tail's front and the rider's knee scoops either side of the tank.
+    const sStation& seatFront = s.mTail.front();
+    std::vector<sStation> seat = {{seatFront.mZ + 0.04f, seatFront.mTop - 0.05f, seatFront.mTop + 0.035f, 0.13f},
+                                  {seatFront.mZ - 0.22f, seatFront.mTop - 0.03f, seatFront.mTop + 0.045f, 0.12f},
+                                  {seatFront.mZ - 0.30f, seatFront.mTop - 0.02f, seatFront.mTop + 0.03f, 0.09f}};
+    if (d.mSmallParts)
+        Loft(g["dark"], Smooth(seat, d.mPanelExtra > 0 ? 1 : 0), std::max(6, d.mPanelSides / 2), 0, 1, true);
+
+    // The screen: a curved sheet over the nose.
+    const float* sc = s.mScreen;
+    const int cols = std::max(2, d.mPanelSides / 2), rows = std::max(1, d.mPanelExtra + 1);
+    sMeshGroup& screen = g["screen"];
+    const uint32_t first = uint32_t(screen.mVertices.size());
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c <= cols; ++c)
+        {
+            const float t = float(r) / float(rows), a = (float(c) / float(cols) - 0.5f) * kPi * 0.8f;
+            const float width = sc[4] * (1.0f - 0.35f * t);
+            const float bulge = 0.05f * std::cos(a) * (1.0f - t * 0.5f);
+            const Vector3 p(width * std::sin(a), sc[1] + (sc[3] - sc[1]) * t + bulge * 0.6f,
+                            sc[0] + (sc[2] - sc[0]) * t + bulge * 0.4f);
+            Vert(screen, p, {std::sin(a) * 0.5f, 0.8f, 0.5f}, float(c) / float(cols), t);
+        }
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+        {
+            const uint32_t a = first + uint32_t(r * (cols + 1) + c);
+            FaceQuad(screen, a, a + 1, a + uint32_t(cols) + 2, a + uint32_t(cols) + 1);
+        }
+
+    // Frame spars from the steering head back to the swing-arm pivot, the engine and its cases.
+    const Vector3 head = Head(s), pivot = Pivot(s);
+    for (float side : {-1.0f, 1.0f})
+    {
+        Tube(g["frame"], head + Vector3(side * 0.05f, -0.02f, -0.03f), pivot + Vector3(side * 0.13f, 0.12f, 0.0f),
+             0.035f, 0.03f, d.mTubeSides, d.mCaps);
+        Tube(g["frame"], pivot + Vector3(side * 0.13f, 0.12f, 0.0f), pivot + Vector3(side * 0.13f, -0.06f, 0.02f),
+             0.03f, 0.03f, d.mTubeSides, d.mCaps);
+        // The subframe under the seat and tail.
+        const sStation& tailMid = s.mTail[s.mTail.size() / 2];
+        if (d.mSmallParts)
+            Tube(g["frame"], pivot + Vector3(side * 0.12f, 0.16f, 0.02f),
+                 Vector3(side * tailMid.mHalfWidth * 0.7f, tailMid.mBottom + 0.02f, tailMid.mZ), 0.016f, 0.014f,
+                 std::max(3, d.mTubeSides / 2), d.mCaps);
+        // Foot pegs.
+        if (d.mSmallParts)
+            Tube(g["chrome"], pivot + Vector3(side * 0.14f, -0.03f, -0.14f),
+                 pivot + Vector3(side * 0.24f, -0.02f, -0.15f), 0.012f, 0.012f, std::max(3, d.mTubeSides / 2), d.mCaps);
+    }
+    const float engineZ = 0.5f * (head.z + pivot.z);
+    Block(g["dark"], {0.0f, 0.40f, engineZ}, {0.16f, 0.17f, 0.22f});
+    Block(g["frame"], {0.0f, 0.20f, engineZ + 0.02f}, {0.13f, 0.06f, 0.18f});
+    if (d.mSmallParts)
+        for (float side : {-1.0f, 1.0f})
+            Tube(g["frame"], {side * 0.165f, 0.36f, engineZ - 0.02f}, {side * 0.19f, 0.36f, engineZ - 0.02f}, 0.09f,
+                 0.08f, d.mTubeSides + 2, d.mCaps);
+    // The exhaust: a header under the engine and the silencer.
+    const float* ex = s.mExhaust;
+    const Vector3 exFront(0.14f, ex[1], ex[0]), exBack(0.16f, ex[3], ex[2]);
+    Tube(g["chrome"], {0.06f, 0.16f, engineZ + 0.1f}, exFront, 0.025f, 0.03f, d.mTubeSides, false);
+    Tube(g["chrome"], exFront, exBack, ex[4], ex[4] * 0.85f, d.mTubeSides + 2, d.mCaps);
+    Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.02f, ex[4] * 0.7f, ex[4] * 0.6f, d.mTubeSides, d.mCaps);
+    // Head lamps on the nose and a tail lamp.
+    if (!d.mSmallParts)
+        return;
+    const sStation& nose = s.mFairing[std::min<size_t>(1, s.mFairing.size() - 1)];
+    for (float side : {-1.0f, 1.0f})
+        Block(g["lamp"], {side * nose.mHalfWidth * 0.45f, 0.5f * (nose.mTop + nose.mBottom), nose.mZ + 0.012f},
+              {0.045f, 0.025f, 0.012f});
+    const sStation& tailEnd = s.mTail.back();
+    Block(g["tail_lamp"], {0.0f, 0.5f * (tailEnd.mTop + tailEnd.mBottom), tailEnd.mZ - 0.005f}, {0.05f, 0.02f, 0.01f});
+}
+
+void BuildForks(const sBikeShape& s, const sDetail& d, sGroups& g)
+{
+    // Bike space offsets from the steering head; the forks reach the front axle along the axis.
+    const Vector3 axis = SteeringAxis(s);
+    const float length = ForkLength(s);
+    const float spread = 0.5f * s.mTyreWidth[0] + 0.045f;
+    const Vector3 across(1, 0, 0);
+    const Vector3 back = Cross(across, axis); // along the bike, across the axis
+    for (float side : {-1.0f, 1.0f})
+    {
+        const Vector3 x = across * (side * spread);
+        Tube(g["chrome"], x + axis * 0.07f, x - axis * (length * 0.55f), 0.026f, 0.026f, d.mTubeSides, d.mCaps);
+        Tube(g["gold"], x - axis * (length * 0.5f), x - axis * length, 0.034f, 0.032f, d.mTubeSides, d.mCaps);
+        // Clip-on bars and their grips.
+        const Vector3 barRoot = x + axis * 0.02f + back * 0.03f;
+        const Vector3 barEnd = across * (side * 0.34f) + axis * -0.01f + back * 0.09f;
+        Tube(g["frame"], barRoot, barEnd, 0.012f, 0.012f, std::max(3, d.mTubeSides / 2), d.mCaps);
+        if (d.mSmallParts)
+            Tube(g["dark"], barEnd - (barEnd - barRoot) * 0.35f, barEnd + (barEnd - barRoot) * 0.05f, 0.017f, 0.017f,
+                 std::max(3, d.mTubeSides / 2), d.mCaps);
+    }
+    // The triple clamps and the clocks the rider sees.
+    Block(g["frame"], axis * 0.06f, across, axis, back, {spread + 0.035f, 0.015f, 0.045f});
+    if (d.mSmallParts)
+        Block(g["frame"], axis * -0.12f, across, axis, back, {spread + 0.035f, 0.025f, 0.05f});
+    Block(g["clocks"], axis * 0.14f + back * -0.02f, across, Unit(axis + back * 0.6f), Unit(back - axis * 0.6f),
+          {0.09f, 0.006f, 0.05f});
+    // The front mudguard over the tyre.
+    const Vector3 axle = axis * -length;
+    std::vector<sStation> guard;
+    const float r = s.mWheelRadius[0] + 0.025f;
+    for (int i = 0; i <= 4; ++i)
+    {
+        const float a = (-0.15f + 0.3f * float(i) / 4.0f) * kPi + 0.05f;
+        guard.push_back({axle.z + std::sin(a) * r, axle.y + std::cos(a) * r - 0.012f, axle.y + std::cos(a) * r + 0.012f,
+                         0.5f * s.mTyreWidth[0] + 0.01f});
+    }
+    if (d.mSmallParts)
+        Loft(g["paint"], guard, std::max(6, d.mPanelSides / 2), 0.02f, 0.06f, true);
+}
+
+void BuildWheel(const sBikeShape& s, int w, const sDetail& d, sGroups& g)
+{
+    const float radius = s.mWheelRadius[w], half = 0.5f * s.mTyreWidth[w];
+    const float bulge = half * 1.05f; // the tyre's section is round across its width
+    const float middle = radius - bulge;
+    sMeshGroup& tyre = g["tyre"];
+    const uint32_t first = uint32_t(tyre.mVertices.size());
+    const int around = d.mTyreAround, across = d.mTyreAcross;
+    for (int i = 0; i <= around; ++i)
+    {
+        const float theta = 2.0f * kPi * float(i) / float(around);
+        const Vector3 radial(0, std::cos(theta), std::sin(theta));
+        for (int j = 0; j <= across; ++j)
+        {
+            // From the inner edge on one side, over the tread, to the inner edge on the other.
+            const float phi = (-0.62f + 1.24f * float(j) / float(across)) * kPi;
+            const Vector3 normal = radial * std::cos(phi) + Vector3(std::sin(phi), 0, 0);
+            const Vector3 p = radial * (middle + bulge * std::cos(phi)) + Vector3(half * std::sin(phi), 0, 0);
+            Vert(tyre, p, normal, 8.0f * float(i) / float(around), float(j) / float(across));
+        }
+    }
+    const uint32_t row = uint32_t(across + 1);
+    for (int i = 0; i < around; ++i)
+        for (int j = 0; j < across; ++j)
+        {
+            const uint32_t a = first + uint32_t(i) * row + uint32_t(j);
+            FaceQuad(tyre, a, a + 1, a + row + 1, a + row);
+        }
+    // The rim, its spokes and hub.
+    const float rim = middle - bulge * 0.75f;
+    Tube(g["rim"], {-half * 0.8f, 0, 0}, {half * 0.8f, 0, 0}, rim, rim, d.mDiscSides, false);
+    Tube(g["rim"], {-half * 0.5f, 0, 0}, {half * 0.5f, 0, 0}, 0.045f, 0.045f, d.mTubeSides, d.mCaps);
+    const int spokes = d.mSmallParts ? 5 : 0;
+    for (int k = 0; k < spokes; ++k)
+    {
+        const float a = 2.0f * kPi * float(k) / float(spokes);
+        const Vector3 dir(0, std::cos(a), std::sin(a));
+        const Vector3 side = Cross(Vector3(1, 0, 0), dir);
+        Block(g["rim"], dir * (0.5f * (rim + 0.045f)), dir, side, {1, 0, 0}, {0.5f * (rim - 0.045f), 0.012f, 0.012f});
+    }
+    // Brake discs: two at the front, one at the back.
+    const float discOuter = w == 0 ? rim * 0.92f : rim * 0.62f, discInner = discOuter * 0.62f;
+    for (float x : w == 0 ? std::vector<float>{-half - 0.012f, half + 0.012f} : std::vector<float>{-half - 0.012f})
+        for (float face : d.mSmallParts ? std::vector<float>{-1.0f, 1.0f} : std::vector<float>{x < 0 ? -1.0f : 1.0f})
+        {
+            sMeshGroup& disc = g["disc"];
+            const uint32_t base = uint32_t(disc.mVertices.size());
+            for (int k = 0; k <= d.mDiscSides; ++k)
+            {
+                const float a = 2.0f * kPi * float(k) / float(d.mDiscSides);
+                const Vector3 dir(0, std::cos(a), std::sin(a));
+                const Vector3 p(x + face * 0.003f, 0, 0);
+                Vert(disc, p + dir * discInner, {face, 0, 0}, 0, 0);
+                Vert(disc, p + dir * discOuter, {face, 0, 0}, 1, 0);
+            }
+            for (int k = 0; k < d.mDiscSides; ++k)
+                FaceQuad(disc, base + uint32_t(2 * k), base + uint32_t(2 * k + 1), base + uint32_t(2 * k + 3),
+                         base + uint32_t(2 * k + 2));
+        }
+}
+
+void BuildSwingArm(const sBikeShape& s, const sDetail& d, sGroups& g)
+{
+    const Vector3 toAxle = RearAxle(s) - Pivot(s);
+    const float spread = 0.5f * s.mTyreWidth[1] + 0.04f;
+    for (float side : {-1.0f, 1.0f})
+        Tube(g["frame"], {side * spread, 0, 0}, toAxle + Vector3(side * spread, 0, 0), 0.04f, 0.026f,
+             std::max(3, d.mTubeSides - 2), d.mCaps);
+    Tube(g["frame"], {-spread, 0, 0}, {spread, 0, 0}, 0.035f, 0.035f, std::max(3, d.mTubeSides - 2), d.mCaps);
+    // The shock and the chain guard.
+    Tube(g["gold"], {0, 0.02f, 0.02f}, {0, 0.30f, 0.06f}, 0.03f, 0.022f, std::max(3, d.mTubeSides - 2), d.mCaps);
+    if (d.mSmallParts)
+        Block(g["dark"], toAxle * 0.55f + Vector3(spread + 0.01f, 0.05f, 0), {0.005f, 0.03f, 0.18f});
+}
+
+struct sMaterialLine
+{
+    const char* mName;
+    const char* mTexture;
+    float mTint[3];
+    float mSpecular, mShininess;
+};
+const sMaterialLine kMaterials[] = {
+    {"frame", "parts", {0.70f, 0.72f, 0.75f}, 0.7f, 30.0f},     {"dark", "parts", {0.10f, 0.10f, 0.11f}, 0.3f, 12.0f},
+    {"chrome", "parts", {0.92f, 0.92f, 0.95f}, 1.0f, 60.0f},    {"gold", "parts", {0.85f, 0.62f, 0.18f}, 0.9f, 40.0f},
+    {"rim", "parts", {0.16f, 0.16f, 0.18f}, 0.6f, 30.0f},       {"disc", "disc", {0.80f, 0.80f, 0.82f}, 0.8f, 40.0f},
+    {"tyre", "tyre", {1.0f, 1.0f, 1.0f}, 0.15f, 6.0f},          {"screen", "parts", {0.22f, 0.26f, 0.30f}, 1.0f, 80.0f},
+    {"clocks", "clocks", {1.0f, 1.0f, 1.0f}, 0.3f, 20.0f},      {"lamp", "parts", {1.0f, 1.0f, 0.96f}, 1.0f, 50.0f},
+    {"tail_lamp", "parts", {0.85f, 0.05f, 0.04f}, 1.0f, 40.0f},
+};
+
+std::vector<sMaterialDesc> BikeMaterials()
+{
+    std::vector<sMaterialDesc> out;
+    sMaterialDesc paint;
+    paint.mName = "paint";
+    paint.mShader = "bike_paint";
+    paint.mTextures.push_back({"bike_paint_diffuse", "paint", false});
+    // Reflection, fresnel power, specular, shininess.
+    paint.mConstants = {{"bike_paint_tint", {1, 1, 1, 1}}, {"bike_paint_params", {0.55f, 4.0f, 0.9f, 40.0f}}};
+    out.push_back(paint);
+    for (const sMaterialLine& line : kMaterials)
+    {
+        sMaterialDesc m;
+        m.mName = line.mName;
+        m.mShader = "lit_object";
+        m.mTextures.push_back({"lit_object_diffuse", line.mTexture, false});
+        m.mConstants = {{"lit_object_tint", {line.mTint[0], line.mTint[1], line.mTint[2], 1.0f}},
+                        {"lit_object_params", {line.mSpecular, line.mShininess, 0.0f, 0.0f}}};
+        out.push_back(m);
+    }
+    return out;
+}
+
+bool ReadFloats(std::istringstream& in, float* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!(in >> out[i]))
+            return false;
+    std::string rest;
+    return !(in >> rest) || rest[0] == '#';
+}
+
+// Seven-segment race digits, segments a to g.
+constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+struct sPainter
+{
+    sRgbaImage& mImage;
+    void Set(int x, int y, const float c[3])
+    {
+        x = ((x % int(mImage.mWidth)) + int(mImage.mWidth)) % int(mImage.mWidth);
+        if (y < 0 || y >= int(mImage.mHeight))
+            return;
+        uint8_t* p = mImage.At(uint32_t(x), uint32_t(y));
+        for (int i = 0; i < 3; ++i)
+            p[i] = uint8_t(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+        p[3] = 255;
+    }
+};
+
+/// Draws a number upright on a side panel: the glyph's up runs along +u (right side) or -u (left),
+/// its right towards the front or the back of the bike.
+void DrawNumber(sPainter& painter, int number, float cu, float cv, float height, bool rightSide, const float ink[3])
+{
+    const std::string text = std::to_string(number);
+    const float digitW = height * 0.55f, gap = height * 0.15f, stroke = height * 0.16f;
+    const float total = float(text.size()) * digitW + float(text.size() - 1) * gap;
+    const int w = int(painter.mImage.mWidth);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const uint8_t seg = kDigitSegments[text[i] - '0'];
+        const float left = -0.5f * total + float(i) * (digitW + gap);
+        // Segment rectangles in glyph space (x right from left, y up from the bottom).
+        const float boxes[7][4] = {{0, height - stroke, digitW, height},
+                                   {digitW - stroke, 0.5f * height, digitW, height},
+                                   {digitW - stroke, 0, digitW, 0.5f * height},
+                                   {0, 0, digitW, stroke},
+                                   {0, 0, stroke, 0.5f * height},
+                                   {0, 0.5f * height, stroke, height},
+                                   {0, 0.5f * (height - stroke), digitW, 0.5f * (height + stroke)}};
+        for (int s = 0; s < 7; ++s)
+        {
+            if (!(seg & (1 << s)))
+                continue;
+            for (float gy = boxes[s][1]; gy < boxes[s][3]; gy += 0.5f)
+                for (float gx = boxes[s][0]; gx < boxes[s][2]; gx += 0.5f)
+                {
+                    const float along = left + gx, up = gy - 0.5f * height;
+                    // Seen from the right the front of the bike lies to the right; from the left, the back.
+                    const float u = rightSide ? cu + up : cu - up;
+                    const float v = rightSide ? cv - along : cv + along;
+                    painter.Set(int(u), int(v), ink);
+                }
+        }
+    }
+    (void)w;
+}
+
+} // namespace
+
+const char* PartName(ePart part)
+{
+    static const char* const names[] = {"body", "forks", "front_wheel", "swing_arm", "rear_wheel"};
+    return part < ePart::Count ? names[size_t(part)] : "";
+}
+
+bool ParseBikeShape(const std::string& text, sBikeShape& shape, int& line, std::string& reason)
+{
+    std::istringstream lines(text);
+    std::string row;
+    line = 0;
+    unsigned seen = 0;
+    while (std::getline(lines, row))
+    {
+        ++line;
+        std::istringstream in(row);
+        std::string key;
+        if (!(in >> key) || key[0] == '#')
+            continue;
+        float v[6] = {};
+        const auto need = [&](int count, unsigned bit) {
+            if (!ReadFloats(in, v, count))
+            {
+                reason = "'" + key + "' needs " + std::to_string(count) + " numbers";
+                return false;
+            }
+            seen |= bit;
+            return true;
+        };
+        if (key == "wheelbase")
+        {
+            if (!need(1, 1))
+                return false;
+            shape.mWheelbase = v[0];
+        }
+        else if (key == "wheel_radius" || key == "tyre_width")
+        {
+            if (!need(2, key == "wheel_radius" ? 2u : 4u))
+                return false;
+            float* out = key == "wheel_radius" ? shape.mWheelRadius : shape.mTyreWidth;
+            out[0] = v[0], out[1] = v[1];
+        }
+        else if (key == "rake" || key == "head_height")
+        {
+            if (!need(1, key == "rake" ? 8u : 16u))
+                return false;
+            (key == "rake" ? shape.mRakeDegrees : shape.mHeadHeight) = v[0];
+        }
+        else if (key == "pivot")
+        {
+            if (!need(2, 32))
+                return false;
+            shape.mPivotZ = v[0], shape.mPivotY = v[1];
+        }
+        else if (key == "fairing" || key == "tank" || key == "tail")
+        {
+            if (!need(4, 0))
+                return false;
+            if (v[2] <= v[1] || v[3] <= 0.0f)
+            {
+                reason = "a station needs its top above its bottom and a width";
+                return false;
+            }
+            std::vector<sStation>& list = key == "fairing" ? shape.mFairing : key == "tank" ? shape.mTank : shape.mTail;
+            if (!list.empty() && v[0] >= list.back().mZ)
+            {
+                reason = "stations run from the front back";
+                return false;
+            }
+            list.push_back({v[0], v[1], v[2], v[3]});
+        }
+        else if (key == "screen" || key == "exhaust")
+        {
+            if (!need(5, key == "screen" ? 64u : 128u))
+                return false;
+            std::copy(v, v + 5, key == "screen" ? shape.mScreen : shape.mExhaust);
+        }
+        else if (key == "paint")
+        {
+            if (!need(6, 256))
+                return false;
+            std::copy(v, v + 6, shape.mPaint);
+        }
+        else
+        {
+            reason = "unknown key '" + key + "'";
+            return false;
+        }
+    }
+    line = 0;
+    if (seen != 511)
+    {
+        reason = "a value is missing (wheelbase, wheel_radius, tyre_width, rake, head_height, pivot, screen, exhaust, "
+                 "paint)";
+        return false;
+    }
+    if (shape.mFairing.size() < 2 || shape.mTank.size() < 2 || shape.mTail.size() < 2)
+    {
+        reason = "the fairing, tank and tail need two stations each";
+        return false;
+    }
+    if (shape.mWheelbase < 0.8f || shape.mWheelRadius[0] <= 0.1f || shape.mWheelRadius[1] <= 0.1f ||
+        shape.mHeadHeight <= shape.mWheelRadius[0] || shape.mRakeDegrees < 0.0f || shape.mRakeDegrees > 45.0f)
+    {
+        reason = "the wheels, rake or steering head cannot make a bike";
+        return false;
+    }
+    return true;
+}
+
+sBikeArt BuildBikeArt(const sBikeShape& shape)
+{
+    sBikeArt art;
+    const uint32_t flags = RenderFiles::eRenderableFlag::kCastsShadows | RenderFiles::eRenderableFlag::kReflectedOther;
+    for (size_t p = 0; p < kPartCount; ++p)
+    {
+        cModelBuilder builder;
+        for (int level = 0; level < 3; ++level)
+        {
+            sGroups groups;
+            const sDetail& d = kDetail[level];
+            switch (ePart(p))
+            {
+            case ePart::Body: BuildBody(shape, d, groups); break;
+            case ePart::Forks: BuildForks(shape, d, groups); break;
+            case ePart::FrontWheel: BuildWheel(shape, 0, d, groups); break;
+            case ePart::SwingArm: BuildSwingArm(shape, d, groups); break;
+            case ePart::RearWheel: BuildWheel(shape, 1, d, groups); break;
+            case ePart::Count: break;
+            }
+            for (auto& [material, group] : groups.mByMaterial)
+            {
+                if (group.Empty())
+                    continue;
+                const std::string shader = material == "paint" ? "bike_paint" : "lit_object";
+                const uint32_t extra = material == "screen" ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
+                builder.AddGroup(group, {"opaque", shader, RenderFiles::MaterialKeyOf(material)}, flags | extra, level);
+                art.mTriangles[size_t(level)] += group.TriangleCount();
+            }
+        }
+        art.mParts[p] = builder.Finish();
+    }
+    const Vector3 head = Head(shape), axis = SteeringAxis(shape), pivot = Pivot(shape);
+    const Vector3 front = FrontAxle(shape), rear = RearAxle(shape);
+    char rig[512];
+    std::snprintf(rig, sizeof(rig),
+                  "head %.4f %.4f %.4f\naxis %.4f %.4f %.4f\npivot %.4f %.4f %.4f\nfront %.4f %.4f %.4f %.4f\n"
+                  "rear %.4f %.4f %.4f %.4f\n",
+                  head.x, head.y, head.z, axis.x, axis.y, axis.z, pivot.x, pivot.y, pivot.z, front.x, front.y, front.z,
+                  shape.mWheelRadius[0], rear.x, rear.y, rear.z, shape.mWheelRadius[1]);
+    art.mRig = rig;
+    art.mMaterials = BikeMaterials();
+    return art;
+}
+
+sRgbaImage PaintImage(const float base[3], const float stripe[3], int number)
+{
+    constexpr uint32_t kSize = 256;
+    sRgbaImage image(kSize, kSize);
+    sPainter painter{image};
+    const float white[3] = {0.96f, 0.96f, 0.96f}, black[3] = {0.05f, 0.05f, 0.06f}, lamp[3] = {1.0f, 1.0f, 0.88f};
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x)
+        {
+            const float u = (float(x) + 0.5f) / kSize, v = (float(y) + 0.5f) / kSize;
+            const float* c = base;
+            // A stripe over the top from nose to tail, and a swept band low on each side of the fairing.
+            if (std::fabs(u - 0.5f) < 0.035f)
+                c = stripe;
+            const float sweep = 0.13f + 0.16f * v;
+            if (v < 0.5f && (std::fabs(u - sweep) < 0.025f || std::fabs((1.0f - u) - sweep) < 0.025f))
+                c = stripe;
+            // The belly pan dark.
+            if (u < 0.07f || u > 0.93f)
+                c = black;
+            painter.Set(int(x), int(y), c);
+        }
+    // Head lamps either side of a dark intake at the nose.
+    for (float cu : {0.40f, 0.60f})
+        for (int dy = -8; dy <= 8; ++dy)
+            for (int dx = -14; dx <= 14; ++dx)
+                if (float(dx * dx) / 196.0f + float(dy * dy) / 64.0f <= 1.0f)
+                    painter.Set(int(cu * kSize) + dx, int(0.05f * kSize) + dy, lamp);
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -9; dx <= 9; ++dx)
+            painter.Set(int(0.5f * kSize) + dx, int(0.03f * kSize) + dy, black);
+    // Invented sponsor marks: a chevron badge on the tank's sides.
+    for (float cu : {0.29f, 0.71f})
+        for (int i = 0; i < 16; ++i)
+            for (int t = 0; t < 3; ++t)
+            {
+                const int x = int(cu * kSize) + i - 8, y = int(0.62f * kSize) + std::abs(i - 8) / 2 + t;
+                painter.Set(x, y, stripe);
+            }
+    if (number > 0)
+    {
+        // Number panels on both sides of the fairing and of the tail.
+        const struct
+        {
+            float mU, mV, mSize;
+            bool mRight;
+        } panels[] = {{0.27f, 0.33f, 32.0f, true},
+                      {0.73f, 0.33f, 32.0f, false},
+                      {0.30f, 0.86f, 18.0f, true},
+                      {0.70f, 0.86f, 18.0f, false}};
+        for (const auto& p : panels)
+        {
+            const float cu = p.mU * kSize, cv = p.mV * kSize, r = p.mSize * 0.85f;
+            for (int dy = -int(r); dy <= int(r); ++dy)
+                for (int dx = -int(r * 1.1f); dx <= int(r * 1.1f); ++dx)
+                    if (float(dx * dx) / (r * r * 1.21f) + float(dy * dy) / (r * r) <= 1.0f)
+                        painter.Set(int(cu) + dx, int(cv) + dy, white);
+            DrawNumber(painter, number % 1000, cu, cv, p.mSize, p.mRight, black);
+        }
+    }
+    return image;
+}
+
+namespace
+{
+std::vector<uint8_t> Record(const std::string& name, RenderFiles::eTextureStore store, sRgbaImage image)
+{
+    RenderFiles::sTextureSource source;
+    source.mName = name;
+    source.mId = RenderFiles::TextureIdOf(name);
+    source.mStore = store;
+    source.mImage = std::move(image);
+    return RenderFiles::WriteTextureRecord(source);
+}
+
+uint8_t Grain(uint32_t x, uint32_t y)
+{
+    uint32_t h = x * 374761393u + y * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return uint8_t(h >> 28);
+}
+} // namespace
+
+std::vector<uint8_t> ShapeTextures(const sBikeShape& shape)
+{
+    std::vector<std::vector<uint8_t>> records;
+    records.push_back(Record("paint", RenderFiles::eTextureStore::Dxt1, PaintImage(shape.mPaint, shape.mPaint + 3, 0)));
+    sRgbaImage parts(32, 32), tyre(64, 64), disc(32, 32), clocks(64, 64);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 32; ++x)
+        {
+            uint8_t* p = parts.At(x, y);
+            p[0] = p[1] = p[2] = uint8_t(228 + Grain(x, y)), p[3] = 255;
+            uint8_t* q = disc.At(x, y);
+            // Drilled holes across the disc's face.
+            const bool hole = (x % 8 == 3 || x % 8 == 4) && (y % 8 == 3 || y % 8 == 4);
+            q[0] = q[1] = q[2] = hole ? 40 : uint8_t(200 + Grain(y, x)), q[3] = 255;
+        }
+    for (uint32_t y = 0; y < 64; ++y)
+        for (uint32_t x = 0; x < 64; ++x)
+        {
+            // v across the tyre: the tread in the middle, grooves slanting from it, a lettered band on
+            // each wall.
+            const float v = (float(y) + 0.5f) / 64.0f;
+            uint8_t shade = uint8_t(38 + Grain(x, y) / 2);
+            const bool tread = std::fabs(v - 0.5f) < 0.3f;
+            if (tread && ((x + uint32_t(std::fabs(v - 0.5f) * 40.0f)) % 16) < 2 && std::fabs(v - 0.5f) > 0.05f)
+                shade = 14;
+            if (std::fabs(std::fabs(v - 0.5f) - 0.40f) < 0.025f && (x % 16) < 10)
+                shade = 150;
+            uint8_t* p = tyre.At(x, y);
+            p[0] = p[1] = p[2] = shade, p[3] = 255;
+            // Clocks: a white-ringed rev counter with an orange needle on black.
+            const float cx = float(x) - 24.0f, cy = float(y) - 32.0f, r = std::sqrt(cx * cx + cy * cy);
+            uint8_t* c = clocks.At(x, y);
+            uint8_t rgb[3] = {12, 12, 14};
+            if (std::fabs(r - 19.0f) < 1.5f)
+                rgb[0] = rgb[1] = rgb[2] = 230;
+            if (r < 17.0f && std::fabs(cx * 0.6f + cy * 0.8f) < 1.2f && cx < 0)
+                rgb[0] = 255, rgb[1] = 120, rgb[2] = 10;
+            if (x >= 46 && x < 60 && y >= 24 && y < 40)
+                rgb[0] = 120, rgb[1] = 170, rgb[2] = 150;
+            c[0] = rgb[0], c[1] = rgb[1], c[2] = rgb[2], c[3] = 255;
+        }
+    records.push_back(Record("parts", RenderFiles::eTextureStore::Argb, std::move(parts)));
+    records.push_back(Record("tyre", RenderFiles::eTextureStore::Argb, std::move(tyre)));
+    records.push_back(Record("disc", RenderFiles::eTextureStore::Argb, std::move(disc)));
+    records.push_back(Record("clocks", RenderFiles::eTextureStore::Argb, std::move(clocks)));
+    return RenderFiles::WriteTextureFile(records);
+}
+
+std::vector<uint8_t> LiveryTextures(const float base[3], const float stripe[3], int number)
+{
+    return RenderFiles::WriteTextureFile(
+        {Record("paint", RenderFiles::eTextureStore::Dxt1, PaintImage(base, stripe, number))});
+}
+
+} // namespace Bikes

@@ -1,0 +1,76 @@
+#pragma once
+// The bikes' models, made from a short description per bike class ("bikes/CLASS.bike"): the five parts
+// that the race draws apart (body, forks, front wheel, swing arm, rear wheel), each with three levels of
+// detail; the rig that says where they hinge; the shape's textures and materials; and one paint texture
+// per livery, in the team's colours with the rider's race number.
+
+#include "render_files/material_set.h"
+#include "render_files/model_writer.h"
+#include "render_files/texture_file.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace Bikes
+{
+
+/// One section of a lofted panel: a rounded shape between bottom and top, half width wide.
+struct sStation
+{
+    float mZ = 0.0f, mBottom = 0.0f, mTop = 0.0f, mHalfWidth = 0.0f;
+};
+
+struct sBikeShape
+{
+    float mWheelbase = 1.4f;
+    float mWheelRadius[2] = {0.3f, 0.3f}; ///< Front, rear
+    float mTyreWidth[2] = {0.12f, 0.18f};
+    float mRakeDegrees = 24.0f;
+    float mHeadHeight = 0.9f;
+    float mPivotZ = -0.14f, mPivotY = 0.45f;
+    std::vector<sStation> mFairing, mTank, mTail;
+    float mScreen[5] = {};                ///< Bottom z, bottom y, top z, top y, half width
+    float mExhaust[5] = {};               ///< Front z, front y, back z, back y, radius
+    float mPaint[6] = {1, 1, 1, 0, 0, 0}; ///< The shape's own base and stripe colours
+};
+
+/// Reads a description; false with the line and reason on a bad or missing value.
+bool ParseBikeShape(const std::string& text, sBikeShape& shape, int& line, std::string& reason);
+
+/// Triangles per level of detail are kept near these, whole bike.
+constexpr std::array<int, 3> kTriangleTargets = {3000, 1000, 400};
+
+enum class ePart
+{
+    Body,
+    Forks,
+    FrontWheel,
+    SwingArm,
+    RearWheel,
+    Count
+};
+constexpr size_t kPartCount = size_t(ePart::Count);
+/// The part's entry name without extension, as the race reads it.
+const char* PartName(ePart part);
+
+struct sBikeArt
+{
+    std::array<RenderFiles::sModelRecord, kPartCount> mParts;
+    std::array<size_t, 3> mTriangles{}; ///< Per level, all parts
+    std::string mRig;                   ///< The rig text
+    std::vector<RenderFiles::sMaterialDesc> mMaterials;
+};
+
+/// The parts, rig and materials of a shape.
+sBikeArt BuildBikeArt(const sBikeShape& shape);
+
+/// The paint texture ("paint"): base colour, stripes, invented marks and the race number on both
+/// sides and the tail; a number of 0 or less leaves the number panels blank.
+RenderFiles::sRgbaImage PaintImage(const float base[3], const float stripe[3], int number);
+/// The shape's texture file: its own paint, the parts, tyre and clock textures.
+std::vector<uint8_t> ShapeTextures(const sBikeShape& shape);
+/// A livery's texture file: its paint alone.
+std::vector<uint8_t> LiveryTextures(const float base[3], const float stripe[3], int number);
+
+} // namespace Bikes

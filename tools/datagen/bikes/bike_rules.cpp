@@ -1,0 +1,173 @@
+#include "bikes/bike_rules.h"
+
+#include "bikes/bike_models.h"
+#include "frame/build_context.h"
+
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+namespace
+{
+
+struct sBikeClass
+{
+    const char* mName;    ///< Shape folder and description name
+    const char* mArchive; ///< In the data folder
+};
+const sBikeClass kClasses[] = {{"kv", "bikes_main/kv.ark"}, {"ex", "bikes_extreme/ex.ark"}};
+
+/// The teams of the team script, each with its colours in kColours.
+const char* const kTeams[] = {"amberline", "brightwater", "corvane", "duskfire", "halvard", "zephyr"};
+
+constexpr const char* kColours = "bikes/teams.colours";
+constexpr const char* kRiders = "scripts/riders.lua";
+
+struct sTeamColours
+{
+    float mBase[3] = {1, 1, 1};
+    float mStripe[3] = {0, 0, 0};
+};
+
+struct sClassBuild
+{
+    Bikes::sBikeShape mShape;
+    Bikes::sBikeArt mArt;
+    std::vector<sBikeLivery> mLiveries;
+    std::map<std::string, sTeamColours> mTeams;
+};
+
+bool ReadColours(cBuildContext& context, std::map<std::string, sTeamColours>& teams)
+{
+    const std::string* text = context.Read(kColours);
+    if (!text)
+        return false;
+    std::istringstream lines(*text);
+    std::string row;
+    int line = 0;
+    while (std::getline(lines, row))
+    {
+        ++line;
+        std::istringstream in(row);
+        std::string team;
+        if (!(in >> team) || team[0] == '#')
+            continue;
+        sTeamColours c;
+        if (!(in >> c.mBase[0] >> c.mBase[1] >> c.mBase[2] >> c.mStripe[0] >> c.mStripe[1] >> c.mStripe[2]))
+        {
+            context.Fault(kColours, line, "a team needs six colour values");
+            return false;
+        }
+        teams[team] = c;
+    }
+    return true;
+}
+
+std::vector<std::unique_ptr<cShared<sClassBuild>>>& Builds()
+{
+    static std::vector<std::unique_ptr<cShared<sClassBuild>>> builds;
+    return builds;
+}
+
+} // namespace
+
+std::vector<sBikeLivery> RiderLiveries(const std::string& riders, const std::string& bikeClass)
+{
+    std::vector<sBikeLivery> out;
+    static const std::regex block(R"(rider_\w+\s*=\s*\{([^}]*)\})");
+    static const std::regex team(R"re(\bteam\s*=\s*"(\w+)")re"), mesh(R"re(\bbike_mesh\s*=\s*"(\w+)")re"),
+        number(R"(\bnumber\s*=\s*(\d+))");
+    for (std::sregex_iterator it(riders.begin(), riders.end(), block), end; it != end; ++it)
+    {
+        const std::string body = (*it)[1];
+        std::smatch t, m, n;
+        if (!std::regex_search(body, t, team) || !std::regex_search(body, m, mesh))
+            continue;
+        sBikeLivery livery;
+        livery.mTeam = t[1];
+        livery.mBike = m[1];
+        if (livery.mBike.rfind(bikeClass + "_", 0) != 0)
+            continue;
+        livery.mKey = livery.mTeam + "_" + livery.mBike;
+        livery.mNumber = std::regex_search(body, n, number) ? std::stoi(n[1]) : 0;
+        bool known = false;
+        for (const sBikeLivery& l : out)
+            known = known || l.mKey == livery.mKey;
+        if (!known)
+            out.push_back(livery);
+    }
+    return out;
+}
+
+void AddBikeRules(cArchivePlan& archives)
+{
+    for (const sBikeClass& bikeClass : kClasses)
+    {
+        const std::string name = bikeClass.mName;
+        const std::string source = "bikes/" + name + ".bike";
+        Builds().push_back(
+            std::make_unique<cShared<sClassBuild>>([name, source](cBuildContext& context, sClassBuild& out) {
+                const std::string* text = context.Read(source);
+                const std::string* riders = context.Read(kRiders);
+                if (!text || !riders || !ReadColours(context, out.mTeams))
+                    return false;
+                int line = 0;
+                std::string reason;
+                if (!Bikes::ParseBikeShape(*text, out.mShape, line, reason))
+                {
+                    context.Fault(source, line, reason);
+                    return false;
+                }
+                out.mArt = Bikes::BuildBikeArt(out.mShape);
+                out.mLiveries = RiderLiveries(*riders, name);
+                for (const char* team : kTeams)
+                    if (!out.mTeams.count(team))
+                    {
+                        context.Fault(kColours, 0, std::string("no colours for the team '") + team + "'");
+                        return false;
+                    }
+                return true;
+            }));
+        cShared<sClassBuild>* build = Builds().back().get();
+        const std::vector<std::string> inputs = {source, kColours, kRiders};
+        const auto add = [&](const std::string& entry, std::function<std::vector<uint8_t>(const sClassBuild&)> write) {
+            sArchiveMember member;
+            member.mName = entry;
+            member.mInputs = inputs;
+            member.mMake = [build, write](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                const sClassBuild* b = build->Get(context);
+                if (!b)
+                    return false;
+                bytes = write(*b);
+                return true;
+            };
+            archives.Add(bikeClass.mArchive, std::move(member));
+        };
+        for (size_t p = 0; p < Bikes::kPartCount; ++p)
+            add(std::string(Bikes::PartName(Bikes::ePart(p))) + ".caff",
+                [p](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mParts[p]); });
+        add("bike.rig",
+            [](const sClassBuild& b) { return std::vector<uint8_t>(b.mArt.mRig.begin(), b.mArt.mRig.end()); });
+        add("bike.textures", [](const sClassBuild& b) { return Bikes::ShapeTextures(b.mShape); });
+        add("bike.shaderinst", [](const sClassBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); });
+        // A livery for every team on every bike of the class; the rider of that team and bike gives
+        // the number, and a pairing no rider has keeps its panels blank.
+        for (const char* team : kTeams)
+            for (char maker = 'a'; maker <= 'd'; ++maker)
+                for (char model = '1'; model <= '4'; ++model)
+                {
+                    const std::string key = std::string(team) + "_" + name + "_" + maker + model;
+                    const std::string teamName = team;
+                    add("livery_" + key + ".textures", [key, teamName](const sClassBuild& b) {
+                        int number = 0;
+                        for (const sBikeLivery& l : b.mLiveries)
+                            if (l.mKey == key)
+                                number = l.mNumber;
+                        const auto colours = b.mTeams.find(teamName);
+                        const sTeamColours c = colours != b.mTeams.end() ? colours->second : sTeamColours{};
+                        return Bikes::LiveryTextures(c.mBase, c.mStripe, number);
+                    });
+                }
+    }
+}

@@ -1,0 +1,36 @@
+#include "rules/design_data_rules.h"
+
+namespace
+{
+
+// The archive of the championship bikes and that of the street bikes.
+constexpr const char* kDesignArchives[] = {"bikes_main/design_data.ark", "bikes_extreme/design_data.ark"};
+// The generic file, the AI's control file and one file per bike model's params name.
+constexpr const char* kHandlingFiles[] = {"generic_phys.params", "ai_control.params", "starter_phys.params"};
+
+} // namespace
+
+void AddDesignDataRules(cArchivePlan& archives)
+{
+    for (const char* archive : kDesignArchives)
+        for (const char* name : kHandlingFiles)
+        {
+            const std::string source = std::string("handling/") + name;
+            sArchiveMember member;
+            member.mName = name;
+            member.mInputs = {source};
+            member.mMake = [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                const std::string* text = context.Read(source);
+                if (!text)
+                    return false;
+                if (text->find_first_not_of(" \t\r\n") == std::string::npos)
+                {
+                    context.Fault(source, 0, "an empty tuning file");
+                    return false;
+                }
+                bytes.assign(text->begin(), text->end());
+                return true;
+            };
+            archives.Add(archive, std::move(member));
+        }
+}
