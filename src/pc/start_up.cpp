@@ -195,8 +195,6 @@ void StartRendering()
     options.mWindowed = gWindowMode.mWindowed;
     options.mScreenshotFolder = gRunOptions.mHome;
     RenderSetup(options);
-    // Outside every game state's heap level: the HUD and the screens of all races share it.
-    LoadMenuFont();
 }
 
 void StartGameFlow()
