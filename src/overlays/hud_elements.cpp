@@ -7,6 +7,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
 #include "frontend/text/text_layout.h"
+#include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "gen/text_ids.h"
 #include "overlays/hud_overlays.h"
@@ -346,9 +347,6 @@ FloatTweakVariable gMsg4X{0.0313f, "overlays/message/Offsets/4/01: X +", 0.0f, 1
 FloatTweakVariable gMsg4Y{0.1172f, "overlays/message/Offsets/4/02: Y +", 0.0f, 1.0f};
 BoolTweakVariable gMsgNone{false, "overlays/messages/none"};
 BoolTweakVariable gMsgDebugBox{false, "overlays/messages/debug_box"};
-// Who a message is shown for: 0 never, 1 always, 2 humans, 3 local, 4 remote, 5 all but local humans.
-IntTweakVariable gMsgCrash{4, "overlays/messages/crash", 0, 5};
-IntTweakVariable gMsgLeader{1, "overlays/messages/leader", 0, 5};
 
 bool ShouldShowMessage(const cRaceBike& bike, int32_t setting)
 {
@@ -464,7 +462,7 @@ private:
             }
             if (mCrashMask[size_t(i)])
                 continue;
-            if (ShouldShowMessage(bike, gMsgCrash.Value()))
+            if (ShouldShowMessage(bike, int32_t(gGameSettings.mMessages.mCrash.Get())))
                 Queue(ShortName(bike.GameData()), TextId::kRiderCrashed);
             mCrashCooldown = 0;
             mCrashMask[size_t(i)] = true;
@@ -494,7 +492,7 @@ private:
         }
         if (mLeaderTicks > 60 && leader != mAnnouncedLeader && mLeaderPending)
         {
-            if (ShouldShowMessage(*leader, gMsgLeader.Value()))
+            if (ShouldShowMessage(*leader, int32_t(gGameSettings.mMessages.mLeader.Get())))
                 Queue(ShortName(leader->GameData()), TextId::kRiderTakesLead);
             mLeaderPending = false;
             mAnnouncedLeader = leader;
