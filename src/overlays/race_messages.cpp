@@ -5,6 +5,7 @@
 #include "data/player_game_data.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/text_layout.h"
+#include "game/settings/game_settings.h"
 #include "gen/text_ids.h"
 #include "overlays/hud_overlays.h"
 #include "race/race_bike.h"
@@ -31,8 +32,6 @@ FloatTweakVariable gMsg4X{0.0313f, "overlays/message/Offsets/4/01: X +", 0.0f, 1
 FloatTweakVariable gMsg4Y{0.1172f, "overlays/message/Offsets/4/02: Y +", 0.0f, 1.0f};
 BoolTweakVariable gMsgNone{false, "overlays/messages/none"};
 BoolTweakVariable gMsgDebugBox{false, "overlays/messages/debug_box"};
-IntTweakVariable gMsgCrash{4, "overlays/messages/crash", 0, 5};
-IntTweakVariable gMsgLeader{1, "overlays/messages/leader", 0, 5};
 
 bool IsHuman(const cRaceBike* bike)
 {
@@ -124,7 +123,7 @@ void cRaceMessages::CrashCheck(const sHudFrame& f)
         }
         if (mCrashMask[size_t(i)])
             continue;
-        if (ShouldShowMessage(bike, gMsgCrash.Value(), f.viewCount))
+        if (ShouldShowMessage(bike, int32_t(gGameSettings.mMessages.mCrash.Get()), f.viewCount))
             Push(ShortName(bike.GameData()), TextId::kRiderCrashed);
         mCrashCooldown = 0;
         mCrashMask[size_t(i)] = true;
@@ -148,7 +147,7 @@ void cRaceMessages::LeaderCheck(const sHudFrame& f)
     }
     if (mLeaderTicks > 60 && leader != mAnnouncedLeader && mLeaderPending)
     {
-        if (ShouldShowMessage(*leader, gMsgLeader.Value(), f.viewCount))
+        if (ShouldShowMessage(*leader, int32_t(gGameSettings.mMessages.mLeader.Get()), f.viewCount))
             Push(ShortName(leader->GameData()), TextId::kRiderTakesLead);
         mLeaderPending = false;
         mAnnouncedLeader = leader;

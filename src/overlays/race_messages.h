@@ -10,9 +10,9 @@
 
 class cRaceBike;
 
-/// Whether a bike's event is announced under a visibility setting: 0 never, 1 always, 2 humans, 3 local,
-/// 4 remote (with one view; local or remote with several), 5 everyone but local humans. Never for a bike
-/// that has finished.
+/// Whether a bike's event is announced under a message option of the game settings: 0 never, 1 always,
+/// 2 humans, 3 local, 4 remote (with one view; local or remote with several), 5 everyone but local humans.
+/// Never for a bike that has finished.
 bool ShouldShowMessage(const cRaceBike& bike, int32_t setting, int32_t viewCount);
 
 class cRaceMessages

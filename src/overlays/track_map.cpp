@@ -3,6 +3,7 @@
 #include "core/debug_output.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/font_sprites.h"
+#include "game/settings/game_settings.h"
 #include "overlays/hud_overlays.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-BoolTweakVariable gMapShow{true, "overlays/map/show"};
 FloatTweakVariable gMapOffX{0.011f, "overlays/map/off_x", -1.0f, 1.0f};
 FloatTweakVariable gMapScale{1.6f, "overlays/map/scale", 0.1f, 5.0f};
 IntTweakVariable gFlashTime{10, "overlays/map/bikes/0: flashtime", 5, 100};
@@ -113,7 +113,8 @@ public:
     void Draw(const sHudView*, MenuPoint tl, MenuPoint br) override
     {
         const sHudShared& hud = Hud();
-        if (!mMap || !gMapShow.Value() || !UIBatch::IsSprite() || (hud.frame.viewCount > 1 && hud.startLightsShown))
+        if (!mMap || !gGameSettings.mMessages.mShowMap.Value() || !UIBatch::IsSprite() ||
+            (hud.frame.viewCount > 1 && hud.startLightsShown))
             return;
         const float k = kTexelsToMenu * gMapScale.Value() / std::max(1.0f, float(hud.frame.viewCount) * 0.75f);
         const float w = mMap->Width() * k, h = mMap->Height() * k;

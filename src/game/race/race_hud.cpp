@@ -6,6 +6,7 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
 #include "overlays/hud.h"
 #include "pc/game_window.h"
 #include "storage/files/strings/language_strings.h"
@@ -50,6 +51,8 @@ void LoadRaceHud(const cRace& race)
         LoadLanguageStrings(GetLanguageName(), 0);
     sHudLoad load;
     load.viewCount = std::clamp(RaceCameraCount(), 1, kMaxHudViews);
+    load.demo = gGameSettings.Mode() == eGameMode::Demo;
+    load.training = gGameSettings.Mode() == eGameMode::Training;
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;

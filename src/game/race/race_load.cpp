@@ -18,6 +18,7 @@
 #include "physics/bike/phys_bike_config.h"
 #include "physics/bike/physical_bike.h"
 #include "physics/world.h"
+#include "race/direct_start.h"
 
 #include <memory>
 #include <string>
@@ -215,6 +216,9 @@ bool SetRaceTrack(const char* key)
 void LoadRace()
 {
     const TrackData& record = RequireTrackAndGrid();
+    // Without the menus, the command line gave the grid slots their types only.
+    if (StartedStraightIntoRace())
+        SetUpDirectStartGrid(record.mTrackId, gGameSettings.IsRainy());
     gRaceState.mFrame = kNoRaceFrame;
     gRaceState.mNetTargetFrame = kNoRaceFrame;
     gRaceState.mControl = {};

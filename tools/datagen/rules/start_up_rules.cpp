@@ -1,7 +1,7 @@
 #include "rules/start_up_rules.h"
 
-#include "bikes/bike_rules.h"
 #include "art/art_rules.h"
+#include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/design_data_rules.h"

@@ -18,8 +18,10 @@ struct sCacheEntry
     int mReferences = 0;
 };
 
-std::mutex gLock;
-std::list<sCacheEntry> gEntries; ///< Newest first
+// Never destroyed: an archive that another file-static object keeps open may release its entry
+// while the program exits, after this file's own objects would have gone.
+std::mutex& gLock = *new std::mutex;
+std::list<sCacheEntry>& gEntries = *new std::list<sCacheEntry>; ///< Newest first
 
 bool SamePath(const std::string& a, const std::string& b)
 {
