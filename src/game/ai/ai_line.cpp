@@ -66,6 +66,9 @@ Vector3 SplineDirectionAtBike(const cAIRider& rider)
 
 void BuildAISpeedCurve()
 {
+    // Before any track has loaded its parameters the list is empty: ride on the default curve, not on zeros.
+    if (gAILine.mCurvatureToSpeed.Count() == 0)
+        gAILine.mCurvatureToSpeed.SetValues(static_cast<int>(std::size(kDefaultSpeedCurve)), kDefaultSpeedCurve);
     gSpeedCurve.SetValues(std::max(gAILine.mCurvatureToSpeed.Count(), 1), gAILine.mCurvatureToSpeed.Values());
     gSpeedCurve.SetRange(gAILine.mMaxCurve.Value(), 1.0f);
     gAILine.mUpdate.Set(false);
