@@ -59,33 +59,18 @@ bool cSoundManager::IsSilent() const
     return !mSystem || mSystem->IsSilent();
 }
 
-void cSoundManager::Report(const char* text)
-{
-    if (mConfig.mReport)
-        mConfig.mReport(text, mConfig.mReportUser);
-}
-
 bool cSoundManager::LoadSoundBanks()
 {
     if (!mConfig.mEnableSound)
         return false;
     PauseThread();
+    // The event layer reports the first missing or damaged file itself, once.
     bool loaded = true;
-    std::string missing;
     for (const char* file : kEventFiles)
     {
         std::string error;
-        const std::string path = mConfig.mFolder + "/" + file;
-        if (!mSystem->EventSystem().LoadEventFile(path, error))
-        {
+        if (!mSystem->EventSystem().LoadEventFile(mConfig.mFolder + "/" + file, error))
             loaded = false;
-            missing += missing.empty() ? error : "; " + error;
-        }
-    }
-    if (!loaded && !mReportedMissing)
-    {
-        mReportedMissing = true;
-        Report(("Sound files missing or damaged, their sounds stay silent: " + missing).c_str());
     }
     // Pools look their events up when first named, so the players come after the files.
     if (!mFrontEnd)

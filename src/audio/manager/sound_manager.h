@@ -101,12 +101,10 @@ private:
     void UpdateAudioThread(float dt);
     void ProcessCommands();
     void Push(const sSoundCommand& command);
-    void Report(const char* text);
 
     sSoundManagerConfig mConfig;
     eManagerState mState = eManagerState::Created;
     float mFrontEndVolume = 1.0f;
-    bool mReportedMissing = false;
 
     std::mutex mProxyLock; ///< Guards the game-side snapshot, its dirty flag and the game-side queue
     sAudioSnapshot mGameSnapshot;
