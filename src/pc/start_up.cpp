@@ -6,6 +6,7 @@
 #include "core/thread/frame_sync.h"
 #include "core/thread/thread.h"
 #include "core/thread/worker_manager.h"
+#include "frontend/text/font.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
 #include "game/render/frame_driver.h"
@@ -299,6 +300,7 @@ int RunGame(int argc, const char* const* argv)
         gGameHeap->PopGameLevel();
     DeleteSharedObjects();
     StopControllerPorts();
+    ReleaseFonts();
     ShutdownRenderSetup();
     gGameWindow.Destroy();
     Platform::Shutdown();

@@ -50,11 +50,10 @@ protected:
     }
 
     // A ride of the given race frames with the keys held from the moment the window shows.
-    sRide Ride(const std::string& keys, int frames)
+    sRide Ride(const std::string& keys, int frames, std::vector<std::string> args = {})
     {
         const fs::path report = mRoot / ("ride" + std::to_string(mRuns) + ".json");
-        std::vector<std::string> args = {"--unattended", "--quit-at=" + std::to_string(frames),
-                                         "--report=" + report.string()};
+        args.insert(args.end(), {"--unattended", "--quit-at=" + std::to_string(frames), "--report=" + report.string()});
         args.insert(args.end(), kRide.begin(), kRide.end());
         const sRunning running = Start(args);
         std::string window;
@@ -79,13 +78,16 @@ protected:
 
 TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
 {
-    const sRide idle = Ride("", 600);
+    const fs::path shot = mRoot / "frame300.png";
+    const sRide idle = Ride("", 600, {"--shot=300:" + shot.string()});
     if (const std::string missing = MissingRaceFile(idle.mResult); !missing.empty())
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(idle.mResult.mExit, 0) << idle.mResult.mStderr;
     // Without a key the bike stands on the grid.
     EXPECT_EQ(Field(idle.mReport, "off_track_frames"), 0) << idle.mReport;
     EXPECT_EQ(Field(idle.mReport, "crashes"), 0) << idle.mReport;
+    // The picture of race frame 300 was written.
+    EXPECT_EQ(ReadFile(shot).substr(0, 4), "\x89PNG") << idle.mResult.mStderr;
 
     // Full throttle with the bars turned: the bike pulls away, runs off the track, falls and is put back.
     for (const char* keys : {"Up Left", "Up Right"})

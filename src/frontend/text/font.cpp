@@ -276,6 +276,12 @@ bool LoadMenuFont()
     return ok;
 }
 
+void ReleaseFonts()
+{
+    gCurrent = MenuFont{};
+    gSaved = MenuFont{};
+}
+
 void SaveCurrentFont()
 {
     gSaved = gCurrent;

@@ -70,6 +70,7 @@ struct sBikeCameraTuning
 
 struct sCrashCameraTuning
 {
+    IntTweakVariable mDelay{25, "camera/crash/delay", 0, 600};         ///< Steps of a player's crash before mode 5
     FloatTweakVariable mFront{0.5f, "camera/crash/front", 0.0f, 1.0f}; ///< Not read
     FloatTweakVariable mVel{0.95f, "camera/crash/vel", 0.0f, 1.0f};
     FloatTweakVariable mUp{0.2f, "camera/crash/up", 0.0f, 1.0f};

@@ -8,6 +8,7 @@
 #include "core/format.h"
 #include "core/heap/kv_heap_interface.h"
 #include "data/game_tables.h"
+#include "frontend/text/font.h"
 #include "pc/game_window.h"
 #include "physics/bike/phys_bike_config.h"
 #include "scripting/lua_state.h"
@@ -51,6 +52,8 @@ void GameDataStartup()
     LoadGameTables();
     if (gGameSettings.mTrack.Text()[0] && RaceTrackId() != kNoTrack)
         DebugPrintf("Current track %s\n", gGameSettings.mTrack.Text());
+    // The menu font outlives every race: it is made before the first game level is pushed.
+    LoadMenuFont();
     VesSetArchiveKeepOpen(true);
     if (cKvHeapInterface* heap = GetGameHeap())
         heap->PushGameLevel();

@@ -1,4 +1,5 @@
 #include "game/race/race_draw.h"
+#include "game/race/race_hud.h"
 
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
@@ -34,5 +35,8 @@ void RaceDraw()
         ++control.mDrawnAtFullFade;
     Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
     if (CurrentRace() && cameras && cameras->ViewCount() > 0)
+    {
         DrawRaceViews(*cameras);
+        DrawRaceHud();
+    }
 }

@@ -1,4 +1,5 @@
 #include "game/race/race_load.h"
+#include "game/race/race_hud.h"
 
 #include "game/camera/camera_nodes.h"
 #include "game/camera/camera_tuning.h"
@@ -17,6 +18,7 @@
 #include "physics/bike/phys_bike_config.h"
 #include "physics/bike/physical_bike.h"
 #include "physics/world.h"
+#include "race/direct_start.h"
 
 #include <memory>
 #include <string>
@@ -27,7 +29,8 @@ namespace
 
 void DeleteRace(void*)
 {
-    // The cameras follow the bikes, so they go first.
+    // The HUD and the cameras follow the bikes, so they go first.
+    ReleaseRaceHud();
     ReleaseRaceCameras();
     SetCurrentTrack(nullptr);
     SetPhysicsRaceTickCounter(nullptr);
@@ -213,6 +216,9 @@ bool SetRaceTrack(const char* key)
 void LoadRace()
 {
     const TrackData& record = RequireTrackAndGrid();
+    // Without the menus, the command line gave the grid slots their types only.
+    if (StartedStraightIntoRace())
+        SetUpDirectStartGrid(record.mTrackId, gGameSettings.IsRainy());
     gRaceState.mFrame = kNoRaceFrame;
     gRaceState.mNetTargetFrame = kNoRaceFrame;
     gRaceState.mControl = {};
@@ -237,6 +243,7 @@ void LoadRace()
         ReportLoadFailure("the race could not be registered on the game heap level");
     ResetRace();
     CreateCameras(*gRaceState.mRace);
+    LoadRaceHud(*gRaceState.mRace);
 }
 
 void ResetRace()
@@ -274,5 +281,6 @@ void ResetRace()
         if (race->mAIGroups)
             race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
     }
+    ResetRaceHud();
     gRaceState.mLoading = false;
 }

@@ -1,4 +1,5 @@
 #include "game/race/race_update.h"
+#include "game/race/race_hud.h"
 
 #include "game/ai/ai_tuning.h"
 #include "game/camera/race_camera.h"
@@ -161,6 +162,7 @@ void RunRaceStep(cRace& race)
     UpdateRaceBikes(race);
     UpdateSlipstreams(race);
     UpdateRaceCameras(false, CameraStep());
+    UpdateRaceHud();
     if (race.mAiBikes > 0 && race.mAIGroups)
         race.mAIGroups->Update();
     if (!IsLeaving())

@@ -1,5 +1,8 @@
 #include "race/bike_draw/drawn_bike.h"
 
+#include "data/game_tables.h"
+#include "data/player_game_data.h"
+
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "render/bucket/render_env.h"
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 namespace
@@ -163,6 +167,16 @@ sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team)
     return look;
 }
 
+sBikeLook BikeLookOf(const PlayerGameData& block)
+{
+    std::string team;
+    for (const auto& rider : GameTables().mRiders)
+        if (rider && std::strcmp(rider->mName.Text(), block.mFullName.Text()) == 0)
+            if (const TeamData* data = GetTeamData(rider->mTeam.mIndex))
+                team = data->mKey.Text();
+    return BikeLookFor(block.mMeshName.Text(), team);
+}
+
 cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error)
 {
     const std::string base = look.mShapeFolder + "/bike";
@@ -264,6 +278,14 @@ bool cDrawnBikes::Create(const RaceBikeList& bikes, const std::vector<sBikeLook>
         mBikes.push_back(std::move(bike));
     }
     return true;
+}
+
+bool cDrawnBikes::Create(const RaceBikeList& bikes, std::string& error)
+{
+    std::vector<sBikeLook> looks;
+    for (int i = 0; i < bikes.Count(); ++i)
+        looks.push_back(BikeLookOf(bikes.Bike(i).GameData()));
+    return Create(bikes, looks, error);
 }
 
 void cDrawnBikes::Update(const RaceBikeList& bikes, const Vector3& camera)

@@ -36,6 +36,7 @@ class cSceneObject;
 struct sBikePose;
 class cRaceBike;
 class RaceBikeList;
+struct PlayerGameData;
 
 enum class eBikePart
 {
@@ -93,6 +94,9 @@ struct sBikeLook
 /// The look of a bike model key: "kv_*" bikes use "bike_kv_archive|kv", the street class
 /// "bike_ex_archive|ex"; the livery is "TEAM_MODEL" when a team is given.
 sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team);
+/// The look of a competitor block: its bike mesh, in the livery of the team of the built-in rider of its
+/// name (none when no built-in rider has it).
+sBikeLook BikeLookOf(const PlayerGameData& block);
 
 /// One race bike on screen.
 class cDrawnBike
@@ -139,6 +143,8 @@ public:
     /// One drawn bike per race bike, in the list's order, each with the look given for its index.
     /// False, naming the part, when a bike's models cannot be read; the bikes made so far stay.
     bool Create(const RaceBikeList& bikes, const std::vector<sBikeLook>& looks, std::string& error);
+    /// As above, each bike with the look of its competitor block.
+    bool Create(const RaceBikeList& bikes, std::string& error);
     void Update(const RaceBikeList& bikes, const Vector3& camera);
     void Release() { mBikes.clear(); }
 

@@ -4,6 +4,8 @@
 
 #include "../../render/model/model_test_support.h"
 #include "../../scratch_folder.h"
+#include "data/game_tables.h"
+#include "data/player_game_data.h"
 #include "platform/gfx/null/null_device.h"
 #include "race/race_bike.h"
 #include "render/bucket/render_env.h"
@@ -141,6 +143,34 @@ TEST(BikeLooks, EachClassHasItsArchiveAndEachTeamItsLivery)
     const sBikeLook ex = BikeLookFor("ex_a1", "");
     EXPECT_EQ(ex.mShapeFolder, "bike_ex_archive|ex");
     EXPECT_EQ(ex.mLivery, "");
+}
+
+TEST(BikeLooks, ACompetitorWearsTheLiveryOfItsRidersTeam)
+{
+    VesClearFactories();
+    WinFileFactory scripts("data", 4096);
+    scripts.SetFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
+    VesRegisterFactory(&scripts);
+    Scripting::SetScriptLookupHook([](const char* name) {
+        const std::string path = std::string("data|") + name + ".lua";
+        return std::make_unique<Scripting::LuaScript>(path.c_str());
+    });
+    ASSERT_TRUE(LoadTeams() && LoadRiders());
+    PlayerGameData& block = CompetitorBlock(3);
+    FindSurname(block, "Tor Halden", false);
+    block.mMeshName.SetText("kv_a1");
+    const sBikeLook look = BikeLookOf(block);
+    EXPECT_EQ(look.mShapeFolder, "bike_kv_archive|kv");
+    EXPECT_EQ(look.mLivery, "amberline_kv_a1");
+    FindSurname(block, "Nobody Known", false);
+    block.mMeshName.SetText("ex_b3");
+    EXPECT_EQ(BikeLookOf(block).mLivery, "");
+    EXPECT_EQ(BikeLookOf(block).mShapeFolder, "bike_ex_archive|ex");
+    FindSurname(block, "", false);
+    block.mMeshName.SetText("none");
+    ClearGameTables();
+    Scripting::SetScriptLookupHook(nullptr);
+    VesClearFactories();
 }
 
 /// Five small part models and a rig in a scratch "bikes" mount, and the four scene managers.

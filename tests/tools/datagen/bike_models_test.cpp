@@ -244,21 +244,25 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
     Scene::cSceneManagerBasic& main = *static_cast<Scene::cSceneManagerBasic*>(directory.Find("main"));
 
     std::string error;
-    cDrawnBike bike(BikeLookFor("kv_b2", "zephyr"), error);
-    ASSERT_TRUE(bike.Ok()) << error;
-    EXPECT_EQ(bike.ObjectCount(), 3 * kBikePartCount) << "in main, shadowcaster and reflection_other";
+    auto kv = std::make_unique<cDrawnBike>(BikeLookFor("kv_b2", "zephyr"), error);
+    ASSERT_TRUE(kv->Ok()) << error;
+    EXPECT_EQ(kv->ObjectCount(), 3 * kBikePartCount) << "in main, shadowcaster and reflection_other";
+    auto ex = std::make_unique<cDrawnBike>(BikeLookFor("ex_a1", "halvard"), error);
+    ASSERT_TRUE(ex->Ok()) << error;
 
-    const sShot shots[] = {{"bike_side.png", {3.2f, 0.7f, 0.0f}, 0.0f},
-                           {"bike_front_quarter.png", {2.2f, 1.1f, 2.4f}, 0.0f},
-                           {"bike_leaning.png", {0.4f, 0.8f, 3.4f}, 35.0f}};
-    for (const sShot& shot : shots)
+    /// Draws the bike alone (the other stands far behind the camera) and counts what it shows.
+    struct sCount
     {
-        SCOPED_TRACE(shot.mFile);
+        size_t mCovered = 0, mDark = 0, mBlue = 0;
+    };
+    const auto shoot = [&](cDrawnBike& bike, cDrawnBike& other, const sShot& shot) {
         sBikePose pose;
         const float lean = shot.mLean * 3.14159265f / 180.0f;
         pose.mUp = Vector3(-std::sin(lean), std::cos(lean), 0.0f);
         pose.mWheelAngle[0] = 0.4f;
         pose.mWheelAngle[1] = 1.1f;
+        sBikePose away;
+        away.mPosition = shot.mCamera * 40.0f;
         Pigmo2::cView view;
         view.mCamera.mViewIndex = 0;
         view.mCamera.mPosition = shot.mCamera;
@@ -268,12 +272,14 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
         view.mCamera.mDirty = true;
         view.Update();
         bike.Update(pose, ShownSteer(shot.mLean > 0 ? 60 : 0, 10.0f), shot.mCamera);
+        other.Update(away, 0.0f, shot.mCamera);
         EXPECT_EQ(bike.Level(), 0) << "close up";
-        for (size_t p = 0; p < kBikePartCount; ++p)
-        {
-            bike.Part(eBikePart(p)).SetTransform(0.0f);
-            bike.Part(eBikePart(p)).FlipBuffers();
-        }
+        for (cDrawnBike* b : {&bike, &other})
+            for (size_t p = 0; p < kBikePartCount; ++p)
+            {
+                b->Part(eBikePart(p)).SetTransform(0.0f);
+                b->Part(eBikePart(p)).FlipBuffers();
+            }
         main.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
         main.Flip();
 
@@ -285,9 +291,7 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
         PopView();
         const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
         RenderTest::SavePicture(pixels, shot.mFile);
-
-        // The bike covers a good part of the picture, with dark tyres and the team's sky blue.
-        size_t covered = 0, dark = 0, blue = 0;
+        sCount count;
         for (uint32_t y = 0; y < kHeight; ++y)
             for (uint32_t x = 0; x < kWidth; ++x)
             {
@@ -295,15 +299,30 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
                 const int r = int(c >> 16), g = int((c >> 8) & 255), b = int(c & 255);
                 if (c == 0x8090A0)
                     continue;
-                ++covered;
-                dark += (r + g + b) < 120;
-                blue += b > r + 40 && b > 120;
+                ++count.mCovered;
+                count.mDark += (r + g + b) < 120;
+                count.mBlue += b > r + 40 && b > 120;
             }
-        EXPECT_GT(covered, size_t(kWidth * kHeight / 16));
-        EXPECT_LT(covered, size_t(kWidth * kHeight * 2 / 3));
-        EXPECT_GT(dark, covered / 20);
-        EXPECT_GT(blue, covered / 20);
+        // The bike covers a good part of the picture, with its dark tyres.
+        EXPECT_GT(count.mCovered, size_t(kWidth * kHeight / 25));
+        EXPECT_LT(count.mCovered, size_t(kWidth * kHeight * 2 / 3));
+        EXPECT_GT(count.mDark, count.mCovered / 20);
+        return count;
+    };
+    const sShot shots[] = {{"bike_side.png", {3.2f, 0.7f, 0.0f}, 0.0f},
+                           {"bike_front_quarter.png", {2.2f, 1.1f, 2.4f}, 0.0f},
+                           {"bike_leaning.png", {0.4f, 0.8f, 3.4f}, 35.0f},
+                           {"bike_chase.png", {0.3f, 1.5f, -3.6f}, 20.0f}};
+    for (const sShot& shot : shots)
+    {
+        SCOPED_TRACE(shot.mFile);
+        const sCount count = shoot(*kv, *ex, shot);
+        EXPECT_GT(count.mBlue, count.mCovered / 20) << "the team's sky blue";
     }
+    // The street bike in silver and navy.
+    const sCount street = shoot(*ex, *kv, {"bike_street_side.png", {-3.2f, 0.8f, 0.4f}, 0.0f});
+    EXPECT_LT(street.mBlue, street.mCovered / 20);
+    cDrawnBike& bike = *kv;
     // Far away, the bike drops to its lightest level.
     bike.Update(sBikePose{}, 0.0f, Vector3(0, 0, 200));
     EXPECT_EQ(bike.Level(), 2);

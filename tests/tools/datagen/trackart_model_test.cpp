@@ -1,6 +1,7 @@
 // The track art's models as the renderer's model reader takes them: plain primitive groups, vegetation cards
 // and trees with their parts in one file, then a whole track's big model, materials and textures. The
-// vegetation and tree bodies are read here as their Parts lay them out. Set KORVAN_PREVIEW_DIR for pictures.
+// renderer has no vegetation or tree readers yet, so their bodies are read here, field by field. Set KORVAN_PREVIEW_DIR
+// for pictures.
 
 #include "../../render/model/model_test_support.h"
 #include "trackart_preview.h"
@@ -45,7 +46,7 @@ void ReadBounds(Loader& loader, sRenderableBox& box, sRenderableSphere& sphere)
     loader.ReadU32();
 }
 
-/// Body of a vegetation renderable as Part 4.133 reads it.
+/// Body of a vegetation renderable, field by field as the format lays it out.
 class cVeggieBody : public Pigmo2::cRenderable
 {
 public:
@@ -77,7 +78,7 @@ public:
     sRenderableSphere mSphere;
 };
 
-/// A tree and its parts as Part 4.134 reads them.
+/// A tree and its parts, field by field as the format lays them out.
 class cTreeBody : public Pigmo2::cRenderable
 {
 public:

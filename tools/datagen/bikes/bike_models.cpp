@@ -297,6 +297,12 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
              0.035f, 0.03f, d.mTubeSides, d.mCaps);
         Tube(g["frame"], pivot + Vector3(side * 0.13f, 0.12f, 0.0f), pivot + Vector3(side * 0.13f, -0.06f, 0.02f),
              0.03f, 0.03f, d.mTubeSides, d.mCaps);
+        // The subframe under the seat and tail.
+        const sStation& tailMid = s.mTail[s.mTail.size() / 2];
+        if (d.mSmallParts)
+            Tube(g["frame"], pivot + Vector3(side * 0.12f, 0.16f, 0.02f),
+                 Vector3(side * tailMid.mHalfWidth * 0.7f, tailMid.mBottom + 0.02f, tailMid.mZ), 0.016f, 0.014f,
+                 std::max(3, d.mTubeSides / 2), d.mCaps);
         // Foot pegs.
         if (d.mSmallParts)
             Tube(g["chrome"], pivot + Vector3(side * 0.14f, -0.03f, -0.14f),

@@ -1,5 +1,6 @@
 #include "rules/start_up_rules.h"
 
+#include "art/art_rules.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
@@ -17,6 +18,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     cArchivePlan archives;
     AddTextRules(archives);
     AddFontRules(archives);
+    AddArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddDesignDataRules(archives);

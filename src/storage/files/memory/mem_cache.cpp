@@ -18,8 +18,8 @@ struct sCacheEntry
     int mReferences = 0;
 };
 
-// Never destroyed: archives held by other static objects release their cached files while the program
-// exits, after this file's statics would otherwise be gone.
+// Never destroyed: an archive that another file-static object keeps open may release its entry
+// while the program exits, after this file's own objects would have gone.
 std::mutex& gLock = *new std::mutex;
 std::list<sCacheEntry>& gEntries = *new std::list<sCacheEntry>; ///< Newest first
 

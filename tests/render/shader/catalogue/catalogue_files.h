@@ -15,9 +15,26 @@
 namespace CatalogueTest
 {
 
+/// The project's root: four folders above this header (its path may hold ".." parts), for the benchmarks
+/// that share it too.
+inline std::filesystem::path ProjectRoot()
+{
+#ifdef KORVAN_SOURCE_DIR
+    return KORVAN_SOURCE_DIR;
+#else
+    return std::filesystem::path(__FILE__)
+        .lexically_normal()
+        .parent_path()
+        .parent_path()
+        .parent_path()
+        .parent_path()
+        .parent_path();
+#endif
+}
+
 inline bool ReadShaderAsset(const std::string& name, std::string& text)
 {
-    std::ifstream in(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets" / "shaders" / name);
+    std::ifstream in(ProjectRoot() / "assets" / "shaders" / name);
     if (!in)
         return false;
     std::ostringstream all;
@@ -26,7 +43,18 @@ inline bool ReadShaderAsset(const std::string& name, std::string& text)
     return true;
 }
 
-/// Every file by its path in the data folder.
+/// Every file by its path in the data folder; false with the reason when a source is missing.
+inline bool ReadCatalogue(std::map<std::string, std::vector<uint8_t>>& byPath, std::string* reason)
+{
+    std::vector<sShaderDataFile> files;
+    if (!BuildShaderDataFiles(ReadShaderAsset, files, reason))
+        return false;
+    for (sShaderDataFile& f : files)
+        byPath.emplace(f.mPath, std::move(f.mBytes));
+    return true;
+}
+
+/// The same for tests, which also check that no path is written twice.
 inline std::map<std::string, std::vector<uint8_t>> CatalogueFiles()
 {
     std::vector<sShaderDataFile> files;

@@ -1,0 +1,217 @@
+#include "overlays/hud.h"
+
+#include "frontend/draw/shapes.h"
+#include "frontend/draw/ui_batch.h"
+#include "frontend/text/font.h"
+#include "frontend/text/text_style.h"
+#include "overlays/hud_overlays.h"
+#include "overlays/overlay.h"
+#include "overlays/track_map.h"
+#include "race/race_bike.h"
+#include "render/legacy/legacy_render_states.h"
+#include "render/legacy/legacy_texture.h"
+#include "tweak/enum_tweak_variable.h"
+#include "tweak/numeric_tweak_variable.h"
+
+#include <algorithm>
+
+namespace
+{
+BoolTweakVariable gRender{true, "overlays/render"};
+FloatTweakVariable gSplitX{0.01f, "overlays/multi_split_x", 0.0f, 1.0f};
+FloatTweakVariable gSplitY{0.038f, "overlays/multi_split_y", 0.0f, 1.0f};
+FloatTweakVariable gFadeIn{30.0f, "overlays/start_race_fadein_duration", 0.0f, 120.0f};
+BoolTweakVariable gShowMiniMap{true, "challenge/show_mini_map"};
+BoolTweakVariable gSafeShow{false, "debug/safe_area/show"};
+FloatTweakVariable gSafeAlpha{0.5f, "debug/safe_area/alpha", 0.0f, 1.0f};
+
+struct sHudState
+{
+    OverlayList views[kMaxHudViews];
+    OverlayList global;
+    cTextureRequestList textures;
+    std::unique_ptr<cTrackMap> map;
+};
+std::unique_ptr<sHudState> gHud;
+
+void BuildSingleView(OverlayList& list)
+{
+    list.Add(MakeSpeedo(true));
+    list.Add(MakeLapCounter(false));
+    list.Add(MakeLapTimes(false));
+    list.Add(MakeRiderDiff());
+}
+
+void BuildSplitView(OverlayList& list, bool bigSpeedo)
+{
+    list.Add(MakeSpeedo(bigSpeedo));
+    list.Add(MakeLapCounter(true));
+    list.Add(MakeLapTimes(true));
+}
+
+void DrawList(const OverlayList& list, const sHudView* view, MenuPoint tl, MenuPoint br, float factor, bool late)
+{
+    sHudShared& hud = Hud();
+    UIBatch& batch = UIBatch::Get();
+    const float entry = batch.globalAlpha;
+    for (const auto& overlay : list.items)
+    {
+        const float f = overlay->mUsesPlayerOpacity ? factor : 1.0f;
+        float alpha = entry * f;
+        if (hud.frame.leaving)
+            alpha *= hud.frame.fadeLevel;
+        batch.globalAlpha = std::clamp(alpha, 0.0f, 1.0f);
+        if (late)
+            overlay->DrawLate(view, tl, br);
+        else
+            overlay->Draw(view, tl, br);
+        batch.globalAlpha = entry;
+    }
+}
+
+void DrawViewOverlays(bool late)
+{
+    sHudShared& hud = Hud();
+    const sHudFrame& f = hud.frame;
+    if (f.viewCount < 1 || f.viewCount > kMaxHudViews)
+        return;
+    for (int v = 0; v < f.viewCount; ++v)
+    {
+        MenuPoint tl, br;
+        if (!HudViewRect(f.viewCount, f.sideBySide, v, hud.safeTl, hud.safeBr, gSplitX.Value(), gSplitY.Value(), tl,
+                         br))
+            continue;
+        const sHudView& view = f.views[v];
+        // A split-screen rider who has finished sees nothing of their own HUD.
+        if (f.viewCount > 1 && view.bike && view.bike->HasFinishedRace())
+        {
+            hud.finishedView[v] = true;
+            continue;
+        }
+        DrawList(gHud->views[v], &view, tl, br, std::clamp(view.opacity, 0.0f, 1.0f), late);
+    }
+    // One view: the whole-screen overlays follow its player's opacity; with several, they are opaque.
+    const float factor = f.viewCount == 1 ? std::clamp(f.views[0].opacity, 0.0f, 1.0f) : 1.0f;
+    DrawList(gHud->global, f.viewCount == 1 ? &f.views[0] : nullptr, hud.safeTl, hud.safeBr, factor, late);
+}
+
+void DrawSafeAreaFrame()
+{
+    if (!gSafeShow.Value())
+        return;
+    const sHudShared& hud = Hud();
+    UIBatch& batch = UIBatch::Get();
+    const float saved = batch.globalAlpha;
+    batch.globalAlpha = 1.0f;
+    const Colour red(255, 0, 0, uint8_t(gSafeAlpha.Value() * 255.0f));
+    const MenuPoint s0 = hud.screenTl, s1 = hud.screenBr, a = hud.safeTl, b = hud.safeBr;
+    DrawRect(s0, {s1.x, a.y}, red);
+    DrawRect({s0.x, b.y}, s1, red);
+    DrawRect({s0.x, a.y}, {a.x, b.y}, red);
+    DrawRect({b.x, a.y}, {s1.x, b.y}, red);
+    batch.globalAlpha = saved;
+}
+
+} // namespace
+
+void LoadHud(const sHudLoad& load)
+{
+    gHud = std::make_unique<sHudState>();
+    Hud() = sHudShared{};
+    if (!CurrentFont().Valid())
+        LoadMenuFont();
+    if (!load.demo)
+    {
+        if (load.viewCount == 1)
+            BuildSingleView(gHud->views[0]);
+        else if (load.viewCount >= 2 && load.viewCount <= 4)
+            for (int v = 0; v < load.viewCount; ++v)
+                BuildSplitView(gHud->views[v], load.viewCount == 2);
+        if (load.viewCount >= 1 && load.viewCount <= 4)
+        {
+            gHud->global.Add(MakeStartLights());
+            gHud->global.Add(MakeMessages());
+            if (!(load.training && !gShowMiniMap.Value()))
+            {
+                gHud->map = cTrackMap::Load(load.mapPath.c_str());
+                if (gHud->map)
+                    gHud->global.Add(MakeMap(gHud->map.get()));
+            }
+        }
+    }
+    for (OverlayList& list : gHud->views)
+        for (auto& overlay : list.items)
+            overlay->RegisterTextures(gHud->textures);
+    for (auto& overlay : gHud->global.items)
+        overlay->RegisterTextures(gHud->textures);
+    gHud->textures.Process();
+    ResetHud();
+}
+
+void ResetHud()
+{
+    if (!gHud)
+        return;
+    for (OverlayList& list : gHud->views)
+        for (auto& overlay : list.items)
+            overlay->Reset();
+    for (auto& overlay : gHud->global.items)
+        overlay->Reset();
+}
+
+void UpdateHud(const sHudFrame& frame)
+{
+    if (!gHud)
+        return;
+    Hud().frame = frame;
+    const int views = std::clamp(frame.viewCount, 0, kMaxHudViews);
+    for (int v = 0; v < views; ++v)
+        for (auto& overlay : gHud->views[v].items)
+            overlay->Update(&Hud().frame.views[v]);
+    for (auto& overlay : gHud->global.items)
+        overlay->Update(nullptr);
+}
+
+void DrawHud(const sHudFrame& frame)
+{
+    if (!gHud || !gRender.Value())
+        return;
+    sHudShared& hud = Hud();
+    hud.frame = frame;
+    hud.blink.Step();
+    for (bool& finished : hud.finishedView)
+        finished = false;
+    UIBatch::Begin2D();
+    // No culling, depth mode 1, alpha blending, and texels of alpha 0 not drawn.
+    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
+                            1u << LegacyFlags::kAlphaRefShift,
+                        0xFFFFFFFFu);
+    SafeAreaRect(true, hud.safeTl, hud.safeBr);
+    ScreenRect(true, hud.screenTl, hud.screenBr);
+    // The HUD is hidden until the start and fades in after it; a fade time of 0 shows it at once.
+    const float fadeIn = gFadeIn.Value();
+    hud.startFade = frame.raceFrame < 0 ? 0.0f
+                    : fadeIn > 0.0f     ? std::clamp(float(frame.raceFrame) / fadeIn, 0.0f, 1.0f)
+                                        : 1.0f;
+    UIBatch& batch = UIBatch::Get();
+    const float saved = batch.globalAlpha;
+    batch.globalAlpha = frame.demoLap ? 1.0f : std::clamp(frame.fadeLevel * hud.startFade, 0.0f, 1.0f);
+    ResetButtonIconQueue();
+    UIBatch::SetModeLocked(eUIMode::Untextured);
+    DrawViewOverlays(false);
+    DrawSafeAreaFrame();
+    UIBatch::SetModeLocked(eUIMode::Sprite);
+    DrawViewOverlays(false);
+    UIBatch::Get().locked = false;
+    UIBatch::End();
+    DrawViewOverlays(true);
+    UIBatch::End();
+    FlushButtonIcons();
+    batch.globalAlpha = saved;
+}
+
+void ReleaseHud()
+{
+    gHud.reset();
+    Hud() = sHudShared{};
+}

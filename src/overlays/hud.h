@@ -1,0 +1,57 @@
+#pragma once
+// The race's heads-up display: what the race hands it at load and at every step and frame, and the five
+// calls the race makes (load, reset, step, draw, release). The HUD reads the race and never changes it.
+
+#include <cstdint>
+#include <string>
+
+class cRaceBike;
+class RaceBikeList;
+struct sRaceRules;
+
+inline constexpr int kMaxHudViews = 4;
+
+/// One view as the HUD reads it: the bike its camera follows and the HUD opacity of its player.
+struct sHudView
+{
+    const cRaceBike* bike = nullptr;
+    int32_t cameraMode = 0; ///< 3 and 4 are the cockpit views, 5 the crash view
+    float opacity = 1.0f;   ///< The player's HUD opacity, 0..1
+};
+
+/// The race as the HUD reads it in one step or frame. The race fills it; pointers stay valid for the call.
+struct sHudFrame
+{
+    int32_t raceFrame = 0;    ///< Negative during the start-light countdown, 0 at the start
+    bool startLights = false; ///< The start-light phase is running
+    bool demoLap = false;     ///< The demo lap: the HUD is drawn at full opacity
+    bool leaving = false;     ///< The race is being left: the HUD fades with the fade level
+    float fadeLevel = 1.0f;   ///< 0..1
+    int32_t viewCount = 1;    ///< 1..4; any other count draws nothing
+    bool sideBySide = false;  ///< Two views side by side rather than one above the other
+    bool kmh = false;         ///< Speeds in km/h rather than mph
+    sHudView views[kMaxHudViews];
+    const RaceBikeList* bikes = nullptr;
+    const sRaceRules* rules = nullptr;
+};
+
+/// What the HUD needs at race load.
+struct sHudLoad
+{
+    int32_t viewCount = 1;
+    bool demo = false;     ///< A demo race has no HUD
+    bool training = false; ///< Training shows the map only when "challenge/show_mini_map" is set
+    std::string mapPath;   ///< The track's ".map" file; empty for a track without one
+};
+
+/// Race load: builds the overlays of every view and the whole screen and loads their pictures and the map.
+/// A missing picture or an unusable map leaves that element out, with one line of report.
+void LoadHud(const sHudLoad& load);
+/// Every race reset (the start and each restart).
+void ResetHud();
+/// One race step, after the cameras.
+void UpdateHud(const sHudFrame& frame);
+/// One frame, after the race's views, with the viewport back on the whole screen.
+void DrawHud(const sHudFrame& frame);
+/// Race unload: the overlays and their pictures go.
+void ReleaseHud();

@@ -1,0 +1,540 @@
+// Speedometer, lap and position, lap and split times, gaps, start lights and race messages.
+
+#include "core/format.h"
+#include "core/language_table.h"
+#include "data/player_game_data.h"
+#include "frontend/draw/shapes.h"
+#include "frontend/draw/ui_batch.h"
+#include "frontend/format/time_format.h"
+#include "frontend/text/text_layout.h"
+#include "game/settings/player_blocks.h"
+#include "gen/text_ids.h"
+#include "overlays/hud_overlays.h"
+#include "race/race_bike.h"
+#include "race/race_bike_list.h"
+#include "tweak/enum_tweak_variable.h"
+#include "tweak/numeric_tweak_variable.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <deque>
+
+namespace
+{
+
+constexpr Colour kGrey128{128, 128, 128, 255};
+
+FloatTweakVariable gSpeedoSize{0.2f, "overlays/speedo/size", 0.05f, 0.5f};
+FloatTweakVariable gSpeedoMaxRevs{14000.0f, "overlays/speedo/max_revs", 0.0f, 30000.0f};
+FloatTweakVariable gSpeedoRedLine{0.85f, "overlays/speedo/red_line", 0.0f, 1.0f};
+FloatTweakVariable gTextSize{26.0f, "overlays/text/size", 5.0f, 80.0f};
+IntTweakVariable gSplitShowTicks{240, "overlays/laptimes/split_show", 0, 1200};
+IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8};
+IntTweakVariable gLightFadeTicks{60, "overlays/startlights/fade_out", 0, 600};
+
+float ViewScale(MenuPoint tl, MenuPoint br)
+{
+    // Elements shrink with the view: the smaller of the view's share of width and height of the screen.
+    const float w = (br.x - tl.x), h = (br.y - tl.y) / 0.75f;
+    return std::clamp(std::min(w, h) / 0.93f, 0.3f, 1.0f);
+}
+
+const char* Text(int32_t id)
+{
+    const char* s = LanguageTable::GetString(id);
+    return s ? s : "";
+}
+
+// -- speedometer, revs and gear --------------------------------------------------------------------------
+
+class cSpeedo : public Overlay
+{
+public:
+    explicit cSpeedo(bool big) : mBig(big) {}
+    void RegisterTextures(cTextureRequestList& list) override
+    {
+        list.Add("root_archive|overlays/speedo_dial.tex", &mDial);
+        list.Add("root_archive|overlays/speedo_needle.tex", &mNeedle);
+    }
+    void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
+    {
+        if (!view || !view->bike || view->cameraMode == 5)
+            return;
+        const cRaceBike& bike = *view->bike;
+        const float k = ViewScale(tl, br) * (mBig ? 1.0f : 0.8f);
+        const float size = gSpeedoSize.Value() * k;
+        const MenuPoint c{br.x - size * 0.55f, br.y - size * 0.55f};
+        const MenuPoint d0{c.x - size * 0.5f, c.y - size * 0.5f}, d1{c.x + size * 0.5f, c.y + size * 0.5f};
+        if (mDial)
+            DrawSprite(d0, d1, mDial, kGrey128);
+        // Revs: the needle sweeps 270 degrees from lower left; a rev limit of 0 keeps it at rest.
+        const float maxRevs = gSpeedoMaxRevs.Value();
+        const float fraction = maxRevs > 0.0f ? std::clamp(bike.mPose.mDisplayRevs / maxRevs, 0.0f, 1.0f) : 0.0f;
+        const float angle = (-135.0f + 270.0f * fraction) * 3.14159265f / 180.0f;
+        if (mNeedle)
+            DrawSpriteRotatedFull(d0, d1, c, angle, mNeedle, kGrey128);
+        else if (UIBatch::IsUntextured())
+        {
+            const MenuPoint tip{c.x + std::sin(angle) * size * 0.42f, c.y - std::cos(angle) * size * 0.42f};
+            DrawThickLine(c, tip, size * 0.012f, fraction > gSpeedoRedLine.Value() ? ColourRed : ColourWhite, 0);
+        }
+        char text[32];
+        const float speed = bike.mPose.mDisplaySpeed > 0.0f ? bike.mPose.mDisplaySpeed : bike.mPose.mSpeedMph;
+        StrFormat(text, "%d", int32_t(std::lround(std::max(0.0f, speed))));
+        const float ts = gTextSize.Value() * k;
+        DrawHudText({c.x, c.y + size * 0.2f}, ts * 1.3f, text, TextFlags::kMiddleCentre);
+        char unit[32];
+        HudUpper(unit, sizeof unit, Text(Hud().frame.kmh ? TextId::kUnitKmh : TextId::kUnitMph));
+        DrawHudText({c.x, c.y + size * 0.36f}, ts * 0.55f, unit, TextFlags::kMiddleCentre);
+        if (bike.mPose.mGear > 0)
+            StrFormat(text, "%d", bike.mPose.mGear);
+        else
+            StrFormat(text, "N");
+        DrawHudText({c.x + size * 0.30f, c.y - size * 0.02f}, ts * 0.9f, text, TextFlags::kMiddleCentre);
+    }
+
+private:
+    bool mBig;
+    const Texture* mDial = nullptr;
+    const Texture* mNeedle = nullptr;
+};
+
+// -- lap and position ---------------------------------------------------------------------------------------
+
+class cLapCounter : public Overlay
+{
+public:
+    explicit cLapCounter(bool multi) : mMulti(multi) { mFadeGroup = multi ? 0 : 2; }
+    void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
+    {
+        if (!view || !view->bike || !Hud().frame.rules)
+            return;
+        const cRaceBike& bike = *view->bike;
+        const float k = ViewScale(tl, br);
+        const float ts = gTextSize.Value() * k;
+        const float w = 0.2f * k, h = 0.075f * k;
+        const MenuPoint p0{tl.x, tl.y}, p1{tl.x + w, tl.y + h};
+        if (UIBatch::IsUntextured())
+            DrawHudPanel(p0, p1);
+        const int32_t laps = Hud().frame.rules->mLapTarget;
+        const int32_t lap = std::clamp(bike.mProgress.mLap, 1, std::max(1, laps));
+        const int32_t riders = Hud().frame.bikes ? Hud().frame.bikes->Count() : 1;
+        char caption[32], value[32];
+        HudUpper(caption, sizeof caption, Text(TextId::kLapCaption));
+        DrawHudText({p0.x + w * 0.06f, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
+        StrFormat(value, "%d/%d", lap, laps);
+        DrawHudText({p0.x + w * 0.06f, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
+        HudUpper(caption, sizeof caption, Text(TextId::kPositionCaption));
+        DrawHudText({p0.x + w * 0.56f, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
+        const int32_t place = bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
+        StrFormat(value, "%d/%d", place + 1, riders);
+        DrawHudText({p0.x + w * 0.56f, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
+    }
+
+private:
+    bool mMulti;
+};
+
+// -- lap and split times ------------------------------------------------------------------------------------
+
+class cLapTimes : public Overlay
+{
+public:
+    explicit cLapTimes(bool multi) : mMulti(multi) {}
+    void Reset() override { mSplitShown = -1, mSplitFrame = 0, mSplitDiff = 0, mSplitBest = false; }
+    void Update(const sHudView* view) override
+    {
+        if (!view || !view->bike)
+            return;
+        const sRaceProgress& p = view->bike->mProgress;
+        const int32_t passed = p.mSplits.mLastPassed;
+        if (passed >= 0 && passed < kMaxSplitPoints && passed != mSplitShown && p.mSplits.mTime[passed] >= 0)
+        {
+            // The new split against the rider's own best before it; the first pass has nothing to beat.
+            mSplitShown = passed;
+            mSplitFrame = Hud().frame.raceFrame;
+            const int32_t best = p.mSplits.mBest[passed];
+            mSplitDiff = best >= 0 ? p.mSplits.mTime[passed] - best : 0;
+            mSplitBest = mSplitDiff <= 0;
+        }
+        if (passed < 0)
+            mSplitShown = -1;
+    }
+    void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
+    {
+        if (!view || !view->bike)
+            return;
+        const sRaceProgress& p = view->bike->mProgress;
+        const float k = ViewScale(tl, br);
+        const float ts = gTextSize.Value() * k;
+        const float w = 0.25f * k, h = (mMulti ? 0.05f : 0.11f) * k;
+        const MenuPoint p0{br.x - w, tl.y}, p1{br.x, tl.y + h};
+        if (UIBatch::IsUntextured())
+            DrawHudPanel(p0, p1);
+        const int32_t frame = Hud().frame.raceFrame;
+        const int32_t running = p.mFinished || !p.mLaps.mTimingActive || frame < p.mLaps.mLapStartFrame
+                                    ? (p.mFinished ? p.mLaps.mLastLap : 0)
+                                    : frame - p.mLaps.mLapStartFrame;
+        char time[32], caption[48];
+        FormatRaceTime(time, sizeof time, running, 2, 0);
+        HudUpper(caption, sizeof caption, Text(TextId::kLapTime));
+        const float rowH = mMulti ? h : h / 2.0f;
+        DrawHudText({p0.x + w * 0.05f, p0.y + rowH * 0.5f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
+        DrawHudText({p1.x - w * 0.05f, p0.y + rowH * 0.5f}, ts * 0.8f, time, TextFlags::kMiddleRight);
+        if (!mMulti)
+        {
+            FormatRaceTime(time, sizeof time, p.mLaps.mBestLap, 2, p.mLaps.mBestLap < 0 ? TimeFormatFlags::kNoTime : 0);
+            HudUpper(caption, sizeof caption, Text(TextId::kBestLap));
+            DrawHudText({p0.x + w * 0.05f, p0.y + rowH * 1.5f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
+            DrawHudText({p1.x - w * 0.05f, p0.y + rowH * 1.5f}, ts * 0.8f, time, TextFlags::kMiddleRight);
+        }
+        // The split just passed, for a few seconds: green when as good as the best, red when slower.
+        if (mSplitShown >= 0 && frame - mSplitFrame >= 0 && frame - mSplitFrame < gSplitShowTicks.Value())
+        {
+            const MenuPoint s0{p0.x, p1.y + 0.006f * k}, s1{p1.x, p1.y + 0.006f * k + 0.045f * k};
+            if (UIBatch::IsUntextured())
+                DrawRoundBox(s0, s1, mSplitBest ? Colour(20, 140, 60, 170) : Colour(170, 30, 30, 170), 0);
+            FormatTimeDifference(time, sizeof time, mSplitDiff, 2, TimeFormatFlags::kMinusAtZero);
+            char label[48];
+            HudUpper(label, sizeof label, Text(TextId::kSplit));
+            char line[96];
+            StrFormat(line, "%s %d", label, mSplitShown + 1);
+            DrawHudText({s0.x + w * 0.05f, (s0.y + s1.y) / 2}, ts * 0.5f, line, TextFlags::kMiddleLeft);
+            DrawHudText({s1.x - w * 0.05f, (s0.y + s1.y) / 2}, ts * 0.8f, time, TextFlags::kMiddleRight);
+        }
+    }
+
+private:
+    bool mMulti;
+    int32_t mSplitShown = -1;
+    int32_t mSplitFrame = 0;
+    int32_t mSplitDiff = 0;
+    bool mSplitBest = false;
+};
+
+// -- gaps to the riders ahead and behind -----------------------------------------------------------------
+
+class cRiderDiff : public Overlay
+{
+public:
+    void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
+    {
+        const sHudFrame& f = Hud().frame;
+        if (!view || !view->bike || !f.bikes || f.raceFrame <= 0 || view->bike->mProgress.mFinished)
+            return;
+        const std::vector<cRaceBike*>& order = f.bikes->CurrentRaceOrder();
+        const auto it = std::find(order.begin(), order.end(), view->bike);
+        if (it == order.end())
+            return;
+        const size_t place = size_t(it - order.begin());
+        const float k = ViewScale(tl, br);
+        const float ts = gTextSize.Value() * k;
+        const float w = 0.25f * k, rowH = 0.04f * k;
+        const float top = tl.y + 0.11f * k + 0.06f * k;
+        const MenuPoint p0{br.x - w, top}, p1{br.x, top + rowH * 2};
+        if (UIBatch::IsUntextured())
+            DrawHudPanel(p0, p1);
+        const cRaceBike* ahead = place > 0 ? order[place - 1] : nullptr;
+        const cRaceBike* behind = place + 1 < order.size() ? order[place + 1] : nullptr;
+        DrawRow(p0, w, rowH, 0, ts, ahead, ahead ? -GapToBike(ahead->mProgress, view->bike->mProgress) : 0,
+                ahead ? LapsBehind(ahead->mProgress, view->bike->mProgress) : 0);
+        DrawRow(p0, w, rowH, 1, ts, behind, behind ? GapToBike(view->bike->mProgress, behind->mProgress) : 0,
+                behind ? LapsBehind(view->bike->mProgress, behind->mProgress) : 0);
+    }
+
+private:
+    static void DrawRow(MenuPoint p0, float w, float rowH, int row, float ts, const cRaceBike* other, int32_t gap,
+                        int32_t laps)
+    {
+        if (!other)
+            return;
+        const float y = p0.y + rowH * (row + 0.5f);
+        char name[64];
+        HudUpper(name, sizeof name, ShortName(other->GameData()));
+        TextStyle style = TextStyle::Init(ts * 0.5f, ColourWhite);
+        const float maxName = w * 0.55f;
+        // A long name is cut to its box.
+        while (name[0] && MeasureTextWidth(style, name) > maxName)
+        {
+            size_t n = std::strlen(name);
+            do
+                --n;
+            while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80);
+            name[n] = 0;
+        }
+        DrawHudText({p0.x + w * 0.05f, y}, ts * 0.5f, name, TextFlags::kMiddleLeft);
+        char text[48];
+        if (laps > 0)
+            StrFormat(text, "%c%d L", row == 0 ? '-' : '+', laps);
+        else
+            FormatTimeDifference(text, sizeof text, gap, 2, row == 0 ? TimeFormatFlags::kMinusAtZero : 0);
+        DrawHudText({p0.x + w * 0.95f, y}, ts * 0.7f, text, TextFlags::kMiddleRight);
+    }
+};
+
+// -- start lights -----------------------------------------------------------------------------------------
+
+class cStartLights : public Overlay
+{
+public:
+    cStartLights() { mUsesPlayerOpacity = false; }
+    void RegisterTextures(cTextureRequestList& list) override
+    {
+        list.Add("root_archive|overlays/light_off.tex", &mOff);
+        list.Add("root_archive|overlays/light_red.tex", &mRed);
+        list.Add("root_archive|overlays/light_green.tex", &mGreen);
+    }
+    // Drawn in the late pass only, with its own alpha: the start fade hides the rest of the HUD until then.
+    void DrawLate(const sHudView*, MenuPoint tl, MenuPoint br) override
+    {
+        sHudShared& hud = Hud();
+        const sHudFrame& f = hud.frame;
+        const int32_t count = gLightSeconds.Value();
+        const int32_t fade = gLightFadeTicks.Value();
+        hud.startLightsShown = false;
+        if (!f.startLights && !(f.raceFrame >= 0 && f.raceFrame < fade))
+            return;
+        float alpha = f.fadeLevel;
+        if (f.raceFrame >= 0)
+            alpha *= fade > 0 ? 1.0f - float(f.raceFrame) / float(fade) : 0.0f;
+        if (alpha <= 0.0f)
+            return;
+        hud.startLightsShown = true;
+        // One lamp lights per second over the last seconds; all turn green at the start.
+        const int32_t lit = f.raceFrame >= 0 ? count : std::clamp(count + f.raceFrame / 60, 0, count);
+        const bool go = f.raceFrame >= 0;
+        const float lamp = 0.06f, gap = 0.012f;
+        const float w = count * lamp + (count + 1) * gap, h = lamp + 2 * gap;
+        const float cx = (tl.x + br.x) / 2;
+        const MenuPoint p0{cx - w / 2, tl.y + 0.01f}, p1{cx + w / 2, tl.y + 0.01f + h};
+        UIBatch& batch = UIBatch::Get();
+        const float saved = batch.globalAlpha;
+        batch.globalAlpha = std::clamp(alpha, 0.0f, 1.0f);
+        DrawRoundBox(p0, p1, Colour(14, 14, 18, 220), 0);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const MenuPoint l0{p0.x + gap + i * (lamp + gap), p0.y + gap}, l1{l0.x + lamp, l0.y + lamp};
+            const Texture* t = go ? mGreen : (i < lit ? mRed : mOff);
+            if (t)
+                DrawSprite(l0, l1, t, kGrey128);
+            else
+                DrawRoundBox(l0, l1, go ? Colour(40, 220, 80, 255) : (i < lit ? ColourRed : ColourGrey20), 0);
+        }
+        batch.globalAlpha = saved;
+    }
+
+private:
+    const Texture* mOff = nullptr;
+    const Texture* mRed = nullptr;
+    const Texture* mGreen = nullptr;
+};
+
+// -- race messages ----------------------------------------------------------------------------------------
+
+IntTweakVariable gMsgFull{90, "overlays/messages/full_alpha_duration", INT32_MIN, INT32_MAX};
+IntTweakVariable gMsgFade{30, "overlays/messages/fade_duration", INT32_MIN, INT32_MAX};
+FloatTweakVariable gMsgFont{18.0f, "overlays/messages/font_size", 10.0f, 30.0f};
+FloatTweakVariable gMsg1X{0.2446f, "overlays/messages/1_player_TL_x", 0.0f, 1.0f};
+FloatTweakVariable gMsg1Y{0.1406f, "overlays/messages/1_player_TL_y", 0.0f, 1.0f};
+FloatTweakVariable gMsg2StackX{0.15f, "overlays/message/Offsets/2/01: X -", 0.0f, 1.0f};
+FloatTweakVariable gMsg2StackY{0.0891f, "overlays/message/Offsets/2/02: Y -", 0.0f, 1.0f};
+FloatTweakVariable gMsg2SideX{0.0289f, "overlays/message/Offsets/2/03: X |", 0.0f, 1.0f};
+FloatTweakVariable gMsg2SideY{0.2023f, "overlays/message/Offsets/2/04: Y |", 0.0f, 1.0f};
+FloatTweakVariable gMsg4X{0.0313f, "overlays/message/Offsets/4/01: X +", 0.0f, 1.0f};
+FloatTweakVariable gMsg4Y{0.1172f, "overlays/message/Offsets/4/02: Y +", 0.0f, 1.0f};
+BoolTweakVariable gMsgNone{false, "overlays/messages/none"};
+BoolTweakVariable gMsgDebugBox{false, "overlays/messages/debug_box"};
+// Who a message is shown for: 0 never, 1 always, 2 humans, 3 local, 4 remote, 5 all but local humans.
+IntTweakVariable gMsgCrash{4, "overlays/messages/crash", 0, 5};
+IntTweakVariable gMsgLeader{1, "overlays/messages/leader", 0, 5};
+
+bool ShouldShowMessage(const cRaceBike& bike, int32_t setting)
+{
+    if (bike.HasFinishedRace())
+        return false;
+    const eBikeType k = bike.Type();
+    const bool human = k == eBikeType::Human || k == eBikeType::HumanNet;
+    switch (setting)
+    {
+    case 1: return true;
+    case 2: return human;
+    case 3: return k == eBikeType::Human;
+    case 4: return Hud().frame.viewCount == 1 ? k == eBikeType::HumanNet : human;
+    case 5: return k != eBikeType::Human;
+    default: return false;
+    }
+}
+
+class cMessages : public Overlay
+{
+public:
+    void Reset() override
+    {
+        mCrashMask.clear();
+        mCrashCooldown = 0;
+        mLeaderTicks = 60;
+        mLeaderPending = false;
+        mPreviousLeader = nullptr;
+    }
+    void Update(const sHudView*) override
+    {
+        const sHudFrame& f = Hud().frame;
+        if (f.bikes && !gMsgNone.Value())
+        {
+            CrashCheck(f);
+            LeaderCheck(f);
+        }
+        mShown = mQueue.empty() ? 0 : mShown + 1;
+        if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
+        {
+            mQueue.pop_front();
+            mShown = 0;
+        }
+    }
+    void Draw(const sHudView*, MenuPoint, MenuPoint) override
+    {
+        const sHudShared& hud = Hud();
+        if (mQueue.empty() || hud.startLightsShown)
+            return;
+        const int32_t full = gMsgFull.Value(), fade = gMsgFade.Value();
+        // A fade of 0 steps ends the message at once.
+        const float alpha = mShown < full          ? 1.0f
+                            : mShown < full + fade ? 1.0f - float(mShown - full) / float(fade)
+                                                   : 0.0f;
+        const sHudFrame& f = hud.frame;
+        float mx = gMsg1X.Value(), my = gMsg1Y.Value();
+        if (f.viewCount == 2)
+            mx = f.sideBySide ? gMsg2SideX.Value() : gMsg2StackX.Value(),
+            my = f.sideBySide ? gMsg2SideY.Value() : gMsg2StackY.Value();
+        else if (f.viewCount > 2)
+            mx = gMsg4X.Value(), my = gMsg4Y.Value();
+        // The views' rectangles on the whole screen, from its left edge (which lies left of 0 on a wide one).
+        MenuPoint s0, s1;
+        ScreenRect(true, s0, s1);
+        for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
+        {
+            const cRaceBike* bike = f.views[v].bike;
+            if (!bike || bike->Type() != eBikeType::Human)
+                continue;
+            MenuPoint v0, v1;
+            if (!HudViewRect(f.viewCount, f.sideBySide, v, s0, s1, 0.0f, 0.0f, v0, v1))
+                continue;
+            const MenuPoint b0{v0.x + mx, v0.y + my}, b1{v1.x - mx, v1.y};
+            if (b1.x <= b0.x)
+                continue;
+            TextStyle style = TextStyle::Init(gMsgFont.Value(), Colour(255, 255, 255, uint8_t(alpha * 255.0f)));
+            DrawTextInBox(b0, b1, style, mQueue.front().text,
+                          TextFlags::kShrinkToFit | TextFlags::kTopCentre | TextFlags::kShadow);
+            if (gMsgDebugBox.Value() && UIBatch::IsUntextured())
+                DrawRect(b0, b1, Colour(0, 255, 0, 64));
+        }
+    }
+
+private:
+    struct sMessage
+    {
+        char text[1024];
+    };
+    static constexpr size_t kQueueCapacity = 8;
+
+    void Queue(const char* name, int32_t id)
+    {
+        if (mQueue.size() >= kQueueCapacity)
+            return;
+        sMessage m{};
+        // Names may come from other players: the formatter bounds the line and cuts it at a character.
+        StrFormat(m.text, "%(%s)s", name, Text(id));
+        mQueue.push_back(m);
+    }
+    void CrashCheck(const sHudFrame& f)
+    {
+        const int32_t c = mCrashCooldown++;
+        if (c < 120)
+            return;
+        mCrashMask.resize(size_t(f.bikes->Count()), false);
+        for (int i = 0; i < f.bikes->Count(); ++i)
+        {
+            const cRaceBike& bike = f.bikes->Bike(i);
+            if (!bike.mCrash.mCrashed)
+            {
+                mCrashMask[size_t(i)] = false;
+                continue;
+            }
+            if (mCrashMask[size_t(i)])
+                continue;
+            if (ShouldShowMessage(bike, gMsgCrash.Value()))
+                Queue(ShortName(bike.GameData()), TextId::kRiderCrashed);
+            mCrashCooldown = 0;
+            mCrashMask[size_t(i)] = true;
+        }
+    }
+    void LeaderCheck(const sHudFrame& f)
+    {
+        ++mLeaderTicks;
+        const cRaceBike* leader = nullptr;
+        for (int i = 0; i < f.bikes->Count(); ++i)
+        {
+            const cRaceBike& bike = f.bikes->Bike(i);
+            const int32_t place =
+                bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
+            if (place == 0)
+                leader = &bike;
+        }
+        if (!leader)
+            return;
+        auto human = [](const cRaceBike* b) {
+            return b && (b->Type() == eBikeType::Human || b->Type() == eBikeType::HumanNet);
+        };
+        if (leader != mPreviousLeader)
+        {
+            mLeaderTicks = 0;
+            mLeaderPending = mPreviousLeader && (human(leader) || human(mPreviousLeader));
+        }
+        if (mLeaderTicks > 60 && leader != mAnnouncedLeader && mLeaderPending)
+        {
+            if (ShouldShowMessage(*leader, gMsgLeader.Value()))
+                Queue(ShortName(leader->GameData()), TextId::kRiderTakesLead);
+            mLeaderPending = false;
+            mAnnouncedLeader = leader;
+        }
+        mPreviousLeader = leader;
+    }
+
+    std::deque<sMessage> mQueue;
+    int32_t mShown = 0;
+    std::vector<bool> mCrashMask;
+    int32_t mCrashCooldown = 0;
+    int32_t mLeaderTicks = 60;
+    bool mLeaderPending = false;
+    const cRaceBike* mPreviousLeader = nullptr;
+    const cRaceBike* mAnnouncedLeader = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Overlay> MakeSpeedo(bool big)
+{
+    return std::make_unique<cSpeedo>(big);
+}
+std::unique_ptr<Overlay> MakeLapCounter(bool multi)
+{
+    return std::make_unique<cLapCounter>(multi);
+}
+std::unique_ptr<Overlay> MakeLapTimes(bool multi)
+{
+    return std::make_unique<cLapTimes>(multi);
+}
+std::unique_ptr<Overlay> MakeRiderDiff()
+{
+    return std::make_unique<cRiderDiff>();
+}
+std::unique_ptr<Overlay> MakeStartLights()
+{
+    return std::make_unique<cStartLights>();
+}
+std::unique_ptr<Overlay> MakeMessages()
+{
+    return std::make_unique<cMessages>();
+}

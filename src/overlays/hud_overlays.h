@@ -1,0 +1,24 @@
+#pragma once
+// The HUD's elements. Each is an Overlay placed in the rectangle of its view or of the whole screen.
+
+#include "overlays/overlay.h"
+
+#include <memory>
+
+class cTrackMap;
+
+std::unique_ptr<Overlay> MakeSpeedo(bool big);
+std::unique_ptr<Overlay> MakeLapCounter(bool multi);
+std::unique_ptr<Overlay> MakeLapTimes(bool multi);
+std::unique_ptr<Overlay> MakeRiderDiff();
+std::unique_ptr<Overlay> MakeStartLights();
+std::unique_ptr<Overlay> MakeMessages();
+/// The map draws nothing when map is null.
+std::unique_ptr<Overlay> MakeMap(const cTrackMap* map);
+
+/// A line of text in the HUD's style: white with a dark shadow, at the given size and alignment flags.
+void DrawHudText(MenuPoint at, float size, const char* text, uint32_t flags, float alpha = 1.0f);
+/// A dark, slightly see-through panel behind HUD text.
+void DrawHudPanel(MenuPoint tl, MenuPoint br, float alpha = 1.0f);
+/// Text in capitals, bounded to the buffer.
+void HudUpper(char* out, size_t size, const char* text);

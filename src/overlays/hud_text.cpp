@@ -1,0 +1,40 @@
+#include "frontend/draw/ui_batch.h"
+#include "frontend/text/text_layout.h"
+#include "overlays/hud_overlays.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+void DrawHudText(MenuPoint at, float size, const char* text, uint32_t flags, float alpha)
+{
+    if (!text || !*text)
+        return;
+    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    TextStyle style = TextStyle::Init(size, Colour(255, 255, 255, a));
+    DrawText(at, style, text, flags | TextFlags::kShadow);
+}
+
+void DrawHudPanel(MenuPoint tl, MenuPoint br, float alpha)
+{
+    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 150.0f);
+    DrawRoundBox(tl, br, Colour(12, 16, 24, a), 0);
+}
+
+void HudUpper(char* out, size_t size, const char* text)
+{
+    if (!size)
+        return;
+    size_t n = 0;
+    for (; text && text[n] && n + 1 < size; ++n)
+        out[n] = char(std::toupper(static_cast<unsigned char>(text[n])));
+    // Never end inside a multi-byte character.
+    if (text && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+    {
+        while (n > 0 && (static_cast<unsigned char>(out[n - 1]) & 0xC0) == 0x80)
+            --n;
+        if (n > 0)
+            --n;
+    }
+    out[n] = 0;
+}

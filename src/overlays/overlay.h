@@ -1,0 +1,113 @@
+#pragma once
+// The overlay framework: the base of every HUD element, the bounded lists of each view and of the whole
+// screen, the texture requests made at race load, the HUD blink and the rectangles of split-screen views.
+
+#include "frontend/draw/menu_space.h"
+#include "overlays/hud.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class Texture;
+struct Font;
+
+class Overlay;
+
+/// Texture and page requests of the race load. Requests for one path load the file once; a file that is
+/// missing or damaged leaves its targets null and is reported once.
+class cTextureRequestList
+{
+public:
+    static constexpr int kCapacity = 256;
+
+    cTextureRequestList();
+    ~cTextureRequestList();
+
+    /// False (and nothing added) when the list is full.
+    bool Add(const char* path, const Texture** target);
+    bool AddPage(const char* path, const Font** target);
+    /// Loads every request and empties the list. The loaded objects are kept by the list until Release.
+    void Process();
+    void Release();
+    int Count() const { return int(mRequests.size()); }
+    /// Paths that failed to load in the last Process, once each.
+    const std::vector<std::string>& Failures() const { return mFailures; }
+
+private:
+    struct sRequest
+    {
+        std::string path;
+        const Texture** texture = nullptr;
+        const Font** page = nullptr;
+    };
+    std::vector<sRequest> mRequests;
+    std::vector<std::unique_ptr<Texture>> mTextures;
+    std::vector<std::unique_ptr<Font>> mPages;
+    std::vector<std::string> mFailures;
+};
+
+/// Opens and reads one texture or page; null, with one line of report, when it is missing or damaged.
+std::unique_ptr<Texture> LoadHudTexture(const char* path);
+std::unique_ptr<Font> LoadHudPage(const char* path);
+
+class Overlay
+{
+public:
+    virtual ~Overlay() = default;
+    virtual void RegisterTextures(cTextureRequestList&) {}
+    virtual void Reset() {}
+    /// view is null for the overlays of the whole screen.
+    virtual void Update(const sHudView*) {}
+    /// Runs twice a frame (the solid pass, then the sprite pass): it changes no state that the second call
+    /// would see differently, except for blink requests.
+    virtual void Draw(const sHudView*, MenuPoint, MenuPoint) {}
+    /// A pass after every list has drawn.
+    virtual void DrawLate(const sHudView*, MenuPoint, MenuPoint) {}
+
+    int32_t mFadeGroup = 0;
+    bool mUsesPlayerOpacity = true;
+};
+
+/// The overlays of one view or of the whole screen, in drawing order.
+struct OverlayList
+{
+    static constexpr int kCapacity = 30;
+    std::vector<std::unique_ptr<Overlay>> items;
+
+    /// False (and the overlay dropped) when the list is full.
+    bool Add(std::unique_ptr<Overlay> overlay);
+    void Clear() { items.clear(); }
+    int Count() const { return int(items.size()); }
+};
+
+/// The rectangle of each view in menu units for the safe rectangle (tl, br) and its split gaps; false
+/// for a view the count does not draw.
+bool HudViewRect(int32_t viewCount, bool sideBySide, int32_t view, MenuPoint safeTl, MenuPoint safeBr, float splitX,
+                 float splitY, MenuPoint& tl, MenuPoint& br);
+
+/// The HUD blink: elements that blink ask for it in Draw and hide while it is on.
+struct sHudBlink
+{
+    int32_t counter = 0;
+    int32_t requests = 0;
+    bool on = false;
+    /// Once per frame, before the overlays draw.
+    void Step();
+};
+
+/// The shared state of the HUD while a race is loaded.
+struct sHudShared
+{
+    sHudFrame frame;
+    sHudBlink blink;
+    float startFade = 1.0f;
+    MenuPoint safeTl, safeBr, screenTl, screenBr;
+    bool startLightsShown = false;
+    bool finishedView[kMaxHudViews] = {};
+    const Font* arrows = nullptr;
+    const Texture* helmet = nullptr;
+};
+
+sHudShared& Hud();
