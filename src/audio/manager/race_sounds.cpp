@@ -13,9 +13,13 @@ namespace
 
 constexpr const char* kEnginePaths[] = {"bikes/kv/engine", "bikes/ex/engine"};
 constexpr const char* kSurfacePaths[] = {"", "tyres/road", "tyres/grass", "tyres/gravel"};
-constexpr int kImpactRetrigger = 6;    ///< Audio updates between two impact sounds of one bike
-constexpr float kImpactFloor = 0.05f;  ///< Impacts below this strength make no sound
-constexpr float kRollingSpeed = 40.0f; ///< Metres per second at which rolling tyres are at full volume
+constexpr int kImpactRetrigger = 6;      ///< Audio updates between two impact sounds of one bike
+constexpr float kImpactFloor = 0.05f;    ///< Impacts below this strength make no sound
+constexpr float kRollingSpeed = 40.0f;   ///< Metres per second at which rolling tyres are at full volume
+constexpr float kLimiterRevs = 14500.0f; ///< The kv engines' cut-out; the ex class cuts out lower
+constexpr float kExLimiterRevs = 10800.0f;
+constexpr int kLimiterRetrigger = 5;
+constexpr float kBackfireRevs = 0.55f; ///< Of the limiter: a closed throttle above this pops
 
 float Clamp01(float value)
 {
@@ -45,6 +49,9 @@ cVehicleSFX::cVehicleSFX()
     mImpactName.Set("impacts/hit");
     mScrapeName.Set("impacts/scrape");
     mScrape->SetEvent(&mScrapeName);
+    mShiftName.Set("bikes/shift");
+    mLimiterName.Set("bikes/limiter");
+    mBackfireName.Set("bikes/backfire");
     AddChild(mEngine);
     AddChild(mTyres);
     AddChild(mScrape);
@@ -69,6 +76,9 @@ void cVehicleSFX::Assign(int bike, const sAudioBike* state)
     mEngine->SetEvent(&mEngineName);
     mSurface = eTyreSurface::None;
     mImpactWait = 0;
+    mLimiterWait = 0;
+    mGear = state->mGear;
+    mLoad = state->mLoad;
     Local().SetPosition(state->mPosition);
     Local().SetVelocity(state->mVelocity);
     Start(false);
@@ -87,6 +97,28 @@ void cVehicleSFX::Follow(const sAudioBike& state)
     mEngine->SetParameter(int(eEngineParameter::Load), Clamp01(state.mLoad));
     FollowSurface(state);
     FollowContacts(state);
+    FollowEngineEvents(state);
+}
+
+void cVehicleSFX::FollowEngineEvents(const sAudioBike& state)
+{
+    const float limiter = mClass == eEngineClass::Ex ? kExLimiterRevs : kLimiterRevs;
+    if (state.mGear > mGear && mGear > 0)
+        mImpacts->PlayAt(mShiftName, 1.0f, nullptr, nullptr);
+    if (mLimiterWait > 0)
+        --mLimiterWait;
+    if (state.mRevs >= limiter && mLimiterWait == 0)
+    {
+        mImpacts->PlayAt(mLimiterName, 1.0f, nullptr, nullptr);
+        mLimiterWait = kLimiterRetrigger;
+    }
+    // The throttle snapping shut at high revs.
+    const bool backfire = mLoad > 0.8f && state.mLoad < 0.2f && state.mRevs > kBackfireRevs * limiter;
+    mEngine->SetParameter(int(eEngineParameter::Backfire), backfire ? 1.0f : 0.0f);
+    if (backfire)
+        mImpacts->PlayAt(mBackfireName, 1.0f, nullptr, nullptr);
+    mGear = state.mGear;
+    mLoad = state.mLoad;
 }
 
 void cVehicleSFX::FollowSurface(const sAudioBike& state)

@@ -48,6 +48,7 @@ public:
 private:
     void FollowSurface(const sAudioBike& state);
     void FollowContacts(const sAudioBike& state);
+    void FollowEngineEvents(const sAudioBike& state);
 
     int mBike = -1;
     eEngineClass mClass = eEngineClass::Kv;
@@ -56,11 +57,17 @@ private:
     std::array<EventName, 4> mSurfaceNames;
     EventName mImpactName;
     EventName mScrapeName;
+    EventName mShiftName;
+    EventName mLimiterName;
+    EventName mBackfireName;
     cAudioObjectEvent* mEngine; ///< Children, owned by the tree
     cAudioObjectEvent* mTyres;
     cAudioObjectEvent* mScrape;
     cAudioObjectEventOneShot* mImpacts;
     int mImpactWait = 0; ///< Updates before another impact may sound
+    int mLimiterWait = 0;
+    int32_t mGear = 0;
+    float mLoad = 0.0f;
 };
 
 class cRaceSounds
