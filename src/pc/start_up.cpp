@@ -1,5 +1,6 @@
 #include "pc/start_up.h"
 
+#include "audio/race/race_sound.h"
 #include "core/debug_output.h"
 #include "core/format.h"
 #include "core/heap/kv_heap_interface.h"
@@ -144,6 +145,17 @@ void StopThreads()
         cFrameSync::Get()->WaitForThreads();
 }
 
+// The sound files of the data folder; with no device (or headless) the game runs silently and the log
+// says so once.
+void StartSound()
+{
+    Audio::sSoundManagerConfig config;
+    config.mFolder = std::string(gRunOptions.mData) + "/sounds";
+    config.mTryDevice = !gRunOptions.mHeadless;
+    config.mReport = [](const char* text, void*) { SysLog("%s\n", text); };
+    RaceSound::StartUp(config);
+}
+
 // The audio switches end off; nothing is written to the settings file.
 void SwitchAudioOff()
 {
@@ -268,6 +280,7 @@ int RunGame(int argc, const char* const* argv)
 
     StartRendering();
     StartConsole();
+    StartSound();
 
     uint32_t processors = 0;
     uint32_t packages = 0;
@@ -295,6 +308,7 @@ int RunGame(int argc, const char* const* argv)
     StopThreads();
     SysLog("Shutting down\n");
     SwitchAudioOff();
+    RaceSound::ShutDown();
     Platform::SetScreenSaverEnabled(gScreenSaverWasOn);
     if (gGameHeap)
         gGameHeap->PopGameLevel();

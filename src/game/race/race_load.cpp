@@ -1,4 +1,6 @@
 #include "game/race/race_load.h"
+
+#include "audio/race/race_sound.h"
 #include "game/race/race_hud.h"
 
 #include "game/ai/ai_line.h"
@@ -31,6 +33,7 @@ namespace
 void DeleteRace(void*)
 {
     // The HUD and the cameras follow the bikes, so they go first.
+    RaceSound::UnloadRace();
     ReleaseRaceHud();
     ReleaseRaceCameras();
     SetCurrentTrack(nullptr);
@@ -246,6 +249,7 @@ void LoadRace()
     ResetRace();
     CreateCameras(*gRaceState.mRace);
     LoadRaceHud(*gRaceState.mRace);
+    RaceSound::LoadRace(gRaceState.mRace->mViewCount);
 }
 
 void ResetRace()

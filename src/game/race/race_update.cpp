@@ -7,6 +7,7 @@
 #include "game/flow/game_state.h"
 #include "game/race/race_end.h"
 #include "game/race/race_phases.h"
+#include "game/race/race_sound_feed.h"
 #include "game/race/slipstream.h"
 #include "game/race/start_placement.h"
 #include "game/race/unattended_run.h"
@@ -255,6 +256,8 @@ void RaceUpdate()
             return;
         RunRaceStep(*race);
     }
+    if (const cRace* race = CurrentRace())
+        FeedRaceSound(*race);
     MoveScreenFade();
     BlinkDemoPrompt();
 }

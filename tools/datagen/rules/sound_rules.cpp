@@ -2,6 +2,17 @@
 
 #include "music/ogg_writer.h"
 #include "music/synth.h"
+#include "sounds/sound_events.h"
+
+#include <memory>
+
+namespace
+{
+
+/// The sets of assets/sounds/, each made into "sounds/NAME.evt" and "sounds/NAME.bnk".
+constexpr const char* kSoundSets[] = {"frontend", "race"};
+
+} // namespace
 
 bool LoadTune(cBuildContext& context, const std::string& source, sTune& tune)
 {
@@ -17,8 +28,50 @@ bool LoadTune(cBuildContext& context, const std::string& source, sTune& tune)
     return true;
 }
 
+bool LoadSoundSet(cBuildContext& context, const std::string& source, sSoundSet& set)
+{
+    const std::string* text = context.Read(source);
+    if (!text)
+        return false;
+    sSoundDescError error;
+    if (!ParseSoundSet(*text, set, error))
+    {
+        context.Fault(source, error.mLine, error.mReason);
+        return false;
+    }
+    return true;
+}
+
 void AddSoundProducts(std::vector<sProduct>& products)
 {
+    for (const char* name : kSoundSets)
+    {
+        const std::string source = std::string("sounds/") + name + ".sounds";
+        const std::string bank = std::string(name) + ".bnk";
+        // The event file and the bank come from one making of the samples.
+        auto files = std::make_shared<cShared<sSoundFiles>>([source, bank](cBuildContext& context, sSoundFiles& out) {
+            sSoundSet set;
+            if (!LoadSoundSet(context, source, set))
+                return false;
+            out = BuildSoundFiles(set, bank);
+            return true;
+        });
+        products.push_back({"sounds/" + std::string(name) + ".evt",
+                            {source},
+                            [files](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                                const sSoundFiles* made = files->Get(context);
+                                if (made)
+                                    bytes = Sound::WriteEventFile(made->mEvents);
+                                return made != nullptr;
+                            }});
+        products.push_back({"sounds/" + bank, {source}, [files](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                                const sSoundFiles* made = files->Get(context);
+                                if (made)
+                                    bytes = Sound::WriteBank(made->mBank);
+                                return made != nullptr;
+                            }});
+    }
+
     // The front end's music; its folder is recognised by this file.
     const std::string source = "music/frontend.tune";
     products.push_back({"music/frontend.ogg", {source}, [source](cBuildContext& context, std::vector<uint8_t>& bytes) {

@@ -1,0 +1,252 @@
+#include "audio/manager/sound_manager.h"
+
+#include "audio/manager/front_end_sounds.h"
+#include "audio/manager/race_sounds.h"
+#include "audio/objects/audio_event_pool.h"
+#include "audio/objects/audio_system.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+namespace Audio
+{
+
+namespace
+{
+
+constexpr float kAudioStep = 1.0f / 60.0f; ///< Seconds per audio update
+
+cSoundManager* gSoundManager = nullptr;
+
+} // namespace
+
+cSoundManager::cSoundManager(const sSoundManagerConfig& config) : mConfig(config)
+{
+    gSoundManager = this;
+    if (!mConfig.mEnableSound)
+        return;
+    cAudioSystemConfig systemConfig;
+    systemConfig.mOutput.mTryDevice = mConfig.mTryDevice;
+    systemConfig.mOutput.mReport = mConfig.mReport;
+    systemConfig.mOutput.mReportUser = mConfig.mReportUser;
+    mSystem = std::make_unique<cAudioSystem>(systemConfig);
+    mPools = std::make_unique<cAudioEventPoolRegistry>(&mSystem->EventSystem());
+}
+
+cSoundManager::~cSoundManager()
+{
+    if (mThread.joinable())
+    {
+        mThreadState.store(eThreadState::Exit);
+        mThread.join();
+    }
+    mRace.reset();
+    mFrontEnd.reset();
+    // Pools hold instances that play from the event system's banks.
+    mPools.reset();
+    mSystem.reset();
+    gSoundManager = nullptr;
+}
+
+cSoundManager* cSoundManager::Get()
+{
+    return gSoundManager;
+}
+
+bool cSoundManager::IsSilent() const
+{
+    return !mSystem || mSystem->IsSilent();
+}
+
+bool cSoundManager::LoadSoundBanks()
+{
+    if (!mConfig.mEnableSound)
+        return false;
+    PauseThread();
+    // The event layer reports the first missing or damaged file itself, once.
+    bool loaded = true;
+    for (const char* file : kEventFiles)
+    {
+        std::string error;
+        if (!mSystem->EventSystem().LoadEventFile(mConfig.mFolder + "/" + file, error))
+            loaded = false;
+    }
+    // Pools look their events up when first named, so the players come after the files.
+    if (!mFrontEnd)
+        mFrontEnd = std::make_unique<cFrontEndSounds>(*mSystem);
+    mState = eManagerState::BanksLoaded;
+    return loaded;
+}
+
+void cSoundManager::SyncGameState(const sAudioSnapshot& snapshot)
+{
+    if (!mConfig.mEnableSound)
+        return;
+    {
+        std::lock_guard lock(mProxyLock);
+        mGameSnapshot = snapshot;
+        mSnapshotDirty = true;
+    }
+    mThreadState.store(eThreadState::Run);
+    if (!mThread.joinable())
+        mThread = std::thread([this] { ThreadMain(); });
+}
+
+void cSoundManager::PauseThread()
+{
+    if (!mThread.joinable())
+        return;
+    mThreadState.store(eThreadState::Pause);
+    const uint32_t request = mPauseRequest.fetch_add(1) + 1;
+    while (mPauseAck.load() != request)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void cSoundManager::ThreadMain()
+{
+    using Clock = std::chrono::steady_clock;
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(kAudioStep));
+    for (;;)
+    {
+        const auto start = Clock::now();
+        // The request number is read before the state: the game thread writes the state first, so a pass
+        // that sees a request also sees the pause that came with it.
+        const uint32_t request = mPauseRequest.load();
+        const eThreadState state = mThreadState.load();
+        if (state == eThreadState::Exit)
+            break;
+        if (state == eThreadState::Run)
+            UpdateAudioThread(kAudioStep);
+        else
+            mPauseAck.store(request);
+        const auto elapsed = Clock::now() - start;
+        if (elapsed < step)
+            std::this_thread::sleep_for(step - elapsed);
+    }
+}
+
+void cSoundManager::UpdateAudioThread(float dt)
+{
+    {
+        std::lock_guard lock(mProxyLock);
+        if (mSnapshotDirty)
+        {
+            mThreadSnapshot = mGameSnapshot;
+            mSnapshotDirty = false;
+        }
+        if (mGameQueue.mCount != 0)
+        {
+            std::copy_n(mGameQueue.mEntries.begin(), mGameQueue.mCount, mThreadQueue.mEntries.begin());
+            mThreadQueue.mCount = mGameQueue.mCount;
+            mGameQueue.mCount = 0;
+        }
+    }
+    ProcessCommands();
+    if (mState == eManagerState::RaceLoaded && mRace)
+        mRace->Update(mThreadSnapshot);
+    mSystem->Update(dt);
+    mUpdates.fetch_add(1);
+}
+
+void cSoundManager::ProcessCommands()
+{
+    for (int i = 0; i < mThreadQueue.mCount; ++i)
+    {
+        const sSoundCommand& command = mThreadQueue.mEntries[size_t(i)];
+        if (!mFrontEnd)
+            break;
+        switch (command.mKind)
+        {
+        case eSoundCommand::OneShot: mFrontEnd->Play(command.mId, command.mValue); break;
+        case eSoundCommand::StartLoop: mFrontEnd->StartLoop(command.mId); break;
+        case eSoundCommand::StopLoop: mFrontEnd->StopLoop(); break;
+        default: break;
+        }
+    }
+    mThreadQueue.mCount = 0;
+}
+
+void cSoundManager::PauseAll()
+{
+    if (!mConfig.mEnableSound || mState == eManagerState::Idle)
+        return;
+    PauseThread();
+    mSystem->SetListenerCount(1);
+    mState = eManagerState::Idle;
+}
+
+void cSoundManager::LoadTrack(int viewCount)
+{
+    if (!mConfig.mEnableSound)
+        return;
+    PauseThread();
+    mRace.reset();
+    mSystem->SetListenerCount(std::clamp(viewCount, 1, kMaxAudioViews));
+    mRace = std::make_unique<cRaceSounds>(*mSystem);
+    mState = eManagerState::RaceLoaded;
+}
+
+void cSoundManager::UnloadRace()
+{
+    if (!mConfig.mEnableSound)
+        return;
+    // The thread goes idle first: the cue players and the race objects are its own until then.
+    PauseThread();
+    if (mFrontEnd)
+        mFrontEnd->StopRaceCues();
+    mRace.reset();
+    mSystem->SetListenerCount(1);
+    mState = eManagerState::Idle;
+}
+
+void cSoundManager::EndRace()
+{
+    if (mConfig.mEnableSound && mState == eManagerState::RaceLoaded)
+        UnloadRace();
+}
+
+void cSoundManager::Push(const sSoundCommand& command)
+{
+    std::lock_guard lock(mProxyLock);
+    mGameQueue.Push(command);
+}
+
+void cSoundManager::QueueSound(int id, float volume)
+{
+    if (!mConfig.mEnableSound)
+        return;
+    sSoundCommand command;
+    command.mKind = eSoundCommand::OneShot;
+    command.mId = id;
+    command.mValue = volume;
+    Push(command);
+}
+
+void cSoundManager::PlaySound(int id, float volume)
+{
+    QueueSound(id, volume * mFrontEndVolume);
+}
+
+void cSoundManager::StartLoop(int cue, float value)
+{
+    if (!mConfig.mEnableSound)
+        return;
+    sSoundCommand command;
+    command.mKind = eSoundCommand::StartLoop;
+    command.mId = cue;
+    command.mValue = value;
+    Push(command);
+}
+
+void cSoundManager::StopLoop(int cue)
+{
+    if (!mConfig.mEnableSound)
+        return;
+    sSoundCommand command;
+    command.mKind = eSoundCommand::StopLoop;
+    command.mId = cue;
+    Push(command);
+}
+
+} // namespace Audio

@@ -1,0 +1,130 @@
+#pragma once
+// The game's one sound manager. It owns the audio system and the audio thread; the game thread hands it a
+// snapshot of the race once per step and queues its requests, and the thread plays everything from its own
+// copies of the two. The game thread touches audio objects only while the thread is paused.
+//
+// With sound disabled every operation does nothing and no thread exists. With no audio device, or with the
+// sound files missing, the manager runs on the silent back end or with silent events, reported once.
+
+#include "audio/manager/audio_snapshot.h"
+#include "audio/manager/sound_commands.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace Audio
+{
+
+class cAudioSystem;
+class cAudioEventPoolRegistry;
+class cRaceSounds;
+class cFrontEndSounds;
+
+enum class eManagerState : int32_t
+{
+    Created = 0,
+    BanksLoaded = 1,
+    Idle = 2,
+    RaceLoaded = 3,
+};
+
+/// What the thread is told to do; written only by the game thread.
+enum class eThreadState : int32_t
+{
+    Pause = 0,
+    Run = 1,
+    Exit = 2,
+};
+
+struct sSoundManagerConfig
+{
+    bool mEnableSound = true;
+    bool mTryDevice = true; ///< False: the silent back end from the start
+    std::string mFolder;    ///< Folder of the event files and banks
+    /// Trouble (no device, sound files missing), once per kind. May be null.
+    void (*mReport)(const char* text, void* user) = nullptr;
+    void* mReportUser = nullptr;
+};
+
+class cSoundManager
+{
+public:
+    static constexpr const char* kEventFiles[] = {"frontend.evt", "race.evt"};
+
+    explicit cSoundManager(const sSoundManagerConfig& config);
+    /// Stops the thread and waits for it, then deletes the race sounds and the audio system.
+    ~cSoundManager();
+    cSoundManager(const cSoundManager&) = delete;
+    cSoundManager& operator=(const cSoundManager&) = delete;
+
+    /// The manager while one exists, else null.
+    static cSoundManager* Get();
+
+    bool IsEnabled() const { return mConfig.mEnableSound; }
+    /// True when nothing can be heard: no device, or sound disabled.
+    bool IsSilent() const;
+    eManagerState State() const { return mState; }
+
+    /// Reads the event files; a missing or damaged one leaves its sounds silent and is reported once.
+    /// False when any file failed.
+    bool LoadSoundBanks();
+    /// Once per game step: takes the snapshot and lets the thread run (starting it on the first call).
+    void SyncGameState(const sAudioSnapshot& snapshot);
+    /// Front end entered: the thread pauses and the race listeners go.
+    void PauseAll();
+    /// Race set-up: the vehicle, tyre and wind sounds for a race seen by `viewCount` views (1..4).
+    void LoadTrack(int viewCount);
+    void UnloadRace();
+    /// Leaving a race by any road: unloads it when one is loaded.
+    void EndRace();
+
+    /// A front-end or race cue sound by id (eFrontEndSound), at `volume` 0..1.
+    void QueueSound(int id, float volume);
+    /// QueueSound at the front-end volume.
+    void PlaySound(int id, float volume);
+    void StartLoop(int cue, float value);
+    void StopLoop(int cue);
+
+    /// Stops the thread's updates and returns once the thread is idle: from then until the next
+    /// SyncGameState it touches no audio object.
+    void PauseThread();
+    /// Audio updates run so far (for tests and the log).
+    uint64_t UpdateCount() const { return mUpdates.load(); }
+    /// The front-end volume, 0..1.
+    void SetFrontEndVolume(float volume) { mFrontEndVolume = volume; }
+
+private:
+    void ThreadMain();
+    void UpdateAudioThread(float dt);
+    void ProcessCommands();
+    void Push(const sSoundCommand& command);
+
+    sSoundManagerConfig mConfig;
+    eManagerState mState = eManagerState::Created;
+    float mFrontEndVolume = 1.0f;
+
+    std::mutex mProxyLock; ///< Guards the game-side snapshot, its dirty flag and the game-side queue
+    sAudioSnapshot mGameSnapshot;
+    bool mSnapshotDirty = false;
+    sSoundCommandQueue mGameQueue;
+    sAudioSnapshot mThreadSnapshot;
+    sSoundCommandQueue mThreadQueue;
+
+    std::unique_ptr<cAudioSystem> mSystem;
+    std::unique_ptr<cAudioEventPoolRegistry> mPools;
+    std::unique_ptr<cFrontEndSounds> mFrontEnd;
+    std::unique_ptr<cRaceSounds> mRace;
+
+    std::thread mThread;
+    std::atomic<eThreadState> mThreadState{eThreadState::Pause};
+    // A pause is a numbered request: the thread echoes the number only after a pass in which it saw the
+    // pause state and did no work, so an echo left from before the request cannot be taken for it.
+    std::atomic<uint32_t> mPauseRequest{0};
+    std::atomic<uint32_t> mPauseAck{0};
+    std::atomic<uint64_t> mUpdates{0};
+};
+
+} // namespace Audio

@@ -1,0 +1,37 @@
+#pragma once
+// What the race flow calls of the sound: start-up and shut-down of the sound manager, race load and unload,
+// and once per race step the hand-over of the bikes and of the views that listen (each view's camera).
+// The sound only reads the race: it draws no random numbers and changes nothing that the simulation reads,
+// so a race steps the same with sound on or off.
+
+#include "audio/manager/audio_snapshot.h"
+#include "audio/manager/sound_manager.h"
+
+#include <span>
+
+class RaceBikeList;
+class cRaceBike;
+
+namespace RaceSound
+{
+
+/// Creates the sound manager and reads the event files of `config.mFolder`. Trouble (no device, files
+/// missing) is reported once through the config's report and leaves the game silent.
+void StartUp(const Audio::sSoundManagerConfig& config);
+/// Stops the audio thread and deletes the manager; nothing when none exists.
+void ShutDown();
+
+/// Race set-up, once the bikes exist: the race sounds for that many views (1..4).
+void LoadRace(int viewCount);
+/// Race end by any road.
+void UnloadRace();
+/// Front end entered: the audio thread rests until the next Update.
+void Pause();
+
+/// The sound's view of one bike, from the race's state after a step.
+Audio::sAudioBike DescribeBike(const cRaceBike& bike);
+/// Once per race step, after the bikes have moved: `views` are the cameras, one per race view. `paused`
+/// holds the race sounds (pause menu).
+void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused);
+
+} // namespace RaceSound
