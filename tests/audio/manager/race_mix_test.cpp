@@ -64,36 +64,67 @@ double ChannelEnergy(const std::vector<float>& stereo, int channel, double from,
     return end > begin ? sum / double(end - begin) : 0.0;
 }
 
+/// A race's sound on the disk driver, from the built game data: hand it snapshots, then read the mix back.
+class RaceMix : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds";
+        if (!std::filesystem::exists(data / "race.evt"))
+            GTEST_SKIP() << "no game data built in " << data;
+        mCapture = std::filesystem::temp_directory_path() / ("korvan_race_mix_" + std::to_string(getpid()) + ".raw");
+        std::filesystem::remove(mCapture);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", mCapture.c_str(), 1);
+        sSoundManagerConfig config;
+        config.mFolder = data.string();
+        config.mReport = [](const char*, void* user) { ++*static_cast<int*>(user); };
+        config.mReportUser = &mReports;
+        mManager = std::make_unique<cSoundManager>(config);
+        ASSERT_FALSE(mManager->IsSilent()) << "the disk driver should open";
+        ASSERT_TRUE(mManager->LoadSoundBanks());
+        mManager->LoadTrack(1);
+        mStart = std::chrono::steady_clock::now();
+    }
+    void TearDown() override { std::filesystem::remove(mCapture); }
+
+    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
+    /// Hands the snapshot over once per game step until `until` seconds.
+    void RunUntil(double until, const sAudioSnapshot& snapshot)
+    {
+        while (Now() < until)
+        {
+            mManager->SyncGameState(snapshot);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    /// Unloads the race and closes the device, which flushes the file; the stereo frames of the mix.
+    std::vector<float> Finish()
+    {
+        mManager->UnloadRace();
+        mManager.reset();
+        std::vector<float> samples(std::filesystem::file_size(mCapture) / sizeof(float));
+        std::ifstream(mCapture, std::ios::binary)
+            .read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+        return samples;
+    }
+
+    std::filesystem::path mCapture;
+    int mReports = 0;
+    std::unique_ptr<cSoundManager> mManager;
+    std::chrono::steady_clock::time_point mStart;
+};
+
 } // namespace
 
-TEST(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
+TEST_F(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
 {
-    const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds";
-    if (!std::filesystem::exists(data / "race.evt"))
-        GTEST_SKIP() << "no game data built in " << data;
-    const auto capture =
-        std::filesystem::temp_directory_path() / ("korvan_race_mix_" + std::to_string(getpid()) + ".raw");
-    std::filesystem::remove(capture);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-
-    sSoundManagerConfig config;
-    config.mFolder = data.string();
-    int reports = 0;
-    config.mReport = [](const char*, void* user) { ++*static_cast<int*>(user); };
-    config.mReportUser = &reports;
-    auto manager = std::make_unique<cSoundManager>(config);
-    ASSERT_FALSE(manager->IsSilent()) << "the disk driver should open";
-    ASSERT_TRUE(manager->LoadSoundBanks());
-    manager->LoadTrack(1);
-
     sAudioSnapshot snapshot;
     snapshot.mBikeCount = 1;
     snapshot.mBikes[0].mPosition = Vector3(0.0f, 0.0f, 3.0f);
     snapshot.mBikes[0].mLoad = 1.0f;
     snapshot.mBikes[0].mSurface = eTyreSurface::None;
-    const auto start = std::chrono::steady_clock::now();
-    const auto now = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     // Each revs is held for a while; the measured window skips the start of each hold.
     struct sHold
     {
@@ -106,23 +137,12 @@ TEST(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
     {
         snapshot.mBikes[0].mRevs = hold.mRevs;
         snapshot.mBikes[0].mGear = hold.mGear;
-        hold.mFrom = now() + 0.2;
-        const double end = now() + 0.6;
-        while (now() < end)
-        {
-            manager->SyncGameState(snapshot);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-        hold.mTo = now() - 0.05;
+        hold.mFrom = Now() + 0.2;
+        RunUntil(Now() + 0.6, snapshot);
+        hold.mTo = Now() - 0.05;
     }
-    manager->UnloadRace();
-    manager.reset(); // closes the device, which flushes the file
-    EXPECT_EQ(reports, 0);
-
-    std::vector<float> samples(std::filesystem::file_size(capture) / sizeof(float));
-    std::ifstream(capture, std::ios::binary)
-        .read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
-    std::filesystem::remove(capture);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
     std::vector<double> hertz;
     for (const sHold& hold : holds)
         hertz.push_back(MainHertz(samples, hold.mFrom, hold.mTo));
@@ -137,24 +157,8 @@ TEST(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
     EXPECT_LE(loudest, 1.0f) << "clipped";
 }
 
-TEST(RaceMix, APassingBikeCrossesTheChannelsAndPausingSilencesIt)
+TEST_F(RaceMix, APassingBikeCrossesTheChannelsAndPausingSilencesIt)
 {
-    const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds";
-    if (!std::filesystem::exists(data / "race.evt"))
-        GTEST_SKIP() << "no game data built in " << data;
-    const auto capture =
-        std::filesystem::temp_directory_path() / ("korvan_race_pass_" + std::to_string(getpid()) + ".raw");
-    std::filesystem::remove(capture);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-
-    sSoundManagerConfig config;
-    config.mFolder = data.string();
-    auto manager = std::make_unique<cSoundManager>(config);
-    ASSERT_FALSE(manager->IsSilent()) << "the disk driver should open";
-    ASSERT_TRUE(manager->LoadSoundBanks());
-    manager->LoadTrack(1);
-
     sAudioSnapshot snapshot;
     snapshot.mBikeCount = 1;
     sAudioBike& bike = snapshot.mBikes[0];
@@ -162,30 +166,17 @@ TEST(RaceMix, APassingBikeCrossesTheChannelsAndPausingSilencesIt)
     bike.mLoad = 1.0f;
     bike.mSurface = eTyreSurface::None;
     bike.mVelocity = Vector3(20.0f, 0.0f, 0.0f);
-    const auto start = std::chrono::steady_clock::now();
-    const auto now = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     // Across the front of the listener, from one side to the other, then held there with the race paused.
     const double passSeconds = 1.6;
-    while (now() < passSeconds)
+    while (Now() < passSeconds)
     {
-        bike.mPosition = Vector3(float(-16.0 + 32.0 * now() / passSeconds), 0.0f, 4.0f);
-        manager->SyncGameState(snapshot);
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        bike.mPosition = Vector3(float(-16.0 + 32.0 * Now() / passSeconds), 0.0f, 4.0f);
+        RunUntil(Now() + 0.001, snapshot);
     }
-    const double paused = now();
+    const double paused = Now();
     snapshot.mPaused = true;
-    while (now() < paused + 0.6)
-    {
-        manager->SyncGameState(snapshot);
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-    }
-    manager->UnloadRace();
-    manager.reset();
-
-    std::vector<float> samples(std::filesystem::file_size(capture) / sizeof(float));
-    std::ifstream(capture, std::ios::binary)
-        .read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
-    std::filesystem::remove(capture);
+    RunUntil(paused + 0.6, snapshot);
+    const std::vector<float> samples = Finish();
     const double firstLeft = ChannelEnergy(samples, 0, 0.1, 0.45);
     const double firstRight = ChannelEnergy(samples, 1, 0.1, 0.45);
     const double lastLeft = ChannelEnergy(samples, 0, passSeconds - 0.4, passSeconds - 0.05);
