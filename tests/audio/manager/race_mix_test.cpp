@@ -189,3 +189,28 @@ TEST_F(RaceMix, APassingBikeCrossesTheChannelsAndPausingSilencesIt)
                         ChannelEnergy(samples, 1, paused + 0.25, paused + 0.55);
     EXPECT_LT(held, 1e-3 * (lastLeft + lastRight)) << "pausing should silence the race";
 }
+
+TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
+{
+    sAudioSnapshot snapshot;
+    snapshot.mBikeCount = kMaxAudioBikes;
+    for (int b = 0; b < kMaxAudioBikes; ++b)
+    {
+        sAudioBike& bike = snapshot.mBikes[size_t(b)];
+        bike.mPosition = Vector3(float(b % 2) * 2.0f - 1.0f, 0.0f, 2.0f + float(b / 2) * 1.5f);
+        bike.mRevs = 11000.0f + 150.0f * float(b);
+        bike.mLoad = 1.0f;
+        bike.mSpeed = 30.0f;
+        bike.mSkid = 1.0f;
+        bike.mSurface = eTyreSurface(1 + b % 3);
+        bike.mClass = eEngineClass(b % 2);
+    }
+    snapshot.mViews[0].mSubject = 0;
+    RunUntil(1.2, snapshot);
+    const std::vector<float> samples = Finish();
+    ASSERT_GT(ChannelEnergy(samples, 0, 0.3, 1.1), 1e-5) << "the grid should be heard";
+    float loudest = 0.0f;
+    for (float s : samples)
+        loudest = std::max(loudest, std::abs(s));
+    EXPECT_LT(loudest, 1.0f) << "clipped";
+}
