@@ -22,14 +22,15 @@ struct sHudView
 /// The race as the HUD reads it in one step or frame. The race fills it; pointers stay valid for the call.
 struct sHudFrame
 {
-    int32_t raceFrame = 0;    ///< Negative during the start-light countdown, 0 at the start
-    bool startLights = false; ///< The start-light phase is running
-    bool demoLap = false;     ///< The demo lap: the HUD is drawn at full opacity
-    bool leaving = false;     ///< The race is being left: the HUD fades with the fade level
-    float fadeLevel = 1.0f;   ///< 0..1
-    int32_t viewCount = 1;    ///< 1..4; any other count draws nothing
-    bool sideBySide = false;  ///< Two views side by side rather than one above the other
-    bool kmh = false;         ///< Speeds in km/h rather than mph
+    int32_t raceFrame = 0;     ///< Negative during the start-light countdown, 0 at the start
+    bool startLights = false;  ///< The start-light phase is running
+    int32_t startInterval = 0; ///< Steps of the start-light countdown
+    bool demoLap = false;      ///< The demo lap: the HUD is drawn at full opacity
+    bool leaving = false;      ///< The race is being left: the HUD fades with the fade level
+    float fadeLevel = 1.0f;    ///< 0..1
+    int32_t viewCount = 1;     ///< 1..4; any other count draws nothing
+    bool sideBySide = false;   ///< Two views side by side rather than one above the other
+    bool kmh = false;          ///< Speeds in km/h rather than mph
     sHudView views[kMaxHudViews];
     const RaceBikeList* bikes = nullptr;
     const sRaceRules* rules = nullptr;

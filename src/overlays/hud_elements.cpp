@@ -7,7 +7,6 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
 #include "frontend/text/text_layout.h"
-#include "game/settings/player_blocks.h"
 #include "gen/text_ids.h"
 #include "overlays/hud_overlays.h"
 #include "race/race_bike.h"
@@ -16,10 +15,8 @@
 #include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
-#include <deque>
 
 namespace
 {
@@ -31,14 +28,15 @@ FloatTweakVariable gSpeedoMaxRevs{14000.0f, "overlays/speedo/max_revs", 0.0f, 30
 FloatTweakVariable gSpeedoRedLine{0.85f, "overlays/speedo/red_line", 0.0f, 1.0f};
 FloatTweakVariable gTextSize{26.0f, "overlays/text/size", 5.0f, 80.0f};
 IntTweakVariable gSplitShowTicks{240, "overlays/laptimes/split_show", 0, 1200};
-IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8};
+IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8}; ///< Lamps
 IntTweakVariable gLightFadeTicks{60, "overlays/startlights/fade_out", 0, 600};
 
 float ViewScale(MenuPoint tl, MenuPoint br)
 {
-    // Elements shrink with the view: the smaller of the view's share of width and height of the screen.
-    const float w = (br.x - tl.x), h = (br.y - tl.y) / 0.75f;
-    return std::clamp(std::min(w, h) / 0.93f, 0.3f, 1.0f);
+    // Elements shrink with the view, but less than the view does, so that split-screen text stays readable.
+    const float w = (br.x - tl.x) / 0.93f, h = (br.y - tl.y) / 0.68f;
+    const float share = std::min(w, h);
+    return share > 0.0f ? std::clamp(std::pow(share, 0.6f), 0.3f, 1.0f) : 0.3f;
 }
 
 const char* Text(int32_t id)
@@ -222,7 +220,9 @@ public:
     void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
     {
         const sHudFrame& f = Hud().frame;
-        if (!view || !view->bike || !f.bikes || f.raceFrame <= 0 || view->bike->mProgress.mFinished)
+        // Gaps are measured at timing points, so there are none until the rider has crossed the line.
+        if (!view || !view->bike || !f.bikes || f.raceFrame <= 0 || view->bike->mProgress.mFinished ||
+            view->bike->mProgress.mLap < 1)
             return;
         const std::vector<cRaceBike*>& order = f.bikes->CurrentRaceOrder();
         const auto it = std::find(order.begin(), order.end(), view->bike);
@@ -302,8 +302,12 @@ public:
         if (alpha <= 0.0f)
             return;
         hud.startLightsShown = true;
-        // One lamp lights per second over the last seconds; all turn green at the start.
-        const int32_t lit = f.raceFrame >= 0 ? count : std::clamp(count + f.raceFrame / 60, 0, count);
+        // The lamps light one by one over the countdown and all turn green at the start; a countdown of
+        // no length lights them at once.
+        const int32_t interval = f.startInterval;
+        int32_t lit = count;
+        if (f.raceFrame < 0 && interval > 0)
+            lit = std::clamp(int32_t(int64_t(count) * (int64_t(interval) + f.raceFrame) / interval) + 1, 0, count);
         const bool go = f.raceFrame >= 0;
         const float lamp = 0.06f, gap = 0.012f;
         const float w = count * lamp + (count + 1) * gap, h = lamp + 2 * gap;
@@ -331,187 +335,6 @@ private:
     const Texture* mGreen = nullptr;
 };
 
-// -- race messages ----------------------------------------------------------------------------------------
-
-IntTweakVariable gMsgFull{90, "overlays/messages/full_alpha_duration", INT32_MIN, INT32_MAX};
-IntTweakVariable gMsgFade{30, "overlays/messages/fade_duration", INT32_MIN, INT32_MAX};
-FloatTweakVariable gMsgFont{18.0f, "overlays/messages/font_size", 10.0f, 30.0f};
-FloatTweakVariable gMsg1X{0.2446f, "overlays/messages/1_player_TL_x", 0.0f, 1.0f};
-FloatTweakVariable gMsg1Y{0.1406f, "overlays/messages/1_player_TL_y", 0.0f, 1.0f};
-FloatTweakVariable gMsg2StackX{0.15f, "overlays/message/Offsets/2/01: X -", 0.0f, 1.0f};
-FloatTweakVariable gMsg2StackY{0.0891f, "overlays/message/Offsets/2/02: Y -", 0.0f, 1.0f};
-FloatTweakVariable gMsg2SideX{0.0289f, "overlays/message/Offsets/2/03: X |", 0.0f, 1.0f};
-FloatTweakVariable gMsg2SideY{0.2023f, "overlays/message/Offsets/2/04: Y |", 0.0f, 1.0f};
-FloatTweakVariable gMsg4X{0.0313f, "overlays/message/Offsets/4/01: X +", 0.0f, 1.0f};
-FloatTweakVariable gMsg4Y{0.1172f, "overlays/message/Offsets/4/02: Y +", 0.0f, 1.0f};
-BoolTweakVariable gMsgNone{false, "overlays/messages/none"};
-BoolTweakVariable gMsgDebugBox{false, "overlays/messages/debug_box"};
-// Who a message is shown for: 0 never, 1 always, 2 humans, 3 local, 4 remote, 5 all but local humans.
-IntTweakVariable gMsgCrash{4, "overlays/messages/crash", 0, 5};
-IntTweakVariable gMsgLeader{1, "overlays/messages/leader", 0, 5};
-
-bool ShouldShowMessage(const cRaceBike& bike, int32_t setting)
-{
-    if (bike.HasFinishedRace())
-        return false;
-    const eBikeType k = bike.Type();
-    const bool human = k == eBikeType::Human || k == eBikeType::HumanNet;
-    switch (setting)
-    {
-    case 1: return true;
-    case 2: return human;
-    case 3: return k == eBikeType::Human;
-    case 4: return Hud().frame.viewCount == 1 ? k == eBikeType::HumanNet : human;
-    case 5: return k != eBikeType::Human;
-    default: return false;
-    }
-}
-
-class cMessages : public Overlay
-{
-public:
-    void Reset() override
-    {
-        mCrashMask.clear();
-        mCrashCooldown = 0;
-        mLeaderTicks = 60;
-        mLeaderPending = false;
-        mPreviousLeader = nullptr;
-    }
-    void Update(const sHudView*) override
-    {
-        const sHudFrame& f = Hud().frame;
-        if (f.bikes && !gMsgNone.Value())
-        {
-            CrashCheck(f);
-            LeaderCheck(f);
-        }
-        mShown = mQueue.empty() ? 0 : mShown + 1;
-        if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
-        {
-            mQueue.pop_front();
-            mShown = 0;
-        }
-    }
-    void Draw(const sHudView*, MenuPoint, MenuPoint) override
-    {
-        const sHudShared& hud = Hud();
-        if (mQueue.empty() || hud.startLightsShown)
-            return;
-        const int32_t full = gMsgFull.Value(), fade = gMsgFade.Value();
-        // A fade of 0 steps ends the message at once.
-        const float alpha = mShown < full          ? 1.0f
-                            : mShown < full + fade ? 1.0f - float(mShown - full) / float(fade)
-                                                   : 0.0f;
-        const sHudFrame& f = hud.frame;
-        float mx = gMsg1X.Value(), my = gMsg1Y.Value();
-        if (f.viewCount == 2)
-            mx = f.sideBySide ? gMsg2SideX.Value() : gMsg2StackX.Value(),
-            my = f.sideBySide ? gMsg2SideY.Value() : gMsg2StackY.Value();
-        else if (f.viewCount > 2)
-            mx = gMsg4X.Value(), my = gMsg4Y.Value();
-        // The views' rectangles on the whole screen, from its left edge (which lies left of 0 on a wide one).
-        MenuPoint s0, s1;
-        ScreenRect(true, s0, s1);
-        for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
-        {
-            const cRaceBike* bike = f.views[v].bike;
-            if (!bike || bike->Type() != eBikeType::Human)
-                continue;
-            MenuPoint v0, v1;
-            if (!HudViewRect(f.viewCount, f.sideBySide, v, s0, s1, 0.0f, 0.0f, v0, v1))
-                continue;
-            const MenuPoint b0{v0.x + mx, v0.y + my}, b1{v1.x - mx, v1.y};
-            if (b1.x <= b0.x)
-                continue;
-            TextStyle style = TextStyle::Init(gMsgFont.Value(), Colour(255, 255, 255, uint8_t(alpha * 255.0f)));
-            DrawTextInBox(b0, b1, style, mQueue.front().text,
-                          TextFlags::kShrinkToFit | TextFlags::kTopCentre | TextFlags::kShadow);
-            if (gMsgDebugBox.Value() && UIBatch::IsUntextured())
-                DrawRect(b0, b1, Colour(0, 255, 0, 64));
-        }
-    }
-
-private:
-    struct sMessage
-    {
-        char text[1024];
-    };
-    static constexpr size_t kQueueCapacity = 8;
-
-    void Queue(const char* name, int32_t id)
-    {
-        if (mQueue.size() >= kQueueCapacity)
-            return;
-        sMessage m{};
-        // Names may come from other players: the formatter bounds the line and cuts it at a character.
-        StrFormat(m.text, "%(%s)s", name, Text(id));
-        mQueue.push_back(m);
-    }
-    void CrashCheck(const sHudFrame& f)
-    {
-        const int32_t c = mCrashCooldown++;
-        if (c < 120)
-            return;
-        mCrashMask.resize(size_t(f.bikes->Count()), false);
-        for (int i = 0; i < f.bikes->Count(); ++i)
-        {
-            const cRaceBike& bike = f.bikes->Bike(i);
-            if (!bike.mCrash.mCrashed)
-            {
-                mCrashMask[size_t(i)] = false;
-                continue;
-            }
-            if (mCrashMask[size_t(i)])
-                continue;
-            if (ShouldShowMessage(bike, gMsgCrash.Value()))
-                Queue(ShortName(bike.GameData()), TextId::kRiderCrashed);
-            mCrashCooldown = 0;
-            mCrashMask[size_t(i)] = true;
-        }
-    }
-    void LeaderCheck(const sHudFrame& f)
-    {
-        ++mLeaderTicks;
-        const cRaceBike* leader = nullptr;
-        for (int i = 0; i < f.bikes->Count(); ++i)
-        {
-            const cRaceBike& bike = f.bikes->Bike(i);
-            const int32_t place =
-                bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
-            if (place == 0)
-                leader = &bike;
-        }
-        if (!leader)
-            return;
-        auto human = [](const cRaceBike* b) {
-            return b && (b->Type() == eBikeType::Human || b->Type() == eBikeType::HumanNet);
-        };
-        if (leader != mPreviousLeader)
-        {
-            mLeaderTicks = 0;
-            mLeaderPending = mPreviousLeader && (human(leader) || human(mPreviousLeader));
-        }
-        if (mLeaderTicks > 60 && leader != mAnnouncedLeader && mLeaderPending)
-        {
-            if (ShouldShowMessage(*leader, gMsgLeader.Value()))
-                Queue(ShortName(leader->GameData()), TextId::kRiderTakesLead);
-            mLeaderPending = false;
-            mAnnouncedLeader = leader;
-        }
-        mPreviousLeader = leader;
-    }
-
-    std::deque<sMessage> mQueue;
-    int32_t mShown = 0;
-    std::vector<bool> mCrashMask;
-    int32_t mCrashCooldown = 0;
-    int32_t mLeaderTicks = 60;
-    bool mLeaderPending = false;
-    const cRaceBike* mPreviousLeader = nullptr;
-    const cRaceBike* mAnnouncedLeader = nullptr;
-};
-
 } // namespace
 
 std::unique_ptr<Overlay> MakeSpeedo(bool big)
@@ -533,8 +356,4 @@ std::unique_ptr<Overlay> MakeRiderDiff()
 std::unique_ptr<Overlay> MakeStartLights()
 {
     return std::make_unique<cStartLights>();
-}
-std::unique_ptr<Overlay> MakeMessages()
-{
-    return std::make_unique<cMessages>();
 }

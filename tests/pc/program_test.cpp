@@ -1,6 +1,7 @@
 // Runs the real program, as a player or a test script would.
 
 #include "../gl_driver_preload.h"
+#include "../shut_down_log.h"
 #include "private_display.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,9 @@ protected:
         // The renderer opens every legacy shader at start-up and ends the program when one is missing.
         fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
                       mRoot / "pcdata" / "legacyshader.ark");
+        // The sound reads its event files at start-up and reports each one that is missing.
+        fs::copy(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds", mRoot / "pcdata" / "sounds",
+                 fs::copy_options::recursive);
         mData = "--data=" + (mRoot / "pcdata").string();
     }
     void TearDown() override
@@ -153,7 +157,7 @@ TEST_F(ProgramTest, ClosingTheWindowExitsWithTheShutDownLines)
     ASSERT_EQ(KorvanTest::RunShell("xdotool windowfocus --sync " + window + " key alt+F4"), 0);
     EXPECT_EQ(Wait(pid, 10), 0) << ReadFile(home + "/stderr");
     const std::string log = ReadFile(home + "/korvan.log");
-    EXPECT_EQ(log, "Shutting down\nQuitting WinMain()\n");
+    EXPECT_TRUE(EndsWithShutDownLines(log)) << log;
     EXPECT_NE(ReadFile(home + "/korvan.values").find("window_x_pos = "), std::string::npos);
     EXPECT_NE(ReadFile(home + "/controls.cfg").find("\n1.accelerate_key = key:up\n"), std::string::npos)
         << "a first start writes the default controls for the launcher";
@@ -189,7 +193,7 @@ TEST_F(ProgramTest, StartAfterAKilledCopyWorks)
     ASSERT_TRUE(WaitForSaveFolder(home)) << ReadFile(home + "/second.err");
     kill(second, SIGTERM);
     EXPECT_EQ(Wait(second, 10), 0);
-    EXPECT_EQ(ReadFile(home + "/korvan.log"), "Shutting down\nQuitting WinMain()\n");
+    EXPECT_TRUE(EndsWithShutDownLines(ReadFile(home + "/korvan.log"))) << ReadFile(home + "/korvan.log");
 }
 
 TEST_F(ProgramTest, MissingDataEndsWithCodeOne)

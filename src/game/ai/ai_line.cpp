@@ -50,14 +50,21 @@ Vector3 LinePointAtNode(const cAIRider& rider, int node, float offset)
     return NodeLateralPoint(spline, node, ClampLine(scale * spline.Point(node).mRacingLine + offset));
 }
 
-/// The spline's forward direction at the bike, flat.
+/// The length from a node to the next one in the riding direction.
+float RiddenSegmentLength(const TrackSpline& spline, int node, int direction)
+{
+    return spline.SegmentLength(direction > 0 ? node : Wrap(node - 1, spline.Count()));
+}
+
+/// The riding direction at the bike, flat.
 Vector3 SplineDirectionAtBike(const cAIRider& rider)
 {
     const TrackSpline& spline = *rider.Race().mSpline;
-    const TrackSplineTracker& tracker = rider.Bike().mTracker;
-    const int n = tracker.Node(), next = Wrap(n + 1, spline.Count());
-    const float t = tracker.Fraction();
-    Vector3 dir = spline.Point(n).mForward * (1.0f - t) + spline.Point(next).mForward * t;
+    const int direction = AIDirection(rider);
+    const int n = AIRiddenNode(rider), next = Wrap(n + direction, spline.Count());
+    const float t = AIRiddenFraction(rider);
+    Vector3 dir =
+        (spline.Point(n).mForward * (1.0f - t) + spline.Point(next).mForward * t) * static_cast<float>(direction);
     dir.y = 0.0f;
     return dir.Normalise();
 }
@@ -66,6 +73,9 @@ Vector3 SplineDirectionAtBike(const cAIRider& rider)
 
 void BuildAISpeedCurve()
 {
+    // Before any track has loaded its parameters the list is empty: ride on the default curve, not on zeros.
+    if (gAILine.mCurvatureToSpeed.Count() == 0)
+        gAILine.mCurvatureToSpeed.SetValues(static_cast<int>(std::size(kDefaultSpeedCurve)), kDefaultSpeedCurve);
     gSpeedCurve.SetValues(std::max(gAILine.mCurvatureToSpeed.Count(), 1), gAILine.mCurvatureToSpeed.Values());
     gSpeedCurve.SetRange(gAILine.mMaxCurve.Value(), 1.0f);
     gAILine.mUpdate.Set(false);
@@ -95,6 +105,24 @@ void LoadAIParams(const std::string& trackName)
     if (TweakVar::ReadWholeFile(path, 0, text))
         TweakVar::ReadSettingsLines(text, false);
     BuildAISpeedCurve();
+}
+
+int AIDirection(const cAIRider& rider)
+{
+    return rider.Race().mReverseTrack ? -1 : 1;
+}
+
+int AIRiddenNode(const cAIRider& rider)
+{
+    const TrackSplineTracker& tracker = rider.Bike().mTracker;
+    // Riding backwards, the bike has passed the far end of its tracker's segment.
+    return AIDirection(rider) > 0 ? tracker.Node() : Wrap(tracker.Node() + 1, rider.Race().mSpline->Count());
+}
+
+float AIRiddenFraction(const cAIRider& rider)
+{
+    const float t = rider.Bike().mTracker.Fraction();
+    return AIDirection(rider) > 0 ? t : 1.0f - t;
 }
 
 Vector3 AIFlatSide(const Vector3& forward)
@@ -141,12 +169,12 @@ void BuildAILookahead(const cAIRider& rider)
 {
     const TrackSpline& spline = *rider.Race().mSpline;
     const int count = spline.Count();
-    const int n = rider.Bike().mTracker.Node();
+    const int n = AIRiddenNode(rider), direction = AIDirection(rider);
     float sum = 0.0f;
     for (int k = 0; k < sAIWork::kLookahead; ++k)
     {
-        const int node = Wrap(n + 1 + k, count);
-        sum += spline.SegmentLength(node);
+        const int node = Wrap(n + direction * (1 + k), count);
+        sum += RiddenSegmentLength(spline, node, direction);
         gAIWork.mCurvature[k] = spline.Curvature(node);
         gAIWork.mDistance[k] = sum;
     }
@@ -169,7 +197,7 @@ void ComputeAITargetSpeed(cAIRider& rider)
 {
     const TrackSpline& spline = *rider.Race().mSpline;
     const int count = spline.Count();
-    const int n = rider.Bike().mTracker.Node();
+    const int n = AIRiddenNode(rider), direction = AIDirection(rider);
     if (gAILine.mLookAheadEnd.Value() > sAIWork::kLookahead)
         Store(gAILine.mLookAheadEnd, sAIWork::kLookahead);
     const bool reversed = rider.Race().mReverseTrack;
@@ -179,7 +207,7 @@ void ComputeAITargetSpeed(cAIRider& rider)
     for (int i = gAILine.mLookAheadStart.Value(); i < gAILine.mLookAheadEnd.Value(); ++i)
     {
         float s = AICurveSpeed(gAIWork.mCurvature[i]) * kMphToMs;
-        const int node = Wrap(n + i, count);
+        const int node = Wrap(n + direction * i, count);
         for (const sAIOverrideSlot& slot : gAILine.mOverrides)
         {
             if (slot.mReversed.Value() != reversed)
@@ -192,7 +220,7 @@ void ComputeAITargetSpeed(cAIRider& rider)
         if (v < best)
         {
             best = v;
-            gAIWork.mLimitNode = Wrap(n + i + 1, count);
+            gAIWork.mLimitNode = Wrap(n + direction * (i + 1), count);
         }
     }
 
@@ -216,27 +244,26 @@ void ComputeAITargetSpeed(cAIRider& rider)
 Vector3 AILinePointAhead(const cAIRider& rider, float distance, float offset)
 {
     const int count = rider.Race().mSpline->Count();
-    const int n = rider.Bike().mTracker.Node();
+    const int n = AIRiddenNode(rider), direction = AIDirection(rider);
     int i = 0;
     while (i < sAIWork::kLookahead && gAIWork.mDistance[i] < distance)
         ++i;
     if (i == sAIWork::kLookahead)
-        return LinePointAtNode(rider, Wrap(n + sAIWork::kLookahead - 1, count), offset);
+        return LinePointAtNode(rider, Wrap(n + direction * (sAIWork::kLookahead - 1), count), offset);
     if (i == 0)
         return LinePointAtNode(rider, n, offset);
     const float span = gAIWork.mDistance[i] - gAIWork.mDistance[i - 1];
     const float t = span > 0.0f ? (distance - gAIWork.mDistance[i - 1]) / span : 0.0f;
-    const Vector3 a = LinePointAtNode(rider, Wrap(n + i - 1, count), offset);
-    const Vector3 b = LinePointAtNode(rider, Wrap(n + i, count), offset);
+    const Vector3 a = LinePointAtNode(rider, Wrap(n + direction * (i - 1), count), offset);
+    const Vector3 b = LinePointAtNode(rider, Wrap(n + direction * i, count), offset);
     return a * (1.0f - t) + b * t;
 }
 
 void ComputeAIAimPoints(const cAIRider& rider)
 {
     const TrackSpline& spline = *rider.Race().mSpline;
-    const TrackSplineTracker& tracker = rider.Bike().mTracker;
     const KvBike& body = rider.Body();
-    const float rem = spline.SegmentLength(tracker.Node()) * tracker.Fraction();
+    const float rem = RiddenSegmentLength(spline, AIRiddenNode(rider), AIDirection(rider)) * AIRiddenFraction(rider);
     for (int k = 0; k < 2; ++k)
     {
         const float d = (1.0f + 0.7f * static_cast<float>(k)) * gAIWork.mLookaheadDistance + rem;
@@ -272,7 +299,8 @@ void ComputeAISteerDemand(const cAIRider& rider)
     const float sens = std::max(gAILine.mStrengthSens.Value(), 0.001f);
     // Lateral values count along the spline's side, which may point against the steering side.
     const TrackSplineTracker& tracker = rider.Bike().mTracker;
-    const float sign = AILateralSign(rider.Race().mSpline->Point(tracker.Node()));
+    const float sign =
+        AILateralSign(rider.Race().mSpline->Point(tracker.Node())) * static_cast<float>(AIDirection(rider));
     float v = sign * (tracker.Lateral() - AIDesiredLateral(rider)) / sens;
     if (sum < 0.0f)
         v = -v;

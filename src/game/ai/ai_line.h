@@ -18,6 +18,12 @@ void BuildAISpeedCurve();
 /// The speed curve in mph at a curvature.
 float AICurveSpeed(float curvature);
 
+/// +1 when the race rides the spline in node order, -1 when it rides it backwards.
+int AIDirection(const cAIRider& rider);
+/// The node the bike has last passed in its riding direction.
+int AIRiddenNode(const cAIRider& rider);
+/// The bike's share of the way from AIRiddenNode to the next node in its riding direction.
+float AIRiddenFraction(const cAIRider& rider);
 /// A forward direction turned flat to the side that a positive steering value turns the bike toward.
 Vector3 AIFlatSide(const Vector3& forward);
 /// +1 when a node's lateral axis points to that side, -1 when it points away.

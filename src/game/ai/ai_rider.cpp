@@ -253,7 +253,8 @@ void RideStunt(const cAIRider& rider, Input& out)
         out.mBrake = 0;
         out.mLean = 0;
         const TrackSplineTracker& tracker = rider.Bike().mTracker;
-        const Vector3& splineDir = rider.Race().mSpline->Point(tracker.Node()).mForward;
+        const Vector3 splineDir =
+            rider.Race().mSpline->Point(tracker.Node()).mForward * static_cast<float>(AIDirection(rider));
         if (Vector3Dot(body.mRotation.mRow[2], splineDir) < 0.0f)
             out.mSteer = Vector3Dot(body.mRotation.mRow[0], splineDir) < 0.0f ? 64 : -64;
         if (gAIWork.mSpeed * kMsToMph < 20.0f)

@@ -33,7 +33,7 @@ sAIObstacle SeeBike(const cAIRider& rider, const cAIRider& other, int index)
     o.mRider = &other;
     o.mIndex = index;
     o.mDistanceAhead = AILapFractionDelta(rider.Bike().mTracker.LapPosition(), other.Bike().mTracker.LapPosition()) *
-                       rider.Race().mSpline->Length();
+                       rider.Race().mSpline->Length() * static_cast<float>(AIDirection(rider));
     o.mLateral = other.Bike().mTracker.Lateral();
     o.mForwardSpeed = Vector3Dot(body.mVelocity, forward);
     // The physics runs two half steps per race step.

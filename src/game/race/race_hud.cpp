@@ -1,10 +1,12 @@
 #include "game/race/race_hud.h"
+#include "game/race/race_phases.h"
 
 #include "core/format.h"
 #include "core/language_table.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
 #include "overlays/hud.h"
 #include "pc/game_window.h"
 #include "storage/files/strings/language_strings.h"
@@ -18,7 +20,9 @@ sHudFrame RaceHudFrame()
 {
     sHudFrame frame;
     const cRace* race = CurrentRace();
-    frame.raceFrame = gRaceState.mFrame == kNoRaceFrame ? -100000 : gRaceState.mFrame;
+    // Before the start lights the counter runs up from its "none" value: far before the start.
+    frame.raceFrame = gRaceState.mFrame < kNoRaceFrame / 2 ? kNoRaceFrame / 2 : gRaceState.mFrame;
+    frame.startInterval = StartSequenceSeconds() * 60;
     frame.startLights = gRaceState.mPhase == eRacePhase::StartingLights;
     frame.demoLap = gRaceState.mPhase == eRacePhase::DemoLap;
     frame.leaving = (GameFlags & kGameFlagLeaving) != 0;
@@ -47,6 +51,8 @@ void LoadRaceHud(const cRace& race)
         LoadLanguageStrings(GetLanguageName(), 0);
     sHudLoad load;
     load.viewCount = std::clamp(RaceCameraCount(), 1, kMaxHudViews);
+    load.demo = gGameSettings.Mode() == eGameMode::Demo;
+    load.training = gGameSettings.Mode() == eGameMode::Training;
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;

@@ -3,6 +3,7 @@
 #include "audio/race/race_sound.h"
 #include "game/race/race_hud.h"
 
+#include "game/ai/ai_line.h"
 #include "game/camera/camera_nodes.h"
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
@@ -163,6 +164,7 @@ void CreateRaceBikes(cRace& race)
 // Every bike has a computer rider, whether or not it drives; the pace groups need the whole field.
 void CreateAIRiders(cRace& race)
 {
+    LoadAIParams(race.mTrack.Folder());
     race.mAI.mSpline = &race.mTrack.Spline();
     race.mAI.mReverseTrack = race.mTrack.Reversed();
     for (int i = 0; i < race.mBikes.Count(); ++i)

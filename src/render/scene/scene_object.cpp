@@ -8,6 +8,10 @@
 #include "render/scene/scene_manager.h"
 
 #include "core/debug_output.h"
+#include "core/maths/global_transform.h"
+#include "core/maths/matrix44.h"
+
+#include <cstring>
 
 namespace Scene
 {
@@ -133,8 +137,49 @@ void cSceneObjectBucketEntry::Add()
         mBucket->Add(mItem, mEnv);
 }
 
-void cSceneObjectBucketEntry::AddToBuckets(Pigmo2::cView&, uint32_t)
+namespace
 {
+// World geometry (the track's items) shares one environment that no model instance brings up to date for
+// the view: its transforms follow the view here, once for each environment and view.
+void PrepareSharedEnvForView(Pigmo2::cRenderEnv* shared, Pigmo2::cView& view)
+{
+    thread_local const Pigmo2::cRenderEnv* sLastEnv = nullptr;
+    thread_local uint32_t sLastBuffer = 0;
+    thread_local Matrix44 sLastViewProjection;
+    auto* env = dynamic_cast<Pigmo2::cLocalRenderEnv*>(shared);
+    if (!env)
+        return;
+    const Matrix44& viewProjection = view.mCamera.mViewProjection;
+    if (env == sLastEnv && env->BufferIndex() == sLastBuffer &&
+        std::memcmp(&viewProjection, &sLastViewProjection, sizeof(Matrix44)) == 0)
+        return;
+    sLastEnv = env;
+    sLastBuffer = env->BufferIndex();
+    sLastViewProjection = viewProjection;
+    using Slot = Pigmo2::cLocalRenderEnv::eSlot;
+    const Matrix43& frame = env->mFrames[env->BufferIndex() ^ 1].mFrame;
+    env->Drawn(Slot::kTrans).SetTransform(frame);
+    Matrix33 normal;
+    normal.SetInverseTranspose(frame);
+    env->Drawn(Slot::kNormalTrans).SetRotation(normal);
+    Matrix44 world;
+    world.FromRotationTranslation(frame, frame.mTranslation);
+    Matrix44 clip;
+    MatrixMultiply(clip, world, viewProjection);
+    env->Drawn(Slot::kTransViewProj).SetMatrix(clip);
+    Matrix43 inverse;
+    inverse.SetInverse(frame);
+    Vector3 camera;
+    Matrix43TransformPoint(camera, view.mCamera.mPosition, inverse);
+    env->Drawn(Slot::kObjectCameraPos).SetVector4({camera.x, camera.y, camera.z, 1.0f});
+}
+} // namespace
+
+void cSceneObjectBucketEntry::AddToBuckets(Pigmo2::cView& view, uint32_t)
+{
+    if (!BucketActive())
+        return;
+    PrepareSharedEnvForView(mEnv, view);
     Add();
 }
 

@@ -161,14 +161,6 @@ TrackSpline BuildTrack(const std::vector<sTrackPiece>& pieces)
     return spline;
 }
 
-std::vector<sTrackPiece> Reversed(std::vector<sTrackPiece> pieces)
-{
-    std::reverse(pieces.begin(), pieces.end());
-    for (sTrackPiece& piece : pieces)
-        piece.mAngle = -piece.mAngle;
-    return pieces;
-}
-
 std::vector<sTrackPiece> Oval(float straight, float radius)
 {
     constexpr float kHalfTurn = 3.14159265f;
@@ -233,6 +225,7 @@ cAIRaceScene::cAIRaceScene(TrackSpline spline, int bikes, int laps, bool reverse
         *data.mPos.ValuePtr() = slot;
         auto bike = std::make_unique<cRaceBike>(slot, data, nullptr, mSpline);
         bike->SetRules(mRules);
+        bike->mDirection = reversed ? -1 : 1;
         auto e = std::make_unique<sEntrant>();
         e->mBike = bike.get();
         e->mRacer.mController = eControllerKind::Ai;
@@ -264,16 +257,18 @@ void cAIRaceScene::PlaceOnGrid(sEntrant& e, int slot)
     // Rows of two, 8 m apart, the first row 6 m behind the line.
     const float back = 6.0f + 8.0f * static_cast<float>(slot / 2);
     const int n = mSpline.Count();
-    const int node = (n - static_cast<int>(std::lround(back / kSpacing)) % n) % n;
+    const int direction = e.mBike->mDirection;
+    const int node = ((n - direction * static_cast<int>(std::lround(back / kSpacing))) % n + n) % n;
     const sRepositionPoint place = RepositionPointAt(mSpline, node, slot % 2 == 0 ? -0.35f : 0.35f);
-    e.mBody.Reset(place.mPosition, FacingAlong(place.mForward));
+    e.mBody.Reset(place.mPosition, FacingAlong(place.mForward * static_cast<float>(direction)));
     e.mSkin.Place(e.mBody.mPosition, e.mBody.mRotation);
     e.mRacer.mRaceStarted = false;
     e.mBike->ResetRaceProgress();
     e.mBike->mPose.mPosition = place.mPosition;
     e.mBike->mTracker.Update(place.mPosition);
-    PlaceAtStart(e.mBike->mProgress,
-                 static_cast<uint16_t>(e.mBike->mTracker.LapPosition() - mSpline.StartLapPosition()), true, mFrame);
+    const uint16_t lapPosition = e.mBike->mTracker.LapPosition(), line = mSpline.StartLapPosition();
+    PlaceAtStart(e.mBike->mProgress, static_cast<uint16_t>(direction < 0 ? line - lapPosition : lapPosition - line),
+                 true, mFrame);
     ResetAIRider(*e.mRider);
 }
 
@@ -281,7 +276,7 @@ void cAIRaceScene::PutBack(sEntrant& e)
 {
     const sRepositionPoint place =
         RepositionPointAt(mSpline, e.mBike->mTracker.Node(), std::clamp(e.mBike->mTracker.Lateral(), -0.8f, 0.8f));
-    e.mBody.Reset(place.mPosition, FacingAlong(place.mForward));
+    e.mBody.Reset(place.mPosition, FacingAlong(place.mForward * static_cast<float>(e.mBike->mDirection)));
     e.mSkin.Place(e.mBody.mPosition, e.mBody.mRotation);
     e.mBike->mPose.mPosition = place.mPosition;
     e.mRider->mState = eAIState::Recovering;

@@ -29,8 +29,6 @@ struct sTrackPiece
 
 /// Nodes every 4.5 m along the pieces, 14 m wide, with a racing line that cuts to the inside of the bends.
 TrackSpline BuildTrack(const std::vector<sTrackPiece>& pieces);
-/// The same lap ridden the other way round.
-std::vector<sTrackPiece> Reversed(std::vector<sTrackPiece> pieces);
 /// Two straights joined by two half circles.
 std::vector<sTrackPiece> Oval(float straight, float radius);
 /// A lap of mixed bends: a hairpin, a fast sweep and a chicane.
@@ -54,7 +52,8 @@ struct sBikeFigures
 class cAIRaceScene
 {
 public:
-    /// The bikes' wet-weather handling follows "game/weather"; reversed tells the riders the lap runs backwards.
+    /// The bikes' wet-weather handling follows "game/weather"; reversed rides the spline against its node
+    /// order, with the grid ahead of the line.
     cAIRaceScene(TrackSpline spline, int bikes, int laps, bool reversed = false);
     ~cAIRaceScene();
 

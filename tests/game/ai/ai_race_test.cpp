@@ -54,9 +54,8 @@ TEST_F(AIRace, AFullGridFinishesCleanlyForwardReversedAndInRain)
     for (const sRaceCase& c : cases)
     {
         gGameSettings.mWeather.Set(static_cast<int>(c.mRain ? eWeather::Rainy : eWeather::Sunny));
-        std::vector<sTrackPiece> lap = c.mMixed ? MixedCircuit() : Oval(300.0f, 50.0f);
-        if (c.mReversed)
-            lap = Reversed(lap);
+        // A reversed race rides the same spline backwards, as the game does.
+        const std::vector<sTrackPiece> lap = c.mMixed ? MixedCircuit() : Oval(300.0f, 50.0f);
         cAIRaceScene scene(BuildTrack(lap), kGrid, kLaps, c.mReversed);
         scene.Run(kStepLimit);
         SCOPED_TRACE(std::string(c.mName) + "\n" + scene.Summary());

@@ -150,6 +150,16 @@ TEST_F(AIRider, ZeroSettingsThatDivideLeaveTheControlsDefined)
     Store(gAIGroups.mSpeedMaxDist, 2048.0f);
 }
 
+TEST(AISpeedCurve, WithoutTrackParametersTheDefaultCurveHolds)
+{
+    // Before a track's parameters are applied the list is empty; the riders must not read a curve of zeros.
+    gAILine.mCurvatureToSpeed.SetValues(0, nullptr);
+    BuildAISpeedCurve();
+    EXPECT_GT(AICurveSpeed(0.0f), 150.0f);
+    EXPECT_GT(AICurveSpeed(0.0f), AICurveSpeed(0.2f));
+    EXPECT_GT(AICurveSpeed(0.4f), 20.0f);
+}
+
 TEST(AITraffic, LapFractionsTakeTheShorterWayRound)
 {
     struct

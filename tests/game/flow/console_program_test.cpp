@@ -1,6 +1,7 @@
 // The debug console of the running game, reached by real TCP clients.
 
 #include "../../console_client.h"
+#include "../../shut_down_log.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,9 @@ protected:
         // The renderer opens every legacy shader at start-up and ends the program when one is missing.
         fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
                       mRoot / "pcdata" / "legacyshader.ark");
+        // The sound reads its event files at start-up and reports each one that is missing.
+        fs::copy(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds", mRoot / "pcdata" / "sounds",
+                 fs::copy_options::recursive);
     }
     void TearDown() override
     {
@@ -142,8 +146,8 @@ TEST_F(ConsoleProgramTest, ThreeClientsListReadSetAndSaveTheRunningGameThenKillE
 
     a.Send("kill");
     EXPECT_EQ(Wait(20), 0) << ReadFile(mRoot / "stderr");
-    EXPECT_EQ(ReadFile(mRoot / "home" / "korvan.log"), "Shutting down\nQuitting WinMain()\n")
-        << "the normal shut-down ran";
+    EXPECT_TRUE(EndsWithShutDownLines(ReadFile(mRoot / "home" / "korvan.log")))
+        << ReadFile(mRoot / "home" / "korvan.log") << "the normal shut-down ran";
 }
 
 TEST_F(ConsoleProgramTest, NoConsoleUnlessSwitchedOn)

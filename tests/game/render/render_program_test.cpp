@@ -1,6 +1,7 @@
 // The running game's render set-up and frame: the window's pictures, the console's screenshots, and the end
 // of a run without a usable OpenGL.
 
+#include "../../shut_down_log.h"
 #include "game/render/screenshot.h"
 
 #include "../../console_client.h"
@@ -96,6 +97,9 @@ protected:
         // The renderer opens every legacy shader at start-up and ends the program when one is missing.
         fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
                       mRoot / "pcdata" / "legacyshader.ark");
+        // The sound reads its event files at start-up and reports each one that is missing.
+        fs::copy(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds", mRoot / "pcdata" / "sounds",
+                 fs::copy_options::recursive);
     }
     void TearDown() override
     {
@@ -218,7 +222,8 @@ TEST_F(RenderProgramTest, HeadlessScreenshotIsRefusedAndTheRunStillEndsCleanly)
     client.Line("kill");
     EXPECT_EQ(Wait(30), 0) << Stderr();
     EXPECT_TRUE(PngsIn(Home()).empty());
-    EXPECT_EQ(ReadFile(mRoot / "home" / "korvan.log"), "Shutting down\nQuitting WinMain()\n");
+    EXPECT_TRUE(EndsWithShutDownLines(ReadFile(mRoot / "home" / "korvan.log")))
+        << ReadFile(mRoot / "home" / "korvan.log");
 }
 
 TEST_F(RenderProgramTest, WithoutOpenGl33TheGameEndsWithTheFatalErrorText)

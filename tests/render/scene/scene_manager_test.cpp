@@ -176,6 +176,34 @@ TEST_F(SceneManagers, VegetationAtItsCullDistanceIsNotVisible)
     EXPECT_EQ(mBucket.Count(), 1u);
 }
 
+TEST_F(SceneManagers, WorldItemsShareAnEnvironmentThatFollowsEachView)
+{
+    mRenderables.push_back(std::make_unique<cCountingRenderable>(0));
+    mRenderables.back()->mSphere.mCentre[2] = 10.0f;
+    mRenderables.back()->mSphere.mRadius = 1.0f;
+    cRenderItem item(mRenderables.back().get());
+    Pigmo2::cLocalRenderEnv world;
+    Scene::cSceneObjectBucketEntry entry(&mManager, &mBucket, &item, &world);
+    using Slot = Pigmo2::cLocalRenderEnv::eSlot;
+    // Two views in turn: the environment's drawn transform is each view's own, the world frame being the
+    // identity that a static track keeps.
+    Pigmo2::cView moved = ViewFromOrigin();
+    moved.mCamera.mPosition = Vector3(3, 0, 0);
+    moved.mCamera.mDirty = true;
+    moved.Update();
+    for (Pigmo2::cView* view : {&mView, &moved, &mView})
+    {
+        entry.AddToBuckets(*view, 0);
+        Pigmo2::cShaderRegisterDataFloat expected(4);
+        expected.SetMatrix(view->mCamera.mViewProjection);
+        const float* drawn = world.Drawn(Slot::kTransViewProj).Values();
+        for (int i = 0; i < 16; ++i)
+            EXPECT_FLOAT_EQ(drawn[i], expected.Values()[i]) << i;
+        EXPECT_FLOAT_EQ(world.Drawn(Slot::kObjectCameraPos).Values()[0], view->mCamera.mPosition.x);
+    }
+    EXPECT_EQ(mBucket.Count(), 3u);
+}
+
 TEST_F(SceneManagers, DeleteAllObjectsEmptiesEveryTableAndKeepsTheBufferIndex)
 {
     for (int i = 0; i < 3; ++i)

@@ -112,5 +112,11 @@ std::vector<uint8_t> WriteAiParamsFile(const sTrackBuild& track)
         text += value;
     }
     text += "\n";
+    // The racing line runs close to the road's edge at apexes and exits; a rider a little off it would leave
+    // the road, so the riders keep within this share of each half-width.
+    text += "ai/turning/spline_clamp = 0.75\n";
+    // The pace groups chase places this far apart; farther strings a full grid out over more than a lap's
+    // tail and leaves the back of it still riding when the race ends.
+    text += "ai/catchup/dist = 25\n";
     return std::vector<uint8_t>(text.begin(), text.end());
 }

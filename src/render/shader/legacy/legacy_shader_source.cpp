@@ -45,14 +45,13 @@ std::string Line(const char* format, uint32_t a = 0, uint32_t b = 0)
 }
 
 /// Stage 0: the vertex colour alone, or twice the texture times the vertex colour (grey 128 is neutral);
-/// alpha is never doubled.
+/// alpha is never doubled. The gouraud-alpha bit of stage 0 (the mode of all 2D drawing) takes the vertex
+/// alpha together with the texture's, so that glyphs and pictures keep their shapes.
 std::string FirstStage(uint32_t mode)
 {
     if ((mode & kOperationMask) == kNone)
         return "    vec4 c = kvColour0;\n";
     std::string s = "    vec4 t0 = texture(kvSampler0, kvTex0.xy);\n";
-    if (mode & kAlphaBit)
-        return s + "    vec4 c = vec4(2.0 * t0.rgb * kvColour0.rgb, kvColour0.a);\n";
     return s + "    vec4 c = vec4(2.0 * t0.rgb * kvColour0.rgb, t0.a * kvColour0.a);\n";
 }
 

@@ -1,0 +1,211 @@
+#include "overlays/race_messages.h"
+
+#include "core/format.h"
+#include "core/language_table.h"
+#include "data/player_game_data.h"
+#include "frontend/draw/ui_batch.h"
+#include "frontend/text/text_layout.h"
+#include "game/settings/game_settings.h"
+#include "gen/text_ids.h"
+#include "overlays/hud_overlays.h"
+#include "race/race_bike.h"
+#include "race/race_bike_list.h"
+#include "tweak/enum_tweak_variable.h"
+#include "tweak/numeric_tweak_variable.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+
+IntTweakVariable gMsgFull{90, "overlays/messages/full_alpha_duration", INT32_MIN, INT32_MAX};
+IntTweakVariable gMsgFade{30, "overlays/messages/fade_duration", INT32_MIN, INT32_MAX};
+FloatTweakVariable gMsgFont{18.0f, "overlays/messages/font_size", 10.0f, 30.0f};
+FloatTweakVariable gMsg1X{0.2446f, "overlays/messages/1_player_TL_x", 0.0f, 1.0f};
+FloatTweakVariable gMsg1Y{0.1406f, "overlays/messages/1_player_TL_y", 0.0f, 1.0f};
+FloatTweakVariable gMsg2StackX{0.15f, "overlays/message/Offsets/2/01: X -", 0.0f, 1.0f};
+FloatTweakVariable gMsg2StackY{0.0891f, "overlays/message/Offsets/2/02: Y -", 0.0f, 1.0f};
+FloatTweakVariable gMsg2SideX{0.0289f, "overlays/message/Offsets/2/03: X |", 0.0f, 1.0f};
+FloatTweakVariable gMsg2SideY{0.2023f, "overlays/message/Offsets/2/04: Y |", 0.0f, 1.0f};
+FloatTweakVariable gMsg4X{0.0313f, "overlays/message/Offsets/4/01: X +", 0.0f, 1.0f};
+FloatTweakVariable gMsg4Y{0.1172f, "overlays/message/Offsets/4/02: Y +", 0.0f, 1.0f};
+BoolTweakVariable gMsgNone{false, "overlays/messages/none"};
+BoolTweakVariable gMsgDebugBox{false, "overlays/messages/debug_box"};
+
+bool IsHuman(const cRaceBike* bike)
+{
+    return bike && (bike->Type() == eBikeType::Human || bike->Type() == eBikeType::HumanNet);
+}
+
+int32_t Place(const cRaceBike& bike)
+{
+    return bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
+}
+
+} // namespace
+
+bool ShouldShowMessage(const cRaceBike& bike, int32_t setting, int32_t viewCount)
+{
+    if (bike.HasFinishedRace())
+        return false;
+    const eBikeType k = bike.Type();
+    switch (setting)
+    {
+    case 1: return true;
+    case 2: return IsHuman(&bike);
+    case 3: return k == eBikeType::Human;
+    case 4: return viewCount == 1 ? k == eBikeType::HumanNet : IsHuman(&bike);
+    case 5: return k != eBikeType::Human;
+    default: return false;
+    }
+}
+
+void cRaceMessages::Reset()
+{
+    mCrashMask.clear();
+    mCrashCooldown = 0;
+    mLeaderTicks = 60;
+    mLeaderPending = false;
+    mPreviousLeader = nullptr;
+}
+
+void cRaceMessages::Push(const char* name, int32_t textId)
+{
+    if (mQueue.size() >= kQueueCapacity)
+        return;
+    sMessage m{};
+    const char* sentence = LanguageTable::GetString(textId);
+    StrFormat(m.text, "%(%s)s", name ? name : "", sentence ? sentence : "");
+    mQueue.push_back(m);
+}
+
+void cRaceMessages::Step(const sHudFrame& f)
+{
+    if (f.bikes && !gMsgNone.Value())
+    {
+        CrashCheck(f);
+        LeaderCheck(f);
+    }
+    mShown = mQueue.empty() ? 0 : mShown + 1;
+    if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
+    {
+        mQueue.pop_front();
+        mShown = 0;
+    }
+}
+
+float cRaceMessages::HeadAlpha() const
+{
+    const int32_t full = gMsgFull.Value(), fade = gMsgFade.Value();
+    // A fade of no length ends the message at once.
+    if (mShown < full)
+        return 1.0f;
+    if (mShown < full + fade)
+        return std::clamp(1.0f - float(mShown - full) / float(fade), 0.0f, 1.0f);
+    return 0.0f;
+}
+
+void cRaceMessages::CrashCheck(const sHudFrame& f)
+{
+    // After a crash is announced, none is for 2 seconds; a crash that ends meanwhile goes unannounced.
+    const int32_t c = mCrashCooldown++;
+    if (c < 120)
+        return;
+    mCrashMask.resize(size_t(f.bikes->Count()), false);
+    for (int i = 0; i < f.bikes->Count(); ++i)
+    {
+        const cRaceBike& bike = f.bikes->Bike(i);
+        if (!bike.mCrash.mCrashed)
+        {
+            mCrashMask[size_t(i)] = false;
+            continue;
+        }
+        if (mCrashMask[size_t(i)])
+            continue;
+        if (ShouldShowMessage(bike, int32_t(gGameSettings.mMessages.mCrash.Get()), f.viewCount))
+            Push(ShortName(bike.GameData()), TextId::kRiderCrashed);
+        mCrashCooldown = 0;
+        mCrashMask[size_t(i)] = true;
+    }
+}
+
+void cRaceMessages::LeaderCheck(const sHudFrame& f)
+{
+    ++mLeaderTicks;
+    const cRaceBike* leader = nullptr;
+    for (int i = 0; i < f.bikes->Count(); ++i)
+        if (Place(f.bikes->Bike(i)) == 0)
+            leader = &f.bikes->Bike(i);
+    if (!leader)
+        return;
+    // Only a change that involves a human rider is announced, once the new leader has held on for a second.
+    if (leader != mPreviousLeader)
+    {
+        mLeaderTicks = 0;
+        mLeaderPending = mPreviousLeader && (IsHuman(leader) || IsHuman(mPreviousLeader));
+    }
+    if (mLeaderTicks > 60 && leader != mAnnouncedLeader && mLeaderPending)
+    {
+        if (ShouldShowMessage(*leader, int32_t(gGameSettings.mMessages.mLeader.Get()), f.viewCount))
+            Push(ShortName(leader->GameData()), TextId::kRiderTakesLead);
+        mLeaderPending = false;
+        mAnnouncedLeader = leader;
+    }
+    mPreviousLeader = leader;
+}
+
+namespace
+{
+
+class cMessagesOverlay : public Overlay
+{
+public:
+    void Reset() override { mMessages.Reset(); }
+    void Update(const sHudView*) override { mMessages.Step(Hud().frame); }
+    void Draw(const sHudView*, MenuPoint, MenuPoint) override
+    {
+        const sHudShared& hud = Hud();
+        if (mMessages.Queue().empty() || hud.startLightsShown)
+            return;
+        const float alpha = mMessages.HeadAlpha();
+        const sHudFrame& f = hud.frame;
+        float mx = gMsg1X.Value(), my = gMsg1Y.Value();
+        if (f.viewCount == 2 && f.sideBySide)
+            mx = gMsg2SideX.Value(), my = gMsg2SideY.Value();
+        else if (f.viewCount == 2)
+            mx = gMsg2StackX.Value(), my = gMsg2StackY.Value();
+        else if (f.viewCount > 2)
+            mx = gMsg4X.Value(), my = gMsg4Y.Value();
+        // The views on the whole screen, from its left edge (left of 0 on a wide screen).
+        MenuPoint s0, s1;
+        ScreenRect(true, s0, s1);
+        for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
+        {
+            const cRaceBike* bike = f.views[v].bike;
+            if (!bike || bike->Type() != eBikeType::Human)
+                continue;
+            MenuPoint v0, v1;
+            if (!HudViewRect(f.viewCount, f.sideBySide, v, s0, s1, 0.0f, 0.0f, v0, v1))
+                continue;
+            const MenuPoint b0{v0.x + mx, v0.y + my}, b1{v1.x - mx, v1.y};
+            if (b1.x <= b0.x)
+                continue;
+            const TextStyle style = TextStyle::Init(gMsgFont.Value(), Colour(255, 255, 255, uint8_t(alpha * 255.0f)));
+            DrawTextInBox(b0, b1, style, mMessages.Queue().front().text,
+                          TextFlags::kShrinkToFit | TextFlags::kTopCentre | TextFlags::kShadow);
+            if (gMsgDebugBox.Value() && UIBatch::IsUntextured())
+                DrawRect(b0, b1, Colour(0, 255, 0, 64));
+        }
+    }
+
+private:
+    cRaceMessages mMessages;
+};
+
+} // namespace
+
+std::unique_ptr<Overlay> MakeMessages()
+{
+    return std::make_unique<cMessagesOverlay>();
+}

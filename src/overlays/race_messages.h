@@ -1,0 +1,53 @@
+#pragma once
+// Race messages: checks that watch the race once per step (a rider down, a new leader) and queue one line
+// each, and the queue that the messages overlay shows one line at a time.
+
+#include "overlays/hud.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class cRaceBike;
+
+/// Whether a bike's event is announced under a message option of the game settings: 0 never, 1 always,
+/// 2 humans, 3 local, 4 remote (with one view; local or remote with several), 5 everyone but local humans.
+/// Never for a bike that has finished.
+bool ShouldShowMessage(const cRaceBike& bike, int32_t setting, int32_t viewCount);
+
+class cRaceMessages
+{
+public:
+    static constexpr size_t kQueueCapacity = 8;
+    static constexpr size_t kTextSize = 1024;
+
+    struct sMessage
+    {
+        char text[kTextSize];
+    };
+
+    /// A new run: no rider counts as down, no leader has been seen; the last announced leader stays.
+    void Reset();
+    /// One race step: the checks, then the head's time on screen; a head shown for its full and fading
+    /// time is dropped.
+    void Step(const sHudFrame& frame);
+    /// The head's opacity, 0..1.
+    float HeadAlpha() const;
+    const std::deque<sMessage>& Queue() const { return mQueue; }
+    /// Drops the line when the queue is full. Names may come from other players: the line is bounded and cut
+    /// at a character.
+    void Push(const char* name, int32_t textId);
+
+private:
+    void CrashCheck(const sHudFrame& frame);
+    void LeaderCheck(const sHudFrame& frame);
+
+    std::deque<sMessage> mQueue;
+    int32_t mShown = 0;
+    std::vector<bool> mCrashMask;
+    int32_t mCrashCooldown = 0;
+    int32_t mLeaderTicks = 60;
+    bool mLeaderPending = false;
+    const cRaceBike* mPreviousLeader = nullptr;
+    const cRaceBike* mAnnouncedLeader = nullptr;
+};

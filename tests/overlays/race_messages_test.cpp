@@ -1,0 +1,159 @@
+#include "overlays/race_messages.h"
+
+#include "core/language_table.h"
+#include "data/player_game_data.h"
+#include "gen/text_ids.h"
+#include "hud_test_bikes.h"
+#include "race/race_bike.h"
+#include "race/race_bike_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A string table whose crash and leader sentences are set and every other entry empty.
+void RegisterSentences()
+{
+    const int32_t count = TextId::kRiderTakesLead + 1;
+    std::vector<std::string> texts(static_cast<size_t>(count));
+    texts[size_t(TextId::kRiderCrashed)] = "%1 has crashed";
+    texts[size_t(TextId::kRiderTakesLead)] = "%1 takes the lead";
+    std::vector<uint8_t> block;
+    auto put = [&block](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            block.push_back(uint8_t(v >> (8 * i)));
+    };
+    put(uint32_t(count));
+    uint32_t offset = uint32_t(count) * 4;
+    for (const std::string& t : texts)
+    {
+        put(offset);
+        offset += uint32_t(t.size() + 1);
+    }
+    for (const std::string& t : texts)
+        block.insert(block.end(), t.c_str(), t.c_str() + t.size() + 1);
+    ASSERT_TRUE(LanguageTable::RegisterTable(block, 0, "test sentences"));
+}
+
+class RaceMessages : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterSentences();
+        mFrame.bikes = &mRace.bikes;
+        mFrame.rules = &mRace.rules;
+        mFrame.viewCount = 1;
+        Order({1, 0, 2, 3});
+        mMessages.Reset();
+    }
+    void Order(std::vector<int> places)
+    {
+        for (int i = 0; i < 4; ++i)
+            mRace.bikes.Bike(i).mProgress.mPosition = places[size_t(i)];
+    }
+    void Steps(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            mMessages.Step(mFrame);
+    }
+    std::vector<std::string> Texts() const
+    {
+        std::vector<std::string> out;
+        for (const auto& m : mMessages.Queue())
+            out.push_back(m.text);
+        return out;
+    }
+
+    sHudTestBikes mRace;
+    sHudFrame mFrame;
+    cRaceMessages mMessages;
+};
+
+TEST_F(RaceMessages, ANewLeaderIsAnnouncedOnlyWhenAHumanIsInvolvedAndHoldsOnForASecond)
+{
+    Steps(5); // bike 1 (computer) leads
+    Order({2, 3, 0, 1});
+    Steps(100); // a computer rider takes over from another: nothing
+    EXPECT_TRUE(Texts().empty());
+    Order({0, 3, 1, 2});
+    Steps(61); // the human leads, but not yet for more than 60 steps
+    EXPECT_TRUE(Texts().empty());
+    Steps(1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Vesta takes the lead"});
+    // Lost and won back before the new leader held on: nothing more.
+    Order({1, 0, 2, 3});
+    Steps(30);
+    Order({0, 1, 2, 3});
+    Steps(80);
+    EXPECT_EQ(Texts().size(), 1u);
+}
+
+TEST_F(RaceMessages, CrashesFollowTheirVisibilityAndACoolDown)
+{
+    Steps(130);                                 // past the start's cool-down
+    mRace.bikes.Bike(0).mCrash.mCrashed = true; // the local rider: not shown by default ("remote")
+    mRace.bikes.Bike(3).mCrash.mCrashed = true; // a remote rider
+    Steps(1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Quorn has crashed"});
+    mRace.bikes.Bike(0).mCrash.mCrashed = false;
+    mRace.bikes.Bike(3).mCrash.mCrashed = false;
+    Steps(1);
+    mRace.bikes.Bike(3).mCrash.mCrashed = true; // down again within two seconds: not announced
+    Steps(20);
+    mRace.bikes.Bike(3).mCrash.mCrashed = false;
+    Steps(200);
+    EXPECT_TRUE(Texts().empty()); // the first message has been shown and dropped
+    // A finished rider never gets a message.
+    mRace.rules.mLapTarget = 1;
+    mRace.bikes.Bike(3).mProgress.mLap = 2;
+    mRace.bikes.Bike(3).mCrash.mCrashed = true;
+    Steps(1);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(RaceMessages, TheQueueIsBoundedAndLongNamesAreCut)
+{
+    const std::string name(3000, 'W');
+    for (size_t i = 0; i < cRaceMessages::kQueueCapacity + 3; ++i)
+        mMessages.Push(name.c_str(), TextId::kRiderCrashed);
+    ASSERT_EQ(mMessages.Queue().size(), cRaceMessages::kQueueCapacity);
+    const char* text = mMessages.Queue().front().text;
+    EXPECT_LT(std::strlen(text), cRaceMessages::kTextSize);
+    EXPECT_EQ(std::string(text, 4), "WWWW");
+}
+
+TEST(ShouldShowMessage, ReadsTheSettingForTheRidersKind)
+{
+    static const TrackSpline spline = HudTestLine();
+    sRaceRules rules;
+    struct sCase
+    {
+        eBikeType type;
+        int32_t setting, views;
+        bool shown;
+    };
+    const sCase cases[] = {
+        {eBikeType::Ai, 0, 1, false},      {eBikeType::Ai, 1, 1, true},        {eBikeType::Ai, 2, 1, false},
+        {eBikeType::HumanNet, 2, 1, true}, {eBikeType::HumanNet, 3, 1, false}, {eBikeType::Human, 3, 1, true},
+        {eBikeType::Human, 4, 1, false},   {eBikeType::HumanNet, 4, 1, true},  {eBikeType::Human, 4, 2, true},
+        {eBikeType::Ai, 4, 2, false},      {eBikeType::Ai, 5, 1, true},        {eBikeType::Human, 5, 1, false},
+        {eBikeType::Ai, 9, 1, false},
+    };
+    for (const sCase& c : cases)
+    {
+        PlayerGameData& data = CompetitorBlock(7);
+        data.mType.Set(int(c.type));
+        cRaceBike bike(7, data, nullptr, spline);
+        bike.SetRules(rules);
+        EXPECT_EQ(ShouldShowMessage(bike, c.setting, c.views), c.shown)
+            << int(c.type) << " setting " << c.setting << " views " << c.views;
+    }
+}
+
+} // namespace
