@@ -48,6 +48,8 @@ TEST(CameraManager, ViewsFollowTheirCamerasOneFrameLate)
     EXPECT_EQ(view->mCamera.mViewIndex, 0);
     EXPECT_EQ(view->mCamera.mOrientation.Row(2).z, 1.0f) << "front along the direction";
     EXPECT_NEAR(view->mCamera.mOrientation.Row(1).y, 1.0f, 1e-6f) << "up kept upright";
+    // Right = direction × up: looking along +z with +y up, the right of the picture is -x.
+    EXPECT_NEAR(view->mCamera.mOrientation.Row(0).x, -1.0f, 1e-6f) << "right = direction x up";
     EXPECT_EQ(manager.GetViewState(0)->mViewport.mLeft, 0.5f);
 
     // The next update writes the other set; the drawn one keeps the old position until the flip.
