@@ -17,6 +17,8 @@ void FillCamera(cCameraView& camera, const sViewCameraState& state)
     // The engine's look-at gives right = up × front, so its first row turns round.
     camera.mOrientation.SetLookAt(state.mDirection, state.mUp);
     camera.mOrientation.Row(0) = camera.mOrientation.Row(0) * -1.0f;
+    // The basis is a reflection of a rotation: the view builds its frustum's side planes accordingly.
+    camera.mMirror = true;
     camera.mPosition = state.mPosition;
     camera.SetWidthFromAngle(state.mFieldOfView);
     camera.mHeight = state.mAspect > 0.0f ? camera.mWidth / state.mAspect : camera.mWidth;
