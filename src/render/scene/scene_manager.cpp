@@ -83,6 +83,14 @@ cSceneObject* cSceneManagerBasic::Remove(cSceneObject* object)
         return nullptr;
     cSceneObject* next = object->Next();
     mObjects.Remove(object);
+    // The culled tables of both halves may still name it, and the draw half is read after the object has
+    // gone (a race unloaded between two frames).
+    for (uint32_t table = 0; table < kViews * 2; ++table)
+    {
+        cSceneObject** first = &mTables[table * kVisibleCapacity];
+        cSceneObject** last = first + mCounts[table];
+        mCounts[table] = uint32_t(std::remove(first, last, object) - first);
+    }
     return next;
 }
 

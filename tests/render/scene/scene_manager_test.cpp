@@ -222,6 +222,21 @@ TEST_F(SceneManagers, DeleteAllObjectsEmptiesEveryTableAndKeepsTheBufferIndex)
     EXPECT_EQ(mManager.BufferIndex(), 1u);
 }
 
+TEST_F(SceneManagers, AnObjectRemovedAfterTheCullIsNotDrawnFromEitherHalf)
+{
+    Scene::cSceneObjectBucketEntry* gone = Add({0, 0, 10});
+    Add({0, 0, 20});
+    mManager.Cull(0, mView, 0);
+    mManager.Flip();
+    mManager.Cull(0, mView, 0);
+    mManager.Remove(gone);
+    EXPECT_EQ(mManager.Visible(0, true).size(), 1u);
+    EXPECT_EQ(mManager.Visible(0, false).size(), 1u);
+    mBucket.Clear();
+    mManager.AddVisible(0, mView, 0, nullptr);
+    EXPECT_EQ(Drawn(), (std::vector<int>{1}));
+}
+
 TEST_F(SceneManagers, FixedObjectsRefusePairsBeyondTheirCapacity)
 {
     BucketTest::cCountingRenderable owner(0);
