@@ -13,9 +13,12 @@ namespace
 
 constexpr const char* kEnginePaths[] = {"bikes/kv/engine", "bikes/ex/engine"};
 constexpr const char* kSurfacePaths[] = {"", "tyres/road", "tyres/grass", "tyres/gravel"};
-constexpr int kImpactRetrigger = 6;      ///< Audio updates between two impact sounds of one bike
-constexpr float kImpactFloor = 0.05f;    ///< Impacts below this strength make no sound
-constexpr float kRollingSpeed = 40.0f;   ///< Metres per second at which rolling tyres are at full volume
+constexpr int kImpactRetrigger = 6;    ///< Audio updates between two impact sounds of one bike
+constexpr float kImpactFloor = 0.05f;  ///< Impacts below this strength make no sound
+constexpr float kRollingSpeed = 40.0f; ///< Metres per second at which rolling tyres are at full volume
+// The race's share of full scale: five bikes close by at full throttle with their tyres sliding stay below
+// it, so the mix never clips.
+constexpr float kRaceMixLevel = 0.4f;
 constexpr float kLimiterRevs = 14500.0f; ///< The kv engines' cut-out; the ex class cuts out lower
 constexpr float kExLimiterRevs = 10800.0f;
 constexpr int kLimiterRetrigger = 5;
@@ -173,6 +176,7 @@ cRaceSounds::cRaceSounds(cAudioSystem& system)
     mWindName.Set("ambience/wind");
     mWind->SetEvent(&mWindName);
     mRoot->AddChild(mWind);
+    mRoot->Local().SetVolume(kRaceMixLevel);
     mSystem.AddChild(mRoot);
     mRoot->Start();
 }

@@ -2,6 +2,7 @@
 
 #include "audio/race/race_sound.h"
 #include "game/camera/race_camera.h"
+#include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
 
 #include <algorithm>
@@ -22,5 +23,6 @@ void FeedRaceSound(const cRace& race)
         view.mUp = camera.Up();
         view.mSubject = camera.Target().Index();
     }
-    RaceSound::Update(race.mBikes, std::span(views.data(), size_t(std::max(count, 1))), false);
+    RaceSound::Update(race.mBikes, std::span(views.data(), size_t(std::max(count, 1))),
+                      (GameFlags & kGameFlagPaused) != 0);
 }

@@ -15,6 +15,7 @@
 #include "core/debug_output.h"
 #include "core/format.h"
 
+#include "storage/files/buffered_loader.h"
 #include "storage/files/handles.h"
 
 #include <string>
@@ -38,26 +39,33 @@ Box3 ZeroBox()
 }
 
 /// Reads a declaration record. A record that is whole but gives no declaration (a full cache) leaves the
-/// reader in step and the declaration null; false only when the record does not fit.
+/// reader in step and the declaration null; false only when the record does not fit. The record is read
+/// front to back only: a packed archive entry cannot seek backwards, so the cache reads a copy of it.
 bool ReadDeclaration(Loader& loader, cVertexDeclaration*& declaration)
 {
     declaration = nullptr;
-    const uint32_t start = loader.Tell();
     if (loader.Remaining() < 4)
         return false;
     const uint32_t count = loader.ReadU32();
-    if (count > kMaxDeclarationElements || loader.Remaining() < (count * 5 + kDeclarationStreams) * 4)
+    const uint32_t bodyBytes = (count * 5 + kDeclarationStreams) * 4;
+    if (count > kMaxDeclarationElements || loader.Remaining() < bodyBytes)
     {
         DebugPrintf("Vertex declaration of %u elements does not fit\n", count);
         return false;
     }
-    const uint32_t end = loader.Tell() + (count * 5 + kDeclarationStreams) * 4;
+    uint8_t record[4 + (kMaxDeclarationElements * 5 + kDeclarationStreams) * 4];
+    for (uint32_t i = 0; i < 4; ++i)
+        record[i] = static_cast<uint8_t>(count >> (8 * i));
+    if (loader.Read(record + 4, bodyBytes) != bodyBytes)
+        return false;
     if (cVertexDeclarationCache* cache = cVertexDeclarationCache::Get())
     {
-        loader.Seek(start, false);
-        declaration = cache->Read(loader);
+        VesMemoryLoader copy(record, 4 + bodyBytes);
+        copy.Open("");
+        Loader view(&copy);
+        declaration = cache->Read(view);
     }
-    return loader.Seek(end, false);
+    return true;
 }
 } // namespace
 

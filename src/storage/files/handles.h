@@ -72,6 +72,8 @@ class Loader : public VesWrapper<VesLoader>
 public:
     Loader() = default;
     explicit Loader(const char* path, int flags = 0);
+    /// Reads through an open loader that the caller keeps.
+    explicit Loader(VesLoader* object) : VesWrapper(object) {}
     const char* ActionName() const override { return "Reading"; }
 
     /// Opens with every report of this open switched off, whatever the path's options: for files that

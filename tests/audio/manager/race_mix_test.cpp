@@ -1,6 +1,6 @@
 // The real mix of a race's sounds, made from the game's own sound files and written to a file by the audio
 // library's disk driver: the engine's pitch follows the revs, rising through a gear and falling at the
-// up-shift.
+// up-shift; a passing bike crosses from one channel to the other; a paused race falls silent.
 
 #include "audio/manager/sound_manager.h"
 
@@ -53,36 +53,78 @@ double MainHertz(const std::vector<float>& stereo, double from, double to)
     return 0.0;
 }
 
+/// Energy of one channel over [from, to) seconds.
+double ChannelEnergy(const std::vector<float>& stereo, int channel, double from, double to)
+{
+    const size_t begin = size_t(from * kCaptureRate);
+    const size_t end = std::min(stereo.size() / 2, size_t(to * kCaptureRate));
+    double sum = 0.0;
+    for (size_t i = begin; i < end; ++i)
+        sum += double(stereo[2 * i + size_t(channel)]) * stereo[2 * i + size_t(channel)];
+    return end > begin ? sum / double(end - begin) : 0.0;
+}
+
+/// A race's sound on the disk driver, from the built game data: hand it snapshots, then read the mix back.
+class RaceMix : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds";
+        if (!std::filesystem::exists(data / "race.evt"))
+            GTEST_SKIP() << "no game data built in " << data;
+        mCapture = std::filesystem::temp_directory_path() / ("korvan_race_mix_" + std::to_string(getpid()) + ".raw");
+        std::filesystem::remove(mCapture);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", mCapture.c_str(), 1);
+        sSoundManagerConfig config;
+        config.mFolder = data.string();
+        config.mReport = [](const char*, void* user) { ++*static_cast<int*>(user); };
+        config.mReportUser = &mReports;
+        mManager = std::make_unique<cSoundManager>(config);
+        ASSERT_FALSE(mManager->IsSilent()) << "the disk driver should open";
+        ASSERT_TRUE(mManager->LoadSoundBanks());
+        mManager->LoadTrack(1);
+        mStart = std::chrono::steady_clock::now();
+    }
+    void TearDown() override { std::filesystem::remove(mCapture); }
+
+    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
+    /// Hands the snapshot over once per game step until `until` seconds.
+    void RunUntil(double until, const sAudioSnapshot& snapshot)
+    {
+        while (Now() < until)
+        {
+            mManager->SyncGameState(snapshot);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    }
+    /// Unloads the race and closes the device, which flushes the file; the stereo frames of the mix.
+    std::vector<float> Finish()
+    {
+        mManager->UnloadRace();
+        mManager.reset();
+        std::vector<float> samples(std::filesystem::file_size(mCapture) / sizeof(float));
+        std::ifstream(mCapture, std::ios::binary)
+            .read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+        return samples;
+    }
+
+    std::filesystem::path mCapture;
+    int mReports = 0;
+    std::unique_ptr<cSoundManager> mManager;
+    std::chrono::steady_clock::time_point mStart;
+};
+
 } // namespace
 
-TEST(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
+TEST_F(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
 {
-    const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds";
-    if (!std::filesystem::exists(data / "race.evt"))
-        GTEST_SKIP() << "no game data built in " << data;
-    const auto capture =
-        std::filesystem::temp_directory_path() / ("korvan_race_mix_" + std::to_string(getpid()) + ".raw");
-    std::filesystem::remove(capture);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
-
-    sSoundManagerConfig config;
-    config.mFolder = data.string();
-    int reports = 0;
-    config.mReport = [](const char*, void* user) { ++*static_cast<int*>(user); };
-    config.mReportUser = &reports;
-    auto manager = std::make_unique<cSoundManager>(config);
-    ASSERT_FALSE(manager->IsSilent()) << "the disk driver should open";
-    ASSERT_TRUE(manager->LoadSoundBanks());
-    manager->LoadTrack(1);
-
     sAudioSnapshot snapshot;
     snapshot.mBikeCount = 1;
     snapshot.mBikes[0].mPosition = Vector3(0.0f, 0.0f, 3.0f);
     snapshot.mBikes[0].mLoad = 1.0f;
     snapshot.mBikes[0].mSurface = eTyreSurface::None;
-    const auto start = std::chrono::steady_clock::now();
-    const auto now = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     // Each revs is held for a while; the measured window skips the start of each hold.
     struct sHold
     {
@@ -95,23 +137,12 @@ TEST(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
     {
         snapshot.mBikes[0].mRevs = hold.mRevs;
         snapshot.mBikes[0].mGear = hold.mGear;
-        hold.mFrom = now() + 0.2;
-        const double end = now() + 0.6;
-        while (now() < end)
-        {
-            manager->SyncGameState(snapshot);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-        hold.mTo = now() - 0.05;
+        hold.mFrom = Now() + 0.2;
+        RunUntil(Now() + 0.6, snapshot);
+        hold.mTo = Now() - 0.05;
     }
-    manager->UnloadRace();
-    manager.reset(); // closes the device, which flushes the file
-    EXPECT_EQ(reports, 0);
-
-    std::vector<float> samples(std::filesystem::file_size(capture) / sizeof(float));
-    std::ifstream(capture, std::ios::binary)
-        .read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
-    std::filesystem::remove(capture);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
     std::vector<double> hertz;
     for (const sHold& hold : holds)
         hertz.push_back(MainHertz(samples, hold.mFrom, hold.mTo));
@@ -124,4 +155,62 @@ TEST(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
     for (float s : samples)
         loudest = std::max(loudest, std::abs(s));
     EXPECT_LE(loudest, 1.0f) << "clipped";
+}
+
+TEST_F(RaceMix, APassingBikeCrossesTheChannelsAndPausingSilencesIt)
+{
+    sAudioSnapshot snapshot;
+    snapshot.mBikeCount = 1;
+    sAudioBike& bike = snapshot.mBikes[0];
+    bike.mRevs = 9000.0f;
+    bike.mLoad = 1.0f;
+    bike.mSurface = eTyreSurface::None;
+    bike.mVelocity = Vector3(20.0f, 0.0f, 0.0f);
+    // Across the front of the listener, from one side to the other, then held there with the race paused.
+    const double passSeconds = 1.6;
+    while (Now() < passSeconds)
+    {
+        bike.mPosition = Vector3(float(-16.0 + 32.0 * Now() / passSeconds), 0.0f, 4.0f);
+        RunUntil(Now() + 0.001, snapshot);
+    }
+    const double paused = Now();
+    snapshot.mPaused = true;
+    RunUntil(paused + 0.6, snapshot);
+    const std::vector<float> samples = Finish();
+    const double firstLeft = ChannelEnergy(samples, 0, 0.1, 0.45);
+    const double firstRight = ChannelEnergy(samples, 1, 0.1, 0.45);
+    const double lastLeft = ChannelEnergy(samples, 0, passSeconds - 0.4, passSeconds - 0.05);
+    const double lastRight = ChannelEnergy(samples, 1, passSeconds - 0.4, passSeconds - 0.05);
+    ASSERT_GT(firstLeft + firstRight, 1e-5) << "the bike should be heard";
+    // Whichever side it starts on, it ends on the other.
+    EXPECT_LT((firstLeft / firstRight - 1.0) * (lastLeft / lastRight - 1.0), 0.0)
+        << "balance " << firstLeft / firstRight << " then " << lastLeft / lastRight;
+    const double held = ChannelEnergy(samples, 0, paused + 0.25, paused + 0.55) +
+                        ChannelEnergy(samples, 1, paused + 0.25, paused + 0.55);
+    EXPECT_LT(held, 1e-3 * (lastLeft + lastRight)) << "pausing should silence the race";
+}
+
+TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
+{
+    sAudioSnapshot snapshot;
+    snapshot.mBikeCount = kMaxAudioBikes;
+    for (int b = 0; b < kMaxAudioBikes; ++b)
+    {
+        sAudioBike& bike = snapshot.mBikes[size_t(b)];
+        bike.mPosition = Vector3(float(b % 2) * 2.0f - 1.0f, 0.0f, 2.0f + float(b / 2) * 1.5f);
+        bike.mRevs = 11000.0f + 150.0f * float(b);
+        bike.mLoad = 1.0f;
+        bike.mSpeed = 30.0f;
+        bike.mSkid = 1.0f;
+        bike.mSurface = eTyreSurface(1 + b % 3);
+        bike.mClass = eEngineClass(b % 2);
+    }
+    snapshot.mViews[0].mSubject = 0;
+    RunUntil(1.2, snapshot);
+    const std::vector<float> samples = Finish();
+    ASSERT_GT(ChannelEnergy(samples, 0, 0.3, 1.1), 1e-5) << "the grid should be heard";
+    float loudest = 0.0f;
+    for (float s : samples)
+        loudest = std::max(loudest, std::abs(s));
+    EXPECT_LT(loudest, 1.0f) << "clipped";
 }

@@ -5,6 +5,10 @@
 
 #include "render/model/model_instance.h"
 
+#include "storage/files/archive/ark_cache.h"
+#include "storage/files/archive/ark_loader.h"
+#include "storage/files/archive/ark_writer.h"
+
 #include "platform/gfx/null/null_device.h"
 
 #include <algorithm>
@@ -250,3 +254,38 @@ TEST_F(ModelFiles, MutatedFilesNeverCrash)
 }
 
 } // namespace
+
+// A model packed into an archive is read through a decoder that only moves forward. Shifting the records a
+// byte at a time over the length of one item puts a declaration record across each of the decoder's buffer
+// edges at every place, so none may be read by seeking back.
+TEST_F(ModelFiles, PackedArchiveEntryReadsFrontToBack)
+{
+    static ArkFactory archives("rmodel_archive", "rmodel|");
+    VesRegisterFactory(&archives);
+    Model::sModelFileRecord record = SmallModel();
+    for (Model::sModelRenderableRecord& renderable : record.mRenderables)
+        for (Model::sModelItemRecord& item : renderable.mItems)
+            item.mElements.assign(7, {0, 0, 3, 0, 0});
+    for (int i = 0; i < 6; ++i)
+        record.mRenderables.push_back(record.mRenderables[size_t(i % 2)]);
+    for (const eVesCompression packing : {eVesCompression::Lzss, eVesCompression::Lzah})
+        for (uint32_t shift = 0; shift < 256; ++shift)
+        {
+            Model::sModelFileRecord shifted = record;
+            shifted.mVertexData[0].mVertices.resize(64 + shift, 0);
+            cArkWriter writer;
+            writer.Add("big.caff", Model::WriteModelFile(shifted), packing);
+            const std::vector<uint8_t> archive = writer.Build(eVesCompression::Stored);
+            std::ofstream(ModelFolder() / "big.ark", std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(archive.data()), std::streamsize(archive.size()));
+            ArkCloseArchive();
+            auto model = std::make_unique<Model::cModelFile>("rmodel_archive|big/big", nullptr, mWorld.mMaterials.get(),
+                                                             false, false);
+            ASSERT_EQ(model->RenderableCount(), 8u) << "packing " << int(packing) << " shift " << shift;
+            ASSERT_EQ(model->EntryCount(), 3u);
+            ASSERT_EQ(model->Entry(0).mItems.size(), 4u);
+            ASSERT_NE(model->Entry(0).mItems[3]->mDeclaration, nullptr);
+            EXPECT_EQ(model->Entry(0).mItems[3]->mDeclaration->Stride(0), 16u);
+        }
+    ArkCloseArchive();
+}

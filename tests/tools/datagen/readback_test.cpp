@@ -1,10 +1,13 @@
 // What the builder writes, read back the way the game reads it: the data folder is found by its mark, the
-// string file comes out of the archives through the real mounts, and the music and the logo film decode.
+// string file and every track's model come out of the archives through the real mounts, and the music and the
+// logo film decode.
 
+#include "../../render/model/model_test_support.h"
 #include "datagen_run.h"
 
 #include "core/language_table.h"
 #include "gen/text_ids.h"
+#include "platform/gfx/null/null_device.h"
 #include "render/shader/global_register_file.h"
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
@@ -44,6 +47,14 @@ protected:
     }
     static void TearDownTestSuite() { delete gWork; }
     static fs::path Data() { return gWork->Out().parent_path() / "pcdata"; }
+    /// The game's mounts over the built data, as the program finds them.
+    static bool MountData()
+    {
+        sMountSettings settings;
+        settings.mFolders.mCommandLine = "'" + (Data().parent_path() / "korvan").string() + "'";
+        settings.mFolders.mHome = (Data().parent_path() / "home").string();
+        return MountFileSystems(settings);
+    }
     static cDatagenWorkspace* gWork;
 };
 
@@ -51,10 +62,7 @@ cDatagenWorkspace* DatagenReadback::gWork = nullptr;
 
 TEST_F(DatagenReadback, TheGameFindsItsDataAndReadsTheTexts)
 {
-    sMountSettings settings;
-    settings.mFolders.mCommandLine = "'" + (Data().parent_path() / "korvan").string() + "'";
-    settings.mFolders.mHome = (Data().parent_path() / "home").string();
-    ASSERT_TRUE(MountFileSystems(settings)) << "the data, music or video folder was not recognised";
+    ASSERT_TRUE(MountData()) << "the data, music or video folder was not recognised";
 
     ASSERT_TRUE(LoadLanguageStrings("English", 0));
     EXPECT_STREQ(LanguageTable::GetString(TextId::kLapOfLaps), "Lap %1.%2 of %3");
@@ -111,6 +119,26 @@ TEST_F(DatagenReadback, TheGameStartsOnTheData)
     {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
+    }
+}
+
+TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
+{
+    ASSERT_TRUE(MountData());
+    ModelTest::cModelWorld world(Gfx::CreateNullDevice(Gfx::sDeviceSettings()));
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(Data() / "tracks"))
+        if (entry.path().extension() == ".ark")
+            folders.push_back(entry.path().stem().string());
+    std::sort(folders.begin(), folders.end());
+    ASSERT_GE(folders.size(), 35u);
+    for (const std::string& folder : folders)
+    {
+        const std::string name = "track_archive|" + folder + "/" + folder;
+        Model::cBigModelFile model(name, nullptr, nullptr, false);
+        ASSERT_GT(model.RenderableCount(), 0u) << name;
+        ASSERT_GT(model.EntryCount(), 0u) << name;
+        EXPECT_GT(model.GetBoundingSphere().mRadius, 100.0f) << name << ": read to the end, where the bounds are";
     }
 }
 
