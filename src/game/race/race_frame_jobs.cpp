@@ -13,6 +13,10 @@ void PostFrameJobs(float seconds, bool running)
     // The views of this frame's cameras; the frame draws them once the scene's buffers flip.
     if (Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get())
         cameras->UpdateViews();
+    // The drawn bikes choose their detail by the first view's distance.
+    cRace& race = *CurrentRace();
+    if (race.mDrawing && RaceCameraCount() > 0)
+        PlaceRaceDrawing(*race.mDrawing, race, RaceCamera(0).Position());
 }
 
 void UpdateHaltedRaceCameras()

@@ -113,6 +113,15 @@ void LoadTrack(cRace& race, const TrackData& record)
     race.mRules = race.mTrack.RaceRules(gGameSettings.mNumLaps.Value());
 }
 
+// The track's models and the bikes' models; a file that cannot be read ends the load naming it.
+void LoadRaceDrawing(cRace& race)
+{
+    std::string error;
+    race.mDrawing = CreateRaceDrawing(race, error);
+    if (!race.mDrawing)
+        ReportLoadFailure(error.c_str());
+}
+
 // The bikes stand on the grid slots in the order they were created; a bike beyond the track's slots
 // stays at the track's start.
 void StandOnGrid(const cLoadedTrack& track, cRaceBike& bike)
@@ -248,6 +257,7 @@ void LoadRace()
         ReportLoadFailure("the race could not be registered on the game heap level");
     ResetRace();
     CreateCameras(*gRaceState.mRace);
+    LoadRaceDrawing(*gRaceState.mRace);
     LoadRaceHud(*gRaceState.mRace);
     RaceSound::LoadRace(gRaceState.mRace->mViewCount);
 }

@@ -7,6 +7,7 @@
 // plain values of sRaceState outlast a race and are put back by ResetRace.
 #include "game/ai/ai_groups.h"
 #include "game/ai/ai_rider.h"
+#include "game/race/race_drawing.h"
 #include "race/loaded_track.h"
 #include "race/race_bike_list.h"
 #include "race/race_progress.h"
@@ -95,6 +96,7 @@ public:
     sAIRace mAI;                                      ///< What the computer riders read of the race
     std::vector<std::unique_ptr<cAIRider>> mAIRiders; ///< One per bike, by bike index
     std::unique_ptr<cAIGroupManager> mAIGroups;
+    std::unique_ptr<sRaceDrawing> mDrawing; ///< Last, so that it leaves the scene before the bikes go
 
     cRace();
     ~cRace();

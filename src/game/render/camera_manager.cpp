@@ -12,8 +12,13 @@ cCameraManager* gCameraManager = nullptr;
 
 void FillCamera(cCameraView& camera, const sViewCameraState& state)
 {
-    // Rows right, up, front: the engine's look-at basis (right = up × front, up' = front × right).
+    // Rows right, up, front with right = front × up and up' = right × front: the cameras' basis, under which
+    // the models' front faces run clockwise on the screen, as the race's counter-clockwise culling expects.
+    // The engine's look-at gives right = up × front, so its first row turns round.
     camera.mOrientation.SetLookAt(state.mDirection, state.mUp);
+    camera.mOrientation.Row(0) = camera.mOrientation.Row(0) * -1.0f;
+    // The basis is a reflection of a rotation: the view builds its frustum's side planes accordingly.
+    camera.mMirror = true;
     camera.mPosition = state.mPosition;
     camera.SetWidthFromAngle(state.mFieldOfView);
     camera.mHeight = state.mAspect > 0.0f ? camera.mWidth / state.mAspect : camera.mWidth;

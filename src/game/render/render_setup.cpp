@@ -17,6 +17,7 @@
 #include "render/legacy/legacy_shaders.h"
 #include "render/legacy/legacy_texture.h"
 #include "render/lighting/environment_lighting.h"
+#include "render/model/model_instance_list.h"
 #include "render/postprocess/post_process_chain.h"
 #include "render/reflection/track_reflection.h"
 #include "render/renderer/renderer.h"
@@ -36,6 +37,7 @@ namespace
 struct sDrawingObjects
 {
     std::unique_ptr<Pigmo2::cRenderEnvState> mEnvState;
+    std::unique_ptr<cModelInstanceList> mInstances;
     std::unique_ptr<cEnvironmentLighting> mLighting;
     std::unique_ptr<Pigmo2::cUVAnimation> mUVAnimation;
     std::unique_ptr<cDebugTextureList> mDebugTextures;
@@ -116,6 +118,7 @@ void StartDrawing(sDrawingObjects& d)
 {
     LoadGameShaderSets();
     d.mEnvState = std::make_unique<Pigmo2::cRenderEnvState>();
+    d.mInstances = std::make_unique<cModelInstanceList>();
     d.mLighting = std::make_unique<cEnvironmentLighting>();
     d.mUVAnimation = std::make_unique<Pigmo2::cUVAnimation>();
     d.mDebugTextures = std::make_unique<cDebugTextureList>();
@@ -155,6 +158,7 @@ void StopDrawing(sDrawingObjects& d)
     d.mDebugTextures.reset();
     d.mUVAnimation.reset();
     d.mLighting.reset();
+    d.mInstances.reset();
     d.mEnvState.reset();
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "render/bucket/render_env.h"
 #include "render/model/model_file.h"
 #include "render/model/model_instance.h"
+#include "render/model/model_instance_list.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/scene/scene_object.h"
@@ -213,6 +214,9 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error)
             error = "cannot read the bike model '" + name + "'";
             return;
         }
+        // The frame driver hands each listed instance's written frame to the drawing side.
+        if (cModelInstanceList* list = cModelInstanceList::Get())
+            list->Add(instance);
         mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(main, instance));
         if (model->CastsShadows())
             mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstanceShadow>(shadows, instance));
@@ -231,8 +235,13 @@ cDrawnBike::~cDrawnBike()
 {
     // The scene objects point at the instances, which use the managers.
     mObjects.clear();
+    cModelInstanceList* list = cModelInstanceList::Get();
     for (auto& part : mParts)
+    {
+        if (list && part)
+            list->Remove(part.get());
         part.reset();
+    }
     mLiveryMaterials.reset();
     mLiveryTextures.reset();
     mTextures.reset();
@@ -250,6 +259,7 @@ void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camer
         Matrix43 world;
         Matrix43Multiply(world, i == size_t(eBikePart::Body) ? Matrix43::Identity : frames[i], bike);
         mParts[i]->SetWorldMatrix(world);
+        mParts[i]->SetTransform(0.0f);
         if (Pigmo2::cLocalRenderEnv* env = mParts[i]->Env())
             env->mLevelOfDetail = mLevel;
     }

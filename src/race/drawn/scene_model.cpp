@@ -2,6 +2,7 @@
 
 #include "render/model/model_file.h"
 #include "render/model/model_instance.h"
+#include "render/model/model_instance_list.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/scene/scene_object.h"
@@ -21,6 +22,9 @@ cSceneModel::cSceneModel(const std::string& path)
     : mInstance(std::make_unique<Model::cModelInstanceFile>(path, nullptr, nullptr, true, false))
 {
     Model::cModelInstanceFile* instance = mInstance.get();
+    // The frame driver hands the written frame to the drawing side.
+    if (cModelInstanceList* list = cModelInstanceList::Get())
+        list->Add(instance);
     mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(Manager("main"), instance));
     if (const Model::cModelFile* model = instance->ModelFile())
     {
@@ -44,12 +48,15 @@ cSceneModel::cSceneModel(const std::string& path)
 cSceneModel::~cSceneModel()
 {
     mObjects.clear();
+    if (cModelInstanceList* list = cModelInstanceList::Get())
+        list->Remove(mInstance.get());
     mInstance.reset();
 }
 
 void cSceneModel::SetTransform(const Matrix43& frame)
 {
     mInstance->SetWorldMatrix(frame);
+    mInstance->SetTransform(0.0f);
     for (const auto& object : mObjects)
     {
         if (Scene::cSceneManager* manager = object->Manager())

@@ -2,6 +2,7 @@
 // it was written, with a zeroed companion record beside each view.
 
 #include "game/render/camera_manager.h"
+#include "render/scene/scene_object.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,25 @@ TEST(CameraManager, ViewsFollowTheirCamerasOneFrameLate)
     EXPECT_EQ(view->mCamera.mViewIndex, 0);
     EXPECT_EQ(view->mCamera.mOrientation.Row(2).z, 1.0f) << "front along the direction";
     EXPECT_NEAR(view->mCamera.mOrientation.Row(1).y, 1.0f, 1e-6f) << "up kept upright";
+    // Right = direction × up: looking along +z with +y up, the right of the picture is -x.
+    EXPECT_NEAR(view->mCamera.mOrientation.Row(0).x, -1.0f, 1e-6f) << "right = direction x up";
     EXPECT_EQ(manager.GetViewState(0)->mViewport.mLeft, 0.5f);
+
+    // The frustum built from that basis holds small objects in the picture and drops those outside it.
+    Pigmo2::cView built = *view;
+    built.Update();
+    struct
+    {
+        Vector3 mCentre;
+        bool mVisible;
+    } spheres[] = {{{1.5f, 2.0f, 13.0f}, true},
+                   {{-2.0f, 2.5f, 13.0f}, true},
+                   {{1.0f, 2.0f, -7.0f}, false},
+                   {{30.0f, 2.0f, 13.0f}, false},
+                   {{1.0f, 20.0f, 13.0f}, false}};
+    for (const auto& s : spheres)
+        EXPECT_EQ(Scene::SphereInView(built, {s.mCentre, 0.3f}), s.mVisible)
+            << s.mCentre.x << " " << s.mCentre.y << " " << s.mCentre.z;
 
     // The next update writes the other set; the drawn one keeps the old position until the flip.
     camera.mState.mPosition = Vector3(7, 8, 9);
