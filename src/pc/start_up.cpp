@@ -13,6 +13,7 @@
 #include "game/render/frame_driver.h"
 #include "game/render/render_setup.h"
 #include "game/render/screenshot.h"
+#include "game/render/video_settings.h"
 #include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
@@ -196,6 +197,17 @@ void StartConsole()
     TweakVar::StartConsoleIfEnabled("exe|");
 }
 
+// The window takes the size of the "vmode/" settings; a windowed start stays windowed unless
+// "vmode/windowed" is given.
+void TakeVideoMode()
+{
+    const sVideoModeRecord record = VideoModeRecord();
+    gWindowMode.mWidth = record.mWidth;
+    gWindowMode.mHeight = record.mHeight;
+    if (record.mWindowedGiven)
+        gWindowMode.mWindowed = record.mWindowed;
+}
+
 // Needs the mounted data: the renderer reads the global register file.
 void StartRendering()
 {
@@ -260,6 +272,7 @@ int RunGame(int argc, const char* const* argv)
     CheckVirtualMemory();
     TweakVar::SetVerbose(gRunOptions.mVerbose);
     TweakVar::ApplyCommandLine(argc, argv);
+    TakeVideoMode();
     SetAlwaysFocused(gRunOptions.mUnattended);
     if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::OpenGL))
     {
@@ -278,6 +291,8 @@ int RunGame(int argc, const char* const* argv)
         return 1;
     }
 
+    // The settings file has been read with the data.
+    TakeVideoMode();
     StartRendering();
     StartConsole();
     StartSound();

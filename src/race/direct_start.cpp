@@ -5,6 +5,7 @@
 #include "data/player_profile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -30,9 +31,21 @@ void SetFlagUnlessLocked(BoolTweakVariable& variable, bool value)
         variable.Set(value);
 }
 
+/// A block keeps its rider when it has a name other than the blocks' default.
 bool HasRider(const PlayerGameData& block)
 {
-    return block.mFullName.Text()[0] != '\0';
+    const char* name = block.mFullName.Text();
+    return name[0] != '\0' && std::strcmp(name, kUnnamedRider) != 0;
+}
+
+/// A name the command line gave has no short name yet: make it from the full name.
+void FillShortName(PlayerGameData& block)
+{
+    if (ShortName(block)[0] != '\0' || !HasRider(block))
+        return;
+    char name[kNameLength];
+    std::snprintf(name, sizeof name, "%s", block.mFullName.Text());
+    FindSurname(block, name, false);
 }
 
 /// The enabled built-in riders of the class, in table order.
@@ -132,6 +145,7 @@ int SetUpDirectStartGrid(int trackId, bool rainy)
                 ++given;
             }
         }
+        FillShortName(block);
         if (kind == eBikeType::Human && humans < kPlayerPorts)
         {
             SetUnlessLocked(block.mPlayerNumber, humans++);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -38,6 +39,7 @@ protected:
         Scripting::SetScriptLookupHook(nullptr);
         VesClearFactories();
     }
+    /// As at start-up: the default name and no short name.
     static void ClearBlocks()
     {
         for (int slot = 0; slot < kCompetitorSlots; ++slot)
@@ -45,6 +47,7 @@ protected:
             PlayerGameData& block = CompetitorBlock(slot);
             block.mType.Set(static_cast<int>(eBikeType::Off));
             FindSurname(block, "", false);
+            block.mFullName.SetText(kUnnamedRider);
             block.mPlayerNumber.SetClamped(-1);
             block.mWetWeather.Set(false);
         }
@@ -87,6 +90,10 @@ TEST_F(DirectStart, SlotsWithOnlyATypeGetDifferentRidersOfTheTracksClass)
             EXPECT_NE(block.mBikeModel.Text()[0], '\0');
             EXPECT_NE(block.mMeshName.Text()[0], '\0');
             EXPECT_EQ(block.mPos.Value(), slot);
+            const std::string fullName = block.mFullName.Text(), shortName = ShortName(block);
+            EXPECT_FALSE(shortName.empty()) << slot;
+            EXPECT_EQ(fullName.substr(fullName.size() - std::min(fullName.size(), shortName.size())), shortName)
+                << "the short name is the surname";
             names.insert(block.mFullName.Text());
             numbers.insert(std::to_string(block.mBikeNumber.Value()));
         }
@@ -95,7 +102,7 @@ TEST_F(DirectStart, SlotsWithOnlyATypeGetDifferentRidersOfTheTracksClass)
         EXPECT_EQ(numbers.size(), static_cast<size_t>(c.mSlots));
         if (c.mSlots < kCompetitorSlots)
         {
-            EXPECT_EQ(CompetitorBlock(c.mSlots).mFullName.Text()[0], '\0'); // an unused slot stays empty
+            EXPECT_STREQ(CompetitorBlock(c.mSlots).mFullName.Text(), kUnnamedRider); // an unused slot stays unnamed
         }
     }
 }
@@ -128,7 +135,7 @@ TEST_F(DirectStart, HumanSlotsBecomeLocalPlayersAndTheCommandLinesValuesStay)
         CompetitorBlock(slot).mType.Set(static_cast<int>(eBikeType::Ai));
     // The command line named slot 18's rider and slot 19's racing number (locks last for the process).
     PlayerGameData& named = CompetitorBlock(18);
-    FindSurname(named, "Test Rider", false);
+    named.mFullName.SetText("Test Rider");
     named.mFullName.Lock();
     CompetitorBlock(19).mBikeNumber.SetClamped(7);
     CompetitorBlock(19).mBikeNumber.Lock();
@@ -142,6 +149,7 @@ TEST_F(DirectStart, HumanSlotsBecomeLocalPlayersAndTheCommandLinesValuesStay)
         EXPECT_EQ(block.mWetWeather.Value(), block.mType.Get() != eBikeType::Off) << slot;
     }
     EXPECT_STREQ(named.mFullName.Text(), "Test Rider");
+    EXPECT_STREQ(ShortName(named), "Rider") << "a name the command line gave gets its short name";
     EXPECT_EQ(CompetitorBlock(19).mBikeNumber.Value(), 7);
     EXPECT_NE(CompetitorBlock(19).mFullName.Text()[0], '\0');
     // Only four local players exist: the fifth human slot races without a port.

@@ -14,6 +14,7 @@ struct sVideoModeRecord
     bool mPostProcessing = true;
     bool mSimpleShaders = false;
     bool mWindowed = false;
+    bool mWindowedGiven = false; ///< "vmode/windowed" was set by the command line or the settings file
 };
 
 sVideoModeRecord VideoModeRecord();

@@ -98,7 +98,7 @@ PlayerGameData::PlayerGameData(int slot)
       mHelmetTextureNumber(-1, BikePath(slot, "helmet_texture_number_name")),
       mHelmetTextureNumberKestrel(-1, BikePath(slot, "helmet_texture_number_kestrel_name")),
       mHelmetTextureNumberRedcliff(-1, BikePath(slot, "helmet_texture_number_redcliff_name")),
-      mStreetfighter(0, BikePath(slot, "streetfighter")), mFullName("Unnamed Rider", BikePath(slot, "full_name")),
+      mStreetfighter(0, BikePath(slot, "streetfighter")), mFullName(kUnnamedRider, BikePath(slot, "full_name")),
       mExpCornering(50, BikePath(slot, "exp/cornering"), 0, 100),
       mExpBraking(50, BikePath(slot, "exp/braking"), 0, 100), mExpThrottle(50, BikePath(slot, "exp/throttle"), 0, 100),
       mExpTransmission(50, BikePath(slot, "exp/transmission"), 0, 100),

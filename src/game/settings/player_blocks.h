@@ -62,6 +62,8 @@ private:
 };
 
 inline constexpr int kCompetitorSlots = 20;
+/// A block's "full_name" until a rider is given to it.
+inline constexpr const char* kUnnamedRider = "Unnamed Rider";
 inline constexpr int kPlayerPorts = 4;
 inline constexpr int kGearRatios = 7;
 

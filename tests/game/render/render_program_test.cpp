@@ -171,7 +171,10 @@ TEST_F(RenderProgramTest, ScreenshotOfTheWindowIsAWhitePictureInTheHomeFolder)
         GTEST_SKIP() << "no display";
     std::vector<std::string> environment = KeepGlDriverLoaded();
     environment.push_back("LIBGL_ALWAYS_SOFTWARE=1");
-    Start(ConsoleWords(), environment);
+    std::vector<std::string> words = ConsoleWords();
+    words.push_back("vmode/width=320");
+    words.push_back("vmode/height=200");
+    Start(words, environment);
     cConsoleClient client;
     ASSERT_TRUE(client.Connect(mPort, 30)) << Stderr();
 
@@ -198,8 +201,8 @@ TEST_F(RenderProgramTest, ScreenshotOfTheWindowIsAWhitePictureInTheHomeFolder)
 
     sPicture picture;
     ASSERT_TRUE(DecodePng(fs::path(Home()) / "korvan0000.png", picture));
-    EXPECT_EQ(picture.mWidth, 640u);
-    EXPECT_EQ(picture.mHeight, 480u);
+    EXPECT_EQ(picture.mWidth, 320u) << "the window and picture take the vmode/ size";
+    EXPECT_EQ(picture.mHeight, 200u);
     size_t notWhite = 0;
     for (uint8_t value : picture.mRgb)
         notWhite += value != 255;

@@ -548,6 +548,14 @@ TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
                 const int aimNode = g.NearestNode(aim.x, aim.z, &aimLateral);
                 EXPECT_LT(std::fabs(aimLateral), g.Node(aimNode).mRightWidth) << "camera " << k << " aims off the road";
             }
+            if (file.mCountSlot == 1)
+            {
+                // The helicopter's field of view follows its node angle: a zero one zooms to nothing.
+                float angle = 0.0f;
+                std::memcpy(&angle, bytes.data() + at + 32, 4);
+                EXPECT_GT(angle, 0.1f) << "camera " << k;
+                EXPECT_LT(angle, 1.0f) << "camera " << k;
+            }
         }
     }
 }

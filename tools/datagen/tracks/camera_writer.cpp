@@ -119,6 +119,9 @@ std::vector<uint8_t> WriteTvCamsFile(const cTrackGeometry& geometry)
 std::vector<uint8_t> WriteHeliCamsFile(const cTrackGeometry& geometry)
 {
     constexpr float kSpacing = 150.0f, kOut = 60.0f, kAltitude = 45.0f, kOffTrackZoom = 1.0f;
+    // The node's angle is the half-angle of the picture at its aim distance: the reader scales its
+    // tangent by the distance to the bike, so a zero angle would shrink the view to nothing.
+    constexpr float kFraming = 0.7f, kAngle = kFraming / 2.0f;
     const std::vector<sPlace> places = Places(geometry, kSpacing, 0);
     cByteWriter out;
     out.U32(0);
@@ -133,7 +136,7 @@ std::vector<uint8_t> WriteHeliCamsFile(const cTrackGeometry& geometry)
         out.U32(0);
         out.Vector(Direction(heli, aim));
         out.U32(0);
-        out.Float(0.0f);
+        out.Float(kAngle);
         out.Float(Vector3Length(aim - heli));
         out.Float(kOffTrackZoom);
         out.U32(0);
