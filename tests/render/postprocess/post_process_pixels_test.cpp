@@ -5,6 +5,7 @@
 #include "../render_test_support.h"
 #include "../shader/catalogue/catalogue_files.h"
 #include "../shader/gl_test_device.h"
+#include "../video_environment.h"
 
 #include "render/postprocess/post_process_chain.h"
 #include "render/renderer/renderer.h"
