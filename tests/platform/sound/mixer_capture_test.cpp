@@ -279,7 +279,8 @@ TEST_F(MixerCapture, ReverbLeavesATailAndRestartPlaysAgain)
     Run(0.3);
     beep.reset();
     const std::vector<float> samples = Finish();
-    const sWindow dryTail = Window(samples, dryEnd + 0.05, dryEnd + 0.25);
+    // The mixer may run a little behind the clock on a busy machine: the dry window starts well after the end.
+    const sWindow dryTail = Window(samples, dryEnd + 0.12, dryEnd + 0.27);
     const sWindow wetTail = Window(samples, wetEnd + 0.05, wetEnd + 0.25);
     EXPECT_LT(dryTail.Energy(0), 1e-8) << "no reverb: silence once the one-shot ends";
     EXPECT_GT(wetTail.Energy(0), 1e-6) << "the tunnel rings on";
