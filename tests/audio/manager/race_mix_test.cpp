@@ -4,6 +4,8 @@
 
 #include "audio/manager/sound_manager.h"
 
+#include "../../capture_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,19 +87,17 @@ protected:
         ASSERT_FALSE(mManager->IsSilent()) << "the disk driver should open";
         ASSERT_TRUE(mManager->LoadSoundBanks());
         mManager->LoadTrack(1);
-        mStart = std::chrono::steady_clock::now();
     }
     void TearDown() override { std::filesystem::remove(mCapture); }
 
-    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - mStart).count(); }
-    /// Hands the snapshot over once per game step until `until` seconds.
+    /// Seconds of mix written so far.
+    double Now() const { return cCaptureClock(mCapture, kCaptureRate, 2).Seconds(); }
+    /// Hands the snapshot over once per game step until `until` seconds of mix have been written.
     void RunUntil(double until, const sAudioSnapshot& snapshot)
     {
-        while (Now() < until)
-        {
-            mManager->SyncGameState(snapshot);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
+        cCaptureClock(mCapture, kCaptureRate, 2)
+            .RunFor(
+                until - Now(), [&] { mManager->SyncGameState(snapshot); }, std::chrono::milliseconds(16));
     }
     /// Unloads the race and closes the device, which flushes the file; the stereo frames of the mix.
     std::vector<float> Finish()
@@ -113,7 +113,6 @@ protected:
     std::filesystem::path mCapture;
     int mReports = 0;
     std::unique_ptr<cSoundManager> mManager;
-    std::chrono::steady_clock::time_point mStart;
 };
 
 } // namespace

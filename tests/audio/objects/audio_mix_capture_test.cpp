@@ -4,12 +4,12 @@
 #include "audio/objects/audio_object_event.h"
 #include "audio_test_fixture.h"
 
+#include "../../capture_clock.h"
+
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <thread>
 
 using namespace Audio;
 
@@ -40,16 +40,9 @@ TEST(AudioMixCapture, DistortionProcessorShapesTheHeardSound)
     auto setup = std::make_unique<AudioTest::sAudioSetup>(true, "korvan_audio_mix");
     ASSERT_FALSE(setup->mSystem->IsSilent()) << "the disk driver should open";
     ASSERT_TRUE(setup->mLoaded);
-    const auto start = std::chrono::steady_clock::now();
-    const auto now = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    const auto run = [&](double seconds) {
-        const double end = now() + seconds;
-        while (now() < end)
-        {
-            setup->mSystem->Update(0.01f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    };
+    const cCaptureClock clock(capture, SoundTest::kRate, 2);
+    const auto now = [&] { return clock.Seconds(); };
+    const auto run = [&](double seconds) { clock.RunFor(seconds, [&] { setup->mSystem->Update(0.01f); }); };
 
     const EventName tone = setup->Name("test/tone");
     auto* object = new cAudioObjectEvent(&tone);

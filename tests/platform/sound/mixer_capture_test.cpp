@@ -4,6 +4,8 @@
 #include "platform/sound/vorbis_writer.h"
 #include "sound_test_data.h"
 
+#include "../../capture_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -70,15 +72,10 @@ protected:
         ASSERT_TRUE(system->LoadEventFile((SoundTest::WriteTestFiles("korvan_sound_mix") / "test.evt").string(), error))
             << error;
     }
-    /// Lets the mixer run for real time while the audio thread keeps updating.
+    /// Lets the mixer write another `seconds` of the capture while the audio thread keeps updating.
     void Run(double seconds)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            system->Update(0.01f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        Clock().RunFor(seconds, [&] { system->Update(0.01f); });
     }
     /// Closes the device and reads what it wrote; marks are seconds from the start of the capture.
     std::vector<float> Finish()
@@ -95,14 +92,15 @@ protected:
         return {samples, std::min(frames, size_t(from * SoundTest::kRate)),
                 std::min(frames, size_t(to * SoundTest::kRate))};
     }
-    double Now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+    /// Seconds of mix written so far: the marks of a test's windows.
+    double Now() const { return Clock().Seconds(); }
+    cCaptureClock Clock() const { return {capture, SoundTest::kRate, 2}; }
 
     std::filesystem::path capture;
     void TearDown() override { std::filesystem::remove(capture); }
 
     sReports reports;
     std::unique_ptr<cEventSystem> system;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
 TEST_F(MixerCapture, PitchFollowsTheParameterAndPauseFallsSilent)
@@ -279,7 +277,6 @@ TEST_F(MixerCapture, ReverbLeavesATailAndRestartPlaysAgain)
     Run(0.3);
     beep.reset();
     const std::vector<float> samples = Finish();
-    // The mixer may run a little behind the clock on a busy machine: the dry window starts well after the end.
     const sWindow dryTail = Window(samples, dryEnd + 0.12, dryEnd + 0.27);
     const sWindow wetTail = Window(samples, wetEnd + 0.05, wetEnd + 0.25);
     EXPECT_LT(dryTail.Energy(0), 1e-8) << "no reverb: silence once the one-shot ends";
