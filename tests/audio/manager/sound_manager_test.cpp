@@ -104,7 +104,10 @@ TEST(SoundManager, PauseReturnsOnceTheThreadIsIdle)
     }
     manager.SyncGameState(sAudioSnapshot{});
     const uint64_t before = manager.UpdateCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    // However busy the machine, the thread runs again soon after the hand-over.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (manager.UpdateCount() == before && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GT(manager.UpdateCount(), before) << "the next hand-over should let it run again";
 
     // Pausing twice changes nothing the second time; ending a race that is not loaded does nothing.

@@ -1,5 +1,7 @@
 #include "platform/video/video_player.h"
 
+#include "../../capture_clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -183,20 +185,24 @@ TEST(VideoWithMixer, PicturesKeepPaceWithTheHeardSound)
     std::string error;
     ASSERT_TRUE(player.OpenFromMemory(bytes, "paced.vid", error)) << error;
     std::vector<uint8_t> picture(64 * 48 * 4);
+    // The pace is the heard sound's: each wait lasts until that much more of the mix has been written.
+    const cCaptureClock clock(capture, int(sound->OutputSampleRate()), int(sound->OutputChannels()));
     const auto play = [&](double seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end)
-        {
-            player.Update();
-            while (player.IsFrameDue())
-                player.DecodeFrame(picture.data(), 64 * 4);
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
+        const double from = clock.Seconds();
+        clock.RunFor(
+            seconds,
+            [&] {
+                player.Update();
+                while (player.IsFrameDue())
+                    player.DecodeFrame(picture.data(), 64 * 4);
+            },
+            std::chrono::milliseconds(4));
+        return clock.Seconds() - from;
     };
-    play(0.4);
+    const double heard = play(0.4);
     const double elapsed = player.Elapsed();
-    EXPECT_GT(elapsed, 0.2);
-    EXPECT_LT(elapsed, 0.45);
+    // The mixer's own buffers stand between the player's clock and the file: a few hundredths of a second.
+    EXPECT_NEAR(elapsed, heard, 0.1);
     // The picture shown is the one whose time the sound has reached.
     EXPECT_NEAR(player.CurrentFrame() - 1, int(elapsed / kFrameSeconds), 1);
     EXPECT_NEAR(LevelOf(picture), 40 + 8 * (player.CurrentFrame() - 1), 4);
@@ -208,9 +214,8 @@ TEST(VideoWithMixer, PicturesKeepPaceWithTheHeardSound)
     EXPECT_EQ(player.CurrentFrame(), pausedAt);
     EXPECT_NEAR(player.Elapsed(), pausedTime, 0.03);
     player.SetPaused(false);
-    play(0.2);
-    EXPECT_GT(player.Elapsed(), pausedTime + 0.1);
-    EXPECT_LT(player.Elapsed(), pausedTime + 0.25);
+    const double heardAfter = play(0.2);
+    EXPECT_NEAR(player.Elapsed() - pausedTime, heardAfter, 0.1);
 
     player.Rewind();
     EXPECT_EQ(player.CurrentFrame(), 0);
