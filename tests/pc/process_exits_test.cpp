@@ -4,6 +4,8 @@
 #include "pc/sys_log.h"
 #include "platform/platform.h"
 
+#include "log_folder_test.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,22 +20,10 @@ namespace
 
 namespace fs = std::filesystem;
 
-class ProcessExitsTest : public testing::Test
+class ProcessExitsTest : public cLogFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        mFolder = fs::temp_directory_path() / ("korvan_exits_" + std::to_string(getpid()));
-        fs::create_directories(mFolder);
-        SetSysLogFolder(mFolder.c_str());
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-    std::string Log() const
-    {
-        std::stringstream s;
-        s << std::ifstream(mFolder / "korvan.log").rdbuf();
-        return s.str();
-    }
+    ProcessExitsTest() : cLogFolderTest("korvan_exits_") {}
     static void StartUnattended()
     {
         Platform::sStartOptions options;
@@ -41,7 +31,6 @@ protected:
         options.mUnattended = true;
         Platform::Startup(options);
     }
-    fs::path mFolder;
 };
 
 TEST_F(ProcessExitsTest, FatalErrorLogsShowsTheBoxAndExitsWithOne)

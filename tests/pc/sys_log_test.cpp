@@ -3,6 +3,8 @@
 #include "pc/sys_log.h"
 #include "tweak/tweak.h"
 
+#include "log_folder_test.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,23 +20,10 @@ namespace
 
 namespace fs = std::filesystem;
 
-class SysLogTest : public testing::Test
+class SysLogTest : public cLogFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        mFolder = fs::temp_directory_path() / ("korvan_log_" + std::to_string(getpid()));
-        fs::create_directories(mFolder);
-        SetSysLogFolder(mFolder.c_str());
-    }
-    void TearDown() override { fs::remove_all(mFolder); }
-    std::string Log() const
-    {
-        std::stringstream s;
-        s << std::ifstream(mFolder / "korvan.log").rdbuf();
-        return s.str();
-    }
-    fs::path mFolder;
+    SysLogTest() : cLogFolderTest("korvan_log_") {}
 };
 
 TEST_F(SysLogTest, FirstWriteReplacesTheOldLogAndLaterOnesAppend)
