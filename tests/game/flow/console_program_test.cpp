@@ -1,6 +1,7 @@
 // The debug console of the running game, reached by real TCP clients.
 
 #include "../../console_client.h"
+#include "../../program_fixture.h"
 #include "../../shut_down_log.h"
 
 #include <gtest/gtest.h>
@@ -29,81 +30,15 @@ namespace fs = std::filesystem;
 using KorvanTest::cConsoleClient;
 using KorvanTest::FreePort;
 
-const std::string kProgram = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
-
-class ConsoleProgramTest : public testing::Test
+class ConsoleProgramTest : public cProgramTest
 {
 protected:
-    void SetUp() override
+    ConsoleProgramTest() : cProgramTest("korvan_console_") {}
+    void Start(std::vector<std::string> settings)
     {
-        ASSERT_TRUE(fs::exists(kProgram)) << "build the korvan program first";
-        mRoot = fs::temp_directory_path() / ("korvan_console_" + std::to_string(getpid()));
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot / "pcdata");
-        fs::create_directories(mRoot / "home");
-        std::ofstream(mRoot / "pcdata" / "default.global_regs");
-        // The renderer opens every legacy shader at start-up and ends the program when one is missing.
-        fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
-                      mRoot / "pcdata" / "legacyshader.ark");
-        // The sound reads its event files at start-up and reports each one that is missing.
-        fs::copy(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds", mRoot / "pcdata" / "sounds",
-                 fs::copy_options::recursive);
+        settings.insert(settings.begin(), "--headless");
+        cProgramTest::Start(settings);
     }
-    void TearDown() override
-    {
-        if (mPid > 0 && kill(mPid, 0) == 0)
-        {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-        fs::remove_all(mRoot);
-    }
-
-    void Start(const std::vector<std::string>& settings)
-    {
-        std::vector<std::string> args = {kProgram, "--data=" + (mRoot / "pcdata").string(), "--home=" + Home(),
-                                         "--headless"};
-        args.insert(args.end(), settings.begin(), settings.end());
-        mPid = fork();
-        if (mPid == 0)
-        {
-            const int err = open((mRoot / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(kProgram.c_str(), argv.data());
-            _exit(127);
-        }
-    }
-
-    int Wait(int seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (waitpid(mPid, &status, WNOHANG) == mPid)
-            {
-                mPid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-    std::string Home() const { return (mRoot / "home").string(); }
-    static std::string ReadFile(const fs::path& path)
-    {
-        std::stringstream s;
-        s << std::ifstream(path).rdbuf();
-        return s.str();
-    }
-
-    fs::path mRoot;
-    pid_t mPid = -1;
 };
 
 TEST_F(ConsoleProgramTest, ThreeClientsListReadSetAndSaveTheRunningGameThenKillEndsIt)

@@ -6,6 +6,7 @@
 
 #include "../../console_client.h"
 #include "../../gl_driver_preload.h"
+#include "../../program_fixture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -33,15 +34,6 @@ namespace
 namespace fs = std::filesystem;
 using KorvanTest::cConsoleClient;
 using KorvanTest::FreePort;
-
-const std::string kProgram = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
-
-std::string ReadFile(const fs::path& path)
-{
-    std::stringstream s;
-    s << std::ifstream(path).rdbuf();
-    return s.str();
-}
 
 std::vector<fs::path> PngsIn(const fs::path& folder)
 {
@@ -83,56 +75,11 @@ std::vector<std::string> KeepGlDriverLoaded()
     return {"LD_PRELOAD=" + preload};
 }
 
-class RenderProgramTest : public testing::Test
+class RenderProgramTest : public cProgramTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fs::exists(kProgram)) << "build the korvan program first";
-        mRoot = fs::temp_directory_path() / ("korvan_render_" + std::to_string(getpid()));
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot / "pcdata");
-        fs::create_directories(mRoot / "home");
-        std::ofstream(mRoot / "pcdata" / "default.global_regs");
-        // The renderer opens every legacy shader at start-up and ends the program when one is missing.
-        fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
-                      mRoot / "pcdata" / "legacyshader.ark");
-        // The sound reads its event files at start-up and reports each one that is missing.
-        fs::copy(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds", mRoot / "pcdata" / "sounds",
-                 fs::copy_options::recursive);
-    }
-    void TearDown() override
-    {
-        if (mPid > 0 && kill(mPid, 0) == 0)
-        {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, nullptr, 0);
-        }
-        fs::remove_all(mRoot);
-    }
-
+    RenderProgramTest() : cProgramTest("korvan_render_") {}
     static bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
-
-    // environment: NAME=value words set for the program only.
-    void Start(std::vector<std::string> words, const std::vector<std::string>& environment = {})
-    {
-        std::vector<std::string> args = {kProgram, "--data=" + (mRoot / "pcdata").string(), "--home=" + Home()};
-        args.insert(args.end(), words.begin(), words.end());
-        mPid = fork();
-        if (mPid == 0)
-        {
-            for (const std::string& setting : environment)
-                putenv(const_cast<char*>(setting.c_str()));
-            const int err = open((mRoot / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(kProgram.c_str(), argv.data());
-            _exit(127);
-        }
-    }
 
     std::vector<std::string> ConsoleWords()
     {
@@ -140,28 +87,6 @@ protected:
         return {"telnet=true", "console/port=" + std::to_string(mPort), "console/address=127.0.0.1"};
     }
 
-    // The exit code, 128 + the signal for a signal, -1 when it is still running.
-    int Wait(int seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (std::chrono::steady_clock::now() < end)
-        {
-            if (waitpid(mPid, &status, WNOHANG) == mPid)
-            {
-                mPid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-
-    std::string Home() const { return (mRoot / "home").string(); }
-    std::string Stderr() const { return ReadFile(mRoot / "stderr"); }
-
-    fs::path mRoot;
-    pid_t mPid = -1;
     int mPort = 0;
 };
 
