@@ -1,5 +1,6 @@
 #include "physics/wheel.h"
 
+#include "core/maths/angle.h"
 #include "physics/body.h"
 #include "physics/fast_pool.h"
 #include "physics/snapshot_io.h"
@@ -13,21 +14,9 @@ namespace
 cFastPool<cWheelCollInfo> gWheelCollInfoPool;
 int32_t gWheelContactsHandedOut = 0;
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kRpmToRadiansPerSecond = 0.10471976f;
 /// Rate at which the wheel's spin follows its target, per second.
 constexpr float kSpinFollowRate = 10.0f;
-
-/// The angle in [0, 2 pi), by remainder, so that a huge angle cannot make a wrapping loop run for ever.
-float WrapAngle(float angle)
-{
-    if (!std::isfinite(angle))
-        return 0.0f;
-    float wrapped = std::fmod(angle, kTwoPi);
-    if (wrapped < 0.0f)
-        wrapped += kTwoPi;
-    return wrapped >= kTwoPi ? 0.0f : wrapped;
-}
 
 } // namespace
 

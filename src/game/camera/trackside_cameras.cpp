@@ -8,6 +8,8 @@
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 
+#include "core/maths/angle.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +18,6 @@ namespace
 
 constexpr Vector3 kWorldUp{0.0f, 1.0f, 0.0f};
 constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.2831853f;
 constexpr int32_t kRandomZoomBase = 5;
 constexpr int32_t kFocusBlendSteps = 60;
 constexpr int32_t kShotPeriod = 600;
@@ -32,12 +33,6 @@ int16_t SegmentDifference(uint32_t s, uint32_t r)
 uint16_t DistanceBehind(uint32_t bike, uint32_t s)
 {
     return static_cast<uint16_t>(bike - s);
-}
-
-float WrapAngle(float angle)
-{
-    angle = std::fmod(angle, kTwoPi);
-    return angle < 0.0f ? angle + kTwoPi : angle;
 }
 
 /// At most rate closer; a node file's negative rate holds the value.

@@ -1,5 +1,6 @@
 #include "physics/bike/kv_bike_wheel.h"
 
+#include "core/maths/angle.h"
 #include "physics/bike/bike_wheel_tuning.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/snapshot_io.h"
@@ -21,18 +22,7 @@ constexpr float kBumpClearance = -0.03f;
 constexpr float kRpmToRadiansPerSecond = 0.10471976f;
 /// Ratios below this drive nothing.
 constexpr float kSmallestRatio = 0.000001f;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kLevelGround = 0.9f;
-
-float WrapAngle(float angle)
-{
-    if (!std::isfinite(angle))
-        return 0.0f;
-    float wrapped = std::fmod(angle, kTwoPi);
-    if (wrapped < 0.0f)
-        wrapped += kTwoPi;
-    return wrapped >= kTwoPi ? 0.0f : wrapped;
-}
 
 } // namespace
 
