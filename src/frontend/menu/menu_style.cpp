@@ -642,6 +642,14 @@ void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint 
     }
     if (!Horizontal() && !(mFlags & MenuStyleFlags::kNoBars))
         DrawBar(rowTopLeft, rowBottomRight, weight);
+    else if (Horizontal() && !InFrontEnd() && weight >= 0.5f)
+    {
+        // A horizontal choice in a race is marked by a box behind it.
+        Colour c = kRaceHighlight;
+        c.a = uint8_t(255.0f * std::clamp((1.0f - std::fabs(mArrowFade)) * (weight - 0.5f) * 2.0f, 0.0f, 1.0f));
+        const float pad = 0.01f;
+        DrawRoundBox({rowTopLeft.x - pad, rowTopLeft.y}, {rowBottomRight.x + pad, rowBottomRight.y}, c, 0);
+    }
     const MenuItem& item = mItems[size_t(index)];
     if (item.mFlags & (MenuItemFlags::kCustom | MenuItemFlags::kPicture))
     {

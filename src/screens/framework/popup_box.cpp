@@ -40,6 +40,10 @@ sPopupTweaks gPopup;
 
 constexpr float kTopMargin = 0.05f;
 constexpr float kTitleGap = 0.04f;
+// The race's popups are as high as their content, with this gap above and below it.
+constexpr float kRaceGap = 0.03f;
+constexpr float kRaceMinWidth = 0.3f;
+constexpr float kHorizontalSpacing = 0.03f;
 
 bool InFrontEnd()
 {
@@ -159,15 +163,18 @@ bool PopupBox::Draw()
     }
     const bool frontEnd = InFrontEnd();
     const float alpha = std::clamp(mContent.mAlpha, 0.0f, 1.0f);
+    const float size = TextSizeOf(mContent);
     if (!frontEnd)
     {
         // The race's popup sits at its own place, as high as its content needs.
         MenuPoint raceTl, raceBr;
         RacePopupRect(raceTl, raceBr);
-        const float width = std::max(raceBr.x - raceTl.x, 0.28f);
-        const float needed = kTopMargin * 1.5f + mMessageHeight + mMenuHeight + mContent.mExtraHeight;
+        const float width = std::max(raceBr.x - raceTl.x, kRaceMinWidth);
+        const float menuHeight =
+            mHorizontal ? TextStyle::Init(size * 1.3f, ColourWhite).FontLineHeight() + kRaceGap : mMenuHeight;
+        const float needed = 2.0f * kRaceGap + mMessageHeight + menuHeight + mContent.mExtraHeight;
         tl = {raceTl.x, raceTl.y};
-        br = {raceTl.x + width, raceTl.y + std::max(needed, 0.12f)};
+        br = {raceTl.x + width, raceTl.y + needed};
     }
     mPanel.SetRect(tl, br);
     mPanel.SetAlpha(alpha * (frontEnd ? gPopup.mPopupAlpha.Value() : 1.0f));
@@ -176,11 +183,9 @@ bool PopupBox::Draw()
     const float inset = MenuPanelBorderWidth() * 0.5f;
     float cursorY =
         tl.y + inset + (mContent.mTitle && *mContent.mTitle ? cMenuBackgroundPopup::HeaderHeight() * 0.6f : 0.0f);
-    if (frontEnd)
-        cursorY += kTitleGap;
+    cursorY += frontEnd ? kTitleGap : kRaceGap - inset;
     const float left = tl.x + inset + gPopup.mTextOffset.Value();
     const float right = br.x - inset;
-    const float size = TextSizeOf(mContent);
     const float spare = std::max(0.0f, gPopup.mMinHeight.Value() - (mMessageHeight + mMenuHeight + kTopMargin));
     if (mContent.mMessage && *mContent.mMessage)
     {
@@ -217,8 +222,9 @@ bool PopupBox::Draw()
         style.Refresh();
         if (mHorizontal)
         {
+            style.mSpacing.mRowSpacing = kHorizontalSpacing;
             if (mContent.mFlags & PopupFlags::kWideHorizontal)
-                style.mSpacing.mRowSpacing = std::max(style.mSpacing.mRowSpacing, 0.02f) * 1.25f;
+                style.mSpacing.mRowSpacing *= 1.25f;
             const float extent = style.ContentHeight(false);
             style.mPosition.x = (left + right) * 0.5f - extent * 0.5f;
         }
