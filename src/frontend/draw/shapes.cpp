@@ -125,6 +125,11 @@ void DrawArrowHead(MenuPoint centre, int32_t direction, float size, Colour colou
     EmitUIQuad(q);
 }
 
+float UntexturedArrowSize()
+{
+    return gShapes.mArrowSize.Value();
+}
+
 void DrawScrollArrow(MenuPoint centre, int32_t direction, float phase)
 {
     const float fade = std::clamp(1.0f - std::fabs(phase), 0.0f, 1.0f);

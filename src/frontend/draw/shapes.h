@@ -28,6 +28,8 @@ constexpr int32_t kRight = 3;
 void DrawArrowHead(MenuPoint centre, int32_t direction, float size, Colour colour);
 /// phase -1..1: fully transparent at either end, opaque at 0.
 void DrawScrollArrow(MenuPoint centre, int32_t direction, float phase);
+/// "ui/menus/arrows/2: untextured arrow size": the half size of DrawScrollArrow's arrow.
+float UntexturedArrowSize();
 
 void DrawSpriteRotated(MenuPoint topLeft, MenuPoint bottomRight, MenuPoint pivot, float angle, const Texture* texture,
                        MenuPoint uvTopLeft, MenuPoint uvBottomRight, Colour colour);

@@ -1,5 +1,6 @@
 #include "game/race/race_draw.h"
 #include "game/race/race_hud.h"
+#include "game/race/race_screens.h"
 
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
@@ -37,6 +38,8 @@ void RaceDraw()
     if (CurrentRace() && cameras && cameras->ViewCount() > 0)
     {
         DrawRaceViews(*cameras);
-        DrawRaceHud();
+        if (!RaceScreensHideHud())
+            DrawRaceHud();
     }
+    DrawRaceScreenStack();
 }

@@ -2,6 +2,7 @@
 
 #include "audio/race/race_sound.h"
 #include "game/race/race_hud.h"
+#include "game/race/race_screens.h"
 
 #include "game/ai/ai_line.h"
 #include "game/camera/camera_nodes.h"
@@ -34,6 +35,7 @@ void DeleteRace(void*)
 {
     // The HUD and the cameras follow the bikes, so they go first.
     RaceSound::UnloadRace();
+    StopRaceScreenStack();
     ReleaseRaceHud();
     ReleaseRaceCameras();
     SetCurrentTrack(nullptr);
@@ -259,6 +261,7 @@ void LoadRace()
     CreateCameras(*gRaceState.mRace);
     LoadRaceDrawing(*gRaceState.mRace);
     LoadRaceHud(*gRaceState.mRace);
+    StartRaceScreenStack();
     RaceSound::LoadRace(gRaceState.mRace->mViewCount);
 }
 
@@ -298,5 +301,6 @@ void ResetRace()
             race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
     }
     ResetRaceHud();
+    ResetRaceScreenStack();
     gRaceState.mLoading = false;
 }

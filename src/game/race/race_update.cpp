@@ -7,6 +7,7 @@
 #include "game/flow/game_state.h"
 #include "game/race/race_end.h"
 #include "game/race/race_phases.h"
+#include "game/race/race_screens.h"
 #include "game/race/race_sound_feed.h"
 #include "game/race/slipstream.h"
 #include "game/race/start_placement.h"
@@ -246,6 +247,7 @@ void RaceControl()
 void RaceUpdate()
 {
     const int steps = ((GameFlags & kGameFlagFastForward) || gRaceControl.mFast.Value()) ? kFastRaceSteps : 1;
+    UpdateRaceScreenStack();
     for (int step = 0; step < steps; ++step)
     {
         RaceControl();

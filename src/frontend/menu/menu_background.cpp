@@ -1,0 +1,103 @@
+#include "frontend/menu/menu_background.h"
+
+#include "frontend/draw/colour.h"
+#include "frontend/draw/ui_batch.h"
+#include "frontend/menu/menu_style.h"
+#include "frontend/text/text_layout.h"
+#include "game/flow/game_flags.h"
+#include "tweak/tweak.h"
+
+#include <algorithm>
+
+namespace
+{
+
+struct sPanelTweaks
+{
+    FloatTweakVariable mBorder{0.05f, "newfrontend/MenuBackgroundBase/01: Border Width", 0.0f, 0.1f};
+    IntTweakVariable mBlackAlpha{240, "newfrontend/blackmenu/06: Menu Background Alpha", 0, 255};
+    FloatTweakVariable mShadowX{0.0138f, "newfrontend/blackmenu/07: Menu Background Shadow X Offset", -0.2f, 0.2f};
+    FloatTweakVariable mShadowY{0.0084f, "newfrontend/blackmenu/08: Menu Background Shadow Y Offset", -0.2f, 0.2f};
+    IntTweakVariable mShadowAlpha{50, "newfrontend/blackmenu/09: Menu Background Shadow Alpha", 0, 255};
+};
+sPanelTweaks gPanel;
+
+uint8_t Alpha(float fraction)
+{
+    return uint8_t(std::clamp(fraction, 0.0f, 1.0f) * 255.0f);
+}
+
+bool InRace()
+{
+    return !(GameFlags & kGameFlagFrontEnd);
+}
+
+} // namespace
+
+float MenuPanelBorderWidth()
+{
+    return gPanel.mBorder.Value();
+}
+
+void cMenuBackgroundBase::SetRect(MenuPoint topLeft, MenuPoint bottomRight)
+{
+    mTopLeft = topLeft;
+    mBottomRight = bottomRight;
+}
+
+float cMenuBackgroundBase::HalfBorderX() const
+{
+    return gPanel.mBorder.Value() * 0.5f;
+}
+
+float cMenuBackgroundBase::HalfBorderY() const
+{
+    return gPanel.mBorder.Value() * 0.5f;
+}
+
+MenuPoint cMenuBackgroundBase::TopLeft() const
+{
+    return {mTopLeft.x + HalfBorderX(), mTopLeft.y + HalfBorderY()};
+}
+
+MenuPoint cMenuBackgroundBase::BottomRight() const
+{
+    return {mBottomRight.x - HalfBorderX(), mBottomRight.y - HalfBorderY()};
+}
+
+void cMenuBackgroundBlack::Draw()
+{
+    const float alpha = std::clamp(mAlpha, 0.0f, 1.0f);
+    const MenuPoint shadowTl{mTopLeft.x + gPanel.mShadowX.Value(), mTopLeft.y + gPanel.mShadowY.Value()};
+    const MenuPoint shadowBr{mBottomRight.x + gPanel.mShadowX.Value(), mBottomRight.y + gPanel.mShadowY.Value()};
+    DrawRect(shadowTl, shadowBr, Colour{0, 0, 0, uint8_t(float(gPanel.mShadowAlpha.Value()) * alpha)},
+             SlantFlags::kRightFull);
+    DrawRect(mTopLeft, mBottomRight, Colour{8, 8, 10, uint8_t(float(gPanel.mBlackAlpha.Value()) * alpha)},
+             SlantFlags::kRightFull);
+}
+
+float cMenuBackgroundPopup::HeaderHeight()
+{
+    return 0.1f;
+}
+
+void cMenuBackgroundPopup::Draw()
+{
+    // The race's popups stand on a light panel with dark text; the front end's on a dark one.
+    const bool light = InRace();
+    const Colour body = light ? Colour{242, 242, 238, Alpha(mAlpha * 0.94f)} : Colour{16, 16, 20, Alpha(mAlpha)};
+    const Colour edge = light ? Colour{40, 40, 40, Alpha(mAlpha)} : Colour{150, 150, 150, Alpha(mAlpha)};
+    DrawRoundBox({mTopLeft.x - 0.003f, mTopLeft.y - 0.003f}, {mBottomRight.x + 0.003f, mBottomRight.y + 0.003f}, edge,
+                 0);
+    DrawRoundBox(mTopLeft, mBottomRight, body, 0);
+    if (mTitle && *mTitle)
+    {
+        const Colour band = light ? Colour{30, 30, 34, Alpha(mAlpha)} : Colour{60, 60, 66, Alpha(mAlpha)};
+        const MenuPoint bandTl{mTopLeft.x + HalfBorderX(), mTopLeft.y + HalfBorderY()};
+        const MenuPoint bandBr{mBottomRight.x - HalfBorderX(), bandTl.y + HeaderHeight() * 0.6f};
+        DrawRect(bandTl, bandBr, band, 0);
+        TextStyle style = TextStyle::Init(LargeFontSize(), Colour{255, 255, 255, Alpha(mAlpha)});
+        DrawTextInBox({bandTl.x + 0.015f, bandTl.y}, {bandBr.x - 0.015f, bandBr.y}, style, mTitle,
+                      TextFlags::kMiddleLeft | TextFlags::kShrinkToFit);
+    }
+}
