@@ -3,6 +3,7 @@
 #include "game/race/race_screens.h"
 
 #include "game/flow/game_flags.h"
+#include "game/race/race_drawing.h"
 #include "game/race/race_state.h"
 #include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
@@ -35,9 +36,14 @@ void RaceDraw()
     if ((GameFlags & kGameFlagLeaving) && gRaceState.mFade.mLevel == 255)
         ++control.mDrawnAtFullFade;
     Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
-    if (CurrentRace() && cameras && cameras->ViewCount() > 0)
+    cRace* race = CurrentRace();
+    if (race && cameras && cameras->ViewCount() > 0)
     {
+        if (race->mDrawing)
+            BeginRaceParticles(*race->mDrawing, int32_t(cameras->ViewCount()));
         DrawRaceViews(*cameras);
+        if (race->mDrawing)
+            EndRaceParticles(*race->mDrawing);
         if (!RaceScreensHideHud())
             DrawRaceHud();
     }

@@ -1,8 +1,66 @@
 #include "game/race/race_drawing.h"
 
+#include "game/camera/race_camera.h"
+#include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
 
+#include "fx/particles/particle_ground.h"
+#include "physics/coll_triangle.h"
 #include "render/lighting/environment_lighting.h"
+#include "storage/files/handles.h"
+#include "tweak/korvan_loader.h"
+
+#include <array>
+#include <cstdio>
+
+namespace
+{
+// Falling particles meet the track only in a race that has started its run-up.
+bool RaceTrackLineTest(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal)
+{
+    const cRace* race = CurrentRace();
+    if (!(GameFlags & kGameFlagRace) || !race || gRaceState.mPhase <= eRacePhase::StartingGrid || gRaceState.mFrame < 0)
+        return false;
+    sPlane plane;
+    if (!race->mTrack.LineTest(from, to, fraction, &plane))
+        return false;
+    normal = plane.mNormal;
+    return true;
+}
+
+// The track's puff and grass colours, switches and spray, set over the built-in values.
+void LoadTrackEffects(const cRace& race)
+{
+    cParticleManager::ResetEffectDefaults();
+    char path[256];
+    std::snprintf(path, sizeof(path), "track_archive|%s/%s.fxparams", race.mTrack.Folder().c_str(),
+                  race.mTrack.Folder().c_str());
+    if (!VesProbe(path))
+        return;
+    KorvanLoader loader(path);
+    loader.SetMarkSave(false);
+    loader.Parse();
+}
+
+void CreateParticles(sRaceDrawing& drawing, const cRace& race)
+{
+    drawing.mParticles = std::make_unique<cParticleManager>();
+    drawing.mParticles->CreatePools();
+    drawing.mParticles->BindShaderRegisters();
+    drawing.mParticles->SetRainy(gGameSettings.IsRainy());
+    drawing.mParticleScene = std::make_unique<cParticleScene>(*drawing.mParticles);
+    SetParticleLineTest(&RaceTrackLineTest);
+    LoadTrackEffects(race);
+    ResetRaceEffects(drawing);
+}
+} // namespace
+
+sRaceDrawing::~sRaceDrawing()
+{
+    mParticleScene.reset();
+    mParticles.reset();
+}
 
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error)
 {
@@ -16,6 +74,7 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
         lighting->EndTrackLoad();
     if (!track || !drawing->mBikes.Create(race.mBikes, error))
         return nullptr;
+    CreateParticles(*drawing, race);
     return drawing;
 }
 
@@ -23,4 +82,53 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
 {
     drawing.mTrack.PlaceSky(camera);
     drawing.mBikes.Update(race.mBikes, camera);
+}
+
+void ResetRaceEffects(sRaceDrawing& drawing)
+{
+    if (drawing.mParticles)
+        drawing.mParticles->ClearAll();
+    drawing.mEffects.Activate(int32_t(gGameSettings.Weather()));
+}
+
+void RunRaceEffects(sRaceDrawing& drawing, const cRace& race)
+{
+    if (!drawing.mParticles)
+        return;
+    std::array<sEffectCamera, 4> cameras;
+    const int count = std::min<int>(RaceCameraCount(), int(cameras.size()));
+    for (int i = 0; i < count; ++i)
+    {
+        const cRaceCamera& camera = RaceCamera(i);
+        cameras[size_t(i)].mPosition = camera.Position();
+        cameras[size_t(i)].mTargetBike = camera.Target().Index();
+        cameras[size_t(i)].mMode = int32_t(camera.Mode());
+    }
+    sEffectStep step;
+    step.mRaceFrame = gRaceState.mFrame;
+    step.mWeather = int32_t(gGameSettings.Weather());
+    step.mCameras = std::span<const sEffectCamera>(cameras.data(), size_t(count));
+    drawing.mEffects.Run(race.mBikes, step, *drawing.mParticles);
+}
+
+void BeginRaceParticles(sRaceDrawing& drawing, int32_t views)
+{
+    cParticleManager* particles = drawing.mParticles.get();
+    if (!particles)
+        return;
+    particles->Update(1.0f / 60.0f, gRaceState.mFrame);
+    particles->SetSplitScreen(views > 1);
+    if (RaceCameraCount() > 0)
+        particles->SetCamera(RaceCamera(0).Position(), RaceCamera(0).Fov());
+    // In split screen the pools keep their last hand-over.
+    if (views == 1)
+        particles->PrepareDraw();
+}
+
+void EndRaceParticles(sRaceDrawing& drawing)
+{
+    if (!drawing.mParticles)
+        return;
+    drawing.mParticles->EndDraw();
+    drawing.mParticles->EndFrame();
 }

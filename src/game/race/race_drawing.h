@@ -2,6 +2,9 @@
 // What a race draws of itself: the track's models in the scene lists and a drawn bike for each race
 // bike. The race owns it beside its simulated objects, which never read it; the frame's jobs place it
 // once per drawn frame from the bikes' poses and the first view's camera.
+#include "fx/effects/race_effects.h"
+#include "fx/particles/particle_manager.h"
+#include "fx/particles/particle_scene.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
 
@@ -14,6 +17,12 @@ struct sRaceDrawing
 {
     cDrawnTrack mTrack;
     cDrawnBikes mBikes;
+    /// The particle pools, made with the race's drawing and gone with it.
+    std::unique_ptr<cParticleManager> mParticles;
+    std::unique_ptr<cParticleScene> mParticleScene; ///< After the pools: it leaves them first
+    cRaceEffects mEffects;
+
+    ~sRaceDrawing();
 };
 
 /// Loads the track's models (with the track's lighting) and the bikes' models. Null, with the error
@@ -21,3 +30,13 @@ struct sRaceDrawing
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error);
 /// Once per drawn frame: the sky round the camera, each bike at its pose.
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera);
+
+/// At the race's start and restart: the particles are cleared at the end of the frame and the effects
+/// decide whether they run in the race's weather.
+void ResetRaceEffects(sRaceDrawing& drawing);
+/// Once per race step after the bikes and the slipstreams: the effects read the bikes and emit particles.
+void RunRaceEffects(sRaceDrawing& drawing, const cRace& race);
+/// Once per drawn frame, around the race's views: the particles move (when the race frame moved) and
+/// their drawing is prepared, then finished after the views.
+void BeginRaceParticles(sRaceDrawing& drawing, int32_t views);
+void EndRaceParticles(sRaceDrawing& drawing);

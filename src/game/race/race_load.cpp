@@ -12,6 +12,7 @@
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
+#include "game/race/race_drawing.h"
 #include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
@@ -299,6 +300,8 @@ void ResetRace()
             ResetAIRider(*rider);
         if (race->mAIGroups)
             race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
+        if (race->mDrawing)
+            ResetRaceEffects(*race->mDrawing);
     }
     ResetRaceHud();
     ResetRaceScreenStack();

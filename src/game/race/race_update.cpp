@@ -5,6 +5,7 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
+#include "game/race/race_drawing.h"
 #include "game/race/race_end.h"
 #include "game/race/race_phases.h"
 #include "game/race/race_screens.h"
@@ -163,6 +164,8 @@ void RunRaceStep(cRace& race)
     PhysicsTick(kRaceStepSeconds);
     UpdateRaceBikes(race);
     UpdateSlipstreams(race);
+    if (race.mDrawing)
+        RunRaceEffects(*race.mDrawing, race);
     UpdateRaceCameras(false, CameraStep());
     UpdateRaceHud();
     if (race.mAiBikes > 0 && race.mAIGroups)

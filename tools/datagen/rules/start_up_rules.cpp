@@ -3,6 +3,7 @@
 #include "art/art_rules.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
+#include "fx/fx_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/design_data_rules.h"
 #include "rules/render_rules.h"
@@ -25,6 +26,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddTrackArtRules(archives);
     AddBikeRules(archives);
     AddRenderProducts(products, archives);
+    AddFxRules(products, archives);
     archives.AppendProducts(products);
     AddSoundProducts(products);
     AddVideoProducts(products);

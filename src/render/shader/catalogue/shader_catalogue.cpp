@@ -59,6 +59,7 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"ToneMapper_AveLum", 1, kNone, kNone},
     {"BloomAdd_Curve", 1, kNone, kNone},
     {"track_reflection_Fade", 1, kNone, kNone},
+    {"dust_intensity_darkening", 1, kNone, kNone},
 };
 
 const char* const kSamplerRegisters[] = {
@@ -225,6 +226,35 @@ std::vector<sCatalogueShader> RiderShaders()
         true)};
 }
 
+/// The particle pools' shaders, each named like the bucket it is drawn from. The pools make their own
+/// materials, one per texture, so the library holds none of them; their pixel stages read the scene's light.
+std::vector<sCatalogueShader> ParticleShaders()
+{
+    const auto shader = [](const char* name, const char* vertex, const char* pixel, bool facing,
+                           std::vector<sShaderRegisterDescriptor> pixelGlobals) {
+        std::vector<sShaderRegisterDescriptor> vertexRegisters = {{"TransViewProj", kFloat, 0, 4}};
+        if (facing)
+        {
+            vertexRegisters.push_back({"ObjectCameraRight", kFloat, 4, 1});
+            vertexRegisters.push_back({"ObjectCameraUp", kFloat, 5, 1});
+        }
+        std::vector<sShaderRegisterDescriptor> pixelRegisters = {Sampler(std::string(name) + "_texture", 0)};
+        for (const sShaderRegisterDescriptor& d : pixelGlobals)
+            pixelRegisters.push_back(d);
+        sCatalogueShader s{
+            name, vertex, pixel, vertexRegisters, pixelRegisters, Names(vertexRegisters), Names(pixelGlobals)};
+        s.mLibrary = false;
+        return s;
+    };
+    const std::vector<sShaderRegisterDescriptor> light = {Constant("light_ambient", 1), Constant("light_diffuse", 2)};
+    std::vector<sShaderRegisterDescriptor> smokeGlobals = light;
+    smokeGlobals.insert(smokeGlobals.begin(), Constant("dust_intensity_darkening", 0));
+    return {shader("smoke", "particles/faceme.vert", "particles/smoke.frag", true, smokeGlobals),
+            shader("skidmark", "particles/skidmark.vert", "particles/skidmark.frag", false, {}),
+            shader("alpha", "particles/grass_bit.vert", "particles/grass_bit.frag", true, light),
+            shader("particles", "particles/glow.vert", "particles/glow.frag", false, {})};
+}
+
 sCatalogueSet MaterialSet(const char* path, std::vector<sCatalogueShader> shaders)
 {
     return {path, std::move(shaders)};
@@ -256,6 +286,8 @@ std::vector<sCatalogueSet> Sets()
                                      {texture("verticalblur"), {"verticalblur_offsets", kFloat, 0, 1}}));
     custom.mShaders.push_back(sprite("DownSample1x1LOD", "custom/down_sample_lod.frag",
                                      {texture("DownSample1x1LOD"), {"DownSample1x1LOD_level", kFloat, 0, 1}}));
+    for (sCatalogueShader& s : ParticleShaders())
+        custom.mShaders.push_back(std::move(s));
     // The post-processing passes, found by key. Each reads its source through "SpriteShader_texture".
     const auto pass = [](const char* name, const char* pixel, std::vector<sShaderRegisterDescriptor> registers) {
         registers.insert(registers.begin(), {"SpriteShader_texture", kSampler, 0, 1});
