@@ -1,8 +1,11 @@
 #include "game/race/race_drawing.h"
 
 #include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
 
 #include "render/lighting/environment_lighting.h"
+
+#include <algorithm>
 
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error)
 {
@@ -16,6 +19,8 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
         lighting->EndTrackLoad();
     if (!track || !drawing->mBikes.Create(race.mBikes, error))
         return nullptr;
+    drawing->mRain = std::make_unique<cRainEffects>(
+        sRainRaceLinks{&race.mBikes, &race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
     return drawing;
 }
 
@@ -23,4 +28,6 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
 {
     drawing.mTrack.PlaceSky(camera);
     drawing.mBikes.Update(race.mBikes, camera);
+    if (drawing.mRain)
+        drawing.mRain->Frame(gRaceState.mFrame, uint8_t(std::clamp(gRaceState.mFade.mLevel, 0, 255)));
 }
