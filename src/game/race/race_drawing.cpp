@@ -62,6 +62,8 @@ sRaceDrawing::~sRaceDrawing()
     mParticles.reset();
 }
 
+#include <algorithm>
+
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error)
 {
     auto drawing = std::make_unique<sRaceDrawing>();
@@ -75,6 +77,8 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
     if (!track || !drawing->mBikes.Create(race.mBikes, error))
         return nullptr;
     CreateParticles(*drawing, race);
+    drawing->mRain = std::make_unique<cRainEffects>(
+        sRainRaceLinks{&race.mBikes, &race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
     return drawing;
 }
 
@@ -82,6 +86,8 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
 {
     drawing.mTrack.PlaceSky(camera);
     drawing.mBikes.Update(race.mBikes, camera);
+    if (drawing.mRain)
+        drawing.mRain->Frame(gRaceState.mFrame, uint8_t(std::clamp(gRaceState.mFade.mLevel, 0, 255)));
 }
 
 void ResetRaceEffects(sRaceDrawing& drawing)

@@ -5,6 +5,7 @@
 #include "fx/effects/race_effects.h"
 #include "fx/particles/particle_manager.h"
 #include "fx/particles/particle_scene.h"
+#include "fx/rain/rain_effects.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
 
@@ -23,12 +24,13 @@ struct sRaceDrawing
     cRaceEffects mEffects;
 
     ~sRaceDrawing();
+    std::unique_ptr<cRainEffects> mRain; ///< Last, so that the tails leave the scene first
 };
 
 /// Loads the track's models (with the track's lighting) and the bikes' models. Null, with the error
 /// naming the file, when one cannot be read.
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error);
-/// Once per drawn frame: the sky round the camera, each bike at its pose.
+/// Once per drawn frame: the sky round the camera, each bike at its pose, the rain's effects.
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera);
 
 /// At the race's start and restart: the particles are cleared at the end of the frame and the effects

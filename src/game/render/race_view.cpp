@@ -38,6 +38,7 @@ struct sRaceViews
     bool mPostProcess = false;
     std::array<DualResShadowMap::cShadowMapPair*, kViews> mShadows{};
     float mReflectionHeight = 0.0f;
+    sRaceViewHooks mHooks;
 };
 sRaceViews& RaceViews()
 {
@@ -71,6 +72,11 @@ void DrawViewShadows(uint32_t viewIndex, Pigmo2::cView& view)
 // In rain the track's materials read the reflection seen by the view's mirrored camera.
 void DrawViewReflection(uint32_t viewIndex, const cCameraView& camera)
 {
+    if (RaceViews().mHooks.mReflection)
+    {
+        RaceViews().mHooks.mReflection(viewIndex, camera);
+        return;
+    }
     Pigmo2::cTrackReflectionManager* reflection = Pigmo2::cTrackReflectionManager::Get();
     if (!reflection || !reflection->IsEnabled() || viewIndex >= reflection->Players())
         return;
@@ -160,6 +166,8 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     }
     if (cRenderableBucketManager* buckets = BucketManager())
         buckets->RenderPass(kPassMain);
+    if (views.mHooks.mOverScene)
+        views.mHooks.mOverScene(viewIndex);
     PopView();
     if (DualResShadowMap::cShadowMapManager* shadows = DualResShadowMap::cShadowMapManager::Get())
         if (views.mShadows[viewIndex])
@@ -173,6 +181,11 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
 void SetRaceReflectionHeight(float height)
 {
     RaceViews().mReflectionHeight = height;
+}
+
+void SetRaceViewHooks(const sRaceViewHooks& hooks)
+{
+    RaceViews().mHooks = hooks;
 }
 
 void SetRaceViewShadows(uint32_t viewIndex, DualResShadowMap::cShadowMapPair* pair)

@@ -40,3 +40,13 @@ void SetRaceViewShadows(uint32_t viewIndex, DualResShadowMap::cShadowMapPair* pa
 /// In rain (the track reflection manager enabled and set up), each view first draws the wet track's
 /// reflection with its camera mirrored in the plane y = height (metres; 0 until set).
 void SetRaceReflectionHeight(float height);
+
+/// What the race's effects add to each view. The reflection hook, when set, draws the view's wet-track
+/// reflection in place of the flat mirror above; the scene hook draws over the view's scene, in its
+/// rectangle of the scene target, before post-processing.
+struct sRaceViewHooks
+{
+    void (*mReflection)(uint32_t viewIndex, const cCameraView& camera) = nullptr;
+    void (*mOverScene)(uint32_t viewIndex) = nullptr;
+};
+void SetRaceViewHooks(const sRaceViewHooks& hooks);

@@ -4,6 +4,7 @@
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "fx/fx_rules.h"
+#include "rain/rain_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/design_data_rules.h"
 #include "rules/render_rules.h"
@@ -30,4 +31,5 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     archives.AppendProducts(products);
     AddSoundProducts(products);
     AddVideoProducts(products);
+    AddRainProducts(products);
 }

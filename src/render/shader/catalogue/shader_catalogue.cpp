@@ -60,6 +60,9 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"BloomAdd_Curve", 1, kNone, kNone},
     {"track_reflection_Fade", 1, kNone, kNone},
     {"dust_intensity_darkening", 1, kNone, kNone},
+    {"DropletShader_normalalphascale", 1, kNone, kNone},
+    {"coloralpha_0_fadeout", 1, kNone, kNone},
+    {"uvscroll_0_scroll", 1, kNone, kNone},
 };
 
 const char* const kSamplerRegisters[] = {
@@ -72,6 +75,7 @@ const char* const kSamplerRegisters[] = {
     "realtimeshadow_test_lookupzTight",
     "realtimeshadow_test_lookupzWide",
     "track_reflection_reflecttexture",
+    "DropletShader_framebuffertexture",
 };
 
 struct sCatalogueShader
@@ -183,11 +187,24 @@ sCatalogueShader TrackSurface()
     return s;
 }
 
+/// The rain's spray plumes: each tail's fade (c9.x, 1 invisible) and texture scroll (c16: per tick, ticks)
+/// are globals that its render environment sets before it is drawn.
+sCatalogueShader RoosterTail()
+{
+    sCatalogueShader s = Material("rooster_tail", "materials/rooster_tail.vert", "materials/rooster_tail.frag",
+                                  {{"uvscroll_0_scroll", kFloat, 16, 1}},
+                                  {Sampler("rooster_tail_diffuse", 0), Constant("rooster_tail_tint", 8)}, true);
+    s.mPixelGlobals.push_back("coloralpha_0_fadeout");
+    s.mPixelRegisters.push_back(Constant("coloralpha_0_fadeout", 9));
+    return s;
+}
+
 std::vector<sCatalogueShader> ModelShaders()
 {
     const char* lit = "materials/lit.vert";
     std::vector<sCatalogueShader> shaders = {
         TrackSurface(),
+        RoosterTail(),
         Material("lit_object", lit, "materials/lit_object.frag", {},
                  {Sampler("lit_object_diffuse", 0), Constant("lit_object_tint", 8), Constant("lit_object_params", 9)}),
         Material("sky", "materials/sky.vert", "materials/sky.frag", {}, {Sampler("sky_texture", 0)}),
@@ -280,6 +297,16 @@ std::vector<sCatalogueSet> Sets()
     spriteShader.mPixelGlobals = {"SpriteShader_texture"};
     custom.mShaders.push_back(spriteShader);
     custom.mShaders.push_back(sprite("SpriteShaderForFX", "custom/sprite.frag", {texture("SpriteShaderForFX")}));
+    // The drops on the screen refract a copy of the view (sampler 0) by c0 (normal scale, alpha scale).
+    sCatalogueShader droplets{
+        "DropletShader",
+        "custom/droplet.vert",
+        "custom/droplet.frag",
+        {},
+        {{"DropletShader_framebuffertexture", kSampler, 0, 1}, {"DropletShader_normalalphascale", kFloat, 0, 1}},
+        {},
+        {"DropletShader_framebuffertexture", "DropletShader_normalalphascale"}};
+    custom.mShaders.push_back(droplets);
     custom.mShaders.push_back(
         sprite("SpriteShader_ReflectionCopier", "custom/copy.frag", {texture("SpriteShader_ReflectionCopier")}));
     custom.mShaders.push_back(sprite("verticalblur", "custom/vertical_blur.frag",

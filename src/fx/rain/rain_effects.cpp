@@ -1,0 +1,206 @@
+#include "fx/rain/rain_effects.h"
+
+#include "fx/rain/droplet_manager.h"
+#include "fx/rain/rooster_tails.h"
+#include "fx/rain/wet_reflection.h"
+#include "game/camera/race_camera.h"
+#include "game/flow/cheats.h"
+#include "game/render/race_view.h"
+#include "race/loaded_track.h"
+#include "race/race_bike_list.h"
+
+#include "core/maths/vector4.h"
+#include "render/bucket/view.h"
+#include "render/reflection/track_reflection.h"
+#include "render/shader/global_shader_registers.h"
+#include "render/shader/shader_register_data.h"
+
+#include <algorithm>
+
+namespace
+{
+cRainEffects* gRain = nullptr;
+// At most this many ticks of effects are caught up in one frame.
+constexpr int64_t kMostTicksAFrame = 6;
+constexpr float kTickSeconds = 1.0f / 60.0f;
+
+constexpr eCheat kPictureCheats[] = {eCheat::GrowColor, eCheat::Sketch, eCheat::Emboss, eCheat::KillColor,
+                                     eCheat::PopVideo,  eCheat::Mosaic, eCheat::Edged,  eCheat::Kalidescope};
+
+bool PictureCheatOn()
+{
+    for (eCheat cheat : kPictureCheats)
+        if (RenderCheats().On(cheat))
+            return true;
+    return false;
+}
+
+void ReflectionHook(uint32_t view, const cCameraView& camera)
+{
+    if (gRain)
+        gRain->RenderViewReflection(view, camera);
+}
+
+void DropletHook(uint32_t view)
+{
+    if (gRain)
+        gRain->DrawDroplets(view);
+}
+
+void SetReflectionFade(float fade)
+{
+    cGlobalShaderRegisters* globals = GlobalShaderRegisters();
+    if (Pigmo2::cShaderRegisterDataFloat* value =
+            globals ? globals->FindConstant("track_reflection_Fade", true) : nullptr)
+        value->SetVector4({fade, 0.0f, 0.0f, 0.0f});
+}
+} // namespace
+
+cRainEffects::cRainEffects(const sRainRaceLinks& links) : mLinks(links)
+{
+    gRain = this;
+    DropletCameras();
+    mDroplets.SetUp(DropletSwitches().mDraw.Value() && links.mRainy,
+                    std::span<const sDropletCamera>(mCameras.data(), mCameraCount));
+    if (mDroplets.Active())
+    {
+        mDropletDrawing = std::make_unique<Droplets::cDropletManager>();
+        mDropletDrawing->LoadShaders();
+    }
+    if (links.mRainy)
+    {
+        mTails = std::make_unique<cRoosterTailEffects>();
+        mTails->CreateAll();
+    }
+    Pigmo2::cTrackReflectionManager* reflection = Pigmo2::cTrackReflectionManager::Get();
+    if (reflection)
+    {
+        reflection->SetEnabled(UpdateReflectionSwitch(links.mRainy));
+        reflection->Setup(std::max(1u, links.mViews));
+    }
+    sRaceViewHooks hooks;
+    hooks.mReflection = &ReflectionHook;
+    hooks.mOverScene = &DropletHook;
+    SetRaceViewHooks(hooks);
+}
+
+cRainEffects::~cRainEffects()
+{
+    SetRaceViewHooks({});
+    if (Pigmo2::cTrackReflectionManager* reflection = Pigmo2::cTrackReflectionManager::Get())
+    {
+        reflection->SetEnabled(false);
+        reflection->Release();
+    }
+    UpdateReflectionSwitch(false);
+    mTails.reset();
+    if (mDropletDrawing)
+        mDropletDrawing->ReleaseRace();
+    mDropletDrawing.reset();
+    if (gRain == this)
+        gRain = nullptr;
+}
+
+void cRainEffects::DropletCameras()
+{
+    mCameraCount = uint32_t(std::clamp(RaceCameraCount(), 0, int(kMaxDropletViews)));
+    for (uint32_t i = 0; i < mCameraCount; ++i)
+    {
+        const cRaceCamera& camera = RaceCamera(int(i));
+        sDropletCamera& out = mCameras[i];
+        out.mMode = int32_t(camera.Mode());
+        out.mPosition = camera.Position();
+        out.mForward = camera.Direction();
+        out.mUp = camera.Up();
+        out.mAspect = camera.Aspect();
+        out.mHeatHaze = camera.HeatHaze();
+        const cRaceBike& bike = camera.Target();
+        out.mTargetHidden = bike.mView.mHidden;
+        out.mTargetFade = bike.mCrash.mResetFade;
+    }
+}
+
+void cRainEffects::Tick()
+{
+    mClock += 1.0f;
+    DropletCameras();
+    mDroplets.Update(std::span<const sDropletCamera>(mCameras.data(), mCameraCount), CurrentDropletParams());
+}
+
+void cRainEffects::Frame(int32_t raceFrame, uint8_t screenFade)
+{
+    mScreenFade = screenFade;
+    int64_t ticks = 0;
+    if (mStarted && raceFrame < mLastFrame)
+    {
+        // Back to the start: nothing of the last run stays on the screen.
+        mDroplets.Clear();
+        mClock = 0.0f;
+    }
+    else if (mStarted)
+        ticks = std::min<int64_t>(int64_t(raceFrame) - mLastFrame, kMostTicksAFrame);
+    mStarted = true;
+    mLastFrame = raceFrame;
+    for (int64_t i = 0; i < ticks; ++i)
+        Tick();
+    if (!mTails || !mLinks.mBikes)
+        return;
+    mTails->SetClock(mClock);
+    // Until the race's effect pass drives them, the tails follow the bikes here once a frame.
+    for (int i = 0; i < mLinks.mBikes->Count(); ++i)
+        UpdateRoosterTails(mLinks.mBikes->Bike(i));
+    const cCollSkinKDTree* collision = mLinks.mTrack ? mLinks.mTrack->Collision() : nullptr;
+    mTails->UpdateInstances(float(ticks) * kTickSeconds,
+                            [collision](const Vector3& point) { return GroundNear(collision, point); });
+}
+
+void cRainEffects::DrawDroplets(uint32_t view)
+{
+    if (!mDroplets.Active() || !mDropletDrawing || view >= mCameraCount || PictureCheatOn())
+        return;
+    const size_t count = mDroplets.BuildVertices(int32_t(view), mCameras[view], mScreenFade, CurrentDropletParams(),
+                                                 std::span<sDropletVertex>(mVertices));
+    const sDropletSwitches& switches = DropletSwitches();
+    mDropletDrawing->Render(count, mVertices.data(), switches.mNormalScale.Value(), switches.mAlphaScale.Value());
+}
+
+void cRainEffects::RenderViewReflection(uint32_t view, const cCameraView& camera)
+{
+    Pigmo2::cTrackReflectionManager* reflection = Pigmo2::cTrackReflectionManager::Get();
+    if (!ReflectionsOn() || !reflection || !reflection->IsEnabled() || view >= reflection->Players() ||
+        int(view) >= RaceCameraCount())
+        return;
+    const cRaceCamera& race = RaceCamera(int(view));
+    const cRaceBike& bike = race.Target();
+    sReflectionView input;
+    input.mForward = race.Direction();
+    input.mUp = race.Up();
+    input.mFov = camera.GetFovY();
+    input.mAspect = race.Aspect();
+    input.mViewportX = race.ViewportX();
+    input.mViewportY = race.ViewportY();
+    input.mViewportW = race.ViewportW();
+    input.mViewportH = race.ViewportH();
+    // The race scene keeps no side lighting of the bikes: both sides count as fully lit.
+    sReflectionBike seen;
+    seen.mDirection = bike.mPose.mForward;
+    seen.mFade = float(bike.mCrash.mResetFade);
+    const sReflectionTweaks& tweaks = ReflectionTweaks();
+    const sReflectionQuad quad =
+        ReflectionQuad(input, seen, RenderCheats().On(eCheat::MirrorTrack), tweaks.mVOffset, tweaks.mRVOffset);
+    const std::optional<float> ground =
+        GroundUnderBike(mLinks.mTrack ? mLinks.mTrack->Collision() : nullptr, bike.mPose.mPosition);
+    if (!ground)
+    {
+        // Nothing under the bike to mirror in: the road shows no reflection in this view this frame.
+        SetReflectionFade(0.0f);
+        return;
+    }
+    reflection->Update();
+    reflection->ClearTargets(view);
+    reflection->RenderTrack(Pigmo2::MirrorCameraInPlane(camera, *ground), view);
+    reflection->RenderBikes(camera, view);
+    reflection->VerticalBlur(view);
+    reflection->BindReflection(view);
+    SetReflectionFade(reflection->Reflectivity() * quad.mIntensity);
+}
