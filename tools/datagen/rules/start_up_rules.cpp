@@ -5,6 +5,7 @@
 #include "fonts/font_rules.h"
 #include "fx/fx_rules.h"
 #include "rain/rain_rules.h"
+#include "rider_anim/rider_anim_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/design_data_rules.h"
 #include "rules/render_rules.h"
@@ -26,6 +27,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddDesignDataRules(archives);
     AddTrackArtRules(archives);
     AddBikeRules(archives);
+    AddRiderAnimRules(archives);
     AddRenderProducts(products, archives);
     AddFxRules(products, archives);
     archives.AppendProducts(products);
