@@ -5,8 +5,8 @@ namespace Pigmo2
 
 cModelInstanceFileKv::cModelInstanceFileKv(std::string_view name, std::unique_ptr<cLocalRenderEnv> env,
                                            cTextureManager* textures, cMaterialComboManager* materials,
-                                           float boundsMargin)
-    : Model::cModelInstanceFile(name, std::move(env), textures, materials, false, false), mName(name),
+                                           float boundsMargin, bool privateCopy)
+    : Model::cModelInstanceFile(name, std::move(env), textures, materials, false, privateCopy), mName(name),
       mMargin(boundsMargin)
 {
 }

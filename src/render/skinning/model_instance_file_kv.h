@@ -1,7 +1,8 @@
 #pragma once
 // A model instance of the game's characters: a model file with its own environment (a cRiderRenderEnv for
 // riders), a name, and a switch that hides it without leaving the scene. Its bounds are the model's rest
-// bounds grown by a margin, since skinned limbs reach beyond where they rest.
+// bounds grown by a margin, since skinned limbs reach beyond where they rest. A private copy keeps its own
+// materials, for instances of one model in different liveries.
 #include "render/model/model_instance.h"
 
 #include <memory>
@@ -15,7 +16,7 @@ class cModelInstanceFileKv : public Model::cModelInstanceFile
 {
 public:
     cModelInstanceFileKv(std::string_view name, std::unique_ptr<cLocalRenderEnv> env, cTextureManager* textures,
-                         cMaterialComboManager* materials, float boundsMargin);
+                         cMaterialComboManager* materials, float boundsMargin, bool privateCopy = false);
 
     void SetTransform(float timeStep) override;
     /// Nothing while hidden.
