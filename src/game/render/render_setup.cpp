@@ -27,6 +27,7 @@
 #include "render/shader/shader_system.h"
 #include "render/shader/uv_animation.h"
 #include "render/shadow/shadow_maps.h"
+#include "render/skinning/renderable_anim.h"
 #include "render/state/render_state_stack.h"
 
 #include <memory>
@@ -117,6 +118,8 @@ void RegisterSceneManagers(Scene::cSceneManagerDirectory& scenes)
 void StartDrawing(sDrawingObjects& d)
 {
     LoadGameShaderSets();
+    if (Pigmo2::cRenderableFactory* factory = Pigmo2::cRenderableFactory::Get())
+        SkinnedModel::RegisterRenderableAnim(*factory);
     d.mEnvState = std::make_unique<Pigmo2::cRenderEnvState>();
     d.mInstances = std::make_unique<cModelInstanceList>();
     d.mLighting = std::make_unique<cEnvironmentLighting>();

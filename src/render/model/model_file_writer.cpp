@@ -93,7 +93,7 @@ void WriteItem(cModelBytes& out, const sModelItemRecord& item)
 void WriteRenderable(cModelBytes& out, const sModelRenderableRecord& renderable, const sModelFileRecord& model,
                      uint32_t index)
 {
-    out.String("cRenderableGeom");
+    out.String(renderable.mClass);
     out.U32(index);
     out.U32(uint32_t(renderable.mItems.size()));
     for (const sModelItemRecord& item : renderable.mItems)

@@ -44,6 +44,7 @@ struct sModelRenderableRecord
     Vector3 mCentre;
     float mRadius = 0.0f;
     std::vector<sModelItemRecord> mItems;
+    const char* mClass = "cRenderableGeom"; ///< Or "cRenderableAnim" for skinned groups
 };
 
 struct sModelFileRecord

@@ -63,7 +63,7 @@ void WriteDrawCall(cFileBytes& out, const sDrawCallRecord& draw)
 
 void WriteGeom(cFileBytes& out, const sGeomRenderable& r)
 {
-    out.String("cRenderableGeom");
+    out.String(r.mClass);
     out.U32(r.mIndex);
     WriteItems(out, r.mItems);
     out.U32(0);

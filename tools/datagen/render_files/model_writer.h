@@ -84,6 +84,7 @@ struct sGeomRenderable
     std::vector<sRenderItemRecord> mItems;
     sDrawCallRecord mDraw;
     sBounds mBounds;
+    std::string mClass = "cRenderableGeom"; ///< Or "cRenderableAnim" for skinned groups
 };
 
 /// One card shape of a face-me set: size, texture rectangle and fade.

@@ -1,0 +1,230 @@
+// The rider's skinning on the OpenGL device (Mesa's software renderer): quads stored at the origin follow
+// their bones' skin matrices through the "rider_skinned" material, and the processor's SkinPoint puts
+// them where the picture shows them. Skin matrices round-trip through the environment's registers.
+
+#include "../model/model_test_support.h"
+#include "../render_test_support.h"
+#include "../shader/catalogue/catalogue_files.h"
+#include "../shader/gl_test_device.h"
+#include "../texture/texture_file_writer.h"
+
+#include "render/bucket/view.h"
+#include "render/geometry/draw_primitive.h"
+#include "render/model/model_instance.h"
+#include "render/scene/scene_manager.h"
+#include "render/scene/scene_object.h"
+#include "render/shader/material_combo_manager.h"
+#include "render/shader/shader_file_writer.h"
+#include "render/shader/shader_key.h"
+#include "render/skinning/model_instance_file_kv.h"
+#include "render/skinning/renderable_anim.h"
+#include "render/skinning/rider_render_env.h"
+#include "render/skinning/skin_matrices.h"
+#include "render/texture/texture_manager.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+using namespace ModelTest;
+
+constexpr uint32_t kSize = 64;
+constexpr uint32_t kTextureId = 21;
+constexpr uint32_t kStride = 56;
+constexpr float kHalf = 0.25f; ///< Half the side of each quad
+
+struct sVertex
+{
+    float mPosition[3];
+    float mNormal[3];
+    uint32_t mColour = 0xFFFFFFFFu;
+    float mUv[2] = {0.5f, 0.5f};
+    float mWeights[4];
+    uint8_t mBones[4];
+};
+static_assert(sizeof(sVertex) == kStride);
+
+/// Quads at the origin facing the camera, each with one set of bones and weights.
+Model::sModelFileRecord SkinnedQuads(const std::vector<sSkinInfluence>& influences)
+{
+    Model::sModelFileRecord model;
+    Model::sModelVertexDataRecord data;
+    data.mStride = kStride;
+    const float corners[4][2] = {{-kHalf, kHalf}, {-kHalf, -kHalf}, {kHalf, -kHalf}, {kHalf, kHalf}};
+    for (const sSkinInfluence& influence : influences)
+    {
+        const uint16_t first = uint16_t(data.mVertices.size() / kStride);
+        for (const auto& c : corners)
+        {
+            sVertex v{{c[0], c[1], 0.0f}, {0.0f, 0.0f, -1.0f}};
+            std::memcpy(v.mWeights, influence.mWeights, sizeof v.mWeights);
+            std::memcpy(v.mBones, influence.mBones, sizeof v.mBones);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&v);
+            data.mVertices.insert(data.mVertices.end(), bytes, bytes + kStride);
+        }
+        for (uint16_t i : {0, 1, 2, 0, 2, 3})
+            data.mIndices.push_back(uint16_t(first + i));
+    }
+    model.mVertexData.push_back(data);
+    Model::sModelRenderableRecord quads;
+    quads.mClass = "cRenderableAnim";
+    quads.mFlags = 1; // double-sided
+    quads.mPrimitiveCode = 3;
+    quads.mVertexCount = uint32_t(influences.size() * 4);
+    quads.mIndexCount = uint32_t(influences.size() * 6);
+    quads.mBox.Set(-kHalf, kHalf, -kHalf, kHalf, 0, 0);
+    quads.mRadius = 0.5f;
+    Model::sModelItemRecord item = Item("opaque", -1, 1);
+    // Position, normal, colour, texture coordinates, blend weights, blend indices as bytes read as 0..1.
+    item.mElements = {{0, 0, 2, 0, 0},  {0, 12, 2, 3, 0}, {0, 24, 4, 10, 0},
+                      {0, 28, 1, 5, 0}, {0, 36, 3, 1, 0}, {0, 52, 8, 2, 0}};
+    item.mStrides[0] = kStride;
+    quads.mItems = {item};
+    model.mRenderables.push_back(quads);
+    model.mBox.Set(-3, 3, -3, 3, -1, 1);
+    model.mRadius = 4.0f;
+    return model;
+}
+
+std::vector<uint8_t> Materials()
+{
+    const std::vector<std::pair<uint32_t, uint32_t>> clamp = {{0, 2}, {1, 2}};
+    sMaterialRecord skin{1, "leathers", ShaderKey("rider_skinned"), {}, {}};
+    skin.mPixelValues = {{"rider_skinned_diffuse", 3, {}, kTextureId, clamp},
+                         {"rider_skinned_tint", 2, {1, 1, 1, 1}},
+                         {"rider_skinned_params", 2, {0, 1, 0, 0}}};
+    return WriteShaderInstanceFile({skin});
+}
+
+void WriteWhiteTexture()
+{
+    std::vector<uint8_t> texels;
+    for (int i = 0; i < 4; ++i)
+        texels.insert(texels.end(), {255, 255, 255, 255});
+    RenderTest::cBytes records;
+    RenderTest::AppendTextureRecord(records, "leathers", kTextureId, 4, 1, {texels});
+    RenderTest::WriteFile("skin.textures", RenderTest::TextureFile(records.mData, 1));
+}
+
+Matrix43 Translation(float x, float y, float z)
+{
+    Matrix43 m;
+    m.mTranslation = Vector3(x, y, z);
+    return m;
+}
+
+/// The pixel of a point at depth 5 in front of the test view: 12.8 pixels a unit across and 4/3 of that
+/// down, the centre at (32, 32).
+float Column(float x)
+{
+    return 32.0f + 12.8f * x;
+}
+float Row(float y)
+{
+    return 32.0f - 12.8f * 4.0f / 3.0f * y;
+}
+
+TEST(RiderSkinning, SkinMatricesRoundTripThroughTheEnvironment)
+{
+    SkinnedModel::cRiderRenderEnv env;
+    Matrix43 turned;
+    turned.SetRotationZ(0.5f);
+    turned.mTranslation = Vector3(1, 2, 3);
+    const Matrix43 skin[2] = {Translation(0, 0, 0), turned};
+    env.WriteBoneMatrices(skin);
+    const Matrix43 back = env.WrittenBone(1);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(back[r], turned[r]) << "row " << r;
+    EXPECT_EQ(env.Written(SkinnedModel::cRiderRenderEnv::kBoneSlot).Values()[15], 1.0f);
+
+    // A rest frame and its pose: the skin matrix carries a rest point along with the bone.
+    Matrix43 rest = Translation(0, 1, 0), inverse;
+    InverseRestFrames({&rest, 1}, {&inverse, 1});
+    Matrix43 posed;
+    posed.SetRotationZ(float(M_PI) / 2.0f);
+    posed.mTranslation = Vector3(0, 1, 0);
+    Matrix43 matrix;
+    SkinMatrices({&inverse, 1}, {&posed, 1}, {&matrix, 1});
+    const Vector3 p = SkinPoint(Vector3(0, 2, 0), sSkinInfluence{}, {&matrix, 1});
+    EXPECT_NEAR(p.x, -1.0f, 1e-5f) << "a point one unit up the bone turns with it";
+    EXPECT_NEAR(p.y, 1.0f, 1e-5f);
+}
+
+TEST(RiderSkinning, QuadsAreDrawnWhereTheirBonesPutThem)
+{
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(kSize, kSize, device);
+    if (!device)
+        return;
+    cModelWorld world(std::move(device));
+    Pigmo2::cDrawPrimitive draw;
+    ASSERT_TRUE(SkinnedModel::RegisterRenderableAnim(Pigmo2::cRenderableFactory::Instance()));
+    auto files = CatalogueTest::CatalogueFiles();
+    world.mGlobals.reset();
+    world.mGlobals = std::make_unique<cGlobalShaderRegisters>(files.at("default.global_regs"));
+    ASSERT_NE(
+        world.mShaders->LoadShaderBytes(files.at("shaders/Riders.fxc"), files.at("shaders/Riders.shaders"), "Riders"),
+        0u);
+    RenderTest::TextureFolder();
+    WriteWhiteTexture();
+    Pigmo2::cGenericTextureManager textures("rtex|skin");
+    Pigmo2::cMaterialComboManager materials("skin", Materials(), &textures);
+
+    // Quad A follows bone 1 alone; quad B is shared evenly between bones 0 and 2; quad C has no weights and
+    // so follows its first bone, 3.
+    sSkinInfluence a, b, c;
+    a.mBones[0] = 1;
+    b.mBones[0] = 0, b.mBones[1] = 2, b.mWeights[0] = b.mWeights[1] = 0.5f;
+    c.mBones[0] = 3, c.mWeights[0] = 0.0f;
+    const std::vector<sSkinInfluence> influences = {a, b, c};
+    WriteModel("skinned_quads", Model::WriteModelFile(SkinnedQuads(influences)));
+    const Matrix43 skin[4] = {Translation(0, 0, 0), Translation(-1.5f, 0.8f, 0), Translation(2.4f, 0, 0),
+                              Translation(0, -1.2f, 0)};
+
+    Scene::cSceneManagerBasic manager("main");
+    Pigmo2::cView view;
+    view.mCamera.mViewIndex = 0;
+    view.mCamera.mDirty = true;
+    view.Update();
+    auto env = std::make_unique<SkinnedModel::cRiderRenderEnv>();
+    SkinnedModel::cRiderRenderEnv* riderEnv = env.get();
+    Pigmo2::cModelInstanceFileKv instance("rmodel|skinned_quads", std::move(env), &textures, &materials, 1.0f);
+    ASSERT_NE(instance.ModelFile(), nullptr);
+    ASSERT_GT(instance.ModelFile()->RenderableCount(), 0u);
+    instance.SetWorldMatrix(Translation(0, 0, 5));
+    ASSERT_TRUE(riderEnv->WriteBoneMatrices(skin)) << "the bones' register exists";
+    instance.SetTransform(0.0f);
+    instance.FlipBuffers();
+    Scene::cSceneObjectModelInstance object(&manager, &instance);
+    manager.Add(&object);
+    manager.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
+    manager.Flip();
+
+    Gfx::IDevice& gfx = *world.mDevice;
+    gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF0000FF, 1.0f, 0);
+    PushView(&view);
+    manager.AddVisible(0, view, 0, nullptr);
+    world.mSetup->Manager().RenderPass(kPassMain);
+    PopView();
+    const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+    RenderTest::SavePicture(pixels, "rider_skinning.png");
+
+    const auto covered = [&](float x, float y) {
+        const uint32_t px = uint32_t(std::lround(Column(x))), py = uint32_t(std::lround(Row(y)));
+        return (pixels.At(px, py) & 0xFFFFFF) != 0x0000FFu;
+    };
+    for (size_t q = 0; q < influences.size(); ++q)
+    {
+        const Vector3 centre = SkinPoint(Vector3(0, 0, 0), influences[q], skin);
+        EXPECT_TRUE(covered(centre.x, centre.y)) << "quad " << q << " at " << centre.x << ", " << centre.y;
+        // Just outside its drawn edges the picture keeps the clear colour.
+        EXPECT_FALSE(covered(centre.x + kHalf + 0.2f, centre.y)) << "quad " << q;
+        EXPECT_FALSE(covered(centre.x, centre.y - kHalf - 0.2f)) << "quad " << q;
+    }
+    EXPECT_NEAR(SkinPoint(Vector3(), b, skin).x, 1.2f, 1e-6f) << "halfway between bones 0 and 2";
+    EXPECT_FALSE(covered(0.0f, 0.0f)) << "nothing stays at the rest position";
+    manager.Remove(&object);
+}
+
+} // namespace
