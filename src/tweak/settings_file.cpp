@@ -34,18 +34,27 @@ bool ParseSettingsLine(std::string_view line, bool markSave, bool lock)
     if (equals == std::string_view::npos)
         return false;
     // The key is the text before the first blank or "=", so a line that starts with a blank has an
-    // empty key.
+    // empty key. Some variables have blanks in their names: the whole text before "=" names such a one
+    // first, so that a saved line reads back into its own variable and never into the one whose name
+    // ends at its first blank.
     size_t keyEnd = 0;
     while (keyEnd < equals && !TweakText::IsBlank(line[keyEnd]))
         ++keyEnd;
     std::string_view key = line.substr(0, keyEnd);
+    size_t wholeEnd = equals;
+    while (wholeEnd > keyEnd && TweakText::IsBlank(line[wholeEnd - 1]))
+        --wholeEnd;
     size_t valueStart = equals + 1;
     while (valueStart < line.size() && TweakText::IsBlank(line[valueStart]))
         ++valueStart;
     std::string value(line.substr(valueStart));
     // A terminator inside the line ends the value, as it would in a C text.
     value.resize(std::char_traits<char>::length(value.c_str()));
-    TweakVariable* variable = key.empty() ? nullptr : FindTweakVariable(key);
+    TweakVariable* variable = nullptr;
+    if (!key.empty() && wholeEnd > keyEnd)
+        variable = FindTweakVariable(line.substr(0, wholeEnd));
+    if (!variable && !key.empty())
+        variable = FindTweakVariable(key);
     if (!variable)
     {
         if (IsVerbose() && !key.empty())

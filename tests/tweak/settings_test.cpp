@@ -48,6 +48,20 @@ TEST_F(sSettingsFixture, LineForms)
     EXPECT_STREQ(mMessage.Text(), "hello world  ");
 }
 
+TEST_F(sSettingsFixture, ANameWithBlanksReadsIntoItselfAndNotIntoItsFirstWord)
+{
+    IntTweakVariable spaced{0, "test/settings/count in race", 0, 100};
+    TweakVar::ParseSettingsLine("test/settings/count in race = 9", false, false);
+    EXPECT_EQ(spaced.Value(), 9);
+    EXPECT_EQ(mCount.Value(), 0) << "the variable named by the first word keeps its value";
+    TweakVar::ParseSettingsLine("test/settings/count in race  =  4", false, false);
+    EXPECT_EQ(spaced.Value(), 4);
+    // Text after the first word that names no variable leaves the first word as the key.
+    TweakVar::ParseSettingsLine("test/settings/count 3 = 5", false, false);
+    EXPECT_EQ(mCount.Value(), 5);
+    EXPECT_EQ(spaced.Value(), 4);
+}
+
 TEST_F(sSettingsFixture, LongLinesSplit)
 {
     std::string line = "test/settings/count = 7" + std::string(1000, ' ');
