@@ -330,36 +330,35 @@ sPosture TumblePosture(float t)
     return p;
 }
 
+/// A seated posture, the same on both sides: where the pelvis sits, how far the spine, neck and head
+/// pitch forward (degrees), and the right elbow's and knee's bending directions (the left ones mirror them).
+sPosture Seated(const Vector3& pelvis, float spine, float neck, float head, const Vector3& elbow, const Vector3& knee)
+{
+    sPosture p;
+    p.mPelvisShift = pelvis;
+    p.mSpineTurn = {spine, 0.0f, 0.0f};
+    p.mNeckTurn = {neck, 0.0f, 0.0f};
+    p.mHeadTurn = {head, 0.0f, 0.0f};
+    for (int side : {kLeft, kRight})
+    {
+        const float s = Side(side);
+        p.mElbowPole[side] = {s * elbow.x, elbow.y, elbow.z};
+        p.mKneePole[side] = {s * knee.x, knee.y, knee.z};
+    }
+    return p;
+}
+
 } // namespace
 
 sPosture NeutralPosture()
 {
-    sPosture p;
-    for (int side : {kLeft, kRight})
-    {
-        const float s = Side(side);
-        p.mElbowPole[side] = {s * 0.45f, -0.6f, -0.25f};
-        p.mKneePole[side] = {s * 0.25f, 0.55f, 1.0f};
-    }
-    return p;
+    return Seated({}, 0.0f, 0.0f, 0.0f, {0.45f, -0.6f, -0.25f}, {0.25f, 0.55f, 1.0f});
 }
 
 sPosture TuckPosture()
 {
-    sPosture p = NeutralPosture();
-    p.mPelvisShift = {0.0f, -0.01f, -0.06f};
-    p.mSpineTurn = {24.0f, 0.0f, 0.0f};
-    p.mNeckTurn = {-20.0f, 0.0f, 0.0f};
-    p.mHeadTurn = {-24.0f, 0.0f, 0.0f};
-    for (int side : {kLeft, kRight})
-    {
-        const float s = Side(side);
-        p.mElbowPole[side] = {s * 0.25f, -1.0f, -0.1f};
-        p.mKneePole[side] = {s * 0.05f, 0.6f, 1.0f};
-    }
-    return p;
+    return Seated({0.0f, -0.01f, -0.06f}, 24.0f, -20.0f, -24.0f, {0.25f, -1.0f, -0.1f}, {0.05f, 0.6f, 1.0f});
 }
-
 sPosture HangOffPosture()
 {
     sPosture p = NeutralPosture();
@@ -379,32 +378,12 @@ sPosture HangOffPosture()
 
 sPosture BrakingPosture()
 {
-    sPosture p = NeutralPosture();
-    p.mPelvisShift = {0.0f, 0.01f, 0.07f};
-    p.mSpineTurn = {-8.0f, 0.0f, 0.0f};
-    p.mNeckTurn = {-5.0f, 0.0f, 0.0f};
-    p.mHeadTurn = {-5.0f, 0.0f, 0.0f};
-    for (int side : {kLeft, kRight})
-    {
-        const float s = Side(side);
-        p.mElbowPole[side] = {s * 0.5f, -0.5f, -0.3f};
-        p.mKneePole[side] = {s * 0.1f, 0.6f, 1.0f};
-    }
-    return p;
+    return Seated({0.0f, 0.01f, 0.07f}, -8.0f, -5.0f, -5.0f, {0.5f, -0.5f, -0.3f}, {0.1f, 0.6f, 1.0f});
 }
-
 sPosture WheeliePosture()
 {
-    sPosture p = NeutralPosture();
-    p.mPelvisShift = {0.0f, 0.02f, 0.09f};
-    p.mSpineTurn = {18.0f, 0.0f, 0.0f};
-    p.mNeckTurn = {-15.0f, 0.0f, 0.0f};
-    p.mHeadTurn = {-15.0f, 0.0f, 0.0f};
-    for (int side : {kLeft, kRight})
-        p.mElbowPole[side] = {Side(side) * 0.9f, -0.2f, 0.0f};
-    return p;
+    return Seated({0.0f, 0.02f, 0.09f}, 18.0f, -15.0f, -15.0f, {0.9f, -0.2f, 0.0f}, {0.25f, 0.55f, 1.0f});
 }
-
 sPosture Mirrored(const sPosture& p)
 {
     auto flipPoint = [](const Vector3& v) { return Vector3(-v.x, v.y, v.z); };
