@@ -6,9 +6,12 @@
 #include "anim/clips/anim_clip.h"
 #include "anim/clips/pose.h"
 
+#include "core/maths/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace Vetrin;
@@ -374,4 +377,41 @@ TEST(ClipFile, PackedHalvesDecode)
     EXPECT_EQ(t.x, 1023.0f);
     EXPECT_EQ(t.y, -512.0f);
     EXPECT_EQ(t.z, -1536.0f);
+}
+
+TEST(ClipFile, RandomlyDamagedImagesAreRefusedOrSampleInsideThemselves)
+{
+    // Under the address sanitizer a read outside an accepted image stops the test.
+    const cImageBytes sources[] = {UncompressedClip(), PalettisedClip(), DropClip(), PackedClip(), PackedDropClip()};
+    cRandom random(2024, cRandom::kDefaultMultiplier);
+    int accepted = 0;
+    for (const cImageBytes& source : sources)
+        for (int trial = 0; trial < 400; ++trial)
+        {
+            std::vector<uint8_t> image = source.mData;
+            const int changes = 1 + int(random.NextInt() % 4);
+            for (int c = 0; c < changes; ++c)
+                image[random.NextInt() % image.size()] = uint8_t(random.NextInt());
+            if (random.NextInt() % 8 == 0)
+                image.resize(random.NextInt() % image.size());
+            auto clip = CreateAnimClip(std::move(image));
+            if (clip == nullptr)
+                continue;
+            ++accepted;
+            cPose pose;
+            pose.InitCount(clip->BoneCount() + 1);
+            for (float t : {-1.0f, 0.0f, 0.3f, clip->Duration() * 0.5f, clip->Duration(), 1e9f})
+                for (eInterpolation mode : {eInterpolation::Step, eInterpolation::Spherical})
+                {
+                    clip->Sample(pose, t, mode, nullptr);
+                    sBoneTransform root;
+                    clip->SampleRoot(root, t, mode);
+                }
+            for (int e = -1; e <= clip->EventCount(); ++e)
+            {
+                const sClipEvent* event = clip->GetEvent(e);
+                EXPECT_TRUE(event == nullptr || std::strlen(event->mName) < clip->Image().size());
+            }
+        }
+    EXPECT_GT(accepted, 0); // some damage lands where nothing is checked, and those clips still sample
 }
