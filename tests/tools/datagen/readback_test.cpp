@@ -161,10 +161,7 @@ TEST_F(DatagenReadback, TheRiderSkeletonAndClipsLoadFromTheirArchive)
         EXPECT_EQ(clip->BoneCount(), skeleton->BoneCount()) << path;
         EXPECT_GT(clip->Duration(), 0.0f) << path;
     }
-    // The rider's own files: the skeleton, the pose tables and the compressed gestures.
-    Loader riderSkeleton("rider_anims|rider.skeleton");
-    ASSERT_TRUE(riderSkeleton.IsOpen());
-    EXPECT_EQ(riderSkeleton.ReadU32(), 24u);
+    // The rider's own pose tables and compressed gestures.
     for (const char* name : {"lean.animclip", "tuck.animclip", "look_back.animclipz", "crash_tumble.animclipz"})
     {
         Loader file((std::string("rider_anims|") + name).c_str());

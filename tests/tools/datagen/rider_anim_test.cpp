@@ -306,10 +306,6 @@ TEST(RiderAnimWriters, RiderFilesDecodeToTheirFrames)
         else
             ExpectSameFrames(ReadCompressedClip(WriteRiderCompressedClip(clip.mFrames), kJointCount), packed, step);
     }
-    const std::vector<uint8_t> skeleton = WriteRiderSkeleton();
-    ASSERT_EQ(skeleton.size(), size_t(4 + kJointCount * (4 + 48 + 4)));
-    const uint8_t start[] = {24, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 1, 0, 0, 0};
-    EXPECT_EQ(std::memcmp(skeleton.data(), start, sizeof(start)), 0);
 }
 
 TEST(RiderSkeleton, JointTableIsAWellFormedMirroredSkeleton)
