@@ -3,6 +3,7 @@
 #include "anim/clips/clip_codecs.h"
 #include "anim/clips/image_reader.h"
 
+#include "core/debug_output.h"
 #include "core/utf8.h"
 #include "storage/files/handles.h"
 
@@ -143,7 +144,11 @@ std::unique_ptr<cAnimClip> LoadAnimClipFile(const char* path)
     std::vector<uint8_t> image(loader.Remaining());
     if (loader.Read(image.data(), uint32_t(image.size())) != image.size())
         return nullptr;
-    return CreateAnimClip(std::move(image));
+    std::string error;
+    std::unique_ptr<cAnimClip> clip = CreateAnimClip(std::move(image), &error);
+    if (clip == nullptr)
+        DebugPrintf("%s: %s\n", path, error.c_str());
+    return clip;
 }
 
 void UnpackTranslation(uint32_t word, Vector3& out, const Vector3& scale)

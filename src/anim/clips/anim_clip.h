@@ -72,8 +72,8 @@ public:
     /// The last event at time or earlier; -1 when the first already lies after it.
     int32_t FindEventAtOrBefore(float time) const;
 
-    /// Takes the image and checks the header and events; false with the reason when they do not fit. Part
-    /// of making a clip (CreateAnimClip); the codec then checks its block.
+    /// Takes the image and checks the header and events; false with the reason when they do not fit.
+    /// CreateAnimClip calls it, then lets the codec check its block.
     bool ReadHeader(std::vector<uint8_t> image, std::string& error);
 
 protected:

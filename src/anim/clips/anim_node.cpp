@@ -145,7 +145,7 @@ void BlendChildren(sAnimNode& node, sAnimState& state, float fraction, sAnimUpda
     sAnimNode* b = node.mChildB;
     if (a == nullptr || b == nullptr)
         return;
-    if (state.mFlags & kRootMotionMask || (a->State().mFlags | b->State().mFlags) & kRootMotionMask)
+    if (state.mFlags & kRootMotionMask)
     {
         state.mFlags = MergeComponentFlags(state.mFlags, a->State().mFlags, b->State().mFlags);
         BlendBoneTransform(state.mRoot, a->State().mRoot, b->State().mRoot, fraction, state.mMode);
@@ -159,6 +159,34 @@ void BlendChildren(sAnimNode& node, sAnimState& state, float fraction, sAnimUpda
     out->SetMask(const_cast<cBoneMask*>(mask));
     const int32_t bones = std::min({out->BoneCount(), a->mOutput->BoneCount(), b->mOutput->BoneCount()});
     BlendPoses(out->Entries(), a->mOutput->Entries(), b->mOutput->Entries(), bones, fraction, state.mMode, mask);
+}
+
+/// What an operation that combines its children's poses works on.
+struct sCombined
+{
+    cPose* mOut = nullptr;
+    const cPose* mA = nullptr;
+    const cPose* mB = nullptr; ///< Null for one child
+    int32_t mBones = 0;        ///< That all of them have
+};
+
+/// False, with nothing to combine, while poses are skipped or an input or the output is missing.
+bool Combine(sAnimNode& node, sAnimUpdateContext& context, bool twoChildren, sCombined& in)
+{
+    sAnimNode* a = node.mChildA;
+    sAnimNode* b = twoChildren ? node.mChildB : nullptr;
+    if (context.mSkip || a == nullptr || a->mOutput == nullptr ||
+        (twoChildren && (b == nullptr || b->mOutput == nullptr)))
+        return false;
+    in.mOut = Output(node, context);
+    if (in.mOut == nullptr)
+        return false;
+    in.mA = a->mOutput;
+    in.mB = b ? b->mOutput : nullptr;
+    in.mBones = std::min(in.mOut->BoneCount(), in.mA->BoneCount());
+    if (in.mB != nullptr)
+        in.mBones = std::min(in.mBones, in.mB->BoneCount());
+    return true;
 }
 
 } // namespace
@@ -384,57 +412,43 @@ void* UpdatePassThrough(sAnimNode& node, float, sAnimUpdateContext& context)
 void* UpdateOverlay(sAnimNode& node, float, sAnimUpdateContext& context)
 {
     sAnimState& state = node.State();
-    sAnimNode* a = node.mChildA;
-    sAnimNode* b = node.mChildB;
-    if (context.mSkip || !a || !b || !a->mOutput || !b->mOutput)
+    sCombined in;
+    if (!Combine(node, context, true, in))
         return Complete(node, state);
-    cPose* out = Output(node, context);
-    if (out == nullptr)
-        return Complete(node, state);
-    const cBoneMask* top = OwnOr(state, b->mOutput);
-    out->UseOwnMask();
-    cBoneMask* mask = out->Mask();
-    if (mask != nullptr && a->mOutput->Mask() != nullptr)
+    const cBoneMask* top = OwnOr(state, in.mB);
+    in.mOut->UseOwnMask();
+    cBoneMask* mask = in.mOut->Mask();
+    if (mask != nullptr && in.mA->Mask() != nullptr)
     {
-        mask->CopyFrom(*a->mOutput->Mask());
+        mask->CopyFrom(*in.mA->Mask());
         if (top != nullptr)
             mask->OrWith(*top);
     }
-    const int32_t bones = std::min({out->BoneCount(), a->mOutput->BoneCount(), b->mOutput->BoneCount()});
-    SelectPoses(out->Entries(), a->mOutput->Entries(), b->mOutput->Entries(), bones, top, mask);
+    SelectPoses(in.mOut->Entries(), in.mA->Entries(), in.mB->Entries(), in.mBones, top, mask);
     return Complete(node, state);
 }
 
 void* UpdateAdd(sAnimNode& node, float, sAnimUpdateContext& context)
 {
     sAnimState& state = node.State();
-    sAnimNode* a = node.mChildA;
-    sAnimNode* b = node.mChildB;
-    if (context.mSkip || !a || !b || !a->mOutput || !b->mOutput)
+    sCombined in;
+    if (!Combine(node, context, true, in))
         return Complete(node, state);
-    cPose* out = Output(node, context);
-    if (out == nullptr)
-        return Complete(node, state);
-    const cBoneMask* mask = OwnOr(state, b->mOutput);
-    out->SetMask(const_cast<cBoneMask*>(mask));
-    const int32_t bones = std::min({out->BoneCount(), a->mOutput->BoneCount(), b->mOutput->BoneCount()});
-    AddPoses(out->Entries(), a->mOutput->Entries(), b->mOutput->Entries(), bones, mask);
+    const cBoneMask* mask = OwnOr(state, in.mB);
+    in.mOut->SetMask(const_cast<cBoneMask*>(mask));
+    AddPoses(in.mOut->Entries(), in.mA->Entries(), in.mB->Entries(), in.mBones, mask);
     return Complete(node, state);
 }
 
 void* UpdateScale(sAnimNode& node, float, sAnimUpdateContext& context)
 {
     sAnimState& state = node.State();
-    sAnimNode* a = node.mChildA;
-    if (context.mSkip || !a || !a->mOutput)
+    sCombined in;
+    if (!Combine(node, context, false, in))
         return Complete(node, state);
-    cPose* out = Output(node, context);
-    if (out == nullptr)
-        return Complete(node, state);
-    const cBoneMask* mask = OwnOr(state, a->mOutput);
-    out->SetMask(const_cast<cBoneMask*>(mask));
-    const int32_t bones = std::min(out->BoneCount(), a->mOutput->BoneCount());
-    ScaleTranslations(out->Entries(), a->mOutput->Entries(), bones, state.mSpeed, mask);
+    const cBoneMask* mask = OwnOr(state, in.mA);
+    in.mOut->SetMask(const_cast<cBoneMask*>(mask));
+    ScaleTranslations(in.mOut->Entries(), in.mA->Entries(), in.mBones, state.mSpeed, mask);
     return Complete(node, state);
 }
 

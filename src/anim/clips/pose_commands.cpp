@@ -4,6 +4,8 @@
 #include "anim/clips/skeleton.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace Vetrin
 {
@@ -12,6 +14,7 @@ namespace
 {
 
 cAnimContext* gCurrentContext = nullptr;
+constexpr std::align_val_t kStorageAlignment{64};
 
 } // namespace
 
@@ -76,8 +79,10 @@ void cAnimContext::Init(int32_t boneCapacity)
     mCapacity = std::max(0, boneCapacity);
     mAllBones.Resize(uint32_t(mCapacity), true);
     mAllBones.SetAll();
-    // One block for the entries of the ring and the saved poses.
-    mStorage.assign(size_t(mCapacity) * size_t(kRing + kSaved), sBoneTransform{});
+    const size_t entries = size_t(mCapacity) * size_t(kRing + kSaved);
+    auto* block = static_cast<sBoneTransform*>(::operator new(entries * sizeof(sBoneTransform), kStorageAlignment));
+    std::uninitialized_value_construct_n(block, entries);
+    mStorage.reset(block);
     Reset();
     gCurrentContext = this;
 }
@@ -88,7 +93,7 @@ void cAnimContext::Release()
         pose.Release();
     for (cPose& pose : mSaved)
         pose.Release();
-    mStorage.clear();
+    mStorage.reset();
     mCapacity = 0;
     if (gCurrentContext == this)
         gCurrentContext = nullptr;
@@ -103,6 +108,11 @@ void cAnimContext::Reset()
         ResetTransforms(mRingRoot[i].mCurrent, mRingRoot[i].mPrevious);
         mRingMask[i] = nullptr;
     }
+}
+
+void cAnimContext::sAlignedFree::operator()(sBoneTransform* entries) const
+{
+    ::operator delete(entries, kStorageAlignment);
 }
 
 cAnimContext* cAnimContext::Current()
@@ -125,9 +135,9 @@ const cPose* cAnimContext::Run(const sPoseCommandList& list)
 const cPose* cAnimContext::RunPoses(const sPoseCommandList& list, int32_t bones)
 {
     for (int32_t i = 0; i < kRing; ++i)
-        mRing[i].InitExternal(bones, mStorage.data() + size_t(i) * size_t(mCapacity), &mAllBones);
+        mRing[i].InitExternal(bones, mStorage.get() + size_t(i) * size_t(mCapacity), &mAllBones);
     for (int32_t i = 0; i < kSaved; ++i)
-        mSaved[i].InitExternal(bones, mStorage.data() + size_t(kRing + i) * size_t(mCapacity), &mAllBones);
+        mSaved[i].InitExternal(bones, mStorage.get() + size_t(kRing + i) * size_t(mCapacity), &mAllBones);
     mCurrentMask = &mAllBones;
     int32_t index = mRingIndex;
     auto push = [&] { index = (index + 1) % kRing; };

@@ -8,6 +8,7 @@
 #include "anim/clips/pose.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Vetrin
@@ -72,6 +73,11 @@ public:
     static constexpr int32_t kRing = 3;
     static constexpr int32_t kSaved = 3;
 
+    cAnimContext() = default;
+    ~cAnimContext() { Release(); }
+    cAnimContext(const cAnimContext&) = delete;
+    cAnimContext& operator=(const cAnimContext&) = delete;
+
     /// Poses for up to boneCapacity bones; becomes the current context.
     void Init(int32_t boneCapacity);
     void Release();
@@ -98,7 +104,12 @@ private:
     int32_t mRingFlags[kRing] = {};
     cPose mSaved[kSaved];
     const cBoneMask* mSavedMask[kSaved] = {};
-    std::vector<sBoneTransform> mStorage;
+    /// The entries of the ring and the saved poses in one block, aligned to a cache line.
+    struct sAlignedFree
+    {
+        void operator()(sBoneTransform* entries) const;
+    };
+    std::unique_ptr<sBoneTransform[], sAlignedFree> mStorage;
     int32_t mRingIndex = 0;
 };
 

@@ -6,9 +6,12 @@
 #include "anim/clips/anim_clip.h"
 #include "anim/clips/pose.h"
 
+#include "core/maths/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace Vetrin;
@@ -86,6 +89,36 @@ cImageBytes DropClip()
     key(k + 0x84, 0.25f, 0.0f, 1.0f);
     key(k + 0xA8, 1.0f, 0.0f, 2.0f);
     NoEvents(b, uint32_t(k + 0xCC));
+    return b;
+}
+
+/// One bone, two frames of packed keys scaled by (2, 1, 1): x from -2 to 2, the rotation from the identity
+/// to half a turn about z.
+cImageBytes PackedClip()
+{
+    cImageBytes b;
+    Header(b, 1, 1.0f, 2, 0x70);
+    const size_t k = 0x70;
+    b.I32(k, 2).U32(k + 4, 0x10).U32(k + 8, 0x20).U32(k + 12, 0x30);
+    b.F32(k + 0x10, 0.0f).F32(k + 0x14, 1.0f);
+    b.F32(k + 0x20, 2.0f).F32(k + 0x24, 1.0f).F32(k + 0x28, 1.0f);
+    b.U32(k + 0x30, 0x7FFu).U32(k + 0x34, 1024u).U32(k + 0x38, 1u).U32(k + 0x3C, 0u);
+    NoEvents(b, uint32_t(k + 0x40));
+    return b;
+}
+
+/// One bone with two packed keys in its own list: x from 0 to 5.
+cImageBytes PackedDropClip()
+{
+    cImageBytes b;
+    Header(b, 1, 1.0f, 4, 0x70);
+    const size_t k = 0x70;
+    b.I32(k, 1).U32(k + 4, 0x10).U32(k + 8, 0x20);
+    b.F32(k + 0x10, 1.0f).F32(k + 0x14, 1.0f).F32(k + 0x18, 1.0f);
+    b.I32(k + 0x20, 2).U32(k + 0x24, 0x28);
+    b.F32(k + 0x28, 0.0f).U32(k + 0x2C, 0u).U32(k + 0x30, 1024u);
+    b.F32(k + 0x34, 1.0f).U32(k + 0x38, 5u).U32(k + 0x3C, 1024u);
+    NoEvents(b, uint32_t(k + 0x40));
     return b;
 }
 
@@ -221,6 +254,22 @@ TEST(ClipFile, DropClipFindsEachBoneInItsOwnKeys)
     EXPECT_EQ(pose[1].mTranslation.y, 1.0f);
 }
 
+TEST(ClipFile, PackedClipsDecodeTheirKeysWithEachBonesScale)
+{
+    auto packed = Make(PackedClip());
+    ASSERT_NE(packed, nullptr);
+    cPose pose;
+    pose.InitCount(1);
+    packed->Sample(pose, 0.0f, eInterpolation::Spherical, nullptr);
+    ExpectTransform(pose[0], {-2, 0, 0}, {0, 0, 0, 1}, 0.0f);
+    packed->Sample(pose, 1.0f, eInterpolation::Spherical, nullptr);
+    ExpectTransform(pose[0], {2, 0, 0}, {0, 0, 1, 0}, 0.0f);
+    auto dropped = Make(PackedDropClip());
+    ASSERT_NE(dropped, nullptr);
+    dropped->Sample(pose, 0.5f, eInterpolation::Linear, nullptr);
+    ExpectTransform(pose[0], {2.5f, 0, 0}, {0, 0, 0, 1});
+}
+
 TEST(ClipFile, IdentificationAndCodecAreChecked)
 {
     struct sCase
@@ -278,6 +327,10 @@ TEST(ClipFile, DamagedImagesAreRefused)
         {"translation index beyond the palette", PalettisedClip, [](cImageBytes& b) { b.U8(0x70 + 0x70, 200); }},
         {"rotation index beyond the palette", PalettisedClip, [](cImageBytes& b) { b.U16(0x70 + 0x76, 40000); }},
         {"palettised block cut off", PalettisedClip, [](cImageBytes& b) { b.mData.resize(0x90); }},
+        {"packed keys cut off", PackedClip, [](cImageBytes& b) { b.mData.resize(0xAC); }},
+        {"packed scales beyond the file", PackedClip, [](cImageBytes& b) { b.U32(0x70 + 8, 0x1000); }},
+        {"packed-drop scales beyond the file", PackedDropClip, [](cImageBytes& b) { b.U32(0x70 + 4, 0x3F8); }},
+        {"packed-drop keys cut off", PackedDropClip, [](cImageBytes& b) { b.mData.resize(0xA8); }},
         {"fewer key lists than bones", DropClip, [](cImageBytes& b) { b.I32(0x70, 1); }},
         {"key count too large", DropClip, [](cImageBytes& b) { b.I32(0x70 + 0x10, 1000); }},
         {"no keys for a bone", DropClip, [](cImageBytes& b) { b.I32(0x70 + 0x08, 0); }},
@@ -324,4 +377,41 @@ TEST(ClipFile, PackedHalvesDecode)
     EXPECT_EQ(t.x, 1023.0f);
     EXPECT_EQ(t.y, -512.0f);
     EXPECT_EQ(t.z, -1536.0f);
+}
+
+TEST(ClipFile, RandomlyDamagedImagesAreRefusedOrSampleInsideThemselves)
+{
+    // Under the address sanitizer a read outside an accepted image stops the test.
+    const cImageBytes sources[] = {UncompressedClip(), PalettisedClip(), DropClip(), PackedClip(), PackedDropClip()};
+    cRandom random(2024, cRandom::kDefaultMultiplier);
+    int accepted = 0;
+    for (const cImageBytes& source : sources)
+        for (int trial = 0; trial < 400; ++trial)
+        {
+            std::vector<uint8_t> image = source.mData;
+            const int changes = 1 + int(random.NextInt() % 4);
+            for (int c = 0; c < changes; ++c)
+                image[random.NextInt() % image.size()] = uint8_t(random.NextInt());
+            if (random.NextInt() % 8 == 0)
+                image.resize(random.NextInt() % image.size());
+            auto clip = CreateAnimClip(std::move(image));
+            if (clip == nullptr)
+                continue;
+            ++accepted;
+            cPose pose;
+            pose.InitCount(clip->BoneCount() + 1);
+            for (float t : {-1.0f, 0.0f, 0.3f, clip->Duration() * 0.5f, clip->Duration(), 1e9f})
+                for (eInterpolation mode : {eInterpolation::Step, eInterpolation::Spherical})
+                {
+                    clip->Sample(pose, t, mode, nullptr);
+                    sBoneTransform root;
+                    clip->SampleRoot(root, t, mode);
+                }
+            for (int e = -1; e <= clip->EventCount(); ++e)
+            {
+                const sClipEvent* event = clip->GetEvent(e);
+                EXPECT_TRUE(event == nullptr || std::strlen(event->mName) < clip->Image().size());
+            }
+        }
+    EXPECT_GT(accepted, 0); // some damage lands where nothing is checked, and those clips still sample
 }

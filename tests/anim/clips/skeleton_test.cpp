@@ -6,9 +6,12 @@
 #include "anim/clips/pose.h"
 #include "anim/clips/skeleton.h"
 
+#include "core/maths/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using namespace Vetrin;
@@ -274,4 +277,33 @@ TEST(BoneTransform, BlendModes)
     untouched.mTranslation = {7, 7, 7};
     BlendBoneTransform(untouched, a, b, 0.5f, eInterpolation(9));
     EXPECT_EQ(untouched.mTranslation.x, 7.0f);
+}
+
+TEST(Skeleton, RandomlyDamagedImagesAreRefusedOrHoldConsistentTables)
+{
+    cRandom random(99, cRandom::kDefaultMultiplier);
+    const cImageBytes source = SkeletonImage();
+    for (int trial = 0; trial < 1000; ++trial)
+    {
+        std::vector<uint8_t> image = source.mData;
+        for (int c = 0; c < 3; ++c)
+            image[random.NextInt() % image.size()] = uint8_t(random.NextInt());
+        std::string error;
+        auto skeleton = cSkeleton::FromImage(image, error);
+        if (skeleton == nullptr)
+            continue;
+        for (int32_t i = 1; i < skeleton->BoneCount(); ++i)
+        {
+            ASSERT_GE(skeleton->Parent(i), 0);
+            ASSERT_LT(skeleton->Parent(i), i);
+        }
+        for (int32_t i = 0; i < skeleton->BoneCount(); ++i)
+        {
+            ASSERT_GE(skeleton->Mirror(i), 0);
+            ASSERT_LT(skeleton->Mirror(i), skeleton->BoneCount());
+            ASSERT_LT(std::strlen(skeleton->BoneName(i)), kBoneNameSize);
+        }
+        for (int32_t k = 0; k < skeleton->MaskCount(); ++k)
+            ASSERT_LE(skeleton->StoredMask(k).BitCount(), uint32_t(skeleton->BoneCount()));
+    }
 }

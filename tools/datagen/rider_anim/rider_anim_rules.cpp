@@ -94,7 +94,6 @@ void AddRiderAnimRules(cArchivePlan& archives)
         };
         archives.Add(kArchive, std::move(member));
     };
-    add("rider.skeleton", [](cBuildContext&, bool&) { return WriteRiderSkeleton(); });
     add("rider.skel", [](cBuildContext&, bool&) { return WriteSkeleton(SkeletonDef()); });
     for (const sRiderClip& clip : RiderClips())
     {

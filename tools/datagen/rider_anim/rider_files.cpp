@@ -1,7 +1,5 @@
 #include "rider_anim/rider_files.h"
 
-#include "rider_anim/rider_skeleton.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -91,25 +89,6 @@ int16_t PackRiderComponent(float value)
 float UnpackRiderComponent(int16_t packed)
 {
     return float((double(packed) + 32767.0) * 3.05189751728137e-05 - 1.0);
-}
-
-std::vector<uint8_t> WriteRiderSkeleton()
-{
-    std::vector<uint8_t> out;
-    U32(out, uint32_t(kJointCount));
-    for (const sJointDef& joint : JointTable())
-        U32(out, uint32_t(joint.mParent));
-    for (const sJointDef& joint : JointTable())
-    {
-        // Every bind rotation is the identity, so the bind-to-joint transform is a translation.
-        const float rows[12] = {
-            1, 0, 0, 0, 1, 0, 0, 0, 1, -joint.mBindPosition.x, -joint.mBindPosition.y, -joint.mBindPosition.z};
-        for (float v : rows)
-            F32(out, v);
-    }
-    for (const sJointDef& joint : JointTable())
-        U32(out, uint32_t(joint.mMirror));
-    return out;
 }
 
 std::vector<uint8_t> WriteRiderPoseTable(const std::vector<RiderFrame>& frames)

@@ -1,8 +1,5 @@
 #pragma once
 // Writers of the rider's own animation files, read in order by the race and the front end:
-//   "rider.skeleton": i32 bone count N; N i32 parents (-1 for the root); N bind transforms of 12 floats
-//       (the bind-to-joint transform, the inverse of the joint's bind placement, as four rows of three:
-//       rotation rows then translation, row vectors); N i32 mirror partners.
 //   ".animclip", a pose table: i32 bones per frame B; i32 frames F; F x B records, frame-major, of three
 //       floats (local translation) and four int16 (the rotation's x, y, z, w, each c standing for
 //       (c + 32767) x 2 / 65533 - 1).
@@ -26,7 +23,6 @@ using RiderFrame = std::vector<Vetrin::sBoneTransform>; ///< One local transform
 int16_t PackRiderComponent(float value);
 float UnpackRiderComponent(int16_t packed);
 
-std::vector<uint8_t> WriteRiderSkeleton();
 std::vector<uint8_t> WriteRiderPoseTable(const std::vector<RiderFrame>& frames);
 std::vector<uint8_t> WriteRiderCompressedClip(const std::vector<RiderFrame>& frames);
 

@@ -236,11 +236,12 @@ std::vector<RiderFrame> Gesture(float seconds, Make make)
 
 sPosture LookBackPosture()
 {
+    // The hands stay on the grips: the turn is mostly in the neck and head, over the left shoulder.
     sPosture p = NeutralPosture();
-    p.mPelvisTurn = {0.0f, -6.0f, 0.0f};
-    p.mSpineTurn = {-12.0f, -24.0f, 4.0f};
-    p.mNeckTurn = {0.0f, -22.0f, 0.0f};
-    p.mHeadTurn = {-4.0f, -52.0f, 6.0f};
+    p.mPelvisTurn = {0.0f, -4.0f, 0.0f};
+    p.mSpineTurn = {-4.0f, -14.0f, 4.0f};
+    p.mNeckTurn = {0.0f, -30.0f, 0.0f};
+    p.mHeadTurn = {-4.0f, -55.0f, 6.0f};
     return p;
 }
 
@@ -266,26 +267,30 @@ sPosture SlidePosture(float phase)
     sPosture p = NeutralPosture();
     p.mLimbsInBody = true;
     p.mLowestJoint = 0.07f;
-    p.mPelvisShift = Vector3(0.0f, 0.12f, 0.0f) - Bind(eJoint::Pelvis) + Vector3(0, 0, Bind(eJoint::Pelvis).z);
-    p.mPelvisTurn = {-90.0f, 8.0f * wave, 4.0f * wave};
+    p.mPelvisShift = {0.0f, 0.12f - Bind(eJoint::Pelvis).y, 0.0f};
+    // The seated torso leans about 50 degrees forward of the pelvis: turned back by this much it lies flat.
+    p.mPelvisTurn = {-130.0f, 8.0f * wave, 4.0f * wave};
     p.mSpineTurn = {-10.0f, 0.0f, 6.0f * wave};
     p.mHeadTurn = {-20.0f, 15.0f * wave, 0.0f};
+    // Along the torso and out of its front, in the pelvis frame of the bind pose.
+    const Vector3 up = Unit(Bind(eJoint::Head) - Bind(eJoint::Pelvis));
+    const Vector3 front(0.0f, -up.z, up.y);
     for (int side : {kLeft, kRight})
     {
         const float s = Side(side);
         const float stir = s * 0.05f * wave;
-        // Arms out to the sides, legs nearly straight and apart (pelvis frame, bind coordinates).
+        // Arms out to the sides, legs nearly straight in line with the body and apart.
         const Vector3 shoulder = Bind(Pick(side, eJoint::UpperArmL, eJoint::UpperArmR));
-        const Vector3 wrist = shoulder + Vector3(s * 0.50f, 0.12f + stir, -0.10f);
+        const Vector3 wrist = shoulder + Vector3(s * 0.48f, 0.0f, 0.0f) + up * (0.10f + stir);
         p.mWristShift[side] = wrist - Bind(Pick(side, eJoint::HandL, eJoint::HandR));
         p.mKnuckleShift[side] =
             wrist + Vector3(s * 0.09f, 0.0f, 0.0f) - Bind(Pick(side, eJoint::FingersL, eJoint::FingersR));
-        p.mElbowPole[side] = {0.0f, -0.3f, -1.0f};
+        p.mElbowPole[side] = -front;
         const Vector3 hip = Bind(Pick(side, eJoint::ThighL, eJoint::ThighR));
-        const Vector3 ankle = hip + Vector3(s * 0.16f, -0.84f, 0.08f + stir);
+        const Vector3 ankle = hip + Vector3(s * 0.15f, 0.0f, 0.0f) - up * (0.80f + stir);
         p.mAnkleShift[side] = ankle - Bind(Pick(side, eJoint::FootL, eJoint::FootR));
-        p.mToeShift[side] = ankle + Vector3(0.0f, -0.04f, 0.13f) - Bind(Pick(side, eJoint::ToesL, eJoint::ToesR));
-        p.mKneePole[side] = {s * 0.2f, 0.0f, 1.0f};
+        p.mToeShift[side] = ankle + front * 0.13f - up * 0.04f - Bind(Pick(side, eJoint::ToesL, eJoint::ToesR));
+        p.mKneePole[side] = front + Vector3(s * 0.2f, 0.0f, 0.0f);
     }
     return p;
 }
@@ -312,8 +317,8 @@ sPosture TumblePosture(float t)
     else
         height = 0.12f;
     p.mPelvisShift.y = std::max(0.12f, height) - start;
-    // Forward somersault (pitch 0 to 270 degrees ends on the back) with a twist that settles.
-    p.mPelvisTurn.x = 270.0f * Smooth(t / 1.4f);
+    // A forward somersault that ends on the back, where the slide takes over, with a twist that settles.
+    p.mPelvisTurn.x = 230.0f * Smooth(t / 1.4f);
     p.mPelvisTurn.z = 35.0f * std::sin(kPi * std::min(1.0f, t / 1.6f));
     const float flail = std::sin(2.0f * kPi * t * 1.6f) * (1.0f - Smooth(t / duration));
     for (int side : {kLeft, kRight})
@@ -325,81 +330,60 @@ sPosture TumblePosture(float t)
     return p;
 }
 
+/// A seated posture, the same on both sides: where the pelvis sits, how far the spine, neck and head
+/// pitch forward (degrees), and the right elbow's and knee's bending directions (the left ones mirror them).
+sPosture Seated(const Vector3& pelvis, float spine, float neck, float head, const Vector3& elbow, const Vector3& knee)
+{
+    sPosture p;
+    p.mPelvisShift = pelvis;
+    p.mSpineTurn = {spine, 0.0f, 0.0f};
+    p.mNeckTurn = {neck, 0.0f, 0.0f};
+    p.mHeadTurn = {head, 0.0f, 0.0f};
+    for (int side : {kLeft, kRight})
+    {
+        const float s = Side(side);
+        p.mElbowPole[side] = {s * elbow.x, elbow.y, elbow.z};
+        p.mKneePole[side] = {s * knee.x, knee.y, knee.z};
+    }
+    return p;
+}
+
 } // namespace
 
 sPosture NeutralPosture()
 {
-    sPosture p;
-    for (int side : {kLeft, kRight})
-    {
-        const float s = Side(side);
-        p.mElbowPole[side] = {s * 0.7f, -0.3f, -0.2f};
-        p.mKneePole[side] = {s * 0.25f, 0.55f, 1.0f};
-    }
-    return p;
+    return Seated({}, 0.0f, 0.0f, 0.0f, {0.45f, -0.6f, -0.25f}, {0.25f, 0.55f, 1.0f});
 }
 
 sPosture TuckPosture()
 {
-    sPosture p = NeutralPosture();
-    p.mPelvisShift = {0.0f, -0.01f, -0.06f};
-    p.mSpineTurn = {24.0f, 0.0f, 0.0f};
-    p.mNeckTurn = {-20.0f, 0.0f, 0.0f};
-    p.mHeadTurn = {-24.0f, 0.0f, 0.0f};
-    for (int side : {kLeft, kRight})
-    {
-        const float s = Side(side);
-        p.mElbowPole[side] = {s * 0.25f, -1.0f, -0.1f};
-        p.mKneePole[side] = {s * 0.05f, 0.6f, 1.0f};
-    }
-    return p;
+    return Seated({0.0f, -0.01f, -0.06f}, 24.0f, -20.0f, -24.0f, {0.25f, -1.0f, -0.1f}, {0.05f, 0.6f, 1.0f});
 }
-
 sPosture HangOffPosture()
 {
     sPosture p = NeutralPosture();
-    p.mPelvisShift = {-0.16f, -0.02f, -0.02f};
-    p.mPelvisTurn = {0.0f, -12.0f, 12.0f};
-    p.mSpineTurn = {10.0f, -8.0f, 14.0f};
-    p.mNeckTurn = {0.0f, -8.0f, -8.0f};
-    p.mHeadTurn = {-10.0f, -10.0f, -14.0f};
+    // The hips slide to the inside and the chest goes down and in, the outside arm reaching across.
+    p.mPelvisShift = {-0.12f, -0.02f, -0.02f};
+    p.mPelvisTurn = {0.0f, -10.0f, 10.0f};
+    p.mSpineTurn = {20.0f, -4.0f, 10.0f};
+    p.mNeckTurn = {-10.0f, -8.0f, -6.0f};
+    p.mHeadTurn = {-14.0f, -8.0f, -12.0f};
     // The inside knee points out and down to the road, the outside one hugs the tank.
     p.mKneePole[kLeft] = {-1.0f, -0.25f, 0.45f};
-    p.mAnkleShift[kLeft] = {-0.02f, 0.0f, -0.02f};
     p.mKneePole[kRight] = {0.1f, 0.5f, 1.0f};
     p.mElbowPole[kLeft] = {-0.5f, -0.8f, 0.0f};
-    p.mElbowPole[kRight] = {0.4f, -0.6f, -0.3f};
+    p.mElbowPole[kRight] = {0.3f, -0.7f, -0.3f};
     return p;
 }
 
 sPosture BrakingPosture()
 {
-    sPosture p = NeutralPosture();
-    p.mPelvisShift = {0.0f, 0.01f, 0.07f};
-    p.mSpineTurn = {-8.0f, 0.0f, 0.0f};
-    p.mNeckTurn = {-5.0f, 0.0f, 0.0f};
-    p.mHeadTurn = {-5.0f, 0.0f, 0.0f};
-    for (int side : {kLeft, kRight})
-    {
-        const float s = Side(side);
-        p.mElbowPole[side] = {s * 0.5f, -0.5f, -0.3f};
-        p.mKneePole[side] = {s * 0.1f, 0.6f, 1.0f};
-    }
-    return p;
+    return Seated({0.0f, 0.01f, 0.07f}, -8.0f, -5.0f, -5.0f, {0.5f, -0.5f, -0.3f}, {0.1f, 0.6f, 1.0f});
 }
-
 sPosture WheeliePosture()
 {
-    sPosture p = NeutralPosture();
-    p.mPelvisShift = {0.0f, 0.02f, 0.09f};
-    p.mSpineTurn = {18.0f, 0.0f, 0.0f};
-    p.mNeckTurn = {-15.0f, 0.0f, 0.0f};
-    p.mHeadTurn = {-15.0f, 0.0f, 0.0f};
-    for (int side : {kLeft, kRight})
-        p.mElbowPole[side] = {Side(side) * 0.9f, -0.2f, 0.0f};
-    return p;
+    return Seated({0.0f, 0.02f, 0.09f}, 18.0f, -15.0f, -15.0f, {0.9f, -0.2f, 0.0f}, {0.25f, 0.55f, 1.0f});
 }
-
 sPosture Mirrored(const sPosture& p)
 {
     auto flipPoint = [](const Vector3& v) { return Vector3(-v.x, v.y, v.z); };

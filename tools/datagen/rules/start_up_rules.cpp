@@ -25,9 +25,9 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddDesignDataRules(archives);
+    AddRiderAnimRules(archives);
     AddTrackArtRules(archives);
     AddBikeRules(archives);
-    AddRiderAnimRules(archives);
     AddRenderProducts(products, archives);
     AddFxRules(products, archives);
     archives.AppendProducts(products);
