@@ -36,8 +36,12 @@ eLoadingScreen ChooseLoadingScreen()
 {
     const eGameMode mode = gGameSettings.Mode();
     if (GameFlags & (kGameFlagRace | kGameFlagQuitFromMenu))
-        // The telemetry screen needs the one local player's race bike entry, which only a race scene has.
-        return eLoadingScreen::Bezier;
+    {
+        // The telemetry screen shows the lap of the one local player, when the race kept one.
+        const sLoadingScreens& screens = LoadingScreens();
+        return screens.mTelemetryReady && screens.mTelemetryReady() ? eLoadingScreen::Telemetry
+                                                                    : eLoadingScreen::Bezier;
+    }
     if ((GameFlags & kGameFlagFrontEnd) || mode == eGameMode::SplitScreen)
         return eLoadingScreen::Chopper;
     // With no network session there is no lobby to come back to, so a start from nothing is the bezier.

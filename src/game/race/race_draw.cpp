@@ -6,6 +6,8 @@
 #include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
 
+#include "frontend/loading/race_frame.h"
+
 namespace
 {
 
@@ -37,6 +39,7 @@ void RaceDraw()
     if (CurrentRace() && cameras && cameras->ViewCount() > 0)
     {
         DrawRaceViews(*cameras);
+        DrawRaceFrameOverlays(gRaceState.mFade.mLevel);
         DrawRaceHud();
     }
 }
