@@ -13,6 +13,7 @@
 #include "storage/files/ves_error.h"
 
 uint32_t GameFlags = 0;
+uint32_t PreviousGameFlags = 0;
 GameStateFn GameUpdateFn = nullptr;
 GameStateFn GameDrawFn = nullptr;
 
@@ -49,6 +50,14 @@ eLoadingScreen ChooseLoadingScreen()
 }
 
 } // namespace
+
+void SetGameFlagsWord(uint32_t flags)
+{
+    if (flags == GameFlags)
+        return;
+    PreviousGameFlags = GameFlags;
+    GameFlags = flags;
+}
 
 void SetGameStates(const sGameStates& states)
 {
