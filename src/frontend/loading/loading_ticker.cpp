@@ -12,6 +12,7 @@
 #include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace
 {
@@ -36,6 +37,8 @@ constexpr int32_t kHints[kLoadingHintCount] = {
 
 // The race's random sequence must not depend on how long a load took, so the hints draw from their own.
 uint64_t gHintRandom = 0x4B56'4C4F'4144ull;
+bool gHintRandomSeeded = false;
+bool gCentreNext = false; ///< The next hint drawn starts in the middle of the band
 int32_t gHint = -1;
 float gX = 640.0f;
 uint32_t gStampMs = 0;
@@ -66,6 +69,12 @@ const int32_t* LoadingHintIds()
 
 int32_t PickLoadingHint()
 {
+    if (!gHintRandomSeeded)
+    {
+        // Each run of the game begins with another hint.
+        gHintRandom += uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+        gHintRandomSeeded = true;
+    }
     int32_t next = gHint;
     // Each draw gives one of 16 with chance 1/16, so the loop ends.
     while (next == gHint)
@@ -90,8 +99,8 @@ void ResetLoadingTicker()
 {
     ResetLoadingTicker(NowMs());
     // A load is often shorter than a hint's way in from the right edge, so a run's first hint starts
-    // where it can be read at once.
-    gX = ScreenLeftWide(true) * 640.0f + gTicker.mBlackWidth.Value() + gTicker.mFadeWidth.Value();
+    // in the middle of the band, where it can be read at once.
+    gCentreNext = true;
 }
 
 void ScrollLoadingTicker(uint32_t nowMs, float hintWidth)
@@ -127,6 +136,13 @@ void DrawLoadingTicker()
 
 void ScrollAndDrawLoadingTicker()
 {
-    ScrollLoadingTicker(NowMs(), MeasureTextWidth(HintStyle(), HintText()) * 640.0f);
+    const float width = MeasureTextWidth(HintStyle(), HintText()) * 640.0f;
+    if (gCentreNext)
+    {
+        const float inner = ScreenLeftWide(true) * 640.0f + gTicker.mBlackWidth.Value() + gTicker.mFadeWidth.Value();
+        gX = std::max(inner, 320.0f - width / 2.0f);
+        gCentreNext = false;
+    }
+    ScrollLoadingTicker(NowMs(), width);
     DrawLoadingTicker();
 }

@@ -278,9 +278,10 @@ void DrawComingTrackMap(MenuPoint topLeft, MenuPoint bottomRight, const sTelemet
         return;
     const MenuPoint origin{topLeft.x + (boxW - map->Width() * k) / 2, topLeft.y + (boxH - map->Height() * k) / 2};
     const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 230.0f);
+    // Sprites take 128 as a texel's own colour, so the look's colour is halved to show as itself.
     Colour timed;
     GetThemeHighlightColour(timed, false);
-    timed.a = a;
+    timed.Set(uint8_t(timed.r / 2), uint8_t(timed.g / 2), uint8_t(timed.b / 2), a);
     const sSectionList& sections = gTelemetryScreen.ComingSections();
     for (int32_t piece = 0; piece < map->PieceCount(); ++piece)
     {
