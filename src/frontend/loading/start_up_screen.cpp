@@ -89,9 +89,8 @@ void StartUpDraw()
     Pigmo2::BeginLoading2D();
     if (const Texture* picture = UITexture(eUITexture::StartUpPicture))
     {
-        const uint8_t level = uint8_t(gLevel / 2.0f);
-        // Letterboxed in white on a wide screen, as the picture is 4:3.
-        DrawSprite({0.0f, 0.0f}, {1.0f, ScreenBottom()}, picture, Colour(level, level, level, 255));
+        // Out of the white back buffer and back into it; on a wide screen the white shows at the sides.
+        DrawSprite({0.0f, 0.0f}, {1.0f, ScreenBottom()}, picture, Colour(128, 128, 128, uint8_t(gLevel)));
     }
     UIBatch::End();
 }

@@ -108,8 +108,10 @@ void EnterStartupState(GameStateFn work)
 
 void StartupUpdate()
 {
-    VesSetFillHook(nullptr);
+    // The start-up picture keeps fading in while the first load reads its files.
+    VesSetFillHook(&LoaderProgressCallback);
     RunPendingWork();
+    VesSetFillHook(nullptr);
 }
 
 void ShowLegalScreens()
