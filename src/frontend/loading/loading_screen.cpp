@@ -7,9 +7,11 @@
 
 #include "core/language_table.h"
 #include "core/thread/performance_timer.h"
+#include "frontend/draw/menu_space.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/text_layout.h"
 #include "gen/text_ids.h"
+#include "render/device/render_device.h"
 #include "render/legacy/legacy_render_states.h"
 #include "tweak/numeric_tweak_variable.h"
 
@@ -156,6 +158,15 @@ void DrawLoadingSpinner(const cLoadingScreen& screen)
     LoadingSpinner.SetScale(gSpinnerPlace.mScale.Value());
     LoadingSpinner.Draw(gSpinnerPlace.mX.Value(), gSpinnerPlace.mY.Value(), screen.Alpha());
     LoadingSpinner.SetScale(1.0f);
+}
+
+float RoundX()
+{
+    const cRenderDevice* device = cRenderDevice::Current();
+    if (!device || device->Width() == 0 || device->Height() == 0)
+        return 1.0f;
+    const float span = ScreenRightWide(true) - ScreenLeftWide(true);
+    return (float(device->Height()) / ScreenBottom()) / (float(device->Width()) / span);
 }
 
 cLoadingScreen* RegisteredLoadingScreen(eLoadingScreen kind)

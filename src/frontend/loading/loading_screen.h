@@ -66,6 +66,10 @@ void BeginLoading2D();
 /// The busy ring at its place on the loading screens, turning by the screen's frame length.
 void DrawLoadingSpinner(const cLoadingScreen& screen);
 
+/// Menu units across for one menu unit down to look as long on the screen: the wide form spreads 1.25
+/// units over a picture that is seldom exactly 5:3, so round things narrow or widen their x by this.
+float RoundX();
+
 /// The screens in the order chopper, bezier, telemetry; the chopper has none of its own yet, so its
 /// loads show the bezier screen.
 cLoadingScreen* RegisteredLoadingScreen(eLoadingScreen kind);

@@ -1,5 +1,6 @@
 #include "frontend/loading/loading_spinner.h"
 
+#include "frontend/loading/loading_screen.h"
 #include "frontend/loading/ui_textures.h"
 
 #include "frontend/draw/menu_space.h"
@@ -51,7 +52,7 @@ sSpinnerSettings gSpinner;
 MenuPoint Turn(float px, float py, float angle, float x, float y)
 {
     const float c = std::cos(angle), s = std::sin(angle);
-    return {x + px * c + py * s, y - px * s + py * c};
+    return {x + (px * c + py * s) * Pigmo2::RoundX(), y - px * s + py * c};
 }
 
 void EmitTriangle(MenuPoint a, MenuPoint b, MenuPoint c, Colour colour)
@@ -144,8 +145,9 @@ void cGenericLoadingDialog::Draw(float x, float y, float opacity)
     const float s = (gSpinner.mRadius.Value() + gSpinner.mCircleWidth.Value()) * mScale;
     Colour grey = ColourMidGrey;
     grey.a = uint8_t(std::clamp(opacity, 0.0f, 1.0f) * 255.0f);
+    const float sx = s * Pigmo2::RoundX();
     if (const Texture* disc = UITexture(eUITexture::SpinnerDisc))
-        DrawSprite({x - s, y - s}, {x + s, y + s}, disc, grey);
+        DrawSprite({x - sx, y - s}, {x + sx, y + s}, disc, grey);
     UIBatch::End();
     DrawWheel(x, y, opacity);
 }

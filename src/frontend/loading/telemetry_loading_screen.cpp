@@ -273,10 +273,12 @@ void DrawComingTrackMap(MenuPoint topLeft, MenuPoint bottomRight, const sTelemet
     if (!map || !(map->Width() > 0.0f) || !(map->Height() > 0.0f))
         return;
     const float boxW = bottomRight.x - topLeft.x, boxH = bottomRight.y - topLeft.y;
-    const float k = std::min(boxW / map->Width(), boxH / map->Height());
-    if (!(k > 0.0f))
+    const float round = RoundX();
+    const float k = std::min(boxW / (map->Width() * round), boxH / map->Height());
+    if (!(k > 0.0f) || !(round > 0.0f))
         return;
-    const MenuPoint origin{topLeft.x + (boxW - map->Width() * k) / 2, topLeft.y + (boxH - map->Height() * k) / 2};
+    const float kx = k * round;
+    const MenuPoint origin{topLeft.x + (boxW - map->Width() * kx) / 2, topLeft.y + (boxH - map->Height() * k) / 2};
     const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 230.0f);
     // Sprites take 128 as a texel's own colour, so the look's colour is halved to show as itself.
     Colour timed;
@@ -291,7 +293,7 @@ void DrawComingTrackMap(MenuPoint topLeft, MenuPoint bottomRight, const sTelemet
             wasTimed = wasTimed || (sections.mEntries[s].mThird == piece && lap->mSectionTime[s] > 0);
         MenuPoint tl, br;
         map->CellBox(piece, tl, br);
-        DrawSpriteFromAtlas({origin.x + tl.x * k, origin.y + tl.y * k}, {origin.x + br.x * k, origin.y + br.y * k},
+        DrawSpriteFromAtlas({origin.x + tl.x * kx, origin.y + tl.y * k}, {origin.x + br.x * kx, origin.y + br.y * k},
                             map->Page(), uint32_t(piece), wasTimed ? timed : Colour(24, 24, 24, a), 0);
     }
 }
