@@ -1,8 +1,11 @@
 #include "pc/game_states.h"
 
+#include "frontend/loading/loading_screen.h"
+#include "frontend/loading/screen_fade.h"
+#include "frontend/loading/start_up_screen.h"
+#include "frontend/loading/ui_textures.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
-#include "game/race/game_data_startup.h"
 #include "game/race/race_draw.h"
 #include "game/race/race_end.h"
 #include "game/race/race_frame_jobs.h"
@@ -13,6 +16,7 @@
 #include "game/render/frame_driver.h"
 #include "game/render/render_setup.h"
 #include "pc/input_settings.h"
+#include "pc/message_loop.h"
 #include "pc/run_options.h"
 #include "platform/gfx/png_writer.h"
 #include "render/legacy/legacy_device.h"
@@ -26,12 +30,6 @@ namespace
 constexpr int32_t kHeadlessStepsPerFrame = 6; // the runner's largest throttle: no waiting for the clock
 
 std::vector<bool> gShotTaken;
-
-void StartupWork()
-{
-    GameDataStartup();
-    GoToStartMode();
-}
 
 void TakeDueShots()
 {
@@ -58,11 +56,18 @@ void TakeDueShots()
 void StartGameStates()
 {
     sGameStates states;
-    states.mStartupWork = &StartupWork;
+    states.mStartupWork = &PreAttractLoad;
+    states.mLegalScreenDraw = &StartUpDraw;
     states.mLoadRace = &LoadRace;
     states.mRaceUpdate = &RaceUpdate;
     states.mRaceDraw = &RaceDraw;
     SetGameStates(states);
+    // The pictures that outlive every game level, before the first is pushed.
+    LoadUITextures();
+    Pigmo2::InstallLoadingScreens(&PumpEventsDuringLoad);
+    sLegacyWindowHooks window;
+    window.mDrawFade = &StepAndDrawScreenFade;
+    SetLegacyWindowHooks(window);
     sStepHooks hooks = GameStepRunner().Hooks();
     hooks.mPostFrameJobs = &PostFrameJobs;
     hooks.mPausedRaceCameras = &UpdateHaltedRaceCameras;

@@ -41,6 +41,33 @@ void RunFrame(const sFrameSteps& steps)
     }
 }
 
+void PumpEventsDuringLoad()
+{
+    Platform::sEvent event;
+    int quitCode = 0;
+    bool quit = false, close = false;
+    while (Platform::PollEvent(event))
+    {
+        // The load goes on with the window and the device it started with.
+        if (event.mKind == Platform::eEventKind::Quit)
+        {
+            quit = true;
+            quitCode = event.mQuitCode;
+            break;
+        }
+        if (event.mKind == Platform::eEventKind::CloseRequested)
+        {
+            close = true;
+            break;
+        }
+        HandleEvent(event, quitCode);
+    }
+    if (close)
+        Platform::PostCloseRequest();
+    if (quit)
+        Platform::PostQuit(quitCode);
+}
+
 int RunMessageLoop(const sFrameSteps& steps)
 {
     int quitCode = 0;

@@ -17,3 +17,7 @@ int RunMessageLoop(const sFrameSteps& steps);
 
 /// One frame, as the loop runs it.
 void RunFrame(const sFrameSteps& steps);
+
+/// The window's events for a frame drawn inside a load: input and focus are taken at once; closing the
+/// window and quitting wait in the queue until the load is over.
+void PumpEventsDuringLoad();

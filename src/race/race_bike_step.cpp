@@ -190,8 +190,10 @@ void cRaceBike::UpdateCrashReset(const sBikeStep& step)
     {
         const float ticks =
             static_cast<float>(std::max(step.mWipeTicks, 1)) * (step.mFastPlayback ? kFastPlaybackFade : 1.0f);
-        const float fade = static_cast<float>(crash.mResetFade) + 255.0f / ticks;
-        crash.mResetFade = static_cast<uint8_t>(std::min(fade, 255.0f));
+        // A slow wipe still puts the bike back: the fade grows by at least 1 a step.
+        const int32_t rise = std::max(1, static_cast<int32_t>(static_cast<float>(crash.mResetFade) + 255.0f / ticks) -
+                                             static_cast<int32_t>(crash.mResetFade));
+        crash.mResetFade = static_cast<uint8_t>(std::min(static_cast<int32_t>(crash.mResetFade) + rise, 255));
     }
     if (crash.mResetFade == 255 && step.mTrack != nullptr)
     {

@@ -8,7 +8,7 @@
 
 class Loader;
 
-inline constexpr int kMaxMapSections = 45;   ///< Section records a map file may hold
+inline constexpr int kMaxMapSections = 44;   ///< Section records a map file may hold (as the HUD's map)
 inline constexpr int kMaxTrackSections = 46; ///< The last record is split at the line
 
 struct sTagSection

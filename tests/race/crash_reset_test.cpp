@@ -140,3 +140,13 @@ TEST_F(CrashReset, ABikeStillSlidingWaitsAndTheFadeFallsOnceRiding)
 }
 
 } // namespace
+
+TEST_F(CrashReset, ASlowWipeStillPutsTheBikeBack)
+{
+    // 255 / 1000 truncates to nothing: the fade must still rise by 1 a step.
+    Load(false);
+    auto bike = MakeBike(1, eBikeType::Human);
+    bike->mPose.mPosition = OnOval(2.0f, 160.0f);
+    EXPECT_EQ(RunUntilPutBack(*bike, sBikeStep{.mTrack = &mTrack, .mWipeTicks = 1000}), 255);
+    ExpectBackOnTrack(*bike);
+}

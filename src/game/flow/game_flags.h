@@ -26,3 +26,9 @@ enum eGameFlag : uint32_t
 
 /// The flags, shared by the whole game; whole values are written when a state is installed.
 extern uint32_t GameFlags;
+/// The value the flags had before the last change made through SetGameFlagsWord.
+extern uint32_t PreviousGameFlags;
+
+/// Stores a new flags word, keeping the old one in PreviousGameFlags; the same value changes nothing, so
+/// a mode switched on twice is still switched back to what came before it.
+void SetGameFlagsWord(uint32_t flags);

@@ -13,6 +13,7 @@
 #include "storage/files/ves_error.h"
 
 uint32_t GameFlags = 0;
+uint32_t PreviousGameFlags = 0;
 GameStateFn GameUpdateFn = nullptr;
 GameStateFn GameDrawFn = nullptr;
 
@@ -36,8 +37,12 @@ eLoadingScreen ChooseLoadingScreen()
 {
     const eGameMode mode = gGameSettings.Mode();
     if (GameFlags & (kGameFlagRace | kGameFlagQuitFromMenu))
-        // The telemetry screen needs the one local player's race bike entry, which only a race scene has.
-        return eLoadingScreen::Bezier;
+    {
+        // The telemetry screen shows the lap of the one local player, when the race kept one.
+        const sLoadingScreens& screens = LoadingScreens();
+        return screens.mTelemetryReady && screens.mTelemetryReady() ? eLoadingScreen::Telemetry
+                                                                    : eLoadingScreen::Bezier;
+    }
     if ((GameFlags & kGameFlagFrontEnd) || mode == eGameMode::SplitScreen)
         return eLoadingScreen::Chopper;
     // With no network session there is no lobby to come back to, so a start from nothing is the bezier.
@@ -45,6 +50,14 @@ eLoadingScreen ChooseLoadingScreen()
 }
 
 } // namespace
+
+void SetGameFlagsWord(uint32_t flags)
+{
+    if (flags == GameFlags)
+        return;
+    PreviousGameFlags = GameFlags;
+    GameFlags = flags;
+}
 
 void SetGameStates(const sGameStates& states)
 {
@@ -95,8 +108,10 @@ void EnterStartupState(GameStateFn work)
 
 void StartupUpdate()
 {
-    VesSetFillHook(nullptr);
+    // The start-up picture keeps fading in while the first load reads its files.
+    VesSetFillHook(&LoaderProgressCallback);
     RunPendingWork();
+    VesSetFillHook(nullptr);
 }
 
 void ShowLegalScreens()

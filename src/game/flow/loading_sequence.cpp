@@ -32,7 +32,8 @@ void InstallScreenDraw()
 
 void CloseStep()
 {
-    const float fadeSeconds = gScreens.mFadeSeconds > kStepSeconds ? gScreens.mFadeSeconds : kStepSeconds;
+    const float wanted = gScreens.mFadeSecondsOf ? gScreens.mFadeSecondsOf(gScreen) : gScreens.mFadeSeconds;
+    const float fadeSeconds = wanted > kStepSeconds ? wanted : kStepSeconds;
     gFade -= kStepSeconds / fadeSeconds;
     if (gFade <= 0.0f)
     {
@@ -46,6 +47,11 @@ void CloseStep()
 void SetLoadingScreens(const sLoadingScreens& screens)
 {
     gScreens = screens;
+}
+
+const sLoadingScreens& LoadingScreens()
+{
+    return gScreens;
 }
 
 void StartLoadingScreen(eLoadingScreen screen)
@@ -89,7 +95,11 @@ void LoadingUpdate()
             RunPendingWork();
             // A work that began another load restarted the sequence; that one goes on from its start.
             if (starts == gStarts)
+            {
                 gStep = eLoadingStep::Closing;
+                if (gScreens.mWorkDone)
+                    gScreens.mWorkDone();
+            }
         }
         break;
     case eLoadingStep::Closing: CloseStep(); break;
@@ -144,6 +154,8 @@ void LoaderProgressCallback()
     if (thirtieth != gLastThirtieth)
     {
         gLastThirtieth = thirtieth;
+        if (gScreens.mPumpEvents)
+            gScreens.mPumpEvents();
         RenderFrame();
     }
     if (gSavedFillHook && gSavedFillHook != &LoaderProgressCallback)

@@ -35,11 +35,16 @@ struct sLoadingScreens
     GameStateFn (*mDraw)(eLoadingScreen screen) = nullptr; ///< The screen's draw function
     void (*mSetActive)(eLoadingScreen screen) = nullptr;   ///< Tells every screen which one is active
     void (*mResetHints)() = nullptr;                       ///< Restarts the hint ticker
-    int mOpeningSteps = 2;                                 ///< Steps in state 3
-    float mFadeSeconds = 0.25f;                            ///< Fade-out time in state 6
+    void (*mWorkDone)() = nullptr;       ///< After the load work: the screen's frame timing starts again
+    void (*mPumpEvents)() = nullptr;     ///< The window's events, from frames drawn inside the load
+    bool (*mTelemetryReady)() = nullptr; ///< Leaving a race: true when the telemetry screen has a lap to show
+    float (*mFadeSecondsOf)(eLoadingScreen screen) = nullptr; ///< The screen's own fade-out time
+    int mOpeningSteps = 2;                                    ///< Steps in state 3
+    float mFadeSeconds = 0.25f;                               ///< Fade-out time in state 6, without mFadeSecondsOf
 };
 
 void SetLoadingScreens(const sLoadingScreens& screens);
+const sLoadingScreens& LoadingScreens();
 
 /// Chooses the screen and restarts the sequence at state 3.
 void StartLoadingScreen(eLoadingScreen screen);
@@ -56,5 +61,6 @@ float LoadingScreenFade();
 /// The only place where a state's heap level goes.
 void EnterLoadingTransition();
 
-/// The file library's fill hook while loading: at most 30 frames a second, then the hook it replaced.
+/// The file library's fill hook while loading: at most 30 frames a second, each with the window's events
+/// taken, then the hook it replaced. The frame's drawing must read no file.
 void LoaderProgressCallback();

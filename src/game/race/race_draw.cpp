@@ -8,6 +8,8 @@
 #include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
 
+#include "frontend/loading/race_frame.h"
+
 namespace
 {
 
@@ -44,6 +46,7 @@ void RaceDraw()
         DrawRaceViews(*cameras);
         if (race->mDrawing)
             EndRaceParticles(*race->mDrawing);
+        DrawRaceFrameOverlays(gRaceState.mFade.mLevel);
         if (!RaceScreensHideHud())
             DrawRaceHud();
     }

@@ -15,6 +15,8 @@
 #include "game/race/unattended_run.h"
 #include "game/settings/game_settings.h"
 
+#include "frontend/loading/logo_wipe.h"
+
 #include "pc/controller_ports.h"
 #include "physics/world.h"
 #include "tweak/tweak.h"
@@ -92,6 +94,8 @@ void UpdateRaceBikes(cRace& race)
     step.mLeaderFinished = race.mBikes.LeaderFinished();
     step.mTrack = &race.mTrack;
     step.mWipeTicks = PhaseTransitionSteps();
+    StepRaceWipes();
+    step.mViews = &RaceWipes();
     race.mAI.mFrame = gRaceState.mFrame;
     race.mAI.mPhase = int32_t(gRaceState.mPhase);
     race.mAI.mCutScene = (GameFlags & kGameFlagCutScene) != 0;

@@ -181,6 +181,42 @@ TEST_F(GameStateTest, LockedCheatStaysOff)
     ChosenCheats()[eCheat::Mosaic].Set(false);
 }
 
+TEST_F(GameStateTest, LeavingARaceWithALapShowsTheTelemetryScreenForItsOwnFadeTime)
+{
+    static int workDone = 0;
+    static bool lapKept = false;
+    workDone = 0;
+    sLoadingScreens screens;
+    screens.mDraw = [](eLoadingScreen) -> GameStateFn { return &ScreenDraw; };
+    screens.mWorkDone = [] { ++workDone; };
+    screens.mTelemetryReady = [] { return lapKept; };
+    // The telemetry screen fades in 4 steps, the others in 10.
+    screens.mFadeSecondsOf = [](eLoadingScreen s) { return (s == eLoadingScreen::Telemetry ? 4.0f : 10.0f) / 60.0f; };
+    SetLoadingScreens(screens);
+    for (bool lap : {false, true})
+    {
+        lapKept = lap;
+        workDone = 0;
+        GameFlags = kGameFlagRace;
+        BeginLoading(&FrontEndWork, &FrontEndUpdate, &FrontEndDraw);
+        EXPECT_EQ(CurrentLoadingScreen(), lap ? eLoadingScreen::Telemetry : eLoadingScreen::Bezier);
+        // 3 opening steps, the transition, 5 loading steps, the fade, the install.
+        EXPECT_EQ(StepUntilInstalled(), 3 + 1 + 5 + (lap ? 4 : 10) + 1) << lap;
+        EXPECT_EQ(workDone, 1);
+    }
+}
+
+TEST_F(GameStateTest, TheFlagsWordKeepsWhatCameBeforeItsLastChange)
+{
+    GameFlags = kGameFlagRace;
+    PreviousGameFlags = 0;
+    SetGameFlagsWord(kGameFlagRace | kGameFlagReplay);
+    SetGameFlagsWord(kGameFlagRace | kGameFlagReplay); // the same value again changes nothing
+    EXPECT_EQ(PreviousGameFlags, kGameFlagRace);
+    SetGameFlagsWord(PreviousGameFlags);
+    EXPECT_EQ(GameFlags, kGameFlagRace);
+}
+
 TEST_F(GameStateTest, StartUpRunsItsWorkOnceAndStaysWithoutATarget)
 {
     static int runs = 0;

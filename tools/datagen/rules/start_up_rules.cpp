@@ -1,6 +1,7 @@
 #include "rules/start_up_rules.h"
 
 #include "art/art_rules.h"
+#include "art/loading_art_rules.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "fx/fx_rules.h"
@@ -22,6 +23,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddTextRules(archives);
     AddFontRules(archives);
     AddArtRules(archives);
+    AddLoadingArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddDesignDataRules(archives);

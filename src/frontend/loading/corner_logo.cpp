@@ -1,0 +1,79 @@
+#include "frontend/loading/corner_logo.h"
+
+#include "frontend/loading/ui_textures.h"
+
+#include "data/game_tables.h"
+#include "frontend/draw/menu_space.h"
+#include "frontend/draw/theme.h"
+#include "frontend/draw/ui_batch.h"
+#include "game/flow/game_flags.h"
+#include "game/race/race_load.h"
+#include "tweak/numeric_tweak_variable.h"
+
+#include <algorithm>
+
+namespace
+{
+
+struct sLogoSettings
+{
+    FloatTweakVariable mGameX{0.0f, "newfrontend/GameLogo/01: Offset X", 0.0f, 1.0f};
+    FloatTweakVariable mGameY{0.0f, "newfrontend/GameLogo/02: Offset Y", 0.0f, 1.0f};
+    FloatTweakVariable mGameWidth{0.3344f, "newfrontend/GameLogo/03: Width", 0.0f, 1.0f};
+    // The range reaches down to the default, so that saving and reading the settings keeps the logo.
+    FloatTweakVariable mGameRatio{0.25f, "newfrontend/GameLogo/04: Width:Height Ratio", 0.25f, 2.0f};
+    FloatTweakVariable mBrandX{0.7f, "newfrontend/BrandLogo/01: Offset X", 0.0f, 1.0f};
+    FloatTweakVariable mBrandY{0.0781f, "newfrontend/BrandLogo/02: Offset Y", 0.0f, 1.0f};
+    FloatTweakVariable mBrandWidth{0.1047f, "newfrontend/BrandLogo/03: Width", 0.0f, 1.0f};
+    FloatTweakVariable mBrandRatio{0.5f, "newfrontend/BrandLogo/04: Width:Height Ratio", 0.5f, 2.0f};
+};
+sLogoSettings gLogos;
+
+// A picture that did not load is left out.
+void DrawLogo(MenuPoint tl, MenuPoint br, eUITexture which)
+{
+    if (const Texture* texture = UITexture(which))
+        DrawSprite(tl, br, texture, ColourMidGrey);
+}
+
+} // namespace
+
+bool IsKvTheme()
+{
+    if (GameFlags & kGameFlagFrontEnd)
+        return GetFrontEndTheme() == FrontEndThemes::kKv;
+    const TrackData* track = GetTrackData(RaceTrackId());
+    return !track || track->mTrackType == GameType::Kv;
+}
+
+void DrawCornerLogo(bool small, bool force)
+{
+    const float left = SafeAreaLeft(true), top = SafeAreaTop();
+    if (force || IsKvTheme())
+    {
+        if (small)
+        {
+            const float x = left + gLogos.mBrandX.Value(), y = top + gLogos.mBrandY.Value();
+            const float w = gLogos.mBrandWidth.Value();
+            DrawLogo({x, y}, {x + w, y + w * gLogos.mBrandRatio.Value()}, eUITexture::NegativeLogo);
+        }
+        else
+        {
+            const float x = left + gLogos.mGameX.Value(), y = top + gLogos.mGameY.Value();
+            const float w = gLogos.mGameWidth.Value();
+            DrawLogo({x, y}, {x + w, y + w * gLogos.mGameRatio.Value()}, eUITexture::GameLogo);
+        }
+        return;
+    }
+    if (!small)
+        return;
+    const float x = left + gLogos.mBrandX.Value(), y = top + gLogos.mBrandY.Value();
+    const float w = gLogos.mBrandWidth.Value();
+    DrawLogo({x - w, y}, {x + w, y + w * gLogos.mBrandRatio.Value()}, eUITexture::StreetLogo);
+}
+
+Colour ColourFromVec3(const float rgb[3])
+{
+    auto byte = [](float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f); };
+    return Colour(byte(rgb[0]), byte(rgb[1]), byte(rgb[2]), 255);
+}

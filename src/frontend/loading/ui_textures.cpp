@@ -1,0 +1,57 @@
+#include "frontend/loading/ui_textures.h"
+
+#include "core/debug_output.h"
+#include "render/legacy/legacy_texture.h"
+#include "storage/files/handles.h"
+
+#include <array>
+#include <memory>
+
+namespace
+{
+
+constexpr const char* kPaths[] = {
+    "root_archive|frontend/Korvan_alpha_512x128.tex",           "root_archive|frontend/Korvan_negative_128x64.tex",
+    "root_archive|frontend/extreme_logo_monochrome_256x64.tex", "root_archive|frontend/GenericLoading_Circle.tex",
+    "root_archive|frontend/GenericLoading_BGsmall.tex",         "root_archive|frontend/startup_picture.tex",
+};
+static_assert(std::size(kPaths) == size_t(eUITexture::Count));
+
+std::array<std::unique_ptr<Texture>, size_t(eUITexture::Count)> gTextures;
+
+std::unique_ptr<Texture> LoadOne(const char* path)
+{
+    Loader loader;
+    if (!loader.OpenQuiet(path))
+    {
+        DebugPrintf("Picture %s is missing: it is not drawn\n", path);
+        return nullptr;
+    }
+    auto texture = std::make_unique<Texture>(loader, true);
+    if (texture->Failed())
+    {
+        DebugPrintf("Picture %s is damaged: it is not drawn\n", path);
+        return nullptr;
+    }
+    return texture;
+}
+
+} // namespace
+
+void LoadUITextures()
+{
+    for (size_t i = 0; i < gTextures.size(); ++i)
+        gTextures[i] = LoadOne(kPaths[i]);
+}
+
+const Texture* UITexture(eUITexture which)
+{
+    const size_t i = size_t(which);
+    return i < gTextures.size() ? gTextures[i].get() : nullptr;
+}
+
+void ReleaseUITextures()
+{
+    for (auto& texture : gTextures)
+        texture.reset();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The pictures that live for the whole run: the game's logos, the busy indicator's disc and panel and the
+// start-up picture. Loaded once at start-up, before the first game level, so no level's pop takes them.
+
+class Texture;
+
+enum class eUITexture
+{
+    GameLogo,       ///< The product logo, 4:1
+    NegativeLogo,   ///< The small logo, light on dark, 2:1
+    StreetLogo,     ///< The street-bike logo, 4:1
+    SpinnerDisc,    ///< The dark disc behind the busy ring
+    SpinnerPanel,   ///< The panel the small busy indicator slides in on
+    StartUpPicture, ///< The picture shown while the game starts, 4:3
+    Count
+};
+
+/// Loads every picture; a missing or damaged one is reported once and left out.
+void LoadUITextures();
+/// Null when it did not load.
+const Texture* UITexture(eUITexture which);
+/// The pictures go (before the renderer shuts down).
+void ReleaseUITextures();

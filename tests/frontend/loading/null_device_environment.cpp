@@ -1,0 +1,8 @@
+// The coming track's map reads its page into a device texture, so these tests run on the null device.
+
+#include "../../render/null_device_environment.h"
+
+namespace
+{
+const auto* const gEnvironment = ::testing::AddGlobalTestEnvironment(new RenderTest::cNullDeviceEnvironment);
+}
