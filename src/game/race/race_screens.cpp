@@ -25,6 +25,8 @@ bool ReadRacePort(int32_t player, sMenuInput& out)
     const Input& port = *gControllerPorts[player];
     out.mPressed = port.mPressed;
     out.mRepeat = port.mRepeat;
+    out.mHeld = port.mButtons;
+    out.mStickY = port.mLeftStickY;
     const auto* dual = dynamic_cast<const cPCDualInput*>(&port);
     out.mUsesPad = dual && dual->IsPadAttached();
     return true;

@@ -40,8 +40,14 @@ struct sLayer
 
 struct sStack
 {
+    sStack()
+    {
+        for (sLayer& layer : mLayers)
+            layer.mHistory.resize(size_t(kScreenHistoryDepth));
+    }
+
     sLayer mLayers[ScreenLayer::kCount];
-    int32_t mHistoryDepth = 0;
+    int32_t mHistoryDepth = kScreenHistoryDepth;
     // Entries that left the layers. Their blocks stay alive until the next frame's update, so a callback
     // (or a screen operation) that closes its own entry still works on valid data.
     std::vector<std::unique_ptr<sEntry>> mRetired;
@@ -578,6 +584,11 @@ void ClearMenuSoundPending()
 uint32_t LastMenuButtons()
 {
     return gStack.mLastButtons;
+}
+
+bool ReadMenuInput(int32_t player, sMenuInput& out)
+{
+    return ReadPort(player, out);
 }
 
 void SetMenuInputSource(MenuInputSource source, int32_t playerCount)
