@@ -1,5 +1,6 @@
 #include "game/race/race_screens.h"
 
+#include "core/debug_output.h"
 #include "frontend/draw/ui_batch.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
@@ -55,11 +56,13 @@ void KeepPausedFlag()
     {
         GameFlags |= kGameFlagPaused;
         gPausedByScreens = true;
+        DebugPrintf("Race paused at frame %d\n", gRaceState.mFrame);
     }
     else if (!wanted && gPausedByScreens)
     {
         GameFlags &= ~uint32_t(kGameFlagPaused);
         gPausedByScreens = false;
+        DebugPrintf("Race runs on at frame %d\n", gRaceState.mFrame);
     }
 }
 
