@@ -135,7 +135,7 @@ void PopupBox::Layout()
             MenuStyle style(mContent.mMenu->mItems, mContent.mMenu->mSelection, mContent.mMenu->mHighlight, {},
                             sMenuCounts{-1, 0, -1, -1, true, true}, sMenuHeights{}, sMenuWidths{}, sMenuSpacing{},
                             sMenuSizes{size, size * 0.3f}, MenuStyleFlags::kNoGliding);
-            mMenuHeight = style.ContentHeight(true) + gPopup.mMenuGap.Value();
+            mMenuHeight = style.ContentHeight(true) + (InFrontEnd() ? gPopup.mMenuGap.Value() : 0.0f);
         }
     }
     float height = 2.0f * (mContent.mTitle && *mContent.mTitle ? cMenuBackgroundPopup::HeaderHeight() * 0.5f : 0.0f) +
@@ -169,7 +169,10 @@ bool PopupBox::Draw()
         // The race's popup sits at its own place, as high as its content needs.
         MenuPoint raceTl, raceBr;
         RacePopupRect(raceTl, raceBr);
-        const float width = std::max(raceBr.x - raceTl.x, kRaceMinWidth);
+        float width = std::max(raceBr.x - raceTl.x, kRaceMinWidth);
+        // The highlight bar of a vertical menu stays inside the panel.
+        if (mContent.mMenu && !mHorizontal)
+            width = std::max(width, mContent.mMenuOffsetX + mContent.mMenu->mParams.mSelectedWidth + kRaceGap * 2.0f);
         const float menuHeight =
             mHorizontal ? TextStyle::Init(size * 1.3f, ColourWhite).FontLineHeight() + kRaceGap : mMenuHeight;
         const float needed = 2.0f * kRaceGap + mMessageHeight + menuHeight + mContent.mExtraHeight;
