@@ -110,6 +110,19 @@ TEST_F(AlertTest, AnArgumentThatWouldBeWrittenThroughIsDropped)
     EXPECT_EQ(alert.mMessage.substr(0, 5), "count");
 }
 
+TEST_F(AlertTest, AVeryLongArgumentIsCutAtACharacterBoundary)
+{
+    std::string name;
+    for (int i = 0; i < 1500; ++i)
+        name += "\xC3\xA9"; // two bytes each
+    AlertText text("%s has crashed");
+    text.mArguments[0] = name.c_str();
+    const sAlertDescription alert(text, AlertAnswers{});
+    ASSERT_FALSE(alert.mMessage.empty());
+    EXPECT_LT(alert.mMessage.size(), 1024u);
+    EXPECT_EQ(alert.mMessage.size() % 2, 0u) << "no half of a character is left at the end";
+}
+
 TEST_F(AlertTest, AlertTextOfNoIdHasNoFormat)
 {
     EXPECT_EQ(AlertText(-1).mFormat, nullptr);

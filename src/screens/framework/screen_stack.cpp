@@ -3,6 +3,7 @@
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/text/text_style.h"
 #include "game/flow/game_state.h"
+#include "screens/framework/popup_box.h"
 
 #include <memory>
 #include <utility>
@@ -403,6 +404,7 @@ void UpdateScreenTransitions()
 
 void DrawScreens()
 {
+    ResetFramedWindowTitle();
     int32_t focused = -1;
     for (int32_t layer = ScreenLayer::kCount - 1; layer >= 0 && focused < 0; --layer)
         if (layer != ScreenLayer::kDrawOnly && gStack.mLayers[layer].mCurrent)
