@@ -68,17 +68,6 @@ constexpr float kRaceGap = 0.03f;
 constexpr float kRaceMinWidth = 0.3f;
 constexpr float kHorizontalSpacing = 0.03f;
 
-bool InFrontEnd()
-{
-    return (GameFlags & kGameFlagFrontEnd) != 0;
-}
-
-const char* Text(int32_t id)
-{
-    const char* text = LanguageTable::GetString(id);
-    return text ? text : "";
-}
-
 float TextSizeOf(const sPopupContent& content)
 {
     return content.mTextSize > 0.0f ? content.mTextSize : SmallFontSize();
@@ -158,7 +147,7 @@ void PopupBox::Layout()
             MenuStyle style(mContent.mMenu->mItems, mContent.mMenu->mSelection, mContent.mMenu->mHighlight, {},
                             sMenuCounts{-1, 0, -1, -1, true, true}, sMenuHeights{}, sMenuWidths{}, sMenuSpacing{},
                             sMenuSizes{size, size * 0.3f}, MenuStyleFlags::kNoGliding);
-            mMenuHeight = style.ContentHeight(true) + (InFrontEnd() ? gPopup.mMenuGap.Value() : 0.0f);
+            mMenuHeight = style.ContentHeight(true) + (MenusInFrontEnd() ? gPopup.mMenuGap.Value() : 0.0f);
         }
     }
     float height = 2.0f * (mContent.mTitle && *mContent.mTitle ? cMenuBackgroundPopup::HeaderHeight() * 0.5f : 0.0f) +
@@ -184,7 +173,7 @@ bool PopupBox::Draw()
         tl.y = 0.375f - mBoxHeight * 0.5f;
         br.y = 0.375f + mBoxHeight * 0.5f;
     }
-    const bool frontEnd = InFrontEnd();
+    const bool frontEnd = MenusInFrontEnd();
     const float alpha = std::clamp(mContent.mAlpha, 0.0f, 1.0f);
     const float size = TextSizeOf(mContent);
     if (!frontEnd)
@@ -264,9 +253,9 @@ bool PopupBox::Draw()
     {
         ButtonBar::Begin(0.0f);
         if (mContent.mMenu && !mContent.mMenu->mItems.empty())
-            ButtonBar::Add(Text(TextId::kMoveLegend), mHorizontal ? 'l' : 'u', 1.0f);
-        ButtonBar::Add(Text(TextId::kCancel), 'B', 1.0f);
-        ButtonBar::Add(Text(TextId::kSelectLegend), 'A', 1.0f);
+            ButtonBar::Add(MenuText(TextId::kMoveLegend), mHorizontal ? 'l' : 'u', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kCancel), 'B', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
         ButtonBar::Draw();
     }
     mReachedY = cursorY;
@@ -288,7 +277,7 @@ float DrawFramedWindow(MenuPoint topLeft, MenuPoint bottomRight, const char* tit
                        uint32_t flags)
 {
     const float a = std::clamp(alpha, 0.0f, 1.0f);
-    if (InFrontEnd() && fade > 0.0f)
+    if (MenusInFrontEnd() && fade > 0.0f)
         DrawRect({ScreenLeftWide(true), 0.0f}, {ScreenRightWide(true), 0.75f},
                  Colour{0, 0, 0, uint8_t(std::clamp(gFramed.mBackgroundFade.Value() * fade, 0.0f, 1.0f) * 255.0f)});
     const bool legend = !(flags & FramedWindowFlags::kNoLegendBar) && gFramed.mButtonBar.Value();
