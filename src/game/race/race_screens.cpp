@@ -6,6 +6,7 @@
 #include "game/race/race_state.h"
 #include "game/settings/game_settings.h"
 #include "pc/controller_ports.h"
+#include "pc/game_window.h"
 #include "render/legacy/legacy_render_states.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -44,6 +45,9 @@ int32_t PauseRequest()
     for (int port = 0; port < gControllerPortCount; ++port)
         if (gControllerPorts[port] && (gControllerPorts[port]->mPressed & kPauseButtons))
             return port;
+    // A window that loses the focus pauses for the first view's player.
+    if (!HasFocus)
+        return 0;
     return -1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/flow/game_flags.h"
 #include "pc/controller_ports.h"
+#include "pc/game_window.h"
 #include "screens/framework/screen.h"
 #include "screens/framework/screen_stack.h"
 
@@ -95,6 +96,15 @@ TEST_F(RaceScreensTest, APauseLeftAloneByTheScreensIsKept)
     StepUntilTheMenuIsShown();
     Step(kButtonBack);
     EXPECT_TRUE(Paused()) << "the screens did not set this pause";
+}
+
+TEST_F(RaceScreensTest, AWindowThatLosesTheFocusPausesTheRace)
+{
+    HasFocus = 0;
+    Step();
+    HasFocus = 1;
+    EXPECT_TRUE(Paused());
+    EXPECT_NE(GetLayerScreen(ScreenLayer::kMenu), nullptr);
 }
 
 TEST_F(RaceScreensTest, NoPauseWhileTheRaceIsLeft)
