@@ -22,7 +22,7 @@ namespace
 struct sIntEditorTweaks
 {
     FloatTweakVariable mValueX{0.0953f, "ui/int_popup/value_x", 0.0f, 1.0f};
-    FloatTweakVariable mValueXInRace{0.1156f, "ui/int_popup/value_x ingame", 0.0f, 1.0f};
+    FloatTweakVariable mValueXInRace{0.1156f, "ui/int_popup/value_x_ingame", 0.0f, 1.0f};
     FloatTweakVariable mValueHeight{0.0519f, "ui/int_popup/value_height", 0.0f, 0.5f};
     FloatTweakVariable mValueWidth{0.3766f, "ui/int_popup/value_width", 0.0f, 1.0f};
     IntTweakVariable mAverageMax{16, "ui/int_popup/average_max", 1, 100};
