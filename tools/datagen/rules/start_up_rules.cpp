@@ -1,6 +1,7 @@
 #include "rules/start_up_rules.h"
 
 #include "art/art_rules.h"
+#include "art/race_screen_art.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "rules/archive_plan.h"
@@ -19,6 +20,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddTextRules(archives);
     AddFontRules(archives);
     AddArtRules(archives);
+    AddRaceScreenArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddDesignDataRules(archives);
