@@ -104,16 +104,15 @@ protected:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     }
 
-    // Waits until the program has written the text count times on stderr; false when it ends first.
-    static bool AwaitOutput(const sRunning& running, const std::string& text, size_t count)
+    // Waits until the program has written the text on stderr (after the first "after", when given); false
+    // when it ends first.
+    static bool AwaitOutput(const sRunning& running, const std::string& text, const std::string& after = "")
     {
         for (int i = 0; i < 3000; ++i)
         {
             const std::string output = ReadFile(running.mStderr);
-            size_t found = 0;
-            for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-                ++found;
-            if (found >= count)
+            const size_t from = after.empty() ? 0 : output.find(after);
+            if (from != std::string::npos && output.find(text, from) != std::string::npos)
                 return true;
             if (waitpid(running.mPid, nullptr, WNOHANG) == running.mPid)
                 return false;
@@ -146,11 +145,13 @@ TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)
     window = window.substr(0, window.find('\n'));
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
 
-    ASSERT_TRUE(AwaitOutput(running, "Race results shown", 1)) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
     Press(window, "Tab");    // restart the race...
     Press(window, "Return"); // ...yes
-    ASSERT_TRUE(AwaitOutput(running, "Race results shown", 2)) << "the restarted race ends on its results too\n"
-                                                               << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitOutput(running, "The race restarts")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown", "The race restarts"))
+        << "the restarted race ends on its results too\n"
+        << ReadFile(running.mStderr);
     Press(window, "Return"); // continue: the race is left and the program ends
     const sResult result = Finish(running, 60);
     ASSERT_EQ(result.mExit, 0) << result.mStderr;

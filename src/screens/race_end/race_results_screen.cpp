@@ -181,11 +181,21 @@ void RaceResultsScreen::ReportNewRows()
     }
 }
 
+void RaceResultsScreen::Shown(sScreenData&)
+{
+    // Shown again behind a restart or a quit, the table is only on its way out.
+    if (!(GameFlags & kGameFlagLeaving))
+        DebugPrintf("Race results shown\n");
+}
+
 void RaceResultsScreen::Enter(sScreenData& data)
 {
-    DebugPrintf("Race results shown\n");
-    for (bool& reported : mReported)
-        reported = false;
+    if (mReportedSession != RaceSessionNumber())
+    {
+        mReportedSession = RaceSessionNumber();
+        for (bool& reported : mReported)
+            reported = false;
+    }
     RefreshRows();
     RaceResultsLayout().mScroll = InitialResultsScroll(mRows.FirstLocal(), mRows.mCount);
     static_cast<sRaceResultsData&>(data).mIgnoreHeldButtons = true;

@@ -35,6 +35,8 @@ public:
 
     std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override;
     void Enter(sScreenData& data) override;
+    /// Reported once the table has come fully on screen and takes input.
+    void Shown(sScreenData& data) override;
     void Update(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -49,7 +51,8 @@ private:
     void DrawRow(const sResultRow& row, float y, float left, float right) const;
 
     sResultRows mRows;
-    bool mReported[kCompetitorSlots] = {}; ///< By grid slot, since this showing began
+    bool mReported[kCompetitorSlots] = {}; ///< By grid slot, in the session of mReportedSession
+    int32_t mReportedSession = -1;
     sStripSet mGrey;
     sStripSet mDarkGrey;
     sStripSet mNameLine;

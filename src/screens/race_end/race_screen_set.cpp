@@ -12,6 +12,8 @@
 #include "game/settings/game_settings.h"
 #include "tweak/tweak.h"
 
+#include "core/debug_output.h"
+
 #include <algorithm>
 
 namespace
@@ -28,6 +30,7 @@ sRaceScreenTuning gTuning;
 
 // Never reset: the HUD comes back in from wherever the last race left it.
 float gHudFade = 1.0f;
+int32_t gSessionNumber = 0;
 
 bool AnyLayerShown()
 {
@@ -77,8 +80,14 @@ float HudFadeLevel()
     return gHudFade;
 }
 
+int32_t RaceSessionNumber()
+{
+    return gSessionNumber;
+}
+
 void ResetRaceScreens(bool)
 {
+    ++gSessionNumber;
     for (int32_t layer = 0; layer < ScreenLayer::kCount; ++layer)
         if (GetLayerScreen(layer))
             CloseScreenLayer(layer, false);
@@ -168,6 +177,7 @@ void OnPostRaceCutSceneClosed(sScreenData&, int32_t)
 
 void RestartRaceFromScreens()
 {
+    DebugPrintf("The race restarts\n");
     GameFlags |= kGameFlagRestart | kGameFlagLeaving;
     ShowGameQuitting();
 }

@@ -8,6 +8,8 @@
 
 /// At every session start and restart: every layer closes and the replay name is made afresh.
 void ResetRaceScreens(bool restart);
+/// Counts the sessions started, so that a screen can tell a new session from being shown again.
+int32_t RaceSessionNumber();
 /// Once per race update, after its steps: the end-of-session screen when the session is over and no
 /// screen is open, the dimmed panel, and the HUD's fade.
 void UpdateRaceScreens();
