@@ -12,12 +12,12 @@ namespace
 
 using namespace KorvanTest;
 
-// Six computer riders in a one-lap race; the rest of the grid stays empty.
+// Six computer riders in a one-lap race on a short street course; the rest of the grid stays empty.
 std::vector<std::string> SixRiders(std::vector<std::string> args)
 {
     for (int slot = 2; slot < 6; ++slot)
         args.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
-    args.push_back("game/track=ashford");
+    args.push_back("game/track=s_barrow");
     return args;
 }
 
