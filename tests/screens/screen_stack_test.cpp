@@ -2,6 +2,7 @@
 
 #include "game/flow/game_flags.h"
 #include "screens/framework/menu_screen.h"
+#include "tweak/tweak.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,25 @@ TEST_F(ScreenStackTest, FlagsAndCallbacksOfShownScreensAreFound)
     SetActingPlayer(1);
     EXPECT_EQ(GetShownScreenPlayer(&pausing), 1);
     SetActingPlayer(-1);
+}
+
+TEST(ScreenTransitions, FramesFollowTheTransitionSpeed)
+{
+    auto* speed = dynamic_cast<FloatTweakVariable*>(FindTweakVariable("ui/screen_transition_speed"));
+    ASSERT_NE(speed, nullptr);
+    const float saved = speed->Value();
+    struct sCase
+    {
+        float speed;
+        int32_t screen, alert;
+    };
+    for (const sCase c : {sCase{1.0f, 20, 8}, sCase{0.01f, 0, 0}, sCase{10.0f, 200, 80}, sCase{0.5f, 10, 4}})
+    {
+        speed->SetClamped(c.speed);
+        EXPECT_EQ(ScreenTransitionFrames(kScreenTransitionBase), c.screen) << c.speed;
+        EXPECT_EQ(ScreenTransitionFrames(kAlertTransitionBase), c.alert) << c.speed;
+    }
+    speed->SetClamped(saved);
 }
 
 } // namespace

@@ -27,11 +27,6 @@ uint8_t Alpha(float fraction)
     return uint8_t(std::clamp(fraction, 0.0f, 1.0f) * 255.0f);
 }
 
-bool InRace()
-{
-    return !(GameFlags & kGameFlagFrontEnd);
-}
-
 } // namespace
 
 float MenuPanelBorderWidth()
@@ -84,7 +79,7 @@ float cMenuBackgroundPopup::HeaderHeight()
 void cMenuBackgroundPopup::Draw()
 {
     // The race's popups stand on a light panel with dark text; the front end's on a dark one.
-    const bool light = InRace();
+    const bool light = !MenusInFrontEnd();
     const Colour body = light ? Colour{242, 242, 238, Alpha(mAlpha * 0.94f)} : Colour{16, 16, 20, Alpha(mAlpha)};
     const Colour edge = light ? Colour{40, 40, 40, Alpha(mAlpha)} : Colour{150, 150, 150, Alpha(mAlpha)};
     DrawRoundBox({mTopLeft.x - 0.003f, mTopLeft.y - 0.003f}, {mBottomRight.x + 0.003f, mBottomRight.y + 0.003f}, edge,

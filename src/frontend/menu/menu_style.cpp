@@ -10,6 +10,7 @@
 #include "game/flow/game_flags.h"
 #include "tweak/tweak.h"
 
+#include "core/language_table.h"
 #include "core/utf8.h"
 
 #include <algorithm>
@@ -61,11 +62,6 @@ constexpr Colour kRaceHighlight{255, 198, 40, 255};
 constexpr Colour kUnselectedBar{20, 20, 20, 200};
 constexpr float kUnfittedIconFactor = 0.9f;
 
-bool InFrontEnd()
-{
-    return (GameFlags & kGameFlagFrontEnd) != 0;
-}
-
 bool ItemDisabled(MenuItems items, int32_t index)
 {
     return index >= 0 && index < int32_t(items.size()) && items[size_t(index)].IsDisabled();
@@ -84,6 +80,17 @@ Colour LerpColour(Colour a, Colour b, float t)
 }
 
 } // namespace
+
+bool MenusInFrontEnd()
+{
+    return (GameFlags & kGameFlagFrontEnd) != 0;
+}
+
+const char* MenuText(int32_t id)
+{
+    const char* text = LanguageTable::GetString(id);
+    return text ? text : "";
+}
 
 float SmallFontSize()
 {
@@ -130,9 +137,9 @@ void MenuStyleParams::SetPreset(int32_t n)
         mUnselectedWidth = gMenu.mPopupUnselectedWidth.Value();
         mCircleOffsetX = -0.0197f, mCircleOffsetY = 0.0223f;
         mUnselectedText = {76, 76, 76, 255}, mSelectedText = {64, 64, 64, 255};
-        mDimmedText = InFrontEnd() ? Colour{64, 64, 64, 255} : Colour{192, 192, 192, 255};
+        mDimmedText = MenusInFrontEnd() ? Colour{64, 64, 64, 255} : Colour{192, 192, 192, 255};
         mSelectedHeightMultiplier = 1.139f;
-        if (InFrontEnd())
+        if (MenusInFrontEnd())
             mUnselectedText = {153, 153, 153, 255}, mSelectedText = ColourWhite;
         break;
     default: break;
@@ -545,7 +552,7 @@ void MenuStyleMainMenu::Measure()
 
 void MenuStyleMainMenu::Draw()
 {
-    if (InFrontEnd() && mBackground)
+    if (MenusInFrontEnd() && mBackground)
         mBackground->Draw();
     Measure();
     MenuStyle::Draw();
@@ -559,7 +566,7 @@ void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, 
     if (weight < 0.5f)
     {
         // The unselected bar exists only in the front end's looks.
-        if (!InFrontEnd() || mParams.mPreset == 1)
+        if (!MenusInFrontEnd() || mParams.mPreset == 1)
             return;
         const float half = rowHeight * 0.5f * gMenu.mUnselectedHeight.Value() * 0.8f;
         const float left = rowTopLeft.x + gMenu.mItemOffsetX.Value() + gMenu.mTransitionFudge.Value() * mArrowFade;
@@ -571,8 +578,8 @@ void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, 
     const float half = rowHeight * 0.5f * mParams.mSelectedHeightMultiplier * 0.8f;
     const float top = centreY - half + gMenu.mSelectedItemOffsetY.Value() + mParams.mSelectedShiftY;
     const float left = rowTopLeft.x + gMenu.mItemOffsetX.Value() + mParams.mSelectedShiftX * 0.5f;
-    Colour c = InFrontEnd() ? Colour{} : kRaceHighlight;
-    if (InFrontEnd())
+    Colour c = MenusInFrontEnd() ? Colour{} : kRaceHighlight;
+    if (MenusInFrontEnd())
         GetThemeHighlightColour(c, false);
     c.a = uint8_t(255.0f * std::clamp(mParams.mBarAlpha * fade * (weight - 0.5f) * 2.0f, 0.0f, 1.0f));
     DrawRect({left, top}, {left + mParams.mSelectedWidth, top + 2.0f * half}, c, SlantFlags::kRightFull);
@@ -642,6 +649,14 @@ void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint 
     }
     if (!Horizontal() && !(mFlags & MenuStyleFlags::kNoBars))
         DrawBar(rowTopLeft, rowBottomRight, weight);
+    else if (Horizontal() && !MenusInFrontEnd() && weight >= 0.5f)
+    {
+        // A horizontal choice in a race is marked by a box behind it.
+        Colour c = kRaceHighlight;
+        c.a = uint8_t(255.0f * std::clamp((1.0f - std::fabs(mArrowFade)) * (weight - 0.5f) * 2.0f, 0.0f, 1.0f));
+        const float pad = 0.01f;
+        DrawRoundBox({rowTopLeft.x - pad, rowTopLeft.y}, {rowBottomRight.x + pad, rowBottomRight.y}, c, 0);
+    }
     const MenuItem& item = mItems[size_t(index)];
     if (item.mFlags & (MenuItemFlags::kCustom | MenuItemFlags::kPicture))
     {

@@ -200,6 +200,11 @@ bool MenuFitsHorizontally(MenuItems items, float size);
 /// Chooses the largest window that fits the box and centres the menu in it.
 void FitMenuInBox(MenuStyle& style, MenuPoint topLeft, MenuPoint bottomRight, bool horizontal, uint32_t flags);
 
+/// True while the front end, not a race, is the game's state: menus take the front end's look then.
+bool MenusInFrontEnd();
+/// A localised text; the empty text for an id without one.
+const char* MenuText(int32_t id);
+
 /// "newfrontend/COMMON/Font/02: Small Font Size" and "01: Large Font Size".
 float SmallFontSize();
 float LargeFontSize();

@@ -18,6 +18,7 @@ RaceOverHook gRaceOverHook = nullptr;
 
 void RestartInPlace()
 {
+    DebugPrintf("Race restarts\n");
     gGameSettings.mPhases.SkipOpeningPhases();
     ResetRace();
 }

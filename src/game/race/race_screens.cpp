@@ -1,10 +1,12 @@
 #include "game/race/race_screens.h"
 
+#include "core/debug_output.h"
 #include "frontend/draw/ui_batch.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
 #include "game/settings/game_settings.h"
 #include "pc/controller_ports.h"
+#include "pc/game_window.h"
 #include "render/legacy/legacy_render_states.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -25,6 +27,8 @@ bool ReadRacePort(int32_t player, sMenuInput& out)
     const Input& port = *gControllerPorts[player];
     out.mPressed = port.mPressed;
     out.mRepeat = port.mRepeat;
+    out.mHeld = port.mButtons;
+    out.mStickY = port.mLeftStickY;
     const auto* dual = dynamic_cast<const cPCDualInput*>(&port);
     out.mUsesPad = dual && dual->IsPadAttached();
     return true;
@@ -41,6 +45,9 @@ int32_t PauseRequest()
     for (int port = 0; port < gControllerPortCount; ++port)
         if (gControllerPorts[port] && (gControllerPorts[port]->mPressed & kPauseButtons))
             return port;
+    // A window that loses the focus pauses for the first view's player.
+    if (!HasFocus)
+        return 0;
     return -1;
 }
 
@@ -53,11 +60,13 @@ void KeepPausedFlag()
     {
         GameFlags |= kGameFlagPaused;
         gPausedByScreens = true;
+        DebugPrintf("Race paused at frame %d\n", gRaceState.mFrame);
     }
     else if (!wanted && gPausedByScreens)
     {
         GameFlags &= ~uint32_t(kGameFlagPaused);
         gPausedByScreens = false;
+        DebugPrintf("Race runs on at frame %d\n", gRaceState.mFrame);
     }
 }
 

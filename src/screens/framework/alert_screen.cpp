@@ -31,17 +31,6 @@ bool IsPointerTarget(const sFormatArg& argument)
     return argument.mType == eType::Count8 || argument.mType == eType::Count16 || argument.mType == eType::Count32;
 }
 
-const char* Text(int32_t id)
-{
-    const char* text = LanguageTable::GetString(id);
-    return text ? text : "";
-}
-
-bool InFrontEnd()
-{
-    return (GameFlags & kGameFlagFrontEnd) != 0;
-}
-
 sAlertDescription& Alert(sScreenData& data)
 {
     return static_cast<sAlertDescription&>(data);
@@ -117,7 +106,7 @@ void AlertScreen::Close()
     if (GameFlags & kGameFlagReplay)
         CloseScreen(this);
     else
-        GoBackScreen(InFrontEnd() ? ScreenLayer::kPopup : ScreenLayer::kMenu);
+        GoBackScreen(MenusInFrontEnd() ? ScreenLayer::kPopup : ScreenLayer::kMenu);
 }
 
 int32_t AlertScreen::HandleInput(sScreenData& data, uint32_t buttons)
@@ -158,18 +147,18 @@ void AlertScreen::Draw(sScreenData& data, float position, bool)
 
     ButtonBar::Begin(0.0f);
     if (alert.mFlags & AlertFlags::kBackCancels)
-        ButtonBar::Add(Text(TextId::kCancel), 'B', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kCancel), 'B', 1.0f);
     if (count > 0)
     {
-        ButtonBar::Add(Text(TextId::kMoveLegend), mHorizontal ? 'l' : 'u', 1.0f);
-        ButtonBar::Add(Text(TextId::kSelectLegend), 'A', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kMoveLegend), mHorizontal ? 'l' : 'u', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
     }
     else if (alert.mFlags & AlertFlags::kAcceptWithoutAnswers)
-        ButtonBar::Add(Text(TextId::kSelectLegend), 'A', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
     else if (alert.mFlags & AlertFlags::kAcceptWithoutAnswersOk)
-        ButtonBar::Add(Text(TextId::kOkLegend), 'A', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kOkLegend), 'A', 1.0f);
     else if (!(alert.mFlags & AlertFlags::kBackCancels))
-        ButtonBar::Add(Text(TextId::kContinue), 'A', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kContinue), 'A', 1.0f);
     ButtonBar::Draw();
 }
 

@@ -32,6 +32,8 @@ struct sButtonBarTweaks
 sButtonBarTweaks gBar;
 
 constexpr size_t kEntryTextSize = 128;
+// The key caps that stand for the icon pictures are wider than the icons, so entries keep more room apart.
+constexpr float kEntrySeparation = 0.015f;
 
 struct sEntry
 {
@@ -235,7 +237,7 @@ void Draw()
             const float textLeft = leftCursor + iconWidth + m.mSpacing + gBar.mIconSpacing.Value();
             DrawTextInBox({textLeft, centreY - lineHalf}, {textLeft + textWidth + 0.01f, centreY + lineHalf}, style,
                           entry.mText, TextFlags::kMiddleLeft);
-            leftCursor = textLeft + textWidth + gBar.mGap.Value() * 4.0f;
+            leftCursor = textLeft + textWidth + gBar.mGap.Value() + kEntrySeparation;
         }
         else
         {
@@ -244,7 +246,7 @@ void Draw()
                           TextFlags::kMiddleLeft);
             const float iconLeft = textLeft - m.mSpacing - gBar.mIconSpacing.Value() - iconWidth;
             DrawIcon(entry, m, iconLeft, centreY, iconWidth);
-            rightCursor = iconLeft - gBar.mGap.Value() * 4.0f;
+            rightCursor = iconLeft - gBar.mGap.Value() - kEntrySeparation;
         }
     }
 }

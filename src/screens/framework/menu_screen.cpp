@@ -51,17 +51,6 @@ constexpr uint32_t kScrollingListFlags = 0x2022;
 constexpr float kIndent = 0.05f;
 constexpr size_t kTitleSize = 256;
 
-bool InFrontEnd()
-{
-    return (GameFlags & kGameFlagFrontEnd) != 0;
-}
-
-const char* Text(int32_t id)
-{
-    const char* text = LanguageTable::GetString(id);
-    return text ? text : "";
-}
-
 uint8_t AlphaOf(float fraction)
 {
     return uint8_t(std::clamp(fraction, 0.0f, 1.0f) * 255.0f);
@@ -143,11 +132,11 @@ void MenuScreen::DrawLegend(sMenuDescription& menu)
 {
     ButtonBar::Begin(0.0f);
     if (menu.mFlags & MenuFlags::kLegendMove)
-        ButtonBar::Add(Text(TextId::kMoveLegend), 'u', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kMoveLegend), 'u', 1.0f);
     if (menu.mFlags & MenuFlags::kLegendBack)
-        ButtonBar::Add(Text(TextId::kBack), 'B', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
     if (menu.mFlags & MenuFlags::kLegendAccept)
-        ButtonBar::Add(Text(TextId::kSelectLegend), 'A', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
     if (menu.mExtraLegend && *menu.mExtraLegend)
         ButtonBar::Add(menu.mExtraLegend, 'Y', 1.0f);
     ButtonBar::Draw();
@@ -156,14 +145,14 @@ void MenuScreen::DrawLegend(sMenuDescription& menu)
 void MenuScreen::DrawTitle(sMenuDescription& menu, float position)
 {
     DrawScreenTitle(this, menu.mTitle, position);
-    if (InFrontEnd())
+    if (MenusInFrontEnd())
         DrawTitleCornerText(this, menu.mCornerText, position);
 }
 
 void MenuScreen::DrawItems(sMenuDescription& menu, float position, bool)
 {
     float x = SafeAreaLeft(true) + ((menu.mFlags & MenuFlags::kNoIndent) ? 0.0f : kIndent) + gMenuScreen.mMenuX.Value();
-    if (!InFrontEnd())
+    if (!MenusInFrontEnd())
         x += gMenuScreen.mInRaceX.Value();
     const float y = gMenuScreen.mMenuY.Value();
     const float size = SmallFontSize();
@@ -173,8 +162,8 @@ void MenuScreen::DrawItems(sMenuDescription& menu, float position, bool)
     MenuStyleMainMenu style(menu.mItems, menu.mSelection, scrolling ? float(menu.mSelection) : menu.mScroll, {x, y},
                             counts, sMenuHeights{}, widths, sMenuSpacing{}, sMenuSizes{size, size * 0.3f},
                             scrolling ? kScrollingListFlags : 0u, position, mPanel.get());
-    style.mParams.SetPreset(InFrontEnd() ? 0 : 2);
-    if (!InFrontEnd())
+    style.mParams.SetPreset(MenusInFrontEnd() ? 0 : 2);
+    if (!MenusInFrontEnd())
     {
         // The race's list stands on the dark panel: light rows and a dark text on the highlight.
         style.mParams.mUnselectedText = {215, 215, 215, 255};
@@ -185,7 +174,7 @@ void MenuScreen::DrawItems(sMenuDescription& menu, float position, bool)
     const float height = style.ContentHeight(true);
     mPanel->SetAlpha(1.0f - std::fabs(position));
     mPanel->SetRect({x - 0.03f, y - 0.03f}, {x + style.mWidths.mColumnWidth + 0.08f, y + height + 0.03f});
-    if (!InFrontEnd())
+    if (!MenusInFrontEnd())
         mPanel->Draw();
     DrawMenuStyle(style);
 }
@@ -212,7 +201,7 @@ void DrawScreenTitle(const Screen*, const char* title, float position)
     char text[kTitleSize];
     Utf8CopyBounded(text, sizeof text, title);
     const float alpha = 1.0f - std::fabs(position);
-    if (!InFrontEnd())
+    if (!MenusInFrontEnd())
     {
         UpperCaseForLanguage(text);
         TextStyle style = TextStyle::Init(LargeFontSize(), Colour{255, 255, 255, AlphaOf(alpha)});
@@ -253,7 +242,7 @@ void DrawTitleCornerText(const Screen*, const char* text, float position)
     if (position > 0.0f || !text || !*text)
         return;
     const float alpha = std::max(0.0f, 1.0f - 1.5f * std::fabs(position));
-    const Colour colour = InFrontEnd() ? Colour{204, 204, 204, AlphaOf(alpha)} : Colour{0, 0, 0, AlphaOf(alpha)};
+    const Colour colour = MenusInFrontEnd() ? Colour{204, 204, 204, AlphaOf(alpha)} : Colour{0, 0, 0, AlphaOf(alpha)};
     const TextStyle style = TextStyle::Init(16.0f, colour);
     const float top = gMenuScreen.mTopBarBottom.Value();
     DrawTextInBox({SafeAreaLeft(true), top}, {SafeAreaRight(true), top + gMenuScreen.mSubtitleHeight.Value()}, style,

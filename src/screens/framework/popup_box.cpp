@@ -1,5 +1,6 @@
 #include "screens/framework/popup_box.h"
 
+#include "frontend/draw/ui_batch.h"
 #include "frontend/text/text_layout.h"
 #include "game/flow/game_flags.h"
 #include "screens/framework/button_bar.h"
@@ -38,19 +39,34 @@ struct sPopupTweaks
 };
 sPopupTweaks gPopup;
 
+struct sFramedWindowTweaks
+{
+    FloatTweakVariable mBackgroundFade{0.6136f, "ui/popup/background_fade", 0.0f, 1.0f};
+    BoolTweakVariable mButtonBar{true, "ui/popup/button_bar"};
+    FloatTweakVariable mTitleSize{20.0f, "ui/popup/titlesize", 5.0f, 60.0f};
+    FloatTweakVariable mTitleGap{0.01f, "ui/popup/titlexgap", 0.0f, 0.2f};
+    FloatTweakVariable mTitleMinWidth{0.25f, "ui/popup/titleswipeminwidth", 0.0f, 1.0f};
+    FloatTweakVariable mBorderGrey{0.447f, "ui/popup/border_col", 0.0f, 1.0f};
+    FloatTweakVariable mBorderSize{0.003f, "ui/popup/border_size", 0.0f, 0.05f};
+    FloatTweakVariable mSegmentGap{0.013f, "ui/popup/segmentygap", 0.0f, 0.1f};
+    FloatTweakVariable mWindowGrey{0.0f, "ui/popup/window_col", 0.0f, 1.0f};
+    FloatTweakVariable mBarSize{0.0455f, "ui/popup/bar_size", 0.0f, 0.2f};
+    FloatTweakVariable mXGap{0.05f, "ui/alert_screen/xgap", 0.0f, 0.5f};
+    FloatTweakVariable mSafeYGap{0.05f, "ui/alert_screen/safeygap", 0.0f, 0.5f};
+};
+sFramedWindowTweaks gFramed;
+
+// The title segment's width, which glides toward the title's own from frame to frame; below 0 it starts
+// at the title's width.
+float gFramedTitleWidth = -1.0f;
+constexpr float kTitleGlide = 0.25f;
+
 constexpr float kTopMargin = 0.05f;
 constexpr float kTitleGap = 0.04f;
-
-bool InFrontEnd()
-{
-    return (GameFlags & kGameFlagFrontEnd) != 0;
-}
-
-const char* Text(int32_t id)
-{
-    const char* text = LanguageTable::GetString(id);
-    return text ? text : "";
-}
+// The race's popups are as high as their content, with this gap above and below it.
+constexpr float kRaceGap = 0.03f;
+constexpr float kRaceMinWidth = 0.3f;
+constexpr float kHorizontalSpacing = 0.03f;
 
 float TextSizeOf(const sPopupContent& content)
 {
@@ -131,7 +147,7 @@ void PopupBox::Layout()
             MenuStyle style(mContent.mMenu->mItems, mContent.mMenu->mSelection, mContent.mMenu->mHighlight, {},
                             sMenuCounts{-1, 0, -1, -1, true, true}, sMenuHeights{}, sMenuWidths{}, sMenuSpacing{},
                             sMenuSizes{size, size * 0.3f}, MenuStyleFlags::kNoGliding);
-            mMenuHeight = style.ContentHeight(true) + gPopup.mMenuGap.Value();
+            mMenuHeight = style.ContentHeight(true) + (MenusInFrontEnd() ? gPopup.mMenuGap.Value() : 0.0f);
         }
     }
     float height = 2.0f * (mContent.mTitle && *mContent.mTitle ? cMenuBackgroundPopup::HeaderHeight() * 0.5f : 0.0f) +
@@ -157,17 +173,23 @@ bool PopupBox::Draw()
         tl.y = 0.375f - mBoxHeight * 0.5f;
         br.y = 0.375f + mBoxHeight * 0.5f;
     }
-    const bool frontEnd = InFrontEnd();
+    const bool frontEnd = MenusInFrontEnd();
     const float alpha = std::clamp(mContent.mAlpha, 0.0f, 1.0f);
+    const float size = TextSizeOf(mContent);
     if (!frontEnd)
     {
         // The race's popup sits at its own place, as high as its content needs.
         MenuPoint raceTl, raceBr;
         RacePopupRect(raceTl, raceBr);
-        const float width = std::max(raceBr.x - raceTl.x, 0.28f);
-        const float needed = kTopMargin * 1.5f + mMessageHeight + mMenuHeight + mContent.mExtraHeight;
+        float width = std::max(raceBr.x - raceTl.x, kRaceMinWidth);
+        // The highlight bar of a vertical menu stays inside the panel.
+        if (mContent.mMenu && !mHorizontal)
+            width = std::max(width, mContent.mMenuOffsetX + mContent.mMenu->mParams.mSelectedWidth + kRaceGap * 2.0f);
+        const float menuHeight =
+            mHorizontal ? TextStyle::Init(size * 1.3f, ColourWhite).FontLineHeight() + kRaceGap : mMenuHeight;
+        const float needed = 2.0f * kRaceGap + mMessageHeight + menuHeight + mContent.mExtraHeight;
         tl = {raceTl.x, raceTl.y};
-        br = {raceTl.x + width, raceTl.y + std::max(needed, 0.12f)};
+        br = {raceTl.x + width, raceTl.y + needed};
     }
     mPanel.SetRect(tl, br);
     mPanel.SetAlpha(alpha * (frontEnd ? gPopup.mPopupAlpha.Value() : 1.0f));
@@ -176,11 +198,9 @@ bool PopupBox::Draw()
     const float inset = MenuPanelBorderWidth() * 0.5f;
     float cursorY =
         tl.y + inset + (mContent.mTitle && *mContent.mTitle ? cMenuBackgroundPopup::HeaderHeight() * 0.6f : 0.0f);
-    if (frontEnd)
-        cursorY += kTitleGap;
+    cursorY += frontEnd ? kTitleGap : kRaceGap - inset;
     const float left = tl.x + inset + gPopup.mTextOffset.Value();
     const float right = br.x - inset;
-    const float size = TextSizeOf(mContent);
     const float spare = std::max(0.0f, gPopup.mMinHeight.Value() - (mMessageHeight + mMenuHeight + kTopMargin));
     if (mContent.mMessage && *mContent.mMessage)
     {
@@ -217,8 +237,9 @@ bool PopupBox::Draw()
         style.Refresh();
         if (mHorizontal)
         {
+            style.mSpacing.mRowSpacing = kHorizontalSpacing;
             if (mContent.mFlags & PopupFlags::kWideHorizontal)
-                style.mSpacing.mRowSpacing = std::max(style.mSpacing.mRowSpacing, 0.02f) * 1.25f;
+                style.mSpacing.mRowSpacing *= 1.25f;
             const float extent = style.ContentHeight(false);
             style.mPosition.x = (left + right) * 0.5f - extent * 0.5f;
         }
@@ -232,13 +253,61 @@ bool PopupBox::Draw()
     {
         ButtonBar::Begin(0.0f);
         if (mContent.mMenu && !mContent.mMenu->mItems.empty())
-            ButtonBar::Add(Text(TextId::kMoveLegend), mHorizontal ? 'l' : 'u', 1.0f);
-        ButtonBar::Add(Text(TextId::kCancel), 'B', 1.0f);
-        ButtonBar::Add(Text(TextId::kSelectLegend), 'A', 1.0f);
+            ButtonBar::Add(MenuText(TextId::kMoveLegend), mHorizontal ? 'l' : 'u', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kCancel), 'B', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
         ButtonBar::Draw();
     }
     mReachedY = cursorY;
     return drawn;
+}
+
+void ResetFramedWindowTitle()
+{
+    gFramedTitleWidth = -1.0f;
+}
+
+void FramedWindowRect(MenuPoint& topLeft, MenuPoint& bottomRight)
+{
+    topLeft = {SafeAreaLeft(true) + gFramed.mXGap.Value(), gFramed.mSafeYGap.Value()};
+    bottomRight = {SafeAreaRight(true) - gFramed.mXGap.Value(), 0.75f - gFramed.mSafeYGap.Value()};
+}
+
+float DrawFramedWindow(MenuPoint topLeft, MenuPoint bottomRight, const char* title, float fade, float alpha,
+                       uint32_t flags)
+{
+    const float a = std::clamp(alpha, 0.0f, 1.0f);
+    if (MenusInFrontEnd() && fade > 0.0f)
+        DrawRect({ScreenLeftWide(true), 0.0f}, {ScreenRightWide(true), 0.75f},
+                 Colour{0, 0, 0, uint8_t(std::clamp(gFramed.mBackgroundFade.Value() * fade, 0.0f, 1.0f) * 255.0f)});
+    const bool legend = !(flags & FramedWindowFlags::kNoLegendBar) && gFramed.mButtonBar.Value();
+    const float border = gFramed.mBorderSize.Value();
+    const uint8_t borderGrey = uint8_t(gFramed.mBorderGrey.Value() * 255.0f);
+    const Colour borderColour{borderGrey, borderGrey, borderGrey, uint8_t(a * 255.0f)};
+    const uint8_t bodyGrey = uint8_t(gFramed.mWindowGrey.Value() * 255.0f);
+    const Colour bodyColour{bodyGrey, bodyGrey, bodyGrey, uint8_t(a * 230.0f)};
+    auto bordered = [&](MenuPoint tl, MenuPoint br) {
+        DrawRect({tl.x - border, tl.y - border}, {br.x + border, br.y + border}, borderColour);
+        DrawRect(tl, br, bodyColour);
+    };
+    float contentTop = topLeft.y;
+    if (title && *title)
+    {
+        const TextStyle style = TextStyle::Init(gFramed.mTitleSize.Value(), Colour{255, 255, 255, uint8_t(a * 255.0f)});
+        const float windowWidth = bottomRight.x - topLeft.x;
+        const float wanted = std::clamp(MeasureTextWidth(style, title) + gFramed.mTitleGap.Value() + 0.02f,
+                                        std::min(gFramed.mTitleMinWidth.Value(), windowWidth), windowWidth);
+        gFramedTitleWidth =
+            gFramedTitleWidth < 0.0f ? wanted : gFramedTitleWidth + (wanted - gFramedTitleWidth) * kTitleGlide;
+        const float height = style.FontLineHeight() * 1.4f;
+        bordered(topLeft, {topLeft.x + gFramedTitleWidth, topLeft.y + height});
+        DrawTextInBox({topLeft.x + gFramed.mTitleGap.Value(), topLeft.y},
+                      {topLeft.x + gFramedTitleWidth, topLeft.y + height}, style, title, TextFlags::kMiddleLeft);
+        contentTop = topLeft.y + height + gFramed.mSegmentGap.Value();
+    }
+    const float bottom = bottomRight.y - (legend ? gFramed.mBarSize.Value() + gFramed.mSegmentGap.Value() : 0.0f);
+    bordered({topLeft.x, contentTop}, {bottomRight.x, std::max(bottom, contentTop)});
+    return contentTop;
 }
 
 namespace

@@ -91,6 +91,21 @@ void PopupRect(MenuPoint& topLeft, MenuPoint& bottomRight);
 /// The race's popup rectangle.
 void RacePopupRect(MenuPoint& topLeft, MenuPoint& bottomRight);
 
+namespace FramedWindowFlags
+{
+constexpr uint32_t kNoLegendBar = 0x01;
+} // namespace FramedWindowFlags
+
+/// The older framed window: a title segment whose width glides toward its title's, a dark body with a
+/// grey border and room for the legend bar; in the front end the screen behind is darkened by fade.
+/// Returns the y where the window's content starts.
+float DrawFramedWindow(MenuPoint topLeft, MenuPoint bottomRight, const char* title, float fade, float alpha,
+                       uint32_t flags);
+/// The framed window's standard rectangle.
+void FramedWindowRect(MenuPoint& topLeft, MenuPoint& bottomRight);
+/// The title width the next framed window starts gliding from; the stack resets it every frame.
+void ResetFramedWindowTitle();
+
 bool DrawPopupMenu(const PopupMenuSpec& menu, float alpha, float position, uint32_t flags);
 float DrawPopupMenuY(const PopupMenuSpec& menu, float alpha, float position, uint32_t flags);
 bool DrawPopupMessage(const char* message, float alpha, float position, uint32_t flags);

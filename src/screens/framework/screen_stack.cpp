@@ -3,6 +3,7 @@
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/text/text_style.h"
 #include "game/flow/game_state.h"
+#include "screens/framework/popup_box.h"
 
 #include <memory>
 #include <utility>
@@ -40,8 +41,14 @@ struct sLayer
 
 struct sStack
 {
+    sStack()
+    {
+        for (sLayer& layer : mLayers)
+            layer.mHistory.resize(size_t(kScreenHistoryDepth));
+    }
+
     sLayer mLayers[ScreenLayer::kCount];
-    int32_t mHistoryDepth = 0;
+    int32_t mHistoryDepth = kScreenHistoryDepth;
     // Entries that left the layers. Their blocks stay alive until the next frame's update, so a callback
     // (or a screen operation) that closes its own entry still works on valid data.
     std::vector<std::unique_ptr<sEntry>> mRetired;
@@ -397,6 +404,7 @@ void UpdateScreenTransitions()
 
 void DrawScreens()
 {
+    ResetFramedWindowTitle();
     int32_t focused = -1;
     for (int32_t layer = ScreenLayer::kCount - 1; layer >= 0 && focused < 0; --layer)
         if (layer != ScreenLayer::kDrawOnly && gStack.mLayers[layer].mCurrent)
@@ -578,6 +586,11 @@ void ClearMenuSoundPending()
 uint32_t LastMenuButtons()
 {
     return gStack.mLastButtons;
+}
+
+bool ReadMenuInput(int32_t player, sMenuInput& out)
+{
+    return ReadPort(player, out);
 }
 
 void SetMenuInputSource(MenuInputSource source, int32_t playerCount)

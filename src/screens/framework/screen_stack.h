@@ -83,6 +83,10 @@ struct sMenuInput
     uint32_t mPressed = 0;
     uint32_t mRepeat = 0;
     bool mUsesPad = false; ///< The player's controller is a pad: texts show pad button icons
+    uint32_t mHeld = 0;
+    int8_t mStickY = 0; ///< -127..127, up positive
 };
 using MenuInputSource = bool (*)(int32_t player, sMenuInput& out);
 void SetMenuInputSource(MenuInputSource source, int32_t playerCount);
+/// The raw words of a player's controller this frame, for screens that steer with held buttons.
+bool ReadMenuInput(int32_t player, sMenuInput& out);

@@ -22,7 +22,7 @@ namespace
 struct sIntEditorTweaks
 {
     FloatTweakVariable mValueX{0.0953f, "ui/int_popup/value_x", 0.0f, 1.0f};
-    FloatTweakVariable mValueXInRace{0.1156f, "ui/int_popup/value_x ingame", 0.0f, 1.0f};
+    FloatTweakVariable mValueXInRace{0.1156f, "ui/int_popup/value_x_ingame", 0.0f, 1.0f};
     FloatTweakVariable mValueHeight{0.0519f, "ui/int_popup/value_height", 0.0f, 0.5f};
     FloatTweakVariable mValueWidth{0.3766f, "ui/int_popup/value_width", 0.0f, 1.0f};
     IntTweakVariable mAverageMax{16, "ui/int_popup/average_max", 1, 100};
@@ -38,12 +38,6 @@ constexpr uint32_t kEditorScreenFlags = ScreenFlags::kPausesRace | ScreenFlags::
 int32_t EditorLayer()
 {
     return GameFlags == kGameFlagLoading ? ScreenLayer::kPopup : ScreenLayer::kMenu;
-}
-
-const char* Text(int32_t id)
-{
-    const char* text = LanguageTable::GetString(id);
-    return text ? text : "";
 }
 
 // The editor closes itself: on the popup layer by closing, on the menu layer by going back.
@@ -140,10 +134,10 @@ void ValueEnumScreen::Draw(sScreenData& data, float position, bool)
     MenuItem items[kMaxChoices];
     const int32_t count = BuildChoiceItems(editor.mValue, items);
     ButtonBar::Begin(0.0f);
-    ButtonBar::Add(Text(TextId::kMoveLegend), mHorizontal ? 'l' : 'u', 1.0f);
+    ButtonBar::Add(MenuText(TextId::kMoveLegend), mHorizontal ? 'l' : 'u', 1.0f);
     if (!(editor.mFlags & EnumEditorFlags::kBackDisabled))
-        ButtonBar::Add(Text(TextId::kCancel), 'B', 1.0f);
-    ButtonBar::Add(Text(TextId::kSelectLegend), 'A', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kCancel), 'B', 1.0f);
+    ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
     ButtonBar::Draw();
     const PopupMenuSpec menu(MenuItems(items, size_t(count)), editor.mSelection, editor.mScroll,
                              mHorizontal ? PopupMenuKind::kHorizontal : PopupMenuKind::kVertical);
@@ -229,9 +223,9 @@ void ValueIntScreen::Draw(sScreenData& data, float position, bool)
     DrawRect(tl, br, Colour{60, 60, 60, a});
     DrawRect(tl, {tl.x + width * fraction, br.y}, Colour{255, 198, 40, a});
     ButtonBar::Begin(0.0f);
-    ButtonBar::Add(Text(TextId::kMoveLegend), 'l', 1.0f);
-    ButtonBar::Add(Text(TextId::kCancel), 'B', 1.0f);
-    ButtonBar::Add(Text(TextId::kSelectLegend), 'A', 1.0f);
+    ButtonBar::Add(MenuText(TextId::kMoveLegend), 'l', 1.0f);
+    ButtonBar::Add(MenuText(TextId::kCancel), 'B', 1.0f);
+    ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
     ButtonBar::Draw();
 }
 

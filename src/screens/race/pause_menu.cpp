@@ -13,6 +13,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/race/race_leaving.h"
+#include "screens/race/reposition_bike_screen.h"
 
 #include "core/language_table.h"
 #include "gen/text_ids.h"
@@ -177,6 +178,8 @@ void BuildItems()
                 &ConfirmRestart);
     }
     AddItem(QuitText(), &ConfirmQuit);
+    if (IsPracticeOrPreview() || Mode() == eGameMode::TimeTrial)
+        AddItem(TextId::kRepositionBike, &ShowRepositionBike);
 }
 
 // The first view's player when nobody named one.

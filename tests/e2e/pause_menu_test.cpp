@@ -1,0 +1,110 @@
+// The pause menu in a real window with real key events: Escape pauses and continues, the menu restarts the
+// race after its question, and quitting ends the program in good order.
+#include "../pc/private_display.h"
+#include "race_program.h"
+
+#include <regex>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+const std::vector<std::string> kRace = {
+    "main/start_mode=game",
+    "game/mode=quick_race",
+    "game/track=ashford",
+    "game/numlaps=3",
+    "game/phase/scenery=off",
+    "game/phase/prerace_cutscene=off",
+    "game/phase/starting_grid=off",
+    "game/phase/spin_camera=off",
+    "game/phase/starting_lights=off",
+    "gamedata/bike/0/type=human",
+    "gamedata/bike/0/player_number=0",
+    "gamedata/bike/1/type=ai",
+};
+
+// The race frames of the program's pause lines, in order, with 'P' for a pause, 'R' for running on,
+// 'S' for a restart and 'E' for the race's end.
+std::string Events(const std::string& log, std::vector<int>& frames)
+{
+    std::string events;
+    const std::regex line("Race paused at frame (-?\\d+)|Race runs on at frame (-?\\d+)|(Race restarts)|(Race over)");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    {
+        const std::smatch& m = *it;
+        if (m[1].matched)
+            events += 'P', frames.push_back(std::stoi(m[1]));
+        else if (m[2].matched)
+            events += 'R', frames.push_back(std::stoi(m[2]));
+        else
+            events += m[3].matched ? 'S' : 'E';
+    }
+    return events;
+}
+
+class PauseMenuTest : public cRaceProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        cRaceProgramTest::SetUp();
+        ASSERT_TRUE(mDisplay.IsRunning());
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
+
+    // A key held long enough for a game step to see it, then a pause for the menus to move.
+    void Tap(const std::string& window, const char* key)
+    {
+        RunShell("xdotool keydown --window " + window + " " + key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        RunShell("xdotool keyup --window " + window + " " + key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    }
+
+    cPrivateDisplay mDisplay;
+};
+
+TEST_F(PauseMenuTest, EscapePausesAndContinuesTheMenuRestartsAndQuitEndsTheProgram)
+{
+    std::vector<std::string> args = {"--unattended", "--verbose", "--quit-at=100000"};
+    args.insert(args.end(), kRace.begin(), kRace.end());
+    const sRunning running = Start(args);
+    std::string window;
+    for (int i = 0; i < 600 && window.empty(); ++i)
+    {
+        window = ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(running.mPid) + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    Tap(window, "Escape"); // pause
+    Tap(window, "Escape"); // back: the race runs on
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Tap(window, "Escape");
+    Tap(window, "Down");   // Restart Race
+    Tap(window, "Return"); // "Restart the race?"
+    Tap(window, "Return"); // Yes
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    Tap(window, "Escape");
+    Tap(window, "Down");
+    Tap(window, "Down");   // Quit Race
+    Tap(window, "Return"); // "Quit the race?"
+    Tap(window, "Return"); // Yes
+
+    const sResult result = Finish(running, 60);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    std::vector<int> frames;
+    const std::string events = Events(result.mStderr, frames);
+    // Paused, running on, paused for the restart (the race is left paused), paused again, the end.
+    ASSERT_EQ(events, "PRPSPE") << result.mStderr;
+    EXPECT_EQ(frames[0], frames[1]) << "no race frame passes while the race is paused";
+    EXPECT_GT(frames[2], frames[1]) << "the race ran between the pauses";
+}
+
+} // namespace

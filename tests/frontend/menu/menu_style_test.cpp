@@ -1,0 +1,193 @@
+#include "frontend/menu/menu_style.h"
+#include "frontend/menu/menu_value.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Items from a pattern: '.' an enabled row, 'x' a disabled one.
+std::vector<MenuItem> Rows(const char* pattern)
+{
+    std::vector<MenuItem> items;
+    for (const char* p = pattern; *p; ++p)
+        items.push_back(MenuItem::FromText("row", *p == 'x' ? MenuItemFlags::kDisabled : 0u));
+    return items;
+}
+
+TEST(MenuSelection, StepsSkipDisabledRowsAndStayInsideTheList)
+{
+    struct sCase
+    {
+        const char* rows;
+        int32_t from;
+        int32_t step;
+        int32_t expected;
+    };
+    const sCase cases[] = {
+        {"..x.", 1, 1, 3},  // over the disabled row
+        {".x..", 2, -1, 0}, // and back over it
+        {"...", 2, 1, 2},   // no wrap at the end
+        {"...", 0, -1, 0},  // nor at the start
+        {"..x", 1, 1, 1},   // past the end on a disabled row: back to the nearest enabled one
+        {"xxx", 1, 1, 0},   // only disabled rows: clamped to the first
+        {"", 0, 1, 0},
+    };
+    for (const sCase& c : cases)
+    {
+        const std::vector<MenuItem> items = Rows(c.rows);
+        EXPECT_EQ(StepMenuSelection(c.from, items, c.step), c.expected) << c.rows << " from " << c.from;
+    }
+    const std::vector<MenuItem> items = Rows(".x.");
+    EXPECT_EQ(SnapMenuSelection(items, 1), 0);
+}
+
+TEST(MenuSelection, TheScrollCrossesDisabledRowsAsFastAsOneStep)
+{
+    const std::vector<MenuItem> neighbours = Rows("..");
+    const std::vector<MenuItem> gap = Rows(".xx.");
+    int32_t a = 1, b = 3;
+    float scrollA = 0.0f, scrollB = 0.0f;
+    int framesA = 0, framesB = 0;
+    while (scrollA != float(a) && framesA < 1000)
+        UpdateMenuScroll(neighbours, a, scrollA), ++framesA;
+    while (scrollB != float(b) && framesB < 1000)
+        UpdateMenuScroll(gap, b, scrollB), ++framesB;
+    EXPECT_EQ(framesA, framesB);
+    EXPECT_GT(framesA, 1);
+}
+
+TEST(MenuSelection, MovesOnlyOnceTheScrollHasCaughtUp)
+{
+    const std::vector<MenuItem> items = Rows("...");
+    int32_t selection = 1;
+    float scroll = 0.5f;
+    EXPECT_FALSE(MoveMenuSelection(items, selection, scroll, 0x100, true));
+    EXPECT_EQ(selection, 1);
+    scroll = 1.0f;
+    EXPECT_FALSE(MoveMenuSelection(items, selection, scroll, 0x40, true)) << "right does not move a vertical menu";
+    EXPECT_TRUE(MoveMenuSelection(items, selection, scroll, 0x100, true));
+    EXPECT_EQ(selection, 2);
+    scroll = 2.0f;
+    EXPECT_TRUE(MoveMenuSelection(items, selection, scroll, 0x20, false));
+    EXPECT_EQ(selection, 1);
+}
+
+MenuStyle Style(const std::vector<MenuItem>& items, int32_t selection, float scroll, int32_t half, uint32_t flags)
+{
+    return MenuStyle(items, selection, scroll, {0.1f, 0.1f}, sMenuCounts{-1, half, -1, -1, true, true},
+                     sMenuHeights{0.04f, 0.02f, 1.0f, false}, sMenuWidths{0.3f, 0.0f, 0.0f, false},
+                     sMenuSpacing{0.01f, 0.015f, false}, sMenuSizes{18.0f, 4.0f}, flags);
+}
+
+TEST(MenuStyleLayout, HighlightWeightsFollowTheScrollBetweenEnabledRows)
+{
+    const std::vector<MenuItem> items = Rows("..x.");
+    float w[kMaxMenuStyleItems];
+    Style(items, 1, 1.0f, 0, 0).ComputeWeights(w);
+    EXPECT_EQ(w[1], 1.0f);
+    EXPECT_EQ(w[0], 0.0f);
+    Style(items, 1, 0.5f, 0, 0).ComputeWeights(w);
+    EXPECT_FLOAT_EQ(w[0], 0.5f);
+    EXPECT_FLOAT_EQ(w[1], 0.5f);
+    // Gliding from 1 to 3 over the disabled row: it never lights up.
+    Style(items, 3, 2.0f, 0, 0).ComputeWeights(w);
+    EXPECT_EQ(w[2], 0.0f);
+    EXPECT_FLOAT_EQ(w[1] + w[3], 1.0f);
+    Style(items, 1, 0.5f, 0, MenuStyleFlags::kNoHighlight).ComputeWeights(w);
+    EXPECT_EQ(w[0] + w[1], 0.0f);
+}
+
+TEST(MenuStyleLayout, AShortListInAScrollingWindowStartsBeforeItsFirstRow)
+{
+    const std::vector<MenuItem> items = Rows("...");
+    const MenuStyle style = Style(items, 0, 0.0f, 3, MenuStyleFlags::kScrolling);
+    EXPECT_EQ(style.mCounts.mFirstVisible, -4);
+    EXPECT_EQ(style.mCounts.mLastVisible, 2);
+}
+
+TEST(MenuStyleLayout, ScrollingListsWithArrowsAddTheirMargins)
+{
+    const std::vector<MenuItem> items = Rows("..........");
+    const uint32_t scrolling = MenuStyleFlags::kScrolling | MenuStyleFlags::kArrows;
+    const MenuStyle vertical = Style(items, 5, 5.0f, 2, scrolling);
+    const MenuStyle horizontal = Style(items, 5, 5.0f, 2, scrolling | MenuStyleFlags::kHorizontal);
+    EXPECT_FLOAT_EQ(vertical.ContentHeight(true) - vertical.ContentHeight(false), 3.0f * vertical.ArrowMargin());
+    EXPECT_FLOAT_EQ(horizontal.ContentHeight(true) - horizontal.ContentHeight(false), 2.0f * horizontal.ArrowMargin());
+    // Five rows of 0.04 with the growth of one and four gaps.
+    EXPECT_FLOAT_EQ(vertical.ContentHeight(false), 0.02f + 5 * 0.04f + 4 * 0.01f);
+}
+
+TEST(MenuStyleLayout, AListLongerThanTheWeightTableIsCutThere)
+{
+    const std::vector<MenuItem> items(300, MenuItem::FromText("row"));
+    const MenuStyle style = Style(items, 0, 0.0f, 0, 0);
+    EXPECT_EQ(style.mCounts.mCount, kMaxMenuStyleItems);
+    EXPECT_EQ(style.mCounts.mLastVisible, kMaxMenuStyleItems - 1);
+}
+
+std::string TextOf(const MenuValue& value)
+{
+    char buffer[kMenuItemTextSize] = "untouched";
+    value.GetText(buffer, sizeof buffer);
+    return buffer;
+}
+
+TEST(MenuValues, NumbersShowInTheirFormatAndDisplayRange)
+{
+    struct sCase
+    {
+        int32_t stored, min, max, format, displayMin, displayMax;
+        const char* expected;
+    };
+    const sCase cases[] = {
+        {7, 0, 10, IntValueFormat::kPlain, IntValue::kStoredBound, IntValue::kStoredBound, "Laps: 7"},
+        {40, 0, 100, IntValueFormat::kPercent, IntValue::kStoredBound, IntValue::kStoredBound, "Laps: 40%"},
+        {125, 0, 500, IntValueFormat::kHundredths, IntValue::kStoredBound, IntValue::kStoredBound, "Laps: 1.25"},
+        {5, 0, 500, IntValueFormat::kHundredths, IntValue::kStoredBound, IntValue::kStoredBound, "Laps: 0.05"},
+        {-125, -500, 500, IntValueFormat::kHundredths, IntValue::kStoredBound, IntValue::kStoredBound, "Laps: -1.25"},
+        {3, 0, 10, IntValueFormat::kPlain, 1400, 1600, "Laps: 1460"},
+        // A range of one value maps nothing: the display minimum.
+        {4, 4, 4, IntValueFormat::kPlain, 10, 20, "Laps: 10"},
+        {4, 0, 10, 3, IntValue::kStoredBound, IntValue::kStoredBound, "untouched"},
+    };
+    for (const sCase& c : cases)
+    {
+        int32_t stored = c.stored;
+        IntValue value(-1, &stored, c.min, c.max, 1, c.format, c.displayMin, c.displayMax);
+        value.mLabelText = "Laps";
+        EXPECT_EQ(TextOf(value), c.expected) << c.stored;
+    }
+}
+
+TEST(MenuValues, SettingABoundDropsTheDisplayMapping)
+{
+    int32_t stored = 5;
+    IntValue value(-1, &stored, 0, 10, 1, IntValueFormat::kPlain, 100, 200);
+    value.mLabelText = "Gear";
+    EXPECT_EQ(TextOf(value), "Gear: 150");
+    value.SetMax(20);
+    value.SetMin(0);
+    EXPECT_EQ(TextOf(value), "Gear: 5");
+}
+
+TEST(MenuValues, AChoiceOutsideItsTableShowsTheLabelAlone)
+{
+    const sEnumChoice choices[] = {{-1, "Dry"}, {-1, "Wet"}};
+    for (const int32_t stored : {-1, -100, 2, 1 << 30})
+    {
+        int32_t bound = stored;
+        EnumValue value(-1, &bound, choices, 0);
+        value.mLabelText = "Weather";
+        EXPECT_EQ(TextOf(value), "Weather:") << stored;
+    }
+    int32_t bound = 0;
+    EnumValue value(-1, &bound, choices, 1);
+    value.mLabelText = "Weather";
+    EXPECT_EQ(TextOf(value), "Weather: Wet");
+}
+
+} // namespace
