@@ -1,5 +1,6 @@
 // The telemetry screen's list of laps and its key's cycle.
 #include "screens/race_end/race_info_screens.h"
+#include "test_texts.h"
 
 #include "screens/framework/screen_stack.h"
 
@@ -16,23 +17,6 @@
 
 namespace
 {
-
-// A string table holding only the given texts.
-void RegisterTexts(const std::map<int32_t, std::string>& texts)
-{
-    const uint32_t count = uint32_t(texts.rbegin()->first) + 1;
-    std::vector<uint8_t> block(4 + 4 * count + 1);
-    std::memcpy(block.data(), &count, 4);
-    std::vector<uint32_t> offsets(count, 4 * count); // the empty text just after the offsets
-    for (const auto& [id, text] : texts)
-    {
-        offsets[size_t(id)] = uint32_t(block.size() - 4);
-        block.insert(block.end(), text.begin(), text.end());
-        block.push_back(0);
-    }
-    std::memcpy(block.data() + 4, offsets.data(), 4 * count);
-    ASSERT_TRUE(LanguageTable::RegisterTable(block, 0));
-}
 
 sTelemetryLap Lap(int32_t time)
 {

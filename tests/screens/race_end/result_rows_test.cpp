@@ -1,6 +1,7 @@
 // The rows of the results table read from a race's standings, and the table's scrolling.
 #include "screens/race_end/result_rows.h"
 #include "screens/race_end/results_scroll.h"
+#include "test_texts.h"
 
 #include "game/settings/player_blocks.h"
 
@@ -17,22 +18,6 @@
 namespace
 {
 
-// A string table whose only text is the laps-behind template.
-void RegisterLapsBehindText()
-{
-    const char text[] = "+%1 lap";
-    const uint32_t count = uint32_t(TextId::kLapsBehind) + 1;
-    std::vector<uint8_t> block(4 + 4 * count + 1 + sizeof(text));
-    std::memcpy(block.data(), &count, 4);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const uint32_t offset = 4 * count + (i == count - 1 ? 1 : 0);
-        std::memcpy(block.data() + 4 + 4 * i, &offset, 4);
-    }
-    std::memcpy(block.data() + 4 + 4 * count + 1, text, sizeof(text));
-    ASSERT_TRUE(LanguageTable::RegisterTable(block, 0));
-}
-
 class ResultRowsTest : public ::testing::Test
 {
 protected:
@@ -40,7 +25,7 @@ protected:
     {
         gGameSettings.mScoringMode.Set(int(eScoringMode::ChampionshipFixedLength));
         mRules.mLapTarget = 2;
-        RegisterLapsBehindText();
+        RegisterTexts({{TextId::kLapsBehind, "+%1 lap"}});
     }
     void TearDown() override
     {
