@@ -117,7 +117,8 @@ void ShowEndOfSessionScreen()
     case eGameMode::Practice:
     case eGameMode::Preview:
     case eGameMode::Training:
-        // A weekend session from the menus; without the menus the front end's own ending is not there.
+        // A weekend session ends through the front end's own screens; begun from the settings, it runs on
+        // until it is quit.
         break;
     default: EndRaceSessionNow(); break;
     }
@@ -130,7 +131,8 @@ void ShowRaceResultsThenEnd()
 
 void ShowMultiplayerSessionEnd()
 {
-    // The championship scoring's monitor screen is not built; its sessions end without a screen.
+    // With the championship scoring the session ends on the qualifying monitor, which this game has no
+    // screen for: such a session runs on until it is quit.
     if (gGameSettings.mScoringMode.Get() == eScoringMode::Championship)
         return;
     ShowRaceResults(&EndRaceSession);
@@ -147,7 +149,7 @@ void OnRaceResultsClosed(sScreenData& data, int32_t result)
 {
     if (cRace* race = CurrentRace())
         ProjectUnfinishedRaceTimes(*race);
-    // No championship record is kept, so no weekend goes on to the standings.
+    // Without a championship record the weekend goes no further than these results.
     EndRaceSession(data, result);
 }
 
