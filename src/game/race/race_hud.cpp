@@ -9,6 +9,7 @@
 #include "game/settings/game_settings.h"
 #include "overlays/hud.h"
 #include "pc/game_window.h"
+#include "screens/race_end/race_screen_set.h"
 #include "storage/files/strings/language_strings.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ sHudFrame RaceHudFrame()
     frame.startLights = gRaceState.mPhase == eRacePhase::StartingLights;
     frame.demoLap = gRaceState.mPhase == eRacePhase::DemoLap;
     frame.leaving = (GameFlags & kGameFlagLeaving) != 0;
-    frame.fadeLevel = frame.leaving ? gRaceState.mFade.mScreenFactor : 1.0f;
+    frame.fadeLevel = (frame.leaving ? gRaceState.mFade.mScreenFactor : 1.0f) * HudFadeLevel();
     frame.viewCount = std::clamp(RaceCameraCount(), 0, kMaxHudViews);
     for (int v = 0; v < frame.viewCount; ++v)
     {

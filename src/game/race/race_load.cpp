@@ -24,6 +24,7 @@
 #include "physics/bike/physical_bike.h"
 #include "physics/world.h"
 #include "race/direct_start.h"
+#include "screens/race_end/race_screen_set.h"
 
 #include <memory>
 #include <string>
@@ -268,7 +269,8 @@ void LoadRace()
 
 void ResetRace()
 {
-    if (GameFlags & kGameFlagRestart)
+    const bool restart = (GameFlags & kGameFlagRestart) != 0;
+    if (restart)
         gRaceState.mControl.mOncePerRaceDone = false;
     gRaceState.mFrame = kNoRaceFrame;
     gRaceState.mNetTargetFrame = kNoRaceFrame;
@@ -305,5 +307,6 @@ void ResetRace()
     }
     ResetRaceHud();
     ResetRaceScreenStack();
+    ResetRaceScreens(restart);
     gRaceState.mLoading = false;
 }

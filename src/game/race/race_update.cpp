@@ -14,6 +14,7 @@
 #include "game/race/start_placement.h"
 #include "game/race/unattended_run.h"
 #include "game/settings/game_settings.h"
+#include "screens/race_end/race_screen_set.h"
 
 #include "frontend/loading/logo_wipe.h"
 
@@ -115,10 +116,12 @@ void UpdateRaceBikes(cRace& race)
     race.mBikes.UpdateStandings();
 }
 
-// The finished race is left once every bike is home, or "game/race_end_timeout" after the first finish.
+// A player leaves a finished race from its results. A run that nobody watches and that waits for a report
+// or further races leaves it once every bike is home, or "game/race_end_timeout" after the first finish.
 void LeaveFinishedRace(cRace& race)
 {
-    if (IsLeaving() || !IsRacingPhase(gRaceState.mPhase) || gRaceState.mPhase == eRacePhase::Racing)
+    if (!UnattendedRunLeavesFinishedRaces() || IsLeaving() || !IsRacingPhase(gRaceState.mPhase) ||
+        gRaceState.mPhase == eRacePhase::Racing)
         return;
     bool allFinished = true;
     int32_t firstFinish = INT32_MAX;
@@ -268,5 +271,6 @@ void RaceUpdate()
     if (const cRace* race = CurrentRace())
         FeedRaceSound(*race);
     MoveScreenFade();
+    UpdateRaceScreens();
     BlinkDemoPrompt();
 }

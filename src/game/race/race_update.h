@@ -11,5 +11,6 @@ void RaceControl();
 /// One advance of the race frame counter, catching up with the network target when there is one.
 void AdvanceRaceFrame();
 
-/// "game/race_end_timeout": seconds from the first finish until the race is left; 0 never times out.
+/// "game/race_end_timeout": seconds from the first finish until a run that waits for its report or further
+/// races leaves the race; 0 never times out.
 int32_t RaceEndTimeoutSeconds();

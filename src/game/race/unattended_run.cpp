@@ -51,6 +51,11 @@ void SetUnattendedOptions(const sUnattendedOptions& options)
     gRun.mLoadStart = options.mProcessStart;
 }
 
+bool UnattendedRunLeavesFinishedRaces()
+{
+    return !gRun.mOptions.mReportPath.empty() || !gRun.mOptions.mThenTracks.empty();
+}
+
 void WatchUnattendedRun()
 {
     const cRace* race = CurrentRace();

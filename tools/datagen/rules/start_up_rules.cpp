@@ -2,6 +2,7 @@
 
 #include "art/art_rules.h"
 #include "art/loading_art_rules.h"
+#include "art/race_screen_art.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "fx/fx_rules.h"
@@ -24,6 +25,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddFontRules(archives);
     AddArtRules(archives);
     AddLoadingArtRules(archives);
+    AddRaceScreenArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddDesignDataRules(archives);

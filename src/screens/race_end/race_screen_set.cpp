@@ -1,0 +1,185 @@
+#include "screens/race_end/race_screen_set.h"
+
+#include "screens/framework/screen_stack.h"
+#include "screens/race_end/projected_times.h"
+#include "screens/race_end/race_results_screen.h"
+#include "screens/race_end/race_small_screens.h"
+#include "screens/race_end/replay_name.h"
+
+#include "game/flow/game_flags.h"
+#include "game/race/race_phases.h"
+#include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
+#include "tweak/tweak.h"
+
+#include "core/debug_output.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Final positions count from 0: the first three are the podium.
+constexpr int32_t kLastPodiumPlace = 2;
+
+struct sRaceScreenTuning
+{
+    FloatTweakVariable mFadeRate{0.1f, "overlays/fade_rate", 0.0f, 1.0f};
+};
+sRaceScreenTuning gTuning;
+
+// Never reset: the HUD comes back in from wherever the last race left it.
+float gHudFade = 1.0f;
+int32_t gSessionNumber = 0;
+
+bool AnyLayerShown()
+{
+    for (int32_t layer = 0; layer < ScreenLayer::kCount; ++layer)
+        if (GetLayerScreen(layer))
+            return true;
+    return false;
+}
+
+void FollowDimmingScreens()
+{
+    Screen* overlay = BackgroundOverlay();
+    if (!overlay)
+        return;
+    if (FindLayerWithScreenFlags(ScreenFlags::kDimsRace, false))
+    {
+        if (!GetLayerScreen(ScreenLayer::kBackground))
+            ShowScreen(overlay, nullptr, -1, ScreenLayer::kOwn, true, false);
+    }
+    else if (GetLayerScreen(ScreenLayer::kBackground) == overlay)
+        CloseScreen(overlay);
+}
+
+void MoveHudFade()
+{
+    const bool hide = FindLayerWithScreenFlags(ScreenFlags::kHidesHud, true) ||
+                      (GameFlags & (kGameFlagLeaving | kGameFlagCutScene)) != 0;
+    const float rate = gTuning.mFadeRate.Value();
+    gHudFade = std::clamp(hide ? gHudFade - rate : gHudFade + rate, 0.0f, 1.0f);
+}
+
+bool IsPodium(const cRace& race)
+{
+    return race.mBikes.Count() > 0 && race.mBikes.Bike(0).mProgress.mClassification <= kLastPodiumPlace;
+}
+
+void LeaveBehindQuittingScreen()
+{
+    GameFlags |= kGameFlagLeaving;
+    ShowGameQuitting();
+}
+
+} // namespace
+
+float HudFadeLevel()
+{
+    return gHudFade;
+}
+
+int32_t RaceSessionNumber()
+{
+    return gSessionNumber;
+}
+
+void ResetRaceScreens(bool)
+{
+    ++gSessionNumber;
+    for (int32_t layer = 0; layer < ScreenLayer::kCount; ++layer)
+        if (GetLayerScreen(layer))
+            CloseScreenLayer(layer, false);
+    BuildDefaultReplayName();
+}
+
+void UpdateRaceScreens()
+{
+    if ((GameFlags & kGameFlagSessionOver) && !(GameFlags & (kGameFlagLeaving | kGameFlagCutScene)) && !AnyLayerShown())
+        ShowEndOfSessionScreen();
+    FollowDimmingScreens();
+    MoveHudFade();
+}
+
+void ShowEndOfSessionScreen()
+{
+    switch (gGameSettings.Mode())
+    {
+    case eGameMode::QuickRace: ShowRaceResultsThenEnd(); break;
+    case eGameMode::SplitScreen:
+    case eGameMode::Lan:
+    case eGameMode::Live: ShowMultiplayerSessionEnd(); break;
+    case eGameMode::KvQualify:
+    case eGameMode::KvRace:
+    case eGameMode::ExQualify:
+    case eGameMode::ExRace:
+    case eGameMode::Practice:
+    case eGameMode::Preview:
+    case eGameMode::Training:
+        // A weekend session ends through the front end's own screens; begun from the settings, it runs on
+        // until it is quit.
+        break;
+    default: EndRaceSessionNow(); break;
+    }
+}
+
+void ShowRaceResultsThenEnd()
+{
+    ShowRaceResults(&EndRaceSession);
+}
+
+void ShowMultiplayerSessionEnd()
+{
+    // With the championship scoring the session ends on the qualifying monitor, which this game has no
+    // screen for: such a session runs on until it is quit.
+    if (gGameSettings.mScoringMode.Get() == eScoringMode::Championship)
+        return;
+    ShowRaceResults(&EndRaceSession);
+}
+
+void ShowWeekendSessionEnd()
+{
+    const eGameMode mode = gGameSettings.Mode();
+    if (mode == eGameMode::KvRace || mode == eGameMode::ExRace)
+        ShowRaceResults(&OnRaceResultsClosed);
+}
+
+void OnRaceResultsClosed(sScreenData& data, int32_t result)
+{
+    if (cRace* race = CurrentRace())
+        ProjectUnfinishedRaceTimes(*race);
+    // Without a championship record the weekend goes no further than these results.
+    EndRaceSession(data, result);
+}
+
+void EndRaceSession(sScreenData&, int32_t)
+{
+    const cRace* race = CurrentRace();
+    const eGameMode mode = gGameSettings.Mode();
+    if (race && (mode == eGameMode::QuickRace || mode == eGameMode::KvRace) && IsPodium(*race))
+    {
+        RequestRacePhase(eRacePhase::PostRaceCutScene, true);
+        ShowCutScene(&OnPostRaceCutSceneClosed);
+        return;
+    }
+    LeaveBehindQuittingScreen();
+}
+
+void EndRaceSessionNow()
+{
+    sScreenData none;
+    EndRaceSession(none, 0);
+}
+
+void OnPostRaceCutSceneClosed(sScreenData&, int32_t)
+{
+    LeaveBehindQuittingScreen();
+}
+
+void RestartRaceFromScreens()
+{
+    DebugPrintf("The race restarts\n");
+    GameFlags |= kGameFlagRestart | kGameFlagLeaving;
+    ShowGameQuitting();
+}

@@ -1,0 +1,161 @@
+// Whole races that end on their results: the table agrees with the report, and in a window the keys
+// restart the race from the results and leave it.
+#include "../pc/private_display.h"
+#include "race_program.h"
+
+#include "frontend/format/time_format.h"
+
+#include <map>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+// Six computer riders in a one-lap race on a short street course; the rest of the grid stays empty.
+std::vector<std::string> SixRiders(std::vector<std::string> args)
+{
+    for (int slot = 2; slot < 6; ++slot)
+        args.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
+    args.push_back("game/track=s_barrow");
+    return args;
+}
+
+struct sRow
+{
+    int mPosition = 0;
+    std::string mResult;
+};
+
+// The results' lines of the debug output, by grid slot.
+std::map<int, sRow> ResultRows(const std::string& output)
+{
+    std::map<int, sRow> rows;
+    const std::regex line("Race results: position (\\d+), slot (\\d+), [^,\\n]*, ([^\\n]*)");
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
+        rows[std::stoi((*it)[2])] = {std::stoi((*it)[1]), (*it)[3]};
+    return rows;
+}
+
+struct sReportBike
+{
+    int mPosition = 0;
+    bool mFinished = false;
+    int mRaceFrames = 0; ///< The lap frames summed: the race time of a standing start
+};
+
+std::map<int, sReportBike> ReportBikes(const std::string& report)
+{
+    std::map<int, sReportBike> bikes;
+    const std::regex bike(
+        "\"slot\": (\\d+), \"position\": (\\d+), \"finished\": (true|false), \"lap_frames\": \\[([^\\]]*)\\]");
+    for (std::sregex_iterator it(report.begin(), report.end(), bike), end; it != end; ++it)
+    {
+        sReportBike entry{std::stoi((*it)[2]), (*it)[3] == "true", 0};
+        const std::string laps = (*it)[4];
+        const std::regex number("\\d+");
+        for (std::sregex_iterator n(laps.begin(), laps.end(), number), e; n != e; ++n)
+            entry.mRaceFrames += std::stoi(n->str());
+        bikes[std::stoi((*it)[1])] = entry;
+    }
+    return bikes;
+}
+
+class RaceResultsTest : public cRaceProgramTest
+{
+};
+
+TEST_F(RaceResultsTest, AWholeRaceReachesItsResultsAndTheyAgreeWithTheReport)
+{
+    const fs::path report = mRoot / "report.json";
+    const sResult result = Run(With(SixRiders({"--verbose", "--report=" + report.string()})));
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("Race results shown"), std::string::npos) << result.mStderr;
+
+    const std::map<int, sRow> rows = ResultRows(result.mStderr);
+    const std::map<int, sReportBike> bikes = ReportBikes(ReadFile(report));
+    ASSERT_EQ(bikes.size(), 6u) << ReadFile(report);
+    for (const auto& [slot, bike] : bikes)
+    {
+        ASSERT_TRUE(bike.mFinished) << "slot " << slot;
+        const auto row = rows.find(slot);
+        ASSERT_NE(row, rows.end()) << "slot " << slot << " is missing from the results\n" << result.mStderr;
+        EXPECT_EQ(row->second.mPosition, bike.mPosition) << "slot " << slot;
+        if (bike.mPosition == 1)
+        {
+            char time[32];
+            FormatRaceTime(time, sizeof(time), bike.mRaceFrames, 2, 0);
+            EXPECT_EQ(row->second.mResult, time) << "the winner's row reads his race time";
+        }
+        else
+            EXPECT_EQ(row->second.mResult.substr(0, 1), "+") << "slot " << slot << " reads his gap";
+    }
+}
+
+class WindowRaceResultsTest : public cRaceProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        cRaceProgramTest::SetUp();
+        ASSERT_TRUE(mDisplay.IsRunning());
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
+
+    // Waits until the program has written the text on stderr (after the first "after", when given); false
+    // when it ends first.
+    static bool AwaitOutput(const sRunning& running, const std::string& text, const std::string& after = "")
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            const std::string output = ReadFile(running.mStderr);
+            const size_t from = after.empty() ? 0 : output.find(after);
+            if (from != std::string::npos && output.find(text, from) != std::string::npos)
+                return true;
+            if (waitpid(running.mPid, nullptr, WNOHANG) == running.mPid)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // A key held long enough for a game step to see it.
+    static void Press(const std::string& window, const char* key)
+    {
+        RunShell("xdotool keydown --window " + window + " " + key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        RunShell("xdotool keyup --window " + window + " " + key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    cPrivateDisplay mDisplay;
+};
+
+TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)
+{
+    const sRunning running = Start(With(SixRiders({"--unattended", "--verbose", "game/fast=on"})));
+    std::string window;
+    for (int i = 0; i < 300 && window.empty(); ++i)
+    {
+        window = ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(running.mPid) + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
+    Press(window, "Tab");    // restart the race...
+    Press(window, "Return"); // ...yes
+    ASSERT_TRUE(AwaitOutput(running, "The race restarts")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown", "The race restarts"))
+        << "the restarted race ends on its results too\n"
+        << ReadFile(running.mStderr);
+    Press(window, "Return"); // continue: the race is left and the program ends
+    const sResult result = Finish(running, 60);
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;
+}
+
+} // namespace

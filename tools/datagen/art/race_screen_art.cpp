@@ -1,0 +1,62 @@
+#include "art/race_screen_art.h"
+
+#include "art/art_rules.h"
+#include "frame/build_context.h"
+
+namespace
+{
+
+struct sRaceScreenPicture
+{
+    const char* source; ///< Under assets/art/race_screens, without ".svg"
+    const char* entry;  ///< The texture's entry in the front-end archive
+    uint32_t width, height;
+};
+
+constexpr sRaceScreenPicture kPictures[] = {
+    {"strip_grey_left", "SGrid_Txt_GreyBkg_Left_01.tex", 32, 64},
+    {"strip_grey_middle", "SGrid_Txt_GreyBkg_Middle_01.tex", 16, 64},
+    {"strip_grey_right", "SGrid_Txt_GreyBkg_Right_01.tex", 32, 64},
+    {"strip_dark_grey_left", "SGrid_Txt_DgreyBkg_Left_01.tex", 32, 64},
+    {"strip_dark_grey_middle", "SGrid_Txt_DgreyBkg_Middle_01.tex", 16, 64},
+    {"strip_dark_grey_right", "SGrid_Txt_DgreyBkg_Right_01.tex", 32, 64},
+    {"name_line_middle", "SGrid_Names_LineBkg_Spacer_01.tex", 16, 64},
+    {"name_line_right", "SGrid_Names_LineBkg_Right_01.tex", 32, 64},
+    {"band_left", "FE_StartingGrid_CarbonFibre_Top_Left.tex", 32, 64},
+    {"band_middle", "FE_StartingGrid_CarbonFibre_Top_Middle.tex", 32, 64},
+    {"band_right", "FE_StartingGrid_CarbonFibre_Top_Right.tex", 64, 64},
+    {"panel_middle_top", "StartingGridBkg_Middle_02_Top.tex", 16, 64},
+    {"panel_middle_bottom", "StartingGridBkg_Middle_02_Bottom.tex", 16, 64},
+    {"panel_side_top", "StartingGridBkg_Right_02_Top.tex", 32, 64},
+    {"panel_side_middle", "StartingGridBkg_Right_02_Middle.tex", 32, 64},
+    {"panel_side_bottom", "StartingGridBkg_Right_02_Bottom.tex", 32, 64},
+    {"blank", "blank.tex", 16, 16},
+};
+
+} // namespace
+
+void AddRaceScreenArtRules(cArchivePlan& archives)
+{
+    for (const sRaceScreenPicture& picture : kPictures)
+    {
+        const std::string source = std::string("art/race_screens/") + picture.source + ".svg";
+        sArchiveMember member;
+        member.mName = picture.entry;
+        member.mInputs = {source};
+        const uint32_t width = picture.width, height = picture.height;
+        member.mMake = [source, width, height](cBuildContext& context, std::vector<uint8_t>& bytes) {
+            const std::string* svg = context.Read(source);
+            if (!svg)
+                return false;
+            std::string reason;
+            bytes = RenderSvgTexture(*svg, width, height, reason);
+            if (bytes.empty())
+            {
+                context.Fault(source, 0, reason);
+                return false;
+            }
+            return true;
+        };
+        archives.Add("frontend.ark", member);
+    }
+}
