@@ -8,6 +8,7 @@
 #include "core/language_table.h"
 #include "gen/text_ids.h"
 #include "platform/gfx/null/null_device.h"
+#include "render/model/model_file.h"
 #include "render/shader/global_register_file.h"
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
@@ -139,6 +140,22 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
         ASSERT_GT(model.RenderableCount(), 0u) << name;
         ASSERT_GT(model.EntryCount(), 0u) << name;
         EXPECT_GT(model.GetBoundingSphere().mRadius, 100.0f) << name << ": read to the end, where the bounds are";
+    }
+}
+
+TEST_F(DatagenReadback, TheRoosterTailsLoadFromTheDataFolder)
+{
+    ASSERT_TRUE(MountData());
+    ModelTest::cModelWorld world(Gfx::CreateNullDevice(Gfx::sDeviceSettings()));
+    for (const char* side : {"front", "rear"})
+    {
+        const std::string name = std::string("models/bike_effects/bike_rooster_") + side;
+        Model::cModelFile model(name, nullptr, nullptr, false, false);
+        ASSERT_GT(model.RenderableCount(), 0u) << name;
+        // Seen in the wet track with the bikes, and never casting a shadow.
+        EXPECT_TRUE(model.IsReflectedOther()) << name;
+        EXPECT_FALSE(model.CastsShadows()) << name;
+        EXPECT_LT(model.GetBoundingSphere().mRadius, 3.0f) << name;
     }
 }
 

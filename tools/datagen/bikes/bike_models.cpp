@@ -697,13 +697,7 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
         }
         art.mParts[p] = builder.Finish();
         // The wet track mirrors the bike with its own materials.
-        for (RenderFiles::sRenderableRecord& record : art.mParts[p].mRenderables)
-            if (auto* geom = std::get_if<RenderFiles::sGeomRenderable>(&record))
-            {
-                RenderFiles::sRenderItemRecord reflected = geom->mItems.front();
-                reflected.mBucket = "KV_ReflectionCaster_O_Track";
-                geom->mItems.push_back(reflected);
-            }
+        RenderFiles::AlsoDrawIn(art.mParts[p], "KV_ReflectionCaster_O_Track");
     }
     const Vector3 head = Head(shape), axis = SteeringAxis(shape), pivot = Pivot(shape);
     const Vector3 front = FrontAxle(shape), rear = RearAxle(shape);

@@ -37,13 +37,7 @@ RenderFiles::sModelRecord BuildSkyModel(const sTheme& theme)
                    RenderFiles::eRenderableFlag::kReflectedOther);
     RenderFiles::sModelRecord record = model.Finish();
     // The wet track mirrors the same dome.
-    for (RenderFiles::sRenderableRecord& renderable : record.mRenderables)
-        if (auto* geom = std::get_if<RenderFiles::sGeomRenderable>(&renderable))
-        {
-            RenderFiles::sRenderItemRecord reflected = geom->mItems.front();
-            reflected.mBucket = "KV_ReflectionCaster_O_Sky";
-            geom->mItems.push_back(reflected);
-        }
+    RenderFiles::AlsoDrawIn(record, "KV_ReflectionCaster_O_Sky");
     return record;
 }
 
