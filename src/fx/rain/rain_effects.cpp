@@ -47,12 +47,10 @@ void DropletHook(uint32_t view)
         gRain->DrawDroplets(view);
 }
 
-void SetReflectionFade(float fade)
+Pigmo2::cShaderRegisterDataFloat* ReflectionFadeRegister()
 {
     cGlobalShaderRegisters* globals = GlobalShaderRegisters();
-    if (Pigmo2::cShaderRegisterDataFloat* value =
-            globals ? globals->FindConstant("track_reflection_Fade", true) : nullptr)
-        value->SetVector4({fade, 0.0f, 0.0f, 0.0f});
+    return globals ? globals->FindConstant("track_reflection_Fade", true) : nullptr;
 }
 } // namespace
 
@@ -78,6 +76,9 @@ cRainEffects::cRainEffects(const sRainRaceLinks& links) : mLinks(links)
         reflection->SetEnabled(UpdateReflectionSwitch(links.mRainy));
         reflection->Setup(std::max(1u, links.mViews));
     }
+    // The track's materials show no reflection until a view draws one.
+    mReflectionFade = ReflectionFadeRegister();
+    SetReflectionFade(0.0f);
     sRaceViewHooks hooks;
     hooks.mReflection = &ReflectionHook;
     hooks.mOverScene = &DropletHook;
@@ -93,12 +94,20 @@ cRainEffects::~cRainEffects()
         reflection->Release();
     }
     UpdateReflectionSwitch(false);
+    // A dry race after this one keeps a dry road.
+    SetReflectionFade(0.0f);
     mTails.reset();
     if (mDropletDrawing)
         mDropletDrawing->ReleaseRace();
     mDropletDrawing.reset();
     if (gRain == this)
         gRain = nullptr;
+}
+
+void cRainEffects::SetReflectionFade(float fade)
+{
+    if (mReflectionFade)
+        mReflectionFade->SetVector4({fade, 0.0f, 0.0f, 0.0f});
 }
 
 void cRainEffects::DropletCameras()

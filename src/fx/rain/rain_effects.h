@@ -16,6 +16,10 @@ namespace Droplets
 {
 class cDropletManager;
 }
+namespace Pigmo2
+{
+class cShaderRegisterDataFloat;
+}
 
 struct sRainRaceLinks
 {
@@ -48,6 +52,8 @@ public:
 private:
     void DropletCameras();
     void Tick();
+    /// How strongly the track's materials show the reflection ("track_reflection_Fade").
+    void SetReflectionFade(float fade);
 
     sRainRaceLinks mLinks;
     cDropletField mDroplets;
@@ -60,4 +66,5 @@ private:
     bool mStarted = false;
     uint8_t mScreenFade = 0;
     float mClock = 0.0f; ///< Ticks the tails' texture has scrolled
+    Pigmo2::cShaderRegisterDataFloat* mReflectionFade = nullptr;
 };

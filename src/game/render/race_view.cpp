@@ -159,13 +159,24 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     DrawViewReflection(viewIndex, view.mCamera);
     PushView(&view);
     ClearViewDepth();
+    // The main view fills only the main pass's buckets: a model's items for the reflections and shadows
+    // wait for their own passes.
+    cRenderableBucketManager* buckets = BucketManager();
+    if (buckets)
+    {
+        buckets->SaveActive();
+        buckets->ActivateOnly(kPassMain, false);
+    }
     if (scenes)
     {
         scenes->Cull("main", viewIndex, view, kMainCullFlags);
         scenes->AddVisible("main", viewIndex, view, kMainPassNumber, nullptr);
     }
-    if (cRenderableBucketManager* buckets = BucketManager())
+    if (buckets)
+    {
         buckets->RenderPass(kPassMain);
+        buckets->RestoreActive();
+    }
     if (views.mHooks.mOverScene)
         views.mHooks.mOverScene(viewIndex);
     PopView();

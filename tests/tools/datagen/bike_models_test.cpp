@@ -189,7 +189,7 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
             Model::cModelFile model(name, &textures, nullptr, false, false);
             ASSERT_GT(model.RenderableCount(), 0u);
             EXPECT_TRUE(model.CastsShadows());
-            EXPECT_TRUE(model.IsReflectedOther());
+            EXPECT_TRUE(model.IsReflectedInTrack());
             std::set<int32_t> levels;
             for (size_t e = 0; e < model.EntryCount(); ++e)
                 if (!model.Entry(e).mItems.empty())
@@ -246,7 +246,7 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
     std::string error;
     auto kv = std::make_unique<cDrawnBike>(BikeLookFor("kv_b2", "zephyr"), error);
     ASSERT_TRUE(kv->Ok()) << error;
-    EXPECT_EQ(kv->ObjectCount(), 3 * kBikePartCount) << "in main, shadowcaster and reflection_other";
+    EXPECT_EQ(kv->ObjectCount(), 3 * kBikePartCount) << "in main, shadowcaster and reflection_track";
     auto ex = std::make_unique<cDrawnBike>(BikeLookFor("ex_a1", "halvard"), error);
     ASSERT_TRUE(ex->Ok()) << error;
 

@@ -10,6 +10,7 @@
 #include "core/language_table.h"
 #include "gen/text_ids.h"
 #include "platform/gfx/null/null_device.h"
+#include "render/model/model_file.h"
 #include "render/shader/global_register_file.h"
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
@@ -332,6 +333,22 @@ TEST_F(DatagenReadback, TheLogoFilmIsTheoraAtTwentyFiveFramesWithSound)
     if (pictureSerial >= 0)
         ogg_stream_clear(&pictures);
     ogg_sync_clear(&sync);
+}
+
+TEST_F(DatagenReadback, TheRoosterTailsLoadFromTheDataFolder)
+{
+    ASSERT_TRUE(MountData());
+    ModelTest::cModelWorld world(Gfx::CreateNullDevice(Gfx::sDeviceSettings()));
+    for (const char* side : {"front", "rear"})
+    {
+        const std::string name = std::string("models/bike_effects/bike_rooster_") + side;
+        Model::cModelFile model(name, nullptr, nullptr, false, false);
+        ASSERT_GT(model.RenderableCount(), 0u) << name;
+        // Seen in the wet track with the bikes, and never casting a shadow.
+        EXPECT_TRUE(model.IsReflectedOther()) << name;
+        EXPECT_FALSE(model.CastsShadows()) << name;
+        EXPECT_LT(model.GetBoundingSphere().mRadius, 3.0f) << name;
+    }
 }
 
 } // namespace

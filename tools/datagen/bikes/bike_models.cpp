@@ -667,7 +667,8 @@ bool ParseBikeShape(const std::string& text, sBikeShape& shape, int& line, std::
 sBikeArt BuildBikeArt(const sBikeShape& shape)
 {
     sBikeArt art;
-    const uint32_t flags = RenderFiles::eRenderableFlag::kCastsShadows | RenderFiles::eRenderableFlag::kReflectedOther;
+    const uint32_t flags =
+        RenderFiles::eRenderableFlag::kCastsShadows | RenderFiles::eRenderableFlag::kReflectedInTrack;
     for (size_t p = 0; p < kPartCount; ++p)
     {
         cModelBuilder builder;
@@ -695,6 +696,8 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
             }
         }
         art.mParts[p] = builder.Finish();
+        // The wet track mirrors the bike with its own materials.
+        RenderFiles::AlsoDrawIn(art.mParts[p], "KV_ReflectionCaster_O_Track");
     }
     const Vector3 head = Head(shape), axis = SteeringAxis(shape), pivot = Pivot(shape);
     const Vector3 front = FrontAxle(shape), rear = RearAxle(shape);

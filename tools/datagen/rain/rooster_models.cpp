@@ -157,13 +157,7 @@ RenderFiles::sModelRecord BuildRoosterModel(eRoosterSide side)
                      kDoubleSided | kReflectedOther);
     RenderFiles::sModelRecord model = builder.Finish();
     // The same mist, mirrored in the wet road, with the bikes' reflections.
-    for (RenderFiles::sRenderableRecord& record : model.mRenderables)
-        if (auto* geom = std::get_if<RenderFiles::sGeomRenderable>(&record))
-        {
-            RenderFiles::sRenderItemRecord reflected = geom->mItems.front();
-            reflected.mBucket = "KV_ReflectionCaster_A_BikeRider";
-            geom->mItems.push_back(reflected);
-        }
+    RenderFiles::AlsoDrawIn(model, "KV_ReflectionCaster_A_BikeRider");
     return model;
 }
 

@@ -44,6 +44,17 @@ std::vector<sVertexElementDesc> MeshVertexElements()
             {0, 28, kFloat2, kUsageTexCoord, 0}};
 }
 
+void AlsoDrawIn(sModelRecord& model, const std::string& bucket)
+{
+    for (sRenderableRecord& record : model.mRenderables)
+        if (auto* geom = std::get_if<sGeomRenderable>(&record); geom && !geom->mItems.empty())
+        {
+            sRenderItemRecord item = geom->mItems.front();
+            item.mBucket = bucket;
+            geom->mItems.push_back(std::move(item));
+        }
+}
+
 void sMeshGroup::Append(const sMeshGroup& other)
 {
     const uint32_t base = uint32_t(mVertices.size());

@@ -55,6 +55,10 @@ struct sMaterialUse
     uint32_t mMaterialKey = 0;
 };
 
+/// Every plain renderable of the model is drawn a second time, with the same material, in that bucket
+/// (a reflection's, say).
+void AlsoDrawIn(sModelRecord& model, const std::string& bucket);
+
 class cModelBuilder
 {
 public:

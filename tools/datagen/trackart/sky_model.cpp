@@ -33,8 +33,12 @@ RenderFiles::sModelRecord BuildSkyModel(const sTheme& theme)
             Face(dome, p, {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}, 0xFFFFFFFF, centre * -1.0f);
         }
     RenderFiles::cModelBuilder model;
-    model.AddGroup(dome, {"sky", "sky", RenderFiles::MaterialKeyOf("sky")}, 0);
-    return model.Finish();
+    model.AddGroup(dome, {"sky", "sky", RenderFiles::MaterialKeyOf("sky")},
+                   RenderFiles::eRenderableFlag::kReflectedOther);
+    RenderFiles::sModelRecord record = model.Finish();
+    // The wet track mirrors the same dome.
+    RenderFiles::AlsoDrawIn(record, "KV_ReflectionCaster_O_Sky");
+    return record;
 }
 
 } // namespace TrackArt
