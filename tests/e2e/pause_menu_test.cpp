@@ -1,7 +1,7 @@
 // The pause menu in a real window with real key events: Escape pauses and continues, the menu restarts the
 // race after its question, and quitting ends the program in good order.
-#include "../pc/private_display.h"
 #include "race_program.h"
+#include "window_keys.h"
 
 #include <regex>
 
@@ -54,15 +54,6 @@ protected:
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     }
 
-    // A key held long enough for a game step to see it, then a pause for the menus to move.
-    void Tap(const std::string& window, const char* key)
-    {
-        RunShell("xdotool keydown --window " + window + " " + key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        RunShell("xdotool keyup --window " + window + " " + key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(900));
-    }
-
     cPrivateDisplay mDisplay;
 };
 
@@ -71,29 +62,23 @@ TEST_F(PauseMenuTest, EscapePausesAndContinuesTheMenuRestartsAndQuitEndsTheProgr
     std::vector<std::string> args = {"--unattended", "--verbose", "--quit-at=100000"};
     args.insert(args.end(), kRace.begin(), kRace.end());
     const sRunning running = Start(args);
-    std::string window;
-    for (int i = 0; i < 600 && window.empty(); ++i)
-    {
-        window = ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(running.mPid) + " 2>/dev/null");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    window = window.substr(0, window.find('\n'));
+    const std::string window = AwaitWindow(running.mPid);
     ASSERT_FALSE(window.empty());
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
-    Tap(window, "Escape"); // pause
-    Tap(window, "Escape"); // back: the race runs on
+    PressKey(window, "Escape"); // pause
+    PressKey(window, "Escape"); // back: the race runs on
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    Tap(window, "Escape");
-    Tap(window, "Down");   // Restart Race
-    Tap(window, "Return"); // "Restart the race?"
-    Tap(window, "Return"); // Yes
+    PressKey(window, "Escape");
+    PressKey(window, "Down");   // Restart Race
+    PressKey(window, "Return"); // "Restart the race?"
+    PressKey(window, "Return"); // Yes
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    Tap(window, "Escape");
-    Tap(window, "Down");
-    Tap(window, "Down");   // Quit Race
-    Tap(window, "Return"); // "Quit the race?"
-    Tap(window, "Return"); // Yes
+    PressKey(window, "Escape");
+    PressKey(window, "Down");
+    PressKey(window, "Down");   // Quit Race
+    PressKey(window, "Return"); // "Quit the race?"
+    PressKey(window, "Return"); // Yes
 
     const sResult result = Finish(running, 60);
     if (const std::string missing = MissingRaceFile(result); !missing.empty())

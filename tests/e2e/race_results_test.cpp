@@ -1,7 +1,7 @@
 // Whole races that end on their results: the table agrees with the report, and in a window the keys
 // restart the race from the results and leave it.
-#include "../pc/private_display.h"
 #include "race_program.h"
+#include "window_keys.h"
 
 #include "frontend/format/time_format.h"
 
@@ -121,38 +121,23 @@ protected:
         return false;
     }
 
-    // A key held long enough for a game step to see it.
-    static void Press(const std::string& window, const char* key)
-    {
-        RunShell("xdotool keydown --window " + window + " " + key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        RunShell("xdotool keyup --window " + window + " " + key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-
     cPrivateDisplay mDisplay;
 };
 
 TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)
 {
     const sRunning running = Start(With(SixRiders({"--unattended", "--verbose", "game/fast=on"})));
-    std::string window;
-    for (int i = 0; i < 300 && window.empty(); ++i)
-    {
-        window = ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(running.mPid) + " 2>/dev/null");
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    window = window.substr(0, window.find('\n'));
+    const std::string window = AwaitWindow(running.mPid, 300);
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
 
     ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
-    Press(window, "Tab");    // restart the race...
-    Press(window, "Return"); // ...yes
+    PressKey(window, "Tab");    // restart the race...
+    PressKey(window, "Return"); // ...yes
     ASSERT_TRUE(AwaitOutput(running, "The race restarts")) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitOutput(running, "Race results shown", "The race restarts"))
         << "the restarted race ends on its results too\n"
         << ReadFile(running.mStderr);
-    Press(window, "Return"); // continue: the race is left and the program ends
+    PressKey(window, "Return"); // continue: the race is left and the program ends
     const sResult result = Finish(running, 60);
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;

@@ -1,6 +1,6 @@
 // Rides a race in a real window with real key events, as a player on the keyboard would.
-#include "../pc/private_display.h"
 #include "race_program.h"
+#include "window_keys.h"
 
 #include <regex>
 
@@ -56,19 +56,10 @@ protected:
         args.insert(args.end(), {"--unattended", "--quit-at=" + std::to_string(frames), "--report=" + report.string()});
         args.insert(args.end(), kRide.begin(), kRide.end());
         const sRunning running = Start(args);
-        std::string window;
-        for (int i = 0; i < 300 && window.empty(); ++i)
-        {
-            window = ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(running.mPid) + " 2>/dev/null");
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        window = window.substr(0, window.find('\n'));
-        if (!window.empty() && !keys.empty())
-            RunShell("xdotool keydown --window " + window + " " + keys);
+        if (!keys.empty())
+            HoldKeysWhileRunning(keys, running.mPid, 120);
         sRide ride;
         ride.mResult = Finish(running, 120);
-        if (!keys.empty())
-            RunShell("xdotool keyup " + keys);
         ride.mReport = ReadFile(report);
         return ride;
     }

@@ -1,0 +1,60 @@
+#pragma once
+// Real key events for the program's window on the private display. The game reads the keyboard once per
+// game step, and on a busy machine a step can take a large part of a second: a key is held long enough for
+// a step to see it, and keys held for a whole ride are pressed again while it lasts, since the window system
+// may drop a held key when the window's focus settles after it appears.
+#include "../pc/private_display.h"
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace KorvanTest
+{
+
+/// The first visible window of the process, or "" when none shows within the wait.
+inline std::string AwaitWindow(pid_t pid, int tries = 600)
+{
+    std::string window;
+    for (int i = 0; i < tries && window.empty(); ++i)
+    {
+        window = ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return window.substr(0, window.find('\n'));
+}
+
+/// Presses and releases a key, then leaves the menus time to move.
+inline void PressKey(const std::string& window, const char* key)
+{
+    RunShell("xdotool keydown --window " + window + " " + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    RunShell("xdotool keyup --window " + window + " " + key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+}
+
+/// Holds the keys (a space-separated list) until the process ends or the seconds pass; then releases them.
+/// The window is looked up again each time, since the program may open its window again at start-up.
+inline void HoldKeysWhileRunning(const std::string& keys, pid_t pid, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::string window;
+    while (std::chrono::steady_clock::now() < end)
+    {
+        siginfo_t info{};
+        // Looks without reaping, so that the caller still collects the exit status.
+        if (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            break;
+        if (const std::string shown = AwaitWindow(pid, 1); !shown.empty())
+            window = shown;
+        if (!window.empty())
+            RunShell("xdotool keydown --window " + window + " " + keys + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    if (!window.empty())
+        RunShell("xdotool keyup --window " + window + " " + keys + " 2>/dev/null");
+}
+
+} // namespace KorvanTest
