@@ -12,6 +12,7 @@
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/start_placement.h"
+#include "game/replay/replay_recording.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 
@@ -264,7 +265,8 @@ void LoadRace()
 
 void ResetRace()
 {
-    if (GameFlags & kGameFlagRestart)
+    const bool restart = (GameFlags & kGameFlagRestart) != 0;
+    if (restart)
         gRaceState.mControl.mOncePerRaceDone = false;
     gRaceState.mFrame = kNoRaceFrame;
     gRaceState.mNetTargetFrame = kNoRaceFrame;
@@ -297,6 +299,7 @@ void ResetRace()
         if (race->mAIGroups)
             race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
     }
+    BudgetReplay(restart);
     ResetRaceHud();
     gRaceState.mLoading = false;
 }

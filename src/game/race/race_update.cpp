@@ -11,6 +11,8 @@
 #include "game/race/slipstream.h"
 #include "game/race/start_placement.h"
 #include "game/race/unattended_run.h"
+#include "game/replay/replay_recording.h"
+#include "game/replay/replay_viewer.h"
 #include "game/settings/game_settings.h"
 
 #include "pc/controller_ports.h"
@@ -70,6 +72,8 @@ Input BikeInput(cRace& race, const cRaceBike& bike)
     cAIRider* rider = index < race.mAIRiders.size() ? race.mAIRiders[index].get() : nullptr;
     if (rider)
         UpdateAIRider(*rider, input);
+    if (const Input* played = ReplayInputFor(bike))
+        return *played;
     if (AiDrives(bike))
         return input;
     if (bike.Type() == eBikeType::Human)
@@ -112,7 +116,8 @@ void UpdateRaceBikes(cRace& race)
 // The finished race is left once every bike is home, or "game/race_end_timeout" after the first finish.
 void LeaveFinishedRace(cRace& race)
 {
-    if (IsLeaving() || !IsRacingPhase(gRaceState.mPhase) || gRaceState.mPhase == eRacePhase::Racing)
+    if (IsLeaving() || (GameFlags & kGameFlagReplay) || !IsRacingPhase(gRaceState.mPhase) ||
+        gRaceState.mPhase == eRacePhase::Racing)
         return;
     bool allFinished = true;
     int32_t firstFinish = INT32_MAX;
@@ -148,11 +153,14 @@ sCameraStep CameraStep()
     sCameraStep step;
     step.mRaceFrame = gRaceState.mFrame;
     step.mRacePhase = int32_t(gRaceState.mPhase);
+    if (IsReplayViewing())
+        step.mReplayViewingState = int32_t(ReplayViewingState());
     return step;
 }
 
 void RunRaceStep(cRace& race)
 {
+    PlayReplayFrame();
     if (GameFlags & kGameFlagPaused)
     {
         UpdateRaceCameras(true, CameraStep());
@@ -172,6 +180,7 @@ void RunRaceStep(cRace& race)
         UpdateRacePhase();
         gRaceState.mClock += kRaceStepSeconds;
     }
+    RecordReplayFrame();
     WatchUnattendedRun();
 }
 
@@ -227,7 +236,10 @@ void RaceControl()
         control.mStepsSinceReset = 0;
     }
     if (gRaceState.mPhase >= eRacePhase::Racing && !control.mRecordingStarted && !(GameFlags & kGameFlagReplay))
+    {
         control.mRecordingStarted = true;
+        StartRaceRecording();
+    }
     if (gRaceState.mPhase >= eRacePhase::HumansFinished)
         GameFlags |= kGameFlagSessionOver;
     if (cRace* race = CurrentRace())
@@ -245,6 +257,7 @@ void RaceControl()
 
 void RaceUpdate()
 {
+    HandleReplayKeys();
     const int steps = ((GameFlags & kGameFlagFastForward) || gRaceControl.mFast.Value()) ? kFastRaceSteps : 1;
     for (int step = 0; step < steps; ++step)
     {

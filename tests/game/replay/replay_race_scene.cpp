@@ -1,0 +1,174 @@
+#include "replay_race_scene.h"
+
+#include "core/maths/random.h"
+#include "game/ai/ai_groups.h"
+#include "game/ai/ai_work.h"
+#include "game/flow/game_flags.h"
+#include "game/flow/game_state.h"
+#include "game/race/race_draw.h"
+#include "game/race/race_load.h"
+#include "game/race/race_update.h"
+#include "game/settings/game_settings.h"
+#include "game/settings/player_blocks.h"
+#include "pc/controller_ports.h"
+#include "physics/bike/phys_bike_config.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ReplayTest
+{
+
+namespace
+{
+
+constexpr int kMaxSlots = 8;
+
+BikeModelData& Model()
+{
+    static BikeModelData model;
+    return model;
+}
+
+} // namespace
+
+void ReplayRace::RamRider(int32_t frame, Input& input)
+{
+    input.ClearControls();
+    input.mButtons = 0;
+    if (frame < kRamStart)
+        return;
+    // Full throttle, steering (right = forward x up) at where the last bike will be in three steps; and
+    // the generic button now and then.
+    const sBikePose& own = Bike(0).mPose;
+    const sBikePose& target = Bike(mRace->mBikes.Count() - 1).mPose;
+    Vector3 to = target.mPosition + target.mVelocity * 3.0f - own.mPosition;
+    to.y = 0.0f;
+    to.NormaliseSafe();
+    const Vector3 right(-own.mForward.z, 0.0f, own.mForward.x);
+    input.mSteer = int8_t(std::clamp(Vector3Dot(to, right) * 400.0f, -127.0f, 127.0f));
+    input.mAccelerate = 255;
+    if (frame % 400 == 200)
+        input.mButtons = kButtonAction4;
+}
+
+void ReplayRace::SetUp()
+{
+    OvalTrack::SetUp();
+    const std::filesystem::path design = MakeScratchFolder("replay_race_design");
+    const std::filesystem::path assets = std::filesystem::path(KORVAN_SOURCE_DIR) / "assets" / "handling";
+    for (const char* name : {"generic_phys.params", "ai_control.params", "starter_phys.params"})
+        std::filesystem::copy_file(assets / name, design / name, std::filesystem::copy_options::overwrite_existing);
+    mDesign.SetFolder(design.string() + "/");
+    ASSERT_TRUE(VesRegisterFactory(&mDesign));
+    static const bool setUp = [] {
+        Model().mParams = Scripting::Spaghetto("starter");
+        Model().mModel = Scripting::Spaghetto("starter_model");
+        const BikeModelData* models[] = {&Model()};
+        LoadBikeSetupData(models, 1);
+        return true;
+    }();
+    (void)setUp;
+    LoadBikeDesignData(0);
+    mScript = [this](int32_t frame, Input& input) { RamRider(frame, input); };
+}
+
+void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBikeType second)
+{
+    sGameStates states;
+    states.mRaceUpdate = &RaceUpdate;
+    states.mRaceDraw = &RaceDraw;
+    SetGameStates(states);
+    GameUpdateFn = &RaceUpdate;
+    GameFlags = kGameFlagRace;
+    gRaceState = sRaceState{};
+    sPhaseSettings& phases = gGameSettings.mPhases;
+    for (BoolTweakVariable* phase : {&phases.mScenery, &phases.mDemoLap, &phases.mPreRaceCutScene,
+                                     &phases.mStartingGrid, &phases.mUmbrellaGirls, &phases.mSpinCamera})
+        phase->Set(false);
+    phases.mStartingLights.Set(true);
+    gGameSettings.mStoreReplay.Set(storeReplay);
+    gGameSettings.mGhostBike.Set(ghosts);
+    gGameSettings.mNumLaps.SetClamped(laps);
+
+    mRace = std::make_unique<cRace>();
+    ASSERT_TRUE(LoadTrackFiles(OvalRequest(), mRace->mTrack));
+    SetCurrentTrack(&mRace->mTrack);
+    SetPhysicsRaceTickCounter(&gRaceState.mFrame);
+    mRace->mRules = mRace->mTrack.RaceRules(laps);
+    for (int slot = 0; slot < bikes && slot < kMaxSlots; ++slot)
+    {
+        PlayerGameData& data = CompetitorBlock(slot);
+        const eBikeType type = slot == 0 ? eBikeType::Human : slot == 1 ? second : eBikeType::Ai;
+        data.mType.Set(int(type));
+        data.mPlayerNumber.SetClamped(slot == 0 ? 0 : -1);
+        auto bike = std::make_unique<cRaceBike>(slot, data, &Model(), mRace->mTrack.Spline());
+        bike->SetRules(mRace->mRules);
+        bike->mDirection = mRace->mTrack.Direction();
+        std::string error;
+        ASSERT_TRUE(bike->mPhysicalBike.Create(data, error)) << error;
+        mRace->mBikes.Add(std::move(bike));
+        if (type == eBikeType::Human)
+            ++mRace->mHumanBikes;
+        else if (type == eBikeType::Ai)
+            ++mRace->mAiBikes;
+    }
+    mRace->mAI.mSpline = &mRace->mTrack.Spline();
+    for (int i = 0; i < mRace->mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = mRace->mBikes.Bike(i);
+        mRace->mAIRiders.push_back(std::make_unique<cAIRider>(bike, *bike.mPhysicalBike.Body(), mRace->mAI));
+        mRace->mAI.mRiders.push_back(mRace->mAIRiders.back().get());
+    }
+    mRace->mAIGroups = std::make_unique<cAIGroupManager>(mRace->mBikes, mRace->mAI);
+    gControllerPorts[0] = &mPort;
+    gControllerPortCount = 1;
+    gRaceState.mRace = mRace.get();
+    // The pace groups and start delays are drawn from the shared random state: the same race every run.
+    RandomState = kRandomSeed;
+    gAIWork = sAIWork{};
+    ResetRace();
+}
+
+void ReplayRace::TearDown()
+{
+    for (int slot = 0; slot < kMaxSlots; ++slot)
+    {
+        CompetitorBlock(slot).mType.Set(int(eBikeType::Off));
+        CompetitorBlock(slot).mPlayerNumber.SetClamped(-1);
+    }
+    gControllerPorts[0] = nullptr;
+    gControllerPortCount = 0;
+    gRaceState = sRaceState{};
+    GameUpdateFn = nullptr;
+    GameFlags = 0;
+    SetGameStates({});
+    mRace.reset();
+    SetCurrentTrack(nullptr);
+    SetPhysicsRaceTickCounter(nullptr);
+    VesClearFactories();
+    OvalTrack::TearDown();
+}
+
+void ReplayRace::Update()
+{
+    if (mScript)
+        mScript(gRaceState.mFrame, mPort);
+    mPort.Latch(true);
+    RaceUpdate();
+    RaceDraw();
+}
+
+void ReplayRace::Updates(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Update();
+}
+
+void ReplayRace::RunToFrame(int32_t frame, int limit)
+{
+    for (int i = 0; i < limit && gRaceState.mFrame < frame; ++i)
+        Update();
+}
+
+} // namespace ReplayTest
