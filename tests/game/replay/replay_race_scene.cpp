@@ -99,7 +99,9 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
     for (int slot = 0; slot < bikes && slot < kMaxSlots; ++slot)
     {
         PlayerGameData& data = CompetitorBlock(slot);
-        const eBikeType type = slot == 0 ? eBikeType::Human : slot == 1 ? second : eBikeType::Ai;
+        // Ghosts take the two slots after the player's.
+        const bool ghost = second == eBikeType::Ghost && slot <= 2;
+        const eBikeType type = slot == 0 ? eBikeType::Human : ghost || slot == 1 ? second : eBikeType::Ai;
         data.mType.Set(int(type));
         data.mPlayerNumber.SetClamped(slot == 0 ? 0 : -1);
         auto bike = std::make_unique<cRaceBike>(slot, data, &Model(), mRace->mTrack.Spline());

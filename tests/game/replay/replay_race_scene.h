@@ -25,8 +25,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// A race of bikes (the first one human, the rest computer riders) over laps, with the store-replay
-    /// and ghost settings given.
+    /// A race of bikes (the first one human, the second of type second, the rest computer riders, or
+    /// with second a ghost the second and third ghosts) over laps, with the store-replay and ghost
+    /// settings given.
     void Build(int bikes, int laps, bool storeReplay = true, bool ghosts = false, eBikeType second = eBikeType::Ai);
     /// One game update: the script's controls on the port, then the race update.
     void Update();
