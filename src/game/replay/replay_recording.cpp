@@ -110,11 +110,13 @@ void SetReplayKeyframeInterval(int32_t frames)
 void BudgetReplay(bool keep)
 {
     const cRace* race = CurrentRace();
+    // A race set up again is never being watched.
+    MakeBuffers();
+    gBuffers.mRace.EndPlayback(nullptr, false);
+    ResetReplayViewer();
     if (!keep)
     {
-        MakeBuffers();
         gRecording = {};
-        ResetReplayViewer();
         gBuffers.mRace.Clear();
         ClearGhosts();
         ResetDirectorScores();

@@ -6,6 +6,7 @@
 #include "game/race/race_report.h"
 #include "game/replay/replay_recording.h"
 #include "game/replay/replay_viewer.h"
+#include "pc/text_input.h"
 #include "physics/bike/kv_bike.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,41 @@ TEST_F(ReplayRaceTest, AReplayWatchedMidRaceReturnsToTheRaceWhichGoesOnAsRecorde
     PlayToEnd();
     EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
     EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+}
+
+TEST_F(ReplayRaceTest, TheKeysWatchTheRaceAgainPlayPauseSpeedUpAndReturnToIt)
+{
+    Record(600);
+    const int32_t frame = gRaceState.mFrame;
+    const auto press = [this](int key) {
+        KeyTable[key] = 1;
+        Update();
+        KeyTable[key] = 0;
+    };
+    press(kGameKeyF1);
+    ASSERT_TRUE(IsReplayViewing());
+    Updates(30);
+    EXPECT_EQ(ReplayViewingState(), eReplayViewingState::Playing);
+    EXPECT_LT(gRaceState.mFrame, 40);
+
+    press(kGameKeyF1 + 1);
+    const int32_t paused = gRaceState.mFrame;
+    Updates(10);
+    EXPECT_EQ(gRaceState.mFrame, paused);
+    press(kGameKeyF1 + 1);
+    press(kGameKeyF1 + 5);
+    Update();
+    const int32_t fast = gRaceState.mFrame;
+    Update();
+    EXPECT_EQ(gRaceState.mFrame, fast + 4);
+    press(kGameKeyF1 + 2); // back to the start, still four steps at a time
+    EXPECT_LE(gRaceState.mFrame, 4);
+
+    press(kGameKeyF1 + 1);
+    press(kGameKeyF1);
+    Update();
+    EXPECT_FALSE(IsReplayViewing());
+    EXPECT_EQ(gRaceState.mFrame, frame + 2);
 }
 
 TEST_F(ReplayRaceTest, ADamagedRecordingIsRefusedWhole)
