@@ -492,35 +492,27 @@ bool cReplayBuffer::PlayStep(cRaceBike* bike)
 {
     if (!IsPlaying() || mCurrent == kNone)
         return false;
-    if (mCursor < mRecordedEnd)
+    const sKeyframeHeader current = Header(mCurrent);
+    const bool segmentDone =
+        mCursor >= mRecordedEnd || (current.mSegmentEnd != 0 && mCursor == Offset(current.mSegmentEnd));
+    if (segmentDone)
     {
-        const sKeyframeHeader current = Header(mCurrent);
         const uint32_t next = Offset(current.mNext);
-        if (current.mSegmentEnd != 0 && mCursor == Offset(current.mSegmentEnd) && next != kNone)
-        {
-            const sKeyframeHeader header = Header(next);
-            if (bike != nullptr || header.mFrame == gRaceState.mFrame)
-            {
-                if (bike == nullptr)
-                    NoteCheck(LiveStateMatches(next, nullptr), header.mFrame);
-                mCursor = next;
-                mCurrent = next;
-                if (!ReadKeyframe(bike))
-                    return false;
-            }
-        }
-    }
-    else
-    {
-        const uint32_t next = Offset(Header(mCurrent).mNext);
         if (next == kNone)
             return false;
         const sKeyframeHeader header = Header(next);
-        if (bike == nullptr && header.mFrame == gRaceState.mFrame)
+        // Recording and playback move the race frame counter on together. Should a keyframe ever name
+        // another frame, playback stops there rather than read its header as controls.
+        if (bike == nullptr && header.mFrame != gRaceState.mFrame)
+            return false;
+        if (bike == nullptr)
             NoteCheck(LiveStateMatches(next, nullptr), header.mFrame);
         mCursor = next;
         mCurrent = next;
         if (!ReadKeyframe(bike))
+            return false;
+        // The very last keyframe has no step after it: the race stands as it was recorded.
+        if (mCursor >= mRecordedEnd && Offset(Header(mCurrent).mNext) == kNone)
             return false;
     }
     PlayInputs(bike);

@@ -1,7 +1,9 @@
 #include "replay_race_scene.h"
 
 #include "core/maths/random.h"
+#include "data/game_tables.h"
 #include "game/ai/ai_groups.h"
+#include "game/ai/ai_line.h"
 #include "game/ai/ai_work.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
@@ -12,6 +14,8 @@
 #include "game/settings/player_blocks.h"
 #include "pc/controller_ports.h"
 #include "physics/bike/phys_bike_config.h"
+#include "scripting/lua_state.h"
+#include "storage/files/archive/ark_loader.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -92,10 +96,7 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
     gGameSettings.mNumLaps.SetClamped(laps);
 
     mRace = std::make_unique<cRace>();
-    ASSERT_TRUE(LoadTrackFiles(OvalRequest(), mRace->mTrack));
-    SetCurrentTrack(&mRace->mTrack);
-    SetPhysicsRaceTickCounter(&gRaceState.mFrame);
-    mRace->mRules = mRace->mTrack.RaceRules(laps);
+    ASSERT_TRUE(LoadTrack(laps));
     for (int slot = 0; slot < bikes && slot < kMaxSlots; ++slot)
     {
         PlayerGameData& data = CompetitorBlock(slot);
@@ -132,6 +133,53 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
     ResetRace();
 }
 
+bool ReplayRace::LoadTrack(int laps)
+{
+    sTrackLoadRequest request = OvalRequest();
+    if (mShippedTrack)
+    {
+        request.mFileName = mShippedTrack;
+        request.mCircuit = true;
+        mRace->mTrackId = TrackIdFromKey(mShippedTrack);
+    }
+    if (!LoadTrackFiles(request, mRace->mTrack))
+        return false;
+    SetCurrentTrack(&mRace->mTrack);
+    SetPhysicsRaceTickCounter(&gRaceState.mFrame);
+    mRace->mRules = mRace->mTrack.RaceRules(laps);
+    LoadAIParams(mRace->mTrack.Folder());
+    mRace->mAI.mReverseTrack = mRace->mTrack.Reversed();
+    return true;
+}
+
+bool ReplayRace::BuildOnShippedTrack(const char* key, int bikes, int laps)
+{
+    const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
+    if (!std::filesystem::exists(data / "tracks"))
+        return false;
+    auto folder = std::make_unique<WinFileFactory>("data", 65536);
+    folder->SetFolder(data.string() + "/");
+    auto scripts = std::make_unique<WinFileFactory>("scripts", 4096);
+    scripts->SetFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
+    mShippedData = std::move(folder);
+    mScripts = std::move(scripts);
+    mShippedTracks = std::make_unique<ArkFactory>("track_archive", "data|tracks\\");
+    VesClearFactories();
+    for (VesFactory* factory :
+         {static_cast<VesFactory*>(&mDesign), mShippedData.get(), mShippedTracks.get(), mScripts.get()})
+        if (!VesRegisterFactory(factory))
+            return false;
+    Scripting::SetScriptLookupHook([](const char* name) {
+        const std::string path = std::string("scripts|") + name + ".lua";
+        return std::make_unique<Scripting::LuaScript>(path.c_str());
+    });
+    if (!LoadTracks())
+        return false;
+    mShippedTrack = key;
+    Build(bikes, laps);
+    return mRace != nullptr && mRace->mBikes.Count() == bikes;
+}
+
 void ReplayRace::TearDown()
 {
     for (int slot = 0; slot < kMaxSlots; ++slot)
@@ -148,6 +196,11 @@ void ReplayRace::TearDown()
     mRace.reset();
     SetCurrentTrack(nullptr);
     SetPhysicsRaceTickCounter(nullptr);
+    if (mShippedTrack)
+    {
+        ClearGameTables();
+        Scripting::SetScriptLookupHook(nullptr);
+    }
     VesClearFactories();
     OvalTrack::TearDown();
 }

@@ -29,6 +29,9 @@ protected:
     /// with second a ghost the second and third ghosts) over laps, with the store-replay and ghost
     /// settings given.
     void Build(int bikes, int laps, bool storeReplay = true, bool ghosts = false, eBikeType second = eBikeType::Ai);
+    /// The same race on a track the data builder made, read through the game's archive mount; false when
+    /// no game data is built.
+    bool BuildOnShippedTrack(const char* key, int bikes, int laps);
     /// One game update: the script's controls on the port, then the race update.
     void Update();
     void Updates(int count);
@@ -48,7 +51,11 @@ protected:
     std::unique_ptr<cRace> mRace;
 
 private:
+    bool LoadTrack(int laps);
+
     WinFileFactory mDesign{"bike_kv_design_data_archive", 4096};
+    std::unique_ptr<VesFactory> mShippedData, mShippedTracks, mScripts;
+    const char* mShippedTrack = nullptr;
 };
 
 } // namespace ReplayTest

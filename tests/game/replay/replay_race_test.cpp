@@ -282,5 +282,21 @@ TEST_F(ReplayRaceTest, ADamagedRecordingIsRefusedWhole)
     EXPECT_EQ(GameFlags & kGameFlagReplay, 0u);
 }
 
+TEST_F(ReplayRaceTest, AReplayOnAShippedTrackMeetsEveryKeyframe)
+{
+    if (!BuildOnShippedTrack("ashford", 8, 1))
+        GTEST_SKIP() << "no game data built";
+    SetReplayKeyframeInterval(kKeyframeFrames);
+    RunToFrame(2400);
+    const int keyframes = Keyframes();
+    ASSERT_GE(keyframes, 15);
+    const uint64_t raceHash = RaceStateHash(*mRace);
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+    EXPECT_EQ(RaceStateHash(*mRace), raceHash);
+}
+
 } // namespace
 } // namespace ReplayTest
