@@ -1,5 +1,8 @@
 #include "replay_race_scene.h"
 
+#include "../../race/starter_bike_design.h"
+#include "../race/race_state_setup.h"
+
 #include "core/maths/random.h"
 #include "data/game_tables.h"
 #include "game/ai/ai_groups.h"
@@ -28,12 +31,6 @@ namespace
 
 constexpr int kMaxSlots = 8;
 
-BikeModelData& Model()
-{
-    static BikeModelData model;
-    return model;
-}
-
 } // namespace
 
 void ReplayRace::RamRider(int32_t frame, Input& input)
@@ -59,38 +56,13 @@ void ReplayRace::RamRider(int32_t frame, Input& input)
 void ReplayRace::SetUp()
 {
     OvalTrack::SetUp();
-    const std::filesystem::path design = MakeScratchFolder("replay_race_design");
-    const std::filesystem::path assets = std::filesystem::path(KORVAN_SOURCE_DIR) / "assets" / "handling";
-    for (const char* name : {"generic_phys.params", "ai_control.params", "starter_phys.params"})
-        std::filesystem::copy_file(assets / name, design / name, std::filesystem::copy_options::overwrite_existing);
-    mDesign.SetFolder(design.string() + "/");
-    ASSERT_TRUE(VesRegisterFactory(&mDesign));
-    static const bool setUp = [] {
-        Model().mParams = Scripting::Spaghetto("starter");
-        Model().mModel = Scripting::Spaghetto("starter_model");
-        const BikeModelData* models[] = {&Model()};
-        LoadBikeSetupData(models, 1);
-        return true;
-    }();
-    (void)setUp;
-    LoadBikeDesignData(0);
+    ASSERT_TRUE(UseStarterBikeDesign(mDesign, "replay_race_design"));
     mScript = [this](int32_t frame, Input& input) { RamRider(frame, input); };
 }
 
 void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBikeType second)
 {
-    sGameStates states;
-    states.mRaceUpdate = &RaceUpdate;
-    states.mRaceDraw = &RaceDraw;
-    SetGameStates(states);
-    GameUpdateFn = &RaceUpdate;
-    GameFlags = kGameFlagRace;
-    gRaceState = sRaceState{};
-    sPhaseSettings& phases = gGameSettings.mPhases;
-    for (BoolTweakVariable* phase : {&phases.mScenery, &phases.mDemoLap, &phases.mPreRaceCutScene,
-                                     &phases.mStartingGrid, &phases.mUmbrellaGirls, &phases.mSpinCamera})
-        phase->Set(false);
-    phases.mStartingLights.Set(true);
+    InstallRaceStateForTest();
     gGameSettings.mStoreReplay.Set(storeReplay);
     gGameSettings.mGhostBike.Set(ghosts);
     gGameSettings.mNumLaps.SetClamped(laps);
@@ -105,7 +77,7 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
         const eBikeType type = slot == 0 ? eBikeType::Human : ghost || slot == 1 ? second : eBikeType::Ai;
         data.mType.Set(int(type));
         data.mPlayerNumber.SetClamped(slot == 0 ? 0 : -1);
-        auto bike = std::make_unique<cRaceBike>(slot, data, &Model(), mRace->mTrack.Spline());
+        auto bike = std::make_unique<cRaceBike>(slot, data, &StarterBikeModel(), mRace->mTrack.Spline());
         bike->SetRules(mRace->mRules);
         bike->mDirection = mRace->mTrack.Direction();
         std::string error;
