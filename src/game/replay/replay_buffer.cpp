@@ -294,7 +294,8 @@ bool cReplayBuffer::RestoreState(const sReplayStateRecord& record)
         const uint32_t bodyStart = keyframe + kKeyframeHeaderBytes;
         const uint32_t segmentLimit = next == kNone ? end : next;
         ok = back == previous && next != kNone - 1 && (next == kNone || (next > bodyStart && next <= end)) &&
-             (segment == kNone ? next == kNone : segment >= bodyStart && segment <= segmentLimit);
+             (segment == kNone ? next == kNone : segment >= bodyStart && segment <= segmentLimit) &&
+             header.mFocus >= 0 && header.mFocus < kReplayMaxBikes;
         if (!ok)
             break;
         header.mNext = Link(next);
@@ -510,7 +511,11 @@ bool cReplayBuffer::PlayStep(cRaceBike* bike)
         mCursor = next;
         mCurrent = next;
         if (!ReadKeyframe(bike))
+        {
+            // A damaged keyframe ends playback here; its bytes are never read as controls.
+            mCursor = mRecordedEnd;
             return false;
+        }
         // The very last keyframe has no step after it: the race stands as it was recorded.
         if (mCursor >= mRecordedEnd && Offset(Header(mCurrent).mNext) == kNone)
             return false;

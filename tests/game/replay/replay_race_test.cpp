@@ -245,6 +245,8 @@ TEST_F(ReplayRaceTest, ADamagedRecordingIsRefusedWhole)
          }},
         {"a wrong previous link",
          [&](sReplayStateRecord&, cReplayBuffer& b) { header(b, k1, [&](sKeyframeHeader& h) { h.mPrevious = 0; }); }},
+        {"a focus bike beyond the grid",
+         [&](sReplayStateRecord&, cReplayBuffer& b) { header(b, k1, [&](sKeyframeHeader& h) { h.mFocus = 20; }); }},
         {"another capacity", [](sReplayStateRecord& r, cReplayBuffer&) { r.mCapacity /= 2; }},
         {"data that ends before the last keyframe",
          [&](sReplayStateRecord& r, cReplayBuffer& b) { r.mEnd = b.Link(k1); }},
@@ -280,6 +282,15 @@ TEST_F(ReplayRaceTest, ADamagedRecordingIsRefusedWhole)
     EXPECT_FALSE(StartReplayViewing(nullptr, ReplayContext{}, false));
     EXPECT_EQ(RaceStateHash(*mRace), hash);
     EXPECT_EQ(GameFlags & kGameFlagReplay, 0u);
+
+    // Met while playing, such a keyframe ends playback where it stands.
+    std::copy(image.begin(), image.end(), Buffer().Memory().begin());
+    ASSERT_TRUE(Buffer().RestoreState(good));
+    Buffer().Memory()[k1 + kKeyframeHeaderBytes] = 99;
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd();
+    EXPECT_EQ(gRaceState.mFrame, Buffer().Header(k1).mFrame);
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 1);
 }
 
 TEST_F(ReplayRaceTest, AReplayOnAShippedTrackMeetsEveryKeyframe)
