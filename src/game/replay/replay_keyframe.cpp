@@ -20,6 +20,9 @@ namespace
 constexpr int32_t kMaxStoredLaps = 4096;
 constexpr int32_t kMaxTimingPoints = 65536;
 constexpr int32_t kMaxTrackObjects = 4096;
+/// A trackside object's record, as the object writes it: its rest state first, then these sizes.
+constexpr int kObjectAwakeBytes = 160;
+constexpr int kObjectAsleepBytes = 112;
 
 /// The controls as the simulation reads them: the analogue bytes and the tracked buttons. The other
 /// buttons are not recorded, so they would differ between the race and its replay without effect.
@@ -387,7 +390,7 @@ void VisitTrackObjects(cReplayIO& io)
         if (io.Applying())
             used = object.RestoreState(at);
         else
-            used = at.size() >= 4 ? (at[0] == uint8_t(eRestState::Asleep) ? 112 : 160) : 0;
+            used = at.size() >= 4 ? (at[0] == uint8_t(eRestState::Asleep) ? kObjectAsleepBytes : kObjectAwakeBytes) : 0;
         if (used <= 0 || size_t(used) > at.size() || buffer.Skip(uint32_t(used), 1) == nullptr)
             io.Fail();
     }
