@@ -56,13 +56,15 @@ bool RecordReplayInput(const Input& input, ReplayInputSnapshot& snapshot, cRepla
     bool fits = true;
     if (full)
     {
+        // Only the recorded buttons: between keyframes playback knows no others, and a keyframe met while
+        // playing must hold what playback holds.
         if (uint8_t* previous = buffer.Reserve(4, 4))
-            Store32(previous, input.mPrevious);
+            Store32(previous, input.mPrevious & kReplayTrackedButtons);
         else
             fits = false;
         if (uint8_t* slot = buffer.Reserve(12, 16))
         {
-            Store32(slot, input.mButtons);
+            Store32(slot, input.mButtons & kReplayTrackedButtons);
             for (int k = 0; k < kReplayAnalogueBytes; ++k)
                 slot[4 + k] = AnalogueValue(input, k);
             slot[11] = 0;

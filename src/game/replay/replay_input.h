@@ -2,7 +2,8 @@
 // The controls of one bike in a replay. A keyframe holds them whole; each recorded step holds only what
 // changed since the last recorded state (the snapshot): a mask byte, the analogue bytes that differ and,
 // when one of the gear-up, gear-down or generic button bits differs, the buttons word. Other buttons
-// alone are not recorded; they travel with the next buttons word written.
+// alone are not recorded; they travel with the next buttons word written. A keyframe's whole controls
+// hold the recorded buttons only.
 #include "pc/input.h"
 
 #include <array>

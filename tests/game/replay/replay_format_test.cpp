@@ -118,9 +118,10 @@ TEST_F(ReplayFormat, AStepWritesAMaskAndOnlyWhatChanged)
 
 TEST_F(ReplayFormat, WholeControlsHoldThePreviousButtonsThenAWordAndTheBytesInASlotOf16)
 {
+    // Of the buttons, only the recorded ones are kept.
     Input input;
-    input.mPrevious = 0x12;
-    input.mButtons = kButtonAction1 | kButtonRight;
+    input.mPrevious = kButtonAction1 | kButtonUp;
+    input.mButtons = kButtonAction1 | kButtonAction4 | kButtonRight;
     input.mSteer = -3;
     input.mLean = 4;
     input.mAccelerate = 5;
@@ -131,21 +132,20 @@ TEST_F(ReplayFormat, WholeControlsHoldThePreviousButtonsThenAWordAndTheBytesInAS
     ReplayInputSnapshot snapshot = {};
     ASSERT_TRUE(mBuffer.Reserve(1, 1)); // the cursor off any boundary
     ASSERT_TRUE(RecordReplayInput(input, snapshot, mBuffer, true));
-    const std::vector<uint8_t> expected = {0xAA, 0, 0,    0, 0x12, 0, 0,    0, 0, 0, 0, 0, 0, 0,
-                                           0,    0, 0x42, 0, 0,    0, 0xfd, 4, 5, 6, 7, 8, 9, 0};
+    const std::vector<uint8_t> expected = {0xAA, 0, 0,    0, 0x02, 0, 0,    0, 0, 0, 0, 0, 0, 0,
+                                           0,    0, 0x12, 0, 0,    0, 0xfd, 4, 5, 6, 7, 8, 9, 0};
     EXPECT_EQ(Bytes(mBuffer), expected);
 
-    // Read back, the press edges follow from the two buttons words, and the stick from the direction bits.
+    // Read back, the press edges follow from the two buttons words.
     Input decoded;
     cReplayBuffer reader;
     reader.Init(256, mBuffer.Memory().data());
     reader.Skip(1, 1);
     ASSERT_TRUE(DecodeReplayInput(decoded, reader, true));
-    EXPECT_EQ(decoded.mButtons, input.mButtons);
-    EXPECT_EQ(decoded.mPressed, uint32_t(kButtonRight)); // gear up was held before too (0x12)
+    EXPECT_EQ(decoded.mButtons, kButtonAction1 | kButtonAction4);
+    EXPECT_EQ(decoded.mPressed, uint32_t(kButtonAction4));
     EXPECT_EQ(decoded.mSteer, -3);
     EXPECT_EQ(decoded.mSpare, 9);
-    EXPECT_EQ(decoded.mLeftStickX, 127);
 }
 
 } // namespace
