@@ -8,6 +8,7 @@
 #include "game/ai/ai_groups.h"
 #include "game/ai/ai_line.h"
 #include "game/ai/ai_work.h"
+#include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_draw.h"
@@ -101,6 +102,7 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
     gRaceState.mRace = mRace.get();
     // The pace groups and start delays are drawn from the shared random state: the same race every run.
     RandomState = kRandomSeed;
+    GameStepCount = 0;
     gAIWork = sAIWork{};
     ResetRace();
 }

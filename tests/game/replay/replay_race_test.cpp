@@ -2,6 +2,7 @@
 // keyframes: at every keyframe it reaches, the race as simulated again must be the stored state.
 #include "replay_race_scene.h"
 
+#include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_report.h"
 #include "game/replay/replay_recording.h"
@@ -206,6 +207,34 @@ TEST_F(ReplayRaceTest, TheKeysWatchTheRaceAgainPlayPauseSpeedUpAndReturnToIt)
     Update();
     EXPECT_FALSE(IsReplayViewing());
     EXPECT_EQ(gRaceState.mFrame, frame + 2);
+}
+
+TEST_F(ReplayRaceTest, SlowMotionPlaysEveryFourthStepAndALoopStartsAgainAfterAWipe)
+{
+    Record(400);
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    Updates(10);
+    QueueReplayCommand(eReplayCommand::SlowMotion);
+    Update();
+    const int32_t slow = gRaceState.mFrame;
+    for (int i = 0; i < 8; ++i)
+    {
+        ++GameStepCount; // the runner counts the game's steps
+        Update();
+    }
+    EXPECT_EQ(gRaceState.mFrame, slow + 2);
+
+    QueueReplayCommand(eReplayCommand::PlayLoop);
+    bool looped = false;
+    for (int i = 0; i < 1000 && !looped; ++i)
+    {
+        const int32_t before = gRaceState.mFrame;
+        Update();
+        looped = gRaceState.mFrame < before;
+    }
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(ReplayViewingState(), eReplayViewingState::Looping);
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0);
 }
 
 TEST_F(ReplayRaceTest, ADamagedRecordingIsRefusedWhole)
