@@ -80,6 +80,7 @@ void cReplayBuffer::ResetRecording()
     mRecordedEnd = 0;
     mFocus = 0;
     mKeyframeSize = -1;
+    mLargestKeyframe = 0;
     mLapTime = -1;
     mLapInvalid = true;
     mPlayedBike = -1;
@@ -170,9 +171,25 @@ uint32_t cReplayBuffer::WriteKeyframe(cRaceBike* bike)
     WriteBody(bike);
     if (mFull || Reserve(0, kKeyframeAlign) == nullptr)
         return kNone;
+    const uint32_t size = mCursor - keyframe;
     if (mKeyframeSize < 0)
-        mKeyframeSize = int32_t(mCursor - keyframe);
+        mKeyframeSize = int32_t(size);
+    // Keyframes grow with the laps ridden: the margin under the limit follows the largest, so that the
+    // keyframe forced past the soft limit still fits.
+    if (size > mLargestKeyframe)
+    {
+        mLargestKeyframe = size;
+        if (mFirst != kNone && !IsPlaying())
+            SetSoftLimit();
+    }
     return keyframe;
+}
+
+void cReplayBuffer::SetSoftLimit()
+{
+    const uint32_t largest = std::max(uint32_t(std::max(mKeyframeSize, 0)), mLargestKeyframe);
+    const uint32_t margin = AlignUp(largest * 2, kKeyframeAlign);
+    mSoftLimit = mLimit > margin ? mLimit - margin : 0;
 }
 
 void cReplayBuffer::BeginRecording(cRaceBike* bike)
@@ -188,8 +205,7 @@ void cReplayBuffer::BeginRecording(cRaceBike* bike)
     }
     const uint32_t reserve = uint32_t(mKeyframeSize) * 2;
     mLimit = mEndReserve = (mCapacity - reserve) & ~(kKeyframeAlign - 1);
-    const uint32_t margin = AlignUp(reserve, kKeyframeAlign);
-    mSoftLimit = mLimit > margin ? mLimit - margin : 0;
+    SetSoftLimit();
     if (mCursor > mSoftLimit)
         mFull = true;
 }
@@ -446,7 +462,18 @@ bool cReplayBuffer::StartPlayback(cRaceBike* bike, bool restoreLive)
         mFull = false;
         mLimit = mSoftLimit = mCapacity;
         const uint32_t live = WriteKeyframe(bike);
-        if (!wasFull && live != kNone)
+        if (live == kNone)
+        {
+            // Without the live state there would be no way back to the race: nothing is watched.
+            mCursor = mRecordedEnd;
+            mRecordedEnd = 0;
+            mPlayedBike = -1;
+            mFull = wasFull;
+            mLimit = mEndReserve;
+            SetSoftLimit();
+            return false;
+        }
+        if (!wasFull)
         {
             sKeyframeHeader header = Header(live);
             header.mPrevious = Link(mLast);
@@ -476,8 +503,7 @@ void cReplayBuffer::EndPlayback(cRaceBike* bike, bool restoreLive)
         mCursor = mEndReserve;
         ReadKeyframe(bike);
         mLimit = mEndReserve;
-        const uint32_t margin = AlignUp(uint32_t(std::max(mKeyframeSize, 0)) * 2, kKeyframeAlign);
-        mSoftLimit = mEndReserve > margin ? mEndReserve - margin : 0;
+        SetSoftLimit();
     }
     mCursor = mRecordedEnd;
     mRecordedEnd = 0;

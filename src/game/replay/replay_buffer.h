@@ -141,6 +141,7 @@ public:
 
 private:
     void ResetRecording();
+    void SetSoftLimit();
     void WriteBody(cRaceBike* bike);
     bool ReadBody(cRaceBike* bike, bool apply);
     void RecordInputs(cRaceBike* bike);
@@ -162,6 +163,7 @@ private:
     uint32_t mRecordedEnd = 0; ///< While playing: where the recording ends; 0 otherwise
     uint32_t mSoftLimit = 0;
     int32_t mKeyframeSize = -1;
+    uint32_t mLargestKeyframe = 0;
     int32_t mPlayedBike = -1; ///< While a ghost plays: the bike it drives
 
     /// Per bike: the controls as the recording last wrote them, and the controls that playback decodes.

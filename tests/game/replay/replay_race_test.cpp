@@ -237,6 +237,33 @@ TEST_F(ReplayRaceTest, SlowMotionPlaysEveryFourthStepAndALoopStartsAgainAfterAWi
     EXPECT_EQ(Buffer().mCheck.mDiffered, 0);
 }
 
+TEST_F(ReplayRaceTest, AFullRecordingEndsWithAForcedKeyframeAndStillPlaysToItsEnd)
+{
+    Build(4, 20);
+    SetReplayKeyframeInterval(60);
+    for (int i = 0; i < 40000 && !Buffer().IsFull(); ++i)
+        Update();
+    ASSERT_TRUE(Buffer().IsFull());
+    // Past the soft limit the last keyframe was forced: it ends the data (it has grown since the first
+    // one, with the laps ridden), and the room for two of the first size is left above.
+    const uint32_t end = Buffer().Cursor();
+    const sKeyframeHeader last = Buffer().Header(Buffer().LastKeyframe());
+    const uint32_t size = uint32_t(Buffer().KeyframeSize());
+    EXPECT_EQ(last.mSegmentEnd, 0u);
+    EXPECT_GT(end - Buffer().LastKeyframe(), size);
+    EXPECT_LT(end - Buffer().LastKeyframe(), 2 * size);
+    EXPECT_GE(Buffer().Capacity() - end, 2 * size);
+    Updates(100);
+    EXPECT_EQ(Buffer().Cursor(), end);
+
+    const int keyframes = Keyframes();
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd(60000);
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+    EXPECT_EQ(gRaceState.mFrame, last.mFrame);
+}
+
 TEST_F(ReplayRaceTest, ADamagedRecordingIsRefusedWhole)
 {
     Record(900);
