@@ -177,7 +177,8 @@ bool StartReplayViewing(ReplayEndCallback callback, const ReplayContext& context
 {
     cReplayBuffer* buffer = RaceBufferInUse();
     cRace* race = CurrentRace();
-    if (!buffer || buffer->IsEmpty() || !race || gViewer.mActive)
+    // A race on its way out is not watched again: it would be unloaded under the viewer.
+    if (!buffer || buffer->IsEmpty() || !race || gViewer.mActive || (GameFlags & kGameFlagLeaving))
         return false;
     gViewer.mCallback = callback;
     gViewer.mContext = context;
