@@ -181,6 +181,11 @@ TEST_F(RaceEffects, AStripGoesOnWhileTheWheelSpinsAndAStoppedSkidStartsANewOne)
     SpinAndRun(bike, kTrack, kSunny);
     ASSERT_EQ(marks.AliveCount(), 4);
     EXPECT_FLOAT_EQ(marks.LastSegment()->mBackLeft.z, marks.LastSegment()->mFrontLeft.z) << "a new strip";
+    // A bike down on its side leaves no mark, even with its wheel spinning on the ground.
+    bike.mPhysicalBike.Body()->mCrashed = 1;
+    bike.mPose.mPosition += Vector3(0.0f, 0.0f, 0.5f);
+    SpinAndRun(bike, kTrack, kSunny);
+    EXPECT_EQ(marks.AliveCount(), 4);
 }
 
 } // namespace

@@ -448,6 +448,10 @@ void cRaceEffects::UpdateSkidMarks(const cRaceBike& bike, cParticleManager& part
         skid = false;
     if (settings.mDebug)
         skid = rear.mOnGround && bike.mPose.mVelocity.LengthSq() > settings.mCrashSkidVelocity;
+    // The tyre's contact point is worked out for a bike on its wheels: for one lying on its side it lies
+    // beside the wheel, in the air, and a mark would rise off the ground.
+    if (body->mCrashed != 0)
+        skid = false;
     if (!skid || bike.Type() != eBikeType::Human)
     {
         mWasSkidding[index] = false;
