@@ -3,6 +3,7 @@
 #include "fx/effects/race_effects.h"
 #include "fx/particles/particle_manager.h"
 
+#include "../race/starter_bike_design.h"
 #include "../race/track_test_files.h"
 #include "../scratch_folder.h"
 #include "physics/bike/design_data.h"
@@ -31,21 +32,7 @@ protected:
     void SetUp() override
     {
         OvalTrack::SetUp();
-        const std::filesystem::path design = MakeScratchFolder("fx_bike_design");
-        const std::filesystem::path assets = std::filesystem::path(KORVAN_SOURCE_DIR) / "assets" / "handling";
-        for (const char* name : {"generic_phys.params", "ai_control.params", "starter_phys.params"})
-            std::filesystem::copy_file(assets / name, design / name, std::filesystem::copy_options::overwrite_existing);
-        mDesign.SetFolder(design.string() + "/");
-        ASSERT_TRUE(VesRegisterFactory(&mDesign));
-        static const bool setUp = [] {
-            Model().mParams = Scripting::Spaghetto("starter");
-            Model().mModel = Scripting::Spaghetto("starter_model");
-            const BikeModelData* models[] = {&Model()};
-            LoadBikeSetupData(models, 1);
-            return true;
-        }();
-        (void)setUp;
-        LoadBikeDesignData(0);
+        StarterBike::LoadDesign(mDesign, "fx_bike_design");
         SetPhysicsRaceTickCounter(&mFrame);
         ASSERT_TRUE(LoadTrackFiles(OvalRequest(), mTrack));
         SetCurrentTrack(&mTrack);
@@ -65,11 +52,7 @@ protected:
         SetPhysicsRaceTickCounter(nullptr);
         OvalTrack::TearDown();
     }
-    static BikeModelData& Model()
-    {
-        static BikeModelData model;
-        return model;
-    }
+    static BikeModelData& Model() { return StarterBike::Model(); }
     /// A bike of that kind standing on the oval after a few steps.
     cRaceBike& Place(eBikeType type)
     {
