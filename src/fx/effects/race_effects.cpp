@@ -17,7 +17,6 @@ constexpr int32_t kRainyOnly = 1 << 2;
 constexpr int32_t kDry = (1 << 0) | (1 << 1);
 constexpr int32_t kRainy = 2;
 constexpr int32_t kUnseenSortIndex = 666;
-constexpr float kTick = 60.0f; ///< Steps per second: bike velocities are per step
 
 struct sEmitterRow
 {
