@@ -26,7 +26,8 @@ protected:
 
 TEST_F(EffectsStateHash, IsTheSameWithTheEffectsOnAndOff)
 {
-    // A human bike lays skid marks and makes smoke; in rain the spray runs instead of the dust.
+    // The dry race throws dust from the bikes' wheelspin at the start; in rain every moving bike throws
+    // spray, and the standing human bike runs the smoke and skid-mark paths.
     for (const char* weather : {"game/weather=sunny", "game/weather=rainy"})
     {
         const std::vector<std::string> race = {"game/track=ashford", weather, "gamedata/bike/2/type=human",

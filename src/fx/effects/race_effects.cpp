@@ -17,7 +17,6 @@ constexpr int32_t kRainyOnly = 1 << 2;
 constexpr int32_t kDry = (1 << 0) | (1 << 1);
 constexpr int32_t kRainy = 2;
 constexpr int32_t kUnseenSortIndex = 666;
-constexpr float kTick = 60.0f; ///< Steps per second: bike velocities are per step
 
 struct sEmitterRow
 {
@@ -233,15 +232,23 @@ void cRaceEffects::Run(const RaceBikeList& bikes, const sEffectStep& step, cPart
         last = step.mRaceFrame;
         if (!(mActiveKinds & (1 << int(row.mKind))))
             continue;
-        // Nearest bikes first, as the views sorted them.
+        // Nearest bikes first, as the views sorted them; equal keys keep the bikes' order. Sorted in place:
+        // the pass allocates nothing.
         std::array<int, kBikes> order{};
+        const auto key = [this](int bike) {
+            const int32_t k = mSeen[size_t(bike)].mSortIndex;
+            return k < 0 ? kUnseenSortIndex : k;
+        };
         for (int i = 0; i < count; ++i)
-            order[size_t(i)] = i;
-        std::stable_sort(order.begin(), order.begin() + count, [this](int a, int b) {
-            const int32_t ka = mSeen[size_t(a)].mSortIndex < 0 ? kUnseenSortIndex : mSeen[size_t(a)].mSortIndex;
-            const int32_t kb = mSeen[size_t(b)].mSortIndex < 0 ? kUnseenSortIndex : mSeen[size_t(b)].mSortIndex;
-            return ka < kb;
-        });
+        {
+            int at = i;
+            while (at > 0 && key(order[size_t(at - 1)]) > key(i))
+            {
+                order[size_t(at)] = order[size_t(at - 1)];
+                --at;
+            }
+            order[size_t(at)] = i;
+        }
         for (int n = 0; n < count; ++n)
         {
             const int i = order[size_t(n)];
@@ -440,6 +447,10 @@ void cRaceEffects::UpdateSkidMarks(const cRaceBike& bike, cParticleManager& part
         skid = false;
     if (settings.mDebug)
         skid = rear.mOnGround && bike.mPose.mVelocity.LengthSq() > settings.mCrashSkidVelocity;
+    // The tyre's contact point is worked out for a bike on its wheels: for one lying on its side it lies
+    // beside the wheel, in the air, and a mark would rise off the ground.
+    if (body->mCrashed != 0)
+        skid = false;
     if (!skid || bike.Type() != eBikeType::Human)
     {
         mWasSkidding[index] = false;

@@ -249,43 +249,28 @@ void cParticleManager::EmitSparks(const Vector3&, const Vector3&, int) {}
 
 void cParticleManager::ResetEffectDefaults()
 {
+    // count, spread, size base, size random, alpha, life, gravity base, gravity random, growth
+    const auto shape = [](ParticlePuffParams& p, int32_t count, const std::array<float, 8>& v) {
+        p.mCount = count;
+        p.mSpread = v[0];
+        p.mSizeBase = v[1];
+        p.mSizeRandom = v[2];
+        p.mAlpha = v[3];
+        p.mLifeBase = v[4];
+        p.mGravityBase = v[5];
+        p.mGravityRandom = v[6];
+        p.mGrowth = v[7];
+    };
     ParticlePuffParams& smoke = TyreSmokeParams();
     smoke.mEnabled = true;
-    smoke.mCount = 4;
-    smoke.mSpread = 0.01f;
-    smoke.mSizeBase = 0.07f;
-    smoke.mSizeRandom = 0.2f;
-    smoke.mAlpha = 0.03f;
-    smoke.mLifeBase = 2.0f;
-    smoke.mGravityBase = 0.0f;
-    smoke.mGravityRandom = 0.0f;
-    smoke.mGrowth = 0.05f;
+    shape(smoke, 4, {0.01f, 0.07f, 0.2f, 0.03f, 2.0f, 0.0f, 0.0f, 0.05f});
     smoke.mDustIntensity = 2.77f;
     smoke.mDarkening = 0.22f;
-
-    ParticlePuffParams& dirt = DirtParams();
-    dirt.mCount = 3;
-    dirt.mSpread = 0.2f;
-    dirt.mSizeBase = 0.18f;
-    dirt.mSizeRandom = 0.14f;
-    dirt.mAlpha = 0.06f;
-    dirt.mLifeBase = 1.2f;
-    dirt.mGravityBase = 0.0f;
-    dirt.mGravityRandom = 0.0f;
-    dirt.mGrowth = 0.14f;
-
+    // The dirt's switch is the track's alone.
+    shape(DirtParams(), 3, {0.2f, 0.18f, 0.14f, 0.06f, 1.2f, 0.0f, 0.0f, 0.14f});
     ParticlePuffParams& gravel = GravelParams();
     gravel.mEnabled = true;
-    gravel.mCount = 9;
-    gravel.mSpread = 0.32f;
-    gravel.mSizeBase = 0.0f;
-    gravel.mSizeRandom = 0.025f;
-    gravel.mAlpha = 0.77f;
-    gravel.mLifeBase = 6.18f;
-    gravel.mGravityBase = 0.8f;
-    gravel.mGravityRandom = 0.3f;
-    gravel.mGrowth = 0.0f;
-
+    shape(gravel, 9, {0.32f, 0.0f, 0.025f, 0.77f, 6.18f, 0.8f, 0.3f, 0.0f});
     GrassBitParams& grass = GrassParams();
     grass.mSize = 0.0178125f;
     grass.mGravityScale = 0.434375f;

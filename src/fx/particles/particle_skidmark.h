@@ -4,6 +4,7 @@
 // share their edge, so a strip has no gaps.
 #include "fx/particles/particle_free_policy.h"
 #include "fx/particles/particle_pool.h"
+#include "fx/particles/particle_strip.h"
 
 #include "core/maths/vector3.h"
 
@@ -19,13 +20,12 @@ struct SkidSegmentInput
     float mColour[4] = {}; ///< r, g, b; a is not used
 };
 
-struct sSkidSegment
+struct sSkidSegment : sStripQuad
 {
     Vector3 mPosition;
     float mColour[3] = {};
     int32_t mAlive = 0;
     float mIntensity = 0.0f;
-    Vector3 mFrontLeft, mFrontRight, mBackLeft, mBackRight;
     float mVStart = 0.0f;
     float mVEnd = 0.0f;
 };

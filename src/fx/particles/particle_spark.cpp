@@ -38,24 +38,8 @@ bool cParticleSparkGlow::AddSegment(const Vector3& position, const Vector3& norm
         return false;
     sRibbonSegment& s = mSegments[size_t(slot)];
     s = sRibbonSegment{};
-    Vector3 across = side;
-    if (connecting)
-    {
-        s.mBackLeft = ribbon.mFrontLeft;
-        s.mBackRight = ribbon.mFrontRight;
-        Vector3 t = position - ribbon.mPosition;
-        const float length = std::sqrt(t.LengthSq());
-        t = length > 0.0f ? t * (1.0f / length) : Vector3(0.0f, 0.0f, 1.0f);
-        Vector3Cross(across, t, normal);
-        across = -across;
-    }
-    else
-    {
-        s.mBackLeft = position + across * settings.mScale;
-        s.mBackRight = position - across * settings.mScale;
-    }
-    s.mFrontLeft = position + across * settings.mScale;
-    s.mFrontRight = position - across * settings.mScale;
+    static_cast<sStripQuad&>(s) =
+        StripSegment(position, normal, side, settings.mScale, connecting ? &ribbon.mLast : nullptr, ribbon.mPosition);
     s.mAlive = 1;
     s.mConnect = connecting;
     s.mSettings = &settings;
@@ -65,13 +49,10 @@ bool cParticleSparkGlow::AddSegment(const Vector3& position, const Vector3& norm
     s.mLife = s.mDuration = settings.mDuration;
     s.mVStart = mRibbonV;
     s.mVEnd = std::clamp(mRibbonV + kRibbonVStep, kRibbonVLow, kRibbonVHigh);
-    mRibbonV += kRibbonVStep;
-    while (mRibbonV >= kRibbonVHigh)
-        mRibbonV -= kRibbonVHigh - kRibbonVLow;
+    mRibbonV = WrapStripV(mRibbonV, kRibbonVStep, kRibbonVLow, kRibbonVHigh);
     ribbon.mValid = true;
     ribbon.mPosition = position;
-    ribbon.mFrontLeft = s.mFrontLeft;
-    ribbon.mFrontRight = s.mFrontRight;
+    ribbon.mLast = s;
     ++mCounter;
     return true;
 }
@@ -113,18 +94,7 @@ void cParticleSparkGlow::Fill()
         uint8_t* bytes = AppendElement();
         if (!bytes)
             return;
-        const Vector3* corners[4] = {&s.mFrontLeft, &s.mFrontRight, &s.mBackRight, &s.mBackLeft};
-        const float u[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-        const float v[4] = {s.mVStart, s.mVStart, s.mVEnd, s.mVEnd};
-        for (int k = 0; k < 4; ++k)
-        {
-            const bool front = k < 2;
-            const float* colour = front ? s.mFrontColour : s.mBackColour;
-            const float vertex[9] = {corners[k]->x, corners[k]->y, corners[k]->z,
-                                     u[k],          v[k],          colour[0],
-                                     colour[1],     colour[2],     front ? s.mFrontAlpha : s.mBackAlpha};
-            std::memcpy(bytes + size_t(k) * kStride, vertex, sizeof(vertex));
-        }
+        WriteStripQuad(bytes, s, s.mVStart, s.mVEnd, s.mFrontColour, s.mFrontAlpha, s.mBackColour, s.mBackAlpha);
     }
 }
 

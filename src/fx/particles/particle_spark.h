@@ -5,6 +5,7 @@
 #include "fx/particles/particle_free_policy.h"
 #include "fx/particles/particle_params.h"
 #include "fx/particles/particle_pool.h"
+#include "fx/particles/particle_strip.h"
 
 #include "core/maths/vector3.h"
 
@@ -15,13 +16,12 @@ struct sRibbonEnd
 {
     bool mValid = false;
     Vector3 mPosition;
-    Vector3 mFrontLeft, mFrontRight;
+    sStripQuad mLast;
 };
 
-struct sRibbonSegment
+struct sRibbonSegment : sStripQuad
 {
     int32_t mAlive = 0;
-    Vector3 mFrontLeft, mFrontRight, mBackLeft, mBackRight;
     float mVStart = 0.0f, mVEnd = 0.0f;
     float mLife = 0.0f, mDuration = 0.0f, mAlpha = 0.0f;
     float mFrontColour[3] = {}, mBackColour[3] = {};

@@ -49,6 +49,7 @@ void CreateParticles(sRaceDrawing& drawing, const cRace& race)
     drawing.mParticles->CreatePools();
     drawing.mParticles->BindShaderRegisters();
     drawing.mParticles->SetRainy(gGameSettings.IsRainy());
+    drawing.mParticles->SetSplitScreen(race.mViewCount > 1);
     drawing.mParticleScene = std::make_unique<cParticleScene>(*drawing.mParticles);
     SetParticleLineTest(&RaceTrackLineTest);
     LoadTrackEffects(race);

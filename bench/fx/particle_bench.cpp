@@ -1,0 +1,108 @@
+// One drawn frame of the particle manager with every drawn pool full: smoke and dust puffs sorted and
+// written far to near, grass bits falling, skid marks written, the empty spark pools walked, then the
+// hand-over to the renderables. The frame budget for it is half a millisecond.
+
+#include "fx/particles/particle_manager.h"
+#include "fx/particles/particle_model.h"
+
+#include "platform/gfx/null/null_device.h"
+#include "render/renderer/renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+class cRendererOnNull
+{
+public:
+    cRendererOnNull()
+    {
+        Gfx::sDeviceSettings settings;
+        sRenderDeviceSettings render;
+        render.mWidth = settings.mWidth;
+        render.mHeight = settings.mHeight;
+        InitRenderer(render, Gfx::CreateNullDevice(settings));
+    }
+    ~cRendererOnNull() { ShutdownRenderer(); }
+};
+
+constexpr int32_t kGrassLifeFrames = 200; ///< A grass bit flies for 4 s: refill before they go
+
+void ThrowGrass(cParticleManager& manager)
+{
+    for (int i = 0; i < cParticleManager::kGrassCapacity / cParticleManager::kGrassBitsPerEmission; ++i)
+        manager.EmitGrassBits(Vector3(float(i % 30), 0.2f, 10.0f + float(i / 30)), 1.0f);
+}
+
+// Long-lived puffs and grass bits over 50 m in front of the camera, and every skid-mark pool full.
+void FillPools(cParticleManager& manager)
+{
+    ParticlePuffParams puff;
+    puff.mEnabled = true;
+    puff.mCount = 4;
+    puff.mSpread = 0.3f;
+    puff.mSizeBase = 0.2f;
+    puff.mAlpha = 0.3f;
+    puff.mLifeBase = 1000.0f;
+    puff.mGrowth = 0.05f;
+    for (int i = 0; i < cParticleManager::kFacemeCapacity / puff.mCount; ++i)
+        manager.EmitPuff(Vector3(float(i % 20) - 10.0f, 0.5f, 5.0f + float(i / 20) * 0.3f), Vector3(0.0f, 0.1f, 0.0f),
+                         puff, "bench", true);
+    GrassBitParams& grass = GrassParams();
+    grass.mActive = true;
+    grass.mSpeedScale = 0.5f;
+    grass.mSize = 0.02f;
+    grass.mGravityScale = 0.0f; // they keep flying, so every update moves them
+    ThrowGrass(manager);
+    for (int pool = 0; pool < 4; ++pool)
+    {
+        cParticleSkidmark* marks = manager.GetSkidmarkPool(pool);
+        for (int i = 0; i < marks->Capacity(); ++i)
+        {
+            SkidSegmentInput s;
+            s.mPosition = Vector3(float(pool), 0.0f, float(i) * 0.5f);
+            s.mNormal = Vector3(0.0f, 1.0f, 0.0f);
+            s.mSide = Vector3(1.0f, 0.0f, 0.0f);
+            s.mConnect = i > 0;
+            marks->AddSegment(s);
+        }
+    }
+}
+
+void BM_FullPoolsFrame(benchmark::State& state)
+{
+    cRendererOnNull renderer;
+    cParticleManager manager;
+    manager.CreatePools();
+    std::vector<std::unique_ptr<cParticleModel>> models;
+    for (size_t i = 0; i < size_t(eParticlePool::Count); ++i)
+    {
+        models.push_back(std::make_unique<cParticleModel>("bench", "smoke", nullptr, eParticleVertex::Faceme));
+        manager.Pool(eParticlePool(i))->SetModel(models.back().get());
+    }
+    manager.SetCamera(Vector3(0.0f, 1.5f, 0.0f), 1.0f);
+    FillPools(manager);
+    int32_t frame = 0;
+    for (auto _ : state)
+    {
+        if (frame % kGrassLifeFrames == kGrassLifeFrames - 1)
+        {
+            state.PauseTiming();
+            ThrowGrass(manager);
+            state.ResumeTiming();
+        }
+        manager.Update(1.0f / 60.0f, ++frame);
+        manager.PrepareDraw();
+        manager.EndDraw();
+        manager.EndFrame();
+    }
+    state.counters["puffs"] = double(manager.Faceme()->AliveCount());
+    state.counters["grass"] = double(manager.GrassBits()->AliveCount());
+    for (size_t i = 0; i < size_t(eParticlePool::Count); ++i)
+        manager.Pool(eParticlePool(i))->SetModel(nullptr);
+}
+BENCHMARK(BM_FullPoolsFrame)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -1,0 +1,174 @@
+// Which effects a bike makes, by its kind, the weather and the surface under its spinning rear wheel: a
+// real bike on the flat oval, its rear wheel's state set after a step, and one pass of the effects.
+#include "fx/effects/race_effects.h"
+#include "fx/particles/particle_manager.h"
+
+#include "../race/starter_bike_design.h"
+#include "../race/track_test_files.h"
+#include "../scratch_folder.h"
+#include "physics/bike/design_data.h"
+#include "physics/bike/kv_bike.h"
+#include "physics/bike/phys_bike_config.h"
+#include "physics/world.h"
+#include "race/loaded_track.h"
+#include "race/race_bike.h"
+#include "race/race_bike_list.h"
+#include "scripting/records/records.h"
+#include "tweak/tweak_variable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+constexpr float kTick = 1.0f / 60.0f;
+constexpr int32_t kSunny = 0, kRainy = 2;
+constexpr int32_t kTrack = 2, kGrass = 5, kGravel = 8;
+
+class RaceEffects : public OvalTrack
+{
+protected:
+    void SetUp() override
+    {
+        OvalTrack::SetUp();
+        ASSERT_TRUE(UseStarterBikeDesign(mDesign, "fx_bike_design"));
+        SetPhysicsRaceTickCounter(&mFrame);
+        ASSERT_TRUE(LoadTrackFiles(OvalRequest(), mTrack));
+        SetCurrentTrack(&mTrack);
+        mRules = mTrack.RaceRules(3);
+        // Only the kinds that need no renderer switch: the dust would add puffs of its own at random.
+        FindTweakVariable("dx/gouraud_alpha")->SetFromText("0");
+        cParticleManager::ResetEffectDefaults();
+        DirtParams().mEnabled = true;
+        GrassParams().mActive = true;
+        GrassParams().mSpeedScale = 0.5f;
+    }
+    void TearDown() override
+    {
+        FindTweakVariable("dx/gouraud_alpha")->SetFromText("1");
+        mBikes = RaceBikeList();
+        SetCurrentTrack(nullptr);
+        SetPhysicsRaceTickCounter(nullptr);
+        OvalTrack::TearDown();
+    }
+    static BikeModelData& Model() { return StarterBikeModel(); }
+    /// A bike of that kind standing on the oval after a few steps.
+    cRaceBike& Place(eBikeType type)
+    {
+        PlayerGameData& data = CompetitorBlock(0);
+        data.mType.Set(static_cast<int>(type));
+        auto bike = std::make_unique<cRaceBike>(0, data, &Model(), mTrack.Spline());
+        bike->SetRules(mRules);
+        std::string error;
+        EXPECT_TRUE(bike->mPhysicalBike.Create(data, error)) << error;
+        bike->mPose.mPosition = {kOvalRadius, 0.0f, 0.0f};
+        bike->RepositionOnTrack(mTrack);
+        mBikes.Add(std::move(bike));
+        cRaceBike& placed = mBikes.Bike(0);
+        for (int i = 0; i < 20; ++i)
+        {
+            placed.BeginStep();
+            PhysicsTick(kTick);
+            placed.mPhysicalBike.ReadBack();
+            placed.Update(sBikeStep{.mFrame = mFrame++, .mTrack = &mTrack});
+        }
+        return placed;
+    }
+    /// The rear wheel spinning on the surface, and one pass of the effects seen from 5 m away.
+    void SpinAndRun(cRaceBike& bike, int32_t surface, int32_t weather)
+    {
+        if (weather != mWeather)
+        {
+            ASSERT_TRUE(mEffects.Activate(mWeather = weather));
+        }
+        KvBikeWheel& rear = bike.mPhysicalBike.Body()->Wheel(1);
+        rear.mOnGround = 1;
+        rear.mSurface = surface;
+        rear.mSpinAmount = 0.5f;
+        rear.mGroundPoint = bike.mPose.mPosition;
+        rear.mGroundNormal = Vector3(0.0f, 1.0f, 0.0f);
+        const sEffectCamera cameras[] = {{bike.mPose.mPosition + Vector3(0.0f, 2.0f, -5.0f), 0, 0}};
+        mEffects.Run(mBikes, sEffectStep{mFrame, weather, cameras}, mParticles);
+    }
+
+    WinFileFactory mDesign{kChampionshipDesignArchive, 4096};
+    cLoadedTrack mTrack;
+    sRaceRules mRules;
+    RaceBikeList mBikes;
+    cParticleManager mParticles;
+    cRaceEffects mEffects;
+    int32_t mFrame = 0;
+    int32_t mWeather = -1;
+
+    void CreatePools() { mParticles.CreatePools(); }
+};
+
+TEST_F(RaceEffects, SmokeSkidMarksAndGrassBitsByKindWeatherAndSurface)
+{
+    struct sCase
+    {
+        eBikeType mType;
+        int32_t mWeather;
+        int32_t mSurface;
+        bool mSmoke;
+        bool mSkid;
+        bool mGrassBits;
+    };
+    const sCase cases[] = {
+        {eBikeType::Human, kSunny, kTrack, true, true, false},
+        {eBikeType::Ai, kSunny, kTrack, false, false, false},
+        {eBikeType::HumanNet, kSunny, kTrack, true, false, false},
+        {eBikeType::Ghost, kSunny, kTrack, false, false, false},
+        {eBikeType::Human, kRainy, kTrack, false, true, false},
+        {eBikeType::Human, kSunny, kGrass, true, true, true},
+        {eBikeType::Ai, kSunny, kGrass, false, false, true},
+        {eBikeType::Human, kSunny, kGravel, true, true, false},
+    };
+    CreatePools();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.mType) << ", weather " << c.mWeather << ", surface "
+                                        << c.mSurface);
+        mParticles.ClearAll();
+        mParticles.Faceme()->Clear();
+        mParticles.GrassBits()->Clear();
+        mParticles.GetSkidmarkPool(0)->Clear();
+        mBikes = RaceBikeList();
+        mEffects.Reset();
+        cRaceBike& bike = Place(c.mType);
+        SpinAndRun(bike, c.mSurface, c.mWeather);
+        EXPECT_EQ(mParticles.Faceme()->AliveCount() > 0, c.mSmoke);
+        EXPECT_EQ(mParticles.GetSkidmarkPool(0)->AliveCount() > 0, c.mSkid);
+        EXPECT_EQ(mParticles.GrassBits()->AliveCount(), c.mGrassBits ? cParticleManager::kGrassBitsPerEmission : 0);
+    }
+}
+
+TEST_F(RaceEffects, AStripGoesOnWhileTheWheelSpinsAndAStoppedSkidStartsANewOne)
+{
+    CreatePools();
+    cRaceBike& bike = Place(eBikeType::Human);
+    cParticleSkidmark& marks = *mParticles.GetSkidmarkPool(0);
+    for (int i = 0; i < 3; ++i)
+    {
+        bike.mPose.mPosition += Vector3(0.0f, 0.0f, 0.5f);
+        bike.mPose.mVelocity = Vector3(0.0f, 0.0f, 0.5f);
+        SpinAndRun(bike, kTrack, kSunny);
+    }
+    ASSERT_EQ(marks.AliveCount(), 3);
+    const sSkidSegment* joined = marks.LastSegment();
+    EXPECT_NE(joined->mBackLeft.z, joined->mFrontLeft.z) << "the third segment joins the second";
+    bike.mPhysicalBike.Body()->Wheel(1).mSpinAmount = 0.0f;
+    mEffects.Run(mBikes, sEffectStep{mFrame, kSunny, {}}, mParticles);
+    bike.mPose.mPosition += Vector3(0.0f, 0.0f, 0.5f);
+    SpinAndRun(bike, kTrack, kSunny);
+    ASSERT_EQ(marks.AliveCount(), 4);
+    EXPECT_FLOAT_EQ(marks.LastSegment()->mBackLeft.z, marks.LastSegment()->mFrontLeft.z) << "a new strip";
+    // A bike down on its side leaves no mark, even with its wheel spinning on the ground.
+    bike.mPhysicalBike.Body()->mCrashed = 1;
+    bike.mPose.mPosition += Vector3(0.0f, 0.0f, 0.5f);
+    SpinAndRun(bike, kTrack, kSunny);
+    EXPECT_EQ(marks.AliveCount(), 4);
+}
+
+} // namespace
