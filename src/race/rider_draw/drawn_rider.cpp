@@ -2,6 +2,7 @@
 
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
+#include "physics/coll_triangle.h"
 #include "race/loaded_track.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
@@ -36,6 +37,9 @@ constexpr int32_t kLookBackOffset = 97;
 constexpr float kLookBackMaxLean = 6.0f;
 constexpr float kLookBackMinMph = 20.0f;
 constexpr float kLookBackMaxMph = 100.0f;
+/// How far above and below a point the ground is looked for, metres.
+constexpr float kGroundAbove = 1.5f;
+constexpr float kGroundBelow = 3.0f;
 /// How far skinned limbs may reach beyond the model's rest box, metres.
 constexpr float kBoundsMargin = 1.2f;
 
@@ -85,12 +89,22 @@ sRiderLook RiderLookOf(const PlayerGameData& block)
 
 bool cTrackRiderGround::GroundHeight(const Vector3& point, float& height) const
 {
-    if (mTrack == nullptr)
+    // A short reach: a long line may meet another part of the track (a bridge, a bank) first.
+    const Vector3 top = point + Vector3(0.0f, kGroundAbove, 0.0f);
+    const Vector3 bottom = point - Vector3(0.0f, kGroundBelow, 0.0f);
+    float fraction = 0.0f;
+    if (mTrack == nullptr || !mTrack->LineTest(top, bottom, fraction))
         return false;
-    const Vector3 ground = mTrack->FindGroundHeight(point, false);
-    if (ground.y == point.y)
+    height = top.y + (bottom.y - top.y) * fraction;
+    return true;
+}
+
+bool cTrackRiderGround::LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const
+{
+    sPlane plane;
+    if (mTrack == nullptr || !mTrack->LineTest(from, to, fraction, &plane))
         return false;
-    height = ground.y;
+    normal = plane.mNormal;
     return true;
 }
 

@@ -76,6 +76,7 @@ class cTrackRiderGround : public IRiderGround
 public:
     explicit cTrackRiderGround(const cLoadedTrack* track) : mTrack(track) {}
     bool GroundHeight(const Vector3& point, float& height) const override;
+    bool LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const override;
 
 private:
     const cLoadedTrack* mTrack;

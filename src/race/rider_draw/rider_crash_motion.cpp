@@ -11,10 +11,13 @@ constexpr float kKickUp = 3.5f;       ///< Units a second added upwards as the r
 constexpr float kKeptSpeed = 0.85f;   ///< Share of the bike's speed the rider takes
 constexpr float kSpinPerSpeed = 0.2f; ///< Radians a second of tumble for each unit a second of speed
 constexpr float kMaxSpin = 9.0f;
-constexpr float kBounce = 0.3f;             ///< Share of the falling speed a landing gives back
-constexpr float kBounceFrom = 5.0f;         ///< Falling speed from which a landing bounces
-constexpr float kLyingEase = 6.0f;          ///< Per second: how fast a sliding rider settles flat
-constexpr float kGroundSearchHeight = 2.0f; ///< Above the pelvis, for the ground query
+constexpr float kBounce = 0.3f;         ///< Share of the falling speed a landing gives back
+constexpr float kBounceFrom = 5.0f;     ///< Falling speed from which a landing bounces
+constexpr float kLyingEase = 6.0f;      ///< Per second: how fast a sliding rider settles flat
+constexpr float kWallLineHeight = 0.3f; ///< Above the pelvis, of the line that finds walls
+constexpr float kSteepestWall = 0.7f;   ///< Largest upward part of a normal that still stops the rider
+constexpr float kWallClearance = 0.25f; ///< Kept from a wall, along its normal
+constexpr float kWallKeptSpeed = 0.4f;  ///< Share of the speed along the wall kept after meeting it
 
 Vector4 QuatOf(const Matrix33& m)
 {
@@ -56,11 +59,11 @@ void cRiderCrashMotion::Step(float dt, const IRiderGround& ground)
         return;
     ++mSteps;
     float groundHeight = -1e30f;
-    const bool hasGround = ground.GroundHeight(mPosition + Vector3(0.0f, kGroundSearchHeight, 0.0f), groundHeight);
+    const bool hasGround = ground.GroundHeight(mPosition, groundHeight);
     if (mPhase == eRiderCrashPhase::Thrown)
     {
         mVelocity.y -= kGravity * dt;
-        mPosition += mVelocity * dt;
+        Move(dt, ground);
         Matrix33 turn;
         turn.SetAxisAngle(mSpinAxis, mSpinRate * dt);
         Matrix33 now;
@@ -83,7 +86,7 @@ void cRiderCrashMotion::Step(float dt, const IRiderGround& ground)
         flat = mSlideDirection * slower;
     }
     mVelocity = flat;
-    mPosition += mVelocity * dt;
+    Move(dt, ground);
     if (hasGround)
         mPosition.y = groundHeight + kLyingHeight;
     EaseToLying(dt);
@@ -92,6 +95,28 @@ void cRiderCrashMotion::Step(float dt, const IRiderGround& ground)
         mVelocity = Vector3();
         mPhase = eRiderCrashPhase::AtRest;
     }
+}
+
+void cRiderCrashMotion::Move(float dt, const IRiderGround& ground)
+{
+    // The line runs a little above the pelvis, so that the ground the rider slides on is not taken for a
+    // wall; only steep faces stop it.
+    const Vector3 lift(0.0f, kWallLineHeight, 0.0f);
+    const Vector3 from = mPosition + lift;
+    const Vector3 step = mVelocity * dt;
+    float fraction = 1.0f;
+    Vector3 normal;
+    if (step.LengthSq() > 1e-12f && ground.LineHit(from, from + step, fraction, normal) &&
+        std::fabs(normal.y) < kSteepestWall)
+    {
+        if (Vector3Dot(normal, step) > 0.0f)
+            normal = -normal;
+        mPosition = from + step * fraction + normal * kWallClearance - lift;
+        mVelocity = (mVelocity - normal * Vector3Dot(mVelocity, normal)) * kWallKeptSpeed;
+        mSpinRate *= kWallKeptSpeed;
+        return;
+    }
+    mPosition += step;
 }
 
 void cRiderCrashMotion::Land(float ground)

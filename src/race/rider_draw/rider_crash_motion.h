@@ -1,7 +1,8 @@
 #pragma once
 // Where a rider thrown off in a crash goes: flung from the seat with the bike's speed and a kick up, turning
 // head over heels through the air, then sliding along the ground on the back, feet first, until friction
-// stops it. It moves the rider's pelvis; the rider's pose comes from its clips.
+// stops it. Walls and barriers stop it too. It moves the rider's pelvis; the rider's pose comes from its
+// clips.
 //
 // Only the drawing follows it: the race never reads it, so the crash looks the same on every run and in the
 // replays, which re-run the bikes.
@@ -24,8 +25,11 @@ class IRiderGround
 {
 public:
     virtual ~IRiderGround() = default;
-    /// The ground's height below or above the point; false when there is none in reach.
+    /// The ground's height a little above or below the point; false when there is none in reach.
     virtual bool GroundHeight(const Vector3& point, float& height) const = 0;
+    /// Where the line from one point to another first meets the track, as a fraction of the way, with the
+    /// normal of what it meets; false when it meets nothing.
+    virtual bool LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const = 0;
 };
 
 class cRiderCrashMotion
@@ -54,6 +58,8 @@ public:
 
 private:
     void Land(float ground);
+    /// Moves the pelvis by its velocity over dt, stopping at a wall and losing the speed into it.
+    void Move(float dt, const IRiderGround& ground);
     void EaseToLying(float dt);
 
     eRiderCrashPhase mPhase = eRiderCrashPhase::None;

@@ -41,11 +41,11 @@ TEST(RiderPosture, FollowsLeanSpeedAndBraking)
     }
 }
 
-/// Flat ground at a height; none beyond a cliff edge at x > edge.
+/// Flat ground at a height; none beyond a cliff edge at x > edge; a wall across z = wall when given.
 class cFlatGround : public IRiderGround
 {
 public:
-    cFlatGround(float height, float edge = 1e9f) : mHeight(height), mEdge(edge) {}
+    cFlatGround(float height, float edge = 1e9f, float wall = 1e9f) : mHeight(height), mEdge(edge), mWall(wall) {}
     bool GroundHeight(const Vector3& point, float& height) const override
     {
         if (point.x > mEdge)
@@ -53,10 +53,19 @@ public:
         height = mHeight;
         return true;
     }
+    bool LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const override
+    {
+        if (from.z > mWall || to.z <= mWall)
+            return false;
+        fraction = (mWall - from.z) / (to.z - from.z);
+        normal = Vector3(0.0f, 0.0f, -1.0f);
+        return true;
+    }
 
 private:
     float mHeight;
     float mEdge;
+    float mWall;
 };
 
 Matrix43 BikeAt(const Vector3& position)
@@ -127,6 +136,21 @@ TEST(RiderCrashMotion, ACrashAtAStandstillStillEndsAtRestAndNoGroundMeansFalling
         crash.Step(1.0f / 60.0f, cliff);
     EXPECT_EQ(crash.Phase(), eRiderCrashPhase::Thrown);
     EXPECT_LT(crash.Pelvis().y, -10.0f);
+}
+
+TEST(RiderCrashMotion, AWallStopsTheRiderOnItsSide)
+{
+    // Thrown towards a wall 6 units ahead, across the road at 30 units a second.
+    const cFlatGround ground(0.0f, 1e9f, 6.0f);
+    cRiderCrashMotion crash;
+    crash.Start(BikeAt(Vector3()), Vector3(8.0f, 0.0f, 30.0f), Vector3(0.0f, 1.0f, -0.26f));
+    for (int i = 0; i < 60 * 20 && crash.Phase() != eRiderCrashPhase::AtRest; ++i)
+    {
+        crash.Step(1.0f / 60.0f, ground);
+        ASSERT_LT(crash.Pelvis().z, 6.0f) << "step " << i;
+    }
+    EXPECT_EQ(crash.Phase(), eRiderCrashPhase::AtRest);
+    EXPECT_GT(crash.Pelvis().x, 1.0f) << "it kept some of its way along the wall";
 }
 
 } // namespace
