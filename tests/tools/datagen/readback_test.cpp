@@ -5,6 +5,8 @@
 #include "../../render/model/model_test_support.h"
 #include "datagen_run.h"
 
+#include "anim/clips/anim_clip.h"
+#include "anim/clips/skeleton.h"
 #include "core/language_table.h"
 #include "gen/text_ids.h"
 #include "platform/gfx/null/null_device.h"
@@ -139,6 +141,32 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
         ASSERT_GT(model.RenderableCount(), 0u) << name;
         ASSERT_GT(model.EntryCount(), 0u) << name;
         EXPECT_GT(model.GetBoundingSphere().mRadius, 100.0f) << name << ": read to the end, where the bounds are";
+    }
+}
+
+TEST_F(DatagenReadback, TheRiderSkeletonAndClipsLoadFromTheirArchive)
+{
+    ASSERT_TRUE(MountData());
+    std::unique_ptr<Vetrin::cSkeleton> skeleton = Vetrin::LoadSkeletonFile("rider_anims|rider.skel");
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->BoneCount(), 24);
+    EXPECT_EQ(skeleton->FindBone("head"), 5);
+    const char* const clips[] = {"lean",      "tuck",      "brake",        "wheelie",    "idle",
+                                 "look_back", "celebrate", "crash_tumble", "crash_slide"};
+    for (const char* name : clips)
+    {
+        const std::string path = std::string("rider_anims|") + name + ".bac";
+        std::unique_ptr<Vetrin::cAnimClip> clip = Vetrin::LoadAnimClipFile(path.c_str());
+        ASSERT_NE(clip, nullptr) << path;
+        EXPECT_EQ(clip->BoneCount(), skeleton->BoneCount()) << path;
+        EXPECT_GT(clip->Duration(), 0.0f) << path;
+    }
+    // The rider's own pose tables and compressed gestures.
+    for (const char* name : {"lean.animclip", "tuck.animclip", "look_back.animclipz", "crash_tumble.animclipz"})
+    {
+        Loader file((std::string("rider_anims|") + name).c_str());
+        ASSERT_TRUE(file.IsOpen()) << name;
+        EXPECT_GT(file.Remaining(), 100u) << name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "art/art_rules.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
+#include "rider_anim/rider_anim_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/design_data_rules.h"
 #include "rules/render_rules.h"
@@ -22,6 +23,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddDesignDataRules(archives);
+    AddRiderAnimRules(archives);
     AddTrackArtRules(archives);
     AddBikeRules(archives);
     AddRenderProducts(products, archives);

@@ -1,0 +1,355 @@
+// Layered playback (blocks, fades and the pose command list), the node operations, and two-bone reaching.
+
+#include "image_bytes.h"
+
+#include "anim/clips/anim_blocks.h"
+#include "anim/clips/anim_clip.h"
+#include "anim/clips/anim_node.h"
+#include "anim/clips/pose.h"
+#include "anim/clips/pose_commands.h"
+#include "anim/clips/skeleton.h"
+#include "anim/clips/two_bone_ik.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace Vetrin;
+
+namespace
+{
+
+/// An uncompressed clip of bones bones lasting duration seconds, every bone at x = from at time 0 and x = to
+/// at the end; events at the given times, named "e0", "e1"...
+std::unique_ptr<cAnimClip> MovingClip(int32_t bones, float duration, float from, float to,
+                                      const std::vector<float>& events = {})
+{
+    cImageBytes b;
+    b.Text(0, "BAC 2.07").U8(11, 1).I32(0x0C, bones).F32(0x40, duration).I32(0x44, 0).U32(0x48, 0x70);
+    b.I32(0x70, 2).U32(0x74, 0x10).U32(0x78, 0x20);
+    b.F32(0x80, 0.0f).F32(0x84, duration);
+    size_t at = 0x90;
+    for (float x : {from, to})
+        for (int32_t i = 0; i < bones; ++i, at += 32)
+            b.Transform(at, x, 0, 0, 0, 0, 0, 1);
+    const size_t table = at, names = table + 12 * events.size();
+    b.I32(0x4C, int32_t(events.size())).U32(0x50, uint32_t(table)).U32(0x58, uint32_t(names));
+    for (size_t i = 0; i < events.size(); ++i)
+    {
+        b.F32(table + 12 * i, events[i]).U32(table + 12 * i + 4, 0).U32(table + 12 * i + 8, uint32_t(3 * i));
+        b.Text(names + 3 * i, "e" + std::to_string(i));
+    }
+    const size_t end = names + 3 * events.size() + 4;
+    b.I32(0x5C, 0).U32(0x60, uint32_t(end));
+    b.mData.resize(end, 0);
+    return CreateAnimClip(b.mData);
+}
+
+std::unique_ptr<cSkeleton> Chain(int32_t bones)
+{
+    const size_t parentsAt = 0x40, mirrorsAt = 0x80, bindAt = 0xC0, namesAt = bindAt + 64 * size_t(bones);
+    cImageBytes b(namesAt + 32 * size_t(bones));
+    b.Text(0, "cst").U8(3, 'f').U16(4, 100).U16(6, 16).U16(0x0C, uint16_t(bones));
+    b.U32(0x10, uint32_t(parentsAt)).U32(0x14, uint32_t(mirrorsAt)).U32(0x18, uint32_t(bindAt));
+    b.U32(0x2C, uint32_t(namesAt)).U32(0x30, uint32_t(namesAt));
+    for (int32_t i = 0; i < bones; ++i)
+    {
+        b.U16(parentsAt + 2 * size_t(i), uint16_t(i - 1));
+        b.U16(mirrorsAt + 2 * size_t(i), uint16_t(i));
+        b.Text(namesAt + 32 * size_t(i), "b" + std::to_string(i));
+    }
+    std::string error;
+    return cSkeleton::FromImage(b.mData, error);
+}
+
+struct sEventLog : IAnimEventHandler
+{
+    void Event(void*, sAnimState&, const sClipEvent& event) override { mTimes.push_back(event.mTime); }
+    std::vector<float> mTimes;
+};
+
+} // namespace
+
+TEST(AnimBlocks, ClipBlocksWrapHoldAndFinish)
+{
+    auto clip = MovingClip(1, 2.0f, 0.0f, 1.0f);
+    ASSERT_NE(clip, nullptr);
+    cAnimBlockClip looping;
+    looping.Init(clip.get(), 1, 0.0f, 1.0f, kLoop, nullptr);
+    looping.Update(5.0f);
+    EXPECT_FLOAT_EQ(looping.mTime, 1.0f);
+    EXPECT_TRUE(looping.mWrapped);
+    looping.Update(0.1f);
+    EXPECT_FALSE(looping.mWrapped); // for the update that wrapped only
+    EXPECT_FALSE(looping.mFinished);
+
+    cAnimBlockClip backwards;
+    backwards.Init(clip.get(), 2, 0.0f, 1.0f, kPlayBackwards, nullptr);
+    EXPECT_EQ(backwards.mTime, 2.0f);
+    backwards.Update(3.0f);
+    EXPECT_EQ(backwards.mTime, 0.0f);
+    EXPECT_TRUE(backwards.mFinished);
+
+    cAnimBlockClip holding;
+    holding.Init(clip.get(), 3, 0.0f, 1.0f, kPlayBackwards | kHoldAtEnd, nullptr);
+    holding.Update(3.0f);
+    EXPECT_EQ(holding.mTime, 0.0f);
+    EXPECT_FALSE(holding.mFinished);
+}
+
+TEST(AnimBlocks, PoolRefusesWhenFullOrForAnUnknownKind)
+{
+    cAnimBlockPool pool(2);
+    EXPECT_EQ(pool.Allocate(eBlockKind::Base), nullptr);
+    cAnimBlock* a = pool.Allocate(eBlockKind::Clip);
+    cAnimBlock* b = pool.Allocate(eBlockKind::Blend);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetKind(), eBlockKind::Clip);
+    EXPECT_EQ(b->GetKind(), eBlockKind::Blend);
+    EXPECT_EQ(pool.Allocate(eBlockKind::Clip), nullptr);
+    pool.Free(a);
+    EXPECT_EQ(pool.UsedCount(), 1);
+    EXPECT_NE(pool.Allocate(eBlockKind::Clip), nullptr);
+}
+
+TEST(AnimBlocks, AddingToAPlayingLayerFadesAndTheFadeIsCleanedUp)
+{
+    auto clipA = MovingClip(2, 1.0f, 0.0f, 0.0f), clipB = MovingClip(2, 1.0f, 1.0f, 1.0f);
+    auto clipC = MovingClip(2, 1.0f, 2.0f, 2.0f);
+    ASSERT_TRUE(clipA && clipB && clipC);
+    auto skeleton = Chain(2);
+    ASSERT_NE(skeleton, nullptr);
+    cBoneMask base(2);
+    cAnimLayers layers;
+    layers.Init(8, &base);
+    auto play = [&](const cAnimClip* clip, int32_t key) {
+        auto* block = static_cast<cAnimBlockClip*>(layers.Pool().Allocate(eBlockKind::Clip));
+        block->Init(clip, key, 0.0f, 1.0f, kLoop, &base);
+        return layers.Add(block);
+    };
+    ASSERT_TRUE(play(clipA.get(), 1));
+    ASSERT_TRUE(play(clipB.get(), 2));
+    ASSERT_EQ(layers.BaseLayer().size(), 3u);
+    EXPECT_EQ(layers.BaseLayer()[2]->GetKind(), eBlockKind::Blend);
+
+    cAnimContext context;
+    context.Init(2);
+    sPoseCommandList commands;
+    commands.mSkeleton = skeleton.get();
+    // The fade starts on clip A, is half-way after 0.125 s and ends on clip B; its weights sum to one.
+    const float expected[] = {0.0f, 0.5f, 1.0f};
+    const float steps[] = {0.0f, 0.125f, 0.125f};
+    for (int i = 0; i < 3; ++i)
+    {
+        layers.Update(steps[i], commands);
+        EXPECT_TRUE(std::none_of(commands.mCommands.begin(), commands.mCommands.end(),
+                                 [](const sPoseCommand& c) { return c.mOp == ePoseOp::Store; }));
+        const cPose* pose = context.Run(commands);
+        ASSERT_NE(pose, nullptr);
+        EXPECT_NEAR((*pose)[1].mTranslation.x, expected[i], 1e-5f) << "step " << i;
+    }
+    EXPECT_FALSE(layers.BaseLayer()[2]->mFinished); // at exactly no time left
+    layers.Update(0.01f, commands);
+    EXPECT_TRUE(layers.BaseLayer()[2]->mFinished);
+    EXPECT_TRUE(layers.FindClip(1) != nullptr);
+
+    // The next add removes the finished fade with the clip it faded from.
+    ASSERT_TRUE(play(clipC.get(), 3));
+    EXPECT_EQ(layers.FindClip(1), nullptr);
+    ASSERT_EQ(layers.BaseLayer().size(), 3u);
+    EXPECT_EQ(static_cast<cAnimBlockClip*>(layers.BaseLayer()[0])->mKey, 2);
+    EXPECT_EQ(static_cast<cAnimBlockClip*>(layers.BaseLayer()[1])->mKey, 3);
+    layers.Clear();
+    EXPECT_EQ(layers.Pool().UsedCount(), 0);
+}
+
+TEST(AnimBlocks, OverlayBonesWinWhereTheirMaskIsSet)
+{
+    auto clipA = MovingClip(3, 1.0f, 1.0f, 1.0f), clipB = MovingClip(3, 1.0f, 5.0f, 5.0f);
+    ASSERT_TRUE(clipA && clipB);
+    auto skeleton = Chain(3);
+    ASSERT_NE(skeleton, nullptr);
+    cBoneMask base(3), upper(3);
+    upper.Set(0, false);
+    upper.Set(1, false);
+    cAnimLayers layers;
+    layers.Init(4, &base);
+    auto* a = static_cast<cAnimBlockClip*>(layers.Pool().Allocate(eBlockKind::Clip));
+    a->Init(clipA.get(), 1, 0.0f, 1.0f, kLoop, &base);
+    auto* b = static_cast<cAnimBlockClip*>(layers.Pool().Allocate(eBlockKind::Clip));
+    b->Init(clipB.get(), 2, 0.0f, 1.0f, kLoop, &upper);
+    ASSERT_TRUE(layers.Add(a));
+    ASSERT_TRUE(layers.Add(b));
+    EXPECT_EQ(layers.OverlayLayer().size(), 1u);
+    sPoseCommandList commands;
+    commands.mSkeleton = skeleton.get();
+    layers.Update(0.1f, commands);
+    ASSERT_GE(commands.mCommands.size(), 3u);
+    EXPECT_EQ(commands.mCommands.back().mOp, ePoseOp::Merge);
+    cAnimContext context;
+    context.Init(3);
+    const cPose* pose = context.Run(commands);
+    ASSERT_NE(pose, nullptr);
+    EXPECT_EQ((*pose)[0].mTranslation.x, 1.0f);
+    EXPECT_EQ((*pose)[1].mTranslation.x, 1.0f);
+    EXPECT_EQ((*pose)[2].mTranslation.x, 5.0f);
+}
+
+TEST(AnimNodes, PlayOnceStopsAtTheEndAndFiresEventsInOrder)
+{
+    auto clip = MovingClip(1, 2.0f, 0.0f, 2.0f, {0.5f, 1.0f, 1.5f});
+    ASSERT_NE(clip, nullptr);
+    cPose free;
+    free.InitCount(1);
+    sAnimUpdateContext context;
+    context.GivePose(&free);
+    sAnimNode node;
+    sEventLog log;
+    InitPlayOnce(node.State(), clip.get(), 0.0f, 1.5f, kStateFireEvents, 1.0f, eInterpolation::Linear);
+    node.State().mEventHandler = &log;
+    node.mRunning = &node;
+    node.State().mTime = 0.4f;
+    EXPECT_EQ(node.Update(0.8f, context), &node);
+    EXPECT_EQ(log.mTimes, (std::vector<float>{0.5f, 1.0f}));
+    ASSERT_EQ(node.mOutput, &free);
+    EXPECT_NEAR(free[0].mTranslation.x, 1.2f, 1e-5f);
+    // 0.3 s are left and the step is 0.5 s: the state stops exactly at the end and completes.
+    EXPECT_EQ(node.Update(0.5f, context), nullptr);
+    EXPECT_EQ(node.State().mTime, 1.5f);
+    EXPECT_EQ(log.mTimes.back(), 1.5f); // at exactly the new time
+    EXPECT_EQ(node.mRunning, nullptr);
+}
+
+TEST(AnimNodes, LoopWrapsAndSkipAdvancesWithoutPoses)
+{
+    auto clip = MovingClip(1, 4.0f, 0.0f, 4.0f, {1.5f});
+    ASSERT_NE(clip, nullptr);
+    cPose free;
+    free.InitCount(1);
+    sAnimUpdateContext context;
+    context.GivePose(&free);
+    sAnimNode node;
+    sEventLog log;
+    InitLoop(node.State(), clip.get(), 1.0f, 3.0f, kStateFireEvents, 1.0f, eInterpolation::Linear);
+    node.State().mEventHandler = &log;
+    node.mRunning = &node;
+    node.State().mTime = 2.5f;
+    node.State().mNextEvent = clip->FindEventAtOrAfter(2.5f);
+    EXPECT_EQ(node.Update(1.0f, context), &node);
+    EXPECT_FLOAT_EQ(node.State().mTime, 1.5f);
+    EXPECT_EQ(log.mTimes, std::vector<float>{1.5f}); // after the wrap, from the range's start
+    EXPECT_NEAR(free[0].mTranslation.x, 1.5f, 1e-5f);
+
+    context.mSkip = true;
+    free[0].mTranslation.x = 42.0f;
+    node.Update(1.0f, context);
+    EXPECT_FLOAT_EQ(node.State().mTime, 2.5f);
+    EXPECT_EQ(free[0].mTranslation.x, 42.0f);
+}
+
+TEST(AnimNodes, FixedBlendOfWeightZeroPassesTheFirstChildThrough)
+{
+    auto clipA = MovingClip(1, 1.0f, 1.0f, 1.0f), clipB = MovingClip(1, 1.0f, 3.0f, 3.0f);
+    ASSERT_TRUE(clipA && clipB);
+    cPose poses[3];
+    sAnimUpdateContext context;
+    for (cPose& p : poses)
+    {
+        p.InitCount(1);
+        context.GivePose(&p);
+    }
+    sAnimNode a, b, parent;
+    InitStillPose(a.State(), clipA.get(), 0.0f, 0, eInterpolation::Linear);
+    InitStillPose(b.State(), clipB.get(), 0.0f, 0, eInterpolation::Linear);
+    parent.mChildA = &a;
+    parent.mChildB = &b;
+    a.Update(0.0f, context);
+    b.Update(0.0f, context);
+
+    InitFixedBlend(parent.State(), 0, 1, 0.25f, 0, eInterpolation::Linear);
+    EXPECT_EQ(parent.State().mUpdate, &UpdateFixedBlend);
+    parent.Update(0.0f, context);
+    ASSERT_NE(parent.mOutput, nullptr);
+    EXPECT_FLOAT_EQ((*parent.mOutput)[0].mTranslation.x, 1.5f);
+
+    InitFixedBlend(parent.State(), 0, 1, 0.0f, 0, eInterpolation::Linear);
+    EXPECT_EQ(parent.State().mUpdate, &UpdatePassThrough);
+    cPose* childPose = a.mOutput;
+    parent.Update(0.0f, context);
+    EXPECT_EQ(parent.mOutput, childPose); // taken over, not copied
+    EXPECT_EQ(a.mOutput, nullptr);
+}
+
+TEST(TwoBoneIK, ReachesTargetsWithinReachAndRefusesOthers)
+{
+    auto skeleton = Chain(3);
+    ASSERT_NE(skeleton, nullptr);
+    auto setUp = [](Matrix44* local, Matrix44* model) {
+        for (int i = 0; i < 3; ++i)
+        {
+            local[i] = Matrix44();
+            local[i][3] = i == 0 ? Vector4(0, 0, 0, 1) : Vector4(1, 0, 0, 1);
+        }
+        model[0] = local[0];
+        MatrixMultiply(model[1], local[1], model[0]);
+        MatrixMultiply(model[2], local[2], model[1]);
+    };
+    Matrix44 local[3], model[3];
+    struct sCase
+    {
+        Vector3 mTarget;
+        bool mSolved;
+        Vector3 mEnd;
+    };
+    const sCase cases[] = {
+        {{0, 2, 0}, true, {0, 2, 0}}, // exactly at full reach: straightened
+        {{1, 1, 0}, true, {1, 1, 0}}, // bent
+        {{0.5f, 0, 0.5f}, true, {0.5f, 0, 0.5f}},
+        {{0, 3, 0}, false, {2, 0, 0}}, // beyond reach: nothing moves
+    };
+    for (const sCase& c : cases)
+    {
+        setUp(local, model);
+        cTwoBoneIK ik;
+        ik.Init(*skeleton, 2, -1);
+        EXPECT_EQ(ik.Solve(local, model, c.mTarget), c.mSolved);
+        EXPECT_EQ(ik.mReach, 2.0f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(model[2][3][i], c.mEnd[i], 1e-4f) << c.mTarget.x << "," << c.mTarget.y << " axis " << i;
+        EXPECT_NEAR(Vector3Length(model[1][3].Xyz() - model[0][3].Xyz()), 1.0f, 1e-4f);
+    }
+    setUp(local, model);
+    cTwoBoneIK reaching;
+    reaching.Init(*skeleton, 2, -1);
+    EXPECT_TRUE(reaching.SolveReaching(local, model, {0, 3, 0}));
+    EXPECT_NEAR(model[2][3].y, 2.0f * 0.999999f, 1e-4f);
+    EXPECT_NEAR(reaching.mClampedTarget.y, 1.999998f, 1e-5f);
+}
+
+TEST(TwoBoneIK, Rotations)
+{
+    Matrix33 m;
+    RotationAboutAxis(m, {0, 0, 1}, 0.0005f);
+    EXPECT_EQ(m, Matrix33());
+    RotationAboutAxis(m, {0, 0, 2}, 1.5707963f);
+    Vector3 turned;
+    Matrix33Transform(turned, {1, 0, 0}, m);
+    EXPECT_NEAR(turned.y, 1.0f, 1e-6f);
+    struct sCase
+    {
+        Vector3 mFrom, mTo;
+    };
+    const sCase cases[] = {
+        {{1, 0, 0}, {0, 0, 3}}, {{0, 1, 0}, {0, -1, 0}}, {{1, 0, 0}, {-1, 0, 0}}, {{1, 1, 0}, {1, 1, 0}}};
+    for (const sCase& c : cases)
+    {
+        RotationBetween(m, c.mFrom, c.mTo);
+        Vector3 from = c.mFrom, to = c.mTo;
+        Matrix33Transform(turned, from.NormaliseSafe(), m);
+        to.NormaliseSafe();
+        EXPECT_NEAR(Vector3Length(turned - to), 0.0f, 1e-5f) << c.mTo.x << "," << c.mTo.y << "," << c.mTo.z;
+    }
+}
