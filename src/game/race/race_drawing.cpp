@@ -14,7 +14,7 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
     const bool track = drawing->mTrack.Load(race.mTrack, error);
     if (lighting)
         lighting->EndTrackLoad();
-    if (!track || !drawing->mBikes.Create(race.mBikes, error))
+    if (!track || !drawing->mBikes.Create(race.mBikes, error) || !drawing->mRiders.Create(race.mBikes, error))
         return nullptr;
     return drawing;
 }
@@ -23,4 +23,5 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
 {
     drawing.mTrack.PlaceSky(camera);
     drawing.mBikes.Update(race.mBikes, camera);
+    drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera);
 }

@@ -26,19 +26,18 @@ namespace
 constexpr float kStepSeconds = 1.0f / 60.0f;
 /// Share of the way to its target posture a rider moves each step.
 constexpr float kPostureEase = 0.2f;
-/// Weight of each frame of a clip played over the posture: the clip leads and the body follows.
-constexpr float kClipWeight = 0.35f;
-/// While sliding, the sprawl is taken more slowly.
-constexpr float kSprawlWeight = 0.1f;
+/// Weight of each frame of the look back over the posture: the clip leads and the body follows, so that
+/// it eases in from whatever posture the rider is in.
+constexpr float kLookBackWeight = 0.35f;
 /// Steps between looks back, and each rider's offset into that cycle.
 constexpr int32_t kLookBackPeriod = 600;
 constexpr int32_t kLookBackOffset = 97;
 /// A look back starts only on a straight, off the brakes, at a moderate speed.
 constexpr float kLookBackMaxLean = 6.0f;
 constexpr float kLookBackMinMph = 20.0f;
-constexpr float kLookBackMaxMph = 100.0f;
+constexpr float kLookBackMaxMph = 65.0f;
 /// How far above and below a point the ground is looked for, metres.
-constexpr float kGroundAbove = 1.5f;
+constexpr float kGroundAbove = 1.0f;
 constexpr float kGroundBelow = 3.0f;
 /// How far skinned limbs may reach beyond the model's rest box, metres.
 constexpr float kBoundsMargin = 1.2f;
@@ -58,22 +57,17 @@ float BrakeOf(const cRaceBike& bike)
 bool sRiderAnimData::Load(std::string& error)
 {
     if (!mSkeleton.Load(RiderFiles::kSkeleton, error) || !mRiding.Load(RiderFiles::kRidingGrid, error) ||
-        !mCrash.Load(RiderFiles::kCrashTable, error) || !mLookBack.Load(RiderFiles::kLookBack, error) ||
-        !mTumble.Load(RiderFiles::kTumble, error))
+        !mLookBack.Load(RiderFiles::kLookBack, error) || !mTumble.Load(RiderFiles::kTumble, error) ||
+        !mSlide.Load(RiderFiles::kSlide, error))
         return false;
     const int32_t bones = mSkeleton.BoneCount();
-    const auto fits = [&](const cRiderPoseTable& table, int32_t frames, const char* path) {
-        if (table.EntriesPerFrame() == bones && table.FrameCount() >= frames)
-            return true;
-        error = std::string("rider pose table '") + path + "' does not fit the rider's skeleton";
+    if (mRiding.EntriesPerFrame() != bones || mRiding.FrameCount() < kLeanColumns * kPostureRows)
+    {
+        error = std::string("rider pose table '") + RiderFiles::kRidingGrid + "' does not fit the rider's skeleton";
         return false;
-    };
-    if (!fits(mRiding, kLeanColumns * kPostureRows, RiderFiles::kRidingGrid) ||
-        !fits(mCrash, int32_t(eRiderCrashFrame::Count), RiderFiles::kCrashTable))
-        return false;
+    }
     mInverseRest.assign(size_t(bones), Matrix43::Identity);
     InverseRestFrames(mSkeleton.BindFrames(), mInverseRest);
-    mPelvisRest = mSkeleton.BindFrames()[0].mTranslation;
     return true;
 }
 
@@ -166,6 +160,7 @@ void cDrawnRider::Reset()
     mCrash.Stop();
     mPlayer.Reset();
     mGesture = false;
+    mTumbling = false;
     mSnap = true;
 }
 
@@ -194,23 +189,26 @@ void cDrawnRider::StepRiding(const cRaceBike& bike)
         if (frame == nullptr)
             mGesture = false;
         else
-            mPose.BlendFrom({frame, size_t(mAnim->mSkeleton.BoneCount())}, kClipWeight, (mIndex & 1) != 0);
+            mPose.BlendFrom({frame, size_t(mAnim->mSkeleton.BoneCount())}, kLookBackWeight, (mIndex & 1) != 0);
     }
 }
 
 void cDrawnRider::StepCrashed(const IRiderGround& ground)
 {
     mCrash.Step(kStepSeconds, ground);
-    const size_t bones = size_t(mAnim->mSkeleton.BoneCount());
-    if (mCrash.Phase() == eRiderCrashPhase::Thrown)
+    // The tumble, which starts from the seated pose and lands on the back, then the slide on the back,
+    // looped until the rider comes to rest, where it stays as it lies.
+    if (mTumbling && mPlayer.IsFinished())
+        mTumbling = false;
+    if (!mTumbling)
     {
+        if (mCrash.Phase() == eRiderCrashPhase::AtRest)
+            return;
         if (mPlayer.IsFinished())
-            mPlayer.Start(mAnim->mTumble);
-        if (const sRiderFrameEntry* frame = mPlayer.NextFrame())
-            mPose.BlendFrom({frame, bones}, kClipWeight, false);
-        return;
+            mPlayer.Start(mAnim->mSlide);
     }
-    mPose.BlendFrom(mAnim->mCrash.Frame(int32_t(eRiderCrashFrame::Sprawled)), kSprawlWeight, false);
+    if (const sRiderFrameEntry* frame = mPlayer.NextFrame())
+        mPose.BlendFrom({frame, size_t(mAnim->mSkeleton.BoneCount())}, 1.0f, false);
 }
 
 void cDrawnRider::Step(const cRaceBike& bike, const IRiderGround& ground)
@@ -220,10 +218,10 @@ void cDrawnRider::Step(const cRaceBike& bike, const IRiderGround& ground)
     if (crashed && !mCrash.Active())
     {
         // Thrown from the seat with the bike's speed (its velocity is per step).
-        mCrash.Start(bike.mPose.Matrix(), bike.mPose.mVelocity * 60.0f, mAnim->mPelvisRest);
+        mCrash.Start(bike.mPose.Matrix(), bike.mPose.mVelocity * 60.0f);
         mPlayer.Start(mAnim->mTumble);
         mGesture = false;
-        mPose.BlendFrom(mAnim->mCrash.Frame(int32_t(eRiderCrashFrame::Flung)), 0.5f, false);
+        mTumbling = true;
     }
     else if (!crashed && mCrash.Active())
         Reset();

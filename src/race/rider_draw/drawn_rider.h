@@ -49,11 +49,10 @@ struct sRiderAnimData
 {
     cRiderSkeleton mSkeleton;
     cRiderPoseTable mRiding; ///< The lean and posture grid
-    cRiderPoseTable mCrash;
     cRiderAnimClip mLookBack;
     cRiderAnimClip mTumble;
+    cRiderAnimClip mSlide;
     std::vector<Matrix43> mInverseRest; ///< Per bone, the inverse of its rest frame
-    Vector3 mPelvisRest;                ///< The root bone's rest position
 
     /// Reads every file; false with the error naming the file when one is missing, damaged, or made for
     /// another skeleton.
@@ -119,8 +118,9 @@ private:
     bool mOk = false;
     cRiderPose mPose;
     cRiderAnimPlayer mPlayer;
-    bool mGesture = false; ///< The look back is playing
-    bool mSnap = true;     ///< The next posture is taken whole
+    bool mGesture = false;  ///< The look back is playing
+    bool mTumbling = false; ///< The tumble is playing
+    bool mSnap = true;      ///< The next posture is taken whole
     int32_t mStepCount = 0;
     cRiderCrashMotion mCrash;
     Matrix43 mFrame;

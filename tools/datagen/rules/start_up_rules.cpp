@@ -3,6 +3,7 @@
 #include "art/art_rules.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
+#include "rider/rider_rules.h"
 #include "rider_anim/rider_anim_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/design_data_rules.h"
@@ -26,6 +27,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddRiderAnimRules(archives);
     AddTrackArtRules(archives);
     AddBikeRules(archives);
+    AddRiderRules(archives);
     AddRenderProducts(products, archives);
     archives.AppendProducts(products);
     AddSoundProducts(products);
