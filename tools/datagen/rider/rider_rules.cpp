@@ -1,6 +1,7 @@
 #include "rider/rider_rules.h"
 
 #include "anim/rider/rider_file_writer.h"
+#include "bikes/bike_rules.h"
 #include "frame/build_context.h"
 #include "race/rider_draw/rider_postures.h"
 #include "rider/rider_mesh.h"
@@ -10,45 +11,15 @@
 
 #include <map>
 #include <memory>
-#include <sstream>
 
 namespace
 {
 constexpr const char* kModelArchive = "riders/riders_main/kv.ark";
 constexpr const char* kAnimArchive = "riders/generic.ark";
-constexpr const char* kColours = "bikes/teams.colours";
+constexpr const char* kColours = kTeamColoursSource;
 
-struct sTeamColours
-{
-    float mBase[3] = {0.9f, 0.9f, 0.92f};
-    float mStripe[3] = {0.12f, 0.12f, 0.14f};
-};
-
-bool ReadColours(cBuildContext& context, std::map<std::string, sTeamColours>& teams)
-{
-    const std::string* text = context.Read(kColours);
-    if (!text)
-        return false;
-    std::istringstream lines(*text);
-    std::string row;
-    int line = 0;
-    while (std::getline(lines, row))
-    {
-        ++line;
-        std::istringstream in(row);
-        std::string team;
-        if (!(in >> team) || team[0] == '#')
-            continue;
-        sTeamColours c;
-        if (!(in >> c.mBase[0] >> c.mBase[1] >> c.mBase[2] >> c.mStripe[0] >> c.mStripe[1] >> c.mStripe[2]))
-        {
-            context.Fault(kColours, line, "a team needs six colour values");
-            return false;
-        }
-        teams[team] = c;
-    }
-    return true;
-}
+/// The leathers of a rider of no team.
+const sTeamColours kPlain{{0.9f, 0.9f, 0.92f}, {0.12f, 0.12f, 0.14f}};
 
 /// The file name after the mount's bar.
 std::string Entry(const char* path)
@@ -93,7 +64,7 @@ cShared<RiderMesh::sRiderArt>& Art()
 cShared<std::map<std::string, sTeamColours>>& Teams()
 {
     static cShared<std::map<std::string, sTeamColours>> teams(
-        [](cBuildContext& context, std::map<std::string, sTeamColours>& out) { return ReadColours(context, out); });
+        [](cBuildContext& context, std::map<std::string, sTeamColours>& out) { return ReadTeamColours(context, out); });
     return teams;
 }
 } // namespace
@@ -122,11 +93,10 @@ void AddRiderRules(cArchivePlan& archives)
         return art != nullptr;
     });
     AddMember(archives, kModelArchive, "rider.textures", {}, [](cBuildContext&, std::vector<uint8_t>& bytes) {
-        const sTeamColours plain;
-        bytes = RiderMesh::LeathersTextures(plain.mBase, plain.mStripe);
+        bytes = RiderMesh::LeathersTextures(kPlain.mBase, kPlain.mStripe);
         return true;
     });
-    for (const char* team : {"amberline", "brightwater", "corvane", "duskfire", "halvard", "zephyr"})
+    for (const char* team : TeamNames())
     {
         const std::string name = team;
         AddMember(archives, kModelArchive, "livery_" + name + ".textures", {kColours},
