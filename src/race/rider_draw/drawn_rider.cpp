@@ -30,12 +30,12 @@ constexpr float kPostureEase = 0.2f;
 /// it eases in from whatever posture the rider is in.
 constexpr float kLookBackWeight = 0.35f;
 /// Steps between looks back, and each rider's offset into that cycle.
-constexpr int32_t kLookBackPeriod = 600;
+constexpr int32_t kLookBackPeriod = 900;
 constexpr int32_t kLookBackOffset = 97;
 /// A look back starts only on a straight, off the brakes, at a moderate speed.
 constexpr float kLookBackMaxLean = 6.0f;
 constexpr float kLookBackMinMph = 20.0f;
-constexpr float kLookBackMaxMph = 65.0f;
+constexpr float kLookBackMaxMph = 105.0f;
 /// How far above and below a point the ground is looked for, metres.
 constexpr float kGroundAbove = 1.0f;
 constexpr float kGroundBelow = 3.0f;
