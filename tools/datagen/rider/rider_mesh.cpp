@@ -224,11 +224,11 @@ ePaint LimbPaint(float angle, float, float side)
 
 ePaint TorsoPaint(float angle, float along, float)
 {
-    // Stripes down both sides, and a darker band at the waist.
-    const float d = std::min(std::fabs(std::sin(angle)), 1.0f);
+    // A narrow stripe down each side, which only the finest level is round enough to hold, and a darker
+    // band at the waist.
     if (along > 0.1f && along < 0.2f)
         return ePaint::Dark;
-    return std::fabs(std::cos(angle)) > 0.9f && d < 0.45f ? ePaint::Stripe : ePaint::Leathers;
+    return std::fabs(std::cos(angle)) > 0.97f ? ePaint::Stripe : ePaint::Leathers;
 }
 
 ePaint DarkPaint(float, float, float)
