@@ -36,6 +36,8 @@ constexpr int32_t kLookBackOffset = 97;
 constexpr float kLookBackMaxLean = 6.0f;
 constexpr float kLookBackMinMph = 20.0f;
 constexpr float kLookBackMaxMph = 105.0f;
+/// Steps over which a thrown rider's frame turns from the bike's to the crash's own.
+constexpr int32_t kLeavingSteps = 20;
 /// How far above and below a point the ground is looked for, metres.
 constexpr float kGroundAbove = 1.0f;
 constexpr float kGroundBelow = 3.0f;
@@ -218,7 +220,8 @@ void cDrawnRider::Step(const cRaceBike& bike, const IRiderGround& ground)
     if (crashed && !mCrash.Active())
     {
         // Thrown from the seat with the bike's speed (its velocity is per step).
-        mCrash.Start(bike.mPose.Matrix(), bike.mPose.mVelocity * 60.0f);
+        mCrashStart = bike.mPose.Matrix();
+        mCrash.Start(mCrashStart, bike.mPose.mVelocity * 60.0f);
         mPlayer.Start(mAnim->mTumble);
         mGesture = false;
         mTumbling = true;
@@ -243,7 +246,7 @@ void cDrawnRider::Update(const cRaceBike& bike, int32_t steps, const IRiderGroun
     mPose.BuildMatrices();
     SkinMatrices(mAnim->mInverseRest, mPose.Matrices(), mSkin);
     mEnv->WriteBoneMatrices(mSkin);
-    mFrame = mCrash.Active() ? mCrash.Frame() : bike.mPose.Matrix();
+    mFrame = mCrash.Active() ? CrashFrame() : bike.mPose.Matrix();
     mInstance->Show(!bike.mView.mHidden);
     mInstance->SetWorldMatrix(mFrame);
     mInstance->SetTransform(0.0f);
@@ -251,6 +254,22 @@ void cDrawnRider::Update(const cRaceBike& bike, int32_t steps, const IRiderGroun
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->ObjectMoved(object.get());
+}
+
+Matrix43 cDrawnRider::CrashFrame() const
+{
+    const Matrix43 frame = mCrash.Frame();
+    if (mCrash.Steps() >= kLeavingSteps)
+        return frame;
+    const float t = float(mCrash.Steps()) / float(kLeavingSteps);
+    Vector4 from, to, turned;
+    from.QuatFromMatrix33(mCrashStart);
+    to.QuatFromMatrix33(frame);
+    RiderSlerp(turned, from, to, t);
+    Matrix43 out;
+    out.SetRotationFromQuat(turned);
+    out.mTranslation = mCrashStart.mTranslation + (frame.mTranslation - mCrashStart.mTranslation) * t;
+    return out;
 }
 
 bool cDrawnRiders::Create(const RaceBikeList& bikes, std::string& error)

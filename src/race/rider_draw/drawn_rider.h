@@ -112,6 +112,9 @@ private:
     void Step(const cRaceBike& bike, const IRiderGround& ground);
     void StepRiding(const cRaceBike& bike);
     void StepCrashed(const IRiderGround& ground);
+    /// The crash's frame, turned from the bike's over the first steps of the crash so that the rider
+    /// does not jump upright as it leaves the seat.
+    Matrix43 CrashFrame() const;
 
     const sRiderAnimData* mAnim;
     int32_t mIndex;
@@ -123,6 +126,7 @@ private:
     bool mSnap = true;      ///< The next posture is taken whole
     int32_t mStepCount = 0;
     cRiderCrashMotion mCrash;
+    Matrix43 mCrashStart; ///< The bike's frame as the rider left it
     Matrix43 mFrame;
     std::vector<Matrix43> mSkin;
     std::unique_ptr<Pigmo2::cTextureManager> mTextures;
