@@ -81,4 +81,23 @@ TEST_F(ShippedRider, TheGridHoldsTheBikeAndItsSeatedFrameIsTheBindPose)
     EXPECT_GT(pose.Matrices()[0].mTranslation.x, bind(0).x + 0.05f);
 }
 
+TEST_F(ShippedRider, EveryClipPlaysToItsLastFrame)
+{
+    sRiderAnimData anim;
+    std::string error;
+    ASSERT_TRUE(anim.Load(error)) << error;
+    cRiderAnimPlayer player;
+    player.Init(anim.mSkeleton);
+    // The builder's header word is the clip's frame count.
+    for (const cRiderAnimClip* clip : {&anim.mLookBack, &anim.mTumble, &anim.mSlide})
+    {
+        player.Start(*clip);
+        while (player.NextFrame() != nullptr)
+        {
+        }
+        EXPECT_GT(player.FramesDecoded(), 30);
+        EXPECT_EQ(uint32_t(player.FramesDecoded()), clip->Header());
+    }
+}
+
 } // namespace
