@@ -20,7 +20,7 @@ namespace RiderMesh
 constexpr uint32_t kVertexStride = 56;
 
 /// Triangles per level of detail are kept near these.
-constexpr std::array<int, 3> kTriangleTargets = {3200, 1100, 350};
+constexpr std::array<int, 3> kTriangleTargets = {2600, 1050, 600};
 
 enum class ePaint
 {
