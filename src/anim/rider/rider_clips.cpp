@@ -38,7 +38,7 @@ Vector4 RiderEntryRotation(const sRiderFrameEntry& entry)
 bool cRiderPoseTable::Load(const char* path, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    return ReadRiderFile(path, bytes, error) && Parse(bytes, path, error);
+    return ReadRiderFile(path, bytes, error) && Parse(bytes, RiderFileName(path).c_str(), error);
 }
 
 bool cRiderPoseTable::Parse(std::span<const uint8_t> image, const char* name, std::string& error)
@@ -84,7 +84,7 @@ std::span<const sRiderFrameEntry> cRiderPoseTable::Frame(int32_t k) const
 bool cRiderAnimClip::Load(const char* path, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    return ReadRiderFile(path, bytes, error) && Parse(bytes, path, error);
+    return ReadRiderFile(path, bytes, error) && Parse(bytes, RiderFileName(path).c_str(), error);
 }
 
 bool cRiderAnimClip::Parse(std::span<const uint8_t> image, const char* name, std::string& error)

@@ -11,6 +11,9 @@
 /// Reads the whole file named by a path of the file library. False, with an error naming the file, when it
 /// cannot be opened or read.
 bool ReadRiderFile(const char* path, std::vector<uint8_t>& bytes, std::string& error);
+/// How errors name a file: its path and, when its mount translates it, where that leads (the archive or
+/// folder that holds it).
+std::string RiderFileName(const char* path);
 
 /// A bounded little-endian reader over a file image: a read past the end gives 0 and marks the reader
 /// failed, so that a damaged file is refused instead of read beyond its block.

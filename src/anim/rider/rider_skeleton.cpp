@@ -16,7 +16,7 @@ bool Refuse(std::string& error, const char* name, const std::string& why)
 bool cRiderSkeleton::Load(const char* path, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    return ReadRiderFile(path, bytes, error) && Parse(bytes, path, error);
+    return ReadRiderFile(path, bytes, error) && Parse(bytes, RiderFileName(path).c_str(), error);
 }
 
 bool cRiderSkeleton::Parse(std::span<const uint8_t> image, const char* name, std::string& error)

@@ -75,7 +75,7 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
     const bool track = drawing->mTrack.Load(race.mTrack, error);
     if (lighting)
         lighting->EndTrackLoad();
-    if (!track || !drawing->mBikes.Create(race.mBikes, error))
+    if (!track || !drawing->mBikes.Create(race.mBikes, error) || !drawing->mRiders.Create(race.mBikes, error))
         return nullptr;
     CreateParticles(*drawing, race);
     drawing->mRain = std::make_unique<cRainEffects>(
@@ -138,4 +138,5 @@ void EndRaceParticles(sRaceDrawing& drawing)
         return;
     drawing.mParticles->EndDraw();
     drawing.mParticles->EndFrame();
+    drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera);
 }

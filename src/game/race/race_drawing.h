@@ -1,6 +1,6 @@
 #pragma once
-// What a race draws of itself: the track's models in the scene lists and a drawn bike for each race
-// bike. The race owns it beside its simulated objects, which never read it; the frame's jobs place it
+// What a race draws of itself: the track's models in the scene lists and a drawn bike and rider for each
+// race bike. The race owns it beside its simulated objects, which never read it; the frame's jobs place it
 // once per drawn frame from the bikes' poses and the first view's camera.
 #include "fx/effects/race_effects.h"
 #include "fx/particles/particle_manager.h"
@@ -8,6 +8,7 @@
 #include "fx/rain/rain_effects.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
+#include "race/rider_draw/drawn_rider.h"
 
 #include <memory>
 #include <string>
@@ -18,19 +19,21 @@ struct sRaceDrawing
 {
     cDrawnTrack mTrack;
     cDrawnBikes mBikes;
+    cDrawnRiders mRiders;
     /// The particle pools, made with the race's drawing and gone with it.
     std::unique_ptr<cParticleManager> mParticles;
     std::unique_ptr<cParticleScene> mParticleScene; ///< After the pools: it leaves them first
     cRaceEffects mEffects;
+    std::unique_ptr<cRainEffects> mRain; ///< Last, so that the tails leave the scene first
 
     ~sRaceDrawing();
-    std::unique_ptr<cRainEffects> mRain; ///< Last, so that the tails leave the scene first
 };
 
-/// Loads the track's models (with the track's lighting) and the bikes' models. Null, with the error
+/// Loads the track's models (with the track's lighting) and the bikes' and riders' models. Null, with the error
 /// naming the file, when one cannot be read.
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error);
-/// Once per drawn frame: the sky round the camera, each bike at its pose, the rain's effects.
+/// Once per drawn frame: the sky round the camera, each bike at its pose and its rider on it (or thrown),
+/// the rain's effects.
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera);
 
 /// At the race's start and restart: the particles are cleared at the end of the frame and the effects

@@ -2,6 +2,7 @@
 
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
+#include "physics/coll_triangle.h"
 #include "race/loaded_track.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
@@ -25,17 +26,21 @@ namespace
 constexpr float kStepSeconds = 1.0f / 60.0f;
 /// Share of the way to its target posture a rider moves each step.
 constexpr float kPostureEase = 0.2f;
-/// Weight of each frame of a clip played over the posture: the clip leads and the body follows.
-constexpr float kClipWeight = 0.35f;
-/// While sliding, the sprawl is taken more slowly.
-constexpr float kSprawlWeight = 0.1f;
+/// Weight of each frame of the look back over the posture: the clip leads and the body follows, so that
+/// it eases in from whatever posture the rider is in.
+constexpr float kLookBackWeight = 0.35f;
 /// Steps between looks back, and each rider's offset into that cycle.
-constexpr int32_t kLookBackPeriod = 600;
+constexpr int32_t kLookBackPeriod = 900;
 constexpr int32_t kLookBackOffset = 97;
 /// A look back starts only on a straight, off the brakes, at a moderate speed.
 constexpr float kLookBackMaxLean = 6.0f;
 constexpr float kLookBackMinMph = 20.0f;
-constexpr float kLookBackMaxMph = 100.0f;
+constexpr float kLookBackMaxMph = 105.0f;
+/// Steps over which a thrown rider's frame turns from the bike's to the crash's own.
+constexpr int32_t kLeavingSteps = 20;
+/// How far above and below a point the ground is looked for, metres.
+constexpr float kGroundAbove = 1.0f;
+constexpr float kGroundBelow = 3.0f;
 /// How far skinned limbs may reach beyond the model's rest box, metres.
 constexpr float kBoundsMargin = 1.2f;
 
@@ -54,22 +59,17 @@ float BrakeOf(const cRaceBike& bike)
 bool sRiderAnimData::Load(std::string& error)
 {
     if (!mSkeleton.Load(RiderFiles::kSkeleton, error) || !mRiding.Load(RiderFiles::kRidingGrid, error) ||
-        !mCrash.Load(RiderFiles::kCrashTable, error) || !mLookBack.Load(RiderFiles::kLookBack, error) ||
-        !mTumble.Load(RiderFiles::kTumble, error))
+        !mLookBack.Load(RiderFiles::kLookBack, error) || !mTumble.Load(RiderFiles::kTumble, error) ||
+        !mSlide.Load(RiderFiles::kSlide, error))
         return false;
     const int32_t bones = mSkeleton.BoneCount();
-    const auto fits = [&](const cRiderPoseTable& table, int32_t frames, const char* path) {
-        if (table.EntriesPerFrame() == bones && table.FrameCount() >= frames)
-            return true;
-        error = std::string("rider pose table '") + path + "' does not fit the rider's skeleton";
+    if (mRiding.EntriesPerFrame() != bones || mRiding.FrameCount() < kLeanColumns * kPostureRows)
+    {
+        error = std::string("rider pose table '") + RiderFiles::kRidingGrid + "' does not fit the rider's skeleton";
         return false;
-    };
-    if (!fits(mRiding, kLeanColumns * kPostureRows, RiderFiles::kRidingGrid) ||
-        !fits(mCrash, int32_t(eRiderCrashFrame::Count), RiderFiles::kCrashTable))
-        return false;
+    }
     mInverseRest.assign(size_t(bones), Matrix43::Identity);
     InverseRestFrames(mSkeleton.BindFrames(), mInverseRest);
-    mPelvisRest = mSkeleton.BindFrames()[0].mTranslation;
     return true;
 }
 
@@ -85,12 +85,22 @@ sRiderLook RiderLookOf(const PlayerGameData& block)
 
 bool cTrackRiderGround::GroundHeight(const Vector3& point, float& height) const
 {
-    if (mTrack == nullptr)
+    // A short reach: a long line may meet another part of the track (a bridge, a bank) first.
+    const Vector3 top = point + Vector3(0.0f, kGroundAbove, 0.0f);
+    const Vector3 bottom = point - Vector3(0.0f, kGroundBelow, 0.0f);
+    float fraction = 0.0f;
+    if (mTrack == nullptr || !mTrack->LineTest(top, bottom, fraction))
         return false;
-    const Vector3 ground = mTrack->FindGroundHeight(point, false);
-    if (ground.y == point.y)
+    height = top.y + (bottom.y - top.y) * fraction;
+    return true;
+}
+
+bool cTrackRiderGround::LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const
+{
+    sPlane plane;
+    if (mTrack == nullptr || !mTrack->LineTest(from, to, fraction, &plane))
         return false;
-    height = ground.y;
+    normal = plane.mNormal;
     return true;
 }
 
@@ -152,6 +162,7 @@ void cDrawnRider::Reset()
     mCrash.Stop();
     mPlayer.Reset();
     mGesture = false;
+    mTumbling = false;
     mSnap = true;
 }
 
@@ -180,23 +191,26 @@ void cDrawnRider::StepRiding(const cRaceBike& bike)
         if (frame == nullptr)
             mGesture = false;
         else
-            mPose.BlendFrom({frame, size_t(mAnim->mSkeleton.BoneCount())}, kClipWeight, (mIndex & 1) != 0);
+            mPose.BlendFrom({frame, size_t(mAnim->mSkeleton.BoneCount())}, kLookBackWeight, (mIndex & 1) != 0);
     }
 }
 
 void cDrawnRider::StepCrashed(const IRiderGround& ground)
 {
     mCrash.Step(kStepSeconds, ground);
-    const size_t bones = size_t(mAnim->mSkeleton.BoneCount());
-    if (mCrash.Phase() == eRiderCrashPhase::Thrown)
+    // The tumble, which starts from the seated pose and lands on the back, then the slide on the back,
+    // looped until the rider comes to rest, where it stays as it lies.
+    if (mTumbling && mPlayer.IsFinished())
+        mTumbling = false;
+    if (!mTumbling)
     {
+        if (mCrash.Phase() == eRiderCrashPhase::AtRest)
+            return;
         if (mPlayer.IsFinished())
-            mPlayer.Start(mAnim->mTumble);
-        if (const sRiderFrameEntry* frame = mPlayer.NextFrame())
-            mPose.BlendFrom({frame, bones}, kClipWeight, false);
-        return;
+            mPlayer.Start(mAnim->mSlide);
     }
-    mPose.BlendFrom(mAnim->mCrash.Frame(int32_t(eRiderCrashFrame::Sprawled)), kSprawlWeight, false);
+    if (const sRiderFrameEntry* frame = mPlayer.NextFrame())
+        mPose.BlendFrom({frame, size_t(mAnim->mSkeleton.BoneCount())}, 1.0f, false);
 }
 
 void cDrawnRider::Step(const cRaceBike& bike, const IRiderGround& ground)
@@ -206,10 +220,11 @@ void cDrawnRider::Step(const cRaceBike& bike, const IRiderGround& ground)
     if (crashed && !mCrash.Active())
     {
         // Thrown from the seat with the bike's speed (its velocity is per step).
-        mCrash.Start(bike.mPose.Matrix(), bike.mPose.mVelocity * 60.0f, mAnim->mPelvisRest);
+        mCrashStart = bike.mPose.Matrix();
+        mCrash.Start(mCrashStart, bike.mPose.mVelocity * 60.0f);
         mPlayer.Start(mAnim->mTumble);
         mGesture = false;
-        mPose.BlendFrom(mAnim->mCrash.Frame(int32_t(eRiderCrashFrame::Flung)), 0.5f, false);
+        mTumbling = true;
     }
     else if (!crashed && mCrash.Active())
         Reset();
@@ -231,7 +246,7 @@ void cDrawnRider::Update(const cRaceBike& bike, int32_t steps, const IRiderGroun
     mPose.BuildMatrices();
     SkinMatrices(mAnim->mInverseRest, mPose.Matrices(), mSkin);
     mEnv->WriteBoneMatrices(mSkin);
-    mFrame = mCrash.Active() ? mCrash.Frame() : bike.mPose.Matrix();
+    mFrame = mCrash.Active() ? CrashFrame() : bike.mPose.Matrix();
     mInstance->Show(!bike.mView.mHidden);
     mInstance->SetWorldMatrix(mFrame);
     mInstance->SetTransform(0.0f);
@@ -239,6 +254,22 @@ void cDrawnRider::Update(const cRaceBike& bike, int32_t steps, const IRiderGroun
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->ObjectMoved(object.get());
+}
+
+Matrix43 cDrawnRider::CrashFrame() const
+{
+    const Matrix43 frame = mCrash.Frame();
+    if (mCrash.Steps() >= kLeavingSteps)
+        return frame;
+    const float t = float(mCrash.Steps()) / float(kLeavingSteps);
+    Vector4 from, to, turned;
+    from.QuatFromMatrix33(mCrashStart);
+    to.QuatFromMatrix33(frame);
+    RiderSlerp(turned, from, to, t);
+    Matrix43 out;
+    out.SetRotationFromQuat(turned);
+    out.mTranslation = mCrashStart.mTranslation + (frame.mTranslation - mCrashStart.mTranslation) * t;
+    return out;
 }
 
 bool cDrawnRiders::Create(const RaceBikeList& bikes, std::string& error)

@@ -49,11 +49,10 @@ struct sRiderAnimData
 {
     cRiderSkeleton mSkeleton;
     cRiderPoseTable mRiding; ///< The lean and posture grid
-    cRiderPoseTable mCrash;
     cRiderAnimClip mLookBack;
     cRiderAnimClip mTumble;
+    cRiderAnimClip mSlide;
     std::vector<Matrix43> mInverseRest; ///< Per bone, the inverse of its rest frame
-    Vector3 mPelvisRest;                ///< The root bone's rest position
 
     /// Reads every file; false with the error naming the file when one is missing, damaged, or made for
     /// another skeleton.
@@ -76,6 +75,7 @@ class cTrackRiderGround : public IRiderGround
 public:
     explicit cTrackRiderGround(const cLoadedTrack* track) : mTrack(track) {}
     bool GroundHeight(const Vector3& point, float& height) const override;
+    bool LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const override;
 
 private:
     const cLoadedTrack* mTrack;
@@ -112,16 +112,21 @@ private:
     void Step(const cRaceBike& bike, const IRiderGround& ground);
     void StepRiding(const cRaceBike& bike);
     void StepCrashed(const IRiderGround& ground);
+    /// The crash's frame, turned from the bike's over the first steps of the crash so that the rider
+    /// does not jump upright as it leaves the seat.
+    Matrix43 CrashFrame() const;
 
     const sRiderAnimData* mAnim;
     int32_t mIndex;
     bool mOk = false;
     cRiderPose mPose;
     cRiderAnimPlayer mPlayer;
-    bool mGesture = false; ///< The look back is playing
-    bool mSnap = true;     ///< The next posture is taken whole
+    bool mGesture = false;  ///< The look back is playing
+    bool mTumbling = false; ///< The tumble is playing
+    bool mSnap = true;      ///< The next posture is taken whole
     int32_t mStepCount = 0;
     cRiderCrashMotion mCrash;
+    Matrix43 mCrashStart; ///< The bike's frame as the rider left it
     Matrix43 mFrame;
     std::vector<Matrix43> mSkin;
     std::unique_ptr<Pigmo2::cTextureManager> mTextures;

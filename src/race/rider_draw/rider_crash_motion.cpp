@@ -1,27 +1,16 @@
 #include "race/rider_draw/rider_crash_motion.h"
 
-#include "anim/rider/rider_pose.h"
-
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr float kKickUp = 3.5f;       ///< Units a second added upwards as the rider leaves the seat
-constexpr float kKeptSpeed = 0.85f;   ///< Share of the bike's speed the rider takes
-constexpr float kSpinPerSpeed = 0.2f; ///< Radians a second of tumble for each unit a second of speed
-constexpr float kMaxSpin = 9.0f;
-constexpr float kBounce = 0.3f;             ///< Share of the falling speed a landing gives back
-constexpr float kBounceFrom = 5.0f;         ///< Falling speed from which a landing bounces
-constexpr float kLyingEase = 6.0f;          ///< Per second: how fast a sliding rider settles flat
-constexpr float kGroundSearchHeight = 2.0f; ///< Above the pelvis, for the ground query
-
-Vector4 QuatOf(const Matrix33& m)
-{
-    Vector4 q;
-    q.QuatFromMatrix33(m);
-    return q;
-}
+constexpr float kKeptSpeed = 0.85f;     ///< Share of the bike's speed the rider takes
+constexpr float kWallLineHeight = 0.5f; ///< Above the ground, of the line that finds walls
+constexpr float kSteepestWall = 0.7f;   ///< Largest upward part of a normal that still stops the rider
+constexpr float kWallClearance = 0.6f;  ///< Kept from a wall, along its normal: the body lies round the origin
+constexpr float kWallKeptSpeed = 0.4f;  ///< Share of the speed along the wall kept after meeting it
+constexpr float kTurnEase = 3.0f;       ///< Per second: how fast the frame turns to a new way of travel
 
 Vector3 Horizontal(const Vector3& v)
 {
@@ -29,25 +18,17 @@ Vector3 Horizontal(const Vector3& v)
 }
 } // namespace
 
-void cRiderCrashMotion::Start(const Matrix43& seated, const Vector3& velocity, const Vector3& pelvis)
+void cRiderCrashMotion::Start(const Matrix43& seated, const Vector3& velocity)
 {
     mPhase = eRiderCrashPhase::Thrown;
     mSteps = 0;
-    mPelvisRest = pelvis;
-    Matrix43TransformPoint(mPosition, pelvis, seated);
-    mVelocity = velocity * kKeptSpeed + Vector3(0.0f, kKickUp, 0.0f);
-    mOrientation = QuatOf(seated);
-    mOrientation.NormaliseSafe();
-    // Head over heels about the bike's side, forwards.
-    mSpinAxis = Horizontal(seated.Row(0));
-    if (mSpinAxis.LengthSq() < 1e-6f)
-        mSpinAxis = Vector3(1.0f, 0.0f, 0.0f);
-    mSpinAxis.NormaliseSafe();
-    mSpinRate = std::min(kMaxSpin, Vector3Length(velocity) * kSpinPerSpeed);
-    mSlideDirection = Horizontal(velocity);
-    if (mSlideDirection.LengthSq() < 1e-6f)
-        mSlideDirection = Horizontal(seated.Row(2));
-    mSlideDirection.NormaliseSafe();
+    mSeconds = 0.0f;
+    mPosition = seated.mTranslation;
+    mVelocity = Horizontal(velocity) * kKeptSpeed;
+    mForward = mVelocity.LengthSq() > 0.01f ? mVelocity : Horizontal(seated.Row(2));
+    if (mForward.LengthSq() < 1e-8f)
+        mForward = Vector3(0.0f, 0.0f, 1.0f);
+    mForward.NormaliseSafe();
 }
 
 void cRiderCrashMotion::Step(float dt, const IRiderGround& ground)
@@ -55,76 +36,63 @@ void cRiderCrashMotion::Step(float dt, const IRiderGround& ground)
     if (mPhase == eRiderCrashPhase::None || mPhase == eRiderCrashPhase::AtRest)
         return;
     ++mSteps;
-    float groundHeight = -1e30f;
-    const bool hasGround = ground.GroundHeight(mPosition + Vector3(0.0f, kGroundSearchHeight, 0.0f), groundHeight);
-    if (mPhase == eRiderCrashPhase::Thrown)
+    mSeconds += dt;
+    const bool flying = mPhase == eRiderCrashPhase::Thrown;
+    const float speed = Vector3Length(mVelocity);
+    const float slower = std::max(0.0f, speed - (flying ? kAirDrag : kSlideFriction) * dt);
+    mVelocity = speed > 1e-6f ? mVelocity * (slower / speed) : Vector3();
+    Move(dt, ground);
+    float height = 0.0f;
+    if (ground.GroundHeight(mPosition, height))
+        mPosition.y = height;
+    // The frame turns towards the way it now goes, as a sliding body swings round.
+    if (mVelocity.LengthSq() > 0.01f)
     {
-        mVelocity.y -= kGravity * dt;
-        mPosition += mVelocity * dt;
-        Matrix33 turn;
-        turn.SetAxisAngle(mSpinAxis, mSpinRate * dt);
-        Matrix33 now;
-        now.SetFromQuat(mOrientation);
-        Matrix33Multiply(now, now, turn);
-        mOrientation = QuatOf(now);
-        mOrientation.NormaliseSafe();
-        if (hasGround && mPosition.y <= groundHeight + kLyingHeight && mVelocity.y < 0.0f)
-            Land(groundHeight);
-        return;
+        Vector3 way = mVelocity;
+        way.NormaliseSafe();
+        mForward = mForward + (way - mForward) * std::min(1.0f, kTurnEase * dt);
+        mForward.NormaliseSafe();
     }
-
-    // Sliding: friction against the ground's horizontal motion, the body settling flat.
-    Vector3 flat = Horizontal(mVelocity);
-    const float speed = Vector3Length(flat);
-    const float slower = std::max(0.0f, speed - kSlideFriction * dt);
-    if (speed > 1e-6f)
-    {
-        mSlideDirection = flat * (1.0f / speed);
-        flat = mSlideDirection * slower;
-    }
-    mVelocity = flat;
-    mPosition += mVelocity * dt;
-    if (hasGround)
-        mPosition.y = groundHeight + kLyingHeight;
-    EaseToLying(dt);
-    if (slower < kRestSpeed)
+    if (flying && mSeconds >= kFlightSeconds)
+        mPhase = eRiderCrashPhase::Sliding;
+    if (mPhase == eRiderCrashPhase::Sliding && slower < kRestSpeed)
     {
         mVelocity = Vector3();
         mPhase = eRiderCrashPhase::AtRest;
     }
 }
 
-void cRiderCrashMotion::Land(float ground)
+void cRiderCrashMotion::Move(float dt, const IRiderGround& ground)
 {
-    mPosition.y = ground + kLyingHeight;
-    if (-mVelocity.y > kBounceFrom)
+    // The line runs a little above the ground, so that the ground itself is not taken for a wall; only
+    // steep faces stop the rider.
+    const Vector3 lift(0.0f, kWallLineHeight, 0.0f);
+    const Vector3 from = mPosition + lift;
+    const Vector3 step = mVelocity * dt;
+    float fraction = 1.0f;
+    Vector3 normal;
+    if (step.LengthSq() > 1e-12f && ground.LineHit(from, from + step, fraction, normal) &&
+        std::fabs(normal.y) < kSteepestWall)
     {
-        mVelocity.y = -mVelocity.y * kBounce;
-        mSpinRate *= 0.5f;
+        normal = Horizontal(normal);
+        normal.NormaliseSafe();
+        if (Vector3Dot(normal, step) > 0.0f)
+            normal = -normal;
+        mPosition = from + step * fraction + normal * kWallClearance - lift;
+        mVelocity = (mVelocity - normal * Vector3Dot(mVelocity, normal)) * kWallKeptSpeed;
         return;
     }
-    mVelocity.y = 0.0f;
-    mPhase = eRiderCrashPhase::Sliding;
-}
-
-void cRiderCrashMotion::EaseToLying(float dt)
-{
-    // On the back, feet first: the head points back along the slide and the chest at the sky.
-    Matrix33 lying;
-    lying.Row(1) = -mSlideDirection;
-    lying.Row(2) = Vector3(0.0f, 1.0f, 0.0f);
-    Vector3Cross(lying.Row(0), lying.Row(1), lying.Row(2));
-    Vector4 eased;
-    RiderSlerp(eased, mOrientation, QuatOf(lying), std::min(1.0f, kLyingEase * dt));
-    mOrientation = eased;
+    mPosition += step;
 }
 
 Matrix43 cRiderCrashMotion::Frame() const
 {
     Matrix43 frame;
-    frame.SetRotationFromQuat(mOrientation);
-    Vector3 pelvis;
-    Matrix33Transform(pelvis, mPelvisRest, frame);
-    frame.mTranslation = mPosition - pelvis;
+    const Vector3 up(0.0f, 1.0f, 0.0f);
+    Vector3Cross(frame.Row(0), up, mForward);
+    frame.Row(0).NormaliseSafe();
+    frame.Row(1) = up;
+    frame.Row(2) = mForward;
+    frame.mTranslation = mPosition;
     return frame;
 }

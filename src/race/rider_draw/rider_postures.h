@@ -5,18 +5,18 @@
 // (body forward and up off the tank) through seated to a full tuck behind the screen. A rider eases
 // towards the grid's frame nearest to what the bike does, so the frames need not be blended in between.
 //
-// Files in "rider_anims|": the skeleton, the riding grid, the crash table (frame 0 flung out while
-// tumbling, frame 1 sprawled on the back while sliding) and two clips played frame by frame, the look back
-// over the shoulder and the tumble of a rider thrown off.
+// Files in "rider_anims|": the skeleton, the riding grid and three clips played frame by frame: the look
+// back over the left shoulder, the tumble of a rider thrown off (a somersault that lands it on its back,
+// feet first along the rider's forward) and the slide on the back that follows, which loops.
 #include <cstdint>
 
 namespace RiderFiles
 {
 constexpr const char* kSkeleton = "rider_anims|rider.skeleton";
 constexpr const char* kRidingGrid = "rider_anims|rider_riding.animclip";
-constexpr const char* kCrashTable = "rider_anims|rider_crash.animclip";
-constexpr const char* kLookBack = "rider_anims|rider_look_back.animclipz";
-constexpr const char* kTumble = "rider_anims|rider_tumble.animclipz";
+constexpr const char* kLookBack = "rider_anims|look_back.animclipz";
+constexpr const char* kTumble = "rider_anims|crash_tumble.animclipz";
+constexpr const char* kSlide = "rider_anims|crash_slide.animclipz";
 } // namespace RiderFiles
 
 enum class eRiderPostureRow : int32_t
@@ -32,13 +32,6 @@ constexpr int32_t kLeanColumns = 11;
 constexpr int32_t kLeanCentre = kLeanColumns / 2;
 constexpr int32_t kPostureRows = static_cast<int32_t>(eRiderPostureRow::Count);
 constexpr float kMaxHangOffLean = 50.0f; ///< Degrees of the bike's lean at which the rider hangs off fully
-
-enum class eRiderCrashFrame : int32_t
-{
-    Flung,
-    Sprawled,
-    Count
-};
 
 /// The grid's frame of a column and row.
 constexpr int32_t RidingFrame(int32_t column, eRiderPostureRow row)

@@ -15,9 +15,17 @@ cRiderRenderEnv::cRiderRenderEnv() : cLocalRenderEnv(kSlots, 1)
     SetName("rider");
     BindGlobalRegister(kBoneSlot, "bonebind_JointToModelMatrices");
     // Unbound (no shader data): the slot still holds room for the bones, so that the pose can be written.
+    // Every bone starts as the identity, so that a vertex naming a bone beyond the skeleton stays where the
+    // model put it.
+    const Matrix43 identity[kMaxBones];
     for (uint32_t buffer = 0; buffer < 2; ++buffer)
+    {
         if (Value(kBoneSlot, buffer).Count() < kMaxBones * kRegistersPerBone)
             Value(kBoneSlot, buffer).Resize(kMaxBones * kRegistersPerBone);
+        SetBufferIndex(buffer);
+        WriteBoneMatrices(identity);
+    }
+    SetBufferIndex(0);
 }
 
 bool cRiderRenderEnv::WriteBoneMatrices(std::span<const Matrix43> skin)

@@ -41,11 +41,11 @@ TEST(RiderPosture, FollowsLeanSpeedAndBraking)
     }
 }
 
-/// Flat ground at a height; none beyond a cliff edge at x > edge.
+/// Flat ground at a height; none beyond a cliff edge at x > edge; a wall across z = wall when given.
 class cFlatGround : public IRiderGround
 {
 public:
-    cFlatGround(float height, float edge = 1e9f) : mHeight(height), mEdge(edge) {}
+    cFlatGround(float height, float edge = 1e9f, float wall = 1e9f) : mHeight(height), mEdge(edge), mWall(wall) {}
     bool GroundHeight(const Vector3& point, float& height) const override
     {
         if (point.x > mEdge)
@@ -53,10 +53,19 @@ public:
         height = mHeight;
         return true;
     }
+    bool LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const override
+    {
+        if (from.z > mWall || to.z <= mWall)
+            return false;
+        fraction = (mWall - from.z) / (to.z - from.z);
+        normal = Vector3(0.0f, 0.0f, -1.0f);
+        return true;
+    }
 
 private:
     float mHeight;
     float mEdge;
+    float mWall;
 };
 
 Matrix43 BikeAt(const Vector3& position)
@@ -66,67 +75,81 @@ Matrix43 BikeAt(const Vector3& position)
     return m;
 }
 
-TEST(RiderCrashMotion, ThrownRiderTumblesLandsAndSlidesToRestOnItsBack)
+TEST(RiderCrashMotion, ThrownRiderFliesThenSlidesToRestOnTheGroundFacingItsWay)
 {
     const cFlatGround ground(2.0f);
-    const Vector3 pelvis(0.0f, 1.0f, -0.26f);
     cRiderCrashMotion crash;
-    crash.Start(BikeAt(Vector3(0.0f, 2.0f, 0.0f)), Vector3(0.0f, 0.0f, 30.0f), pelvis);
+    // The bike leaned over, going along +z and drifting to +x.
+    Matrix43 bike;
+    bike.SetRotationZ(0.6f);
+    bike.mTranslation = Vector3(0.0f, 2.0f, 0.0f);
+    crash.Start(bike, Vector3(3.0f, 0.0f, 30.0f));
     ASSERT_EQ(crash.Phase(), eRiderCrashPhase::Thrown);
-    EXPECT_NEAR(crash.Pelvis().y, 3.0f, 1e-5f) << "thrown from the seat";
 
-    float highest = 0.0f;
-    bool slid = false;
-    int steps = 0;
+    int steps = 0, flying = 0;
     for (; steps < 60 * 20 && crash.Phase() != eRiderCrashPhase::AtRest; ++steps)
     {
         crash.Step(1.0f / 60.0f, ground);
-        highest = std::max(highest, crash.Pelvis().y);
-        slid = slid || crash.Phase() == eRiderCrashPhase::Sliding;
-        EXPECT_GE(crash.Pelvis().y, 2.0f + cRiderCrashMotion::kLyingHeight - 1e-3f) << "step " << steps;
+        flying += crash.Phase() == eRiderCrashPhase::Thrown ? 1 : 0;
+        ASSERT_NEAR(crash.Position().y, 2.0f, 1e-5f) << "on the ground, step " << steps;
     }
-    EXPECT_TRUE(slid);
     ASSERT_EQ(crash.Phase(), eRiderCrashPhase::AtRest) << "still moving after " << steps << " steps";
-    EXPECT_GT(highest, 3.0f) << "kicked up off the seat";
-    // 30 units a second less what the rider keeps, slowed by friction: well down the road, not beside it.
-    const Vector3 rest = crash.Pelvis();
-    EXPECT_GT(rest.z, 20.0f);
-    EXPECT_LT(rest.z, 100.0f);
-    EXPECT_NEAR(rest.x, 0.0f, 1e-3f);
-    EXPECT_NEAR(rest.y, 2.0f + cRiderCrashMotion::kLyingHeight, 1e-4f);
+    EXPECT_NEAR(float(flying) / 60.0f, cRiderCrashMotion::kFlightSeconds, 2.0f / 60.0f);
+    // Most of 30 units a second, lost to the air and then to friction: well down the road.
+    const Vector3 rest = crash.Position();
+    EXPECT_GT(rest.z, 40.0f);
+    EXPECT_LT(rest.z, 80.0f);
+    EXPECT_NEAR(rest.x / rest.z, 0.1f, 1e-3f) << "along the way the bike went";
 
-    // Lying on the back, feet first: the head points back up the slide, the chest at the sky, and the frame
-    // carries the pelvis's rest point to where the pelvis lies.
+    // Upright and facing its way, whatever the bike's lean: the clips lay the body down.
     const Matrix43 frame = crash.Frame();
-    EXPECT_LT(frame.Row(1).z, -0.95f);
-    EXPECT_GT(frame.Row(2).y, 0.95f);
-    Vector3 placed;
-    Matrix43TransformPoint(placed, pelvis, frame);
-    EXPECT_NEAR(Vector3Length(placed - rest), 0.0f, 1e-4f);
+    EXPECT_EQ(frame.Row(1), Vector3(0.0f, 1.0f, 0.0f));
+    EXPECT_NEAR(frame.Row(2).x, 3.0f / std::sqrt(909.0f), 1e-3f);
+    EXPECT_NEAR(frame.Row(2).z, 30.0f / std::sqrt(909.0f), 1e-3f);
+    EXPECT_NEAR(Vector3Dot(frame.Row(0), frame.Row(2)), 0.0f, 1e-5f);
+    EXPECT_EQ(frame.mTranslation, rest);
 
     // At rest it stays; back on the bike it is over.
     crash.Step(1.0f / 60.0f, ground);
-    EXPECT_EQ(crash.Pelvis(), rest);
+    EXPECT_EQ(crash.Position(), rest);
     crash.Stop();
     EXPECT_FALSE(crash.Active());
 }
 
-TEST(RiderCrashMotion, ACrashAtAStandstillStillEndsAtRestAndNoGroundMeansFalling)
+TEST(RiderCrashMotion, AStandstillCrashRestsWhereItIsAndNoGroundKeepsTheHeight)
 {
-    const cFlatGround ground(0.0f);
     cRiderCrashMotion crash;
-    crash.Start(BikeAt(Vector3()), Vector3(), Vector3(0.0f, 1.0f, -0.26f));
+    crash.Start(BikeAt(Vector3(1.0f, 0.0f, 1.0f)), Vector3());
+    const cFlatGround ground(0.0f);
     for (int i = 0; i < 600 && crash.Phase() != eRiderCrashPhase::AtRest; ++i)
         crash.Step(1.0f / 60.0f, ground);
     EXPECT_EQ(crash.Phase(), eRiderCrashPhase::AtRest);
+    EXPECT_EQ(crash.Position(), Vector3(1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(crash.Frame().Row(2), Vector3(0.0f, 0.0f, 1.0f)) << "facing the bike's way";
 
-    // Off the edge of the ground there is nothing to land on: the rider keeps falling.
-    const cFlatGround cliff(0.0f, 1.0f);
-    crash.Start(BikeAt(Vector3()), Vector3(20.0f, 0.0f, 0.0f), Vector3(0.0f, 1.0f, -0.26f));
-    for (int i = 0; i < 120; ++i)
+    // Beyond the ground's edge the height stays as it was.
+    const cFlatGround cliff(0.5f, 2.0f);
+    crash.Start(BikeAt(Vector3(0.0f, 0.5f, 0.0f)), Vector3(20.0f, 0.0f, 0.0f));
+    for (int i = 0; i < 60; ++i)
         crash.Step(1.0f / 60.0f, cliff);
-    EXPECT_EQ(crash.Phase(), eRiderCrashPhase::Thrown);
-    EXPECT_LT(crash.Pelvis().y, -10.0f);
+    EXPECT_GT(crash.Position().x, 10.0f);
+    EXPECT_EQ(crash.Position().y, 0.5f);
+}
+
+TEST(RiderCrashMotion, AWallStopsTheRiderAndItSlidesAlongIt)
+{
+    // Thrown towards a wall 6 units ahead, across the road at 30 units a second.
+    const cFlatGround ground(0.0f, 1e9f, 6.0f);
+    cRiderCrashMotion crash;
+    crash.Start(BikeAt(Vector3()), Vector3(8.0f, 0.0f, 30.0f));
+    for (int i = 0; i < 60 * 20 && crash.Phase() != eRiderCrashPhase::AtRest; ++i)
+    {
+        crash.Step(1.0f / 60.0f, ground);
+        ASSERT_LT(crash.Position().z, 6.0f) << "step " << i;
+    }
+    EXPECT_EQ(crash.Phase(), eRiderCrashPhase::AtRest);
+    EXPECT_GT(crash.Position().x, 2.0f) << "it kept some of its way along the wall";
+    EXPECT_GT(crash.Frame().Row(2).x, 0.9f) << "and turned to face it";
 }
 
 } // namespace

@@ -137,6 +137,12 @@ TEST(RiderSkinning, SkinMatricesRoundTripThroughTheEnvironment)
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(back[r], turned[r]) << "row " << r;
     EXPECT_EQ(env.Written(SkinnedModel::cRiderRenderEnv::kBoneSlot).Values()[15], 1.0f);
+    // Bones the pose does not reach stay the identity, in both buffers.
+    for (uint32_t buffer = 0; buffer < 2; ++buffer)
+    {
+        env.SetBufferIndex(buffer);
+        EXPECT_EQ(env.WrittenBone(SkinnedModel::cRiderRenderEnv::kMaxBones - 1), Matrix43::Identity) << buffer;
+    }
 
     // A rest frame and its pose: the skin matrix carries a rest point along with the bone.
     Matrix43 rest = Translation(0, 1, 0), inverse;

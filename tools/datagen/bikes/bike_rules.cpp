@@ -21,14 +21,8 @@ const sBikeClass kClasses[] = {{"kv", "bikes_main/kv.ark"}, {"ex", "bikes_extrem
 /// The teams of the team script, each with its colours in kColours.
 const char* const kTeams[] = {"amberline", "brightwater", "corvane", "duskfire", "halvard", "zephyr"};
 
-constexpr const char* kColours = "bikes/teams.colours";
+constexpr const char* kColours = kTeamColoursSource;
 constexpr const char* kRiders = "scripts/riders.lua";
-
-struct sTeamColours
-{
-    float mBase[3] = {1, 1, 1};
-    float mStripe[3] = {0, 0, 0};
-};
 
 struct sClassBuild
 {
@@ -38,7 +32,14 @@ struct sClassBuild
     std::map<std::string, sTeamColours> mTeams;
 };
 
-bool ReadColours(cBuildContext& context, std::map<std::string, sTeamColours>& teams)
+} // namespace
+
+std::span<const char* const> TeamNames()
+{
+    return kTeams;
+}
+
+bool ReadTeamColours(cBuildContext& context, std::map<std::string, sTeamColours>& teams)
 {
     const std::string* text = context.Read(kColours);
     if (!text)
@@ -63,6 +64,9 @@ bool ReadColours(cBuildContext& context, std::map<std::string, sTeamColours>& te
     }
     return true;
 }
+
+namespace
+{
 
 std::vector<std::unique_ptr<cShared<sClassBuild>>>& Builds()
 {
@@ -110,7 +114,7 @@ void AddBikeRules(cArchivePlan& archives)
             std::make_unique<cShared<sClassBuild>>([name, source](cBuildContext& context, sClassBuild& out) {
                 const std::string* text = context.Read(source);
                 const std::string* riders = context.Read(kRiders);
-                if (!text || !riders || !ReadColours(context, out.mTeams))
+                if (!text || !riders || !ReadTeamColours(context, out.mTeams))
                     return false;
                 int line = 0;
                 std::string reason;

@@ -7,8 +7,12 @@
 
 #include "rules/archive_plan.h"
 
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
+
+class cBuildContext;
 
 struct sBikeLivery
 {
@@ -17,6 +21,20 @@ struct sBikeLivery
     std::string mBike;
     int mNumber = 0;
 };
+
+/// A team's livery colours: base and stripe, red, green and blue from 0 to 1.
+struct sTeamColours
+{
+    float mBase[3] = {1, 1, 1};
+    float mStripe[3] = {0, 0, 0};
+};
+
+/// "bikes/teams.colours": a line per team of its name and six colour values.
+constexpr const char* kTeamColoursSource = "bikes/teams.colours";
+/// The teams of the team script.
+std::span<const char* const> TeamNames();
+/// Reads the team colours; false, with the fault reported, when a line lacks a value.
+bool ReadTeamColours(cBuildContext& context, std::map<std::string, sTeamColours>& teams);
 
 /// The liveries that the riders' script gives the bikes of a class ("kv" or "ex").
 std::vector<sBikeLivery> RiderLiveries(const std::string& riders, const std::string& bikeClass);

@@ -7,6 +7,7 @@
 #include "fonts/font_rules.h"
 #include "fx/fx_rules.h"
 #include "rain/rain_rules.h"
+#include "rider/rider_rules.h"
 #include "rider_anim/rider_anim_rules.h"
 #include "rules/archive_plan.h"
 #include "rules/design_data_rules.h"
@@ -32,6 +33,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddRiderAnimRules(archives);
     AddTrackArtRules(archives);
     AddBikeRules(archives);
+    AddRiderRules(archives);
     AddRenderProducts(products, archives);
     AddFxRules(products, archives);
     archives.AppendProducts(products);

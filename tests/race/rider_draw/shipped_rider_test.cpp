@@ -1,0 +1,103 @@
+// The rider's files as the data builder makes them, read through the game's own mount: they load for one
+// skeleton, the seated frame of the riding grid is the skeleton's bind pose (so the model is drawn as it
+// was built), and every cell of the grid, however far it hangs off and tucks, keeps the hands on the
+// grips and the feet on the pegs.
+#include "race/rider_draw/drawn_rider.h"
+#include "render/skinning/skin_matrices.h"
+#include "storage/files/archive/ark_loader.h"
+#include "storage/files/folder/folder_factory.h"
+#include "storage/files/handles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+
+// Joints of the rider's skeleton that hold the bike.
+constexpr int32_t kHands[] = {9, 14};
+constexpr int32_t kToes[] = {19, 23};
+
+class ShippedRider : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
+        if (!std::filesystem::exists(data / "riders" / "generic.ark"))
+            GTEST_SKIP() << "no rider data built in " << data;
+        VesClearFactories();
+        mData.SetFolder(data.string() + "/");
+        ASSERT_TRUE(VesRegisterFactory(&mData));
+        ASSERT_TRUE(VesRegisterFactory(&mAnims));
+    }
+    void TearDown() override { VesClearFactories(); }
+
+    WinFileFactory mData{"data", 65536};
+    ArkFactory mAnims{"rider_anims", "data|riders\\generic\\"};
+};
+
+TEST_F(ShippedRider, TheGridHoldsTheBikeAndItsSeatedFrameIsTheBindPose)
+{
+    sRiderAnimData anim;
+    std::string error;
+    ASSERT_TRUE(anim.Load(error)) << error;
+    const int32_t bones = anim.mSkeleton.BoneCount();
+    ASSERT_GT(bones, kToes[1]);
+    EXPECT_EQ(anim.mSkeleton.Mirrors()[size_t(kHands[0])], kHands[1]);
+
+    cRiderPose pose;
+    pose.Init(anim.mSkeleton);
+    std::vector<Matrix43> skin(static_cast<size_t>(bones));
+    const auto place = [&](int32_t frame) {
+        EXPECT_TRUE(pose.BlendFrom(anim.mRiding.Frame(frame), 1.0f, false));
+        pose.BuildMatrices();
+        SkinMatrices(anim.mInverseRest, pose.Matrices(), skin);
+    };
+    place(RidingFrame(kLeanCentre, eRiderPostureRow::Seated));
+    for (int32_t b = 0; b < bones; ++b)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(Vector3Length(skin[size_t(b)][r] - Matrix43::Identity[r]), 0.0f, 2e-3f)
+                << "bone " << b << " row " << r;
+
+    const auto bind = [&](int32_t joint) { return anim.mSkeleton.BindFrames()[size_t(joint)].mTranslation; };
+    for (int32_t row = 0; row < kPostureRows; ++row)
+        for (int32_t column = 0; column < kLeanColumns; ++column)
+        {
+            place(RidingFrame(column, eRiderPostureRow(row)));
+            for (int32_t joint : kHands)
+                EXPECT_LT(Vector3Length(pose.Matrices()[size_t(joint)].mTranslation - bind(joint)), 0.03f)
+                    << "hand " << joint << " in row " << row << ", column " << column;
+            for (int32_t joint : kToes)
+                EXPECT_LT(Vector3Length(pose.Matrices()[size_t(joint)].mTranslation - bind(joint)), 0.05f)
+                    << "foot " << joint << " in row " << row << ", column " << column;
+        }
+
+    // Hanging off moves the pelvis to the inside of the bend: to the rider's left for a lean to the left.
+    place(RidingFrame(kLeanColumns - 1, eRiderPostureRow::Seated));
+    EXPECT_LT(pose.Matrices()[0].mTranslation.x, bind(0).x - 0.05f);
+    place(0);
+    EXPECT_GT(pose.Matrices()[0].mTranslation.x, bind(0).x + 0.05f);
+}
+
+TEST_F(ShippedRider, EveryClipPlaysToItsLastFrame)
+{
+    sRiderAnimData anim;
+    std::string error;
+    ASSERT_TRUE(anim.Load(error)) << error;
+    cRiderAnimPlayer player;
+    player.Init(anim.mSkeleton);
+    // The builder's header word is the clip's frame count.
+    for (const cRiderAnimClip* clip : {&anim.mLookBack, &anim.mTumble, &anim.mSlide})
+    {
+        player.Start(*clip);
+        while (player.NextFrame() != nullptr)
+        {
+        }
+        EXPECT_GT(player.FramesDecoded(), 30);
+        EXPECT_EQ(uint32_t(player.FramesDecoded()), clip->Header());
+    }
+}
+
+} // namespace

@@ -1,0 +1,491 @@
+#include "rider/rider_mesh.h"
+
+#include "rider_anim/rider_skeleton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace RiderMesh
+{
+
+namespace
+{
+using RiderAnim::eJoint;
+using RiderAnim::JointTable;
+
+constexpr float kPi = 3.14159265f;
+constexpr uint32_t kPaletteSide = 32;
+constexpr uint32_t kBlock = 8; ///< Texels a palette block
+constexpr int32_t kLevels = 3;
+constexpr const char* kMaterial = "leathers";
+
+/// Per level: sides round a limb, and rings per bone.
+constexpr int32_t kSides[kLevels] = {12, 8, 5};
+constexpr int32_t kRings[kLevels] = {6, 3, 2};
+
+struct sInfluence
+{
+    uint8_t mBones[4] = {};
+    float mWeights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+sInfluence Rigid(eJoint bone)
+{
+    sInfluence i;
+    i.mBones[0] = uint8_t(bone);
+    return i;
+}
+
+sInfluence Blend(eJoint a, eJoint b, float wb)
+{
+    sInfluence i;
+    i.mBones[0] = uint8_t(a);
+    i.mBones[1] = uint8_t(b);
+    i.mWeights[0] = 1.0f - wb;
+    i.mWeights[1] = wb;
+    return i;
+}
+
+struct sVertex
+{
+    Vector3 mPosition;
+    Vector3 mNormal;
+    float mU = 0.0f, mV = 0.0f;
+    sInfluence mInfluence;
+};
+
+/// One ring of a loft: an ellipse square to the loft's axis.
+struct sRing
+{
+    Vector3 mCentre;
+    float mHalfWidth = 0.0f; ///< Along the ring's side axis
+    float mHalfDepth = 0.0f;
+    sInfluence mInfluence;
+};
+
+/// The paint of a point round a ring: angle 0 points along the ring's side axis.
+using PaintOf = ePaint (*)(float angle, float along, float side);
+
+class cMesh
+{
+public:
+    std::vector<uint8_t> mVertices;
+    std::vector<uint16_t> mIndices;
+    size_t mTriangles = 0;
+    RenderFiles::sBounds mBounds;
+
+    uint32_t VertexCount() const { return uint32_t(mVertices.size() / kVertexStride); }
+
+    /// A quad of four fresh vertices in one paint.
+    void Quad(const sVertex (&v)[4], ePaint paint)
+    {
+        const uint32_t base = VertexCount();
+        for (const sVertex& corner : v)
+            Put(corner, paint);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            mIndices.push_back(uint16_t(base + i));
+        mTriangles += 2;
+    }
+    void Triangle(const sVertex& a, const sVertex& b, const sVertex& c, ePaint paint)
+    {
+        const uint32_t base = VertexCount();
+        for (const sVertex* v : {&a, &b, &c})
+            Put(*v, paint);
+        for (uint32_t i : {0u, 1u, 2u})
+            mIndices.push_back(uint16_t(base + i));
+        ++mTriangles;
+    }
+
+private:
+    void Put(const sVertex& v, ePaint paint)
+    {
+        float u, t;
+        PaintUv(paint, u, t);
+        const float floats[6] = {v.mPosition.x, v.mPosition.y, v.mPosition.z, v.mNormal.x, v.mNormal.y, v.mNormal.z};
+        Append(floats, sizeof floats);
+        const uint32_t white = 0xFFFFFFFFu;
+        Append(&white, 4);
+        const float uv[2] = {u, t};
+        Append(uv, sizeof uv);
+        Append(v.mInfluence.mWeights, 16);
+        Append(v.mInfluence.mBones, 4);
+        mBounds.Add(v.mPosition);
+    }
+    void Append(const void* data, size_t bytes)
+    {
+        const auto* p = static_cast<const uint8_t*>(data);
+        mVertices.insert(mVertices.end(), p, p + bytes);
+    }
+};
+
+Vector3 Bind(eJoint joint)
+{
+    return JointTable()[size_t(joint)].mBindPosition;
+}
+
+Vector3 Normalised(Vector3 v)
+{
+    v.NormaliseSafe();
+    return v;
+}
+
+/// Side and depth axes square to an axis; the side axis leans towards the rider's right.
+void RingAxes(const Vector3& axis, Vector3& side, Vector3& depth)
+{
+    Vector3 reference(1.0f, 0.0f, 0.0f);
+    if (std::fabs(Vector3Dot(reference, axis)) > 0.9f)
+        reference = Vector3(0.0f, 0.0f, 1.0f);
+    side = Normalised(reference - axis * Vector3Dot(reference, axis));
+    Vector3Cross(depth, axis, side);
+    depth = Normalised(depth);
+}
+
+/// A loft through rings, the axis at each ring along its neighbours; capped at both ends.
+void Loft(cMesh& mesh, const std::vector<sRing>& rings, int32_t sides, PaintOf paintOf, float sideSign)
+{
+    const size_t n = rings.size();
+    std::vector<std::vector<sVertex>> points(n);
+    std::vector<Vector3> axes(n);
+    for (size_t r = 0; r < n; ++r)
+    {
+        const Vector3 ahead = rings[std::min(r + 1, n - 1)].mCentre;
+        const Vector3 behind = rings[r > 0 ? r - 1 : 0].mCentre;
+        axes[r] = Normalised(ahead - behind);
+        Vector3 side, depth;
+        RingAxes(axes[r], side, depth);
+        for (int32_t s = 0; s <= sides; ++s)
+        {
+            const float a = 2.0f * kPi * float(s) / float(sides);
+            const float c = std::cos(a), sn = std::sin(a);
+            sVertex v;
+            v.mPosition = rings[r].mCentre + side * (rings[r].mHalfWidth * c) + depth * (rings[r].mHalfDepth * sn);
+            v.mNormal = Normalised(side * (c / rings[r].mHalfWidth) + depth * (sn / rings[r].mHalfDepth));
+            v.mInfluence = rings[r].mInfluence;
+            points[r].push_back(v);
+        }
+    }
+    for (size_t r = 0; r + 1 < n; ++r)
+        for (int32_t s = 0; s < sides; ++s)
+        {
+            const float angle = 2.0f * kPi * (float(s) + 0.5f) / float(sides);
+            const float along = (float(r) + 0.5f) / float(n - 1);
+            const sVertex quad[4] = {points[r][size_t(s)], points[r][size_t(s + 1)], points[r + 1][size_t(s + 1)],
+                                     points[r + 1][size_t(s)]};
+            mesh.Quad(quad, paintOf(angle, along, sideSign));
+        }
+    // Caps: fans round each end's centre.
+    for (size_t end : {size_t(0), n - 1})
+    {
+        sVertex centre;
+        centre.mPosition = rings[end].mCentre;
+        centre.mNormal = end == 0 ? -axes[end] : axes[end];
+        centre.mInfluence = rings[end].mInfluence;
+        for (int32_t s = 0; s < sides; ++s)
+        {
+            sVertex a = points[end][size_t(s)], b = points[end][size_t(s + 1)];
+            a.mNormal = b.mNormal = centre.mNormal;
+            mesh.Triangle(centre, a, b,
+                          paintOf(2.0f * kPi * (float(s) + 0.5f) / float(sides), end == 0 ? 0.0f : 1.0f, sideSign));
+        }
+    }
+}
+
+/// Rings along one bone from joint a to joint b, blending into the parent bone at the start and into the
+/// next bone at the end. Radii go from (w0, d0) to (w1, d1).
+void AddBoneRings(std::vector<sRing>& rings, eJoint bone, eJoint parentBone, eJoint nextBone, const Vector3& a,
+                  const Vector3& b, float w0, float d0, float w1, float d1, int32_t count, bool first)
+{
+    for (int32_t i = first ? 0 : 1; i <= count; ++i)
+    {
+        const float f = float(i) / float(count);
+        sRing ring;
+        ring.mCentre = a + (b - a) * f;
+        ring.mHalfWidth = w0 + (w1 - w0) * f;
+        ring.mHalfDepth = d0 + (d1 - d0) * f;
+        if (f < 0.25f && parentBone != bone)
+            ring.mInfluence = Blend(bone, parentBone, 0.5f * (0.25f - f) / 0.25f);
+        else if (f > 0.75f && nextBone != bone)
+            ring.mInfluence = Blend(bone, nextBone, 0.5f * (f - 0.75f) / 0.25f);
+        else
+            ring.mInfluence = Rigid(bone);
+        rings.push_back(ring);
+    }
+}
+
+ePaint LimbPaint(float angle, float, float side)
+{
+    // The stripe runs down the outer side of each limb.
+    const float outer = side > 0.0f ? 0.0f : kPi;
+    float d = std::fabs(angle - outer);
+    d = std::min(d, 2.0f * kPi - d);
+    return d < 0.45f ? ePaint::Stripe : ePaint::Leathers;
+}
+
+ePaint TorsoPaint(float angle, float along, float)
+{
+    // A narrow stripe down each side, which only the finest level is round enough to hold, and a darker
+    // band at the waist.
+    if (along > 0.1f && along < 0.2f)
+        return ePaint::Dark;
+    return std::fabs(std::cos(angle)) > 0.97f ? ePaint::Stripe : ePaint::Leathers;
+}
+
+ePaint DarkPaint(float, float, float)
+{
+    return ePaint::Dark;
+}
+
+ePaint LeathersPaint(float, float, float)
+{
+    return ePaint::Leathers;
+}
+
+void AddTorso(cMesh& mesh, int32_t level)
+{
+    const int32_t rings = std::max(1, kRings[level] / 2);
+    const int32_t sides = kSides[level] + 4;
+    std::vector<sRing> r;
+    const Vector3 hips = Bind(eJoint::Pelvis) + Vector3(0.0f, -0.08f, -0.02f);
+    AddBoneRings(r, eJoint::Pelvis, eJoint::Pelvis, eJoint::SpineLower, hips, Bind(eJoint::SpineLower), 0.165f, 0.125f,
+                 0.155f, 0.11f, rings, true);
+    AddBoneRings(r, eJoint::SpineLower, eJoint::Pelvis, eJoint::SpineMiddle, Bind(eJoint::SpineLower),
+                 Bind(eJoint::SpineMiddle), 0.155f, 0.11f, 0.17f, 0.115f, rings, false);
+    AddBoneRings(r, eJoint::SpineMiddle, eJoint::SpineLower, eJoint::Chest, Bind(eJoint::SpineMiddle),
+                 Bind(eJoint::Chest), 0.17f, 0.115f, 0.195f, 0.125f, rings, false);
+    AddBoneRings(r, eJoint::Chest, eJoint::SpineMiddle, eJoint::Neck, Bind(eJoint::Chest), Bind(eJoint::Neck), 0.195f,
+                 0.125f, 0.07f, 0.07f, rings, false);
+    AddBoneRings(r, eJoint::Neck, eJoint::Chest, eJoint::Head, Bind(eJoint::Neck), Bind(eJoint::Head), 0.06f, 0.06f,
+                 0.055f, 0.055f, 1, false);
+    Loft(mesh, r, sides, TorsoPaint, 1.0f);
+}
+
+void AddLimb(cMesh& mesh, int32_t level, const eJoint (&chain)[5], const float (&radii)[5], eJoint parent, float side)
+{
+    // chain: root, middle, end, tip, and the joint before the root (whose bone the shoulder or hip
+    // blends into).
+    std::vector<sRing> r;
+    const int32_t rings = kRings[level];
+    AddBoneRings(r, chain[0], parent, chain[1], Bind(chain[0]), Bind(chain[1]), radii[0], radii[0], radii[1], radii[1],
+                 rings, true);
+    AddBoneRings(r, chain[1], chain[0], chain[2], Bind(chain[1]), Bind(chain[2]), radii[1], radii[1], radii[2],
+                 radii[2], rings, false);
+    Loft(mesh, r, kSides[level], LimbPaint, side);
+}
+
+/// A glove or boot: a loft from the end joint to a little beyond the tip, in the dark paint.
+void AddExtremity(cMesh& mesh, int32_t level, eJoint end, eJoint tip, float width, float depth, float reach)
+{
+    std::vector<sRing> r;
+    const Vector3 a = Bind(end), b = Bind(tip);
+    const Vector3 beyond = b + Normalised(b - a) * reach;
+    AddBoneRings(r, end, end, tip, a - Normalised(b - a) * 0.02f, b, width, depth, width * 1.05f, depth, 1, true);
+    sRing last;
+    last.mCentre = beyond;
+    last.mHalfWidth = width * 0.8f;
+    last.mHalfDepth = depth * 0.7f;
+    last.mInfluence = Rigid(tip);
+    r.push_back(last);
+    Loft(mesh, r, std::max(5, kSides[level] - 2), DarkPaint, 1.0f);
+}
+
+/// The helmet: a sphere a little above and ahead of the head joint, with its visor to the front.
+void AddHelmet(cMesh& mesh, int32_t level)
+{
+    const Vector3 centre = Bind(eJoint::Head) + Vector3(0.0f, 0.1f, 0.06f);
+    const float radius = 0.155f;
+    const int32_t around = kSides[level] + 6, down = (kSides[level] + 6) / 2;
+    const auto point = [&](int32_t i, int32_t j) {
+        const float lon = 2.0f * kPi * float(i) / float(around);
+        const float lat = kPi * float(j) / float(down) - kPi / 2.0f;
+        // Longer front to back, and flattened a little at the chin.
+        const Vector3 n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
+        sVertex v;
+        v.mPosition =
+            centre + Vector3(n.x * radius * 0.92f, n.y * radius * (n.y < 0.0f ? 0.9f : 1.0f), n.z * radius * 1.08f);
+        v.mNormal = n;
+        v.mInfluence = Rigid(eJoint::Head);
+        return v;
+    };
+    for (int32_t j = 0; j < down; ++j)
+        for (int32_t i = 0; i < around; ++i)
+        {
+            const sVertex quad[4] = {point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)};
+            const float lon = 2.0f * kPi * (float(i) + 0.5f) / float(around);
+            const float lat = kPi * (float(j) + 0.5f) / float(down) - kPi / 2.0f;
+            ePaint paint = ePaint::Helmet;
+            if (std::cos(lon) > 0.45f && lat > -0.35f && lat < 0.3f)
+                paint = ePaint::Visor;
+            else if (std::fabs(std::sin(lon)) < 0.2f && lat > 0.3f)
+                paint = ePaint::HelmetStripe;
+            mesh.Quad(quad, paint);
+        }
+}
+
+/// The hips: a short loft across the pelvis from one hip to the other.
+void AddHips(cMesh& mesh, int32_t level)
+{
+    std::vector<sRing> r;
+    const Vector3 l = Bind(eJoint::ThighL), rr = Bind(eJoint::ThighR);
+    for (int32_t i = 0; i <= 2; ++i)
+    {
+        const float f = float(i) / 2.0f;
+        sRing ring;
+        ring.mCentre = l + (rr - l) * f + Vector3(0.0f, -0.02f, 0.0f);
+        ring.mHalfWidth = 0.1f;
+        ring.mHalfDepth = 0.13f;
+        ring.mInfluence = i == 0 ? Blend(eJoint::Pelvis, eJoint::ThighL, 0.3f)
+                                 : (i == 2 ? Blend(eJoint::Pelvis, eJoint::ThighR, 0.3f) : Rigid(eJoint::Pelvis));
+        r.push_back(ring);
+    }
+    r.front().mCentre += Vector3(-0.05f, 0.0f, 0.0f);
+    r.back().mCentre += Vector3(0.05f, 0.0f, 0.0f);
+    Loft(mesh, r, kSides[level], LeathersPaint, 1.0f);
+}
+
+/// A slider: a flat disc just outside a joint on the outer side of a limb.
+void AddSlider(cMesh& mesh, int32_t level, eJoint joint, eJoint bone, float side, float out)
+{
+    std::vector<sRing> r;
+    const Vector3 c = Bind(joint) + Vector3(side * out, 0.0f, 0.02f);
+    for (int32_t i = 0; i <= 1; ++i)
+    {
+        sRing ring;
+        ring.mCentre = c + Vector3(side * 0.015f * float(i), 0.0f, 0.0f);
+        ring.mHalfWidth = 0.05f;
+        ring.mHalfDepth = 0.06f;
+        ring.mInfluence = Rigid(bone);
+        r.push_back(ring);
+    }
+    Loft(
+        mesh, r, std::max(5, kSides[level] - 4), [](float, float, float) { return ePaint::Slider; }, side);
+}
+
+void AddLevel(cMesh& mesh, int32_t level)
+{
+    AddTorso(mesh, level);
+    AddHips(mesh, level);
+    AddHelmet(mesh, level);
+    for (float side : {-1.0f, 1.0f})
+    {
+        const bool left = side < 0.0f;
+        const eJoint clavicle = left ? eJoint::ClavicleL : eJoint::ClavicleR;
+        const eJoint arm[5] = {left ? eJoint::UpperArmL : eJoint::UpperArmR, left ? eJoint::ForearmL : eJoint::ForearmR,
+                               left ? eJoint::HandL : eJoint::HandR, left ? eJoint::FingersL : eJoint::FingersR,
+                               clavicle};
+        const float armRadii[5] = {0.062f, 0.05f, 0.042f, 0.0f, 0.0f};
+        AddLimb(mesh, level, arm, armRadii, eJoint::Chest, side);
+        // The shoulder: from the clavicle to the upper arm.
+        std::vector<sRing> shoulder;
+        AddBoneRings(shoulder, clavicle, eJoint::Chest, arm[0], Bind(clavicle), Bind(arm[0]), 0.07f, 0.07f, 0.068f,
+                     0.068f, 1, true);
+        Loft(mesh, shoulder, kSides[level], LeathersPaint, side);
+        const eJoint leg[5] = {left ? eJoint::ThighL : eJoint::ThighR, left ? eJoint::ShinL : eJoint::ShinR,
+                               left ? eJoint::FootL : eJoint::FootR, left ? eJoint::ToesL : eJoint::ToesR,
+                               eJoint::Pelvis};
+        const float legRadii[5] = {0.085f, 0.06f, 0.05f, 0.0f, 0.0f};
+        AddLimb(mesh, level, leg, legRadii, eJoint::Pelvis, side);
+        AddExtremity(mesh, level, arm[2], arm[3], 0.048f, 0.028f, 0.06f);
+        AddExtremity(mesh, level, leg[2], leg[3], 0.05f, 0.045f, 0.07f);
+        if (level == 0)
+        {
+            AddSlider(mesh, level, leg[1], leg[0], side, 0.06f);
+            AddSlider(mesh, level, arm[1], arm[0], side, 0.045f);
+        }
+    }
+}
+
+std::vector<sVertexElementDesc> Elements()
+{
+    // Position, normal, colour, texture coordinates, blend weights, blend indices (bytes read as 0..1).
+    return {{0, 0, 2, 0, 0}, {0, 12, 2, 3, 0}, {0, 24, 4, 10, 0}, {0, 28, 1, 5, 0}, {0, 36, 3, 1, 0}, {0, 52, 8, 2, 0}};
+}
+} // namespace
+
+void PaintUv(ePaint paint, float& u, float& v)
+{
+    const uint32_t slot = uint32_t(paint);
+    const uint32_t perRow = kPaletteSide / kBlock;
+    u = (float(slot % perRow) + 0.5f) * float(kBlock) / float(kPaletteSide);
+    v = (float(slot / perRow) + 0.5f) * float(kBlock) / float(kPaletteSide);
+}
+
+sRiderArt BuildRiderArt()
+{
+    sRiderArt art;
+    RenderFiles::sVertexDataRecord data;
+    data.mStride = kVertexStride;
+    cMesh mesh;
+    RenderFiles::sBounds all;
+    for (int32_t level = 0; level < kLevels; ++level)
+    {
+        const uint32_t firstIndex = uint32_t(mesh.mIndices.size());
+        const size_t before = mesh.mTriangles;
+        mesh.mBounds = RenderFiles::sBounds();
+        AddLevel(mesh, level);
+        RenderFiles::sGeomRenderable r;
+        r.mClass = "cRenderableAnim";
+        r.mIndex = uint32_t(level);
+        r.mFlags = RenderFiles::eRenderableFlag::kDoubleSided;
+        r.mItems.push_back(
+            {"opaque", level, Elements(), kVertexStride, "rider_skinned", RenderFiles::MaterialKeyOf(kMaterial)});
+        r.mDraw.mPrimitiveCode = RenderFiles::ePrimitiveCode::kTriangleList;
+        r.mDraw.mStride = kVertexStride;
+        r.mDraw.mIndexCount = uint32_t(mesh.mIndices.size()) - firstIndex;
+        r.mDraw.mFirstIndex = firstIndex;
+        r.mDraw.mVertexData = 0;
+        r.mBounds = mesh.mBounds;
+        r.mBounds.FinishSphere();
+        all.mBox.Include(mesh.mBounds.mBox);
+        art.mTriangles[size_t(level)] = mesh.mTriangles - before;
+        art.mModel.mRenderables.push_back(r);
+    }
+    for (RenderFiles::sRenderableRecord& record : art.mModel.mRenderables)
+        std::get<RenderFiles::sGeomRenderable>(record).mDraw.mVertexCount = mesh.VertexCount();
+    data.mVertices = std::move(mesh.mVertices);
+    data.mIndices = std::move(mesh.mIndices);
+    art.mModel.mVertexData.push_back(std::move(data));
+    all.FinishSphere();
+    art.mModel.mBounds = all;
+
+    RenderFiles::sMaterialDesc leathers;
+    leathers.mName = kMaterial;
+    leathers.mShader = "rider_skinned";
+    leathers.mTextures.push_back({"rider_skinned_diffuse", "leathers", true});
+    leathers.mConstants = {{"rider_skinned_tint", {1, 1, 1, 1}}, {"rider_skinned_params", {0.45f, 24.0f, 0, 0}}};
+    art.mMaterials.push_back(leathers);
+    return art;
+}
+
+RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3])
+{
+    RenderFiles::sRgbaImage image(kPaletteSide, kPaletteSide);
+    const auto byte = [](float c) { return uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.04f, 0.05f, 0.07f}, slider[3] = {0.62f, 0.63f, 0.66f};
+    const float* colours[size_t(ePaint::Count)] = {base, stripe, dark, visor, stripe, base, slider};
+    const uint32_t perRow = kPaletteSide / kBlock;
+    for (uint32_t y = 0; y < kPaletteSide; ++y)
+        for (uint32_t x = 0; x < kPaletteSide; ++x)
+        {
+            const uint32_t slot = (y / kBlock) * perRow + x / kBlock;
+            const float* c = slot < uint32_t(ePaint::Count) ? colours[slot] : base;
+            uint8_t* p = image.At(x, y);
+            p[0] = byte(c[0]);
+            p[1] = byte(c[1]);
+            p[2] = byte(c[2]);
+            p[3] = 255;
+        }
+    return image;
+}
+
+std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3])
+{
+    RenderFiles::sTextureSource texture;
+    texture.mName = "leathers";
+    texture.mId = RenderFiles::TextureIdOf(texture.mName);
+    texture.mStore = RenderFiles::eTextureStore::Argb;
+    texture.mImage = LeathersImage(base, stripe);
+    return RenderFiles::WriteTextureFile({RenderFiles::WriteTextureRecord(texture)});
+}
+
+} // namespace RiderMesh

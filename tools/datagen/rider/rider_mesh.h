@@ -1,0 +1,54 @@
+#pragma once
+// The rider's model, made round the skeleton's bind pose: a helmet with its visor, leathers with the team's
+// stripes down the arms, legs and sides, gloves and boots, in three levels of detail. Each vertex follows
+// the bone of its limb, blended with the next bone near a joint, so that elbows, knees and the spine bend
+// smoothly. Colours come from a small palette texture, "leathers", whose blocks each livery repaints; every
+// quad takes one block whole, so no colour bleeds across another.
+#include "render_files/material_set.h"
+#include "render_files/model_writer.h"
+#include "render_files/texture_file.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace RiderMesh
+{
+
+/// Bytes a vertex: position, normal, colour, texture coordinates, four blend weights, four bone bytes.
+constexpr uint32_t kVertexStride = 56;
+
+/// Triangles per level of detail are kept near these.
+constexpr std::array<int, 3> kTriangleTargets = {2600, 1050, 600};
+
+enum class ePaint
+{
+    Leathers,
+    Stripe,
+    Dark, ///< Gloves and boots
+    Visor,
+    Helmet,
+    HelmetStripe,
+    Slider, ///< Knee and elbow sliders
+    Count
+};
+
+/// The palette's texture coordinates of a paint.
+void PaintUv(ePaint paint, float& u, float& v);
+
+struct sRiderArt
+{
+    RenderFiles::sModelRecord mModel;
+    std::array<size_t, 3> mTriangles{}; ///< Per level
+    std::vector<RenderFiles::sMaterialDesc> mMaterials;
+};
+
+sRiderArt BuildRiderArt();
+
+/// The palette in a team's colours: leathers in the base colour, stripes and helmet in the stripe colour.
+RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3]);
+/// A texture file holding the palette as "leathers".
+std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3]);
+
+} // namespace RiderMesh

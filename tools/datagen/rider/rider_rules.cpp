@@ -1,0 +1,117 @@
+#include "rider/rider_rules.h"
+
+#include "anim/rider/rider_file_writer.h"
+#include "bikes/bike_rules.h"
+#include "frame/build_context.h"
+#include "race/rider_draw/rider_postures.h"
+#include "rider/rider_mesh.h"
+#include "rider/rider_riding_grid.h"
+#include "rider_anim/rider_files.h"
+#include "rider_anim/rider_skeleton.h"
+
+#include <map>
+#include <memory>
+
+namespace
+{
+constexpr const char* kModelArchive = "riders/riders_main/kv.ark";
+constexpr const char* kAnimArchive = "riders/generic.ark";
+constexpr const char* kColours = kTeamColoursSource;
+
+/// The leathers of a rider of no team.
+const sTeamColours kPlain{{0.9f, 0.9f, 0.92f}, {0.12f, 0.12f, 0.14f}};
+
+/// The file name after the mount's bar.
+std::string Entry(const char* path)
+{
+    const std::string p = path;
+    return p.substr(p.find('|') + 1);
+}
+
+std::vector<uint8_t> SkeletonFile()
+{
+    sRiderSkeletonRecord s;
+    for (const RiderAnim::sJointDef& joint : RiderAnim::JointTable())
+    {
+        s.mParents.push_back(joint.mParent);
+        Matrix43 bind;
+        bind.mTranslation = joint.mBindPosition;
+        s.mBind.push_back(bind);
+        s.mMirrors.push_back(joint.mMirror);
+    }
+    return WriteRiderSkeleton(s);
+}
+
+void AddMember(cArchivePlan& archives, const char* archive, const std::string& name, std::vector<std::string> inputs,
+               std::function<bool(cBuildContext&, std::vector<uint8_t>&)> make)
+{
+    sArchiveMember member;
+    member.mName = name;
+    member.mInputs = std::move(inputs);
+    member.mMake = std::move(make);
+    archives.Add(archive, std::move(member));
+}
+
+cShared<RiderMesh::sRiderArt>& Art()
+{
+    static cShared<RiderMesh::sRiderArt> art([](cBuildContext&, RiderMesh::sRiderArt& out) {
+        out = RiderMesh::BuildRiderArt();
+        return true;
+    });
+    return art;
+}
+
+cShared<std::map<std::string, sTeamColours>>& Teams()
+{
+    static cShared<std::map<std::string, sTeamColours>> teams(
+        [](cBuildContext& context, std::map<std::string, sTeamColours>& out) { return ReadTeamColours(context, out); });
+    return teams;
+}
+} // namespace
+
+void AddRiderRules(cArchivePlan& archives)
+{
+    const auto animFile = [&](const char* path, std::function<std::vector<uint8_t>()> write) {
+        AddMember(archives, kAnimArchive, Entry(path), {}, [write](cBuildContext&, std::vector<uint8_t>& bytes) {
+            bytes = write();
+            return true;
+        });
+    };
+    animFile(RiderFiles::kSkeleton, SkeletonFile);
+    animFile(RiderFiles::kRidingGrid, [] { return RiderAnim::WriteRiderPoseTable(RiderAnim::RidingGrid()); });
+
+    AddMember(archives, kModelArchive, "rider.caff", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const RiderMesh::sRiderArt* art = Art().Get(context);
+        if (art)
+            bytes = RenderFiles::WriteModel(art->mModel);
+        return art != nullptr;
+    });
+    AddMember(archives, kModelArchive, "rider.shaderinst", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const RiderMesh::sRiderArt* art = Art().Get(context);
+        if (art)
+            bytes = RenderFiles::WriteMaterialSet(art->mMaterials);
+        return art != nullptr;
+    });
+    AddMember(archives, kModelArchive, "rider.textures", {}, [](cBuildContext&, std::vector<uint8_t>& bytes) {
+        bytes = RiderMesh::LeathersTextures(kPlain.mBase, kPlain.mStripe);
+        return true;
+    });
+    for (const char* team : TeamNames())
+    {
+        const std::string name = team;
+        AddMember(archives, kModelArchive, "livery_" + name + ".textures", {kColours},
+                  [name](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                      const auto* teams = Teams().Get(context);
+                      if (!teams)
+                          return false;
+                      const auto it = teams->find(name);
+                      if (it == teams->end())
+                      {
+                          context.Fault(kColours, 0, "no colours for the team '" + name + "'");
+                          return false;
+                      }
+                      bytes = RiderMesh::LeathersTextures(it->second.mBase, it->second.mStripe);
+                      return true;
+                  });
+    }
+}
