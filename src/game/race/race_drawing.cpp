@@ -87,6 +87,7 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
 {
     drawing.mTrack.PlaceSky(camera);
     drawing.mBikes.Update(race.mBikes, camera);
+    drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera);
     if (drawing.mRain)
         drawing.mRain->Frame(gRaceState.mFrame, uint8_t(std::clamp(gRaceState.mFade.mLevel, 0, 255)));
 }
@@ -138,5 +139,4 @@ void EndRaceParticles(sRaceDrawing& drawing)
         return;
     drawing.mParticles->EndDraw();
     drawing.mParticles->EndFrame();
-    drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera);
 }
