@@ -3,7 +3,6 @@
 #include "core/format.h"
 #include "core/str.h"
 #include "core/utf8.h"
-#include "game/render/render_setup.h"
 #include "pc/controller_ports.h"
 #include "pc/text_input.h"
 #include "platform/platform.h"
@@ -57,8 +56,7 @@ void HandleKeyDown(const Platform::sEvent& event)
 {
     if (event.mKey == eKey::F4 && KeyTable[kGameKeyAlt])
     {
-        SaveWindowPosition();
-        DestroyGameWindow();
+        Platform::PostCloseRequest();
         return;
     }
     const int code = TranslateVirtualKey(event.mKey);
@@ -120,14 +118,6 @@ bool CreateGameWindow(Platform::eWindowApi api)
     return gGameWindow.Create(desc);
 }
 
-void DestroyGameWindow()
-{
-    // The graphics device draws on the window; frames after this one draw nothing.
-    ShutdownRenderSetup();
-    gGameWindow.Destroy();
-    Platform::PostQuit(0);
-}
-
 int TranslateVirtualKey(eKey key)
 {
     const int k = int(key);
@@ -184,9 +174,11 @@ bool HandleWindowEvent(const Platform::sEvent& event, int& quitCode)
     {
     case eEventKind::Quit: quitCode = event.mQuitCode; return true;
     case eEventKind::CloseRequested:
+        // Tearing the graphics down here would leave the race drawing into freed scene lists for the
+        // frames before the loop ends; the loop ends at once instead.
         SaveWindowPosition();
-        DestroyGameWindow();
-        break;
+        quitCode = 0;
+        return true;
     case eEventKind::FocusGained:
         HasFocus = 1;
         FocusGraceFrames = 0;

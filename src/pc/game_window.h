@@ -37,11 +37,9 @@ extern sWindowMode gWindowMode;
 
 /// Creates the window, hidden, at its first place; api says whether it will be drawn with OpenGL.
 bool CreateGameWindow(Platform::eWindowApi api);
-/// Destroys the window and asks the loop to end with code 0.
-void DestroyGameWindow();
-
-/// Handles one event, as the window procedure does. Returns true when it was the end of the loop
-/// (Quit); quitCode then holds its code.
+/// Handles one event, as the window procedure does. Returns true when it ends the loop (Quit, or the
+/// window's close); quitCode then holds its code. A close keeps the window: the race, the graphics and
+/// then the window go in the shut-down's own order, with no frame drawn in between.
 bool HandleWindowEvent(const Platform::sEvent& event, int& quitCode);
 
 /// Game key code of a key (see eGameKey), or -1 for keys the table does not record.

@@ -1,4 +1,5 @@
 // Rides a race in a real window with real key events, as a player on the keyboard would.
+#include "../shut_down_log.h"
 #include "race_program.h"
 #include "window_keys.h"
 
@@ -89,6 +90,23 @@ TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
         EXPECT_GT(Field(ride.mReport, "crashes"), 0) << keys << ": " << ride.mReport;
         EXPECT_GT(Field(ride.mReport, "repositions"), 0) << keys << ": " << ride.mReport;
     }
+}
+
+TEST_F(WindowRaceTest, AskedToCloseMidRaceTheProgramShutsDownInOrder)
+{
+    std::vector<std::string> args = {"--unattended"};
+    args.insert(args.end(), kRide.begin(), kRide.end());
+    const fs::path log = mRoot / ("home" + std::to_string(mRuns)) / "korvan.log";
+    const sRunning running = Start(args);
+    ASSERT_FALSE(AwaitWindow(running.mPid).empty());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The window system's close and a terminating signal both arrive as a request to close.
+    kill(running.mPid, SIGTERM);
+    const sResult result = Finish(running, 60);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_TRUE(EndsWithShutDownLines(ReadFile(log))) << ReadFile(log);
 }
 
 } // namespace

@@ -77,16 +77,14 @@ TEST_F(GameWindowTest, FirstShowUsesTheStoredPositionAndClosingStoresIt)
     int quit = -1;
     Platform::sEvent close;
     close.mKind = Platform::eEventKind::CloseRequested;
-    HandleWindowEvent(close, quit);
-    EXPECT_FALSE(gGameWindow.IsOpen());
+    EXPECT_TRUE(HandleWindowEvent(close, quit)) << "closing ends the loop";
+    EXPECT_EQ(quit, 0);
+    EXPECT_TRUE(gGameWindow.IsOpen()) << "the shut-down closes the window after the graphics";
     int32_t x = 0, y = 0;
     ASSERT_TRUE(Platform::ReadStoredValue(mValues.c_str(), "window_x_pos", x));
     ASSERT_TRUE(Platform::ReadStoredValue(mValues.c_str(), "window_y_pos", y));
     EXPECT_EQ(x, 75);
     EXPECT_EQ(y, 65);
-    ASSERT_TRUE(NextEvent(Platform::eEventKind::Quit, event)) << "closing ends the loop";
-    EXPECT_TRUE(HandleWindowEvent(event, quit));
-    EXPECT_EQ(quit, 0);
 }
 
 TEST_F(GameWindowTest, WithoutStoredValuesTheWindowGoesToTheCorner)
