@@ -236,6 +236,7 @@ private:
     void UpdateDamage();
     void UpdateTrackState(const cLoadedTrack& track);
     void UpdateSections(cTrackSections& sections, int32_t frame);
+    void UpdateRiderRecord();
 
     int mIndex;
     PlayerGameData* mGameData;

@@ -62,7 +62,35 @@ void cRaceBike::Update(const sBikeStep& step)
     if (step.mSections != nullptr && step.mSections->Count() > 0)
         UpdateSections(*step.mSections, step.mFrame);
     UpdateCrashReset(step);
+    UpdateRiderRecord();
     mRacer.mSpeedLimit = static_cast<float>(mControls.mSpeedLimit);
+}
+
+// What the cameras and the computer riders read of the rider: on the bike, the seat above the bike's
+// position; in a crash, the bike's place on the ground, where the rider comes down beside it (the drawn
+// rider's tumble is the drawing's own and the race never reads it).
+void cRaceBike::UpdateRiderRecord()
+{
+    if (!mRider)
+        return;
+    RaceRider& rider = *mRider;
+    constexpr float kSeatHeight = 0.9f;  ///< Metres above the bike's position along its up
+    constexpr float kStillSpeed = 0.05f; ///< Metres a step below which a fallen rider lies still
+    rider.mPreviousPosition = rider.mPosition;
+    rider.mPosition = mCrash.mCrashed ? mPose.mPosition : mPose.mPosition + mPose.mUp * kSeatHeight;
+    rider.mBodyPoint = rider.mPosition;
+    rider.mMovement = rider.mPosition - rider.mPreviousPosition;
+    if (mCrash.mCrashed)
+    {
+        rider.mMoving = mPose.mVelocity.LengthSq() > kStillSpeed * kStillSpeed;
+        rider.mState = rider.mMoving ? eRidingState::Sliding : eRidingState::AtRest;
+    }
+    else
+    {
+        rider.mMoving = true;
+        rider.mState = eRidingState::Riding;
+    }
+    rider.Update();
 }
 
 void cRaceBike::BeginStep()
