@@ -143,14 +143,14 @@ public:
 
 private:
     static constexpr float kMinLookAhead = 9.0f;     ///< Metres
-    static constexpr float kLookAheadSeconds = 1.3f; ///< Of travel at the current speed
+    static constexpr float kLookAheadSeconds = 1.6f; ///< Of travel at the current speed
     static constexpr float kDeadBand = 0.02f;        ///< Radians of heading error left alone
     static constexpr float kFullSteer = 0.3f;        ///< Radians beyond the dead band that hold the key
     static constexpr int kPulseSteps = 6;            ///< A tap's period
     static constexpr float kTopSpeed = 90.0f;        ///< m/s
     /// m/s2 against the centre line's curvature: the racing line cuts the bends, so its own curvature is
     /// well below the centre's, and a bike leant over holds about 1 g on it.
-    static constexpr float kCornerGrip = 130.0f;
+    static constexpr float kCornerGrip = 90.0f;
     static constexpr float kBraking = 22.0f;       ///< m/s2 the rider counts on when braking
     static constexpr float kSpeedHorizon = 250.0f; ///< Metres looked ahead for corners
     static constexpr int kSpeedHorizonNodes = 200;
@@ -223,7 +223,9 @@ protected:
         if (!sReady)
             GTEST_SKIP() << "no game data built in " << KORVAN_BINARY_DIR << "/bin/pcdata";
     }
-    void TearDown() override
+    void TearDown() override { UnloadRace(); }
+
+    void UnloadRace()
     {
         mKeys.ReleaseAll();
         Pump();
@@ -257,7 +259,7 @@ protected:
               &phases.mUmbrellaGirls, &phases.mSpinCamera, &phases.mStartingLights})
             phase->Set(false);
         gGameSettings.mNumLaps.SetClamped(1);
-        gGameSettings.mAiDifficulty.Set(int(eAiDifficulty::Off));
+        gGameSettings.mAiDifficulty.Set(int(eAiDifficulty::Easy));
         gGameSettings.mWeather.Set(int(eWeather::Sunny));
         ASSERT_TRUE(SetRaceTrack("ashford"));
         const int trackId = RaceTrackId();
@@ -351,7 +353,7 @@ TEST_F(DigitalKeysLap, AHumanBikeOnArrowKeysLapsCleanlyWithinAFifteenthOfTheEasy
     LoadOneBikeRace(eBikeType::Ai);
     const sLap ai = RideLap(nullptr);
     ASSERT_GT(ai.mFrames, 0) << "the computer rider did not finish its lap";
-    TearDown();
+    UnloadRace();
 
     LoadOneBikeRace(eBikeType::Human);
     cKeyboardRider rider(mKeys);
