@@ -348,7 +348,7 @@ protected:
     cArrowKeys mKeys;
 };
 
-TEST_F(DigitalKeysLap, AHumanBikeOnArrowKeysLapsCleanlyWithinAFifteenthOfTheEasyRider)
+TEST_F(DigitalKeysLap, AHumanBikeOnArrowKeysLapsWithoutACrashWithinFifteenPercentOfTheEasyRider)
 {
     LoadOneBikeRace(eBikeType::Ai);
     const sLap ai = RideLap(nullptr);
