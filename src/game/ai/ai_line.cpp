@@ -203,20 +203,34 @@ void ComputeAITargetSpeed(cAIRider& rider)
     const bool reversed = rider.Race().mReverseTrack;
     const float braking = gAIControl.mBrakingAccel.Value();
 
+    // Every rider runs this every step over the whole look-ahead: the override slots that can touch a node
+    // of this track in this direction are gathered once, in their order, since the last one that covers a
+    // node wins.
+    struct sActiveOverride
+    {
+        int mPoint, mRange;
+        float mSpeed; ///< m/s
+    };
+    sActiveOverride active[sAILineTuning::kOverrides];
+    int activeCount = 0;
+    for (const sAIOverrideSlot& slot : gAILine.mOverrides)
+    {
+        const int point = slot.mPoint.Value(), range = slot.mRange.Value();
+        if (slot.mReversed.Value() == reversed && point + range >= 0 && point - range < count)
+            active[activeCount++] = {point, range, slot.mSpeed.Value() * kMphToMs};
+    }
+    const float distMultiplier = gAILine.mDistMultiplier.Value(), fudge = gAILine.mFudge.Value();
+
     float best = 1000.0f;
     for (int i = gAILine.mLookAheadStart.Value(); i < gAILine.mLookAheadEnd.Value(); ++i)
     {
         float s = AICurveSpeed(gAIWork.mCurvature[i]) * kMphToMs;
         const int node = Wrap(n + direction * i, count);
-        for (const sAIOverrideSlot& slot : gAILine.mOverrides)
-        {
-            if (slot.mReversed.Value() != reversed)
-                continue;
-            if (std::abs(slot.mPoint.Value() - node) <= slot.mRange.Value())
-                s = slot.mSpeed.Value() * kMphToMs;
-        }
-        const float r = s * s - 2.0f * gAIWork.mDistance[i] * gAILine.mDistMultiplier.Value() * braking;
-        const float v = gAILine.mFudge.Value() * (r < 0.0f ? 100000.0f : std::sqrt(r));
+        for (int k = 0; k < activeCount; ++k)
+            if (std::abs(active[k].mPoint - node) <= active[k].mRange)
+                s = active[k].mSpeed;
+        const float r = s * s - 2.0f * gAIWork.mDistance[i] * distMultiplier * braking;
+        const float v = fudge * (r < 0.0f ? 100000.0f : std::sqrt(r));
         if (v < best)
         {
             best = v;
