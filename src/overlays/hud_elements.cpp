@@ -22,6 +22,7 @@ namespace
 {
 
 constexpr Colour kGrey128{128, 128, 128, 255};
+constexpr float kKmhPerMph = 1.609344f;
 
 FloatTweakVariable gSpeedoSize{0.2f, "overlays/speedo/size", 0.05f, 0.5f};
 FloatTweakVariable gSpeedoMaxRevs{14000.0f, "overlays/speedo/max_revs", 0.0f, 30000.0f};
@@ -79,12 +80,13 @@ public:
             DrawThickLine(c, tip, size * 0.012f, fraction > gSpeedoRedLine.Value() ? ColourRed : ColourWhite, 0);
         }
         char text[32];
-        const float speed = bike.mPose.mDisplaySpeed > 0.0f ? bike.mPose.mDisplaySpeed : bike.mPose.mSpeedMph;
+        // The pose keeps miles an hour; each player reads the unit of their own profile.
+        const float speed = bike.mPose.mSpeedMph * (view->kmh ? kKmhPerMph : 1.0f);
         StrFormat(text, "%d", int32_t(std::lround(std::max(0.0f, speed))));
         const float ts = gTextSize.Value() * k;
         DrawHudText({c.x, c.y + size * 0.2f}, ts * 1.3f, text, TextFlags::kMiddleCentre);
         char unit[32];
-        HudUpper(unit, sizeof unit, Text(Hud().frame.kmh ? TextId::kUnitKmh : TextId::kUnitMph));
+        HudUpper(unit, sizeof unit, Text(view->kmh ? TextId::kUnitKmh : TextId::kUnitMph));
         DrawHudText({c.x, c.y + size * 0.36f}, ts * 0.55f, unit, TextFlags::kMiddleCentre);
         if (bike.mPose.mGear > 0)
             StrFormat(text, "%d", bike.mPose.mGear);
