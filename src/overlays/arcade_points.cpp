@@ -158,11 +158,12 @@ public:
         }
         else
         {
-            const bool left = br.x < 0.5f;
-            anchor = left ? MenuPoint{tl.x + gMBoxSizeX.Value(), InfoBoxes().leftColumn.nextY + gMultiSplitY.Value()}
-                          : MenuPoint{br.x, InfoBoxes().rightColumn.nextY + gMultiSplitY.Value()};
-            flags = left ? TextFlags::kBottomLeft : TextFlags::kBottomRight;
+            // Every view keeps its lap counter at its top left, so the total goes below it there.
+            anchor = {tl.x + gMBoxSizeX.Value(), InfoBoxes().leftColumn.nextY + gMultiSplitY.Value()};
+            flags = TextFlags::kBottomLeft;
             const MenuPoint b1{anchor.x - gTextGap.Value(), anchor.y + gMBoxSizeY.Value()};
+            const float x0 = b1.x - (gMBoxSizeX.Value() - gTextGap.Value());
+            MarkHudExtent({x0, anchor.y}, {x0 + MeasureTextWidth(style, total), b1.y});
             DrawTextInBox({b1.x - (gMBoxSizeX.Value() - gTextGap.Value()), anchor.y}, b1, style, total,
                           flags | TextFlags::kShadow);
         }

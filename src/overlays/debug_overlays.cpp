@@ -175,9 +175,10 @@ class cPosTester : public Overlay
 public:
     void Draw(const sHudView*, MenuPoint, MenuPoint) override
     {
-        if (gPosShow.Value())
-            DrawRect({gPosTlx.Value(), gPosTly.Value()}, {gPosBrx.Value(), gPosBry.Value()},
-                     Colour(204, 204, 204, 255));
+        if (!gPosShow.Value())
+            return;
+        MarkHudExtent({gPosTlx.Value(), gPosTly.Value()}, {gPosBrx.Value(), gPosBry.Value()});
+        DrawRect({gPosTlx.Value(), gPosTly.Value()}, {gPosBrx.Value(), gPosBry.Value()}, Colour(204, 204, 204, 255));
     }
 };
 

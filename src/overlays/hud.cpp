@@ -86,14 +86,19 @@ void DrawList(const OverlayList& list, const sHudView* view, MenuPoint tl, MenuP
     for (const auto& overlay : list.items)
     {
         const float f = overlay->mUsesPlayerOpacity ? factor : 1.0f;
+        // A player who chose no HUD sees none of it.
+        if (f <= 0.0f)
+            continue;
         float alpha = entry * f;
         if (hud.frame.leaving)
             alpha *= hud.frame.fadeLevel;
         batch.globalAlpha = std::clamp(alpha, 0.0f, 1.0f);
+        SetMarkedHudExtent(&overlay->mExtent);
         if (late)
             overlay->DrawLate(view, tl, br);
         else
             overlay->Draw(view, tl, br);
+        SetMarkedHudExtent(nullptr);
         batch.globalAlpha = entry;
     }
 }
@@ -119,6 +124,7 @@ void DrawViewOverlays(bool late)
         }
         // Each view's info-box columns start at its own top.
         StartInfoBoxColumns(tl.y);
+        hud.speedoShown = false;
         DrawList(gHud->views[v], &view, tl, br, std::clamp(view.opacity, 0.0f, 1.0f), late);
     }
     // One view: the whole-screen overlays follow its player's opacity; with several, they are opaque.
@@ -218,6 +224,11 @@ void DrawHud(const sHudFrame& frame)
     hud.blink.Step();
     for (bool& finished : hud.finishedView)
         finished = false;
+    for (OverlayList& list : gHud->views)
+        for (auto& overlay : list.items)
+            overlay->mExtent = {};
+    for (auto& overlay : gHud->global.items)
+        overlay->mExtent = {};
     UIBatch::Begin2D();
     // No culling, depth mode 1, alpha blending, and texels of alpha 0 not drawn.
     SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
@@ -245,6 +256,16 @@ void DrawHud(const sHudFrame& frame)
     UIBatch::End();
     FlushButtonIcons();
     batch.globalAlpha = saved;
+}
+
+std::vector<sHudExtent> HudExtents(int list)
+{
+    std::vector<sHudExtent> out;
+    if (!gHud || list < 0 || list > kMaxHudViews)
+        return out;
+    for (const auto& overlay : (list < kMaxHudViews ? gHud->views[list] : gHud->global).items)
+        out.push_back(overlay->mExtent);
+    return out;
 }
 
 void ReleaseHud()

@@ -156,6 +156,7 @@ void DrawInfoBoxRow(const sInfoBoxSkin& skin, const char* caption, const char* v
     Piece(skin.pieces[3], x, valueWidth, topLeft, bottomRight);
     Piece(skin.pieces[4], x + valueWidth, d, topLeft, bottomRight);
     const float right = x + valueWidth + d;
+    MarkHudExtent(topLeft, {right, bottomRight.y});
     if (hasCaption && caption && *caption)
     {
         const float cx = topLeft.x + gTitleOffset.Value();

@@ -195,13 +195,15 @@ public:
         if (mCell < 0)
             return;
         const MenuPoint e = CellHalfExtent(*page, mCell, 0.25f * scale);
-        const float cy = tl.y + yOff + e.y;
+        // Placed by the ring drawn over the symbol at twice its size, so that the ring stays in the view.
+        const float cy = tl.y + yOff + 2.0f * e.y;
         const float r = float(mRed) / 128.0f;
         const Colour arrow = mCell == ArrowCells::kSlipstream ? Blend(gSlipColour, gSlipColour, 0.0f, 128.0f, mAlpha)
                                                               : Blend(gArrowStart, gArrowEnd, r, 128.0f, mAlpha);
         const Colour outline = Blend(gOutlineStart, gOutlineEnd, r, 255.0f, mAlpha * gOutlineAlpha.Value());
         const bool fixed = mCell >= 15 && mCell <= ArrowCells::kLastTurn;
         const uint32_t flags = f.reverseArrows && !fixed ? SpriteFlags::kMirrorU : 0u;
+        MarkHudExtent({cx - 2.0f * e.x, cy - 2.0f * e.y}, {cx + 2.0f * e.x, cy + 2.0f * e.y});
         DrawSpriteFromAtlas({cx - e.x, cy - e.y}, {cx + e.x, cy + e.y}, *page, uint32_t(mCell), arrow, flags);
         DrawSpriteFromAtlas({cx - e.x, cy - e.y}, {cx + e.x, cy + e.y}, *page,
                             uint32_t(mCell + ArrowCells::kOutlineOffset), outline, flags);

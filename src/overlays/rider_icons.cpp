@@ -68,6 +68,7 @@ public:
             const float half = look.width * (size * (1.0f - look.grow) + look.grow * gHelmetMax.Value()) * 0.5f;
             const Colour k = kHelmetColours[slot.kind];
             const Colour tint(uint8_t(k.r / 2), uint8_t(k.g / 2), uint8_t(k.b / 2), uint8_t(look.opacity * 255.0f));
+            MarkHudExtent({c.x - half, c.y - half}, {c.x + half, c.y + half});
             if (hud.helmet)
                 DrawSprite({c.x - half, c.y - half}, {c.x + half, c.y + half}, hud.helmet, tint);
         }
@@ -111,6 +112,7 @@ public:
         const float hx = float(mPage->textureWidth) * (g.uRight - g.uLeft) * 2.0f / 640.0f;
         const float hy = float(mPage->textureHeight) * (g.vBottom - g.vTop) * 2.0f / 640.0f;
         const MenuPoint c{(tl.x + br.x) * 0.5f, (tl.y + br.y) * 0.5f};
+        MarkHudExtent({c.x - hx, c.y - hy}, {c.x + hx, c.y + hy});
         DrawSpriteFromAtlas({c.x - hx, c.y - hy}, {c.x + hx, c.y + hy}, *mPage, 0,
                             Colour(255, 0, 0, uint8_t(std::clamp(mDanger, 0.0f, 1.0f) * 255.0f)), 0);
     }
@@ -159,6 +161,7 @@ public:
             return;
         const MenuPoint c{tl.x + gIconX.Value(), tl.y + gIconY.Value()};
         const float s = gIconSize.Value();
+        MarkHudExtent({c.x - s, c.y - s}, {c.x + s, c.y + s});
         DrawSprite({c.x - s, c.y - s}, {c.x + s, c.y + s}, mIcon, Colour(128, 128, 128, uint8_t(mAlpha * 255.0f)));
     }
 

@@ -132,7 +132,11 @@ public:
         char number[16];
         StrFormat(number, "%d", mValue);
         const uint8_t a = uint8_t(std::clamp(mAlpha, 0.0f, 1.0f) * 255.0f);
-        DrawText(mPosition, TextStyle::Init(mSize, Colour(255, 255, 255, a)), number, TextFlags::kMiddleCentre);
+        const TextStyle style = TextStyle::Init(mSize, Colour(255, 255, 255, a));
+        DrawText(mPosition, style, number, TextFlags::kMiddleCentre);
+        MenuPoint n0, n1;
+        TextExtentAt(mPosition, MeasureTextWidth(style, number), style.LineHeight(), TextFlags::kMiddleCentre, n0, n1);
+        MarkHudExtent(n0, n1);
     }
 
 private:
@@ -158,6 +162,7 @@ public:
         // At the bottom of the view, clear of the speedometer in its corner.
         const MenuPoint c{(tl.x + br.x) * 0.5f, br.y - h};
         const MenuPoint b0{c.x - w * 0.5f, c.y - h * 0.5f}, b1{c.x + w * 0.5f, c.y + h * 0.5f};
+        MarkHudExtent(b0, b1);
         if (UIBatch::IsUntextured())
             DrawRect(b0, b1, Colour(0, 0, 0, uint8_t(gBoxAlpha.Value() * 255.0f)));
         DrawText(c, style, text, TextFlags::kMiddleCentre);
@@ -218,6 +223,14 @@ public:
         const float timeW = std::max(MeasureTextWidth(white, own.time), owner ? MeasureTextWidth(white, top.time) : 0);
         const float g = nameW + gTagGap.Value() + timeW;
         MenuPoint at = Place(f, tl, br, g, lineH);
+        // The lines stay inside the view, above the speedometer where they would run into it.
+        const sHudShared& hud = Hud();
+        float bottom = br.y - lineH;
+        if (hud.speedoShown && at.x + g > hud.speedoTl.x)
+            bottom = std::min(bottom, hud.speedoTl.y - lineH);
+        const float highest = tl.y + (owner ? lineH + gTagVGap.Value() : 0.0f);
+        at.y = std::clamp(at.y, highest, std::max(highest, bottom));
+        at.x = std::clamp(at.x, tl.x, std::max(tl.x, br.x - g));
         if (owner)
         {
             DrawLine(at, top, white, nameW, maxName, ColourWhite);
@@ -251,6 +264,8 @@ private:
     {
         TextStyle name = base;
         name.FitWidth(line.name, maxName, true);
+        MarkHudExtent(at,
+                      {at.x + nameW + gTagGap.Value() + MeasureTextWidth(base, line.time), at.y + base.LineHeight()});
         DrawText({at.x, at.y + base.LineHeight()}, name, line.name, TextFlags::kBottomLeft | TextFlags::kShadow);
         DrawText({at.x + nameW + gTagGap.Value(), at.y + base.LineHeight()}, TextStyle::InitFrom(base, timeColour),
                  line.time, TextFlags::kBottomLeft | TextFlags::kShadow);
