@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         const std::filesystem::path bin = std::filesystem::path(KORVAN_BINARY_DIR) / "bin";
+        if (!std::filesystem::exists(bin / "pcdata" / "overlays.ark"))
+            GTEST_SKIP() << "no game data built in " << bin / "pcdata";
         sMountSettings settings;
         settings.mFolders.mCommandLine = (bin / "korvan").string();
         settings.mFolders.mHome = MakeScratchFolder("hud_layout").string();
