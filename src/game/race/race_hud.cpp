@@ -40,6 +40,7 @@ sHudFrame RaceHudFrame()
     frame.leaving = (GameFlags & kGameFlagLeaving) != 0;
     frame.fadeLevel = frame.leaving ? gRaceState.mFade.mScreenFactor : 1.0f;
     frame.viewCount = std::clamp(RaceCameraCount(), 0, kMaxHudViews);
+    frame.sideBySide = frame.viewCount > 0 && RaceCamera(0).SplitSideBySide();
     for (int v = 0; v < frame.viewCount; ++v)
     {
         const cRaceCamera& camera = RaceCamera(v);
