@@ -3,6 +3,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/text_layout.h"
 #include "frontend/text/text_style.h"
+#include "overlays/hud_overlays.h"
 #include "overlays/overlay.h"
 #include "tweak/numeric_tweak_variable.h"
 
@@ -91,14 +92,22 @@ float InfoBoxRowHeight()
     return BoxStyle().LineHeight() + 2.0f * gEdgeYGap.Value();
 }
 
+// Captions are shown in capitals, as every HUD caption is.
+static float MeasureCaption(const char* text)
+{
+    char upper[64];
+    HudUpper(upper, sizeof upper, text);
+    return MeasureInfoBoxText(upper);
+}
+
 void WidenLeftCaptionColumn(const char* text)
 {
-    InfoBoxes().leftCaptionWidth = std::max(InfoBoxes().leftCaptionWidth, MeasureInfoBoxText(text));
+    InfoBoxes().leftCaptionWidth = std::max(InfoBoxes().leftCaptionWidth, MeasureCaption(text));
 }
 
 void WidenRightCaptionColumn(const char* text)
 {
-    InfoBoxes().rightCaptionWidth = std::max(InfoBoxes().rightCaptionWidth, MeasureInfoBoxText(text));
+    InfoBoxes().rightCaptionWidth = std::max(InfoBoxes().rightCaptionWidth, MeasureCaption(text));
 }
 
 void DrawInfoBoxes(const char* const* captions, const char* const* values, const float* valueWidths,
@@ -160,7 +169,9 @@ void DrawInfoBoxRow(const sInfoBoxSkin& skin, const char* caption, const char* v
     if (hasCaption && caption && *caption)
     {
         const float cx = topLeft.x + gTitleOffset.Value();
-        DrawTextInBox({cx, topLeft.y}, {cx + 0.075f, bottomRight.y}, BoxStyle(kCaptionColour), caption,
+        char upper[64];
+        HudUpper(upper, sizeof upper, caption);
+        DrawTextInBox({cx, topLeft.y}, {cx + 0.075f, bottomRight.y}, BoxStyle(kCaptionColour), upper,
                       TextFlags::kShrinkToFit | TextFlags::kMiddleLeft);
     }
     if (value && *value)
