@@ -4,8 +4,14 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/font.h"
 #include "frontend/text/text_style.h"
+#include "overlays/arcade_points.h"
+#include "overlays/debug_overlays.h"
 #include "overlays/hud_overlays.h"
+#include "overlays/info_boxes.h"
 #include "overlays/overlay.h"
+#include "overlays/player_assist.h"
+#include "overlays/rider_icons.h"
+#include "overlays/time_overlays.h"
 #include "overlays/track_map.h"
 #include "race/race_bike.h"
 #include "render/legacy/legacy_render_states.h"
@@ -34,19 +40,42 @@ struct sHudState
 };
 std::unique_ptr<sHudState> gHud;
 
-void BuildSingleView(OverlayList& list)
+// The challenge owns its target speed; without challenges there is none.
+float TargetSpeedGold()
+{
+    const auto* gold = dynamic_cast<const FloatTweakVariable*>(FindTweakVariable("challenge/target_speed/gold"));
+    return gold ? gold->Value() : 0.0f;
+}
+
+void BuildSingleView(OverlayList& list, bool speedTest)
 {
     list.Add(MakeSpeedo(true));
     list.Add(MakeLapCounter(false));
     list.Add(MakeLapTimes(false));
+    list.Add(MakePosTester());
     list.Add(MakeRiderDiff());
+    list.Add(MakeDebugPanel());
+    list.Add(MakeArcadePoints(0));
+    list.Add(MakeTagTimes());
+    list.Add(MakeTimeRemainingOnly());
+    list.Add(MakeCrashIndicator());
+    list.Add(MakePlayerAssist());
+    list.Add(MakeHelmets());
+    list.Add(MakeTrackAchievementIcon());
+    if (speedTest)
+        list.Add(MakeSpeedTestTarget());
 }
 
-void BuildSplitView(OverlayList& list, bool bigSpeedo)
+void BuildSplitView(OverlayList& list, int view, bool bigSpeedo)
 {
     list.Add(MakeSpeedo(bigSpeedo));
     list.Add(MakeLapCounter(true));
+    list.Add(MakeArcadePoints(view));
     list.Add(MakeLapTimes(true));
+    list.Add(MakeTimeRemainingMulti());
+    list.Add(MakePlayerAssist());
+    list.Add(MakeTrackAchievementIcon());
+    list.Add(MakeTagTimes());
 }
 
 void DrawList(const OverlayList& list, const sHudView* view, MenuPoint tl, MenuPoint br, float factor, bool late)
@@ -57,14 +86,19 @@ void DrawList(const OverlayList& list, const sHudView* view, MenuPoint tl, MenuP
     for (const auto& overlay : list.items)
     {
         const float f = overlay->mUsesPlayerOpacity ? factor : 1.0f;
+        // A player who chose no HUD sees none of it.
+        if (f <= 0.0f)
+            continue;
         float alpha = entry * f;
         if (hud.frame.leaving)
             alpha *= hud.frame.fadeLevel;
         batch.globalAlpha = std::clamp(alpha, 0.0f, 1.0f);
+        SetMarkedHudExtent(&overlay->mExtent);
         if (late)
             overlay->DrawLate(view, tl, br);
         else
             overlay->Draw(view, tl, br);
+        SetMarkedHudExtent(nullptr);
         batch.globalAlpha = entry;
     }
 }
@@ -88,6 +122,9 @@ void DrawViewOverlays(bool late)
             hud.finishedView[v] = true;
             continue;
         }
+        // Each view's info-box columns start at its own top.
+        StartInfoBoxColumns(tl.y);
+        hud.speedoShown = false;
         DrawList(gHud->views[v], &view, tl, br, std::clamp(view.opacity, 0.0f, 1.0f), late);
     }
     // One view: the whole-screen overlays follow its player's opacity; with several, they are opaque.
@@ -123,10 +160,10 @@ void LoadHud(const sHudLoad& load)
     if (!load.demo)
     {
         if (load.viewCount == 1)
-            BuildSingleView(gHud->views[0]);
+            BuildSingleView(gHud->views[0], load.training && TargetSpeedGold() > 0.0f);
         else if (load.viewCount >= 2 && load.viewCount <= 4)
             for (int v = 0; v < load.viewCount; ++v)
-                BuildSplitView(gHud->views[v], load.viewCount == 2);
+                BuildSplitView(gHud->views[v], v, load.viewCount == 2);
         if (load.viewCount >= 1 && load.viewCount <= 4)
         {
             gHud->global.Add(MakeStartLights());
@@ -138,6 +175,12 @@ void LoadHud(const sHudLoad& load)
                     gHud->global.Add(MakeMap(gHud->map.get()));
             }
         }
+    }
+    RegisterInfoBoxTextures(gHud->textures);
+    if (!load.demo)
+    {
+        gHud->textures.AddPage("root_archive|overlays/arrows.tpage", &Hud().arrows);
+        gHud->textures.Add("root_archive|overlays/overlay_alpha_helmet.tex", &Hud().helmet);
     }
     for (OverlayList& list : gHud->views)
         for (auto& overlay : list.items)
@@ -181,6 +224,11 @@ void DrawHud(const sHudFrame& frame)
     hud.blink.Step();
     for (bool& finished : hud.finishedView)
         finished = false;
+    for (OverlayList& list : gHud->views)
+        for (auto& overlay : list.items)
+            overlay->mExtent = {};
+    for (auto& overlay : gHud->global.items)
+        overlay->mExtent = {};
     UIBatch::Begin2D();
     // No culling, depth mode 1, alpha blending, and texels of alpha 0 not drawn.
     SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
@@ -208,6 +256,16 @@ void DrawHud(const sHudFrame& frame)
     UIBatch::End();
     FlushButtonIcons();
     batch.globalAlpha = saved;
+}
+
+std::vector<sHudExtent> HudExtents(int list)
+{
+    std::vector<sHudExtent> out;
+    if (!gHud || list < 0 || list > kMaxHudViews)
+        return out;
+    for (const auto& overlay : (list < kMaxHudViews ? gHud->views[list] : gHud->global).items)
+        out.push_back(overlay->mExtent);
+    return out;
 }
 
 void ReleaseHud()

@@ -7,16 +7,52 @@
 
 class cRaceBike;
 class RaceBikeList;
+class cTrackSections;
 struct sRaceRules;
 
 inline constexpr int kMaxHudViews = 4;
 
-/// One view as the HUD reads it: the bike its camera follows and the HUD opacity of its player.
+/// One helmet of a bike's lap, popped as it passes a split point.
+struct sHelmetSlot
+{
+    int32_t kind = 0;        ///< 0 none; 1, 2 and 3 are the grey, blue and dark red helmets
+    int32_t startFrame = -1; ///< Race frames; -1 for none
+    int32_t endFrame = -1;
+};
+inline constexpr int kHelmetSlots = 4;
+
+/// How close the bike is to crashing, per cause, as the physics measures it (each about 0..1).
+struct sCrashMeasures
+{
+    float generalCollision = 0.0f;
+    float slide = 0.0f;
+    float steer = 0.0f;
+    float lean = 0.0f;
+    float tilt = 0.0f;
+    float damage = 0.0f;
+};
+
+/// One view as the HUD reads it: the bike its camera follows and what its player chose.
 struct sHudView
 {
     const cRaceBike* bike = nullptr;
-    int32_t cameraMode = 0; ///< 3 and 4 are the cockpit views, 5 the crash view
-    float opacity = 1.0f;   ///< The player's HUD opacity, 0..1
+    int32_t cameraMode = 0;                        ///< 3 and 4 are the cockpit views, 5 the crash view
+    float opacity = 1.0f;                          ///< The player's HUD opacity, 0..1
+    bool kmh = false;                              ///< The player reads speeds in km/h rather than mph
+    bool assist = false;                           ///< The player's riding aid (turn arrows and corner speed) is on
+    float slipstream = 0.0f;                       ///< Strength of the draft the bike is in; 0 for none
+    const sHelmetSlot* helmets = nullptr;          ///< kHelmetSlots of the bike's lap; null when not kept
+    const sCrashMeasures* crashMeasures = nullptr; ///< Null when the physics does not measure them
+    bool newAchievement = false;                   ///< The bike earned a track achievement this step
+};
+
+/// How the race is scored, as far as the HUD shows it.
+enum class eHudScoring : int32_t
+{
+    Championship,
+    Tag,
+    Stunt,
+    Other,
 };
 
 /// The race as the HUD reads it in one step or frame. The race fills it; pointers stay valid for the call.
@@ -30,10 +66,14 @@ struct sHudFrame
     float fadeLevel = 1.0f;    ///< 0..1
     int32_t viewCount = 1;     ///< 1..4; any other count draws nothing
     bool sideBySide = false;   ///< Two views side by side rather than one above the other
-    bool kmh = false;          ///< Speeds in km/h rather than mph
+    eHudScoring scoring = eHudScoring::Championship;
+    int32_t raceEndFrame = -1; ///< The frame a timed race ends at; -1 for a race that is not timed
+    bool training = false;
+    bool reverseArrows = false; ///< The track is drawn mirrored: turn arrows point the other way
     sHudView views[kMaxHudViews];
     const RaceBikeList* bikes = nullptr;
     const sRaceRules* rules = nullptr;
+    const cTrackSections* sections = nullptr; ///< The tag sections with their owners
 };
 
 /// What the HUD needs at race load.

@@ -9,6 +9,7 @@
 #include "frontend/text/text_layout.h"
 #include "gen/text_ids.h"
 #include "overlays/hud_overlays.h"
+#include "overlays/info_boxes.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "tweak/enum_tweak_variable.h"
@@ -22,6 +23,7 @@ namespace
 {
 
 constexpr Colour kGrey128{128, 128, 128, 255};
+constexpr float kKmhPerMph = 1.609344f;
 
 FloatTweakVariable gSpeedoSize{0.2f, "overlays/speedo/size", 0.05f, 0.5f};
 FloatTweakVariable gSpeedoMaxRevs{14000.0f, "overlays/speedo/max_revs", 0.0f, 30000.0f};
@@ -65,6 +67,8 @@ public:
         const float size = gSpeedoSize.Value() * k;
         const MenuPoint c{br.x - size * 0.55f, br.y - size * 0.55f};
         const MenuPoint d0{c.x - size * 0.5f, c.y - size * 0.5f}, d1{c.x + size * 0.5f, c.y + size * 0.5f};
+        MarkHudExtent(d0, d1);
+        Hud().speedoShown = true, Hud().speedoTl = d0;
         if (mDial)
             DrawSprite(d0, d1, mDial, kGrey128);
         // Revs: the needle sweeps 270 degrees from lower left; a rev limit of 0 keeps it at rest.
@@ -79,12 +83,13 @@ public:
             DrawThickLine(c, tip, size * 0.012f, fraction > gSpeedoRedLine.Value() ? ColourRed : ColourWhite, 0);
         }
         char text[32];
-        const float speed = bike.mPose.mDisplaySpeed > 0.0f ? bike.mPose.mDisplaySpeed : bike.mPose.mSpeedMph;
+        // The pose keeps miles an hour; each player reads the unit of their own profile.
+        const float speed = bike.mPose.mSpeedMph * (view->kmh ? kKmhPerMph : 1.0f);
         StrFormat(text, "%d", int32_t(std::lround(std::max(0.0f, speed))));
         const float ts = gTextSize.Value() * k;
         DrawHudText({c.x, c.y + size * 0.2f}, ts * 1.3f, text, TextFlags::kMiddleCentre);
         char unit[32];
-        HudUpper(unit, sizeof unit, Text(Hud().frame.kmh ? TextId::kUnitKmh : TextId::kUnitMph));
+        HudUpper(unit, sizeof unit, Text(view->kmh ? TextId::kUnitKmh : TextId::kUnitMph));
         DrawHudText({c.x, c.y + size * 0.36f}, ts * 0.55f, unit, TextFlags::kMiddleCentre);
         if (bike.mPose.mGear > 0)
             StrFormat(text, "%d", bike.mPose.mGear);
@@ -116,6 +121,7 @@ public:
         const MenuPoint p0{tl.x, tl.y}, p1{tl.x + w, tl.y + h};
         if (UIBatch::IsUntextured())
             DrawHudPanel(p0, p1);
+        SetInfoBoxAnchor(false, p0.x, p1.x, p1.y + 0.006f * k);
         const int32_t laps = Hud().frame.rules->mLapTarget;
         const int32_t lap = std::clamp(bike.mProgress.mLap, 1, std::max(1, laps));
         const int32_t riders = Hud().frame.bikes ? Hud().frame.bikes->Count() : 1;
@@ -171,6 +177,8 @@ public:
         const MenuPoint p0{br.x - w, tl.y}, p1{br.x, tl.y + h};
         if (UIBatch::IsUntextured())
             DrawHudPanel(p0, p1);
+        // The right column continues below the place the split box takes when it shows.
+        SetInfoBoxAnchor(true, p0.x, p1.x, p1.y + 0.057f * k);
         const int32_t frame = Hud().frame.raceFrame;
         const int32_t running = p.mFinished || !p.mLaps.mTimingActive || frame < p.mLaps.mLapStartFrame
                                     ? (p.mFinished ? p.mLaps.mLastLap : 0)
@@ -192,6 +200,7 @@ public:
         if (mSplitShown >= 0 && frame - mSplitFrame >= 0 && frame - mSplitFrame < gSplitShowTicks.Value())
         {
             const MenuPoint s0{p0.x, p1.y + 0.006f * k}, s1{p1.x, p1.y + 0.006f * k + 0.045f * k};
+            MarkHudExtent(s0, s1);
             if (UIBatch::IsUntextured())
                 DrawRoundBox(s0, s1, mSplitBest ? Colour(20, 140, 60, 170) : Colour(170, 30, 30, 170), 0);
             FormatTimeDifference(time, sizeof time, mSplitDiff, 2, TimeFormatFlags::kMinusAtZero);
@@ -236,6 +245,7 @@ public:
         const MenuPoint p0{br.x - w, top}, p1{br.x, top + rowH * 2};
         if (UIBatch::IsUntextured())
             DrawHudPanel(p0, p1);
+        SetInfoBoxAnchor(true, p0.x, p1.x, p1.y + 0.006f * k);
         const cRaceBike* ahead = place > 0 ? order[place - 1] : nullptr;
         const cRaceBike* behind = place + 1 < order.size() ? order[place + 1] : nullptr;
         DrawRow(p0, w, rowH, 0, ts, ahead, ahead ? -GapToBike(ahead->mProgress, view->bike->mProgress) : 0,
@@ -317,6 +327,7 @@ public:
         const float saved = batch.globalAlpha;
         batch.globalAlpha = std::clamp(alpha, 0.0f, 1.0f);
         DrawRoundBox(p0, p1, Colour(14, 14, 18, 220), 0);
+        MarkHudExtent(p0, p1);
         for (int32_t i = 0; i < count; ++i)
         {
             const MenuPoint l0{p0.x + gap + i * (lamp + gap), p0.y + gap}, l1{l0.x + lamp, l0.y + lamp};

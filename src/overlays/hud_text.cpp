@@ -1,6 +1,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/text_layout.h"
 #include "overlays/hud_overlays.h"
+#include "overlays/overlay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,12 +14,16 @@ void DrawHudText(MenuPoint at, float size, const char* text, uint32_t flags, flo
     const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
     TextStyle style = TextStyle::Init(size, Colour(255, 255, 255, a));
     DrawText(at, style, text, flags | TextFlags::kShadow);
+    MenuPoint tl, br;
+    TextExtentAt(at, MeasureTextWidth(style, text), style.LineHeight(), flags, tl, br);
+    MarkHudExtent(tl, br);
 }
 
 void DrawHudPanel(MenuPoint tl, MenuPoint br, float alpha)
 {
     const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 150.0f);
     DrawRoundBox(tl, br, Colour(12, 16, 24, a), 0);
+    MarkHudExtent(tl, br);
 }
 
 void HudUpper(char* out, size_t size, const char* text)

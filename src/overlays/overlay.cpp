@@ -2,6 +2,7 @@
 
 #include "core/debug_output.h"
 #include "frontend/text/font.h"
+#include "frontend/text/text_layout.h"
 #include "render/legacy/legacy_texture.h"
 #include "storage/files/handles.h"
 
@@ -170,4 +171,50 @@ sHudShared& Hud()
 {
     static sHudShared shared;
     return shared;
+}
+
+namespace
+{
+sHudExtent* gMarking = nullptr;
+} // namespace
+
+void sHudExtent::Add(MenuPoint a, MenuPoint b)
+{
+    const MenuPoint lo{std::min(a.x, b.x), std::min(a.y, b.y)}, hi{std::max(a.x, b.x), std::max(a.y, b.y)};
+    if (empty)
+        tl = lo, br = hi, empty = false;
+    else
+        tl = {std::min(tl.x, lo.x), std::min(tl.y, lo.y)}, br = {std::max(br.x, hi.x), std::max(br.y, hi.y)};
+}
+
+bool sHudExtent::Overlaps(const sHudExtent& o) const
+{
+    return !empty && !o.empty && tl.x < o.br.x && o.tl.x < br.x && tl.y < o.br.y && o.tl.y < br.y;
+}
+
+void SetMarkedHudExtent(sHudExtent* extent)
+{
+    gMarking = extent;
+}
+
+void MarkHudExtent(MenuPoint tl, MenuPoint br)
+{
+    if (gMarking)
+        gMarking->Add(tl, br);
+}
+
+void TextExtentAt(MenuPoint at, float width, float height, uint32_t flags, MenuPoint& tl, MenuPoint& br)
+{
+    using namespace TextFlags;
+    float x = at.x, y = at.y;
+    if (flags & (kTopCentre | kMiddleCentre | kBottomCentre))
+        x -= width * 0.5f;
+    else if (flags & (kTopRight | kMiddleRight | kBottomRight))
+        x -= width;
+    if (flags & (kMiddleLeft | kMiddleCentre | kMiddleRight))
+        y -= height * 0.5f;
+    else if (flags & (kBottomLeft | kBottomCentre | kBottomRight))
+        y -= height;
+    tl = {x, y};
+    br = {x + width, y + height};
 }

@@ -52,6 +52,24 @@ private:
 std::unique_ptr<Texture> LoadHudTexture(const char* path);
 std::unique_ptr<Font> LoadHudPage(const char* path);
 
+/// The rectangle an overlay covered in the last frame, in menu units; empty when it drew nothing.
+struct sHudExtent
+{
+    MenuPoint tl{0.0f, 0.0f};
+    MenuPoint br{0.0f, 0.0f};
+    bool empty = true;
+
+    void Add(MenuPoint a, MenuPoint b);
+    bool Overlaps(const sHudExtent& other) const;
+};
+
+/// The overlay whose extent the drawing grows, or null.
+void SetMarkedHudExtent(sHudExtent* extent);
+/// Grows the extent of the overlay being drawn; outside an overlay's drawing it does nothing.
+void MarkHudExtent(MenuPoint tl, MenuPoint br);
+/// The box a text of that width and height takes when drawn at a point with the given alignment flags.
+void TextExtentAt(MenuPoint at, float width, float height, uint32_t flags, MenuPoint& tl, MenuPoint& br);
+
 class Overlay
 {
 public:
@@ -68,6 +86,7 @@ public:
 
     int32_t mFadeGroup = 0;
     bool mUsesPlayerOpacity = true;
+    sHudExtent mExtent; ///< Filled while the HUD draws
 };
 
 /// The overlays of one view or of the whole screen, in drawing order.
@@ -106,8 +125,14 @@ struct sHudShared
     MenuPoint safeTl, safeBr, screenTl, screenBr;
     bool startLightsShown = false;
     bool finishedView[kMaxHudViews] = {};
+    bool speedoShown = false; ///< The speedometer of the view being drawn, so others keep clear of it
+    MenuPoint speedoTl{0.0f, 0.0f};
     const Font* arrows = nullptr;
     const Texture* helmet = nullptr;
 };
 
 sHudShared& Hud();
+
+/// The extents of the overlays of a view's list (0..3) or of the whole screen's (4), in list order, as the
+/// last frame drew them.
+std::vector<sHudExtent> HudExtents(int list);

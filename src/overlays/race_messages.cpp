@@ -192,6 +192,7 @@ public:
             if (b1.x <= b0.x)
                 continue;
             const TextStyle style = TextStyle::Init(gMsgFont.Value(), Colour(255, 255, 255, uint8_t(alpha * 255.0f)));
+            MarkHudExtent(b0, {b1.x, b0.y + style.LineHeight()});
             DrawTextInBox(b0, b1, style, mMessages.Queue().front().text,
                           TextFlags::kShrinkToFit | TextFlags::kTopCentre | TextFlags::kShadow);
             if (gMsgDebugBox.Value() && UIBatch::IsUntextured())

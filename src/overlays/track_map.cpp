@@ -121,6 +121,7 @@ public:
         MenuPoint origin{tl.x + gMapOffX.Value(), (tl.y + br.y) / 2 - h / 2};
         if (hud.frame.viewCount > 1)
             origin = {(tl.x + br.x) / 2 - w / 2, (tl.y + br.y) / 2 - h / 2};
+        MarkHudExtent(origin, {origin.x + w, origin.y + h});
         for (int32_t i = 0; i < mMap->PieceCount(); ++i)
         {
             MenuPoint a, b;

@@ -1,0 +1,240 @@
+// The HUD drawn with the game's own pictures, font and map: in every split-screen layout the elements of a
+// view stay inside it and clear of each other, and a layout setting changed between two frames moves its
+// element in the second.
+
+#include "overlays/hud.h"
+#include "overlays/overlay.h"
+
+#include "../scratch_folder.h"
+#include "frontend/text/font.h"
+#include "hud_test_bikes.h"
+#include "race/track_sections.h"
+#include "storage/files/handles.h"
+#include "storage/files/mounting/mount_table.h"
+#include "storage/files/ves_factory.h"
+#include "tweak/tweak_variable.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace
+{
+
+class HudLayout : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::filesystem::path bin = std::filesystem::path(KORVAN_BINARY_DIR) / "bin";
+        if (!std::filesystem::exists(bin / "pcdata" / "overlays.ark"))
+            GTEST_SKIP() << "no game data built in " << bin / "pcdata";
+        sMountSettings settings;
+        settings.mFolders.mCommandLine = (bin / "korvan").string();
+        settings.mFolders.mHome = MakeScratchFolder("hud_layout").string();
+        settings.mFolders.mData = (bin / "pcdata").string();
+        ASSERT_TRUE(MountFileSystems(settings));
+        // Every node ahead lies in a left turn, so the riding aid shows its arrow.
+        std::vector<sSplinePoint> points;
+        for (int i = 0; i < race.spline.Count(); ++i)
+        {
+            points.push_back(race.spline.Point(i));
+            points.back().mTurnId = 0;
+        }
+        race.spline.SetPoints(points);
+        race.spline.SetTurns({{0, 5, 10, 3}});
+        race.rules.mLapTarget = 3;
+        race.rules.mSplitCount = 2;
+        for (int i = 0; i < race.bikes.Count(); ++i)
+        {
+            cRaceBike& bike = race.bikes.Bike(i);
+            bike.mPose.mSpeedMph = 80.0f + float(i);
+            bike.mPose.mVelocity = {0.0f, 0.0f, 0.6f};
+            bike.mPose.mGear = 4;
+            bike.mPose.mDisplayRevs = 9000.0f;
+            bike.mProgress.mLap = 1;
+            bike.mProgress.mLaps.mTimingActive = true;
+            bike.mProgress.mSplits.mLastPassed = 0;
+            bike.mProgress.mSplits.mTime[0] = 900;
+            bike.mProgress.mSplits.mBest[0] = 880;
+            bike.mProgress.mGridIndex = i;
+            bike.mSections.mCurrent = 0;
+        }
+        race.bikes.UpdateStandings();
+        // The tag sections of a shipped track; the nodes need not lie on the test's short spline.
+        Loader map;
+        ASSERT_TRUE(map.OpenQuiet("track_archive|ashford/ashford.map"));
+        ASSERT_TRUE(sections.Read(map, 1 << 20, false));
+        sections.Section(0).mOwner = 2;
+        sections.Section(0).mBestTime = 190;
+    }
+    void TearDown() override
+    {
+        ReleaseHud();
+        ReleaseFonts();
+        VesClearFactories();
+    }
+
+    sHudFrame Frame(int32_t views, bool sideBySide, eHudScoring scoring) const
+    {
+        sHudFrame frame;
+        frame.viewCount = views;
+        frame.sideBySide = sideBySide;
+        frame.scoring = scoring;
+        frame.raceFrame = 600;
+        frame.startInterval = 180;
+        frame.bikes = &race.bikes;
+        frame.rules = &race.rules;
+        frame.sections = &sections;
+        for (int v = 0; v < kMaxHudViews; ++v)
+        {
+            frame.views[v].bike = &race.bikes.Bike(v);
+            frame.views[v].assist = true;
+            frame.views[v].kmh = v == 1;
+        }
+        return frame;
+    }
+    void Load(int32_t views)
+    {
+        sHudLoad load;
+        load.viewCount = views;
+        load.mapPath = "track_archive|ashford/ashford.map";
+        LoadHud(load);
+    }
+    // A few steps and a frame, as the race runs them.
+    static void Run(const sHudFrame& frame, int steps = 20)
+    {
+        for (int i = 0; i < steps; ++i)
+            UpdateHud(frame);
+        DrawHud(frame);
+    }
+
+    sHudTestBikes race;
+    cTrackSections sections;
+};
+
+TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
+{
+    struct sLayout
+    {
+        int32_t views;
+        bool sideBySide;
+    };
+    const sLayout layouts[] = {{1, false}, {2, true}, {2, false}, {3, false}, {4, false}};
+    for (const sLayout& layout : layouts)
+        for (eHudScoring scoring : {eHudScoring::Championship, eHudScoring::Stunt, eHudScoring::Tag})
+        {
+            Load(layout.views);
+            const sHudFrame frame = Frame(layout.views, layout.sideBySide, scoring);
+            Run(frame);
+            const std::string where = std::to_string(layout.views) + (layout.sideBySide ? " side by side" : "") +
+                                      " scoring " + std::to_string(int(scoring));
+            const sHudShared& hud = Hud();
+            for (int v = 0; v < layout.views; ++v)
+            {
+                MenuPoint tl, br;
+                ASSERT_TRUE(
+                    HudViewRect(layout.views, layout.sideBySide, v, hud.safeTl, hud.safeBr, 0.01f, 0.038f, tl, br));
+                const std::vector<sHudExtent> extents = HudExtents(v);
+                int drawn = 0;
+                for (size_t a = 0; a < extents.size(); ++a)
+                {
+                    const sHudExtent& e = extents[a];
+                    if (e.empty)
+                        continue;
+                    ++drawn;
+                    constexpr float kSlack = 0.002f;
+                    EXPECT_TRUE(e.tl.x >= tl.x - kSlack && e.tl.y >= tl.y - kSlack && e.br.x <= br.x + kSlack &&
+                                e.br.y <= br.y + kSlack)
+                        << where << ", view " << v << ": element " << a << " (" << e.tl.x << ", " << e.tl.y << ")-("
+                        << e.br.x << ", " << e.br.y << ") leaves (" << tl.x << ", " << tl.y << ")-(" << br.x << ", "
+                        << br.y << ")";
+                    for (size_t b = a + 1; b < extents.size(); ++b)
+                        EXPECT_FALSE(e.Overlaps(extents[b]))
+                            << where << ", view " << v << ": elements " << a << " and " << b << " overlap";
+                }
+                // Speedometer, lap counter, lap times, the arrow, and the scoring's own element.
+                EXPECT_GE(drawn, scoring == eHudScoring::Championship ? 4 : 5) << where << ", view " << v;
+            }
+            ReleaseHud();
+        }
+}
+
+TEST_F(HudLayout, ALayoutSettingMovesItsElementInTheNextFrame)
+{
+    struct sCase
+    {
+        const char* path;
+        const char* value;
+        int32_t views;
+        eHudScoring scoring;
+        bool startLights;
+    };
+    const sCase cases[] = {
+        {"overlays/speedo/size", "0.3", 1, eHudScoring::Championship, false},
+        {"overlays/text/size", "40", 1, eHudScoring::Championship, false},
+        {"overlays/arrows/1_split_yoff", "0.1", 1, eHudScoring::Championship, false},
+        {"overlays/arrows/2_split_vert_xoff", "0.3", 2, eHudScoring::Championship, false},
+        {"overlays/arrows/4_split_yoff", "0.05", 4, eHudScoring::Championship, false},
+        {"overlays/multi_split_x", "0.05", 2, eHudScoring::Championship, false},
+        {"overlays/map/off_x", "0.1", 1, eHudScoring::Championship, false},
+        {"overlays/map/scale", "1.0", 1, eHudScoring::Championship, false},
+        {"overlays/startlights/count", "3", 1, eHudScoring::Championship, true},
+        {"overlays/box/10: Extra Indent", "0.05", 1, eHudScoring::Stunt, false},
+        {"overlays/box_helper/font_size", "19", 1, eHudScoring::Stunt, false},
+        {"overlays/box_helper/02: edge_ygap", "0.02", 1, eHudScoring::Stunt, false},
+        {"overlays/arcadepoints/muti_split_y", "0.05", 2, eHudScoring::Stunt, false},
+        {"overlays/tag_times/font_size", "20", 1, eHudScoring::Tag, false},
+        {"overlays/tag_times/mp4_left_percentage", "0.5", 4, eHudScoring::Tag, false},
+        {"overlays/pos_tester/brx", "0.6", 1, eHudScoring::Championship, false},
+    };
+    for (const sCase& c : cases)
+    {
+        Load(c.views);
+        sHudFrame frame = Frame(c.views, c.views == 2, c.scoring);
+        if (c.startLights)
+            frame.startLights = true, frame.raceFrame = -60;
+        TweakVariable* variable = FindTweakVariable(c.path);
+        ASSERT_NE(variable, nullptr) << c.path;
+        TweakVariable* tester = FindTweakVariable("overlays/pos_tester/show");
+        ASSERT_NE(tester, nullptr);
+        tester->SetFromText("true");
+        Run(frame);
+        std::vector<sHudExtent> before = HudExtents(0), beforeGlobal = HudExtents(kMaxHudViews);
+        before.insert(before.end(), beforeGlobal.begin(), beforeGlobal.end());
+        std::string old;
+        variable->FormatValue(old);
+        variable->SetFromText(c.value);
+        DrawHud(frame);
+        std::vector<sHudExtent> after = HudExtents(0), afterGlobal = HudExtents(kMaxHudViews);
+        after.insert(after.end(), afterGlobal.begin(), afterGlobal.end());
+        variable->SetFromText(old.c_str());
+        tester->SetFromText("false");
+        ASSERT_EQ(before.size(), after.size()) << c.path;
+        bool moved = false;
+        for (size_t i = 0; i < before.size(); ++i)
+            moved |= before[i].empty != after[i].empty || before[i].tl.x != after[i].tl.x ||
+                     before[i].tl.y != after[i].tl.y || before[i].br.x != after[i].br.x ||
+                     before[i].br.y != after[i].br.y;
+        EXPECT_TRUE(moved) << c.path << " = " << c.value << " moved nothing";
+        ReleaseHud();
+    }
+}
+
+// Each view reads its own player's opacity: a player at 0 sees nothing of their own view's HUD.
+TEST_F(HudLayout, APlayerWithNoHudOpacitySeesNoOverlays)
+{
+    Load(2);
+    sHudFrame frame = Frame(2, true, eHudScoring::Championship);
+    frame.views[1].opacity = 0.0f;
+    Run(frame);
+    int drawn[2] = {};
+    for (int v = 0; v < 2; ++v)
+        for (const sHudExtent& e : HudExtents(v))
+            drawn[v] += e.empty ? 0 : 1;
+    EXPECT_GE(drawn[0], 4);
+    EXPECT_EQ(drawn[1], 0);
+}
+
+} // namespace

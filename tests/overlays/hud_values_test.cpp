@@ -1,0 +1,151 @@
+// The arithmetic of the HUD's newer elements: time left, arrow cells, redness, the stunt total's count,
+// the helmets' animation, the crash warning and the debug values, with the zero divisors of their settings.
+
+#include "overlays/arcade_points.h"
+#include "overlays/debug_overlays.h"
+#include "overlays/player_assist.h"
+#include "overlays/rider_icons.h"
+#include "overlays/time_overlays.h"
+#include "tweak/tweak_variable.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace
+{
+
+// Sets a setting by its path for one test and puts the old value back.
+class cSettingScope
+{
+public:
+    cSettingScope(const char* path, const char* value) : mVariable(FindTweakVariable(path))
+    {
+        EXPECT_NE(mVariable, nullptr) << path;
+        if (!mVariable)
+            return;
+        mVariable->FormatValue(mOld);
+        mVariable->SetFromText(value);
+    }
+    ~cSettingScope()
+    {
+        if (mVariable)
+            mVariable->SetFromText(mOld.c_str());
+    }
+
+private:
+    TweakVariable* mVariable;
+    std::string mOld;
+};
+
+TEST(HudTimeLeft, RoundsUpToWholeSeconds)
+{
+    const struct
+    {
+        int32_t ticks;
+        const char* text;
+    } cases[] = {{0, "0:00"},  {-30, "0:00"},  {1, "0:01"},    {59, "0:01"},   {60, "0:01"},
+                 {61, "0:02"}, {3540, "0:59"}, {3541, "1:00"}, {3600, "1:00"}, {3601, "1:01"}};
+    for (const auto& c : cases)
+    {
+        char text[32];
+        FormatTimeLeft(text, sizeof text, c.ticks);
+        EXPECT_STREQ(text, c.text) << c.ticks << " ticks";
+    }
+}
+
+TEST(HudAssist, OnlyTurnCellsThePageHoldsAreShown)
+{
+    const struct
+    {
+        int32_t type;
+        uint32_t cells;
+        int32_t cell;
+    } cases[] = {{1, 41, 1},   {18, 41, 18}, {0, 41, -1},  {19, 41, -1}, {-3, 41, -1},
+                 {40, 41, -1}, {12, 12, -1}, {11, 12, 11}, {5, 0, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AssistTurnCell(c.type, c.cells), c.cell) << "type " << c.type << " of " << c.cells << " cells";
+}
+
+TEST(HudAssist, RednessFollowsTheSpeedOverTheCornersSpeed)
+{
+    EXPECT_EQ(AssistRedness(1.0f, 110), 0);
+    EXPECT_EQ(AssistRedness(1.2f, 110), 55); // half red entering at 1.2 times the corner's speed
+    EXPECT_EQ(AssistRedness(1.31f, 110), 110);
+    EXPECT_EQ(AssistRedness(NAN, 110), 0);
+    // The slipstream symbol's divisor may be set to 0: full red for any draft above the offset.
+    EXPECT_EQ(SlipstreamRedness(0.5f, 0.0f, 1.0f, 110), 55);
+    EXPECT_EQ(SlipstreamRedness(3.0f, 0.0f, 1.0f, 110), 110);
+    EXPECT_EQ(SlipstreamRedness(0.5f, 0.0f, 0.0f, 110), 110);
+    EXPECT_EQ(SlipstreamRedness(0.0f, 0.0f, 0.0f, 110), 0);
+    EXPECT_EQ(SlipstreamRedness(0.5f, 1.0f, -1.0f, 110), 55);
+}
+
+TEST(HudArcade, TheShownTotalCountsUpInSteps)
+{
+    EXPECT_EQ(ArcadeCountStep(10), 1);
+    EXPECT_EQ(ArcadeCountStep(11), 11);
+    EXPECT_EQ(ArcadeCountStep(1000), 14);
+    EXPECT_EQ(ArcadeCountStep(1001), 201);
+    EXPECT_EQ(ArcadeCountStep(12345), 301);
+    // From 0 to 12,345: 301 a step until within 10,000, and never past the total.
+    int32_t shown = 0, steps = 0;
+    while (shown < 12345 && steps < 10000)
+        shown = std::min(12345, shown + ArcadeCountStep(12345 - shown)), ++steps;
+    EXPECT_EQ(shown, 12345);
+    EXPECT_EQ(ArcadeCountStep(12345 - 301 * 8), 201);
+}
+
+TEST(HudHelmets, GrowThenSettleAndFadeAfterTheirEnd)
+{
+    const sHelmetLook start = HelmetLook(0, -1, 10);
+    EXPECT_FLOAT_EQ(start.grow, 0.0f);
+    EXPECT_FLOAT_EQ(start.opacity, 0.0f);
+    const sHelmetLook peak = HelmetLook(10, -1, 10);
+    EXPECT_FLOAT_EQ(peak.grow, 1.0f);
+    EXPECT_FLOAT_EQ(peak.opacity, 0.5f);
+    const sHelmetLook rest = HelmetLook(40, -1, 10);
+    EXPECT_FLOAT_EQ(rest.grow, 0.0f);
+    EXPECT_FLOAT_EQ(rest.opacity, 1.0f);
+    EXPECT_FLOAT_EQ(HelmetLook(40, 5, 10).opacity, 0.5f);
+    // A period of 0 shows the helmet at once at its resting size, and hides it once it has ended.
+    for (int32_t t : {0, 1, 500})
+    {
+        const sHelmetLook look = HelmetLook(t, -1, 0);
+        EXPECT_TRUE(std::isfinite(look.grow) && std::isfinite(look.opacity) && std::isfinite(look.width));
+        EXPECT_FLOAT_EQ(look.opacity, 1.0f);
+        EXPECT_FLOAT_EQ(look.grow, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(HelmetLook(50, 3, 0).opacity, 0.0f);
+}
+
+TEST(HudCrashIndicator, TheLargestEnabledMeasureIsRaised)
+{
+    sCrashMeasures m;
+    m.tilt = 0.7f;
+    m.slide = 0.9f; // off by default
+    EXPECT_NEAR(CrashDanger(m), 0.4f, 1e-6f);
+    m.tilt = 0.55f; // 0.05 over the tilt's threshold: too little to show
+    EXPECT_EQ(CrashDanger(m), 0.0f);
+    {
+        cSettingScope slide("bike/code/crashindicator/enable_slide_collision", "true");
+        EXPECT_FLOAT_EQ(CrashDanger(m), 1.0f);
+    }
+    m.tilt = -4.0f;
+    EXPECT_EQ(CrashDanger(m), 0.0f);
+}
+
+TEST(HudDebugPanel, HoldsSixteenValuesAndDropsMore)
+{
+    ClearDebugValues();
+    for (int i = 0; i < 17; ++i)
+        AddDebugValue("v", float(i));
+    EXPECT_EQ(DebugValueCount(), kMaxDebugValues);
+    EXPECT_EQ(DebugValue(15).value, 15.0f);
+    EXPECT_EQ(DebugValue(16).name, nullptr);
+    ClearDebugValues();
+    EXPECT_EQ(DebugValueCount(), 0);
+}
+
+} // namespace
