@@ -66,19 +66,22 @@ TEST_F(PauseMenuTest, EscapePausesAndContinuesTheMenuRestartsAndQuitEndsTheProgr
     ASSERT_FALSE(window.empty());
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
-    PressKey(window, "Escape"); // pause
-    PressKey(window, "Escape"); // back: the race runs on
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    PressKey(window, "Escape");
-    PressKey(window, "Down");   // Restart Race
-    PressKey(window, "Return"); // "Restart the race?"
-    PressKey(window, "Return"); // Yes
+    // Each press waits for what it brings about; the cursor moves alone are not reported.
+    const auto press = [&](const char* key, const char* outcome) {
+        return PressKeyAwaiting(window, key, running.mStderr, outcome);
+    };
+    ASSERT_TRUE(press("Escape", "Screen shown")) << ReadFile(running.mStderr); // the pause menu
+    ASSERT_TRUE(press("Escape", "Race runs on")) << ReadFile(running.mStderr); // back
+    ASSERT_TRUE(press("Escape", "Screen shown")) << ReadFile(running.mStderr);
+    PressKey(window, "Down");                                                   // Restart Race
+    ASSERT_TRUE(press("Return", "Screen shown")) << ReadFile(running.mStderr);  // "Restart the race?"
+    ASSERT_TRUE(press("Return", "Race restarts")) << ReadFile(running.mStderr); // Yes
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    PressKey(window, "Escape");
+    ASSERT_TRUE(press("Escape", "Screen shown")) << ReadFile(running.mStderr);
     PressKey(window, "Down");
-    PressKey(window, "Down");   // Quit Race
-    PressKey(window, "Return"); // "Quit the race?"
-    PressKey(window, "Return"); // Yes
+    PressKey(window, "Down");                                                  // Quit Race
+    ASSERT_TRUE(press("Return", "Screen shown")) << ReadFile(running.mStderr); // "Quit the race?"
+    PressKey(window, "Return");                                                // Yes
 
     const sResult result = Finish(running, 60);
     if (const std::string missing = MissingRaceFile(result); !missing.empty())

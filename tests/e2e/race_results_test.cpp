@@ -131,9 +131,9 @@ TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
 
     ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
-    PressKey(window, "Tab");    // restart the race...
-    PressKey(window, "Return"); // ...yes
-    ASSERT_TRUE(AwaitOutput(running, "The race restarts")) << ReadFile(running.mStderr);
+    // Restart the race: the question comes, then yes.
+    ASSERT_TRUE(PressKeyAwaiting(window, "Tab", running.mStderr, "Screen shown")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "The race restarts")) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitOutput(running, "Race results shown", "The race restarts"))
         << "the restarted race ends on its results too\n"
         << ReadFile(running.mStderr);

@@ -8,6 +8,9 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -33,6 +36,33 @@ inline void PressKey(const std::string& window, const char* key)
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     RunShell("xdotool keyup --window " + window + " " + key);
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
+}
+
+/// Presses a key and waits until the program's log (its stderr) shows the text after what it held before
+/// the press. A press that a slow step missed is made again, at most three times; false when the text never
+/// came.
+inline bool PressKeyAwaiting(const std::string& window, const char* key, const std::filesystem::path& log,
+                             const std::string& text)
+{
+    const auto read = [&log] {
+        std::stringstream out;
+        out << std::ifstream(log).rdbuf();
+        return out.str();
+    };
+    const size_t before = read().size();
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        PressKey(window, key);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            const std::string output = read();
+            if (output.size() > before && output.find(text, before) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    return false;
 }
 
 /// Holds the keys (a space-separated list) until the process ends or the seconds pass; then releases them.

@@ -1,5 +1,6 @@
 #include "screens/framework/screen_stack.h"
 
+#include "core/debug_output.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/text/text_style.h"
 #include "game/flow/game_state.h"
@@ -152,6 +153,18 @@ void ClearScreenStack()
 
 void NoScreenCallback(sScreenData&, int32_t) {}
 
+namespace
+{
+// A screen has come fully in and takes its input from here on; the debug line lets a test that drives the
+// program wait for that instead of guessing.
+void MarkShown(sEntry& entry, int32_t layerIndex)
+{
+    entry.mPosition = 0.0f;
+    DebugPrintf("Screen shown on layer %d\n", layerIndex);
+    entry.mScreen->Shown(*entry.mData);
+}
+} // namespace
+
 void ShowScreen(Screen* screen, ScreenCallback callback, const sScreenData& data, int32_t player, int32_t layerIndex,
                 bool record, bool immediate)
 {
@@ -212,10 +225,7 @@ void ShowScreen(Screen* screen, ScreenCallback callback, const sScreenData& data
     layer.mCurrent = std::move(entry);
     screen->Enter(*shown->mData);
     if (layer.mCurrent.get() == shown && (screen->EntryFrames() <= 0 || immediate))
-    {
-        shown->mPosition = 0.0f;
-        screen->Shown(*shown->mData);
-    }
+        MarkShown(*shown, layerIndex);
 }
 
 void ShowScreen(Screen* screen, ScreenCallback callback, int32_t player, int32_t layer, bool record, bool immediate)
@@ -236,8 +246,7 @@ void CloseScreenLayer(int32_t layerIndex, bool immediate)
     sEntry& current = *layer.mCurrent;
     if (current.mPosition < 0.0f)
     {
-        current.mPosition = 0.0f;
-        current.mScreen->Shown(*current.mData);
+        MarkShown(current, layerIndex);
         if (layer.mCurrent.get() != &current)
             return;
     }
@@ -393,10 +402,7 @@ void UpdateScreenTransitions()
                 const int32_t frames = current->mScreen->EntryFrames();
                 current->mPosition = frames > 0 ? current->mPosition + 1.0f / float(frames) : 0.0f;
                 if (current->mPosition >= 0.0f)
-                {
-                    current->mPosition = 0.0f;
-                    current->mScreen->Shown(*current->mData);
-                }
+                    MarkShown(*current, layerIndex);
             }
         }
     }
