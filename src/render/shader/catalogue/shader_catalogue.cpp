@@ -63,6 +63,17 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"DropletShader_normalalphascale", 1, kNone, kNone},
     {"coloralpha_0_fadeout", 1, kNone, kNone},
     {"uvscroll_0_scroll", 1, kNone, kNone},
+    {"tree_g_matWind", 16, kNone, kNone},
+    {"tree_g_vWorldPos", 1, kNone, kNone},
+    {"tree_leafs_g_vFaceMe", 16, kNone, kNone},
+    {"tree_tex_selfshadow_g_matSelfShadow", 4, kNone, kNone},
+    {"tree_alphabooster_g_fAlphaBooster", 1, kNone, kNone},
+    {"VeggieFaceme_PC_g_vWorldOffset", 1, kNone, kNone},
+    {"VeggieFaceme_PC_g_vScale", 4, kNone, kNone},
+    {"VeggieFaceme_PC_g_vExpand", 32, kNone, kNone},
+    {"VeggieFaceme_PC_g_vUV_and_vFade", 64, kNone, kNone},
+    {"VeggieFaceme_PC_g_fAlphaBooster", 1, kNone, kNone},
+    {"veggietint_veggietint", 1, kNone, kNone},
 };
 
 const char* const kSamplerRegisters[] = {
