@@ -17,6 +17,7 @@
 #include "render/shadow/shadow_maps.h"
 #include "render/state/render_state_stack.h"
 #include "render/state/sampler_state_cache.h"
+#include "render/vegetation/veggie_manager.h"
 
 #include <array>
 
@@ -28,6 +29,7 @@ constexpr uint32_t kMainCullFlags = Scene::kCullSortSecond | Scene::kCullDeferAp
 constexpr uint32_t kMainPassNumber = 0;
 // Receivers read a little in front of the map's depth, so that a caster does not shadow itself.
 constexpr float kShadowZBias = -0.0001f;
+constexpr float kVegetationFrameSeconds = 1.0f / 60.0f;
 
 struct sRaceViews
 {
@@ -130,6 +132,9 @@ void BeginRaceViews()
         device->SetRenderTargetSetup(views.mTarget);
         ClearToHaze();
     }
+    // The grass and trees sway by the frames drawn: the race's state never reads them.
+    if (Veggie::cVeggieManager* vegetation = Veggie::cVeggieManager::Get())
+        vegetation->FrameUpdate(kVegetationFrameSeconds, false);
     if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
         globals->Update();
 }
@@ -157,6 +162,8 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
 
     DrawViewShadows(viewIndex, view);
     DrawViewReflection(viewIndex, view.mCamera);
+    if (Veggie::cVeggieManager* vegetation = Veggie::cVeggieManager::Get())
+        vegetation->BeginView(view.mCamera.mPosition, view.mCamera.mOrientation[2]);
     PushView(&view);
     ClearViewDepth();
     // The main view fills only the main pass's buckets: a model's items for the reflections and shadows

@@ -29,6 +29,9 @@
 #include "render/shadow/shadow_maps.h"
 #include "render/skinning/renderable_anim.h"
 #include "render/state/render_state_stack.h"
+#include "render/trees/renderable_tree.h"
+#include "render/vegetation/renderable_veggie.h"
+#include "render/vegetation/veggie_manager.h"
 
 #include <memory>
 
@@ -44,6 +47,7 @@ struct sDrawingObjects
     std::unique_ptr<cDebugTextureList> mDebugTextures;
     std::unique_ptr<cDebugLines> mDebugLines;
     std::unique_ptr<Legacy::cLegacyShaderSet> mLegacyShaders;
+    std::unique_ptr<Veggie::cVeggieManager> mVegetation;
     std::unique_ptr<cBucketSetup> mBuckets;
     std::unique_ptr<Scene::cSceneManagerDirectory> mScenes;
     std::unique_ptr<Pigmo2::cCameraManager> mCameras;
@@ -115,11 +119,22 @@ void RegisterSceneManagers(Scene::cSceneManagerDirectory& scenes)
         scenes.Register(std::make_unique<Scene::cSceneManagerShadowCaster>(name));
 }
 
+// The vegetation's buckets are drawn right after the sky.
+void AddVegetationBuckets(cRenderableBucketManager& manager)
+{
+    if (Veggie::cVeggieManager* vegetation = Veggie::cVeggieManager::Get())
+        vegetation->CreateBuckets(manager);
+}
+
 void StartDrawing(sDrawingObjects& d)
 {
     LoadGameShaderSets();
     if (Pigmo2::cRenderableFactory* factory = Pigmo2::cRenderableFactory::Get())
+    {
         SkinnedModel::RegisterRenderableAnim(*factory);
+        Veggie::RegisterRenderableVeggie(*factory);
+        Trees::RegisterTreeRenderables(*factory);
+    }
     d.mEnvState = std::make_unique<Pigmo2::cRenderEnvState>();
     d.mInstances = std::make_unique<cModelInstanceList>();
     d.mLighting = std::make_unique<cEnvironmentLighting>();
@@ -132,7 +147,8 @@ void StartDrawing(sDrawingObjects& d)
     d.mLegacyShaders = std::make_unique<Legacy::cLegacyShaderSet>();
     d.mLegacyShaders->Load(true);
     SetLegacyShaders(d.mLegacyShaders.get());
-    d.mBuckets = std::make_unique<cBucketSetup>();
+    d.mVegetation = std::make_unique<Veggie::cVeggieManager>();
+    d.mBuckets = std::make_unique<cBucketSetup>(&AddVegetationBuckets);
     d.mScenes = std::make_unique<Scene::cSceneManagerDirectory>();
     RegisterSceneManagers(*d.mScenes);
     d.mCameras = std::make_unique<Pigmo2::cCameraManager>();
@@ -150,6 +166,9 @@ void StopDrawing(sDrawingObjects& d)
     d.mCameras.reset();
     d.mScenes.reset();
     d.mBuckets.reset();
+    if (d.mVegetation)
+        d.mVegetation->Release();
+    d.mVegetation.reset();
     if (d.mLegacyShaders)
         SetLegacyShaders(nullptr);
     d.mLegacyShaders.reset();

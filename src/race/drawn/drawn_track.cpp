@@ -9,6 +9,8 @@
 #include "render/scene/scene_manager_directory.h"
 #include "render/scene/scene_object.h"
 #include "render/shader/shader_set.h"
+#include "render/vegetation/renderable_veggie.h"
+#include "render/vegetation/veggie_manager.h"
 #include "storage/files/handles.h"
 
 #include <cstring>
@@ -25,8 +27,15 @@ constexpr uint32_t kFlagReflectedInTrack = 0x10;
 constexpr uint32_t kFlagReflectedOther = 0x20;
 constexpr uint32_t kFlagVeggie = 0x40;
 constexpr uint32_t kPassFilterable = 0x02;
-/// Metres beyond which a vegetation item is dropped; the model files carry no distance of their own.
+/// Metres beyond which a vegetation item that is not the vegetation renderable (which carries its own) is
+/// dropped.
 constexpr float kVeggieCullDistance = 250.0f;
+
+float VeggieCullDistance(const Pigmo2::cRenderable* renderable)
+{
+    const auto* veggie = dynamic_cast<const Veggie::cRenderableVeggie*>(renderable);
+    return veggie ? veggie->CullDistance() : kVeggieCullDistance;
+}
 
 Scene::cSceneManager* Manager(eTrackSceneList list)
 {
@@ -88,6 +97,9 @@ bool cDrawnTrack::Load(const cLoadedTrack& track, std::string& error)
     const std::string name = TrackModelName(track.Folder(), "", track.Rainy());
     cShaderManager* shaders = ShaderManager();
     const uint32_t top = shaders != nullptr ? shaders->Top() : 0;
+    // The track's vegetation renderables and trees bring their card sets and tree types with them.
+    if (Veggie::cVeggieManager* vegetation = Veggie::cVeggieManager::Get())
+        vegetation->ResetForTrack();
     auto model = std::make_unique<Model::cBigModelFile>(name, nullptr, nullptr, true);
     if (shaders != nullptr && shaders->Top() > top)
         mShaderSet = shaders->Top();
@@ -124,8 +136,8 @@ void cDrawnTrack::AddTrackObjects()
             const uint32_t flags = item->mRenderable != nullptr ? item->mRenderable->mFlags : 0;
             std::unique_ptr<Scene::cSceneObjectBucketEntry> object;
             if (flags & kFlagVeggie)
-                object =
-                    std::make_unique<Scene::cSceneObjectRenderableVeggie>(main, bucket, item, env, kVeggieCullDistance);
+                object = std::make_unique<Scene::cSceneObjectRenderableVeggie>(main, bucket, item, env,
+                                                                               VeggieCullDistance(item->mRenderable));
             else
                 object = std::make_unique<Scene::cSceneObjectBucketEntry>(main, bucket, item, env);
             object->mFilterable = (bucket->mPassMask & kPassFilterable) != 0;

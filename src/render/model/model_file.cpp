@@ -69,6 +69,34 @@ bool ReadDeclaration(Loader& loader, cVertexDeclaration*& declaration)
 }
 } // namespace
 
+bool ReadModelRenderItem(Loader& loader, Pigmo2::cRenderable* renderable, Pigmo2::cMaterialComboManager* materials,
+                         sModelRenderItem& out)
+{
+    char bucketName[kNameCapacity];
+    char unused[kNameCapacity];
+    std::string shaderName;
+    if (loader.Remaining() < 4)
+        return false;
+    loader.ReadU32(); // start marker, not checked
+    if (!ReadSizedString(loader, bucketName, kNameCapacity) || !ReadSizedString(loader, unused, kNameCapacity) ||
+        loader.Remaining() < 4)
+        return false;
+    out.mLevel = int32_t(loader.ReadU32());
+    out.mItem = std::make_unique<cRenderItem>(renderable);
+    cVertexDeclaration* declaration = nullptr;
+    if (!ReadDeclaration(loader, declaration))
+        return false;
+    out.mItem->SetVertexDeclaration(declaration);
+    if (!ReadSizedStringObject(loader, shaderName, kShaderNameCapacity) || loader.Remaining() < 8)
+        return false;
+    const uint32_t key = loader.ReadU32();
+    out.mItem->SetShaderInstance(materials ? materials->Find(key) : nullptr);
+    cRenderableBucketManager* buckets = BucketManager();
+    out.mBucket = buckets ? buckets->FindBucket(bucketName) : nullptr;
+    loader.ReadU32(); // end marker, not checked
+    return true;
+}
+
 cModelFile::cModelFile(std::string_view name, Pigmo2::cTextureManager* textures,
                        Pigmo2::cMaterialComboManager* materials, bool loadSideShaders, bool deferLoad)
     : cModelBase(name), mBox(ZeroBox())
@@ -283,31 +311,12 @@ bool cModelFile::ReadRenderItems(Loader& loader, Pigmo2::cRenderable* renderable
         DebugPrintf("%s: %u render items do not fit the file\n", path, count);
         return false;
     }
-    char bucketName[kNameCapacity];
-    char unused[kNameCapacity];
-    std::string shaderName;
     for (uint32_t i = 0; i < count; ++i)
     {
-        if (loader.Remaining() < 4)
+        sModelRenderItem read;
+        if (!ReadModelRenderItem(loader, renderable, mMaterials, read))
             return false;
-        loader.ReadU32(); // start marker, not checked
-        if (!ReadSizedString(loader, bucketName, kNameCapacity) || !ReadSizedString(loader, unused, kNameCapacity) ||
-            loader.Remaining() < 4)
-            return false;
-        const int32_t level = int32_t(loader.ReadU32());
-        auto item = std::make_unique<cRenderItem>(renderable);
-        cVertexDeclaration* declaration = nullptr;
-        if (!ReadDeclaration(loader, declaration))
-            return false;
-        item->SetVertexDeclaration(declaration);
-        if (!ReadSizedStringObject(loader, shaderName, kShaderNameCapacity) || loader.Remaining() < 8)
-            return false;
-        const uint32_t key = loader.ReadU32();
-        item->SetShaderInstance(mMaterials ? mMaterials->Find(key) : nullptr);
-        cRenderableBucketManager* buckets = BucketManager();
-        Pigmo2::cRenderableBucket* bucket = buckets ? buckets->FindBucket(bucketName) : nullptr;
-        AddRenderItem(bucket, std::move(item), level);
-        loader.ReadU32(); // end marker, not checked
+        AddRenderItem(read.mBucket, std::move(read.mItem), read.mLevel);
     }
     return true;
 }

@@ -11,8 +11,11 @@
 
 class Loader;
 
+class cRenderItem;
+
 namespace Pigmo2
 {
+class cRenderableBucket;
 class cGeometry;
 class cVertexData;
 class cRenderable;
@@ -32,6 +35,18 @@ enum eModelRenderableFlags : uint32_t
     kRiderPartA = 0x80,
     kRiderPartB = 0x100,
 };
+
+/// One render-item record of a model file: the bucket it names (null when none has the name), the level
+/// it draws at and the item, made for its renderable with the declaration and material the record names.
+struct sModelRenderItem
+{
+    Pigmo2::cRenderableBucket* mBucket = nullptr;
+    int32_t mLevel = -1;
+    std::unique_ptr<cRenderItem> mItem;
+};
+/// False when the record does not fit the bytes left.
+bool ReadModelRenderItem(Loader& loader, Pigmo2::cRenderable* renderable, Pigmo2::cMaterialComboManager* materials,
+                         sModelRenderItem& out);
 
 class cModelFile : public cModelBase
 {

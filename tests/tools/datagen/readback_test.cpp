@@ -12,6 +12,8 @@
 #include "platform/gfx/null/null_device.h"
 #include "render/model/model_file.h"
 #include "render/shader/global_register_file.h"
+#include "render/trees/renderable_tree.h"
+#include "render/vegetation/renderable_veggie.h"
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
 #include "storage/files/strings/language_strings.h"
@@ -129,6 +131,9 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
 {
     ASSERT_TRUE(MountData());
     ModelTest::cModelWorld world(Gfx::CreateNullDevice(Gfx::sDeviceSettings()));
+    // The tracks' grass and trees are the engine's own renderables.
+    ASSERT_TRUE(Veggie::RegisterRenderableVeggie(Pigmo2::cRenderableFactory::Instance()));
+    ASSERT_TRUE(Trees::RegisterTreeRenderables(Pigmo2::cRenderableFactory::Instance()));
     std::vector<std::string> folders;
     for (const auto& entry : fs::directory_iterator(Data() / "tracks"))
         if (entry.path().extension() == ".ark")

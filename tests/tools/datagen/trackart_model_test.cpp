@@ -282,8 +282,10 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     ASSERT_FALSE(folders.empty());
     sBuiltTrack track;
     ASSERT_TRUE(BuildFromAssets(context, folders[0], track));
+    TrackArt::sTrackArtOptions plain;
+    plain.mEngineVegetation = false;
     TrackArt::sTrackArt art;
-    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art);
+    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art, plain);
 
     auto file = Load("track", art.mModel);
     ASSERT_EQ(file->RenderableCount(), art.mModel.mRenderables.size());
@@ -325,7 +327,7 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     EXPECT_GT(roadTriangles, size_t(track.mGeometry.Count()) * 6);
     EXPECT_LT(art.mStats.mMostInView, 45000u) << "the software renderer's budget for one view";
     EXPECT_GT(file->GetBoundingSphere().mRadius, 1000.0f) << "read to the end: the bounds follow the renderables";
-    EXPECT_EQ(art.mStats.mTrees, 0u) << "plain cards until the game has the tree renderables";
+    EXPECT_EQ(art.mStats.mTrees, 0u) << "plain cards when the engine's renderables are off";
 
     // With the engine's renderables the trees and grass move to the end of the model, and read back.
     TrackArt::sTrackArtOptions engine;
@@ -340,7 +342,7 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     EXPECT_LT(withEngine.mStats.mMostInView, 45000u);
 
     TrackArt::sTrackArt again;
-    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, again);
+    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, again, plain);
     EXPECT_EQ(WriteModel(art.mModel), WriteModel(again.mModel)) << "the same sources give the same bytes";
 }
 

@@ -38,10 +38,9 @@ struct sTrackArt
 
 struct sTrackArtOptions
 {
-    /// Near trees and verge grass as the engine's tree and vegetation renderables. A model reader without
-    /// those classes stops at the first of them and reports the model damaged, so until the game registers
-    /// them they are built as plain alpha-tested cards in the model instead.
-    bool mEngineVegetation = false;
+    /// Near trees and verge grass as the engine's tree and vegetation renderables; off, they are built as
+    /// plain alpha-tested cards in the model instead.
+    bool mEngineVegetation = true;
     /// Metres, positive right, per node: darkens the rubbered band. Without one it is estimated.
     const std::vector<float>* mRacingLine = nullptr;
 };

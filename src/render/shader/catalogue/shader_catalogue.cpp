@@ -63,6 +63,17 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"DropletShader_normalalphascale", 1, kNone, kNone},
     {"coloralpha_0_fadeout", 1, kNone, kNone},
     {"uvscroll_0_scroll", 1, kNone, kNone},
+    {"tree_g_matWind", 16, kNone, kNone},
+    {"tree_g_vWorldPos", 1, kNone, kNone},
+    {"tree_leafs_g_vFaceMe", 16, kNone, kNone},
+    {"tree_tex_selfshadow_g_matSelfShadow", 4, kNone, kNone},
+    {"tree_alphabooster_g_fAlphaBooster", 1, kNone, kNone},
+    {"VeggieFaceme_PC_g_vWorldOffset", 1, kNone, kNone},
+    {"VeggieFaceme_PC_g_vScale", 4, kNone, kNone},
+    {"VeggieFaceme_PC_g_vExpand", 32, kNone, kNone},
+    {"VeggieFaceme_PC_g_vUV_and_vFade", 64, kNone, kNone},
+    {"VeggieFaceme_PC_g_fAlphaBooster", 1, kNone, kNone},
+    {"veggietint_veggietint", 1, kNone, kNone},
 };
 
 const char* const kSamplerRegisters[] = {
@@ -199,9 +210,17 @@ sCatalogueShader RoosterTail()
     return s;
 }
 
+/// Trees bend with the vegetation's wind: each part's tree position and the wind matrices are globals that
+/// the part writes before it is drawn.
+std::vector<sShaderRegisterDescriptor> TreeSway()
+{
+    return {{"tree_g_vWorldPos", kFloat, 16, 1}, {"tree_g_matWind", kFloat, 17, 16}};
+}
+
 std::vector<sCatalogueShader> ModelShaders()
 {
     const char* lit = "materials/lit.vert";
+    const char* sway = "materials/tree_sway.vert";
     std::vector<sCatalogueShader> shaders = {
         TrackSurface(),
         RoosterTail(),
@@ -210,11 +229,12 @@ std::vector<sCatalogueShader> ModelShaders()
         Material("sky", "materials/sky.vert", "materials/sky.frag", {}, {Sampler("sky_texture", 0)}),
         Material("vegetation", lit, "materials/vegetation.frag", {},
                  {Sampler("vegetation_diffuse", 0), Constant("vegetation_tint", 8)}),
-        Material("tree_branches", lit, "materials/lit_object.frag", {},
+        Material("tree_branches", sway, "materials/lit_object.frag", TreeSway(),
                  {Sampler("tree_branches_diffuse", 0), Constant("tree_branches_tint", 8),
-                  Constant("tree_branches_params", 9)}),
-        Material("tree_leaves", lit, "materials/vegetation.frag", {},
-                 {Sampler("tree_leaves_diffuse", 0), Constant("tree_leaves_tint", 8)}),
+                  Constant("tree_branches_params", 9)},
+                 true),
+        Material("tree_leaves", sway, "materials/vegetation.frag", TreeSway(),
+                 {Sampler("tree_leaves_diffuse", 0), Constant("tree_leaves_tint", 8)}, true),
     };
     for (const char* caster : {"KV_Real_time_shadow_caster_A", "KV_Real_time_shadow_caster_Z"})
         shaders.push_back(Material(caster, "materials/caster.vert", "materials/shadow_caster.frag", {},

@@ -1,0 +1,74 @@
+// The track's blended tone-mapping and bloom tuning as the post-processing passes receive it.
+
+#include "game/render/track_post_process.h"
+#include "render/postprocess/post_process_chain.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+sTrackPostFrame Tuned(int32_t blurPasses)
+{
+    sTrackPostFrame f;
+    f.mMidLuminance = 0.3f;
+    f.mWhiteLuminance = 1.5f;
+    f.mBlueShift = 0.25f;
+    f.mExposureSpeed = 0.1f;
+    f.mExposureScale = 2.0f;
+    f.mMinLuminance = 0.1f;
+    f.mMaxLuminance = 4.0f;
+    f.mLuminanceBlurPasses = 3;
+    f.mBloomExposureScale = 0.5f;
+    f.mBloomBlurPasses = blurPasses;
+    f.mBloomBlurAmount[0] = 5.0f;
+    f.mBloomBlurAmount[1] = 7.0f;
+    f.mBloomCurve = 1.5f;
+    f.mBloomThreshold = Vector3(0.8f, 0.7f, 0.6f);
+    f.mBloomScale = Vector3(1.2f, 1.1f, 1.0f);
+    return f;
+}
+
+TEST(TrackPostProcess, TheBlendedTuningReachesBothPasses)
+{
+    cToneMapPass toneMap;
+    cBloomPass bloom;
+    WriteTrackPostFrame(Tuned(2), toneMap, bloom);
+    EXPECT_FLOAT_EQ(toneMap.mMidLuminance, 0.3f);
+    EXPECT_FLOAT_EQ(toneMap.mWhiteLuminance, 1.5f);
+    EXPECT_FLOAT_EQ(toneMap.mBlueShift, 0.25f);
+    EXPECT_FLOAT_EQ(toneMap.mExposureSpeed, 0.1f);
+    EXPECT_FLOAT_EQ(toneMap.mExposureScale, 2.0f);
+    EXPECT_FLOAT_EQ(toneMap.mMinLuminance, 0.1f);
+    EXPECT_FLOAT_EQ(toneMap.mMaxLuminance, 4.0f);
+    EXPECT_EQ(toneMap.mLuminanceBlurPasses, 3u);
+    EXPECT_FLOAT_EQ(bloom.mExposureScale, 0.5f);
+    EXPECT_EQ(bloom.mBlurPasses, 2u);
+    EXPECT_FLOAT_EQ(bloom.mBlurAmount[0], 5.0f);
+    EXPECT_FLOAT_EQ(bloom.mBlurAmount[1], 7.0f) << "the second amount with two passes";
+    EXPECT_FLOAT_EQ(bloom.mCurve, 1.5f);
+    EXPECT_FLOAT_EQ(bloom.mThreshold.y, 0.7f);
+    EXPECT_FLOAT_EQ(bloom.mScale.x, 1.2f);
+
+    cBloomPass single;
+    WriteTrackPostFrame(Tuned(1), toneMap, single);
+    EXPECT_EQ(single.mBlurPasses, 1u);
+    EXPECT_FLOAT_EQ(single.mBlurAmount[1], 3.0f) << "one pass leaves the second amount alone";
+    WriteTrackPostFrame(Tuned(-4), toneMap, single);
+    EXPECT_EQ(single.mBlurPasses, 0u) << "a negative count is no blur";
+}
+
+TEST(TrackPostProcess, ATrackWithoutTuningGivesTheDefaults)
+{
+    cTrackConfig config("TrackPostTest/Tracks/none/");
+    cToneMapPass toneMap;
+    cBloomPass bloom;
+    toneMap.mMidLuminance = 9.0f;
+    bloom.mScaleAlpha = Vector4();
+    WriteTrackPostFrame(config.Blend(0.5f), toneMap, bloom);
+    EXPECT_FLOAT_EQ(toneMap.mMidLuminance, 0.5f);
+    EXPECT_FLOAT_EQ(bloom.mScaleAlpha.x, 0.6f);
+    EXPECT_EQ(bloom.mBlurPasses, 1u);
+}
+
+} // namespace
