@@ -67,6 +67,12 @@ void Pause()
         gManager->PauseAll();
 }
 
+void PlayCue(Audio::eFrontEndSound cue)
+{
+    if (gManager)
+        gManager->QueueSound(int(cue), 1.0f);
+}
+
 Audio::sAudioBike DescribeBike(const cRaceBike& bike)
 {
     Audio::sAudioBike out;

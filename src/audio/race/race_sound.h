@@ -5,6 +5,7 @@
 // so a race steps the same with sound on or off.
 
 #include "audio/manager/audio_snapshot.h"
+#include "audio/manager/front_end_sounds.h"
 #include "audio/manager/sound_manager.h"
 
 #include <span>
@@ -27,6 +28,9 @@ void LoadRace(int viewCount);
 void UnloadRace();
 /// Front end entered: the audio thread rests until the next Update.
 void Pause();
+
+/// A race cue (a start beep) at full volume, heard by every view.
+void PlayCue(Audio::eFrontEndSound cue);
 
 /// The sound's view of one bike, from the race's state after a step.
 Audio::sAudioBike DescribeBike(const cRaceBike& bike);

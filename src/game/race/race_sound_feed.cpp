@@ -3,13 +3,54 @@
 #include "audio/race/race_sound.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
+#include "game/race/race_phases.h"
 #include "game/race/race_state.h"
+#include "overlays/hud.h"
 
 #include <algorithm>
 #include <array>
 
+namespace
+{
+
+// What the start lights showed at the last hand-over.
+struct sStartLightsHeard
+{
+    int32_t mLit = 0;
+    bool mGo = false;
+};
+sStartLightsHeard gStartHeard;
+
+// A beep as each red lamp lights and a higher one as they turn green. Only read of the race: the lamps
+// follow the race frame as the HUD draws them.
+void CueStartLights()
+{
+    const bool lights = gRaceState.mPhase == eRacePhase::StartingLights;
+    const bool racing = IsRacingPhase(gRaceState.mPhase);
+    if (!lights && !racing)
+    {
+        gStartHeard = {};
+        return;
+    }
+    if (lights && gRaceState.mFrame < 0)
+    {
+        const int32_t lit = StartLightsLit(gRaceState.mFrame, StartSequenceSeconds() * 60);
+        if (lit > gStartHeard.mLit)
+            RaceSound::PlayCue(Audio::eFrontEndSound::StartBeep);
+        gStartHeard.mLit = lit;
+        return;
+    }
+    // The green comes only after red lamps that were heard: a race started without lights starts quietly.
+    if (!gStartHeard.mGo && gStartHeard.mLit > 0)
+        RaceSound::PlayCue(Audio::eFrontEndSound::StartGo);
+    gStartHeard.mGo = true;
+}
+
+} // namespace
+
 void FeedRaceSound(const cRace& race)
 {
+    CueStartLights();
     std::array<Audio::sAudioView, Audio::kMaxAudioViews> views{};
     const int count = std::min(RaceCameraCount(), Audio::kMaxAudioViews);
     for (int i = 0; i < count; ++i)

@@ -2,6 +2,7 @@
 // library's disk driver: the engine's pitch follows the revs, rising through a gear and falling at the
 // up-shift; a passing bike crosses from one channel to the other; a paused race falls silent.
 
+#include "audio/manager/front_end_sounds.h"
 #include "audio/manager/sound_manager.h"
 
 #include "../../capture_clock.h"
@@ -212,4 +213,51 @@ TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
     for (float s : samples)
         loudest = std::max(loudest, std::abs(s));
     EXPECT_LT(loudest, 1.0f) << "clipped";
+}
+
+/// Energy of the left channel at one frequency over [from, to) seconds, per sample.
+static double ToneEnergy(const std::vector<float>& stereo, double hertz, double from, double to)
+{
+    const size_t begin = size_t(from * kCaptureRate);
+    const size_t end = std::min(stereo.size() / 2, size_t(to * kCaptureRate));
+    const double k = 2.0 * std::cos(2.0 * M_PI * hertz / kCaptureRate);
+    double s1 = 0.0, s2 = 0.0;
+    for (size_t i = begin; i < end; ++i)
+    {
+        const double s0 = stereo[2 * i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double n = end > begin ? double(end - begin) : 1.0;
+    return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
+}
+
+TEST_F(RaceMix, StartBeepsSoundWhenTheLampsLightAndTheGoIsHigher)
+{
+    sAudioSnapshot snapshot;
+    // Three red lamps, then green; quiet between the beeps.
+    std::vector<double> beeps;
+    RunUntil(0.3, snapshot);
+    for (int lamp = 0; lamp < 3; ++lamp)
+    {
+        beeps.push_back(Now());
+        mManager->QueueSound(int(eFrontEndSound::StartBeep), 1.0f);
+        RunUntil(Now() + 0.6, snapshot);
+    }
+    const double go = Now();
+    mManager->QueueSound(int(eFrontEndSound::StartGo), 1.0f);
+    RunUntil(go + 0.6, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const double quiet = ToneEnergy(samples, 880.0, 0.0, 0.25);
+    for (double at : beeps)
+    {
+        // The mix may lag the queue by an audio update or two.
+        const double heard = ToneEnergy(samples, 880.0, at + 0.05, at + 0.25);
+        EXPECT_GT(heard, 1e-5) << "beep at " << at;
+        EXPECT_GT(heard, 100.0 * quiet);
+        EXPECT_LT(ToneEnergy(samples, 880.0, at + 0.45, at + 0.55), 0.1 * heard) << "the beep should end";
+    }
+    EXPECT_GT(ToneEnergy(samples, 1760.0, go + 0.05, go + 0.3), 1e-5) << "the green should sound";
+    EXPECT_GT(ToneEnergy(samples, 1760.0, go + 0.05, go + 0.3), 10.0 * ToneEnergy(samples, 880.0, go + 0.05, go + 0.3));
 }
