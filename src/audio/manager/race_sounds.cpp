@@ -188,6 +188,15 @@ cRaceSounds::~cRaceSounds()
     mSystem.SetListenerCount(1);
 }
 
+void cRaceSounds::AddStaticSound(const EventName& event, const Vector3& position, float volume)
+{
+    auto* sound = new cAudioObjectEvent(&event);
+    sound->Local().SetPosition(position);
+    sound->Local().SetVolume(volume);
+    mRoot->AddChild(sound);
+    sound->Start();
+}
+
 void cRaceSounds::Update(const sAudioSnapshot& snapshot)
 {
     if (snapshot.mPaused != mPaused)

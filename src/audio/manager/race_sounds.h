@@ -84,6 +84,9 @@ public:
 
     /// On the audio thread, once per update: listeners, the choice of bikes and their sounds, the wind.
     void Update(const sAudioSnapshot& snapshot);
+    /// A looping sound standing at a point of the track, at `volume` of the race mix. The event name must
+    /// outlive the race sounds. The audio thread must be paused.
+    void AddStaticSound(const EventName& event, const Vector3& position, float volume);
     const cVehicleSFX& Vehicle(int index) const { return *mVehicles[size_t(index)]; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include "audio/manager/front_end_sounds.h"
 #include "audio/manager/race_sounds.h"
+#include "audio/manager/sound_boxes.h"
+#include "audio/manager/sound_database.h"
 #include "audio/objects/audio_event_pool.h"
 #include "audio/objects/audio_system.h"
 
@@ -32,6 +34,7 @@ cSoundManager::cSoundManager(const sSoundManagerConfig& config) : mConfig(config
     systemConfig.mOutput.mReportUser = mConfig.mReportUser;
     mSystem = std::make_unique<cAudioSystem>(systemConfig);
     mPools = std::make_unique<cAudioEventPoolRegistry>(&mSystem->EventSystem());
+    mDatabase = std::make_unique<cSoundDatabase>();
 }
 
 cSoundManager::~cSoundManager()
@@ -42,7 +45,10 @@ cSoundManager::~cSoundManager()
         mThread.join();
     }
     mRace.reset();
+    mBoxes.reset();
     mFrontEnd.reset();
+    // The database's event names point into the pools.
+    mDatabase.reset();
     // Pools hold instances that play from the event system's banks.
     mPools.reset();
     mSystem.reset();
@@ -72,7 +78,19 @@ bool cSoundManager::LoadSoundBanks()
         if (!mSystem->EventSystem().LoadEventFile(mConfig.mFolder + "/" + file, error))
             loaded = false;
     }
-    // Pools look their events up when first named, so the players come after the files.
+    // Pools look their events up when first named, so the players and the database come after the files.
+    // Missing sound files are one piece of news: the database is reported only when the event files
+    // were not, and only once.
+    std::string error;
+    if (!mDatabase->LoadFile(mConfig.mFolder + "/" + cSoundDatabase::kFileName, error))
+    {
+        if (loaded && !mFilesReported)
+            Report("sound database: " + error + "; its defaults are used");
+        loaded = false;
+    }
+    mFilesReported = mFilesReported || !loaded;
+    mAmbienceReverb = Sound::sReverbProperties{};
+    mSystem->EventSystem().GetReverbPreset("AmbienceReverb", mAmbienceReverb);
     if (!mFrontEnd)
         mFrontEnd = std::make_unique<cFrontEndSounds>(*mSystem);
     mState = eManagerState::BanksLoaded;
@@ -145,6 +163,7 @@ void cSoundManager::UpdateAudioThread(float dt)
     ProcessCommands();
     if (mState == eManagerState::RaceLoaded && mRace)
         mRace->Update(mThreadSnapshot);
+    UpdateReverb();
     mSystem->Update(dt);
     mUpdates.fetch_add(1);
 }
@@ -176,15 +195,52 @@ void cSoundManager::PauseAll()
     mState = eManagerState::Idle;
 }
 
-void cSoundManager::LoadTrack(int viewCount)
+void cSoundManager::LoadTrack(int viewCount, std::string_view soundBoxes)
 {
     if (!mConfig.mEnableSound)
         return;
     PauseThread();
     mRace.reset();
+    mBoxes = std::make_unique<cSoundBoxSet>();
     mSystem->SetListenerCount(std::clamp(viewCount, 1, kMaxAudioViews));
     mRace = std::make_unique<cRaceSounds>(*mSystem);
+    if (!soundBoxes.empty())
+    {
+        std::string error;
+        if (!mBoxes->LoadText(soundBoxes, error))
+            Report("sound boxes: " + error);
+        mBoxes->BuildZones(mSystem->EventSystem());
+        // A name that the database does not know plays its first static asset; an empty list plays nothing.
+        for (const sSoundBox& box : mBoxes->SoundBoxes())
+            if (const sAssetSound* asset = mDatabase->FindStaticAsset(box.mName))
+                for (const EventName& event : asset->mEvents)
+                    mRace->AddStaticSound(event, box.mPosition,
+                                          mDatabase->ProfileOr("Default").Volume(eProfileVolume::Assets) *
+                                              mDatabase->Master(eMasterVolume::Ambient));
+    }
+    mReverbApplied = false;
     mState = eManagerState::RaceLoaded;
+}
+
+void cSoundManager::UpdateReverb()
+{
+    Sound::sReverbProperties wanted;
+    if (mState == eManagerState::RaceLoaded && mBoxes)
+    {
+        const Sound::sReverbProperties* zone = mBoxes->FindReverbZone(mThreadSnapshot.mViews[0].mPosition);
+        wanted = zone ? *zone : mAmbienceReverb;
+    }
+    if (mReverbApplied && std::memcmp(&wanted, &mAppliedReverb, sizeof(wanted)) == 0)
+        return;
+    mSystem->EventSystem().SetReverb(wanted);
+    mAppliedReverb = wanted;
+    mReverbApplied = true;
+}
+
+void cSoundManager::Report(const std::string& text) const
+{
+    if (mConfig.mReport)
+        mConfig.mReport(text.c_str(), mConfig.mReportUser);
 }
 
 void cSoundManager::UnloadRace()
@@ -196,6 +252,7 @@ void cSoundManager::UnloadRace()
     if (mFrontEnd)
         mFrontEnd->StopRaceCues();
     mRace.reset();
+    mBoxes.reset();
     mSystem->SetListenerCount(1);
     mState = eManagerState::Idle;
 }

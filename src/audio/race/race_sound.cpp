@@ -4,6 +4,7 @@
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "scripting/records/records.h"
+#include "storage/files/handles.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,10 +50,20 @@ void ShutDown()
     gManager.reset();
 }
 
-void LoadRace(int viewCount)
+void LoadRace(int viewCount, const std::string& trackFolder)
 {
-    if (gManager)
-        gManager->LoadTrack(viewCount);
+    if (!gManager || !gManager->IsEnabled())
+        return;
+    // Most tracks have no sound boxes: a missing file is no fault.
+    const std::string path = "track_archive|" + trackFolder + "/" + trackFolder + "_sound_boxes.xml";
+    std::string text;
+    Loader loader;
+    if (loader.OpenQuiet(path.c_str()))
+    {
+        text.resize(loader.Remaining());
+        text.resize(loader.Read(text.data(), uint32_t(text.size())));
+    }
+    gManager->LoadTrack(viewCount, text);
 }
 
 void UnloadRace()

@@ -9,6 +9,7 @@
 #include "audio/manager/sound_manager.h"
 
 #include <span>
+#include <string>
 
 class RaceBikeList;
 class cRaceBike;
@@ -22,8 +23,9 @@ void StartUp(const Audio::sSoundManagerConfig& config);
 /// Stops the audio thread and deletes the manager; nothing when none exists.
 void ShutDown();
 
-/// Race set-up, once the bikes exist: the race sounds for that many views (1..4).
-void LoadRace(int viewCount);
+/// Race set-up, once the bikes exist: the race sounds for that many views (1..4), with the sound boxes of
+/// the track in `trackFolder` when it has them.
+void LoadRace(int viewCount, const std::string& trackFolder);
 /// Race end by any road.
 void UnloadRace();
 /// Front end entered: the audio thread rests until the next Update.

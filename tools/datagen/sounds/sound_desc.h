@@ -19,6 +19,9 @@
 //   parameter speed 0 80       name and range, in index order
 //   volume-by speed 0 0 40 1   a curve of the layer's volume: parameter, then x y pairs
 //   pitch-by speed 0 0.8 80 1.2
+//
+// A line "preset NAME room decay reflections reverb" outside or inside any block names a reverb of the
+// whole mix: room, reflections and reverb levels in millibels (room -10000 is off), decay in seconds.
 
 #include <string>
 #include <vector>
@@ -76,10 +79,20 @@ struct sSoundDesc
     std::vector<sCurveDesc> mCurves;
 };
 
+struct sReverbDesc
+{
+    std::string mName;
+    int mRoom = -10000;
+    float mDecay = 1.0f;
+    int mReflections = -2602;
+    int mReverb = 200;
+};
+
 struct sSoundSet
 {
     std::string mCategory = "sfx";
     std::vector<sSoundDesc> mSounds;
+    std::vector<sReverbDesc> mReverbs;
 };
 
 struct sSoundDescError

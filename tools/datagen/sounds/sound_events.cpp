@@ -134,5 +134,15 @@ sSoundFiles BuildSoundFiles(const sSoundSet& set, const std::string& bankName)
             AddPlainLayer(sound, event, first);
         files.mEvents.mEvents.push_back(std::move(event));
     }
+    for (const sReverbDesc& desc : set.mReverbs)
+    {
+        Sound::sReverbPreset preset;
+        preset.mName = desc.mName;
+        preset.mProperties.mRoom = desc.mRoom;
+        preset.mProperties.mDecayTime = desc.mDecay;
+        preset.mProperties.mReflections = desc.mReflections;
+        preset.mProperties.mReverb = desc.mReverb;
+        files.mEvents.mReverbs.push_back(std::move(preset));
+    }
     return files;
 }
