@@ -261,3 +261,63 @@ TEST_F(RaceMix, StartBeepsSoundWhenTheLampsLightAndTheGoIsHigher)
     EXPECT_GT(ToneEnergy(samples, 1760.0, go + 0.05, go + 0.3), 1e-5) << "the green should sound";
     EXPECT_GT(ToneEnergy(samples, 1760.0, go + 0.05, go + 0.3), 10.0 * ToneEnergy(samples, 880.0, go + 0.05, go + 0.3));
 }
+
+TEST_F(RaceMix, TheGrandstandsCrowdAndLoudspeakersAreHeardNearItAndNotFarAway)
+{
+    mManager->LoadTrack(1, R"(<Root FileVersion="1.0">
+        <SOUND_BOX StringID="Grandstand"><Position X="0" Y="5" Z="12" /></SOUND_BOX></Root>)");
+    sAudioSnapshot snapshot;
+    RunUntil(1.0, snapshot);
+    const double far = Now();
+    snapshot.mViews[0].mPosition = Vector3(0.0f, 0.0f, -1500.0f);
+    RunUntil(far + 1.0, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const double near = ChannelEnergy(samples, 0, 0.3, 0.95) + ChannelEnergy(samples, 1, 0.3, 0.95);
+    const double away =
+        ChannelEnergy(samples, 0, far + 0.3, far + 0.95) + ChannelEnergy(samples, 1, far + 0.3, far + 0.95);
+    EXPECT_GT(near, 1e-5) << "the crowd should be heard by its stand";
+    EXPECT_LT(away, 1e-2 * near) << "and not far from it";
+    // The loudspeakers' horns stand out of the crowd's broad murmur.
+    EXPECT_GT(ToneEnergy(samples, 1150.0, 0.3, 0.95), 2.0 * ToneEnergy(samples, 1900.0, 0.3, 0.95));
+}
+
+TEST_F(RaceMix, TheReverbChangesInsideASoundBox)
+{
+    // The same engine stops by the listener inside the grandstand's box and then far from it in the open:
+    // the box's reverb rings on much longer. The engine is close: the mix sends less to the reverb the
+    // farther a sound is.
+    mManager->LoadTrack(1, R"(<Root FileVersion="1.0">
+        <TUNNEL_BOX Bloom="0" Reverb="Grandstand"><Box><Pos X="0" Y="0" Z="0" />
+        <Ori><Row0 X="1" Y="0" Z="0" /><Row1 X="0" Y="1" Z="0" /><Row2 X="0" Y="0" Z="1" /></Ori>
+        <Size X="50" Y="20" Z="50" /></Box></TUNNEL_BOX></Root>)");
+    sAudioSnapshot snapshot;
+    std::vector<double> stops;
+    for (const float x : {0.0f, 1000.0f})
+    {
+        snapshot.mBikeCount = 1;
+        snapshot.mBikes[0].mPosition = Vector3(x, 0.0f, 2.0f);
+        snapshot.mBikes[0].mRevs = 9000.0f;
+        snapshot.mBikes[0].mLoad = 1.0f;
+        snapshot.mBikes[0].mSurface = eTyreSurface::None;
+        snapshot.mViews[0].mPosition = Vector3(x, 0.0f, 0.0f);
+        snapshot.mViews[0].mSubject = 0;
+        RunUntil(Now() + 1.0, snapshot);
+        stops.push_back(Now());
+        snapshot.mBikeCount = 0;
+        RunUntil(Now() + 1.0, snapshot);
+    }
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const auto tail = [&](double stop) {
+        return ChannelEnergy(samples, 0, stop + 0.25, stop + 0.6) + ChannelEnergy(samples, 1, stop + 0.25, stop + 0.6);
+    };
+    const auto before = [&](double stop) {
+        return ChannelEnergy(samples, 0, stop - 0.5, stop - 0.1) + ChannelEnergy(samples, 1, stop - 0.5, stop - 0.1);
+    };
+    ASSERT_GT(before(stops[0]), 1e-5) << "the engine should be heard";
+    const double inside = tail(stops[0]) / before(stops[0]);
+    const double outside = tail(stops[1]) / before(stops[1]);
+    EXPECT_GT(inside, 1e-3) << "the box's reverb should ring on";
+    EXPECT_GT(inside, 5.0 * outside) << inside << " against " << outside;
+}
