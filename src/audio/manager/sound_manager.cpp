@@ -162,7 +162,10 @@ void cSoundManager::UpdateAudioThread(float dt)
     }
     ProcessCommands();
     if (mState == eManagerState::RaceLoaded && mRace)
+    {
         mRace->Update(mThreadSnapshot);
+        mRace->UpdateAmbience(mThreadSnapshot, dt);
+    }
     UpdateReverb();
     mSystem->Update(dt);
     mUpdates.fetch_add(1);

@@ -104,7 +104,8 @@ Audio::sAudioBike DescribeBike(const cRaceBike& bike)
     return out;
 }
 
-void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused)
+void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused,
+            const Audio::sAudioAmbience& ambience)
 {
     if (!gManager)
         return;
@@ -116,6 +117,7 @@ void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views,
     for (size_t v = 0; v < views.size() && v < Audio::kMaxAudioViews; ++v)
         snapshot.mViews[v] = views[v];
     snapshot.mPaused = paused;
+    snapshot.mAmbience = ambience;
     gManager->SyncGameState(snapshot);
 }
 

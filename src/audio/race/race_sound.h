@@ -38,6 +38,8 @@ void PlayCue(Audio::eFrontEndSound cue);
 Audio::sAudioBike DescribeBike(const cRaceBike& bike);
 /// Once per race step, after the bikes have moved: `views` are the cameras, one per race view. `paused`
 /// holds the race sounds (pause menu).
-void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused);
+/// `ambience` is the crowd's mood.
+void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused,
+            const Audio::sAudioAmbience& ambience);
 
 } // namespace RaceSound

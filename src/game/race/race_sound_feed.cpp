@@ -46,6 +46,30 @@ void CueStartLights()
     gStartHeard.mGo = true;
 }
 
+// The crowd swings quickly before the start and as the race gets going, then more slowly with the place of
+// the bike that the first view follows: the first three thrill it.
+Audio::sAudioAmbience CrowdMood()
+{
+    constexpr int32_t kSettlingSteps = 300;
+    Audio::sAudioAmbience mood;
+    const eRacePhase phase = gRaceState.mPhase;
+    if (int32_t(phase) < int32_t(eRacePhase::Racing) || gRaceState.mFrame < kSettlingSteps)
+    {
+        mood.mResponseTime = 1.0f;
+        switch (phase)
+        {
+        case eRacePhase::StartingGrid: mood.mExcitement = 0.2f; break;
+        case eRacePhase::UmbrellaGirls: mood.mExcitement = 0.4f; break;
+        case eRacePhase::SpinCamera: mood.mExcitement = 0.6f; break;
+        default: mood.mExcitement = 0.9f; break;
+        }
+        return mood;
+    }
+    const int32_t place = RaceCameraCount() > 0 ? RaceCamera(0).Target().mProgress.mPosition + 1 : 1;
+    mood.mExcitement = std::min(3.0f / float(std::max(place, 1)), 1.0f);
+    return mood;
+}
+
 } // namespace
 
 void FeedRaceSound(const cRace& race)
@@ -65,5 +89,5 @@ void FeedRaceSound(const cRace& race)
         view.mSubject = camera.Target().Index();
     }
     RaceSound::Update(race.mBikes, std::span(views.data(), size_t(std::max(count, 1))),
-                      (GameFlags & kGameFlagPaused) != 0);
+                      (GameFlags & kGameFlagPaused) != 0, CrowdMood());
 }

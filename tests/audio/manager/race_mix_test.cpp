@@ -262,22 +262,28 @@ TEST_F(RaceMix, StartBeepsSoundWhenTheLampsLightAndTheGoIsHigher)
     EXPECT_GT(ToneEnergy(samples, 1760.0, go + 0.05, go + 0.3), 10.0 * ToneEnergy(samples, 880.0, go + 0.05, go + 0.3));
 }
 
-TEST_F(RaceMix, TheGrandstandsCrowdAndLoudspeakersAreHeardNearItAndNotFarAway)
+TEST_F(RaceMix, TheGrandstandsCrowdIsHeardNearItLouderWhenExcitedAndNotFarAway)
 {
     mManager->LoadTrack(1, R"(<Root FileVersion="1.0">
         <SOUND_BOX StringID="Grandstand"><Position X="0" Y="5" Z="12" /></SOUND_BOX></Root>)");
     sAudioSnapshot snapshot;
+    snapshot.mAmbience.mResponseTime = 0.05f;
     RunUntil(1.0, snapshot);
+    const double excited = Now();
+    snapshot.mAmbience.mExcitement = 1.0f;
+    RunUntil(excited + 1.0, snapshot);
     const double far = Now();
     snapshot.mViews[0].mPosition = Vector3(0.0f, 0.0f, -1500.0f);
     RunUntil(far + 1.0, snapshot);
     const std::vector<float> samples = Finish();
     EXPECT_EQ(mReports, 0);
-    const double near = ChannelEnergy(samples, 0, 0.3, 0.95) + ChannelEnergy(samples, 1, 0.3, 0.95);
-    const double away =
-        ChannelEnergy(samples, 0, far + 0.3, far + 0.95) + ChannelEnergy(samples, 1, far + 0.3, far + 0.95);
-    EXPECT_GT(near, 1e-5) << "the crowd should be heard by its stand";
-    EXPECT_LT(away, 1e-2 * near) << "and not far from it";
+    const auto energy = [&](double from) {
+        return ChannelEnergy(samples, 0, from + 0.3, from + 0.95) + ChannelEnergy(samples, 1, from + 0.3, from + 0.95);
+    };
+    const double calm = energy(0.0);
+    EXPECT_GT(calm, 1e-5) << "the crowd should be heard by its stand";
+    EXPECT_GT(energy(excited), 2.0 * calm) << "an excited crowd is louder";
+    EXPECT_LT(energy(far), 1e-2 * calm) << "and not heard far from it";
     // The loudspeakers' horns stand out of the crowd's broad murmur.
     EXPECT_GT(ToneEnergy(samples, 1150.0, 0.3, 0.95), 2.0 * ToneEnergy(samples, 1900.0, 0.3, 0.95));
 }
