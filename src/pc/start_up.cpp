@@ -153,6 +153,8 @@ void StartSound()
 {
     Audio::sSoundManagerConfig config;
     config.mEnableSound = Audio::SoundEnabled();
+    config.mEnableStreams = Audio::StreamsEnabled();
+    config.mMusicFolder = VesDataFolders().mMusic;
     config.mFolder = std::string(gRunOptions.mData) + "/sounds";
     config.mTryDevice = !gRunOptions.mHeadless;
     config.mReport = [](const char* text, void*) { SysLog("%s\n", text); };

@@ -4,11 +4,13 @@
 #include "audio/manager/race_sounds.h"
 #include "audio/manager/sound_boxes.h"
 #include "audio/manager/sound_database.h"
+#include "audio/manager/stream_player.h"
 #include "audio/objects/audio_event_pool.h"
 #include "audio/objects/audio_system.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace Audio
@@ -46,6 +48,7 @@ cSoundManager::~cSoundManager()
     }
     mRace.reset();
     mBoxes.reset();
+    mStreams.reset();
     mFrontEnd.reset();
     // The database's event names point into the pools.
     mDatabase.reset();
@@ -93,6 +96,8 @@ bool cSoundManager::LoadSoundBanks()
     mSystem->EventSystem().GetReverbPreset("AmbienceReverb", mAmbienceReverb);
     if (!mFrontEnd)
         mFrontEnd = std::make_unique<cFrontEndSounds>(*mSystem);
+    if (!mStreams && mConfig.mEnableStreams)
+        mStreams = std::make_unique<cStreamPlayer>(mSystem->EventSystem(), mConfig.mMusicFolder, mDatabase.get());
     mState = eManagerState::BanksLoaded;
     return loaded;
 }
@@ -167,6 +172,8 @@ void cSoundManager::UpdateAudioThread(float dt)
         mRace->UpdateAmbience(mThreadSnapshot, dt);
     }
     UpdateReverb();
+    if (mStreams)
+        mStreams->Update();
     mSystem->Update(dt);
     mUpdates.fetch_add(1);
 }
@@ -176,6 +183,16 @@ void cSoundManager::ProcessCommands()
     for (int i = 0; i < mThreadQueue.mCount; ++i)
     {
         const sSoundCommand& command = mThreadQueue.mEntries[size_t(i)];
+        if (command.mKind == eSoundCommand::PlayStream || command.mKind == eSoundCommand::StopStream)
+        {
+            if (!mStreams)
+                continue;
+            if (command.mKind == eSoundCommand::PlayStream)
+                mStreams->Play(command.mName, eStreamKind(command.mStreamKind));
+            else
+                mStreams->Stop(command.mId);
+            continue;
+        }
         if (!mFrontEnd)
             break;
         switch (command.mKind)
@@ -286,6 +303,27 @@ void cSoundManager::QueueSound(int id, float volume)
 void cSoundManager::PlaySound(int id, float volume)
 {
     QueueSound(id, volume * mFrontEndVolume);
+}
+
+void cSoundManager::PlayStream(const char* name, int kind)
+{
+    if (!mConfig.mEnableSound || !mConfig.mEnableStreams)
+        return;
+    sSoundCommand command;
+    command.mKind = eSoundCommand::PlayStream;
+    std::snprintf(command.mName, sizeof(command.mName), "%s", name ? name : "");
+    command.mStreamKind = kind;
+    Push(command);
+}
+
+void cSoundManager::StopStream(int selector)
+{
+    if (!mConfig.mEnableSound)
+        return;
+    sSoundCommand command;
+    command.mKind = eSoundCommand::StopStream;
+    command.mId = selector;
+    Push(command);
 }
 
 void cSoundManager::StartLoop(int cue, float value)

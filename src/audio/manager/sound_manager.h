@@ -26,6 +26,7 @@ class cRaceSounds;
 class cFrontEndSounds;
 class cSoundDatabase;
 class cSoundBoxSet;
+class cStreamPlayer;
 
 enum class eManagerState : int32_t
 {
@@ -47,7 +48,9 @@ struct sSoundManagerConfig
 {
     bool mEnableSound = true;
     bool mTryDevice = true; ///< False: the silent back end from the start
-    std::string mFolder;    ///< Folder of the event files and banks
+    bool mEnableStreams = true;
+    std::string mFolder;      ///< Folder of the event files and banks
+    std::string mMusicFolder; ///< Folder of the music streams, ending with a slash
     /// Trouble (no device, sound files missing), once per kind. May be null.
     void (*mReport)(const char* text, void* user) = nullptr;
     void* mReportUser = nullptr;
@@ -90,6 +93,10 @@ public:
     void QueueSound(int id, float volume);
     /// QueueSound at the front-end volume.
     void PlaySound(int id, float volume);
+    /// Music or another stream from the music folder, by name without ".ogg", of a kind of eStreamKind.
+    void PlayStream(const char* name, int kind);
+    /// Selector 5 stops the second stream slot, any other the first.
+    void StopStream(int selector);
     void StartLoop(int cue, float value);
     void StopLoop(int cue);
 
@@ -103,6 +110,8 @@ public:
     /// The race's sound boxes while a race is loaded, else null. Read-only for the game thread.
     const cSoundBoxSet* SoundBoxes() const { return mBoxes.get(); }
     const cSoundDatabase* Database() const { return mDatabase.get(); }
+    /// The audio thread's stream player; read it only while the thread is paused. Null with streams off.
+    const cStreamPlayer* Streams() const { return mStreams.get(); }
 
 private:
     void ThreadMain();
@@ -131,6 +140,7 @@ private:
     std::unique_ptr<cRaceSounds> mRace;
     std::unique_ptr<cSoundDatabase> mDatabase;
     std::unique_ptr<cSoundBoxSet> mBoxes;
+    std::unique_ptr<cStreamPlayer> mStreams;
     Sound::sReverbProperties mAmbienceReverb;
     Sound::sReverbProperties mAppliedReverb; ///< Audio thread: what the mix has now
     bool mReverbApplied = false;

@@ -4,6 +4,7 @@
 
 #include "audio/manager/front_end_sounds.h"
 #include "audio/manager/sound_manager.h"
+#include "audio/manager/stream_player.h"
 
 #include "../../capture_clock.h"
 
@@ -82,6 +83,7 @@ protected:
         setenv("SDL_DISKAUDIOFILE", mCapture.c_str(), 1);
         sSoundManagerConfig config;
         config.mFolder = data.string();
+        config.mMusicFolder = (data.parent_path() / "music").string() + "/";
         config.mReport = [](const char*, void* user) { ++*static_cast<int*>(user); };
         config.mReportUser = &mReports;
         mManager = std::make_unique<cSoundManager>(config);
@@ -326,4 +328,37 @@ TEST_F(RaceMix, TheReverbChangesInsideASoundBox)
     const double outside = tail(stops[1]) / before(stops[1]);
     EXPECT_GT(inside, 1e-3) << "the box's reverb should ring on";
     EXPECT_GT(inside, 5.0 * outside) << inside << " against " << outside;
+}
+
+TEST_F(RaceMix, TheFrontEndMusicLoopsWithoutAClick)
+{
+    mManager->PlayStream("frontend", int(eStreamKind::FrontEndMusic));
+    // Eight bars at 108 beats a minute, and some of the second time round.
+    const double bars = 8 * 4 * 60.0 / 108.0;
+    sAudioSnapshot snapshot;
+    RunUntil(bars + 3.0, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    size_t start = 0;
+    while (start < samples.size() / 2 && std::abs(samples[2 * start]) < 1e-3f)
+        ++start;
+    ASSERT_LT(double(start) / kCaptureRate, 1.0) << "the music should start";
+    const double from = double(start) / kCaptureRate;
+    const double loop = from + bars;
+    ASSERT_GT(samples.size() / 2, size_t((loop + 1.0) * kCaptureRate)) << "the capture is short";
+    // The largest step between two samples: a click is a step far above the music's own.
+    const auto largestStep = [&](double a, double b) {
+        float largest = 0.0f;
+        for (size_t i = size_t(a * kCaptureRate) + 1; i < size_t(b * kCaptureRate); ++i)
+            for (size_t c = 0; c < 2; ++c)
+                largest = std::max(largest, std::abs(samples[2 * i + c] - samples[2 * i + c - 2]));
+        return largest;
+    };
+    const float music = largestStep(from + 0.5, loop - 0.5);
+    EXPECT_LE(largestStep(loop - 0.05, loop + 0.05), 1.5f * music) << "a click at the loop point";
+    const double whole = ChannelEnergy(samples, 0, from, loop) + ChannelEnergy(samples, 1, from, loop);
+    const double across =
+        ChannelEnergy(samples, 0, loop - 0.1, loop + 0.1) + ChannelEnergy(samples, 1, loop - 0.1, loop + 0.1);
+    EXPECT_GT(across, 0.2 * whole) << "the music should run on through its loop point";
+    EXPECT_GT(ChannelEnergy(samples, 0, loop + 0.5, loop + 1.0), 0.1 * whole) << "and play its second time round";
 }
