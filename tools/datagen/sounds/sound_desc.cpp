@@ -123,6 +123,15 @@ bool ParseField(const std::string& key, sLineReader& in, sSoundDesc& sound, std:
         return (sound.mPositional = true);
     if (key == "reverb")
         return (sound.mReverb = true);
+    if (key == "distance")
+    {
+        if (!in.Float(sound.mNear) || !in.Float(sound.mFar) || sound.mNear <= 0.0f || sound.mFar <= sound.mNear)
+        {
+            reason = "distance needs a near and a farther far distance, in metres above 0";
+            return false;
+        }
+        return true;
+    }
     if (key == "instances")
     {
         if (!in.Int(sound.mInstances) || sound.mInstances < 1 || sound.mInstances > kMaxInstances)

@@ -7,8 +7,6 @@
 namespace
 {
 
-constexpr float kPositionalNear = 4.0f; ///< Metres within which a positional sound is at full volume
-constexpr float kPositionalFar = 400.0f;
 constexpr float kMaxRevs = 20000.0f;
 constexpr float kCrossFade = 0.15f; ///< Half the width of the band in which two engine layers overlap, as a
                                     ///< fraction of the revs between them
@@ -122,8 +120,8 @@ sSoundFiles BuildSoundFiles(const sSoundSet& set, const std::string& bankName)
         if (sound.mPositional)
         {
             flags = flags | Sound::eEventFlags::Positional;
-            event.mMinDistance = kPositionalNear;
-            event.mMaxDistance = kPositionalFar;
+            event.mMinDistance = sound.mNear;
+            event.mMaxDistance = sound.mFar;
         }
         if (sound.mReverb)
             flags = flags | Sound::eEventFlags::Reverb;
