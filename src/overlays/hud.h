@@ -96,3 +96,6 @@ void UpdateHud(const sHudFrame& frame);
 void DrawHud(const sHudFrame& frame);
 /// Race unload: the overlays and their pictures go.
 void ReleaseHud();
+/// Red lamps of the start lights lit at `raceFrame` (negative before the start) of a countdown `interval` steps
+/// long: one more lights at each equal part of it, and a countdown of no length lights them all at once.
+int32_t StartLightsLit(int32_t raceFrame, int32_t interval);

@@ -314,10 +314,7 @@ public:
         hud.startLightsShown = true;
         // The lamps light one by one over the countdown and all turn green at the start; a countdown of
         // no length lights them at once.
-        const int32_t interval = f.startInterval;
-        int32_t lit = count;
-        if (f.raceFrame < 0 && interval > 0)
-            lit = std::clamp(int32_t(int64_t(count) * (int64_t(interval) + f.raceFrame) / interval) + 1, 0, count);
+        const int32_t lit = StartLightsLit(f.raceFrame, f.startInterval);
         const bool go = f.raceFrame >= 0;
         const float lamp = 0.06f, gap = 0.012f;
         const float w = count * lamp + (count + 1) * gap, h = lamp + 2 * gap;
@@ -367,4 +364,12 @@ std::unique_ptr<Overlay> MakeRiderDiff()
 std::unique_ptr<Overlay> MakeStartLights()
 {
     return std::make_unique<cStartLights>();
+}
+
+int32_t StartLightsLit(int32_t raceFrame, int32_t interval)
+{
+    const int32_t count = gLightSeconds.Value();
+    if (raceFrame >= 0 || interval <= 0)
+        return count;
+    return std::clamp(int32_t(int64_t(count) * (int64_t(interval) + raceFrame) / interval) + 1, 0, count);
 }

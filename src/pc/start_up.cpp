@@ -1,5 +1,6 @@
 #include "pc/start_up.h"
 
+#include "audio/manager/sound_switches.h"
 #include "audio/race/race_sound.h"
 #include "core/debug_output.h"
 #include "core/format.h"
@@ -147,10 +148,13 @@ void StopThreads()
 }
 
 // The sound files of the data folder; with no device (or headless) the game runs silently and the log
-// says so once.
+// says so once. With "sound/EnableSound" off nothing of the sound starts.
 void StartSound()
 {
     Audio::sSoundManagerConfig config;
+    config.mEnableSound = Audio::SoundEnabled();
+    config.mEnableStreams = Audio::StreamsEnabled();
+    config.mMusicFolder = VesDataFolders().mMusic;
     config.mFolder = std::string(gRunOptions.mData) + "/sounds";
     config.mTryDevice = !gRunOptions.mHeadless;
     config.mReport = [](const char* text, void*) { SysLog("%s\n", text); };

@@ -51,12 +51,20 @@ struct sAudioView
     int32_t mSubject = -1; ///< Bike the view follows, -1 for none
 };
 
+/// How the crowd feels about the race, from the bike that the first view follows.
+struct sAudioAmbience
+{
+    float mExcitement = 0.0f;   ///< 0..1, the level the crowd swings toward
+    float mResponseTime = 5.0f; ///< Seconds for a full swing of the crowd's level
+};
+
 struct sAudioSnapshot
 {
     int32_t mBikeCount = 0;
     std::array<sAudioBike, kMaxAudioBikes> mBikes{};
     int32_t mViewCount = 1;
     std::array<sAudioView, kMaxAudioViews> mViews{};
+    sAudioAmbience mAmbience;
     bool mPaused = false; ///< The race is held (pause menu): the race sounds pause with it
 };
 

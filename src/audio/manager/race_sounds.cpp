@@ -1,6 +1,7 @@
 #include "audio/manager/race_sounds.h"
 
 #include "audio/objects/audio_system.h"
+#include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,6 +24,13 @@ constexpr float kLimiterRevs = 14500.0f; ///< The kv engines' cut-out; the ex cl
 constexpr float kExLimiterRevs = 10800.0f;
 constexpr int kLimiterRetrigger = 5;
 constexpr float kBackfireRevs = 0.55f; ///< Of the limiter: a closed throttle above this pops
+
+struct sCrowdTweaks
+{
+    /// When not 0, the crowd's excitement stays at this.
+    FloatTweakVariable mCrowdExcitement{0.0f, "sound/crowd/crowd_excitment", 0.0f, 1.0f};
+};
+sCrowdTweaks gCrowdTweaks;
 
 float Clamp01(float value)
 {
@@ -186,6 +194,27 @@ cRaceSounds::~cRaceSounds()
     mSystem.RemoveChild(mRoot);
     delete mRoot;
     mSystem.SetListenerCount(1);
+}
+
+void cRaceSounds::AddStaticSound(const EventName& event, const Vector3& position, float volume)
+{
+    auto* sound = new cAudioObjectEvent(&event);
+    sound->Local().SetPosition(position);
+    sound->Local().SetVolume(volume);
+    mRoot->AddChild(sound);
+    sound->Start();
+    mStatics.push_back(sound);
+}
+
+void cRaceSounds::UpdateAmbience(const sAudioSnapshot& snapshot, float dt)
+{
+    const float target = Clamp01(snapshot.mAmbience.mExcitement);
+    const float step = dt / std::max(snapshot.mAmbience.mResponseTime, 0.01f);
+    mCrowdLevel = target > mCrowdLevel ? std::min(target, mCrowdLevel + step) : std::max(target, mCrowdLevel - step);
+    const float pinned = gCrowdTweaks.mCrowdExcitement.Value();
+    const float level = pinned != 0.0f ? pinned : mCrowdLevel;
+    for (cAudioObjectEvent* sound : mStatics)
+        sound->SetParameter(0, level);
 }
 
 void cRaceSounds::Update(const sAudioSnapshot& snapshot)

@@ -7,6 +7,7 @@
 #include "audio/objects/audio_object_event.h"
 
 #include <array>
+#include <vector>
 
 namespace Audio
 {
@@ -84,6 +85,13 @@ public:
 
     /// On the audio thread, once per update: listeners, the choice of bikes and their sounds, the wind.
     void Update(const sAudioSnapshot& snapshot);
+    /// A looping sound standing at a point of the track, at `volume` of the race mix. The event name must
+    /// outlive the race sounds. The audio thread must be paused.
+    void AddStaticSound(const EventName& event, const Vector3& position, float volume);
+    /// On the audio thread, after Update: the crowd's level moves toward the snapshot's excitement and
+    /// drives the excitement of every static sound.
+    void UpdateAmbience(const sAudioSnapshot& snapshot, float dt);
+    float CrowdLevel() const { return mCrowdLevel; }
     const cVehicleSFX& Vehicle(int index) const { return *mVehicles[size_t(index)]; }
 
 private:
@@ -97,6 +105,8 @@ private:
     EventName mWindName;
     cAudioObjectEvent* mWind;
     bool mPaused = false;
+    std::vector<cAudioObjectEvent*> mStatics; ///< Owned by the tree
+    float mCrowdLevel = 0.0f;
 };
 
 } // namespace Audio

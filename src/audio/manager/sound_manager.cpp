@@ -2,11 +2,15 @@
 
 #include "audio/manager/front_end_sounds.h"
 #include "audio/manager/race_sounds.h"
+#include "audio/manager/sound_boxes.h"
+#include "audio/manager/sound_database.h"
+#include "audio/manager/stream_player.h"
 #include "audio/objects/audio_event_pool.h"
 #include "audio/objects/audio_system.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace Audio
@@ -32,6 +36,7 @@ cSoundManager::cSoundManager(const sSoundManagerConfig& config) : mConfig(config
     systemConfig.mOutput.mReportUser = mConfig.mReportUser;
     mSystem = std::make_unique<cAudioSystem>(systemConfig);
     mPools = std::make_unique<cAudioEventPoolRegistry>(&mSystem->EventSystem());
+    mDatabase = std::make_unique<cSoundDatabase>();
 }
 
 cSoundManager::~cSoundManager()
@@ -42,7 +47,11 @@ cSoundManager::~cSoundManager()
         mThread.join();
     }
     mRace.reset();
+    mBoxes.reset();
+    mStreams.reset();
     mFrontEnd.reset();
+    // The database's event names point into the pools.
+    mDatabase.reset();
     // Pools hold instances that play from the event system's banks.
     mPools.reset();
     mSystem.reset();
@@ -72,9 +81,23 @@ bool cSoundManager::LoadSoundBanks()
         if (!mSystem->EventSystem().LoadEventFile(mConfig.mFolder + "/" + file, error))
             loaded = false;
     }
-    // Pools look their events up when first named, so the players come after the files.
+    // Pools look their events up when first named, so the players and the database come after the files.
+    // Missing sound files are one piece of news: the database is reported only when the event files
+    // were not, and only once.
+    std::string error;
+    if (!mDatabase->LoadFile(mConfig.mFolder + "/" + cSoundDatabase::kFileName, error))
+    {
+        if (loaded && !mFilesReported)
+            Report("sound database: " + error + "; its defaults are used");
+        loaded = false;
+    }
+    mFilesReported = mFilesReported || !loaded;
+    mAmbienceReverb = Sound::sReverbProperties{};
+    mSystem->EventSystem().GetReverbPreset("AmbienceReverb", mAmbienceReverb);
     if (!mFrontEnd)
         mFrontEnd = std::make_unique<cFrontEndSounds>(*mSystem);
+    if (!mStreams && mConfig.mEnableStreams)
+        mStreams = std::make_unique<cStreamPlayer>(mSystem->EventSystem(), mConfig.mMusicFolder, mDatabase.get());
     mState = eManagerState::BanksLoaded;
     return loaded;
 }
@@ -144,7 +167,13 @@ void cSoundManager::UpdateAudioThread(float dt)
     }
     ProcessCommands();
     if (mState == eManagerState::RaceLoaded && mRace)
+    {
         mRace->Update(mThreadSnapshot);
+        mRace->UpdateAmbience(mThreadSnapshot, dt);
+    }
+    UpdateReverb();
+    if (mStreams)
+        mStreams->Update();
     mSystem->Update(dt);
     mUpdates.fetch_add(1);
 }
@@ -154,6 +183,16 @@ void cSoundManager::ProcessCommands()
     for (int i = 0; i < mThreadQueue.mCount; ++i)
     {
         const sSoundCommand& command = mThreadQueue.mEntries[size_t(i)];
+        if (command.mKind == eSoundCommand::PlayStream || command.mKind == eSoundCommand::StopStream)
+        {
+            if (!mStreams)
+                continue;
+            if (command.mKind == eSoundCommand::PlayStream)
+                mStreams->Play(command.mName, eStreamKind(command.mStreamKind));
+            else
+                mStreams->Stop(command.mId);
+            continue;
+        }
         if (!mFrontEnd)
             break;
         switch (command.mKind)
@@ -176,15 +215,52 @@ void cSoundManager::PauseAll()
     mState = eManagerState::Idle;
 }
 
-void cSoundManager::LoadTrack(int viewCount)
+void cSoundManager::LoadTrack(int viewCount, std::string_view soundBoxes)
 {
     if (!mConfig.mEnableSound)
         return;
     PauseThread();
     mRace.reset();
+    mBoxes = std::make_unique<cSoundBoxSet>();
     mSystem->SetListenerCount(std::clamp(viewCount, 1, kMaxAudioViews));
     mRace = std::make_unique<cRaceSounds>(*mSystem);
+    if (!soundBoxes.empty())
+    {
+        std::string error;
+        if (!mBoxes->LoadText(soundBoxes, error))
+            Report("sound boxes: " + error);
+        mBoxes->BuildZones(mSystem->EventSystem());
+        // A name that the database does not know plays its first static asset; an empty list plays nothing.
+        for (const sSoundBox& box : mBoxes->SoundBoxes())
+            if (const sAssetSound* asset = mDatabase->FindStaticAsset(box.mName))
+                for (const EventName& event : asset->mEvents)
+                    mRace->AddStaticSound(event, box.mPosition,
+                                          mDatabase->ProfileOr("Default").Volume(eProfileVolume::Assets) *
+                                              mDatabase->Master(eMasterVolume::Ambient));
+    }
+    mReverbApplied = false;
     mState = eManagerState::RaceLoaded;
+}
+
+void cSoundManager::UpdateReverb()
+{
+    Sound::sReverbProperties wanted;
+    if (mState == eManagerState::RaceLoaded && mBoxes)
+    {
+        const Sound::sReverbProperties* zone = mBoxes->FindReverbZone(mThreadSnapshot.mViews[0].mPosition);
+        wanted = zone ? *zone : mAmbienceReverb;
+    }
+    if (mReverbApplied && std::memcmp(&wanted, &mAppliedReverb, sizeof(wanted)) == 0)
+        return;
+    mSystem->EventSystem().SetReverb(wanted);
+    mAppliedReverb = wanted;
+    mReverbApplied = true;
+}
+
+void cSoundManager::Report(const std::string& text) const
+{
+    if (mConfig.mReport)
+        mConfig.mReport(text.c_str(), mConfig.mReportUser);
 }
 
 void cSoundManager::UnloadRace()
@@ -196,6 +272,7 @@ void cSoundManager::UnloadRace()
     if (mFrontEnd)
         mFrontEnd->StopRaceCues();
     mRace.reset();
+    mBoxes.reset();
     mSystem->SetListenerCount(1);
     mState = eManagerState::Idle;
 }
@@ -226,6 +303,27 @@ void cSoundManager::QueueSound(int id, float volume)
 void cSoundManager::PlaySound(int id, float volume)
 {
     QueueSound(id, volume * mFrontEndVolume);
+}
+
+void cSoundManager::PlayStream(const char* name, int kind)
+{
+    if (!mConfig.mEnableSound || !mConfig.mEnableStreams)
+        return;
+    sSoundCommand command;
+    command.mKind = eSoundCommand::PlayStream;
+    std::snprintf(command.mName, sizeof(command.mName), "%s", name ? name : "");
+    command.mStreamKind = kind;
+    Push(command);
+}
+
+void cSoundManager::StopStream(int selector)
+{
+    if (!mConfig.mEnableSound)
+        return;
+    sSoundCommand command;
+    command.mKind = eSoundCommand::StopStream;
+    command.mId = selector;
+    Push(command);
 }
 
 void cSoundManager::StartLoop(int cue, float value)

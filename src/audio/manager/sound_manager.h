@@ -8,11 +8,13 @@
 
 #include "audio/manager/audio_snapshot.h"
 #include "audio/manager/sound_commands.h"
+#include "platform/sound/sound_data.h"
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace Audio
@@ -22,6 +24,9 @@ class cAudioSystem;
 class cAudioEventPoolRegistry;
 class cRaceSounds;
 class cFrontEndSounds;
+class cSoundDatabase;
+class cSoundBoxSet;
+class cStreamPlayer;
 
 enum class eManagerState : int32_t
 {
@@ -43,7 +48,9 @@ struct sSoundManagerConfig
 {
     bool mEnableSound = true;
     bool mTryDevice = true; ///< False: the silent back end from the start
-    std::string mFolder;    ///< Folder of the event files and banks
+    bool mEnableStreams = true;
+    std::string mFolder;      ///< Folder of the event files and banks
+    std::string mMusicFolder; ///< Folder of the music streams, ending with a slash
     /// Trouble (no device, sound files missing), once per kind. May be null.
     void (*mReport)(const char* text, void* user) = nullptr;
     void* mReportUser = nullptr;
@@ -68,15 +75,16 @@ public:
     bool IsSilent() const;
     eManagerState State() const { return mState; }
 
-    /// Reads the event files; a missing or damaged one leaves its sounds silent and is reported once.
-    /// False when any file failed.
+    /// Reads the event files, then the sound database of the same folder; a missing or damaged file leaves
+    /// its sounds silent (the database its defaults) and is reported once. False when any file failed.
     bool LoadSoundBanks();
     /// Once per game step: takes the snapshot and lets the thread run (starting it on the first call).
     void SyncGameState(const sAudioSnapshot& snapshot);
     /// Front end entered: the thread pauses and the race listeners go.
     void PauseAll();
-    /// Race set-up: the vehicle, tyre and wind sounds for a race seen by `viewCount` views (1..4).
-    void LoadTrack(int viewCount);
+    /// Race set-up: the vehicle, tyre and wind sounds for a race seen by `viewCount` views (1..4), and the
+    /// text of the track's sound-box file (empty when it has none): its static sounds and reverb zones.
+    void LoadTrack(int viewCount, std::string_view soundBoxes = {});
     void UnloadRace();
     /// Leaving a race by any road: unloads it when one is loaded.
     void EndRace();
@@ -85,6 +93,10 @@ public:
     void QueueSound(int id, float volume);
     /// QueueSound at the front-end volume.
     void PlaySound(int id, float volume);
+    /// Music or another stream from the music folder, by name without ".ogg", of a kind of eStreamKind.
+    void PlayStream(const char* name, int kind);
+    /// Selector 5 stops the second stream slot, any other the first.
+    void StopStream(int selector);
     void StartLoop(int cue, float value);
     void StopLoop(int cue);
 
@@ -95,12 +107,21 @@ public:
     uint64_t UpdateCount() const { return mUpdates.load(); }
     /// The front-end volume, 0..1.
     void SetFrontEndVolume(float volume) { mFrontEndVolume = volume; }
+    /// The race's sound boxes while a race is loaded, else null. Read-only for the game thread.
+    const cSoundBoxSet* SoundBoxes() const { return mBoxes.get(); }
+    const cSoundDatabase* Database() const { return mDatabase.get(); }
+    /// The audio thread's stream player; read it only while the thread is paused. Null with streams off.
+    const cStreamPlayer* Streams() const { return mStreams.get(); }
 
 private:
     void ThreadMain();
     void UpdateAudioThread(float dt);
     void ProcessCommands();
     void Push(const sSoundCommand& command);
+    void Report(const std::string& text) const;
+    /// The reverb of the whole mix follows the first listener: a zone's preset inside it, the ambience
+    /// preset elsewhere in a race, off outside one.
+    void UpdateReverb();
 
     sSoundManagerConfig mConfig;
     eManagerState mState = eManagerState::Created;
@@ -117,6 +138,13 @@ private:
     std::unique_ptr<cAudioEventPoolRegistry> mPools;
     std::unique_ptr<cFrontEndSounds> mFrontEnd;
     std::unique_ptr<cRaceSounds> mRace;
+    std::unique_ptr<cSoundDatabase> mDatabase;
+    std::unique_ptr<cSoundBoxSet> mBoxes;
+    std::unique_ptr<cStreamPlayer> mStreams;
+    Sound::sReverbProperties mAmbienceReverb;
+    Sound::sReverbProperties mAppliedReverb; ///< Audio thread: what the mix has now
+    bool mReverbApplied = false;
+    bool mFilesReported = false; ///< A missing or damaged sound file has been reported
 
     std::thread mThread;
     std::atomic<eThreadState> mThreadState{eThreadState::Pause};

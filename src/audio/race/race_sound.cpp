@@ -4,6 +4,7 @@
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "scripting/records/records.h"
+#include "storage/files/handles.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,10 +50,20 @@ void ShutDown()
     gManager.reset();
 }
 
-void LoadRace(int viewCount)
+void LoadRace(int viewCount, const std::string& trackFolder)
 {
-    if (gManager)
-        gManager->LoadTrack(viewCount);
+    if (!gManager || !gManager->IsEnabled())
+        return;
+    // Most tracks have no sound boxes: a missing file is no fault.
+    const std::string path = "track_archive|" + trackFolder + "/" + trackFolder + "_sound_boxes.xml";
+    std::string text;
+    Loader loader;
+    if (loader.OpenQuiet(path.c_str()))
+    {
+        text.resize(loader.Remaining());
+        text.resize(loader.Read(text.data(), uint32_t(text.size())));
+    }
+    gManager->LoadTrack(viewCount, text);
 }
 
 void UnloadRace()
@@ -65,6 +76,12 @@ void Pause()
 {
     if (gManager)
         gManager->PauseAll();
+}
+
+void PlayCue(Audio::eFrontEndSound cue)
+{
+    if (gManager)
+        gManager->QueueSound(int(cue), 1.0f);
 }
 
 Audio::sAudioBike DescribeBike(const cRaceBike& bike)
@@ -87,7 +104,8 @@ Audio::sAudioBike DescribeBike(const cRaceBike& bike)
     return out;
 }
 
-void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused)
+void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused,
+            const Audio::sAudioAmbience& ambience)
 {
     if (!gManager)
         return;
@@ -99,6 +117,7 @@ void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views,
     for (size_t v = 0; v < views.size() && v < Audio::kMaxAudioViews; ++v)
         snapshot.mViews[v] = views[v];
     snapshot.mPaused = paused;
+    snapshot.mAmbience = ambience;
     gManager->SyncGameState(snapshot);
 }
 

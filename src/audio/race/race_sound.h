@@ -5,9 +5,11 @@
 // so a race steps the same with sound on or off.
 
 #include "audio/manager/audio_snapshot.h"
+#include "audio/manager/front_end_sounds.h"
 #include "audio/manager/sound_manager.h"
 
 #include <span>
+#include <string>
 
 class RaceBikeList;
 class cRaceBike;
@@ -21,17 +23,23 @@ void StartUp(const Audio::sSoundManagerConfig& config);
 /// Stops the audio thread and deletes the manager; nothing when none exists.
 void ShutDown();
 
-/// Race set-up, once the bikes exist: the race sounds for that many views (1..4).
-void LoadRace(int viewCount);
+/// Race set-up, once the bikes exist: the race sounds for that many views (1..4), with the sound boxes of
+/// the track in `trackFolder` when it has them.
+void LoadRace(int viewCount, const std::string& trackFolder);
 /// Race end by any road.
 void UnloadRace();
 /// Front end entered: the audio thread rests until the next Update.
 void Pause();
 
+/// A race cue (a start beep) at full volume, heard by every view.
+void PlayCue(Audio::eFrontEndSound cue);
+
 /// The sound's view of one bike, from the race's state after a step.
 Audio::sAudioBike DescribeBike(const cRaceBike& bike);
 /// Once per race step, after the bikes have moved: `views` are the cameras, one per race view. `paused`
 /// holds the race sounds (pause menu).
-void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused);
+/// `ambience` is the crowd's mood.
+void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused,
+            const Audio::sAudioAmbience& ambience);
 
 } // namespace RaceSound

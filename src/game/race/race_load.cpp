@@ -265,7 +265,7 @@ void LoadRace()
     LoadRaceDrawing(*gRaceState.mRace);
     LoadRaceHud(*gRaceState.mRace);
     StartRaceScreenStack();
-    RaceSound::LoadRace(gRaceState.mRace->mViewCount);
+    RaceSound::LoadRace(gRaceState.mRace->mViewCount, gRaceState.mRace->mTrack.Folder());
 }
 
 void ResetRace()

@@ -2,7 +2,9 @@
 // library's disk driver: the engine's pitch follows the revs, rising through a gear and falling at the
 // up-shift; a passing bike crosses from one channel to the other; a paused race falls silent.
 
+#include "audio/manager/front_end_sounds.h"
 #include "audio/manager/sound_manager.h"
+#include "audio/manager/stream_player.h"
 
 #include "../../capture_clock.h"
 
@@ -81,6 +83,7 @@ protected:
         setenv("SDL_DISKAUDIOFILE", mCapture.c_str(), 1);
         sSoundManagerConfig config;
         config.mFolder = data.string();
+        config.mMusicFolder = (data.parent_path() / "music").string() + "/";
         config.mReport = [](const char*, void* user) { ++*static_cast<int*>(user); };
         config.mReportUser = &mReports;
         mManager = std::make_unique<cSoundManager>(config);
@@ -212,4 +215,150 @@ TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
     for (float s : samples)
         loudest = std::max(loudest, std::abs(s));
     EXPECT_LT(loudest, 1.0f) << "clipped";
+}
+
+/// Energy of the left channel at one frequency over [from, to) seconds, per sample.
+static double ToneEnergy(const std::vector<float>& stereo, double hertz, double from, double to)
+{
+    const size_t begin = size_t(from * kCaptureRate);
+    const size_t end = std::min(stereo.size() / 2, size_t(to * kCaptureRate));
+    const double k = 2.0 * std::cos(2.0 * M_PI * hertz / kCaptureRate);
+    double s1 = 0.0, s2 = 0.0;
+    for (size_t i = begin; i < end; ++i)
+    {
+        const double s0 = stereo[2 * i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double n = end > begin ? double(end - begin) : 1.0;
+    return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
+}
+
+TEST_F(RaceMix, StartBeepsSoundWhenTheLampsLightAndTheGoIsHigher)
+{
+    sAudioSnapshot snapshot;
+    // Three red lamps, then green; quiet between the beeps.
+    std::vector<double> beeps;
+    RunUntil(0.3, snapshot);
+    for (int lamp = 0; lamp < 3; ++lamp)
+    {
+        beeps.push_back(Now());
+        mManager->QueueSound(int(eFrontEndSound::StartBeep), 1.0f);
+        RunUntil(Now() + 0.6, snapshot);
+    }
+    const double go = Now();
+    mManager->QueueSound(int(eFrontEndSound::StartGo), 1.0f);
+    RunUntil(go + 0.6, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const double quiet = ToneEnergy(samples, 880.0, 0.0, 0.25);
+    for (double at : beeps)
+    {
+        // The mix may lag the queue by an audio update or two.
+        const double heard = ToneEnergy(samples, 880.0, at + 0.05, at + 0.25);
+        EXPECT_GT(heard, 1e-5) << "beep at " << at;
+        EXPECT_GT(heard, 100.0 * quiet);
+        EXPECT_LT(ToneEnergy(samples, 880.0, at + 0.45, at + 0.55), 0.1 * heard) << "the beep should end";
+    }
+    EXPECT_GT(ToneEnergy(samples, 1760.0, go + 0.05, go + 0.3), 1e-5) << "the green should sound";
+    EXPECT_GT(ToneEnergy(samples, 1760.0, go + 0.05, go + 0.3), 10.0 * ToneEnergy(samples, 880.0, go + 0.05, go + 0.3));
+}
+
+TEST_F(RaceMix, TheGrandstandsCrowdIsHeardNearItLouderWhenExcitedAndNotFarAway)
+{
+    mManager->LoadTrack(1, R"(<Root FileVersion="1.0">
+        <SOUND_BOX StringID="Grandstand"><Position X="0" Y="5" Z="12" /></SOUND_BOX></Root>)");
+    sAudioSnapshot snapshot;
+    snapshot.mAmbience.mResponseTime = 0.05f;
+    RunUntil(1.0, snapshot);
+    const double excited = Now();
+    snapshot.mAmbience.mExcitement = 1.0f;
+    RunUntil(excited + 1.0, snapshot);
+    const double far = Now();
+    snapshot.mViews[0].mPosition = Vector3(0.0f, 0.0f, -1500.0f);
+    RunUntil(far + 1.0, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const auto energy = [&](double from) {
+        return ChannelEnergy(samples, 0, from + 0.3, from + 0.95) + ChannelEnergy(samples, 1, from + 0.3, from + 0.95);
+    };
+    const double calm = energy(0.0);
+    EXPECT_GT(calm, 1e-5) << "the crowd should be heard by its stand";
+    EXPECT_GT(energy(excited), 2.0 * calm) << "an excited crowd is louder";
+    EXPECT_LT(energy(far), 1e-2 * calm) << "and not heard far from it";
+    // The loudspeakers' horns stand out of the crowd's broad murmur.
+    EXPECT_GT(ToneEnergy(samples, 1150.0, 0.3, 0.95), 2.0 * ToneEnergy(samples, 1900.0, 0.3, 0.95));
+}
+
+TEST_F(RaceMix, TheReverbChangesInsideASoundBox)
+{
+    // The same engine stops by the listener inside the grandstand's box and then far from it in the open:
+    // the box's reverb rings on much longer. The engine is close: the mix sends less to the reverb the
+    // farther a sound is.
+    mManager->LoadTrack(1, R"(<Root FileVersion="1.0">
+        <TUNNEL_BOX Bloom="0" Reverb="Grandstand"><Box><Pos X="0" Y="0" Z="0" />
+        <Ori><Row0 X="1" Y="0" Z="0" /><Row1 X="0" Y="1" Z="0" /><Row2 X="0" Y="0" Z="1" /></Ori>
+        <Size X="50" Y="20" Z="50" /></Box></TUNNEL_BOX></Root>)");
+    sAudioSnapshot snapshot;
+    std::vector<double> stops;
+    for (const float x : {0.0f, 1000.0f})
+    {
+        snapshot.mBikeCount = 1;
+        snapshot.mBikes[0].mPosition = Vector3(x, 0.0f, 2.0f);
+        snapshot.mBikes[0].mRevs = 9000.0f;
+        snapshot.mBikes[0].mLoad = 1.0f;
+        snapshot.mBikes[0].mSurface = eTyreSurface::None;
+        snapshot.mViews[0].mPosition = Vector3(x, 0.0f, 0.0f);
+        snapshot.mViews[0].mSubject = 0;
+        RunUntil(Now() + 1.0, snapshot);
+        stops.push_back(Now());
+        snapshot.mBikeCount = 0;
+        RunUntil(Now() + 1.0, snapshot);
+    }
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const auto tail = [&](double stop) {
+        return ChannelEnergy(samples, 0, stop + 0.25, stop + 0.6) + ChannelEnergy(samples, 1, stop + 0.25, stop + 0.6);
+    };
+    const auto before = [&](double stop) {
+        return ChannelEnergy(samples, 0, stop - 0.5, stop - 0.1) + ChannelEnergy(samples, 1, stop - 0.5, stop - 0.1);
+    };
+    ASSERT_GT(before(stops[0]), 1e-5) << "the engine should be heard";
+    const double inside = tail(stops[0]) / before(stops[0]);
+    const double outside = tail(stops[1]) / before(stops[1]);
+    EXPECT_GT(inside, 1e-3) << "the box's reverb should ring on";
+    EXPECT_GT(inside, 5.0 * outside) << inside << " against " << outside;
+}
+
+TEST_F(RaceMix, TheFrontEndMusicLoopsWithoutAClick)
+{
+    mManager->PlayStream("frontend", int(eStreamKind::FrontEndMusic));
+    // Eight bars at 108 beats a minute, and some of the second time round.
+    const double bars = 8 * 4 * 60.0 / 108.0;
+    sAudioSnapshot snapshot;
+    RunUntil(bars + 3.0, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    size_t start = 0;
+    while (start < samples.size() / 2 && std::abs(samples[2 * start]) < 1e-3f)
+        ++start;
+    ASSERT_LT(double(start) / kCaptureRate, 1.0) << "the music should start";
+    const double from = double(start) / kCaptureRate;
+    const double loop = from + bars;
+    ASSERT_GT(samples.size() / 2, size_t((loop + 1.0) * kCaptureRate)) << "the capture is short";
+    // The largest step between two samples: a click is a step far above the music's own.
+    const auto largestStep = [&](double a, double b) {
+        float largest = 0.0f;
+        for (size_t i = size_t(a * kCaptureRate) + 1; i < size_t(b * kCaptureRate); ++i)
+            for (size_t c = 0; c < 2; ++c)
+                largest = std::max(largest, std::abs(samples[2 * i + c] - samples[2 * i + c - 2]));
+        return largest;
+    };
+    const float music = largestStep(from + 0.5, loop - 0.5);
+    EXPECT_LE(largestStep(loop - 0.05, loop + 0.05), 1.5f * music) << "a click at the loop point";
+    const double whole = ChannelEnergy(samples, 0, from, loop) + ChannelEnergy(samples, 1, from, loop);
+    const double across =
+        ChannelEnergy(samples, 0, loop - 0.1, loop + 0.1) + ChannelEnergy(samples, 1, loop - 0.1, loop + 0.1);
+    EXPECT_GT(across, 0.2 * whole) << "the music should run on through its loop point";
+    EXPECT_GT(ChannelEnergy(samples, 0, loop + 0.5, loop + 1.0), 0.1 * whole) << "and play its second time round";
 }

@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Audio;
 
@@ -159,4 +162,37 @@ TEST(SoundManager, DisabledSoundDoesNothing)
     manager.reset();
     EXPECT_TRUE(reports.mTexts.empty());
     EXPECT_EQ(cSoundManager::Get(), nullptr);
+}
+
+TEST(SoundManager, AMissingSoundDatabaseIsOneReportLineAndTheRaceStillRuns)
+{
+    const std::filesystem::path built = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "sounds";
+    if (!std::filesystem::exists(built / "race.evt"))
+        GTEST_SKIP() << "no game data built in " << built;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvan_sounds_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    for (const char* file : {"frontend.evt", "frontend.bnk", "race.evt", "race.bnk"})
+        std::filesystem::copy_file(built / file, folder / file, std::filesystem::copy_options::overwrite_existing);
+    {
+        sReports reports;
+        cSoundManager manager(SilentConfig(reports, folder.c_str()));
+        EXPECT_FALSE(manager.LoadSoundBanks());
+        EXPECT_FALSE(manager.LoadSoundBanks());
+        ASSERT_EQ(reports.mTexts.size(), 1u);
+        EXPECT_NE(reports.mTexts[0].find("SoundDatabase.xml"), std::string::npos) << reports.mTexts[0];
+        // The track's grandstand names a static sound that the missing database cannot give: none plays.
+        manager.LoadTrack(1, "<Root FileVersion=\"1.0\"><SOUND_BOX StringID=\"Grandstand\" /></Root>");
+        // Until the thread has run some updates; a stalled thread fails the check below.
+        for (int step = 0; step < 5000 && manager.UpdateCount() < 10; ++step)
+        {
+            manager.SyncGameState(Grid(step));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        manager.PauseThread();
+        EXPECT_GT(manager.UpdateCount(), 0u);
+        manager.EndRace();
+        EXPECT_EQ(reports.mTexts.size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
 }

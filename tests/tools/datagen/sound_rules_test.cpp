@@ -62,6 +62,10 @@ TEST(SoundDescriptions, RefuseWhatDoesNotFitWithLineAndReason)
         {"event a\nkind tone\ntone 440 1\nlength 1 2\n", 4, "too many values"},
         {"event a\nkind tone\ntone 440 1\nevent a\n", 4, "twice"},
         {"# nothing\n", 0, "no events"},
+        {"preset hall -500 1.5 -300\nevent a\nkind tone\ntone 440 1\n", 1, "preset needs"},
+        {"preset hall -500 40 -300 200\nevent a\nkind tone\ntone 440 1\n", 1, "decay"},
+        {"event a\nkind tone\ntone 440 1\npreset h -5 1 -3 2\npreset h -5 1 -3 2\n", 5, "twice"},
+        {"event a\nkind tone\ntone 440 1\ndistance 30 20\n", 4, "farther far"},
     };
     for (const sCase& c : cases)
     {
@@ -71,6 +75,29 @@ TEST(SoundDescriptions, RefuseWhatDoesNotFitWithLineAndReason)
         EXPECT_EQ(error.mLine, c.mLine) << c.mText;
         EXPECT_NE(error.mReason.find(c.mReason), std::string::npos) << c.mText << " gave " << error.mReason;
     }
+}
+
+TEST(SoundDescriptions, ReverbPresetsAndDistancesReachTheEventFile)
+{
+    const sSoundFiles files = BuildSoundFiles(Parse("preset Hall -400 1.8 -250 300\n"
+                                                    "event crowd\nkind noise\nresonance 500 1 1\npositional\n"
+                                                    "distance 30 600\n"
+                                                    "event beep\nkind tone\ntone 880 1\npositional\n"),
+                                              "test.bnk");
+    Sound::sEventFile events;
+    std::string error;
+    ASSERT_TRUE(Sound::ReadEventFile(Sound::WriteEventFile(files.mEvents), events, error)) << error;
+    ASSERT_EQ(events.mReverbs.size(), 1u);
+    EXPECT_EQ(events.mReverbs[0].mName, "Hall");
+    EXPECT_EQ(events.mReverbs[0].mProperties.mRoom, -400);
+    EXPECT_FLOAT_EQ(events.mReverbs[0].mProperties.mDecayTime, 1.8f);
+    EXPECT_EQ(events.mReverbs[0].mProperties.mReflections, -250);
+    EXPECT_EQ(events.mReverbs[0].mProperties.mReverb, 300);
+    ASSERT_EQ(events.mEvents.size(), 2u);
+    EXPECT_FLOAT_EQ(events.mEvents[0].mMinDistance, 30.0f);
+    EXPECT_FLOAT_EQ(events.mEvents[0].mMaxDistance, 600.0f);
+    EXPECT_FLOAT_EQ(events.mEvents[1].mMinDistance, 4.0f) << "the usual distances without a line";
+    EXPECT_FLOAT_EQ(events.mEvents[1].mMaxDistance, 400.0f);
 }
 
 TEST(SoundDescriptions, EngineLayersFollowTheRevsAndReadBack)

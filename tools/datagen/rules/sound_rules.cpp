@@ -72,6 +72,15 @@ void AddSoundProducts(std::vector<sProduct>& products)
                             }});
     }
 
+    // The sound database is the designer's file as it stands.
+    const std::string database = "sounds/SoundDatabase.xml";
+    products.push_back({database, {database}, [database](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                            const std::string* text = context.Read(database);
+                            if (text)
+                                bytes.assign(text->begin(), text->end());
+                            return text != nullptr;
+                        }});
+
     // The front end's music; its folder is recognised by this file.
     const std::string source = "music/frontend.tune";
     products.push_back({"music/frontend.ogg", {source}, [source](cBuildContext& context, std::vector<uint8_t>& bytes) {

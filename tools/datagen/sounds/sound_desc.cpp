@@ -123,6 +123,15 @@ bool ParseField(const std::string& key, sLineReader& in, sSoundDesc& sound, std:
         return (sound.mPositional = true);
     if (key == "reverb")
         return (sound.mReverb = true);
+    if (key == "distance")
+    {
+        if (!in.Float(sound.mNear) || !in.Float(sound.mFar) || sound.mNear <= 0.0f || sound.mFar <= sound.mNear)
+        {
+            reason = "distance needs a near and a farther far distance, in metres above 0";
+            return false;
+        }
+        return true;
+    }
     if (key == "instances")
     {
         if (!in.Int(sound.mInstances) || sound.mInstances < 1 || sound.mInstances > kMaxInstances)
@@ -219,6 +228,19 @@ bool ParseSoundSet(const std::string& text, sSoundSet& set, sSoundDescError& err
         {
             if (!in.Word(set.mCategory))
                 return fail(number, "category needs a name");
+        }
+        else if (key == "preset")
+        {
+            sReverbDesc preset;
+            if (!in.Word(preset.mName) || !in.Int(preset.mRoom) || !in.Float(preset.mDecay) ||
+                !in.Int(preset.mReflections) || !in.Int(preset.mReverb) || !in.AtEnd())
+                return fail(number, "preset needs a name, room, decay, reflections and reverb");
+            if (preset.mDecay < 0.1f || preset.mDecay > 20.0f)
+                return fail(number, "a preset's decay is 0.1 to 20 seconds");
+            for (const sReverbDesc& other : set.mReverbs)
+                if (other.mName == preset.mName)
+                    return fail(number, "preset \"" + preset.mName + "\" is described twice");
+            set.mReverbs.push_back(std::move(preset));
         }
         else if (key == "event")
         {

@@ -15,10 +15,14 @@
 //   decay 0.12                 hit and tone: seconds in which a one-shot falls to a tenth
 //   volume 0.8                 gain of the event
 //   loop / positional / reverb event flags
+//   distance 30 600            positional: full volume within the first, no quieter beyond the second (4 400)
 //   instances 5                instances the game may play at once
 //   parameter speed 0 80       name and range, in index order
 //   volume-by speed 0 0 40 1   a curve of the layer's volume: parameter, then x y pairs
 //   pitch-by speed 0 0.8 80 1.2
+//
+// A line "preset NAME room decay reflections reverb" outside or inside any block names a reverb of the
+// whole mix: room, reflections and reverb levels in millibels (room -10000 is off), decay in seconds.
 
 #include <string>
 #include <vector>
@@ -72,14 +76,26 @@ struct sSoundDesc
     bool mPositional = false;
     bool mReverb = false;
     int mInstances = 1;
+    float mNear = 4.0f;  ///< Positional: metres within which it is at full volume
+    float mFar = 400.0f; ///< Positional: metres beyond which it gets no quieter
     std::vector<sParameterDesc> mParameters;
     std::vector<sCurveDesc> mCurves;
+};
+
+struct sReverbDesc
+{
+    std::string mName;
+    int mRoom = -10000;
+    float mDecay = 1.0f;
+    int mReflections = -2602;
+    int mReverb = 200;
 };
 
 struct sSoundSet
 {
     std::string mCategory = "sfx";
     std::vector<sSoundDesc> mSounds;
+    std::vector<sReverbDesc> mReverbs;
 };
 
 struct sSoundDescError

@@ -7,8 +7,6 @@
 namespace
 {
 
-constexpr float kPositionalNear = 4.0f; ///< Metres within which a positional sound is at full volume
-constexpr float kPositionalFar = 400.0f;
 constexpr float kMaxRevs = 20000.0f;
 constexpr float kCrossFade = 0.15f; ///< Half the width of the band in which two engine layers overlap, as a
                                     ///< fraction of the revs between them
@@ -122,8 +120,8 @@ sSoundFiles BuildSoundFiles(const sSoundSet& set, const std::string& bankName)
         if (sound.mPositional)
         {
             flags = flags | Sound::eEventFlags::Positional;
-            event.mMinDistance = kPositionalNear;
-            event.mMaxDistance = kPositionalFar;
+            event.mMinDistance = sound.mNear;
+            event.mMaxDistance = sound.mFar;
         }
         if (sound.mReverb)
             flags = flags | Sound::eEventFlags::Reverb;
@@ -133,6 +131,16 @@ sSoundFiles BuildSoundFiles(const sSoundSet& set, const std::string& bankName)
         else
             AddPlainLayer(sound, event, first);
         files.mEvents.mEvents.push_back(std::move(event));
+    }
+    for (const sReverbDesc& desc : set.mReverbs)
+    {
+        Sound::sReverbPreset preset;
+        preset.mName = desc.mName;
+        preset.mProperties.mRoom = desc.mRoom;
+        preset.mProperties.mDecayTime = desc.mDecay;
+        preset.mProperties.mReflections = desc.mReflections;
+        preset.mProperties.mReverb = desc.mReverb;
+        files.mEvents.mReverbs.push_back(std::move(preset));
     }
     return files;
 }

@@ -1,5 +1,6 @@
 #include "tracks/track_rules.h"
 
+#include "sounds/sound_boxes.h"
 #include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
 #include "tracks/map_writer.h"
@@ -128,5 +129,21 @@ void AddTrackRules(cArchivePlan& archives)
                 };
                 AddTrackArchiveEntry(archives, folder, std::move(member));
             }
+        // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
+        for (const std::string& folder : folders)
+        {
+            sArchiveMember member;
+            member.mName = folder + "_sound_boxes.xml";
+            member.mInputs = {entry.Source()};
+            const std::string track = entry.mFolder;
+            member.mMake = [track](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                const sTrackBuild* built = TrackSet().Build(context, track);
+                if (!built)
+                    return false;
+                bytes = WriteSoundBoxesFile(built->mGeometry);
+                return true;
+            };
+            AddTrackArchiveEntry(archives, folder, std::move(member));
+        }
     }
 }

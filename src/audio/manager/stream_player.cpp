@@ -1,0 +1,120 @@
+#include "audio/manager/stream_player.h"
+
+#include "audio/manager/sound_database.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Audio
+{
+
+namespace
+{
+
+constexpr const char* kLogoNames[] = {"korvan", "ostrel", "quellon", "partner"};
+
+int SlotOf(eStreamKind kind)
+{
+    return kind == eStreamKind::SecondVideo ? 1 : 0;
+}
+
+} // namespace
+
+cStreamPlayer::cStreamPlayer(Sound::cEventSystem& events, std::string folder, const cSoundDatabase* database)
+    : mEvents(events), mFolder(std::move(folder)), mDatabase(database)
+{
+}
+
+cStreamPlayer::~cStreamPlayer()
+{
+    for (sSlot& slot : mSlots)
+        Release(slot);
+}
+
+void cStreamPlayer::Release(sSlot& slot)
+{
+    if (slot.mStream)
+        slot.mStream->Stop();
+    slot.mStream.reset();
+    slot.mKind = eStreamKind::None;
+}
+
+void cStreamPlayer::Play(const std::string& name, eStreamKind kind)
+{
+    if (kind == eStreamKind::None)
+        return;
+    for (const char* logo : kLogoNames)
+        if (name == logo)
+            return;
+    sSlot& slot = mSlots[size_t(SlotOf(kind))];
+    Release(slot);
+    slot.mName = kind == eStreamKind::RaceMusic && name.empty() ? NextRaceTrack() : name;
+    slot.mKind = kind;
+    // The front-end music loops inside the stream, so its loop point has no gap.
+    slot.mStream = mEvents.OpenStream(mFolder + slot.mName + ".ogg", kind == eStreamKind::FrontEndMusic);
+    if (!slot.mStream)
+        slot.mKind = eStreamKind::None;
+}
+
+void cStreamPlayer::Stop(int selector)
+{
+    Release(mSlots[selector == int(eStreamKind::SecondVideo) ? 1 : 0]);
+}
+
+bool cStreamPlayer::IsPlaying(int slot) const
+{
+    const sSlot& s = mSlots[size_t(slot)];
+    return s.mStream && s.mStream->State() == Sound::eStreamState::Playing;
+}
+
+float cStreamPlayer::Volume(eStreamKind kind) const
+{
+    float volume = 1.0f;
+    if (mDatabase && kind == eStreamKind::RaceMusic)
+        volume = mDatabase->Master(eMasterVolume::Music);
+    else if (mDatabase && kind == eStreamKind::FrontEndMusic)
+        volume = mDatabase->Master(eMasterVolume::FrontEndMusic);
+    return std::clamp(volume, 0.0001f, 1.0f);
+}
+
+std::string cStreamPlayer::NextRaceTrack()
+{
+    if (std::all_of(mPlayed.begin(), mPlayed.end(), [](bool played) { return played; }))
+        mPlayed.fill(false);
+    int pick = 0;
+    do
+    {
+        mShuffle = mShuffle * 1664525u + 1013904223u;
+        pick = int((mShuffle >> 16) % kRaceTracks);
+    } while (mPlayed[size_t(pick)]);
+    mPlayed[size_t(pick)] = true;
+    char name[16];
+    std::snprintf(name, sizeof(name), "track%02d", pick + 1);
+    return name;
+}
+
+void cStreamPlayer::Update()
+{
+    for (sSlot& slot : mSlots)
+    {
+        if (!slot.mStream)
+            continue;
+        slot.mStream->SetVolume(Volume(slot.mKind));
+        switch (slot.mStream->State())
+        {
+        case Sound::eStreamState::Ready: slot.mStream->Play(); break;
+        case Sound::eStreamState::Failed: Release(slot); break;
+        case Sound::eStreamState::Ended:
+            if (slot.mKind == eStreamKind::RaceMusic)
+                Play({}, eStreamKind::RaceMusic);
+            else if (slot.mKind == eStreamKind::FrontEndMusic)
+                Play(std::string(slot.mName), eStreamKind::FrontEndMusic);
+            else
+                Release(slot);
+            break;
+        default: break;
+        }
+    }
+}
+
+} // namespace Audio
