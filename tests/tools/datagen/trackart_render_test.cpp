@@ -66,7 +66,11 @@ void DrawTrack(const std::string& folder, bool check)
     const TrackArt::sTheme* theme = TrackArt::FindTheme(context, track.Description().mTheme);
     ASSERT_NE(theme, nullptr);
     TrackArt::sTrackArt art;
-    TrackArt::BuildTrackArt(track, *theme, art);
+    // Trees and grass as plain cards: this picture is about the track and its sky, and the engine's own
+    // vegetation needs the render set-up's vegetation manager, which this small world has not.
+    TrackArt::sTrackArtOptions plain;
+    plain.mEngineVegetation = false;
+    TrackArt::BuildTrackArt(track, *theme, art, plain);
 
     ModelTest::cModelWorld world(std::move(device));
     // As the game's device set-up leaves it: counter-clockwise faces culled, clockwise ones drawn.
