@@ -111,6 +111,28 @@ public:
 
     static constexpr float kLocalRange = 200.0f;
 
+    /// What a replay keyframe keeps of the tracker: its next search starts from the same segment.
+    struct sState
+    {
+        int32_t mSegment = 0;
+        bool mSearched = false;
+        float mFraction = 0.0f;
+        float mLateral = 0.0f;
+        uint16_t mLapPosition = 0;
+    };
+    sState State() const { return {mSegment, mSearched, mFraction, mLateral, mLapPosition}; }
+    /// A segment outside the spline is not taken.
+    void Restore(const sState& state)
+    {
+        if (state.mSegment < 0 || state.mSegment >= mSpline->Count())
+            return;
+        mSegment = state.mSegment;
+        mSearched = state.mSearched;
+        mFraction = state.mFraction;
+        mLateral = state.mLateral;
+        mLapPosition = state.mLapPosition;
+    }
+
 private:
     void Locate(int node, const Vector3& position);
 

@@ -10,6 +10,7 @@
 #include "race/race_bike.h"
 #include "race/reposition.h"
 #include "scripting/records/records.h"
+#include "starter_bike_design.h"
 #include "track_test_files.h"
 
 #include <gtest/gtest.h>
@@ -27,21 +28,7 @@ protected:
     void SetUp() override
     {
         OvalTrack::SetUp();
-        const std::filesystem::path design = MakeScratchFolder("race_bike_design");
-        const std::filesystem::path assets = std::filesystem::path(KORVAN_SOURCE_DIR) / "assets" / "handling";
-        for (const char* name : {"generic_phys.params", "ai_control.params", "starter_phys.params"})
-            std::filesystem::copy_file(assets / name, design / name, std::filesystem::copy_options::overwrite_existing);
-        mDesign.SetFolder(design.string() + "/");
-        ASSERT_TRUE(VesRegisterFactory(&mDesign));
-        static const bool setUp = [] {
-            Model().mParams = Scripting::Spaghetto("starter");
-            Model().mModel = Scripting::Spaghetto("starter_model");
-            const BikeModelData* models[] = {&Model()};
-            LoadBikeSetupData(models, 1);
-            return true;
-        }();
-        (void)setUp;
-        LoadBikeDesignData(0);
+        ASSERT_TRUE(UseStarterBikeDesign(mDesign, "race_bike_design"));
         SetPhysicsRaceTickCounter(&mFrame);
         ASSERT_TRUE(LoadTrackFiles(OvalRequest(), mTrack));
         SetCurrentTrack(&mTrack);
@@ -54,11 +41,7 @@ protected:
         SetPhysicsRaceTickCounter(nullptr);
         OvalTrack::TearDown();
     }
-    static BikeModelData& Model()
-    {
-        static BikeModelData model;
-        return model;
-    }
+    static BikeModelData& Model() { return StarterBikeModel(); }
     /// A bike on the oval at an angle, put there by the race's own reposition.
     void Place(float angle)
     {

@@ -14,6 +14,7 @@
 #include "game/flow/game_state.h"
 #include "game/race/race_drawing.h"
 #include "game/race/start_placement.h"
+#include "game/replay/replay_recording.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 
@@ -305,6 +306,7 @@ void ResetRace()
         if (race->mDrawing)
             ResetRaceEffects(*race->mDrawing);
     }
+    BudgetReplay(restart);
     ResetRaceHud();
     ResetRaceScreenStack();
     ResetRaceScreens(restart);

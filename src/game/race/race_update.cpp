@@ -13,6 +13,8 @@
 #include "game/race/slipstream.h"
 #include "game/race/start_placement.h"
 #include "game/race/unattended_run.h"
+#include "game/replay/replay_recording.h"
+#include "game/replay/replay_viewer.h"
 #include "game/settings/game_settings.h"
 #include "screens/race_end/race_screen_set.h"
 
@@ -75,6 +77,8 @@ Input BikeInput(cRace& race, const cRaceBike& bike)
     cAIRider* rider = index < race.mAIRiders.size() ? race.mAIRiders[index].get() : nullptr;
     if (rider)
         UpdateAIRider(*rider, input);
+    if (const Input* played = ReplayInputFor(bike))
+        return *played;
     if (AiDrives(bike))
         return input;
     if (bike.Type() == eBikeType::Human)
@@ -120,7 +124,8 @@ void UpdateRaceBikes(cRace& race)
 // or further races leaves it once every bike is home, or "game/race_end_timeout" after the first finish.
 void LeaveFinishedRace(cRace& race)
 {
-    if (!UnattendedRunLeavesFinishedRaces() || IsLeaving() || !IsRacingPhase(gRaceState.mPhase) ||
+    if (!UnattendedRunLeavesFinishedRaces() || IsLeaving() || (GameFlags & kGameFlagReplay) ||
+        !IsRacingPhase(gRaceState.mPhase) ||
         gRaceState.mPhase == eRacePhase::Racing)
         return;
     bool allFinished = true;
@@ -157,11 +162,14 @@ sCameraStep CameraStep()
     sCameraStep step;
     step.mRaceFrame = gRaceState.mFrame;
     step.mRacePhase = int32_t(gRaceState.mPhase);
+    if (IsReplayViewing())
+        step.mReplayViewingState = int32_t(ReplayViewingState());
     return step;
 }
 
 void RunRaceStep(cRace& race)
 {
+    PlayReplayFrame();
     if (GameFlags & kGameFlagPaused)
     {
         UpdateRaceCameras(true, CameraStep());
@@ -183,6 +191,7 @@ void RunRaceStep(cRace& race)
         UpdateRacePhase();
         gRaceState.mClock += kRaceStepSeconds;
     }
+    RecordReplayFrame();
     WatchUnattendedRun();
 }
 
@@ -238,7 +247,10 @@ void RaceControl()
         control.mStepsSinceReset = 0;
     }
     if (gRaceState.mPhase >= eRacePhase::Racing && !control.mRecordingStarted && !(GameFlags & kGameFlagReplay))
+    {
         control.mRecordingStarted = true;
+        StartRaceRecording();
+    }
     if (gRaceState.mPhase >= eRacePhase::HumansFinished)
         GameFlags |= kGameFlagSessionOver;
     if (cRace* race = CurrentRace())
@@ -256,6 +268,7 @@ void RaceControl()
 
 void RaceUpdate()
 {
+    HandleReplayKeys();
     const int steps = ((GameFlags & kGameFlagFastForward) || gRaceControl.mFast.Value()) ? kFastRaceSteps : 1;
     UpdateRaceScreenStack();
     for (int step = 0; step < steps; ++step)

@@ -1,4 +1,6 @@
 // A race built by hand on a straight spline, run through the race state's update as the runner calls it.
+#include "race_state_setup.h"
+
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_draw.h"
@@ -21,18 +23,7 @@ class RaceTickTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        sGameStates states;
-        states.mRaceUpdate = &RaceUpdate;
-        states.mRaceDraw = &RaceDraw;
-        SetGameStates(states);
-        GameUpdateFn = &RaceUpdate;
-        GameFlags = kGameFlagRace;
-        gRaceState = sRaceState{};
-        sPhaseSettings& phases = gGameSettings.mPhases;
-        for (BoolTweakVariable* phase : {&phases.mScenery, &phases.mDemoLap, &phases.mPreRaceCutScene,
-                                         &phases.mStartingGrid, &phases.mUmbrellaGirls, &phases.mSpinCamera})
-            phase->Set(false);
-        phases.mStartingLights.Set(true);
+        InstallRaceStateForTest();
 
         std::vector<sSplinePoint> nodes(50);
         for (size_t i = 0; i < nodes.size(); ++i)

@@ -1,0 +1,151 @@
+// The replay buffer's byte format against hand-made bytes: the alignment of every write, and the controls
+// of one bike, whole and as a step's changes.
+#include "game/replay/replay_buffer.h"
+#include "game/replay/replay_input.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+
+std::vector<uint8_t> Bytes(const cReplayBuffer& buffer)
+{
+    return {buffer.Memory().begin(), buffer.Memory().begin() + buffer.Cursor()};
+}
+
+class ReplayFormat : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mBuffer.Init(256, nullptr);
+        std::fill(mBuffer.Memory().begin(), mBuffer.Memory().end(), uint8_t(0xAA));
+    }
+    cReplayBuffer mBuffer;
+};
+
+TEST_F(ReplayFormat, EachWriteIsAlignedBySizeAndItsGapIsZeroed)
+{
+    struct sCase
+    {
+        uint32_t mSize, mAlign, mExpectedAt;
+    };
+    // Sizes of 5 or more go to 16, 3 and 4 to 4, 2 to 2, 1 anywhere; a given alignment wins.
+    const sCase cases[] = {{1, 0, 0},  {4, 0, 4},  {2, 0, 8},   {5, 0, 16},
+                           {3, 0, 24}, {1, 0, 27}, {2, 16, 32}, {8, 0, 48}};
+    for (const sCase& c : cases)
+    {
+        const uint8_t* at = mBuffer.Reserve(c.mSize, c.mAlign);
+        ASSERT_NE(at, nullptr);
+        EXPECT_EQ(uint32_t(at - mBuffer.Memory().data()), c.mExpectedAt) << "size " << c.mSize;
+    }
+    const std::vector<uint8_t> bytes = Bytes(mBuffer);
+    for (uint32_t gap : {1u, 2u, 3u, 10u, 15u, 28u, 34u, 47u})
+        EXPECT_EQ(bytes[gap], 0) << "byte " << gap;
+    EXPECT_EQ(bytes[0], 0xAA); // taken, not written by the buffer
+}
+
+TEST_F(ReplayFormat, AWriteThatDoesNotFitFillsTheBufferForGood)
+{
+    ASSERT_NE(mBuffer.Reserve(250, 1), nullptr);
+    EXPECT_EQ(mBuffer.Reserve(8), nullptr);
+    EXPECT_TRUE(mBuffer.IsFull());
+    EXPECT_EQ(mBuffer.Reserve(1, 1), nullptr);
+    // Reading is bounded by the memory, not by the writer's state.
+    cReplayBuffer reader;
+    reader.Init(32, nullptr);
+    EXPECT_NE(reader.Skip(16), nullptr);
+    EXPECT_EQ(reader.Skip(17), nullptr);
+    EXPECT_TRUE(reader.ReadFailed());
+}
+
+TEST_F(ReplayFormat, AStepWritesAMaskAndOnlyWhatChanged)
+{
+    Input last;
+    last.mSteer = -20;
+    last.mAccelerate = 255;
+    last.mButtons = kButtonAction4 | kButtonLeft;
+    struct sCase
+    {
+        const char* mName;
+        void (*mChange)(Input&);
+        std::vector<uint8_t> mExpected;
+    };
+    const sCase cases[] = {
+        {"nothing", [](Input&) {}, {0x00}},
+        {"steering and brake",
+         [](Input& i) {
+             i.mSteer = 5;
+             i.mBrake = 9;
+         },
+         {0x09, 0x05, 0x09}},
+        {"a button that is not recorded", [](Input& i) { i.mButtons |= kButtonUp; }, {0x00}},
+        {"gear up", [](Input& i) { i.mButtons |= kButtonAction1; }, {0x80, 0, 0, 0, 0x32, 0, 0, 0}},
+        {"throttle and the generic button",
+         [](Input& i) {
+             i.mAccelerate = 200;
+             i.mButtons &= ~kButtonAction4;
+         },
+         {0x84, 200, 0, 0, 0x20, 0, 0, 0}},
+    };
+    for (const sCase& c : cases)
+    {
+        cReplayBuffer buffer;
+        buffer.Init(64, nullptr);
+        ReplayInputSnapshot snapshot = TakeReplaySnapshot(last);
+        Input now = last;
+        c.mChange(now);
+        ASSERT_TRUE(RecordReplayInput(now, snapshot, buffer, false)) << c.mName;
+        EXPECT_EQ(Bytes(buffer), c.mExpected) << c.mName;
+        EXPECT_EQ(snapshot, TakeReplaySnapshot(now)) << c.mName;
+
+        // Read back over the last state, the recorded controls come out; unrecorded buttons stay.
+        Input decoded = last;
+        cReplayBuffer reader;
+        reader.Init(64, buffer.Memory().data());
+        ASSERT_TRUE(DecodeReplayInput(decoded, reader, false)) << c.mName;
+        EXPECT_EQ(reader.Cursor(), buffer.Cursor()) << c.mName;
+        for (auto field : {&Input::mSteer, &Input::mLean})
+            EXPECT_EQ(decoded.*field, now.*field) << c.mName;
+        EXPECT_EQ(decoded.mAccelerate, now.mAccelerate) << c.mName;
+        EXPECT_EQ(decoded.mBrake, now.mBrake) << c.mName;
+        EXPECT_EQ(decoded.mButtons & kReplayTrackedButtons, now.mButtons & kReplayTrackedButtons) << c.mName;
+        EXPECT_EQ(decoded.mButtons & kButtonUp, 0u) << c.mName;
+    }
+}
+
+TEST_F(ReplayFormat, WholeControlsHoldThePreviousButtonsThenAWordAndTheBytesInASlotOf16)
+{
+    // Of the buttons, only the recorded ones are kept.
+    Input input;
+    input.mPrevious = kButtonAction1 | kButtonUp;
+    input.mButtons = kButtonAction1 | kButtonAction4 | kButtonRight;
+    input.mSteer = -3;
+    input.mLean = 4;
+    input.mAccelerate = 5;
+    input.mBrake = 6;
+    input.mExtra1 = 7;
+    input.mExtra2 = 8;
+    input.mSpare = 9;
+    ReplayInputSnapshot snapshot = {};
+    ASSERT_TRUE(mBuffer.Reserve(1, 1)); // the cursor off any boundary
+    ASSERT_TRUE(RecordReplayInput(input, snapshot, mBuffer, true));
+    const std::vector<uint8_t> expected = {0xAA, 0, 0,    0, 0x02, 0, 0,    0, 0, 0, 0, 0, 0, 0,
+                                           0,    0, 0x12, 0, 0,    0, 0xfd, 4, 5, 6, 7, 8, 9, 0};
+    EXPECT_EQ(Bytes(mBuffer), expected);
+
+    // Read back, the press edges follow from the two buttons words.
+    Input decoded;
+    cReplayBuffer reader;
+    reader.Init(256, mBuffer.Memory().data());
+    reader.Skip(1, 1);
+    ASSERT_TRUE(DecodeReplayInput(decoded, reader, true));
+    EXPECT_EQ(decoded.mButtons, kButtonAction1 | kButtonAction4);
+    EXPECT_EQ(decoded.mPressed, uint32_t(kButtonAction4));
+    EXPECT_EQ(decoded.mSteer, -3);
+    EXPECT_EQ(decoded.mSpare, 9);
+}
+
+} // namespace

@@ -1,0 +1,203 @@
+#include "replay_race_scene.h"
+
+#include "../../race/starter_bike_design.h"
+#include "../race/race_state_setup.h"
+
+#include "core/maths/random.h"
+#include "data/game_tables.h"
+#include "game/ai/ai_groups.h"
+#include "game/ai/ai_line.h"
+#include "game/ai/ai_work.h"
+#include "game/flow/fixed_step_runner.h"
+#include "game/flow/game_flags.h"
+#include "game/flow/game_state.h"
+#include "game/race/race_draw.h"
+#include "game/race/race_load.h"
+#include "game/race/race_update.h"
+#include "game/settings/game_settings.h"
+#include "game/settings/player_blocks.h"
+#include "pc/controller_ports.h"
+#include "physics/bike/phys_bike_config.h"
+#include "scripting/lua_state.h"
+#include "storage/files/archive/ark_loader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ReplayTest
+{
+
+namespace
+{
+
+constexpr int kMaxSlots = 8;
+
+} // namespace
+
+void ReplayRace::RamRider(int32_t frame, Input& input)
+{
+    input.ClearControls();
+    input.mButtons = 0;
+    if (frame < kRamStart)
+        return;
+    // Full throttle, steering (right = forward x up) at where the last bike will be in three steps; and
+    // the generic button now and then.
+    const sBikePose& own = Bike(0).mPose;
+    const sBikePose& target = Bike(mRace->mBikes.Count() - 1).mPose;
+    Vector3 to = target.mPosition + target.mVelocity * 3.0f - own.mPosition;
+    to.y = 0.0f;
+    to.NormaliseSafe();
+    const Vector3 right(-own.mForward.z, 0.0f, own.mForward.x);
+    input.mSteer = int8_t(std::clamp(Vector3Dot(to, right) * 400.0f, -127.0f, 127.0f));
+    input.mAccelerate = 255;
+    if (frame % 400 == 200)
+        input.mButtons = kButtonAction4;
+}
+
+void ReplayRace::SetUp()
+{
+    OvalTrack::SetUp();
+    ASSERT_TRUE(UseStarterBikeDesign(mDesign, "replay_race_design"));
+    mScript = [this](int32_t frame, Input& input) { RamRider(frame, input); };
+}
+
+void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBikeType second)
+{
+    InstallRaceStateForTest();
+    gGameSettings.mStoreReplay.Set(storeReplay);
+    gGameSettings.mGhostBike.Set(ghosts);
+    gGameSettings.mNumLaps.SetClamped(laps);
+
+    mRace = std::make_unique<cRace>();
+    ASSERT_TRUE(LoadTrack(laps));
+    for (int slot = 0; slot < bikes && slot < kMaxSlots; ++slot)
+    {
+        PlayerGameData& data = CompetitorBlock(slot);
+        // Ghosts take the two slots after the player's.
+        const bool ghost = second == eBikeType::Ghost && slot <= 2;
+        const eBikeType type = slot == 0 ? eBikeType::Human : ghost || slot == 1 ? second : eBikeType::Ai;
+        data.mType.Set(int(type));
+        data.mPlayerNumber.SetClamped(slot == 0 ? 0 : -1);
+        auto bike = std::make_unique<cRaceBike>(slot, data, &StarterBikeModel(), mRace->mTrack.Spline());
+        bike->SetRules(mRace->mRules);
+        bike->mDirection = mRace->mTrack.Direction();
+        std::string error;
+        ASSERT_TRUE(bike->mPhysicalBike.Create(data, error)) << error;
+        mRace->mBikes.Add(std::move(bike));
+        if (type == eBikeType::Human)
+            ++mRace->mHumanBikes;
+        else if (type == eBikeType::Ai)
+            ++mRace->mAiBikes;
+    }
+    mRace->mAI.mSpline = &mRace->mTrack.Spline();
+    for (int i = 0; i < mRace->mBikes.Count(); ++i)
+    {
+        cRaceBike& bike = mRace->mBikes.Bike(i);
+        mRace->mAIRiders.push_back(std::make_unique<cAIRider>(bike, *bike.mPhysicalBike.Body(), mRace->mAI));
+        mRace->mAI.mRiders.push_back(mRace->mAIRiders.back().get());
+    }
+    mRace->mAIGroups = std::make_unique<cAIGroupManager>(mRace->mBikes, mRace->mAI);
+    gControllerPorts[0] = &mPort;
+    gControllerPortCount = 1;
+    gRaceState.mRace = mRace.get();
+    // The pace groups and start delays are drawn from the shared random state: the same race every run.
+    RandomState = kRandomSeed;
+    GameStepCount = 0;
+    gAIWork = sAIWork{};
+    ResetRace();
+}
+
+bool ReplayRace::LoadTrack(int laps)
+{
+    sTrackLoadRequest request = OvalRequest();
+    if (mShippedTrack)
+    {
+        request.mFileName = mShippedTrack;
+        request.mCircuit = true;
+        mRace->mTrackId = TrackIdFromKey(mShippedTrack);
+    }
+    if (!LoadTrackFiles(request, mRace->mTrack))
+        return false;
+    SetCurrentTrack(&mRace->mTrack);
+    SetPhysicsRaceTickCounter(&gRaceState.mFrame);
+    mRace->mRules = mRace->mTrack.RaceRules(laps);
+    LoadAIParams(mRace->mTrack.Folder());
+    mRace->mAI.mReverseTrack = mRace->mTrack.Reversed();
+    return true;
+}
+
+bool ReplayRace::BuildOnShippedTrack(const char* key, int bikes, int laps)
+{
+    const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
+    if (!std::filesystem::exists(data / "tracks"))
+        return false;
+    auto folder = std::make_unique<WinFileFactory>("data", 65536);
+    folder->SetFolder(data.string() + "/");
+    auto scripts = std::make_unique<WinFileFactory>("scripts", 4096);
+    scripts->SetFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
+    mShippedData = std::move(folder);
+    mScripts = std::move(scripts);
+    mShippedTracks = std::make_unique<ArkFactory>("track_archive", "data|tracks\\");
+    VesClearFactories();
+    for (VesFactory* factory :
+         {static_cast<VesFactory*>(&mDesign), mShippedData.get(), mShippedTracks.get(), mScripts.get()})
+        if (!VesRegisterFactory(factory))
+            return false;
+    Scripting::SetScriptLookupHook([](const char* name) {
+        const std::string path = std::string("scripts|") + name + ".lua";
+        return std::make_unique<Scripting::LuaScript>(path.c_str());
+    });
+    if (!LoadTracks())
+        return false;
+    mShippedTrack = key;
+    Build(bikes, laps);
+    return mRace != nullptr && mRace->mBikes.Count() == bikes;
+}
+
+void ReplayRace::TearDown()
+{
+    for (int slot = 0; slot < kMaxSlots; ++slot)
+    {
+        CompetitorBlock(slot).mType.Set(int(eBikeType::Off));
+        CompetitorBlock(slot).mPlayerNumber.SetClamped(-1);
+    }
+    gControllerPorts[0] = nullptr;
+    gControllerPortCount = 0;
+    gRaceState = sRaceState{};
+    GameUpdateFn = nullptr;
+    GameFlags = 0;
+    SetGameStates({});
+    mRace.reset();
+    SetCurrentTrack(nullptr);
+    SetPhysicsRaceTickCounter(nullptr);
+    if (mShippedTrack)
+    {
+        ClearGameTables();
+        Scripting::SetScriptLookupHook(nullptr);
+    }
+    VesClearFactories();
+    OvalTrack::TearDown();
+}
+
+void ReplayRace::Update()
+{
+    if (mScript)
+        mScript(gRaceState.mFrame, mPort);
+    mPort.Latch(true);
+    RaceUpdate();
+    RaceDraw();
+}
+
+void ReplayRace::Updates(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Update();
+}
+
+void ReplayRace::RunToFrame(int32_t frame, int limit)
+{
+    for (int i = 0; i < limit && gRaceState.mFrame < frame; ++i)
+        Update();
+}
+
+} // namespace ReplayTest

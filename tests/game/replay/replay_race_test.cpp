@@ -1,0 +1,369 @@
+// A race with a scripted human rider, contacts and a crash, recorded and then simulated again from its
+// keyframes: at every keyframe it reaches, the race as simulated again must be the stored state.
+#include "replay_race_scene.h"
+
+#include "game/flow/fixed_step_runner.h"
+#include "game/flow/game_flags.h"
+#include "game/race/race_report.h"
+#include "game/replay/replay_recording.h"
+#include "game/replay/replay_viewer.h"
+#include "pc/text_input.h"
+#include "physics/bike/kv_bike.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace ReplayTest
+{
+namespace
+{
+
+constexpr int32_t kKeyframeFrames = 120;
+constexpr int32_t kRaceFrames = 1500;
+
+class ReplayRaceTest : public ReplayRace
+{
+protected:
+    struct sSeen
+    {
+        int mCrashes = 0;
+        int mContacts = 0; ///< Steps in which a bike met another bike
+    };
+
+    /// The recorded race: four bikes, the human riding into the others and going down.
+    sSeen Record(int32_t frames = kRaceFrames)
+    {
+        Build(4, 2);
+        SetReplayKeyframeInterval(kKeyframeFrames);
+        sSeen seen;
+        std::vector<bool> crashed(4, false);
+        for (int i = 0; i < 100000 && gRaceState.mFrame < frames; ++i)
+        {
+            Update();
+            for (int b = 0; b < 4; ++b)
+            {
+                const bool now = Bike(b).mPhysicalBike.Body()->mCrashed != 0;
+                seen.mCrashes += now && !crashed[size_t(b)] ? 1 : 0;
+                crashed[size_t(b)] = now;
+                const KvBike* body = Bike(b).mPhysicalBike.Body();
+                const int32_t partner = body ? body->mStrongestImpact.mPartnerKind : 0;
+                // Another bike reports the kind of its body.
+                seen.mContacts += partner == Bike(0).mPhysicalBike.Body()->GetKind() ||
+                                          partner == Bike(1).mPhysicalBike.Body()->GetKind()
+                                      ? 1
+                                      : 0;
+            }
+        }
+        return seen;
+    }
+
+    static cReplayBuffer& Buffer() { return RaceReplayBuffer(); }
+
+    /// Plays on until the viewer stops at the end of the recording.
+    void PlayToEnd(int limit = 20000)
+    {
+        for (int i = 0; i < limit; ++i)
+        {
+            Update();
+            if (i > 2 && ReplayViewingState() == eReplayViewingState::Paused)
+                return;
+        }
+        FAIL() << "the replay did not reach its end";
+    }
+
+    int Keyframes() const
+    {
+        int count = 0;
+        for (uint32_t k = Buffer().FirstKeyframe(); k != cReplayBuffer::kNone;
+             k = Buffer().Offset(Buffer().Header(k).mNext))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(ReplayRaceTest, EveryKeyframeIsMetAgainAndTheReplayEndsWhereTheRaceStood)
+{
+    const sSeen seen = Record();
+    EXPECT_GT(seen.mCrashes, 0);
+    EXPECT_GT(seen.mContacts, 0);
+    const int keyframes = Keyframes();
+    ASSERT_GE(keyframes, 10);
+    const uint64_t raceHash = RaceStateHash(*mRace);
+    const int32_t raceFrame = gRaceState.mFrame;
+
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+    EXPECT_EQ(gRaceState.mFrame, raceFrame);
+    EXPECT_EQ(RaceStateHash(*mRace), raceHash);
+    EXPECT_FLOAT_EQ(ReplayProgress(), 1.0f);
+}
+
+TEST_F(ReplayRaceTest, JumpingBackToAKeyframeOrTheStartPlaysOnToTheSameKeyframes)
+{
+    Record();
+    const int keyframes = Keyframes();
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    RunToFrame(700);
+    QueueReplayCommand(eReplayCommand::PreviousKeyframe);
+    Updates(2);
+    EXPECT_LT(gRaceState.mFrame, 700);
+    RunToFrame(1000);
+    QueueReplayCommand(eReplayCommand::Restart);
+    Updates(2);
+    EXPECT_LE(gRaceState.mFrame, 2);
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_GT(Buffer().mCheck.mMatched, keyframes + 5);
+}
+
+TEST_F(ReplayRaceTest, AChangedControlInTheRecordingTripsTheCheck)
+{
+    Record();
+    // The human's first steering byte after keyframe 0: one mask byte per step, then the bytes it names,
+    // then the buttons word at a 4-byte boundary.
+    std::span<uint8_t> memory = Buffer().Memory();
+    uint32_t at = Buffer().FirstKeyframe() + uint32_t(Buffer().KeyframeSize());
+    for (int step = 0; step < 200 && (memory[at] & 1) == 0; ++step)
+    {
+        const uint8_t mask = memory[at];
+        at += 1 + uint32_t(std::popcount(uint32_t(mask & 0x7f)));
+        if (mask & 0x80)
+            at = ((at + 3) & ~3u) + 4;
+    }
+    ASSERT_EQ(memory[at] & 1, 1) << "no steering change in the first segment";
+    memory[at + 1] ^= 0x10;
+
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd();
+    EXPECT_GT(Buffer().mCheck.mDiffered, 0);
+    EXPECT_EQ(Buffer().mCheck.mFirstDifferentFrame, kKeyframeFrames);
+}
+
+TEST_F(ReplayRaceTest, AReplayWatchedMidRaceReturnsToTheRaceWhichGoesOnAsRecorded)
+{
+    Record(700);
+    const int32_t frame = gRaceState.mFrame;
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, true));
+    EXPECT_NE(gRaceState.mFrame, frame);
+    Updates(300);
+    QueueReplayCommand(eReplayCommand::LastKeyframe);
+    Update();
+    // The last keyframe is the race as it stood.
+    EXPECT_EQ(gRaceState.mFrame, frame + 1);
+    // Back at the live state, the race steps on at once, and viewing ends in the next step.
+    QueueReplayCommand(eReplayCommand::EndViewing);
+    Update();
+    EXPECT_EQ(gRaceState.mFrame, frame + 1);
+    Update();
+    EXPECT_FALSE(IsReplayViewing());
+    EXPECT_EQ(GameFlags & (kGameFlagReplay | kGameFlagPaused), 0u);
+    EXPECT_EQ(gRaceState.mFrame, frame + 2);
+
+    RunToFrame(kRaceFrames);
+    const int keyframes = Keyframes();
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+}
+
+TEST_F(ReplayRaceTest, TheKeysWatchTheRaceAgainPlayPauseSpeedUpAndReturnToIt)
+{
+    Record(600);
+    const int32_t frame = gRaceState.mFrame;
+    const auto press = [this](int key) {
+        KeyTable[key] = 1;
+        Update();
+        KeyTable[key] = 0;
+    };
+    press(kGameKeyF1);
+    ASSERT_TRUE(IsReplayViewing());
+    Updates(30);
+    EXPECT_EQ(ReplayViewingState(), eReplayViewingState::Playing);
+    EXPECT_LT(gRaceState.mFrame, 40);
+
+    press(kGameKeyF1 + 1);
+    const int32_t paused = gRaceState.mFrame;
+    Updates(10);
+    EXPECT_EQ(gRaceState.mFrame, paused);
+    press(kGameKeyF1 + 1);
+    press(kGameKeyF1 + 5);
+    Update();
+    const int32_t fast = gRaceState.mFrame;
+    Update();
+    EXPECT_EQ(gRaceState.mFrame, fast + 4);
+    press(kGameKeyF1 + 2); // back to the start, still four steps at a time
+    EXPECT_LE(gRaceState.mFrame, 4);
+
+    press(kGameKeyF1 + 1);
+    press(kGameKeyF1);
+    Update();
+    EXPECT_FALSE(IsReplayViewing());
+    EXPECT_EQ(gRaceState.mFrame, frame + 2);
+}
+
+TEST_F(ReplayRaceTest, SlowMotionPlaysEveryFourthStepAndALoopStartsAgainAfterAWipe)
+{
+    Record(400);
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    Updates(10);
+    QueueReplayCommand(eReplayCommand::SlowMotion);
+    Update();
+    const int32_t slow = gRaceState.mFrame;
+    for (int i = 0; i < 8; ++i)
+    {
+        ++GameStepCount; // the runner counts the game's steps
+        Update();
+    }
+    EXPECT_EQ(gRaceState.mFrame, slow + 2);
+
+    QueueReplayCommand(eReplayCommand::PlayLoop);
+    bool looped = false;
+    for (int i = 0; i < 1000 && !looped; ++i)
+    {
+        const int32_t before = gRaceState.mFrame;
+        Update();
+        looped = gRaceState.mFrame < before;
+    }
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(ReplayViewingState(), eReplayViewingState::Looping);
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0);
+}
+
+TEST_F(ReplayRaceTest, AFullRecordingEndsWithAForcedKeyframeAndStillPlaysToItsEnd)
+{
+    Build(4, 20);
+    SetReplayKeyframeInterval(60);
+    for (int i = 0; i < 40000 && !Buffer().IsFull(); ++i)
+        Update();
+    ASSERT_TRUE(Buffer().IsFull());
+    // Past the soft limit the last keyframe was forced: it ends the data (it has grown since the first
+    // one, with the laps ridden), and the room for two of the first size is left above.
+    const uint32_t end = Buffer().Cursor();
+    const sKeyframeHeader last = Buffer().Header(Buffer().LastKeyframe());
+    const uint32_t size = uint32_t(Buffer().KeyframeSize());
+    EXPECT_EQ(last.mSegmentEnd, 0u);
+    EXPECT_GT(end - Buffer().LastKeyframe(), size);
+    EXPECT_LT(end - Buffer().LastKeyframe(), 2 * size);
+    EXPECT_GE(Buffer().Capacity() - end, 2 * size);
+    Updates(100);
+    EXPECT_EQ(Buffer().Cursor(), end);
+
+    const int keyframes = Keyframes();
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd(60000);
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+    EXPECT_EQ(gRaceState.mFrame, last.mFrame);
+}
+
+TEST_F(ReplayRaceTest, ADamagedRecordingIsRefusedWhole)
+{
+    Record(900);
+    sReplayStateRecord good;
+    Buffer().SaveState(good);
+    const std::vector<uint8_t> image(Buffer().Memory().begin(), Buffer().Memory().end());
+    const uint32_t k0 = Buffer().FirstKeyframe();
+    const uint32_t k1 = Buffer().Offset(Buffer().Header(k0).mNext);
+    ASSERT_NE(k1, cReplayBuffer::kNone);
+
+    struct sCase
+    {
+        const char* mName;
+        std::function<void(sReplayStateRecord&, cReplayBuffer&)> mDamage;
+    };
+    const auto header = [](cReplayBuffer& b, uint32_t k, auto change) {
+        sKeyframeHeader h = b.Header(k);
+        change(h);
+        b.SetHeader(k, h);
+    };
+    const sCase cases[] = {
+        {"first keyframe off its boundary", [](sReplayStateRecord& r, cReplayBuffer&) { r.mFirst += 4; }},
+        {"first keyframe outside the buffer", [](sReplayStateRecord& r, cReplayBuffer&) { r.mFirst = 0xfffffff0u; }},
+        {"a link back to an earlier keyframe",
+         [&](sReplayStateRecord&, cReplayBuffer& b) {
+             header(b, k1, [&](sKeyframeHeader& h) { h.mNext = b.Link(k0); });
+         }},
+        {"a link past the end of the data",
+         [&](sReplayStateRecord& r, cReplayBuffer& b) {
+             header(b, k1, [&](sKeyframeHeader& h) { h.mNext = r.mEnd + 16; });
+         }},
+        {"a segment that runs into the next keyframe",
+         [&](sReplayStateRecord&, cReplayBuffer& b) {
+             header(b, k0, [&](sKeyframeHeader& h) { h.mSegmentEnd = b.Link(k1) + 16; });
+         }},
+        {"a wrong previous link",
+         [&](sReplayStateRecord&, cReplayBuffer& b) { header(b, k1, [&](sKeyframeHeader& h) { h.mPrevious = 0; }); }},
+        {"a focus bike beyond the grid",
+         [&](sReplayStateRecord&, cReplayBuffer& b) { header(b, k1, [&](sKeyframeHeader& h) { h.mFocus = 20; }); }},
+        {"another capacity", [](sReplayStateRecord& r, cReplayBuffer&) { r.mCapacity /= 2; }},
+        {"data that ends before the last keyframe",
+         [&](sReplayStateRecord& r, cReplayBuffer& b) { r.mEnd = b.Link(k1); }},
+    };
+    for (const sCase& c : cases)
+    {
+        std::copy(image.begin(), image.end(), Buffer().Memory().begin());
+        sReplayStateRecord record = good;
+        c.mDamage(record, Buffer());
+        EXPECT_FALSE(Buffer().RestoreState(record)) << c.mName;
+        EXPECT_TRUE(Buffer().IsEmpty()) << c.mName;
+    }
+
+    // Saved by a run whose links had another base, the recording is moved onto this one's.
+    std::copy(image.begin(), image.end(), Buffer().Memory().begin());
+    sReplayStateRecord moved = good;
+    constexpr uint32_t kShift = 0x4000;
+    for (uint32_t* link : {&moved.mBase, &moved.mFirst, &moved.mLast, &moved.mEnd})
+        *link -= kShift;
+    for (uint32_t k = k0; k != cReplayBuffer::kNone; k = Buffer().Offset(Buffer().Header(k).mNext + kShift))
+        header(Buffer(), k, [&](sKeyframeHeader& h) {
+            for (uint32_t* link : {&h.mNext, &h.mPrevious, &h.mSegmentEnd})
+                if (*link != 0)
+                    *link -= kShift;
+        });
+    ASSERT_TRUE(Buffer().RestoreState(moved));
+    EXPECT_EQ(Buffer().FirstKeyframe(), k0);
+    EXPECT_EQ(Buffer().Header(k0).mNext, Buffer().Link(k1));
+
+    // A keyframe whose body does not fit the race (its bike count) is not read: nothing changes.
+    const uint64_t hash = RaceStateHash(*mRace);
+    Buffer().Memory()[k0 + kKeyframeHeaderBytes] = 99;
+    EXPECT_FALSE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    EXPECT_EQ(RaceStateHash(*mRace), hash);
+    EXPECT_EQ(GameFlags & kGameFlagReplay, 0u);
+
+    // Met while playing, such a keyframe ends playback where it stands.
+    std::copy(image.begin(), image.end(), Buffer().Memory().begin());
+    ASSERT_TRUE(Buffer().RestoreState(good));
+    Buffer().Memory()[k1 + kKeyframeHeaderBytes] = 99;
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd();
+    EXPECT_EQ(gRaceState.mFrame, Buffer().Header(k1).mFrame);
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 1);
+}
+
+TEST_F(ReplayRaceTest, AReplayOnAShippedTrackMeetsEveryKeyframe)
+{
+    if (!BuildOnShippedTrack("ashford", 8, 1))
+        GTEST_SKIP() << "no game data built";
+    SetReplayKeyframeInterval(kKeyframeFrames);
+    RunToFrame(2400);
+    const int keyframes = Keyframes();
+    ASSERT_GE(keyframes, 15);
+    const uint64_t raceHash = RaceStateHash(*mRace);
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+    EXPECT_EQ(RaceStateHash(*mRace), raceHash);
+}
+
+} // namespace
+} // namespace ReplayTest
