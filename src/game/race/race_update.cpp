@@ -125,8 +125,7 @@ void UpdateRaceBikes(cRace& race)
 void LeaveFinishedRace(cRace& race)
 {
     if (!UnattendedRunLeavesFinishedRaces() || IsLeaving() || (GameFlags & kGameFlagReplay) ||
-        !IsRacingPhase(gRaceState.mPhase) ||
-        gRaceState.mPhase == eRacePhase::Racing)
+        !IsRacingPhase(gRaceState.mPhase) || gRaceState.mPhase == eRacePhase::Racing)
         return;
     bool allFinished = true;
     int32_t firstFinish = INT32_MAX;
