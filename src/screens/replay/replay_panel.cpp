@@ -75,9 +75,6 @@ struct sReplayPanelLayout
     IntTweakVariable mBrightTime{5, "overlays/replay_panel/bright_time", 0, 60};
     FloatTweakVariable mRateIn{0.1f, "overlays/replay_panel/fade/rate_in", 0.0f, 1.0f};
     FloatTweakVariable mRateOut{0.1f, "overlays/replay_panel/fade/rate_out", 0.0f, 1.0f};
-    IntTweakVariable mDarkR{64, "overlays/replay_panel/dark/r", 0, 255};
-    IntTweakVariable mDarkG{64, "overlays/replay_panel/dark/g", 0, 255};
-    IntTweakVariable mDarkB{64, "overlays/replay_panel/dark/b", 0, 255};
     IntTweakVariable mLightR{255, "overlays/replay_panel/light/r", 0, 255};
     IntTweakVariable mLightG{255, "overlays/replay_panel/light/g", 0, 255};
     IntTweakVariable mLightB{255, "overlays/replay_panel/light/b", 0, 255};
@@ -88,8 +85,8 @@ sReplayPanelLayout gLayout;
 constexpr float kPixelToMenu = 0.0015625f;
 constexpr float kTextSize = 14.0f;
 constexpr uint8_t kDisabledAlpha = 128;
-constexpr int32_t kLcdDigitOffset = 341;
 constexpr int32_t kFramesPerSecond = 60;
+constexpr float kBoxShare = 0.88f;
 
 constexpr int32_t kIconCount = 17;
 constexpr const char* kIconPages[kIconCount] = {"rider",  "camera",      "end",         "forward", "pause",  "play",
@@ -125,7 +122,7 @@ public:
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
-    void DrawIcon(ePanelIcon icon, MenuPoint topLeft, MenuPoint bottomRight, bool highlighted) const;
+    void DrawIcon(ePanelIcon icon, MenuPoint topLeft, MenuPoint bottomRight, bool highlighted, MenuPoint spacing) const;
 
     const Font* mPages[kIconCount] = {};
     const Texture* mConsole = nullptr;
@@ -342,8 +339,9 @@ void ReplayPanelScreen::Update(sScreenData&)
         gPanel.mAlpha = target;
     if (gPanel.mCovered)
         return;
+    // The draw-only layer holds the dimmed panel behind the race's screens, which takes no input.
     for (int32_t layer = ScreenLayer::kMenu + 1; layer < ScreenLayer::kCount; ++layer)
-        if (GetLayerScreen(layer))
+        if (layer != ScreenLayer::kDrawOnly && GetLayerScreen(layer))
         {
             gPanel.mCovered = true;
             QueueReplayCommand(eReplayCommand::Pause);
@@ -442,36 +440,36 @@ void DrawIconShape(ePanelIcon icon, MenuPoint tl, MenuPoint br, bool highlighted
     }
 }
 
-void ReplayPanelScreen::DrawIcon(ePanelIcon icon, MenuPoint topLeft, MenuPoint bottomRight, bool highlighted) const
+void ReplayPanelScreen::DrawIcon(ePanelIcon icon, MenuPoint topLeft, MenuPoint bottomRight, bool highlighted,
+                                 MenuPoint spacing) const
 {
     const uint8_t alpha = IsPanelIconDisabled(icon) ? kDisabledAlpha : 255;
     const int32_t kind = int32_t(icon);
     if (kind >= 0 && kind < kIconCount && mPages[kind])
+    {
         DrawSpriteFromAtlas(topLeft, bottomRight, *mPages[kind], highlighted ? 0u : 1u, Colour(128, 128, 128, alpha),
                             0);
-    else
-        DrawIconShape(icon, topLeft, bottomRight, highlighted, alpha);
+        return;
+    }
+    // The pages' art leaves a margin round each icon; the plain boxes keep within one step of the grid.
+    const MenuPoint centre{(topLeft.x + bottomRight.x) * 0.5f, (topLeft.y + bottomRight.y) * 0.5f};
+    const float halfW = std::fmin(bottomRight.x - topLeft.x, spacing.x * kBoxShare) * 0.5f;
+    const float halfH = std::fmin(bottomRight.y - topLeft.y, spacing.y * kBoxShare) * 0.5f;
+    DrawIconShape(icon, {centre.x - halfW, centre.y - halfH}, {centre.x + halfW, centre.y + halfH}, highlighted, alpha);
 }
 
+// The race clock as minutes and seconds. The game's fonts keep the segment digits for the HUD's readout
+// font only, so the panel shows the time in the menu font's own digits.
 void DrawRaceTime(MenuPoint topLeft, MenuPoint bottomRight)
 {
     const int32_t frame = std::max(gRaceState.mFrame, 0);
     const int32_t seconds = frame / kFramesPerSecond;
     char time[32];
     StrFormat(time, "%d:%02d", seconds / 60, seconds % 60);
-    char unlit[32];
-    StrCopy(unlit, time);
-    for (char* p = unlit; *p; ++p)
-        if (*p >= '0' && *p <= '9')
-            *p = '8';
-    OffsetCodePointsInPlace(time, kLcdDigitOffset, sizeof time);
-    OffsetCodePointsInPlace(unlit, kLcdDigitOffset, sizeof unlit);
-    const float size = float(gLayout.mTimeFontSize.Value());
     const auto channel = [](const IntTweakVariable& v) { return uint8_t(std::clamp(v.Value(), 0, 255)); };
-    const Colour dark(channel(gLayout.mDarkR), channel(gLayout.mDarkG), channel(gLayout.mDarkB), 255);
     const Colour light(channel(gLayout.mLightR), channel(gLayout.mLightG), channel(gLayout.mLightB), 255);
-    DrawTextInBox(topLeft, bottomRight, TextStyle::Init(size, dark), unlit, TextFlags::kMiddleRight);
-    DrawTextInBox(topLeft, bottomRight, TextStyle::Init(size, light), time, TextFlags::kMiddleRight);
+    DrawTextInBox(topLeft, bottomRight, TextStyle::Init(float(gLayout.mTimeFontSize.Value()), light), time,
+                  TextFlags::kMiddleRight);
 }
 
 void ReplayPanelScreen::Draw(sScreenData&, float position, bool)
@@ -492,7 +490,8 @@ void ReplayPanelScreen::Draw(sScreenData&, float position, bool)
 
     const float logoW = gLayout.mLogoWidth.Value();
     const float lx = wide ? gLayout.mLogoOffsetX.Value() : 0.0f;
-    DrawSprite({R - logoW + lx, T}, {R + lx, T + logoW * 0.25f}, mLogo, ColourMidGrey);
+    if (mLogo)
+        DrawSprite({R - logoW + lx, T}, {R + lx, T + logoW * 0.25f}, mLogo, ColourMidGrey);
 
     const float panelR = R - (wide ? gLayout.mPanelOffsetX.Value() : gLayout.mPanelOffsetX4by3.Value());
     const float panelB = B - gLayout.mPanelOffsetY.Value();
@@ -503,7 +502,8 @@ void ReplayPanelScreen::Draw(sScreenData&, float position, bool)
              {barX + gLayout.mBarW.Value() + gLayout.mQuadBrX.Value(),
               barY + gLayout.mBarH.Value() + gLayout.mQuadBrY.Value()},
              Colour(0, 0, 0, uint8_t(std::lround(quadAlpha))));
-    DrawSprite({barX, barY}, {barX + gLayout.mBarW.Value(), barY + gLayout.mBarH.Value()}, mConsole, ColourMidGrey);
+    if (mConsole)
+        DrawSprite({barX, barY}, {barX + gLayout.mBarW.Value(), barY + gLayout.mBarH.Value()}, mConsole, ColourMidGrey);
 
     const cReplayPanelGrid& grid = gPanel.mGrid;
     const ePanelIcon current = grid.CursorIcon();
@@ -528,7 +528,7 @@ void ReplayPanelScreen::Draw(sScreenData&, float position, bool)
                 --gPanel.mFlash;
             }
             const MenuPoint cellTl{gx + float(c) * xs, gy + float(r) * ys};
-            DrawIcon(cell, cellTl, {cellTl.x + icon, cellTl.y + icon}, highlighted);
+            DrawIcon(cell, cellTl, {cellTl.x + icon, cellTl.y + icon}, highlighted, {xs, ys});
         }
 
     const MenuPoint timeTl{gx + gLayout.mTimeOffsetX.Value(), gy + gLayout.mTimeOffsetY.Value()};
