@@ -243,11 +243,14 @@ void ReplayViewingEnded(const ReplayContext&, int32_t)
         ShowGameQuitting();
         break;
     case eReplayPanelUse::Results:
-        // The race stands where it was left; its results come back with their own callback.
+        // The race stands where it was left and runs on; its results come back with their own callback.
+        GameFlags &= ~uint32_t(kGameFlagPaused);
         CloseScreen(gReplayPanel.Get());
         ShowRaceResults(gPanel.mResultsCallback ? gPanel.mResultsCallback : &NoScreenCallback);
         break;
     case eReplayPanelUse::PauseMenu:
+        // The pause menu pauses the race itself, and lets it run on when it is left.
+        GameFlags &= ~uint32_t(kGameFlagPaused);
         CloseScreen(gReplayPanel.Get());
         ShowPauseMenu(gPanel.mPausingPlayer);
         break;
