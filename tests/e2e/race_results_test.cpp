@@ -1,5 +1,5 @@
 // Whole races that end on their results: the table agrees with the report, and in a window the keys
-// restart the race from the results and leave it.
+// restart the race from the results and leave it, or watch its replay from the results and come back.
 #include "../pc/private_display.h"
 #include "race_program.h"
 
@@ -151,6 +151,46 @@ TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)
     ASSERT_TRUE(AwaitOutput(running, "The race restarts")) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitOutput(running, "Race results shown", "The race restarts"))
         << "the restarted race ends on its results too\n"
+        << ReadFile(running.mStderr);
+    Press(window, "Return"); // continue: the race is left and the program ends
+    const sResult result = Finish(running, 60);
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;
+}
+
+TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem)
+{
+    const sRunning running = Start(With(SixRiders({"--unattended", "--verbose", "game/fast=on"})));
+    std::string window;
+    for (int i = 0; i < 300 && window.empty(); ++i)
+    {
+        window = ShellOutput("xdotool search --onlyvisible --pid " + std::to_string(running.mPid) + " 2>/dev/null");
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
+    Press(window, "End"); // view the replay
+    ASSERT_TRUE(AwaitOutput(running, "Replay panel shown")) << ReadFile(running.mStderr);
+    Press(window, "Return"); // the first key shows the hidden panel and does nothing else
+    // From the stop cell up to jump-to-start, then right along the top row to the camera.
+    Press(window, "Up");
+    for (int i = 0; i < 4; ++i)
+        Press(window, "Right");
+    Press(window, "Return");
+    ASSERT_TRUE(AwaitOutput(running, "Replay camera: Trackside 2")) << ReadFile(running.mStderr);
+    Press(window, "BackSpace"); // back on the camera cell: the previous camera
+    ASSERT_TRUE(AwaitOutput(running, "Replay camera: Trackside 1", "Replay camera: Trackside 2"))
+        << ReadFile(running.mStderr);
+    // Down to the rider, then left past the empty save cell, play and pause to stop.
+    Press(window, "Down");
+    for (int i = 0; i < 3; ++i)
+        Press(window, "Left");
+    Press(window, "Return");
+    ASSERT_TRUE(AwaitOutput(running, "Replay viewing ended")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown", "Replay viewing ended"))
+        << "stopping the replay brings the results back\n"
         << ReadFile(running.mStderr);
     Press(window, "Return"); // continue: the race is left and the program ends
     const sResult result = Finish(running, 60);

@@ -117,6 +117,8 @@ public:
     ~ReplayPanelScreen() override;
 
     void Enter(sScreenData& data) override;
+    /// Reported once the panel takes input.
+    void Shown(sScreenData& data) override;
     void Update(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -327,6 +329,11 @@ void ReplayPanelScreen::Enter(sScreenData&)
     gPanel.mCovered = false;
     gPanel.mFlash = 0;
     QueueReplayCommand(eReplayCommand::Play);
+}
+
+void ReplayPanelScreen::Shown(sScreenData&)
+{
+    DebugPrintf("Replay panel shown\n");
 }
 
 void ReplayPanelScreen::Update(sScreenData&)
@@ -571,7 +578,6 @@ bool ShowReplayPanel(eReplayPanelUse use, ScreenCallback resultsCallback)
     if (!StartReplayViewing(&ReplayViewingEnded, context, use != eReplayPanelUse::RaceEnd))
         return false;
     ShowScreen(screen, &NoScreenCallback, -1, ScreenLayer::kOwn, false, false);
-    DebugPrintf("Replay panel shown\n");
     return true;
 }
 
