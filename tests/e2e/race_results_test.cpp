@@ -1,5 +1,5 @@
 // Whole races that end on their results: the table agrees with the report, and in a window the keys
-// restart the race from the results and leave it.
+// restart the race from the results and leave it, or watch its replay from the results and come back.
 #include "race_program.h"
 #include "window_keys.h"
 
@@ -136,6 +136,40 @@ TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)
     ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "The race restarts")) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitOutput(running, "Race results shown", "The race restarts"))
         << "the restarted race ends on its results too\n"
+        << ReadFile(running.mStderr);
+    PressKey(window, "Return"); // continue: the race is left and the program ends
+    const sResult result = Finish(running, 60);
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;
+}
+
+TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem)
+{
+    const sRunning running = Start(With(SixRiders({"--unattended", "--verbose", "game/fast=on"})));
+    const std::string window = AwaitWindow(running.mPid, 300);
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
+    PressKey(window, "End"); // view the replay
+    ASSERT_TRUE(AwaitOutput(running, "Replay panel shown")) << ReadFile(running.mStderr);
+    PressKey(window, "Return"); // the first key shows the hidden panel and does nothing else
+    // From the stop cell up to jump-to-start, then right along the top row to the camera.
+    PressKey(window, "Up");
+    for (int i = 0; i < 4; ++i)
+        PressKey(window, "Right");
+    PressKey(window, "Return");
+    ASSERT_TRUE(AwaitOutput(running, "Replay camera: Trackside 2")) << ReadFile(running.mStderr);
+    PressKey(window, "BackSpace"); // back on the camera cell: the previous camera
+    ASSERT_TRUE(AwaitOutput(running, "Replay camera: Trackside 1", "Replay camera: Trackside 2"))
+        << ReadFile(running.mStderr);
+    // Down to the rider, then left past the empty save cell, play and pause to stop.
+    PressKey(window, "Down");
+    for (int i = 0; i < 3; ++i)
+        PressKey(window, "Left");
+    PressKey(window, "Return");
+    ASSERT_TRUE(AwaitOutput(running, "Replay viewing ended")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown", "Replay viewing ended"))
+        << "stopping the replay brings the results back\n"
         << ReadFile(running.mStderr);
     PressKey(window, "Return"); // continue: the race is left and the program ends
     const sResult result = Finish(running, 60);

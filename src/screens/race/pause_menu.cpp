@@ -14,6 +14,8 @@
 #include "screens/framework/screen_stack.h"
 #include "screens/race/race_leaving.h"
 #include "screens/race/reposition_bike_screen.h"
+#include "screens/race_end/race_info_screens.h"
+#include "screens/replay/replay_panel.h"
 
 #include "core/language_table.h"
 #include "gen/text_ids.h"
@@ -27,6 +29,8 @@ using PauseAction = void (*)();
 
 constexpr int32_t kMaxPauseItems = 13;
 constexpr int32_t kTestingChallenge = 18;
+/// The replay holds nothing to watch before this race frame.
+constexpr int32_t kFirstReplayFrame = 31;
 
 class cPauseMenuScreen : public MenuScreen
 {
@@ -80,11 +84,11 @@ bool NetworkedRace()
     return Mode() == eGameMode::Lan || Mode() == eGameMode::Live;
 }
 
-void AddItem(int32_t textId, PauseAction action)
+void AddItem(int32_t textId, PauseAction action, uint32_t flags = 0)
 {
     if (gPause.mCount >= kMaxPauseItems)
         return;
-    gPause.mItems[gPause.mCount] = MenuItem::FromTextId(textId);
+    gPause.mItems[gPause.mCount] = MenuItem::FromTextId(textId, flags);
     gPause.mActions[gPause.mCount] = action;
     ++gPause.mCount;
 }
@@ -154,6 +158,16 @@ void QuitAnswered(sScreenData&, int32_t result)
     LeaveRace();
 }
 
+void WatchReplay()
+{
+    ShowReplayPanel(eReplayPanelUse::PauseMenu);
+}
+
+bool FollowsABike()
+{
+    return CurrentRace() && RaceCameraCount() > 0;
+}
+
 void ConfirmRestart()
 {
     const int32_t question =
@@ -180,6 +194,14 @@ void BuildItems()
     AddItem(QuitText(), &ConfirmQuit);
     if (IsPracticeOrPreview() || Mode() == eGameMode::TimeTrial)
         AddItem(TextId::kRepositionBike, &ShowRepositionBike);
+    // Every race bike keeps its laps' sections, which is what the telemetry shows.
+    if (Telemetry() && (FollowsABike() || Mode() == eGameMode::Training))
+        AddItem(TextId::kTelemetry, &ShowTelemetryScreen, FollowsABike() ? 0u : MenuItemFlags::kDisabled);
+    if (FollowsABike())
+        AddItem(TextId::kTrackAchievements, &ShowTrackAchievementsScreen);
+    if (gGameSettings.mStoreReplay.Value())
+        AddItem(TextId::kViewReplay, &WatchReplay,
+                gRaceState.mFrame < kFirstReplayFrame ? MenuItemFlags::kDisabled : 0u);
 }
 
 // The first view's player when nobody named one.
@@ -230,6 +252,11 @@ void cPauseMenuScreen::Draw(sScreenData& data, float position, bool)
 }
 
 } // namespace
+
+void ConfirmRaceRestart()
+{
+    ConfirmRestart();
+}
 
 void ShowPauseMenu(int32_t player)
 {

@@ -13,3 +13,5 @@ void ApplyPauseChanges();
 void ResumeFromPause();
 /// The player whose menu is open, -1 when nobody has paused.
 int32_t PausingPlayer();
+/// Asks whether to restart the race (or challenge) and restarts it on yes.
+void ConfirmRaceRestart();

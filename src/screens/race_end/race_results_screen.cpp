@@ -17,6 +17,7 @@
 #include "game/race/race_state.h"
 #include "gen/text_ids.h"
 #include "overlays/overlay.h"
+#include "screens/replay/replay_panel.h"
 #include "scripting/records/records.h"
 
 #include "core/debug_output.h"
@@ -114,6 +115,8 @@ void DrawLegend()
     ButtonBar::Begin(0.0f);
     ButtonBar::Add(LanguageTable::GetString(TextId::kScrollLegend), ButtonGlyph::kUpDown, kLegendWidth);
     ButtonBar::Add(LanguageTable::GetString(TextId::kRestartRaceLower), ButtonGlyph::kExtra, kLegendWidth);
+    if (gGameSettings.mStoreReplay.Value())
+        ButtonBar::Add(LanguageTable::GetString(TextId::kViewReplay), ButtonGlyph::kView, kLegendWidth);
     ButtonBar::Add(LanguageTable::GetString(TextId::kContinue), ButtonGlyph::kAccept, kLegendWidth);
     ButtonBar::Draw();
 }
@@ -226,6 +229,12 @@ int32_t RaceResultsScreen::HandleInput(sScreenData& data, uint32_t buttons)
                   AlertAnswers{{LanguageTable::GetString(TextId::kYes), LanguageTable::GetString(TextId::kNo)},
                                AlertFlags::kAcceptWithoutAnswers | AlertFlags::kBackCancels},
                   &OnRestartAnswered, -1);
+        return ScreenResult::kNothing;
+    }
+    if ((buttons & MenuButton::kView) && gGameSettings.mStoreReplay.Value())
+    {
+        // Leaving the replay brings the results back with this showing's callback.
+        ShowReplayPanel(eReplayPanelUse::Results, GetShownScreenCallback(this));
         return ScreenResult::kNothing;
     }
     ScrollResults(RaceResultsLayout().mScroll, (buttons & MenuButton::kUp) != 0, (buttons & MenuButton::kDown) != 0,
