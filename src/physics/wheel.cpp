@@ -15,6 +15,10 @@ cFastPool<cWheelCollInfo> gWheelCollInfoPool;
 int32_t gWheelContactsHandedOut = 0;
 
 constexpr float kRpmToRadiansPerSecond = 0.10471976f;
+/// cos 95 degrees: two contacts whose normals are further apart hold the wheel from opposite sides.
+constexpr float kOpposedNormals = -0.087155744f;
+/// Squared distance (metres) within which two contacts lie at one point.
+constexpr float kCoincidentContacts = 0.0001f;
 /// Rate at which the wheel's spin follows its target, per second.
 constexpr float kSpinFollowRate = 10.0f;
 
@@ -129,6 +133,36 @@ void cWheel::RemoveContact(cWheelCollInfo* c)
         mLastContact = c->mOlder;
     c->mNewer = c->mOlder = nullptr;
     --mContactCount;
+}
+
+void cWheel::DropOpposedContacts(bool mergeCoincident)
+{
+    for (cWheelCollInfo* c = mFirstContact; c != nullptr;)
+    {
+        cWheelCollInfo* next = c->mNewer;
+        bool removed = false;
+        for (cWheelCollInfo* d = c->mOlder; d != nullptr;)
+        {
+            cWheelCollInfo* older = d->mOlder;
+            const Vector3 gap = c->mContact.mPoint - d->mContact.mPoint;
+            if (Vector3Dot(c->mContact.mNormal, d->mContact.mNormal) < kOpposedNormals)
+            {
+                if (c->mContact.mPrevDepth > d->mContact.mPrevDepth)
+                {
+                    RemoveContact(c);
+                    removed = true;
+                    break;
+                }
+                RemoveContact(d);
+            }
+            else if (mergeCoincident && Vector3Dot(gap, gap) < kCoincidentContacts)
+            {
+                RemoveContact(d);
+            }
+            d = older;
+        }
+        c = removed ? next : c->mNewer;
+    }
 }
 
 void cWheel::ProbeContact(float dt)

@@ -72,6 +72,9 @@ public:
     void ClearContacts();
     void AddContact(cWheelCollInfo* contact);
     void RemoveContact(cWheelCollInfo* contact);
+    /// Of two contacts facing each other, the one entered less deep at the start stays. With
+    /// mergeCoincident, of two contacts at one point only the newer stays.
+    void DropOpposedContacts(bool mergeCoincident = false);
 
     IWheelOwner* mVehicle = nullptr;
     float mSuspension = 0.0f;      ///< Extension along the axis, metres

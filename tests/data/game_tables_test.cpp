@@ -1,8 +1,6 @@
-#include "data/game_tables.h"
-#include "data/split_times.h"
+#include "game_tables_fixture.h"
 
-#include "storage/files/folder/folder_factory.h"
-#include "storage/files/handles.h"
+#include "data/split_times.h"
 #include "tweak/tweak.h"
 
 #include <gtest/gtest.h>
@@ -12,33 +10,11 @@
 namespace
 {
 
-/// The fixture scripts, found by table name as the game's lookup hook finds its data scripts.
-class GameTablesTest : public ::testing::Test
+/// The fixture scripts.
+class GameTablesTest : public GameTablesFixture
 {
 protected:
-    void SetUp() override
-    {
-        VesClearFactories();
-        mData.SetFolder(std::string(KORVAN_TEST_FIXTURES) + "/");
-        VesRegisterFactory(&mData);
-        Scripting::SetScriptLookupHook([](const char* name) {
-            const std::string path = std::string("data|") + name + ".lua";
-            return std::make_unique<Scripting::LuaScript>(path.c_str());
-        });
-        ASSERT_TRUE(LoadTeams());
-        ASSERT_TRUE(LoadBikeModels());
-        ASSERT_TRUE(LoadRiders());
-        ASSERT_TRUE(LoadTracks());
-        ASSERT_TRUE(LoadLiveryTables());
-    }
-    void TearDown() override
-    {
-        ClearGameTables();
-        Scripting::SetScriptLookupHook(nullptr);
-        VesClearFactories();
-    }
-
-    WinFileFactory mData{"data", 65536};
+    void SetUp() override { LoadTablesFrom(std::string(KORVAN_TEST_FIXTURES) + "/"); }
 };
 
 TEST_F(GameTablesTest, TeamsAndBikesAreIndexedInSortedKeyOrder)

@@ -1,9 +1,7 @@
 // The game's own data scripts, read through the same loaders the game uses.
-#include "data/game_tables.h"
+#include "game_tables_fixture.h"
 
 #include "core/debug_output.h"
-#include "storage/files/folder/folder_factory.h"
-#include "storage/files/handles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +16,6 @@ namespace
 
 using Scripting::LuaObject;
 using Scripting::ScriptKey;
-
-std::unique_ptr<Scripting::LuaScript> OpenFromData(const char* name)
-{
-    const std::string path = std::string("data|") + name + ".lua";
-    return std::make_unique<Scripting::LuaScript>(path.c_str());
-}
 
 /// Each rider's text of one field, read straight from the riders script.
 std::map<std::string, std::string> RiderTexts(const char* field)
@@ -45,29 +37,10 @@ std::map<std::string, std::string> RiderTexts(const char* field)
     return texts;
 }
 
-class ShippedScriptsTest : public ::testing::Test
+class ShippedScriptsTest : public GameTablesFixture
 {
 protected:
-    void SetUp() override
-    {
-        VesClearFactories();
-        mData.SetFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
-        VesRegisterFactory(&mData);
-        Scripting::SetScriptLookupHook(OpenFromData);
-        ASSERT_TRUE(LoadTeams());
-        ASSERT_TRUE(LoadBikeModels());
-        ASSERT_TRUE(LoadRiders());
-        ASSERT_TRUE(LoadTracks());
-        ASSERT_TRUE(LoadLiveryTables());
-    }
-    void TearDown() override
-    {
-        ClearGameTables();
-        Scripting::SetScriptLookupHook(nullptr);
-        VesClearFactories();
-    }
-
-    WinFileFactory mData{"data", 65536};
+    void SetUp() override { LoadTablesFrom(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/"); }
 };
 
 TEST_F(ShippedScriptsTest, EveryTrackAndBikeKeyHasItsRecord)

@@ -1,6 +1,6 @@
 #include "overlays/track_map.h"
 
-#include "../scratch_folder.h"
+#include "../map_file_folder.h"
 #include "frontend/text/font_writer.h"
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
@@ -67,33 +67,15 @@ std::vector<uint8_t> MapFile(const sMapSpec& spec)
     return bytes;
 }
 
-class TrackMapFile : public ::testing::Test
+class TrackMapFile : public MapFileFolder
 {
 protected:
-    void SetUp() override
-    {
-        mRoot = MakeScratchFolder("hud_maps");
-        std::filesystem::create_directories(mRoot / "oval");
-        VesClearFactories();
-        mTracks.SetFolder(mRoot.string() + "/");
-        VesRegisterFactory(&mTracks);
-        mPrevious = VesSetErrorCallback([](VesError, const char*, const char*) {});
-    }
-    void TearDown() override
-    {
-        VesSetErrorCallback(mPrevious);
-        VesClearFactories();
-    }
+    void SetUp() override { OpenFolder("hud_maps"); }
     std::unique_ptr<cTrackMap> LoadWritten(const std::vector<uint8_t>& bytes)
     {
-        std::ofstream(mRoot / "oval" / "oval.map", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return cTrackMap::Load("track_archive|oval/oval.map");
+        WriteMap(bytes);
+        return cTrackMap::Load(kMapPath);
     }
-
-    std::filesystem::path mRoot;
-    WinFileFactory mTracks{"track_archive", 4096};
-    VesErrorCallback mPrevious = nullptr;
 };
 
 TEST_F(TrackMapFile, ReadsPiecesSizeAndPlacesWorldPoints)

@@ -34,41 +34,47 @@ uint32_t ChannelValue(const sRiderFrameEntry& e, size_t channel)
     return uint16_t(e.mRotation[channel - 3]);
 }
 
-/// One run of one channel: where it starts, how many frames, and whether each frame has its own value.
+/// One run of a channel: a repeat of one value, or a literal run of values.
 struct sRun
 {
-    int32_t mStart = 0;
+    int32_t mFirst = 0;
     int32_t mLength = 0;
     bool mLiteral = false;
 };
 
-/// The runs of one channel's values. The last frame always gets a run of its own.
-std::vector<sRun> PlanRuns(const std::vector<uint32_t>& values)
+/// The runs of one channel. A value repeated in three or more frames is a repeat run; the rest are
+/// literal runs. With endsAlone the last frame starts a run of its own, so that the reader, which stops
+/// at the stream's last byte, still decodes it.
+std::vector<sRun> PlanRuns(const std::vector<uint32_t>& values, bool endsAlone)
 {
     std::vector<sRun> runs;
-    const int32_t last = int32_t(values.size()) - 1;
-    const auto sameFrom = [&](int32_t i) {
+    const int32_t frames = int32_t(values.size());
+    const int32_t last = endsAlone ? frames - 1 : frames;
+    const auto repeatAt = [&](int32_t at) {
         int32_t n = 1;
-        while (i + n < last && n < kLongestRepeat && values[size_t(i + n)] == values[size_t(i)])
+        while (at + n < last && n < kLongestRepeat && values[size_t(at + n)] == values[size_t(at)])
             ++n;
         return n;
     };
     int32_t i = 0;
     while (i < last)
     {
-        const int32_t same = sameFrom(i);
-        if (same >= 3)
+        const int32_t repeat = repeatAt(i);
+        if (repeat >= 3 || repeat == last - i)
         {
-            runs.push_back({i, same, false});
-            i += same;
+            runs.push_back({i, repeat, false});
+            i += repeat;
             continue;
         }
-        sRun literal{i, 0, true};
-        while (i < last && literal.mLength < kLongestLiteral && sameFrom(i) < 3)
-            ++literal.mLength, ++i;
-        runs.push_back(literal);
+        int32_t n = 0;
+        while (i + n < last && n < kLongestLiteral && repeatAt(i + n) < 3)
+            ++n;
+        n = std::max(n, 1);
+        runs.push_back({i, n, true});
+        i += n;
     }
-    runs.push_back({last, 1, false});
+    if (endsAlone && frames > 0)
+        runs.push_back({frames - 1, 1, false});
     return runs;
 }
 } // namespace
@@ -123,8 +129,7 @@ std::vector<uint8_t> WriteRiderAnimClip(uint32_t header, int32_t bonesPerFrame,
     {
         for (size_t f = 0; f < frameCount; ++f)
             values[ch][f] = ChannelValue(frames[f * bones + ch / kChannelsPerBone], ch % kChannelsPerBone);
-        if (frameCount > 0)
-            runs[ch] = PlanRuns(values[ch]);
+        runs[ch] = PlanRuns(values[ch], ch == 0);
     }
 
     // The stream in decoding order: a channel whose run ends reads the next run's control byte.
@@ -134,15 +139,14 @@ std::vector<uint8_t> WriteRiderAnimClip(uint32_t header, int32_t bonesPerFrame,
         for (size_t ch = 0; ch < channels; ++ch)
         {
             const size_t width = ch % kChannelsPerBone < 3 ? 4 : 2;
-            std::vector<sRun>& list = runs[ch];
+            const std::vector<sRun>& list = runs[ch];
             size_t& r = next[ch];
-            if (r + 1 < list.size() && int32_t(f) >= list[r + 1].mStart)
+            if (r < list.size() && list[r].mFirst + list[r].mLength <= int32_t(f))
                 ++r;
             const sRun& run = list[r];
-            if (int32_t(f) == run.mStart)
+            if (int32_t(f) == run.mFirst)
             {
-                const int32_t control = run.mLiteral ? -run.mLength : (run.mLength == 1 ? 0 : run.mLength);
-                stream.push_back(uint8_t(int8_t(control)));
+                stream.push_back(uint8_t(int8_t(run.mLiteral ? -run.mLength : run.mLength)));
                 if (!run.mLiteral)
                     Put(stream, values[ch][f], width);
             }

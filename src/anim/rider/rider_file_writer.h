@@ -21,7 +21,7 @@ std::vector<uint8_t> WriteRiderSkeleton(const sRiderSkeletonRecord& skeleton);
 /// frames holds frameCount x entriesPerFrame entries, frame-major.
 std::vector<uint8_t> WriteRiderPoseTable(int32_t entriesPerFrame, std::span<const sRiderFrameEntry> frames);
 
-/// Run-length codes the frames (frame-major, bones per frame). Every channel starts a run on the last frame,
-/// so that the stream's end falls inside the last frame and a player decodes exactly the frames given.
+/// Run-length codes the frames (frame-major, bones per frame). The first channel starts a run on the last
+/// frame, so that the stream's end falls inside the last frame and a player decodes exactly the frames given.
 std::vector<uint8_t> WriteRiderAnimClip(uint32_t header, int32_t bonesPerFrame,
                                         std::span<const sRiderFrameEntry> frames);

@@ -13,8 +13,6 @@
 namespace
 {
 
-/// cos 95 degrees: two contacts whose normals are further apart hold the wheel from opposite sides.
-constexpr float kOpposedNormals = -0.0871557444f;
 /// sin 10 degrees: a normal within 10 degrees of square to the suspension axis touches the tyre's side.
 constexpr float kSideContact = 0.173648179f;
 /// Below this depth after the bumps a contact no longer holds the wheel up.
@@ -43,33 +41,6 @@ void KvBikeWheel::Reset()
 Vector3 KvBikeWheel::PointVelocity(const Vector3& point) const
 {
     return mBike->mVelocity + Vector3(mBike->mAngularVelocity).Cross(point);
-}
-
-void KvBikeWheel::DropOpposedContacts()
-{
-    cWheelCollInfo* c = mFirstContact;
-    while (c != nullptr)
-    {
-        cWheelCollInfo* next = c->mNewer;
-        bool removedC = false;
-        cWheelCollInfo* d = c->mOlder;
-        while (d != nullptr)
-        {
-            cWheelCollInfo* older = d->mOlder;
-            if (Vector3Dot(c->mContact.mNormal, d->mContact.mNormal) < kOpposedNormals)
-            {
-                if (c->mContact.mPrevDepth > d->mContact.mPrevDepth)
-                {
-                    RemoveContact(c);
-                    removedC = true;
-                    break;
-                }
-                RemoveContact(d);
-            }
-            d = older;
-        }
-        c = removedC ? next : c->mNewer;
-    }
 }
 
 void KvBikeWheel::AnswerSideContact(cWheelCollInfo& wc, float a)

@@ -28,7 +28,6 @@ public:
     float mPush = 0.0f;            ///< Pending ground penetration of the chosen contact, metres
 
 private:
-    void DropOpposedContacts();
     void AnswerSideContact(cWheelCollInfo& contact, float axisAlignment);
     void HandContactsToTheBody();
     void RunSuspension();

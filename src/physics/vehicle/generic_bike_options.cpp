@@ -4,17 +4,6 @@
 
 #include <algorithm>
 
-namespace
-{
-
-/// Reads a counted list: the count keyword must have come first.
-void ReadCurve(sOptionCursor& c, float* out, int32_t count, int capacity)
-{
-    ReadOptionList(c, out, std::clamp(count, 0, capacity), capacity);
-}
-
-} // namespace
-
 sBikeOptions::sBikeOptions()
 {
     mBody.mMass = 1.0f;
@@ -155,18 +144,14 @@ int sBikeOptions::Parse(char* text, int)
             continue;
         sWheelSetup& ws = mWheels[wheel];
         sBrakeSetup& bs = mBrakes[wheel];
-        if (IsOptionKeyword(token, "NLEANANGLEBINS"))
-            ReadOptionInt(c, mLeanAngleBins);
-        else if (IsOptionKeyword(token, "LEANANGLECURVE"))
-            ReadCurve(c, mLeanAngleCurve, mLeanAngleBins, kMaxCurveSamples);
-        else if (IsOptionKeyword(token, "NLEANRATEBINS"))
-            ReadOptionInt(c, mLeanRateBins);
-        else if (IsOptionKeyword(token, "LEANRATECURVE"))
-            ReadCurve(c, mLeanRateCurve, mLeanRateBins, kMaxCurveSamples);
-        else if (IsOptionKeyword(token, "NTURNFORCEBINS"))
-            ReadOptionInt(c, mTurnForceBins);
-        else if (IsOptionKeyword(token, "TURNFORCECURVE"))
-            ReadCurve(c, mTurnForceCurve, mTurnForceBins, kMaxCurveSamples);
+        if (ReadCurveOption(token, c, "NLEANANGLEBINS", "LEANANGLECURVE", mLeanAngleBins, mLeanAngleCurve,
+                            kMaxCurveSamples) ||
+            ReadCurveOption(token, c, "NLEANRATEBINS", "LEANRATECURVE", mLeanRateBins, mLeanRateCurve,
+                            kMaxCurveSamples) ||
+            ReadCurveOption(token, c, "NTURNFORCEBINS", "TURNFORCECURVE", mTurnForceBins, mTurnForceCurve,
+                            kMaxCurveSamples))
+        {
+        }
         else if (IsOptionKeyword(token, "WHEEL"))
         {
             int32_t n = 0;
@@ -177,20 +162,9 @@ int sBikeOptions::Parse(char* text, int)
                  ReadBrakeOption(token, c, bs, "BRAKEFORCECURVE") || ReadWheelOption(token, c, ws, true))
         {
         }
-        else if (IsOptionKeyword(token, "NCOLLSPHERES"))
-            ReadOptionInt(c, mCollSphereCount);
-        else if (IsOptionKeyword(token, "COLLSPHERE"))
-        {
-            const int count = std::clamp(mCollSphereCount, 0, kMaxCollSpheres);
-            for (int s = 0; s < count; ++s)
-                ReadOptionVector4(c, mCollSpheres[s]);
-        }
+        else
+            ReadShapesOption(token, c, "NCOLLSPHERES", "COLLSPHERE", mCollSphereCount, mCollSpheres, kMaxCollSpheres);
     }
-    // Counts are limits of the text: a larger one reads only what the lists hold.
-    mLeanAngleBins = std::clamp(mLeanAngleBins, 0, kMaxCurveSamples);
-    mLeanRateBins = std::clamp(mLeanRateBins, 0, kMaxCurveSamples);
-    mTurnForceBins = std::clamp(mTurnForceBins, 0, kMaxCurveSamples);
-    mCollSphereCount = std::clamp(mCollSphereCount, 0, kMaxCollSpheres);
     return 0;
 }
 
@@ -230,18 +204,9 @@ int sBikeStuntOptions::Parse(char* text, int)
             SkipOptionLine(c);
             continue;
         }
-        if (IsOptionKeyword(token, "TURBOCURVENPOINTS"))
-        {
-            ReadOptionInt(c, mTurboCurvePoints);
-            mTurboCurvePoints = std::clamp(mTurboCurvePoints, 0, kMaxTurboPoints);
-            continue;
-        }
-        if (IsOptionKeyword(token, "TURBOCURVEDATA"))
-        {
-            ReadCurve(c, mTurboCurve, mTurboCurvePoints, kMaxTurboPoints);
-            continue;
-        }
-        ReadFloatKeyword(token, c, *this, kFloats);
+        if (!ReadCurveOption(token, c, "TURBOCURVENPOINTS", "TURBOCURVEDATA", mTurboCurvePoints, mTurboCurve,
+                             kMaxTurboPoints))
+            ReadFloatKeyword(token, c, *this, kFloats);
     }
     return 0;
 }

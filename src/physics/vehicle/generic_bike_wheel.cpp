@@ -13,7 +13,6 @@ namespace
 {
 
 constexpr float kSideContact = 0.17364818f;
-constexpr float kOpposedNormals = -0.087155744f;
 constexpr float kRpmToRadiansPerSecond = 0.10471976f;
 
 } // namespace
@@ -87,28 +86,7 @@ void cBikeWheel::Step(float dt)
     mPrevSurface = mSurface;
     mSuspensionForce = 0.0f;
     mPush = 0.0f;
-    // Of two contacts facing each other, the one entered less deep at the start stays.
-    for (cWheelCollInfo* c = mFirstContact; c != nullptr;)
-    {
-        cWheelCollInfo* next = c->mNewer;
-        bool removed = false;
-        for (cWheelCollInfo* d = c->mOlder; d != nullptr;)
-        {
-            cWheelCollInfo* older = d->mOlder;
-            if (Vector3Dot(c->mContact.mNormal, d->mContact.mNormal) < kOpposedNormals)
-            {
-                if (c->mContact.mPrevDepth > d->mContact.mPrevDepth)
-                {
-                    RemoveContact(c);
-                    removed = true;
-                    break;
-                }
-                RemoveContact(d);
-            }
-            d = older;
-        }
-        c = removed ? next : c->mNewer;
-    }
+    DropOpposedContacts();
     cWheelCollInfo* chosen = nullptr;
     for (cWheelCollInfo* wc = mFirstContact; wc != nullptr; wc = wc->mNewer)
     {

@@ -14,7 +14,6 @@ namespace
 
 constexpr float kMph = 2.2374146f;
 constexpr float kMetresPerMph = 0.44694445f;
-constexpr float kOpposedNormals = -0.087155744f;
 constexpr float kSteepContact = 0.70710677f;
 constexpr float kRpmPerRadian = 9.549296f;
 constexpr float kRadiansPerRpm = 0.10471976f;
@@ -446,32 +445,7 @@ void cCarWheel::Step(float dt)
     mPrevSurface = mSurface;
     mSuspensionForce = 0.0f;
     mPush = 0.0f;
-    for (cWheelCollInfo* c = mFirstContact; c != nullptr;)
-    {
-        cWheelCollInfo* next = c->mNewer;
-        bool removed = false;
-        for (cWheelCollInfo* d = c->mOlder; d != nullptr;)
-        {
-            cWheelCollInfo* older = d->mOlder;
-            const Vector3 gap = c->mContact.mPoint - d->mContact.mPoint;
-            if (Vector3Dot(c->mContact.mNormal, d->mContact.mNormal) < kOpposedNormals)
-            {
-                if (c->mContact.mPrevDepth > d->mContact.mPrevDepth)
-                {
-                    RemoveContact(c);
-                    removed = true;
-                    break;
-                }
-                RemoveContact(d);
-            }
-            else if (Vector3Dot(gap, gap) < 0.0001f)
-            {
-                RemoveContact(d); // two contacts at one point count as one
-            }
-            d = older;
-        }
-        c = removed ? next : c->mNewer;
-    }
+    DropOpposedContacts(true);
     cWheelCollInfo* chosen = nullptr;
     const Vector3 mountVelocity = car.mVelocity + Vector3(car.mAngularVelocity).Cross(mMountWorld);
     for (cWheelCollInfo* wc = mFirstContact; wc != nullptr; wc = wc->mNewer)

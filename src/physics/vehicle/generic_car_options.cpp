@@ -159,17 +159,8 @@ int sCarOptions::Parse(char* text, int)
                 found = true;
             }
         for (const sCurve& k : kCurves)
-            if (!found && IsOptionKeyword(token, k.count))
-            {
-                ReadOptionInt(c, this->*k.bins);
-                this->*k.bins = std::clamp(this->*k.bins, 0, kMaxCurveSamples);
-                found = true;
-            }
-            else if (!found && IsOptionKeyword(token, k.list))
-            {
-                ReadOptionList(c, this->*k.samples, this->*k.bins, kMaxCurveSamples);
-                found = true;
-            }
+            found =
+                found || ReadCurveOption(token, c, k.count, k.list, this->*k.bins, this->*k.samples, kMaxCurveSamples);
         if (found)
             continue;
         sWheelSetup& ws = mWheels[wheel];
@@ -210,22 +201,9 @@ int sCarOptions::Parse(char* text, int)
             ReadOptionInt(c, n);
             wheel = std::clamp(n, 0, kMaxWheels - 1);
         }
-        else if (IsOptionKeyword(token, "NCOLLSPHERES"))
-        {
-            ReadOptionInt(c, mCollSphereCount);
-            mCollSphereCount = std::clamp(mCollSphereCount, 0, kMaxCollShapes);
-        }
-        else if (IsOptionKeyword(token, "COLLSPHERE"))
-            for (int s = 0; s < mCollSphereCount; ++s)
-                ReadOptionVector4(c, mCollSpheres[s]);
-        else if (IsOptionKeyword(token, "NCOLLPLANES"))
-        {
-            ReadOptionInt(c, mCollPlaneCount);
-            mCollPlaneCount = std::clamp(mCollPlaneCount, 0, kMaxCollShapes);
-        }
-        else if (IsOptionKeyword(token, "COLLPLANE"))
-            for (int s = 0; s < mCollPlaneCount; ++s)
-                ReadOptionVector4(c, mCollPlanes[s]);
+        else if (!ReadShapesOption(token, c, "NCOLLSPHERES", "COLLSPHERE", mCollSphereCount, mCollSpheres,
+                                   kMaxCollShapes))
+            ReadShapesOption(token, c, "NCOLLPLANES", "COLLPLANE", mCollPlaneCount, mCollPlanes, kMaxCollShapes);
     }
     return 0;
 }

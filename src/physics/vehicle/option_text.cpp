@@ -252,3 +252,34 @@ bool IsSkipLineKeyword(const char* token)
 {
     return (token[0] == 'N' || token[0] == 'n') && (token[1] == 'P' || token[1] == 'p');
 }
+
+bool ReadCurveOption(const char* token, sOptionCursor& cursor, const char* countKeyword, const char* listKeyword,
+                     int32_t& count, float* samples, int capacity)
+{
+    if (IsOptionKeyword(token, countKeyword))
+    {
+        ReadOptionInt(cursor, count);
+        count = std::clamp(count, 0, capacity);
+    }
+    else if (IsOptionKeyword(token, listKeyword))
+        ReadOptionList(cursor, samples, count, capacity);
+    else
+        return false;
+    return true;
+}
+
+bool ReadShapesOption(const char* token, sOptionCursor& cursor, const char* countKeyword, const char* listKeyword,
+                      int32_t& count, Vector4* shapes, int capacity)
+{
+    if (IsOptionKeyword(token, countKeyword))
+    {
+        ReadOptionInt(cursor, count);
+        count = std::clamp(count, 0, capacity);
+    }
+    else if (IsOptionKeyword(token, listKeyword))
+        for (int i = 0; i < count; ++i)
+            ReadOptionVector4(cursor, shapes[i]);
+    else
+        return false;
+    return true;
+}

@@ -51,6 +51,13 @@ bool ReadWheelOption(const char* token, sOptionCursor& cursor, sWheelSetup& whee
 bool ReadBodyOption(const char* token, sOptionCursor& cursor, sBodySetup& body);
 /// A token whose first two characters are "NP" (any case) skips the rest of its line.
 bool IsSkipLineKeyword(const char* token);
+/// A counted list under two keywords: countKeyword sets count, held within capacity; listKeyword, which
+/// must come after it, reads that many samples.
+bool ReadCurveOption(const char* token, sOptionCursor& cursor, const char* countKeyword, const char* listKeyword,
+                     int32_t& count, float* samples, int capacity);
+/// The same for a list of collision shapes (spheres or planes), four values each.
+bool ReadShapesOption(const char* token, sOptionCursor& cursor, const char* countKeyword, const char* listKeyword,
+                      int32_t& count, Vector4* shapes, int capacity);
 
 /// A float setting of a record and its keyword.
 template <class T>

@@ -258,4 +258,45 @@ bool cInstanceBase::EffectivelyPaused() const
     return mPaused || mLibrary.CategoryOf(mEvent).mPaused;
 }
 
+bool cLibraryEventSystem::LoadEventFile(const std::string& path, std::string& error)
+{
+    if (mLibrary.Load(path, error))
+        return true;
+    mReporter.Report(cReporter::eKind::Files, "Sound: " + error + "; the sounds it holds stay silent");
+    return false;
+}
+
+void cLibraryEventSystem::SetCategoryVolume(int category, float gain)
+{
+    if (sCategoryState* state = mLibrary.Category(category))
+    {
+        state->mVolume = std::clamp(gain, 0.0f, 1.0f);
+        CategoryChanged(category);
+    }
+}
+
+void cLibraryEventSystem::SetCategoryPitch(int category, float multiplier)
+{
+    if (sCategoryState* state = mLibrary.Category(category))
+    {
+        state->mPitch = std::clamp(multiplier, 0.01f, 32.0f);
+        CategoryChanged(category);
+    }
+}
+
+void cLibraryEventSystem::SetCategoryPaused(int category, bool paused)
+{
+    if (sCategoryState* state = mLibrary.Category(category))
+    {
+        state->mPaused = paused;
+        CategoryChanged(category);
+    }
+}
+
+sResolvedEvent* cLibraryEventSystem::ResolveForInstance(const sEventDesc& desc)
+{
+    sResolvedEvent* event = mLibrary.Resolve(desc);
+    return event && event->mLive < desc.mInstanceCount ? event : nullptr;
+}
+
 } // namespace Sound

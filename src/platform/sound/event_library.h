@@ -112,6 +112,37 @@ protected:
     bool mPaused = false;
 };
 
+/// What the back ends share: the library of loaded events, categories and reverbs, and the reporting of
+/// event files that fail to load. A back end that mixes hears of category changes through CategoryChanged.
+class cLibraryEventSystem : public cEventSystem
+{
+public:
+    explicit cLibraryEventSystem(const sSystemConfig& config) : mConfig(config), mReporter(config) {}
+
+    bool LoadEventFile(const std::string& path, std::string& error) override;
+    bool UnloadAll() override { return mLibrary.Clear(); }
+    const sEventDesc* FindEvent(std::string_view path) const override { return mLibrary.Find(path); }
+
+    int FindCategory(std::string_view name) const override { return mLibrary.FindCategory(name); }
+    void SetCategoryVolume(int category, float gain) override;
+    void SetCategoryPitch(int category, float multiplier) override;
+    void SetCategoryPaused(int category, bool paused) override;
+
+    bool GetReverbPreset(std::string_view name, sReverbProperties& out) const override
+    {
+        return mLibrary.FindReverb(name, out);
+    }
+
+protected:
+    /// The event that a new instance of desc plays; null when it is unknown or all its instances play.
+    sResolvedEvent* ResolveForInstance(const sEventDesc& desc);
+    virtual void CategoryChanged(int) {}
+
+    sSystemConfig mConfig;
+    cReporter mReporter;
+    cEventLibrary mLibrary;
+};
+
 std::string LowerCase(std::string_view text);
 
 } // namespace Sound

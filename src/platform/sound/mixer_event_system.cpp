@@ -160,7 +160,7 @@ private:
     bool mPaused = false;
 };
 
-class cMixerSystem final : public cEventSystem
+class cMixerSystem final : public cLibraryEventSystem
 {
 public:
     cMixerSystem(const sSystemConfig& config, FAudio* audio, FAudioMasteringVoice* master);
@@ -170,41 +170,15 @@ public:
     uint32_t OutputChannels() const override { return mChannels; }
     uint32_t OutputSampleRate() const override { return mSampleRate; }
 
-    bool LoadEventFile(const std::string& path, std::string& error) override
-    {
-        if (mLibrary.Load(path, error))
-            return true;
-        mReporter.Report(cReporter::eKind::Files, "Sound: " + error + "; the sounds it holds stay silent");
-        return false;
-    }
-    bool UnloadAll() override { return mLibrary.Clear(); }
-    const sEventDesc* FindEvent(std::string_view path) const override { return mLibrary.Find(path); }
     std::unique_ptr<cEventInstance> CreateInstance(const sEventDesc& desc) override
     {
-        sResolvedEvent* event = mLibrary.Resolve(desc);
-        if (!event || event->mLive >= desc.mInstanceCount)
+        sResolvedEvent* event = ResolveForInstance(desc);
+        if (!event)
             return nullptr;
         auto instance = std::make_unique<cMixerInstance>(*this, mLibrary, *event);
         if (!instance->Ready())
             return nullptr;
         return instance;
-    }
-
-    int FindCategory(std::string_view name) const override { return mLibrary.FindCategory(name); }
-    void SetCategoryVolume(int category, float gain) override
-    {
-        if (sCategoryState* state = mLibrary.Category(category))
-            state->mVolume = std::clamp(gain, 0.0f, 1.0f), RefreshCategory(category);
-    }
-    void SetCategoryPitch(int category, float multiplier) override
-    {
-        if (sCategoryState* state = mLibrary.Category(category))
-            state->mPitch = std::clamp(multiplier, 0.01f, 32.0f), RefreshCategory(category);
-    }
-    void SetCategoryPaused(int category, bool paused) override
-    {
-        if (sCategoryState* state = mLibrary.Category(category))
-            state->mPaused = paused, RefreshCategory(category);
     }
 
     void SetListenerCount(int count) override
@@ -221,10 +195,6 @@ public:
         mListeners[index] = {position, velocity, forward, up};
     }
 
-    bool GetReverbPreset(std::string_view name, sReverbProperties& out) const override
-    {
-        return mLibrary.FindReverb(name, out);
-    }
     void SetReverb(const sReverbProperties& properties) override;
 
     std::unique_ptr<cStream> OpenStream(const std::string& path, bool loop) override
@@ -247,17 +217,15 @@ public:
     std::vector<cMixerInstance*> mInstances;
     std::vector<cMixerStream*> mStreams;
 
-private:
-    void RefreshCategory(int category)
+protected:
+    void CategoryChanged(int category) override
     {
         for (cMixerInstance* instance : mInstances)
             if (instance->Resolved().mCategory == category)
                 instance->Refresh();
     }
 
-    sSystemConfig mConfig;
-    cReporter mReporter;
-    cEventLibrary mLibrary;
+private:
     FAudio* mAudio;
     FAudioMasteringVoice* mMaster;
     FAudioSubmixVoice* mReverb = nullptr;
@@ -277,7 +245,7 @@ void Forget(std::vector<T*>& list, T* item)
 // ---- system
 
 cMixerSystem::cMixerSystem(const sSystemConfig& config, FAudio* audio, FAudioMasteringVoice* master)
-    : mConfig(config), mReporter(config), mAudio(audio), mMaster(master)
+    : cLibraryEventSystem(config), mAudio(audio), mMaster(master)
 {
     FAudioVoiceDetails details;
     FAudioVoice_GetVoiceDetails(mMaster, &details);

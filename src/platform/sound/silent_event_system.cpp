@@ -171,57 +171,25 @@ private:
     bool mPaused = false;
 };
 
-class cSilentSystem final : public cEventSystem
+class cSilentSystem final : public cLibraryEventSystem
 {
 public:
-    explicit cSilentSystem(const sSystemConfig& config) : mConfig(config), mReporter(config) {}
+    explicit cSilentSystem(const sSystemConfig& config) : cLibraryEventSystem(config) {}
 
     bool IsSilent() const override { return true; }
     uint32_t OutputChannels() const override { return mConfig.mChannels; }
     uint32_t OutputSampleRate() const override { return mConfig.mSampleRate; }
 
-    bool LoadEventFile(const std::string& path, std::string& error) override
-    {
-        if (mLibrary.Load(path, error))
-            return true;
-        mReporter.Report(cReporter::eKind::Files, "Sound: " + error + "; the sounds it holds stay silent");
-        return false;
-    }
-    bool UnloadAll() override { return mLibrary.Clear(); }
-    const sEventDesc* FindEvent(std::string_view path) const override { return mLibrary.Find(path); }
     std::unique_ptr<cEventInstance> CreateInstance(const sEventDesc& desc) override
     {
-        sResolvedEvent* event = mLibrary.Resolve(desc);
-        if (!event || event->mLive >= desc.mInstanceCount)
-            return nullptr;
-        return std::make_unique<cSilentInstance>(mInstances, mLibrary, *event);
-    }
-
-    int FindCategory(std::string_view name) const override { return mLibrary.FindCategory(name); }
-    void SetCategoryVolume(int category, float gain) override
-    {
-        if (sCategoryState* state = mLibrary.Category(category))
-            state->mVolume = std::clamp(gain, 0.0f, 1.0f);
-    }
-    void SetCategoryPitch(int category, float multiplier) override
-    {
-        if (sCategoryState* state = mLibrary.Category(category))
-            state->mPitch = std::clamp(multiplier, 0.01f, 32.0f);
-    }
-    void SetCategoryPaused(int category, bool paused) override
-    {
-        if (sCategoryState* state = mLibrary.Category(category))
-            state->mPaused = paused;
+        sResolvedEvent* event = ResolveForInstance(desc);
+        return event ? std::make_unique<cSilentInstance>(mInstances, mLibrary, *event) : nullptr;
     }
 
     void SetListenerCount(int count) override { mListeners = std::clamp(count, 1, kMaxListeners); }
     int ListenerCount() const override { return mListeners; }
     void SetListener(int, const sVector&, const sVector&, const sVector&, const sVector&) override {}
 
-    bool GetReverbPreset(std::string_view name, sReverbProperties& out) const override
-    {
-        return mLibrary.FindReverb(name, out);
-    }
     void SetReverb(const sReverbProperties&) override {}
 
     std::unique_ptr<cStream> OpenStream(const std::string& path, bool loop) override
@@ -245,9 +213,6 @@ public:
 
 private:
     std::vector<cSilentInstance*> mInstances;
-    sSystemConfig mConfig;
-    cReporter mReporter;
-    cEventLibrary mLibrary;
     int mListeners = 1;
     std::vector<cSilentStream*> mStreams;
     std::vector<cSilentPcm*> mOutputs;

@@ -52,44 +52,6 @@ public:
     std::vector<uint8_t> mData;
 };
 
-void WriteVertexData(cModelBytes& out, const sModelVertexDataRecord& data)
-{
-    out.U32(uint32_t(data.mVertices.size()));
-    out.U32(data.mStride);
-    out.U32(data.mStride ? uint32_t(data.mVertices.size()) / data.mStride : 0);
-    out.U32(uint32_t(data.mIndices.size()));
-    out.U8(0);
-    out.U32(0);
-    out.Bytes(data.mVertices.data(), data.mVertices.size());
-    out.U32(0);
-    if (data.mIndices.empty())
-        return;
-    out.U32(0);
-    for (uint16_t index : data.mIndices)
-    {
-        out.U8(uint8_t(index));
-        out.U8(uint8_t(index >> 8));
-    }
-    out.U32(0);
-}
-
-void WriteItem(cModelBytes& out, const sModelItemRecord& item)
-{
-    out.U32(kItemStartMarker);
-    out.String(item.mBucket);
-    out.String(item.mBucket);
-    out.U32(uint32_t(item.mLevel));
-    out.U32(uint32_t(item.mElements.size()));
-    for (const sVertexElementDesc& element : item.mElements)
-        for (uint32_t word : {element.mStream, element.mOffset, element.mType, element.mUsage, element.mUsageIndex})
-            out.U32(word);
-    for (uint32_t stride : item.mStrides)
-        out.U32(stride);
-    out.String(item.mShaderName);
-    out.U32(item.mMaterialKey);
-    out.U32(kItemEndMarker);
-}
-
 void WriteRenderable(cModelBytes& out, const sModelRenderableRecord& renderable, const sModelFileRecord& model,
                      uint32_t index)
 {
@@ -97,7 +59,7 @@ void WriteRenderable(cModelBytes& out, const sModelRenderableRecord& renderable,
     out.U32(index);
     out.U32(uint32_t(renderable.mItems.size()));
     for (const sModelItemRecord& item : renderable.mItems)
-        WriteItem(out, item);
+        AppendModelItem(out.mData, item);
     const uint32_t stride =
         renderable.mVertexData < model.mVertexData.size() ? model.mVertexData[renderable.mVertexData].mStride : 0;
     out.U32(0);
@@ -113,20 +75,72 @@ void WriteRenderable(cModelBytes& out, const sModelRenderableRecord& renderable,
 std::vector<uint8_t> WriteModelFile(const sModelFileRecord& model)
 {
     cModelBytes out;
-    out.U32(kModelFileTag);
-    out.U32(kModelFileVersion);
-    out.U32(model.mFlags);
-    for (float parameter : model.mParameters)
-        out.F32(parameter);
-    out.U32(0); // vertex-data layout
-    out.U32(uint32_t(model.mRenderables.size()));
-    out.U32(uint32_t(model.mVertexData.size()));
+    AppendModelHeader(out.mData, model.mFlags, model.mParameters, uint32_t(model.mRenderables.size()),
+                      uint32_t(model.mVertexData.size()));
     for (const sModelVertexDataRecord& data : model.mVertexData)
-        WriteVertexData(out, data);
+        AppendModelVertexData(out.mData, data);
     for (uint32_t i = 0; i < model.mRenderables.size(); ++i)
         WriteRenderable(out, model.mRenderables[i], model, i);
     out.Bounds(model.mBox, model.mCentre, model.mRadius);
     return out.mData;
+}
+
+void AppendModelHeader(std::vector<uint8_t>& bytes, uint32_t flags, const std::array<float, 3>& parameters,
+                       uint32_t renderableCount, uint32_t vertexDataCount)
+{
+    cModelBytes out;
+    out.U32(kModelFileTag);
+    out.U32(kModelFileVersion);
+    out.U32(flags);
+    for (float parameter : parameters)
+        out.F32(parameter);
+    out.U32(0); // vertex-data layout
+    out.U32(renderableCount);
+    out.U32(vertexDataCount);
+    bytes.insert(bytes.end(), out.mData.begin(), out.mData.end());
+}
+
+void AppendModelVertexData(std::vector<uint8_t>& bytes, const sModelVertexDataRecord& data)
+{
+    cModelBytes out;
+    out.U32(uint32_t(data.mVertices.size()));
+    out.U32(data.mStride);
+    out.U32(data.mStride ? uint32_t(data.mVertices.size()) / data.mStride : 0);
+    out.U32(uint32_t(data.mIndices.size()));
+    out.U8(0);
+    out.U32(0);
+    out.Bytes(data.mVertices.data(), data.mVertices.size());
+    out.U32(0);
+    if (!data.mIndices.empty())
+    {
+        out.U32(0);
+        for (uint16_t index : data.mIndices)
+        {
+            out.U8(uint8_t(index));
+            out.U8(uint8_t(index >> 8));
+        }
+        out.U32(0);
+    }
+    bytes.insert(bytes.end(), out.mData.begin(), out.mData.end());
+}
+
+void AppendModelItem(std::vector<uint8_t>& bytes, const sModelItemRecord& item)
+{
+    cModelBytes out;
+    out.U32(kItemStartMarker);
+    out.String(item.mBucket);
+    out.String(item.mBucket);
+    out.U32(uint32_t(item.mLevel));
+    out.U32(uint32_t(item.mElements.size()));
+    for (const sVertexElementDesc& element : item.mElements)
+        for (uint32_t word : {element.mStream, element.mOffset, element.mType, element.mUsage, element.mUsageIndex})
+            out.U32(word);
+    for (uint32_t stride : item.mStrides)
+        out.U32(stride);
+    out.String(item.mShaderName);
+    out.U32(item.mMaterialKey);
+    out.U32(kItemEndMarker);
+    bytes.insert(bytes.end(), out.mData.begin(), out.mData.end());
 }
 
 } // namespace Model

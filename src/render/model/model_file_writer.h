@@ -1,6 +1,7 @@
 #pragma once
-// Writes ".caff" model files for the data builder: the vertex-data layout, whose renderables are
-// "cRenderableGeom" primitive groups.
+// Writes ".caff" model files of the vertex-data layout whose renderables are "cRenderableGeom" primitive
+// groups, and the header, vertex-data and render-item parts that the data builder's writer of vegetation
+// and tree renderables shares.
 
 #include "render/geometry/vertex_declaration.h"
 
@@ -59,5 +60,12 @@ struct sModelFileRecord
 };
 
 std::vector<uint8_t> WriteModelFile(const sModelFileRecord& model);
+
+/// The parts of a model file that every writer of one shares, appended to out: the header up to the
+/// vertex data, one vertex-data record, and one render item.
+void AppendModelHeader(std::vector<uint8_t>& out, uint32_t flags, const std::array<float, 3>& parameters,
+                       uint32_t renderableCount, uint32_t vertexDataCount);
+void AppendModelVertexData(std::vector<uint8_t>& out, const sModelVertexDataRecord& data);
+void AppendModelItem(std::vector<uint8_t>& out, const sModelItemRecord& item);
 
 } // namespace Model

@@ -1,7 +1,7 @@
 #include "frontend/loading/section_map.h"
 #include "frontend/loading/telemetry_loading_screen.h"
 
-#include "../../scratch_folder.h"
+#include "../../map_file_folder.h"
 #include "frontend/text/font_writer.h"
 #include "overlays/track_map.h"
 #include "storage/files/folder/folder_factory.h"
@@ -64,41 +64,24 @@ std::vector<uint8_t> MapFile(const sMapSpec& spec)
     return bytes;
 }
 
-class SectionMap : public ::testing::Test
+class SectionMap : public MapFileFolder
 {
 protected:
-    void SetUp() override
-    {
-        mRoot = MakeScratchFolder("loading_maps");
-        std::filesystem::create_directories(mRoot / "oval");
-        VesClearFactories();
-        mTracks.SetFolder(mRoot.string() + "/");
-        VesRegisterFactory(&mTracks);
-        mPrevious = VesSetErrorCallback([](VesError, const char*, const char*) {});
-    }
+    void SetUp() override { OpenFolder("loading_maps"); }
     void TearDown() override
     {
         Pigmo2::cTelemetryLoadingScreen::Get().ReleaseComingMap();
-        VesSetErrorCallback(mPrevious);
-        VesClearFactories();
-    }
-    void Write(const std::vector<uint8_t>& bytes)
-    {
-        std::ofstream(mRoot / "oval" / "oval.map", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        MapFileFolder::TearDown();
     }
     bool Read(const sMapSpec& spec, bool reversed, sSectionList& list)
     {
-        Write(MapFile(spec));
+        WriteMap(MapFile(spec));
         Loader loader;
         EXPECT_TRUE(loader.OpenQuiet(kPath));
         return ReadTrackSections(loader, reversed, list, nullptr);
     }
 
-    static constexpr const char* kPath = "track_archive|oval/oval.map";
-    std::filesystem::path mRoot;
-    WinFileFactory mTracks{"track_archive", 4096};
-    VesErrorCallback mPrevious = nullptr;
+    static constexpr const char* kPath = kMapPath;
 };
 
 void ExpectEntry(const sSectionEntry& e, int32_t first, int32_t last, int32_t third)
@@ -173,7 +156,7 @@ TEST_F(SectionMap, AnUnusableMapLeavesNoSections)
 TEST_F(SectionMap, TheComingRaceMapGoesWhenTheNextFileIsMissingOrDamaged)
 {
     Pigmo2::cTelemetryLoadingScreen& screen = Pigmo2::cTelemetryLoadingScreen::Get();
-    Write(MapFile({}));
+    WriteMap(MapFile({}));
     screen.ReadComingMap(kPath, false);
     ASSERT_NE(screen.ComingMap(), nullptr);
     EXPECT_EQ(screen.ComingMap()->PieceCount(), 3);
@@ -187,7 +170,7 @@ TEST_F(SectionMap, TheComingRaceMapGoesWhenTheNextFileIsMissingOrDamaged)
     ASSERT_NE(screen.ComingMap(), nullptr);
     sMapSpec badPage;
     badPage.withPage = false; // the sections are sound but the map behind them is not
-    Write(MapFile(badPage));
+    WriteMap(MapFile(badPage));
     screen.ReadComingMap(kPath, false);
     EXPECT_EQ(screen.ComingMap(), nullptr);
     EXPECT_TRUE(screen.ComingSections().mEntries.empty());

@@ -19,35 +19,10 @@ using ModelTest::Item;
 inline constexpr uint32_t kTextureId = 11;
 inline constexpr uint8_t kTexels[2][3] = {{200, 100, 50}, {60, 160, 220}}; ///< Red, green, blue of the two halves
 
-/// A 2 x 2 quad at the origin facing the camera (normal towards -z), u running from left to right.
+/// The quad with texture coordinates, u running from left to right.
 inline Model::sModelFileRecord TexturedQuad()
 {
-    Model::sModelFileRecord model;
-    Model::sModelVertexDataRecord data;
-    data.mStride = 40;
-    const float vertices[4][10] = {{-1, 1, 0, 1, 0, 0, -1, 0, 0, 0},
-                                   {-1, -1, 0, 1, 0, 0, -1, 0, 0, 1},
-                                   {1, 1, 0, 1, 0, 0, -1, 0, 1, 0},
-                                   {1, -1, 0, 1, 0, 0, -1, 0, 1, 1}};
-    data.mVertices.resize(sizeof(vertices));
-    std::memcpy(data.mVertices.data(), vertices, sizeof(vertices));
-    data.mIndices = {0, 1, 2, 3};
-    model.mVertexData.push_back(data);
-    Model::sModelRenderableRecord quad;
-    quad.mFlags = 1; // double-sided: the test does not depend on the winding convention
-    quad.mVertexCount = 4;
-    quad.mIndexCount = 4;
-    quad.mBox.Set(-1, 1, -1, 1, 0, 0);
-    quad.mRadius = 1.5f;
-    Model::sModelItemRecord item = Item("opaque", -1, 1);
-    // Position and normal as four floats, then two texture coordinates.
-    item.mElements = {{0, 0, 3, 0, 0}, {0, 16, 3, 3, 0}, {0, 32, 1, 5, 0}};
-    item.mStrides[0] = 40;
-    quad.mItems = {item};
-    model.mRenderables.push_back(quad);
-    model.mBox.Set(-1, 1, -1, 1, 0, 0);
-    model.mRadius = 1.5f;
-    return model;
+    return ModelTest::FacingQuad(true);
 }
 
 inline void WriteTexture()

@@ -3,6 +3,8 @@
 
 #include "model_test_support.h"
 
+#include "../../damaged_bytes.h"
+
 #include "render/model/model_instance.h"
 
 #include "storage/files/archive/ark_cache.h"
@@ -231,20 +233,7 @@ TEST_F(ModelFiles, MutatedFilesNeverCrash)
     std::mt19937 random(20261228);
     for (int round = 0; round < 400; ++round)
     {
-        std::vector<uint8_t> bytes = whole;
-        const int changes = 1 + int(random() % 6);
-        for (int i = 0; i < changes; ++i)
-        {
-            const size_t at = random() % bytes.size();
-            // Counts and sizes matter most: sometimes write a large or zero word.
-            const uint32_t kind = random() % 3;
-            if (kind == 0)
-                bytes[at] = uint8_t(random());
-            else
-                for (size_t j = at; j < std::min(at + 4, bytes.size()); ++j)
-                    bytes[j] = kind == 1 ? 0xFF : 0x00;
-        }
-        WriteModel("mutated", bytes);
+        WriteModel("mutated", DamagedCopy(whole, random));
         auto model = Read("mutated");
         EXPECT_LE(model->RenderableCount(), 2u);
         Pigmo2::cLocalRenderEnv env;

@@ -133,6 +133,44 @@ inline Model::sModelFileRecord SmallModel()
     return model;
 }
 
+/// A 2 x 2 quad at the origin facing the camera (normal towards -z), drawn as a strip through "opaque" with
+/// material 1: position and normal as four floats each, then with texCoords two texture coordinates, u
+/// running from left to right.
+inline Model::sModelFileRecord FacingQuad(bool texCoords)
+{
+    Model::sModelFileRecord model;
+    Model::sModelVertexDataRecord data;
+    data.mStride = texCoords ? 40 : 32;
+    const float corners[4][4] = {{-1, 1, 0, 0}, {-1, -1, 0, 1}, {1, 1, 1, 0}, {1, -1, 1, 1}}; ///< x, y, u, v
+    for (const auto& c : corners)
+    {
+        std::vector<float> vertex = {c[0], c[1], 0, 1, 0, 0, -1, 0};
+        if (texCoords)
+            vertex.insert(vertex.end(), {c[2], c[3]});
+        const size_t at = data.mVertices.size();
+        data.mVertices.resize(at + vertex.size() * sizeof(float));
+        std::memcpy(data.mVertices.data() + at, vertex.data(), vertex.size() * sizeof(float));
+    }
+    data.mIndices = {0, 1, 2, 3};
+    model.mVertexData.push_back(data);
+    Model::sModelRenderableRecord quad;
+    quad.mFlags = 1; // double-sided: the tests do not depend on the winding convention
+    quad.mVertexCount = 4;
+    quad.mIndexCount = 4;
+    quad.mBox.Set(-1, 1, -1, 1, 0, 0);
+    quad.mRadius = 1.5f;
+    Model::sModelItemRecord item = Item("opaque", -1, 1);
+    item.mElements = {{0, 0, 3, 0, 0}, {0, 16, 3, 3, 0}};
+    if (texCoords)
+        item.mElements.push_back({0, 32, 1, 5, 0});
+    item.mStrides[0] = data.mStride;
+    quad.mItems = {item};
+    model.mRenderables.push_back(quad);
+    model.mBox.Set(-1, 1, -1, 1, 0, 0);
+    model.mRadius = 1.5f;
+    return model;
+}
+
 inline size_t BucketCount(Pigmo2::cRenderableBucket* bucket)
 {
     return static_cast<Pigmo2::cNonSortedRenderableBucket*>(bucket)->Count();

@@ -31,34 +31,6 @@ sShaderSource LitShader()
     return s;
 }
 
-/// A 2 x 2 quad facing the camera (normal towards -z), drawn as a strip through "opaque".
-Model::sModelFileRecord LitQuad()
-{
-    Model::sModelFileRecord model;
-    Model::sModelVertexDataRecord data;
-    data.mStride = 32;
-    const float vertices[4][8] = {
-        {-1, 1, 0, 1, 0, 0, -1, 0}, {-1, -1, 0, 1, 0, 0, -1, 0}, {1, 1, 0, 1, 0, 0, -1, 0}, {1, -1, 0, 1, 0, 0, -1, 0}};
-    data.mVertices.resize(sizeof(vertices));
-    std::memcpy(data.mVertices.data(), vertices, sizeof(vertices));
-    data.mIndices = {0, 1, 2, 3};
-    model.mVertexData.push_back(data);
-    Model::sModelRenderableRecord quad;
-    quad.mFlags = 1; // double-sided: the test does not depend on the winding convention
-    quad.mVertexCount = 4;
-    quad.mIndexCount = 4;
-    quad.mBox.Set(-1, 1, -1, 1, 0, 0);
-    quad.mRadius = 1.5f;
-    Model::sModelItemRecord item = Item("opaque", -1, 1);
-    item.mElements = {{0, 0, 3, 0, 0}, {0, 16, 3, 3, 0}};
-    item.mStrides[0] = 32;
-    quad.mItems = {item};
-    model.mRenderables.push_back(quad);
-    model.mBox.Set(-1, 1, -1, 1, 0, 0);
-    model.mRadius = 1.5f;
-    return model;
-}
-
 TEST(ScenePixels, ALitModelCulledIntoTheBucketsIsDrawnWithItsLight)
 {
     std::unique_ptr<Gfx::IDevice> device;
@@ -72,7 +44,7 @@ TEST(ScenePixels, ALitModelCulledIntoTheBucketsIsDrawnWithItsLight)
     const sMaterialValue tint{"Tint", 2, {1.0f, 0.5f, 0.25f, 1.0f}};
     Pigmo2::cMaterialComboManager materials("lit", WriteShaderInstanceFile({{1, "lit", ShaderKey("Lit"), {}, {tint}}}),
                                             nullptr);
-    WriteModel("lit_quad", Model::WriteModelFile(LitQuad()));
+    WriteModel("lit_quad", Model::WriteModelFile(FacingQuad(false)));
 
     Scene::cSceneManagerBasic manager("main");
     Pigmo2::cView view;

@@ -3,6 +3,7 @@
 
 #include "texture_file_writer.h"
 
+#include "../../damaged_bytes.h"
 #include "../render_test_support.h"
 
 #include "render/legacy/legacy_texture.h"
@@ -80,20 +81,7 @@ TEST_F(DamagedFiles, MutatedTextureFilesNeverCrash)
     std::mt19937 random(20261228);
     for (int round = 0; round < 300; ++round)
     {
-        std::vector<uint8_t> bytes = whole;
-        const int changes = 1 + int(random() % 6);
-        for (int i = 0; i < changes; ++i)
-        {
-            const size_t at = random() % bytes.size();
-            // Words near the sizes matter most: sometimes write a large or zero value over four bytes.
-            const uint32_t kind = random() % 3;
-            if (kind == 0)
-                bytes[at] = uint8_t(random());
-            else
-                for (size_t j = at; j < std::min(at + 4, bytes.size()); ++j)
-                    bytes[j] = kind == 1 ? 0xFF : 0x00;
-        }
-        WriteFile("mutated.textures", bytes);
+        WriteFile("mutated.textures", DamagedCopy(whole, random));
         Pigmo2::cGenericTextureManager manager("rtex|mutated");
         EXPECT_LE(manager.Count(), 3u);
     }

@@ -9,6 +9,7 @@
 
 #include "anim/clips/pose.h"
 #include "anim/clips/skeleton.h"
+#include "anim/rider/rider_clips.h"
 
 #include "core/maths/random.h"
 
@@ -82,7 +83,7 @@ std::vector<RiderFrame> ReadPoseTable(const std::vector<uint8_t>& bytes)
             {
                 int16_t v;
                 std::memcpy(&v, bytes.data() + at, 2);
-                t.mRotation[c] = UnpackRiderComponent(v);
+                t.mRotation[c] = UnpackRiderRotation(v);
             }
         }
     EXPECT_EQ(at, bytes.size());
@@ -134,7 +135,7 @@ std::vector<RiderFrame> ReadCompressedClip(const std::vector<uint8_t>& bytes, in
                 if (c < 3)
                     frame[size_t(b)].mTranslation[c] = std::bit_cast<float>(ch.mValue);
                 else
-                    frame[size_t(b)].mRotation[c - 3] = UnpackRiderComponent(int16_t(uint16_t(ch.mValue)));
+                    frame[size_t(b)].mRotation[c - 3] = UnpackRiderRotation(int16_t(uint16_t(ch.mValue)));
             }
         out.push_back(frame);
     }
@@ -261,7 +262,7 @@ TEST(RiderAnimWriters, CompressedClipMatchesHandMadeBytes)
     frames[0][0].mTranslation.x = frames[1][0].mTranslation.x = 1.0f;
     frames[2][0].mTranslation.x = 2.0f;
     const std::vector<uint8_t> bytes = WriteRiderCompressedClip(frames);
-    const uint16_t zero = uint16_t(PackRiderComponent(0.0f)), one = uint16_t(PackRiderComponent(1.0f));
+    const uint16_t zero = uint16_t(PackRiderRotation(0.0f)), one = uint16_t(PackRiderRotation(1.0f));
     EXPECT_EQ(one, 32766);
     std::vector<uint8_t> expected = {3, 0, 0, 0, 0, 0, 0, 0};
     auto f32 = [&](float v) {

@@ -5,52 +5,22 @@ namespace RenderFiles
 
 namespace
 {
-constexpr uint32_t kModelFileTag = 0x43414646; ///< "FFAC"
-constexpr uint32_t kModelFileVersion = 31;
-constexpr uint32_t kVertexDataLayout = 0;
-constexpr uint32_t kItemStart = 0x00424553; ///< "SEB"
-constexpr uint32_t kItemEnd = 0x00424545;   ///< "EEB"
 constexpr uint32_t kBodyStart = 0x524E4453; ///< "SDNR"
 constexpr uint32_t kBodyEnd = 0x524E4445;   ///< "EDNR"
-constexpr uint32_t kDeclarationStreams = 16;
-
-void WriteVertexData(cFileBytes& out, const sVertexDataRecord& data)
-{
-    out.U32(uint32_t(data.mVertices.size()));
-    out.U32(data.mStride);
-    out.U32(data.mStride ? uint32_t(data.mVertices.size()) / data.mStride : 0);
-    out.U32(uint32_t(data.mIndices.size()));
-    out.U8(0);
-    out.U32(0);
-    out.Bytes(data.mVertices);
-    out.U32(0);
-    if (data.mIndices.empty())
-        return;
-    out.U32(0);
-    for (uint16_t index : data.mIndices)
-        out.U16(index);
-    out.U32(0);
-}
 
 void WriteItems(cFileBytes& out, const std::vector<sRenderItemRecord>& items)
 {
     out.U32(uint32_t(items.size()));
     for (const sRenderItemRecord& item : items)
     {
-        out.U32(kItemStart);
-        out.String(item.mBucket);
-        out.String(item.mBucket);
-        out.U32(uint32_t(item.mLevel));
-        out.U32(uint32_t(item.mElements.size()));
-        for (const sVertexElementDesc& e : item.mElements)
-            for (uint32_t word : {e.mStream, e.mOffset, e.mType, e.mUsage, e.mUsageIndex})
-                out.U32(word);
-        out.U32(item.mStride);
-        for (uint32_t i = 1; i < kDeclarationStreams; ++i)
-            out.U32(0);
-        out.String(item.mShaderName);
-        out.U32(item.mMaterialKey);
-        out.U32(kItemEnd);
+        Model::sModelItemRecord record;
+        record.mBucket = item.mBucket;
+        record.mLevel = item.mLevel;
+        record.mElements = item.mElements;
+        record.mStrides[0] = item.mStride;
+        record.mShaderName = item.mShaderName;
+        record.mMaterialKey = item.mMaterialKey;
+        Model::AppendModelItem(out.mData, record);
     }
 }
 
@@ -148,16 +118,10 @@ uint32_t RenderableTotal(const sModelRecord& model)
 std::vector<uint8_t> WriteModel(const sModelRecord& model)
 {
     cFileBytes out;
-    out.U32(kModelFileTag);
-    out.U32(kModelFileVersion);
-    out.U32(model.mFlags);
-    for (float parameter : model.mParameters)
-        out.F32(parameter);
-    out.U32(kVertexDataLayout);
-    out.U32(RenderableTotal(model));
-    out.U32(uint32_t(model.mVertexData.size()));
+    Model::AppendModelHeader(out.mData, model.mFlags, model.mParameters, RenderableTotal(model),
+                             uint32_t(model.mVertexData.size()));
     for (const sVertexDataRecord& data : model.mVertexData)
-        WriteVertexData(out, data);
+        Model::AppendModelVertexData(out.mData, data);
     for (const sRenderableRecord& r : model.mRenderables)
         std::visit(sRenderableWriter{out}, r);
     out.Bounds(model.mBounds);

@@ -7,6 +7,7 @@
 #include "render_files/file_bytes.h"
 
 #include "render/geometry/vertex_declaration.h"
+#include "render/model/model_file_writer.h"
 
 #include <array>
 #include <cstdint>
@@ -46,12 +47,7 @@ constexpr uint32_t kTriangleList = 3;
 constexpr uint32_t kTriangleStrip = 5;
 } // namespace ePrimitiveCode
 
-struct sVertexDataRecord
-{
-    std::vector<uint8_t> mVertices;
-    uint32_t mStride = 0;
-    std::vector<uint16_t> mIndices;
-};
+using sVertexDataRecord = Model::sModelVertexDataRecord;
 
 /// Where one renderable's items go: a bucket at a level (-1 every level), drawn with a material.
 struct sRenderItemRecord

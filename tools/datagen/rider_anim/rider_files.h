@@ -19,10 +19,6 @@ namespace RiderAnim
 
 using RiderFrame = std::vector<Vetrin::sBoneTransform>; ///< One local transform per joint
 
-/// The int16 that stands for a rotation component in -1..1.
-int16_t PackRiderComponent(float value);
-float UnpackRiderComponent(int16_t packed);
-
 std::vector<uint8_t> WriteRiderPoseTable(const std::vector<RiderFrame>& frames);
 std::vector<uint8_t> WriteRiderCompressedClip(const std::vector<RiderFrame>& frames);
 

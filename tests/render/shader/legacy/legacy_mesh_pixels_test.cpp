@@ -1,12 +1,12 @@
 // A legacy mesh node drawn through the legacy shader set on the OpenGL device, at the level asked for.
 
 #include "../gl_test_device.h"
+#include "generated_legacy_source.h"
 
 #include "render/legacy/legacy_shaders.h"
 #include "render/resources/current_device.h"
 #include "render/shader/legacy/legacy_mesh.h"
 #include "render/shader/legacy/legacy_shader_set.h"
-#include "render/shader/legacy/legacy_shader_source.h"
 
 #include <gtest/gtest.h>
 
@@ -65,21 +65,6 @@ std::vector<uint8_t> GouraudMesh()
     return b;
 }
 
-std::string Generated(const char* name, eLegacyShaderKind kind)
-{
-    if (kind == eLegacyShaderKind::Pixel)
-    {
-        for (const sLegacyPixelShaderEntry& e : LegacyPixelShaderTable())
-            if (std::strcmp(e.mName, name) == 0)
-                return LegacyPixelSource(e.mId);
-    }
-    else
-        for (const sLegacyVertexShaderEntry& e : LegacyVertexShaderTable())
-            if (std::strcmp(e.mName, name) == 0)
-                return LegacyVertexSource(e);
-    return {};
-}
-
 uint32_t Pixel(Gfx::IDevice& device, int32_t x, int32_t y)
 {
     std::vector<uint8_t> bgra;
@@ -100,7 +85,7 @@ TEST(LegacyMeshPixels, ANodeDrawsTheLevelAskedFor)
     SetCurrentGfxDevice(device.get());
     {
         cLegacyShaderSet set;
-        set.Load(true, Generated);
+        set.Load(true, GeneratedLegacySource);
         SetLegacyShaders(&set);
         cLegacyMesh mesh;
         const uint32_t kinds[1] = {uint32_t(eLegacyVertexKind::Gouraud)};

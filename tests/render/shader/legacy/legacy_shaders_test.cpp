@@ -3,12 +3,12 @@
 
 #include "../gl_test_device.h"
 #include "../gl_test_environment.h"
+#include "generated_legacy_source.h"
 
 #include "render/legacy/legacy_shaders.h"
 #include "render/legacy/legacy_texture_stages.h"
 #include "render/resources/current_device.h"
 #include "render/shader/legacy/legacy_shader_set.h"
-#include "render/shader/legacy/legacy_shader_source.h"
 
 #include "platform/gfx/device.h"
 #include "platform/gfx/null/null_device.h"
@@ -23,24 +23,9 @@ using namespace Legacy;
 
 namespace
 {
-std::string Generated(const char* name, eLegacyShaderKind kind)
-{
-    if (kind == eLegacyShaderKind::Pixel)
-    {
-        for (const sLegacyPixelShaderEntry& e : LegacyPixelShaderTable())
-            if (std::strcmp(e.mName, name) == 0)
-                return LegacyPixelSource(e.mId);
-    }
-    else
-        for (const sLegacyVertexShaderEntry& e : LegacyVertexShaderTable())
-            if (std::strcmp(e.mName, name) == 0)
-                return LegacyVertexSource(e);
-    return {};
-}
-
 std::string AllButOne(const char* name, eLegacyShaderKind kind)
 {
-    return std::strcmp(name, "tex_wet_mul_fog") == 0 ? std::string() : Generated(name, kind);
+    return std::strcmp(name, "tex_wet_mul_fog") == 0 ? std::string() : GeneratedLegacySource(name, kind);
 }
 
 struct sVertex
@@ -91,7 +76,7 @@ TEST(LegacyShaderSet, EveryShaderCompilesAndTextured2DIsTwiceTextureTimesColour)
     SetCurrentGfxDevice(device.get());
     {
         cLegacyShaderSet set;
-        set.Load(true, Generated);
+        set.Load(true, GeneratedLegacySource);
         EXPECT_EQ(set.PixelShaderCount(), 89u);
         EXPECT_EQ(set.VertexShaderCount(), 53u);
         SetLegacyShaders(&set);
@@ -130,7 +115,7 @@ TEST(LegacyShaderSet, SelectingAgainRefreshesConstantsButNotTheShader)
     SetCurrentGfxDevice(device.get());
     {
         cLegacyShaderSet set;
-        set.Load(true, Generated);
+        set.Load(true, GeneratedLegacySource);
         const float towards[3] = {0.0f, 0.0f, 1.0f};
         SetFixedFunctionLight(towards, 0.5f, 0.5f, 0.5f, 0.25f, 0.25f, 0.25f);
         const uint32_t litTex1 = 0x00000109;
