@@ -146,29 +146,33 @@ std::vector<uint8_t> RenderSvgPage(const std::string& svg, uint32_t size, uint32
     return WriteFontFile(page);
 }
 
+sArchiveMember SvgTextureMember(const std::string& source, std::string name, uint32_t width, uint32_t height)
+{
+    sArchiveMember member;
+    member.mName = std::move(name);
+    member.mInputs = {source};
+    member.mMake = [source, width, height](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const std::string* svg = context.Read(source);
+        if (!svg)
+            return false;
+        std::string reason;
+        bytes = RenderSvgTexture(*svg, width, height, reason);
+        if (bytes.empty())
+        {
+            context.Fault(source, 0, reason);
+            return false;
+        }
+        return true;
+    };
+    return member;
+}
+
 void AddArtRules(cArchivePlan& archives)
 {
     for (const sArtPicture& picture : kPictures)
     {
-        const std::string source = std::string("art/overlays/") + picture.name + ".svg";
-        sArchiveMember member;
-        member.mName = std::string(picture.name) + ".tex";
-        member.mInputs = {source};
-        const uint32_t size = picture.size;
-        member.mMake = [source, size](cBuildContext& context, std::vector<uint8_t>& bytes) {
-            const std::string* svg = context.Read(source);
-            if (!svg)
-                return false;
-            std::string reason;
-            bytes = RenderSvgTexture(*svg, size, size, reason);
-            if (bytes.empty())
-            {
-                context.Fault(source, 0, reason);
-                return false;
-            }
-            return true;
-        };
-        archives.Add("overlays.ark", member);
+        archives.Add("overlays.ark", SvgTextureMember(std::string("art/overlays/") + picture.name + ".svg",
+                                                      std::string(picture.name) + ".tex", picture.size, picture.size));
     }
     for (const sArtPage& page : kPages)
     {

@@ -17,4 +17,8 @@ std::vector<uint8_t> RenderSvgTexture(const std::string& svg, uint32_t width, ui
 std::vector<uint8_t> RenderSvgPage(const std::string& svg, uint32_t size, uint32_t cell, uint32_t cells,
                                    std::string& reason);
 
+/// The archive entry `name` made of the SVG at `source` (a path under assets/) drawn at width x height; a
+/// source that does not load stops the build naming it.
+sArchiveMember SvgTextureMember(const std::string& source, std::string name, uint32_t width, uint32_t height);
+
 void AddArtRules(cArchivePlan& archives);

@@ -32,24 +32,8 @@ void AddLoadingArtRules(cArchivePlan& archives)
 {
     for (const sLoadingPicture& picture : kPictures)
     {
-        const std::string source = std::string("art/loading/") + picture.source + ".svg";
-        sArchiveMember member;
-        member.mName = std::string(picture.name) + ".tex";
-        member.mInputs = {source};
-        const uint32_t width = picture.width, height = picture.height;
-        member.mMake = [source, width, height](cBuildContext& context, std::vector<uint8_t>& bytes) {
-            const std::string* svg = context.Read(source);
-            if (!svg)
-                return false;
-            std::string reason;
-            bytes = RenderSvgTexture(*svg, width, height, reason);
-            if (bytes.empty())
-            {
-                context.Fault(source, 0, reason);
-                return false;
-            }
-            return true;
-        };
-        archives.Add("frontend.ark", member);
+        archives.Add("frontend.ark",
+                     SvgTextureMember(std::string("art/loading/") + picture.source + ".svg",
+                                      std::string(picture.name) + ".tex", picture.width, picture.height));
     }
 }

@@ -39,24 +39,7 @@ void AddRaceScreenArtRules(cArchivePlan& archives)
 {
     for (const sRaceScreenPicture& picture : kPictures)
     {
-        const std::string source = std::string("art/race_screens/") + picture.source + ".svg";
-        sArchiveMember member;
-        member.mName = picture.entry;
-        member.mInputs = {source};
-        const uint32_t width = picture.width, height = picture.height;
-        member.mMake = [source, width, height](cBuildContext& context, std::vector<uint8_t>& bytes) {
-            const std::string* svg = context.Read(source);
-            if (!svg)
-                return false;
-            std::string reason;
-            bytes = RenderSvgTexture(*svg, width, height, reason);
-            if (bytes.empty())
-            {
-                context.Fault(source, 0, reason);
-                return false;
-            }
-            return true;
-        };
-        archives.Add("frontend.ark", member);
+        archives.Add("frontend.ark", SvgTextureMember(std::string("art/race_screens/") + picture.source + ".svg",
+                                                      picture.entry, picture.width, picture.height));
     }
 }
