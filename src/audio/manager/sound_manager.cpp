@@ -289,15 +289,20 @@ void cSoundManager::Push(const sSoundCommand& command)
     mGameQueue.Push(command);
 }
 
-void cSoundManager::QueueSound(int id, float volume)
+void cSoundManager::PushIdCommand(eSoundCommand kind, int id, float value)
 {
     if (!mConfig.mEnableSound)
         return;
     sSoundCommand command;
-    command.mKind = eSoundCommand::OneShot;
+    command.mKind = kind;
     command.mId = id;
-    command.mValue = volume;
+    command.mValue = value;
     Push(command);
+}
+
+void cSoundManager::QueueSound(int id, float volume)
+{
+    PushIdCommand(eSoundCommand::OneShot, id, volume);
 }
 
 void cSoundManager::PlaySound(int id, float volume)
@@ -318,33 +323,17 @@ void cSoundManager::PlayStream(const char* name, int kind)
 
 void cSoundManager::StopStream(int selector)
 {
-    if (!mConfig.mEnableSound)
-        return;
-    sSoundCommand command;
-    command.mKind = eSoundCommand::StopStream;
-    command.mId = selector;
-    Push(command);
+    PushIdCommand(eSoundCommand::StopStream, selector);
 }
 
 void cSoundManager::StartLoop(int cue, float value)
 {
-    if (!mConfig.mEnableSound)
-        return;
-    sSoundCommand command;
-    command.mKind = eSoundCommand::StartLoop;
-    command.mId = cue;
-    command.mValue = value;
-    Push(command);
+    PushIdCommand(eSoundCommand::StartLoop, cue, value);
 }
 
 void cSoundManager::StopLoop(int cue)
 {
-    if (!mConfig.mEnableSound)
-        return;
-    sSoundCommand command;
-    command.mKind = eSoundCommand::StopLoop;
-    command.mId = cue;
-    Push(command);
+    PushIdCommand(eSoundCommand::StopLoop, cue);
 }
 
 } // namespace Audio

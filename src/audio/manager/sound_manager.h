@@ -118,6 +118,8 @@ private:
     void UpdateAudioThread(float dt);
     void ProcessCommands();
     void Push(const sSoundCommand& command);
+    /// Queues a command that carries an id and a value, when sound is on.
+    void PushIdCommand(eSoundCommand kind, int id, float value = 0.0f);
     void Report(const std::string& text) const;
     /// The reverb of the whole mix follows the first listener: a zone's preset inside it, the ambience
     /// preset elsewhere in a race, off outside one.
