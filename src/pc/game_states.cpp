@@ -20,6 +20,7 @@
 #include "pc/run_options.h"
 #include "platform/gfx/png_writer.h"
 #include "render/legacy/legacy_device.h"
+#include "tweak/tweak_variable.h"
 
 #include <cstdio>
 #include <vector>
@@ -28,6 +29,9 @@ namespace
 {
 
 constexpr int32_t kHeadlessStepsPerFrame = 6; // the runner's largest throttle: no waiting for the clock
+// Headless, the race's fast mode runs four race steps for each update as well, so that the scene is placed
+// and culled once for every 24 steps; a race's steps and state are the same as without it.
+constexpr const char* kHeadlessFastMode = "game/fast";
 
 std::vector<bool> gShotTaken;
 
@@ -84,6 +88,10 @@ void StartGameStates()
 
     if (gRunOptions.mHeadless && gRunSettings.mUpdateThrottle == 0)
         gRunSettings.mUpdateThrottle = kHeadlessStepsPerFrame;
+    // A "game/fast" word on the command line locks the variable and wins.
+    if (gRunOptions.mHeadless)
+        if (TweakVariable* fast = FindTweakVariable(kHeadlessFastMode))
+            fast->SetFromText("on");
 }
 
 void DrawFrameAndShots()

@@ -7,6 +7,7 @@
 #include "trackart/track_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace TrackArt
@@ -17,6 +18,8 @@ namespace
 constexpr float kCoarseCell = 200.0f;
 constexpr float kFineCell = 40.0f;
 constexpr float kNearMargin = 600.0f; ///< Metres of fine grid round the track
+constexpr int kEdgeSplit = 4;         ///< A fine cell across a wall is drawn as 4 x 4 smaller ones
+constexpr float kInsideWalls = -2.0f; ///< Land this far inside the walls lies under the run-off
 constexpr float kHorizon = 5000.0f;   ///< Metres of land beyond the track's bounds
 
 float Smoothstep(float e0, float e1, float x)
@@ -106,9 +109,43 @@ public:
             {
                 const size_t c[4] = {at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i + 1, k)};
                 // Cells wholly inside the walls are the run-off's.
-                if (std::max({away[c[0]], away[c[1]], away[c[2]], away[c[3]]}) < -2.0f)
+                const auto [inner, outer] = std::minmax({away[c[0]], away[c[1]], away[c[2]], away[c[3]]});
+                if (outer < kInsideWalls)
                     continue;
-                Cell(p[c[0]], p[c[1]], p[c[2]], p[c[3]], kFineCell, 1);
+                if (inner < kInsideWalls)
+                    EdgeCell(p[c[0]], p[c[1]], p[c[2]], p[c[3]]);
+                else
+                    Cell(p[c[0]], p[c[1]], p[c[2]], p[c[3]], kFineCell, 1);
+            }
+    }
+
+    /// A fine cell that the walls cross, in smaller cells, leaving out those under the run-off: the road
+    /// and run-off are drawn after the land, so land beneath them would be drawn for nothing. The border
+    /// follows the cell's straight edges, as its neighbours' do.
+    void EdgeCell(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d)
+    {
+        constexpr int n = kEdgeSplit;
+        std::array<Vector3, (n + 1) * (n + 1)> q;
+        std::array<float, (n + 1) * (n + 1)> away;
+        const auto at = [](int u, int v) { return size_t(v) * (n + 1) + size_t(u); };
+        for (int v = 0; v <= n; ++v)
+            for (int u = 0; u <= n; ++u)
+            {
+                const float s = float(u) / float(n), t = float(v) / float(n);
+                // a at (0, 0), b at (0, 1), c at (1, 1), d at (1, 0) in (x, z) steps.
+                Vector3 point = a * ((1 - s) * (1 - t)) + b * ((1 - s) * t) + c * (s * t) + d * (s * (1 - t));
+                if (u > 0 && u < n && v > 0 && v < n)
+                    point.y = Height(point.x, point.z);
+                q[at(u, v)] = point;
+                away[at(u, v)] = FromTrack(point.x, point.z);
+            }
+        for (int v = 0; v < n; ++v)
+            for (int u = 0; u < n; ++u)
+            {
+                const size_t e[4] = {at(u, v), at(u, v + 1), at(u + 1, v + 1), at(u + 1, v)};
+                if (std::max({away[e[0]], away[e[1]], away[e[2]], away[e[3]]}) < kInsideWalls)
+                    continue;
+                Cell(q[e[0]], q[e[1]], q[e[2]], q[e[3]], kFineCell / float(n), 1);
             }
     }
 
