@@ -15,9 +15,13 @@ vec3 kvLight(vec3 albedo, vec3 n, float specular, float shininess, float sun)
     float diffuse = max(dot(n, l), 0.0);
     // Sky ambient: brighter from above than from the ground's bounce.
     vec3 ambient = kvPC[0].rgb * (0.7 + 0.3 * n.y);
+#ifdef KV_SIMPLE_SHADERS
+    return albedo * (ambient + kvPC[1].rgb * diffuse * sun);
+#else
     vec3 h = normalize(l + v);
     float highlight = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), max(shininess, 1.0)) : 0.0;
     return albedo * (ambient + kvPC[1].rgb * diffuse * sun) + kvPC[2].rgb * (specular * highlight * sun);
+#endif
 }
 
 vec3 kvHazed(vec3 colour)
@@ -44,6 +48,9 @@ uniform sampler2D kvSampler7; // realtimeshadow_test_lookupzWide
 // the point, else the wide one. A map without casters reads 1 everywhere.
 float kvShadowMaps()
 {
+#ifdef KV_SIMPLE_SHADERS
+    return 1.0;
+#endif
     vec4 p = vec4(kvTex4.xyz, 1.0);
     vec3 tight = vec3(dot(p, vec4(kvPC[16].x, kvPC[17].x, kvPC[18].x, kvPC[19].x)),
                       dot(p, vec4(kvPC[16].y, kvPC[17].y, kvPC[18].y, kvPC[19].y)),

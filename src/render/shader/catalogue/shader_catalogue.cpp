@@ -427,12 +427,15 @@ bool BuildShaderDataFiles(const ShaderSourceReader& read, std::vector<sShaderDat
             }
             sources.push_back(std::move(out));
         }
-        // The simple-shader twins hold the same programs: every device this runs on takes them.
-        for (const char* suffix : {"", "_sm2"})
-        {
-            files.push_back({std::string(set.mPath) + suffix + ".fxc", WriteFxcFile(sources)});
-            files.push_back({std::string(set.mPath) + suffix + ".shaders", WriteShadersFile(sources)});
-        }
+        files.push_back({std::string(set.mPath) + ".fxc", WriteFxcFile(sources)});
+        files.push_back({std::string(set.mPath) + ".shaders", WriteShadersFile(sources)});
+        // The simple-shader twins: the same programs without the moving shadows and highlights, the
+        // costliest part of a pixel on a software renderer.
+        for (sShaderSource& source : sources)
+            if (!source.mPixelSource.empty())
+                source.mPixelSource.insert(0, "#define KV_SIMPLE_SHADERS 1\n");
+        files.push_back({std::string(set.mPath) + "_sm2.fxc", WriteFxcFile(sources)});
+        files.push_back({std::string(set.mPath) + "_sm2.shaders", WriteShadersFile(sources)});
     }
     files.push_back({std::string(kCustomShaderSet) + ".shaderinst", WriteShaderInstanceFile(LibraryMaterials(sets))});
 
