@@ -79,8 +79,8 @@ float ShownSteer(int32_t steering, float speedMph);
 /// Levels of detail by distance from the camera: level 0 nearer than mNear, 1 nearer than mFar, else 2.
 struct sBikeDetailRanges
 {
-    float mNear = 10.0f;
-    float mFar = 35.0f;
+    float mNear = 9.0f;
+    float mFar = 25.0f;
 };
 int32_t BikeDetailLevel(float distance, const sBikeDetailRanges& ranges);
 
