@@ -204,4 +204,18 @@ TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPla
     }
 }
 
+// The HUD, the race's screens and the button icons ask for their pictures at start-up and race load, and
+// report each one that is missing.
+TEST_F(HeadlessRaceTest, EveryPictureTheRaceAndItsScreensAskForIsInTheData)
+{
+    std::vector<std::string> words = {"game/track=ashford", "--quit-at=30", "--verbose"};
+    words.push_back("gamedata/bike/2/type=human");
+    words.push_back("gamedata/bike/2/player_number=0");
+    const sResult result = Run(With(words));
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    std::smatch missing;
+    EXPECT_FALSE(std::regex_search(result.mStderr, missing, std::regex("[^\\n]* is missing")))
+        << missing.str();
+}
+
 } // namespace

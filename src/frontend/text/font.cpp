@@ -1,4 +1,5 @@
 #include "frontend/text/font.h"
+#include "frontend/text/text_style.h"
 
 #include "core/debug_output.h"
 #include "pc/game_window.h"
@@ -278,6 +279,7 @@ bool LoadMenuFont()
 
 void ReleaseFonts()
 {
+    ReleaseButtonIcons();
     gCurrent = MenuFont{};
     gSaved = MenuFont{};
 }

@@ -80,7 +80,8 @@ void SetTextScale(float scale);
 bool LoadFont(const char* name, bool textureFlag);
 /// Picks the menu font by language, loads it and keeps a copy as the saved menu font.
 bool LoadMenuFont();
-/// Lets go of the current and saved fonts, and their textures, before the renderer shuts down.
+/// Lets go of the current and saved fonts, their textures and the button icons that stand in texts, before the
+/// renderer shuts down.
 void ReleaseFonts();
 void SaveCurrentFont();
 void SelectFont(const MenuFont& font);

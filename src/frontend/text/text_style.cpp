@@ -478,6 +478,12 @@ void LoadButtonIcons()
         *entry.slot = LoadTextureFile(entry.path.c_str());
 }
 
+void ReleaseButtonIcons()
+{
+    gQueued = 0;
+    gIcons = sIconTextures{};
+}
+
 const Texture* NetworkSignalTexture()
 {
     return gIcons.networkSignal.get();

@@ -22,6 +22,8 @@ constexpr int32_t kForcedBreak = 0x85;
 constexpr int32_t kNoBreakSpace = 0xA0;
 constexpr int32_t kButtonFirst = 0x700;
 constexpr int32_t kButtonLast = 0x77F;
+/// The fonts' seven-segment digits and colon lie at the plain character's code point plus this.
+constexpr int32_t kSegmentDigitOffset = 341;
 } // namespace TextChars
 
 struct TextStyle
@@ -83,6 +85,8 @@ void FlushButtonIcons();
 size_t QueuedButtonIconCount();
 void AllocButtonIconTextures();
 void LoadButtonIcons();
+/// Frees the icon textures; `ReleaseFonts` calls it.
+void ReleaseButtonIcons();
 /// The extra pictures loaded with the icons.
 const Texture* NetworkSignalTexture();
 const Texture* NetworkTransmitterTexture();

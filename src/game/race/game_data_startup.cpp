@@ -9,6 +9,7 @@
 #include "core/heap/kv_heap_interface.h"
 #include "data/game_tables.h"
 #include "frontend/text/font.h"
+#include "frontend/text/text_style.h"
 #include "pc/game_window.h"
 #include "physics/bike/phys_bike_config.h"
 #include "scripting/lua_state.h"
@@ -52,8 +53,11 @@ void GameDataStartup()
     LoadGameTables();
     if (gGameSettings.mTrack.Text()[0] && RaceTrackId() != kNoTrack)
         DebugPrintf("Current track %s\n", gGameSettings.mTrack.Text());
-    // The menu font outlives every race: it is made before the first game level is pushed.
+    // The menu font and the button icons outlive every race: they are made before the first game level is
+    // pushed.
     LoadMenuFont();
+    AllocButtonIconTextures();
+    LoadButtonIcons();
     VesSetArchiveKeepOpen(true);
     if (cKvHeapInterface* heap = GetGameHeap())
         heap->PushGameLevel();

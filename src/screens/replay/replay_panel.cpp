@@ -75,6 +75,9 @@ struct sReplayPanelLayout
     IntTweakVariable mBrightTime{5, "overlays/replay_panel/bright_time", 0, 60};
     FloatTweakVariable mRateIn{0.1f, "overlays/replay_panel/fade/rate_in", 0.0f, 1.0f};
     FloatTweakVariable mRateOut{0.1f, "overlays/replay_panel/fade/rate_out", 0.0f, 1.0f};
+    IntTweakVariable mDarkR{64, "overlays/replay_panel/dark/r", 0, 255};
+    IntTweakVariable mDarkG{64, "overlays/replay_panel/dark/g", 0, 255};
+    IntTweakVariable mDarkB{64, "overlays/replay_panel/dark/b", 0, 255};
     IntTweakVariable mLightR{255, "overlays/replay_panel/light/r", 0, 255};
     IntTweakVariable mLightG{255, "overlays/replay_panel/light/g", 0, 255};
     IntTweakVariable mLightB{255, "overlays/replay_panel/light/b", 0, 255};
@@ -468,18 +471,26 @@ void ReplayPanelScreen::DrawIcon(ePanelIcon icon, MenuPoint topLeft, MenuPoint b
     DrawIconShape(icon, {centre.x - halfW, centre.y - halfH}, {centre.x + halfW, centre.y + halfH}, highlighted, alpha);
 }
 
-// The race clock as minutes and seconds. The game's fonts keep the segment digits for the HUD's readout
-// font only, so the panel shows the time in the menu font's own digits.
+// The race clock as minutes and seconds in the fonts' seven-segment digits, over a faint row of eights that
+// shows the unlit segments.
 void DrawRaceTime(MenuPoint topLeft, MenuPoint bottomRight)
 {
     const int32_t frame = std::max(gRaceState.mFrame, 0);
     const int32_t seconds = frame / kFramesPerSecond;
-    char time[32];
+    char time[32], unlit[32];
     StrFormat(time, "%d:%02d", seconds / 60, seconds % 60);
+    StrCopy(unlit, time);
+    for (char* c = unlit; *c; ++c)
+        if (*c >= '0' && *c <= '9')
+            *c = '8';
+    OffsetCodePointsInPlace(time, TextChars::kSegmentDigitOffset, sizeof time);
+    OffsetCodePointsInPlace(unlit, TextChars::kSegmentDigitOffset, sizeof unlit);
     const auto channel = [](const IntTweakVariable& v) { return uint8_t(std::clamp(v.Value(), 0, 255)); };
+    const float size = float(gLayout.mTimeFontSize.Value());
+    const Colour dark(channel(gLayout.mDarkR), channel(gLayout.mDarkG), channel(gLayout.mDarkB), 255);
     const Colour light(channel(gLayout.mLightR), channel(gLayout.mLightG), channel(gLayout.mLightB), 255);
-    DrawTextInBox(topLeft, bottomRight, TextStyle::Init(float(gLayout.mTimeFontSize.Value()), light), time,
-                  TextFlags::kMiddleRight);
+    DrawTextInBox(topLeft, bottomRight, TextStyle::Init(size, dark), unlit, TextFlags::kMiddleRight);
+    DrawTextInBox(topLeft, bottomRight, TextStyle::Init(size, light), time, TextFlags::kMiddleRight);
 }
 
 void ReplayPanelScreen::Draw(sScreenData&, float position, bool)

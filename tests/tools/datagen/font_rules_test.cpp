@@ -90,27 +90,29 @@ uint64_t Coverage(const sBuiltFont& font, int32_t codePoint)
     return sum;
 }
 
-TEST(FontRules, ReadoutsCarrySegmentDigitsAndColonAt341)
+// The race clocks and the small speedometer shift their digits by 341 in whichever font is current, so every
+// font carries the segment digits there, in place of its face's own glyphs.
+TEST(FontRules, EveryFontCarriesSegmentDigitsAndColonAt341)
 {
-    sFontRecipe readout, menu;
-    for (const sFontRecipe& r : GameFontRecipes())
+    for (const sFontRecipe& recipe : GameFontRecipes())
     {
-        if (r.name == "HudReadoutBold24pt")
-            readout = r;
-        if (r.name == "menu_latin")
-            menu = r;
+        sFontRecipe plain = recipe;
+        plain.overrides.clear();
+        sBuiltFont withSegments, without;
+        std::string reason;
+        ASSERT_TRUE(RenderFont(recipe, withSegments, reason)) << recipe.name << ": " << reason;
+        ASSERT_TRUE(RenderFont(plain, without, reason)) << recipe.name << ": " << reason;
+        for (int32_t c = '0'; c <= ':'; ++c)
+        {
+            EXPECT_GT(Coverage(withSegments, c + 341), 0u) << recipe.name << " " << char(c);
+            EXPECT_NE(Coverage(withSegments, c + 341), Coverage(without, c + 341))
+                << recipe.name << " " << char(c) << ": the face's own glyph";
+        }
+        // All segments lit: an eight covers more than a one.
+        EXPECT_GT(Coverage(withSegments, '8' + 341), Coverage(withSegments, '1' + 341)) << recipe.name;
+        EXPECT_GT(Coverage(withSegments, 127), 0u) << recipe.name << ": the replacement glyph is drawn";
+        EXPECT_EQ(Coverage(withSegments, ' '), 0u) << recipe.name;
     }
-    sBuiltFont a, b;
-    std::string reason;
-    ASSERT_TRUE(RenderFont(readout, a, reason)) << reason;
-    ASSERT_TRUE(RenderFont(menu, b, reason)) << reason;
-    for (int32_t c = '0'; c <= ':'; ++c)
-    {
-        EXPECT_GT(Coverage(a, c + 341), 0u) << char(c);
-        EXPECT_NE(Coverage(a, c + 341), Coverage(b, c + 341)) << char(c) << ": not the menu face's glyph";
-    }
-    EXPECT_GT(Coverage(a, 127), 0u) << "the replacement glyph is drawn";
-    EXPECT_EQ(Coverage(a, ' '), 0u);
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes)

@@ -10,44 +10,29 @@
 namespace
 {
 
-struct sArtPicture
-{
-    const char* name;
-    uint32_t size; ///< Square, a power of two
+// The HUD's own pictures; the replay panel's and the button icons have tables of their own.
+constexpr sSvgPicture kPictures[] = {
+    {"speedo_dial", "speedo_dial.tex", 256, 256},
+    {"speedo_needle", "speedo_needle.tex", 256, 256},
+    {"light_off", "light_off.tex", 64, 64},
+    {"light_red", "light_red.tex", 64, 64},
+    {"light_green", "light_green.tex", 64, 64},
+    {"overlay_alpha_helmet", "overlay_alpha_helmet.tex", 64, 64},
+    {"track_achievement", "track_achievement.tex", 64, 64},
+    {"HUD_Menu_GreyBkg_Left_01", "HUD_Menu_GreyBkg_Left_01.tex", 32, 32},
+    {"HUD_Menu_GreyBkg_Spacer_01", "HUD_Menu_GreyBkg_Spacer_01.tex", 32, 32},
+    {"HUD_Menu_GreyBkg_Center_01", "HUD_Menu_GreyBkg_Center_01.tex", 32, 32},
+    {"HUD_Menu_GreyBkg_Spacer_02", "HUD_Menu_GreyBkg_Spacer_02.tex", 32, 32},
+    {"HUD_Menu_GreyBkg_Right_01", "HUD_Menu_GreyBkg_Right_01.tex", 32, 32},
+    {"HUD_Menu_BlackBkg_Left_01", "HUD_Menu_BlackBkg_Left_01.tex", 32, 32},
+    {"HUD_Menu_BlackBkg_Spacer_01", "HUD_Menu_BlackBkg_Spacer_01.tex", 32, 32},
+    {"HUD_Menu_BlackBkg_Center_01", "HUD_Menu_BlackBkg_Center_01.tex", 32, 32},
+    {"HUD_Menu_BlackBkg_Spacer_02", "HUD_Menu_BlackBkg_Spacer_02.tex", 32, 32},
+    {"HUD_Menu_BlackBkg_Right_01", "HUD_Menu_BlackBkg_Right_01.tex", 32, 32},
 };
 
-constexpr sArtPicture kPictures[] = {
-    {"speedo_dial", 256},
-    {"speedo_needle", 256},
-    {"light_off", 64},
-    {"light_red", 64},
-    {"light_green", 64},
-    {"overlay_alpha_helmet", 64},
-    {"track_achievement", 64},
-    {"HUD_Menu_GreyBkg_Left_01", 32},
-    {"HUD_Menu_GreyBkg_Spacer_01", 32},
-    {"HUD_Menu_GreyBkg_Center_01", 32},
-    {"HUD_Menu_GreyBkg_Spacer_02", 32},
-    {"HUD_Menu_GreyBkg_Right_01", 32},
-    {"HUD_Menu_BlackBkg_Left_01", 32},
-    {"HUD_Menu_BlackBkg_Spacer_01", 32},
-    {"HUD_Menu_BlackBkg_Center_01", 32},
-    {"HUD_Menu_BlackBkg_Spacer_02", 32},
-    {"HUD_Menu_BlackBkg_Right_01", 32},
-};
-
-/// A sheet of equal square cells, row by row from the top left, written as a texture page.
-struct sArtPage
-{
-    const char* name;
-    uint32_t size;  ///< The sheet is square, a power of two
-    uint32_t cell;  ///< Texels
-    uint32_t cells; ///< How many cells the page holds
-};
-
-constexpr sArtPage kPages[] = {
-    {"arrows", 512, 64, 41},
-    {"replay_rider", 64, 64, 1},
+constexpr sSvgPage kPages[] = {
+    {"arrows", "arrows.tpage", 512, 512, 64, 41},
 };
 
 void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
@@ -115,32 +100,33 @@ std::vector<uint8_t> RenderSvgTexture(const std::string& svg, uint32_t width, ui
     return out;
 }
 
-std::vector<uint8_t> RenderSvgPage(const std::string& svg, uint32_t size, uint32_t cell, uint32_t cells,
-                                   std::string& reason)
+std::vector<uint8_t> RenderSvgPage(const std::string& svg, uint32_t width, uint32_t height, uint32_t cell,
+                                   uint32_t cells, std::string& reason)
 {
     sFontPage page;
-    page.width = page.height = size;
-    page.argb = RenderSvgPixels(svg, size, size, reason);
-    if (page.argb.empty() || cell == 0 || cell > size)
+    page.width = width;
+    page.height = height;
+    page.argb = RenderSvgPixels(svg, width, height, reason);
+    if (page.argb.empty() || cell == 0 || cell > width || cell > height)
     {
         if (reason.empty())
             reason = "the cells do not fit the sheet";
         return {};
     }
-    const uint32_t perRow = size / cell;
-    if (cells > perRow * perRow)
+    const uint32_t perRow = width / cell;
+    if (cells > perRow * (height / cell))
     {
         reason = "more cells than the sheet holds";
         return {};
     }
-    const float s = float(size);
+    const float w = float(width), h = float(height);
     for (uint32_t i = 0; i < cells; ++i)
     {
         FontGlyph g;
-        g.uLeft = float((i % perRow) * cell) / s;
-        g.vTop = float((i / perRow) * cell) / s;
-        g.uRight = g.uLeft + float(cell) / s;
-        g.vBottom = g.vTop + float(cell) / s;
+        g.uLeft = float((i % perRow) * cell) / w;
+        g.vTop = float((i / perRow) * cell) / h;
+        g.uRight = g.uLeft + float(cell) / w;
+        g.vBottom = g.vTop + float(cell) / h;
         page.glyphs.push_back(g);
     }
     return WriteFontFile(page);
@@ -167,26 +153,30 @@ sArchiveMember SvgTextureMember(const std::string& source, std::string name, uin
     return member;
 }
 
-void AddArtRules(cArchivePlan& archives)
+void AddSvgPictures(cArchivePlan& archives, const std::string& archive, const std::string& folder,
+                    std::span<const sSvgPicture> pictures)
 {
-    for (const sArtPicture& picture : kPictures)
+    for (const sSvgPicture& picture : pictures)
+        archives.Add(archive, SvgTextureMember(folder + "/" + picture.source + ".svg", picture.entry, picture.width,
+                                               picture.height));
+}
+
+void AddSvgPages(cArchivePlan& archives, const std::string& archive, const std::string& folder,
+                 std::span<const sSvgPage> pages)
+{
+    for (const sSvgPage& page : pages)
     {
-        archives.Add("overlays.ark", SvgTextureMember(std::string("art/overlays/") + picture.name + ".svg",
-                                                      std::string(picture.name) + ".tex", picture.size, picture.size));
-    }
-    for (const sArtPage& page : kPages)
-    {
-        const std::string source = std::string("art/overlays/") + page.name + ".svg";
+        const std::string source = folder + "/" + page.source + ".svg";
         sArchiveMember member;
-        member.mName = std::string(page.name) + ".tpage";
+        member.mName = page.entry;
         member.mInputs = {source};
-        const sArtPage p = page;
+        const sSvgPage p = page;
         member.mMake = [source, p](cBuildContext& context, std::vector<uint8_t>& bytes) {
             const std::string* svg = context.Read(source);
             if (!svg)
                 return false;
             std::string reason;
-            bytes = RenderSvgPage(*svg, p.size, p.cell, p.cells, reason);
+            bytes = RenderSvgPage(*svg, p.width, p.height, p.cell, p.cells, reason);
             if (bytes.empty())
             {
                 context.Fault(source, 0, reason);
@@ -194,6 +184,12 @@ void AddArtRules(cArchivePlan& archives)
             }
             return true;
         };
-        archives.Add("overlays.ark", member);
+        archives.Add(archive, member);
     }
+}
+
+void AddArtRules(cArchivePlan& archives)
+{
+    AddSvgPictures(archives, "overlays.ark", "art/overlays", kPictures);
+    AddSvgPages(archives, "overlays.ark", "art/overlays", kPages);
 }

@@ -1,19 +1,11 @@
 #include "art/race_screen_art.h"
 
 #include "art/art_rules.h"
-#include "frame/build_context.h"
 
 namespace
 {
 
-struct sRaceScreenPicture
-{
-    const char* source; ///< Under assets/art/race_screens, without ".svg"
-    const char* entry;  ///< The texture's entry in the front-end archive
-    uint32_t width, height;
-};
-
-constexpr sRaceScreenPicture kPictures[] = {
+constexpr sSvgPicture kPictures[] = {
     {"strip_grey_left", "SGrid_Txt_GreyBkg_Left_01.tex", 32, 64},
     {"strip_grey_middle", "SGrid_Txt_GreyBkg_Middle_01.tex", 16, 64},
     {"strip_grey_right", "SGrid_Txt_GreyBkg_Right_01.tex", 32, 64},
@@ -37,9 +29,5 @@ constexpr sRaceScreenPicture kPictures[] = {
 
 void AddRaceScreenArtRules(cArchivePlan& archives)
 {
-    for (const sRaceScreenPicture& picture : kPictures)
-    {
-        archives.Add("frontend.ark", SvgTextureMember(std::string("art/race_screens/") + picture.source + ".svg",
-                                                      picture.entry, picture.width, picture.height));
-    }
+    AddSvgPictures(archives, "frontend.ark", "art/race_screens", kPictures);
 }

@@ -318,22 +318,29 @@ std::vector<sFontRecipe> GameFontRecipes()
     // Dashes, quotation marks, the ellipsis and the euro sign.
     const std::vector<std::pair<int32_t, int32_t>> punctuation = {
         {0x2013, 0x2014}, {0x2018, 0x201E}, {0x2026, 0x2026}, {0x20AC, 0x20AC}};
-    // The readouts: seven-segment digits and colon at code point + 341, fourteen-segment capitals at + 336.
+    // Every font carries seven-segment digits and colon at code point + 341, which the race clocks and the
+    // small speedometer shift their digits to; the readouts also carry fourteen-segment capitals at + 336.
+    constexpr int32_t seg = TextChars::kSegmentDigitOffset;
+    const sFontSource segments{dseg + "DSEG7Classic-Bold.ttf", '0' + seg, ':' + seg, seg, true};
+    auto font = [&](const std::string& name, const std::string& face,
+                    const std::vector<std::pair<int32_t, int32_t>>& zones) {
+        return sFontRecipe{name, face, {segments}, zones};
+    };
     auto readout = [&](const std::string& name, const std::string& face, const std::string& segments7,
                        const std::string& segments14) {
         sFontRecipe r{name, face, {}, punctuation};
-        r.overrides.push_back({dseg + segments7, '0' + 341, ':' + 341, 341, true});
+        r.overrides.push_back({dseg + segments7, '0' + seg, ':' + seg, seg, true});
         r.overrides.push_back({dseg + segments14, 'A' + 336, 'Z' + 336, 336, true});
         return r;
     };
     std::vector<std::pair<int32_t, int32_t>> cyrillic = {{0x400, 0x45F}};
     cyrillic.insert(cyrillic.end(), punctuation.begin(), punctuation.end());
     return {
-        {"menu_latin", regular, {}, punctuation},
-        {"menu_central", regular, {}, punctuation},
-        {"menu_cyrillic", regular, {}, cyrillic},
-        {"HudNarrowBold24pt", bold, {}, punctuation},
-        {"HudFatReg24pt", roboto + "RobotoTTF/Roboto-Black.ttf", {}, punctuation},
+        font("menu_latin", regular, punctuation),
+        font("menu_central", regular, punctuation),
+        font("menu_cyrillic", regular, cyrillic),
+        font("HudNarrowBold24pt", bold, punctuation),
+        font("HudFatReg24pt", roboto + "RobotoTTF/Roboto-Black.ttf", punctuation),
         readout("HudReadoutReg24pt", regular, "DSEG7Classic-Regular.ttf", "DSEG14Classic-Regular.ttf"),
         readout("HudReadoutBold24pt", bold, "DSEG7Classic-Bold.ttf", "DSEG14Classic-Bold.ttf"),
     };

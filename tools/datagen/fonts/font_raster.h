@@ -4,6 +4,7 @@
 // texels with coverage in alpha, with the glyph table and zones the game reads.
 
 #include "frontend/text/font_writer.h"
+#include "frontend/text/text_style.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,10 @@
 #include "rules/start_up_rules.h"
 
 #include "art/art_rules.h"
+#include "art/button_icon_art.h"
 #include "art/loading_art_rules.h"
 #include "art/race_screen_art.h"
+#include "art/replay_panel_art.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
 #include "fx/fx_rules.h"
@@ -27,6 +29,8 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddArtRules(archives);
     AddLoadingArtRules(archives);
     AddRaceScreenArtRules(archives);
+    AddReplayPanelArtRules(archives);
+    AddButtonIconArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddDesignDataRules(archives);
