@@ -214,8 +214,7 @@ TEST_F(HeadlessRaceTest, EveryPictureTheRaceAndItsScreensAskForIsInTheData)
     const sResult result = Run(With(words));
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     std::smatch missing;
-    EXPECT_FALSE(std::regex_search(result.mStderr, missing, std::regex("[^\\n]* is missing")))
-        << missing.str();
+    EXPECT_FALSE(std::regex_search(result.mStderr, missing, std::regex("[^\\n]* is missing"))) << missing.str();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "frontend/loading/ui_textures.h"
 
+#include "frontend/menu/menu_background.h"
+
 #include "core/debug_output.h"
 #include "render/legacy/legacy_texture.h"
 #include "storage/files/handles.h"
@@ -11,9 +13,13 @@ namespace
 {
 
 constexpr const char* kPaths[] = {
-    "root_archive|frontend/Korvan_alpha_512x128.tex",           "root_archive|frontend/Korvan_negative_128x64.tex",
-    "root_archive|frontend/extreme_logo_monochrome_256x64.tex", "root_archive|frontend/GenericLoading_Circle.tex",
-    "root_archive|frontend/GenericLoading_BGsmall.tex",         "root_archive|frontend/startup_picture.tex",
+    "root_archive|frontend/Korvan_alpha_512x128.tex",
+    "root_archive|frontend/Korvan_negative_128x64.tex",
+    "root_archive|frontend/extreme_logo_monochrome_256x64.tex",
+    "root_archive|frontend/GenericLoading_Circle.tex",
+    "root_archive|frontend/GenericLoading_BGsmall.tex",
+    "root_archive|frontend/startup_picture.tex",
+    "root_archive|frontend/popup_panel.tex",
 };
 static_assert(std::size(kPaths) == size_t(eUITexture::Count));
 
@@ -42,6 +48,7 @@ void LoadUITextures()
 {
     for (size_t i = 0; i < gTextures.size(); ++i)
         gTextures[i] = LoadOne(kPaths[i]);
+    SetPopupPanelPicture(UITexture(eUITexture::PopupPanel));
 }
 
 const Texture* UITexture(eUITexture which)
@@ -52,6 +59,7 @@ const Texture* UITexture(eUITexture which)
 
 void ReleaseUITextures()
 {
+    SetPopupPanelPicture(nullptr);
     for (auto& texture : gTextures)
         texture.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The pictures that live for the whole run: the game's logos, the busy indicator's disc and panel and the
-// start-up picture. Loaded once at start-up, before the first game level, so no level's pop takes them.
+// The pictures that live for the whole run: the game's logos, the busy indicator's disc and panel, the
+// start-up picture and the race's popup panel. Loaded once at start-up, before the first game level, so no
+// level's pop takes them.
 
 class Texture;
 
@@ -12,6 +13,7 @@ enum class eUITexture
     SpinnerDisc,    ///< The dark disc behind the busy ring
     SpinnerPanel,   ///< The panel the small busy indicator slides in on
     StartUpPicture, ///< The picture shown while the game starts, 4:3
+    PopupPanel,     ///< The race's popup panel, drawn in nine pieces
     Count
 };
 

@@ -22,12 +22,37 @@ struct sPanelTweaks
 };
 sPanelTweaks gPanel;
 
+const Texture* gPopupPicture = nullptr;
+// The popup picture's corners take this share of its side, and this much of the menu space on screen.
+constexpr float kPopupCornerShare = 20.0f / 64.0f;
+constexpr float kPopupCorner = 0.02f;
+
+/// The picture stretched over the rectangle in nine pieces: the corners keep their size, the edges stretch
+/// along their length and the middle both ways.
+void DrawNineSliced(MenuPoint tl, MenuPoint br, const Texture* picture, float corner, float share, Colour colour)
+{
+    const float cx = std::min(corner, (br.x - tl.x) * 0.5f), cy = std::min(corner, (br.y - tl.y) * 0.5f);
+    const float xs[4] = {tl.x, tl.x + cx, br.x - cx, br.x};
+    const float ys[4] = {tl.y, tl.y + cy, br.y - cy, br.y};
+    const float uv[4] = {0.0f, share, 1.0f - share, 1.0f};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (xs[column + 1] > xs[column] && ys[row + 1] > ys[row])
+                DrawSpriteUV({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, picture, {uv[column], uv[row]},
+                             {uv[column + 1], uv[row + 1]}, colour, 0);
+}
+
 uint8_t Alpha(float fraction)
 {
     return uint8_t(std::clamp(fraction, 0.0f, 1.0f) * 255.0f);
 }
 
 } // namespace
+
+void SetPopupPanelPicture(const Texture* picture)
+{
+    gPopupPicture = picture;
+}
 
 float MenuPanelBorderWidth()
 {
@@ -80,11 +105,17 @@ void cMenuBackgroundPopup::Draw()
 {
     // The race's popups stand on a light panel with dark text; the front end's on a dark one.
     const bool light = !MenusInFrontEnd();
-    const Colour body = light ? Colour{242, 242, 238, Alpha(mAlpha * 0.94f)} : Colour{16, 16, 20, Alpha(mAlpha)};
-    const Colour edge = light ? Colour{40, 40, 40, Alpha(mAlpha)} : Colour{150, 150, 150, Alpha(mAlpha)};
-    DrawRoundBox({mTopLeft.x - 0.003f, mTopLeft.y - 0.003f}, {mBottomRight.x + 0.003f, mBottomRight.y + 0.003f}, edge,
-                 0);
-    DrawRoundBox(mTopLeft, mBottomRight, body, 0);
+    if (light && gPopupPicture)
+        DrawNineSliced({mTopLeft.x - 0.003f, mTopLeft.y - 0.003f}, {mBottomRight.x + 0.003f, mBottomRight.y + 0.003f},
+                       gPopupPicture, kPopupCorner, kPopupCornerShare, Colour{128, 128, 128, Alpha(mAlpha)});
+    else
+    {
+        const Colour body = light ? Colour{242, 242, 238, Alpha(mAlpha * 0.94f)} : Colour{16, 16, 20, Alpha(mAlpha)};
+        const Colour edge = light ? Colour{40, 40, 40, Alpha(mAlpha)} : Colour{150, 150, 150, Alpha(mAlpha)};
+        DrawRoundBox({mTopLeft.x - 0.003f, mTopLeft.y - 0.003f}, {mBottomRight.x + 0.003f, mBottomRight.y + 0.003f},
+                     edge, 0);
+        DrawRoundBox(mTopLeft, mBottomRight, body, 0);
+    }
     if (mTitle && *mTitle)
     {
         const Colour band = light ? Colour{30, 30, 34, Alpha(mAlpha)} : Colour{60, 60, 66, Alpha(mAlpha)};

@@ -4,6 +4,8 @@
 
 #include "frontend/draw/menu_space.h"
 
+class Texture;
+
 class cMenuBackgroundBase
 {
 public:
@@ -41,6 +43,10 @@ public:
 
     const char* mTitle = nullptr; ///< Not owned
 };
+
+/// The picture the race's popup panels are drawn with, cut into nine; without one they are drawn as shapes.
+/// Not owned: the picture's owner clears it before letting it go.
+void SetPopupPanelPicture(const Texture* picture);
 
 /// "newfrontend/MenuBackgroundBase/01: Border Width".
 float MenuPanelBorderWidth();

@@ -552,8 +552,11 @@ void ReplayPanelScreen::Draw(sScreenData&, float position, bool)
             DrawIcon(cell, cellTl, {cellTl.x + icon, cellTl.y + icon}, highlighted, {xs, ys});
         }
 
+    // The clock ends at the grid's right edge: on a wide screen the grid sits so far right that the clock's
+    // own box would reach past the screen's edge.
     const MenuPoint timeTl{gx + gLayout.mTimeOffsetX.Value(), gy + gLayout.mTimeOffsetY.Value()};
-    DrawRaceTime(timeTl, {timeTl.x + gLayout.mTimeWidth.Value(), timeTl.y + gLayout.mTimeHeight.Value()});
+    const float timeRight = std::min(timeTl.x + gLayout.mTimeWidth.Value(), gx + 5.0f * xs + icon);
+    DrawRaceTime(timeTl, {timeRight, timeTl.y + gLayout.mTimeHeight.Value()});
 
     const MenuPoint descTl{gx + tm, gy + 2.0f * ys + gLayout.mDescOffsetY.Value()};
     const MenuPoint descBr{gx + tm + gLayout.mTextBoxWidth.Value(), gy + 2.0f * ys + icon};

@@ -23,6 +23,7 @@ constexpr sSvgPicture kPictures[] = {
     {"panel_side_middle", "StartingGridBkg_Right_02_Middle.tex", 32, 64},
     {"panel_side_bottom", "StartingGridBkg_Right_02_Bottom.tex", 32, 64},
     {"blank", "blank.tex", 16, 16},
+    {"popup_panel", "popup_panel.tex", 64, 64},
 };
 
 } // namespace
