@@ -16,10 +16,13 @@ TEST(TextTable, ReadsEntriesRangesAndEscapes)
 {
     sTextTable table;
     sTextError error;
-    ASSERT_TRUE(ParseTextTable("# comment\n0-1 - \"Spare\"\n2 Greeting args=1 \"Hello \\\"%1\\\" at 100%%\\n\"\n\n",
+    ASSERT_TRUE(ParseTextTable("# comment\n0-1 - \"Spare\"\n2 Greeting args=1 \"Hello \\\"%1\\\" at 100%%\\n\"\n\n"
+                               "3 Help \"\\[A] next \\[u] move\"\n",
                                table, error))
         << error.mReason;
-    ASSERT_EQ(table.mEntries.size(), 3u);
+    ASSERT_EQ(table.mEntries.size(), 4u);
+    // A button icon is the code point U+0700 plus its letter.
+    EXPECT_EQ(table.mEntries[3].mText, "\xDD\x81 next \xDD\xB5 move");
     EXPECT_EQ(table.mEntries[1].mText, "Spare");
     EXPECT_EQ(table.mEntries[2].mText, "Hello \"%1\" at 100%%\n");
     EXPECT_EQ(table.mEntries[2].mName, "Greeting");
@@ -44,6 +47,7 @@ TEST(TextTable, RefusesWhatDoesNotFitWithLineAndReason)
         {"0 A \"x\"\n1 A \"y\"\n", 2, "the name 'A' is given twice"},
         {"0-3 A \"x\"\n", 1, "a range of entries cannot carry a name"},
         {"0 A \"x\\t\"\n", 1, "unknown escape \\t"},
+        {"0 A \"x \\[AB] y\"\n", 1, "a button icon is written \\[letter]"},
         {"0 A \"open\n", 1, "closing quote is missing"},
         {"0 A \"\"\n", 1, "the text is empty"},
         {"0 A \"\xff\"\n", 1, "the text is not UTF-8"},

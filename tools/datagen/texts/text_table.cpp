@@ -51,6 +51,12 @@ public:
                 if (mAt >= mLine.size())
                     break;
                 const char e = mLine[mAt++];
+                if (e == '[')
+                {
+                    if (!ButtonIcon(out))
+                        return reason = "a button icon is written \\[letter]", false;
+                    continue;
+                }
                 if (e == 'n')
                     c = '\n';
                 else if (e == '"' || e == '\\')
@@ -67,6 +73,18 @@ public:
     }
 
 private:
+    /// After "\\[": the button letter and "]", appended as the icon's code point U+0700 + letter in UTF-8.
+    bool ButtonIcon(std::string& out)
+    {
+        if (mAt + 1 >= mLine.size() || mLine[mAt + 1] != ']' || mLine[mAt] <= ' ' || mLine[mAt] > '~')
+            return false;
+        const uint32_t codePoint = 0x700u + uint32_t(uint8_t(mLine[mAt]));
+        out.push_back(char(0xC0 | (codePoint >> 6)));
+        out.push_back(char(0x80 | (codePoint & 0x3F)));
+        mAt += 2;
+        return true;
+    }
+
     const std::string& mLine;
     size_t mAt = 0;
 };

@@ -6,9 +6,9 @@
 //     <id> <Name> [args=N] "<text>"      one entry; Name becomes the constant TextId::kName, or "-" for none
 //     <first>-<last> - "<text>"          the same text for a run of entries that nothing names yet
 //     # ...                              a comment; blank lines are ignored
-// Texts take \" \\ and \n. Markers: %1 to %N insert a formatted value, where N is the entry's args (0 when
-// not given) and each of them appears at least once; %% is a percent sign. Every id from 0 to the last must
-// be given exactly once.
+// Texts take \" \\ and \n, and \[A] for the icon of button A (any printable letter). Markers: %1 to %N
+// insert a formatted value, where N is the entry's args (0 when not given) and each of them appears at least
+// once; %% is a percent sign. Every id from 0 to the last must be given exactly once.
 
 #include <cstdint>
 #include <string>
