@@ -8,6 +8,7 @@
 #include "core/thread/frame_sync.h"
 #include "core/thread/thread.h"
 #include "core/thread/worker_manager.h"
+#include "frontend/loading/ui_textures.h"
 #include "frontend/text/font.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
@@ -333,6 +334,8 @@ int RunGame(int argc, const char* const* argv)
         gGameHeap->PopGameLevel();
     DeleteSharedObjects();
     StopControllerPorts();
+    // The screens' pictures and the fonts go while the graphics device they live on is still there.
+    ReleaseUITextures();
     ReleaseFonts();
     ShutdownRenderSetup();
     gGameWindow.Destroy();
