@@ -76,7 +76,7 @@ protected:
         return placed;
     }
     /// The rear wheel spinning on the surface, and one pass of the effects seen from 5 m away.
-    void SpinAndRun(cRaceBike& bike, int32_t surface, int32_t weather)
+    void SpinAndRun(cRaceBike& bike, int32_t surface, int32_t weather, float spin = 0.5f)
     {
         if (weather != mWeather)
         {
@@ -85,7 +85,7 @@ protected:
         KvBikeWheel& rear = bike.mPhysicalBike.Body()->Wheel(1);
         rear.mOnGround = 1;
         rear.mSurface = surface;
-        rear.mSpinAmount = 0.5f;
+        rear.mSpinAmount = spin;
         rear.mGroundPoint = bike.mPose.mPosition;
         rear.mGroundNormal = Vector3(0.0f, 1.0f, 0.0f);
         const sEffectCamera cameras[] = {{bike.mPose.mPosition + Vector3(0.0f, 2.0f, -5.0f), 0, 0}};
@@ -171,4 +171,39 @@ TEST_F(RaceEffects, AStripGoesOnWhileTheWheelSpinsAndAStoppedSkidStartsANewOne)
     EXPECT_EQ(marks.AliveCount(), 4);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(RaceEffects, ARearTyreBrakedHardInAStopSmokesAndMarksTheRoadWithoutLocking)
+{
+    struct sCase
+    {
+        float mBackBrake;
+        bool mStopping; ///< The braking classifier reports a stop under way
+        bool mMarks;
+    };
+    // The keyboard's full brake gives the rear 0.64.
+    const sCase cases[] = {{0.64f, true, true}, {0.3f, true, false}, {0.64f, false, false}};
+    CreatePools();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "back brake " << c.mBackBrake << ", stopping " << c.mStopping);
+        mParticles.Faceme()->Clear();
+        mParticles.GetSkidmarkPool(0)->Clear();
+        mBikes = RaceBikeList();
+        mEffects.Reset();
+        cRaceBike& bike = Place(eBikeType::Human);
+        KvBike& body = *bike.mPhysicalBike.Body();
+        body.mBackBrakeInput = c.mBackBrake;
+        body.mEffects.mBraking.mSpeedClass = c.mStopping ? 1 : 3;
+        body.mEffects.mBraking.mSeverity = c.mStopping ? 0 : 9;
+        bike.mPose.mVelocity = Vector3(0.0f, 0.0f, 0.6f);
+        bike.mPose.mSpeedMph = 80.0f;
+        SpinAndRun(bike, kTrack, kSunny, 0.0f);
+        EXPECT_EQ(body.Wheel(1).mLockAmount, 0.0f);
+        EXPECT_EQ(mParticles.GetSkidmarkPool(0)->AliveCount() > 0, c.mMarks);
+        EXPECT_EQ(mParticles.Faceme()->AliveCount() > 0, c.mMarks);
+    }
+}
 } // namespace

@@ -96,6 +96,24 @@ Vector3 Normalised(const Vector3& v)
     return length > 0.0f ? v * (1.0f / length) : v;
 }
 
+// The physics locks a rear wheel only when its brake input passes the wheel's lock curve, which the
+// keyboard's brake (it asks for the curve's own level) and the AI never do. A rear tyre braked this hard while
+// the bike's braking classifier reports a stop under way is at the edge of its grip all the same: it scrubs
+// the road and smokes as a locked one would, by as much as the brake asks of it.
+constexpr float kScrubbingRearBrake = 0.5f;
+constexpr int32_t kNotBraking = 3;
+constexpr int32_t kNoBrakingSeverity = 9;
+
+float RearLock(const KvBike& body)
+{
+    const float lock = body.Wheel(1).mLockAmount;
+    const sBrakingClassifier& braking = body.mEffects.mBraking;
+    const bool stopping = braking.mSpeedClass != kNotBraking && braking.mSeverity != kNoBrakingSeverity;
+    if (!stopping || body.mCrashed != 0 || body.mBackBrakeInput < kScrubbingRearBrake)
+        return lock;
+    return std::max(lock, body.mBackBrakeInput);
+}
+
 const ParticlePuffParams& PuffFor(eSurfaceClass surface)
 {
     if (surface == eSurfaceClass::Track)
@@ -157,7 +175,7 @@ struct cRaceEffects::sContext
     float CrashSlide() const { return Crashed() && mBody.mContactCount > 0 ? 1.0f : 0.0f; }
     eSurfaceClass CrashSurface() const { return Classify(mBike.mWheels.mSurface); }
     float Spin(int i) const { return Wheel(i).mSpinAmount; }
-    float Lock(int i) const { return Wheel(i).mLockAmount; }
+    float Lock(int i) const { return i == 1 ? RearLock(mBody) : Wheel(i).mLockAmount; }
     /// The rear wheel spins or locks, or the bike shakes: what the traction-loss word's rear bit says.
     bool RearTractionLoss() const
     {
@@ -440,7 +458,7 @@ void cRaceEffects::UpdateSkidMarks(const cRaceBike& bike, cParticleManager& part
     const cWheel& rear = body->Wheel(1);
     const sSkidSettings settings = SkidSettings();
     const float slide = body->mPowerslideActive ? body->mPowerslideSeverity : 0.0f;
-    bool skid = rear.mSpinAmount > settings.mMinSpin || rear.mLockAmount > settings.mMinLock ||
+    bool skid = rear.mSpinAmount > settings.mMinSpin || RearLock(*body) > settings.mMinLock ||
                 std::fabs(body->mJitter) > settings.mMinJitter ||
                 (body->mCrashed == 0 && bike.mPose.mSpeedMph > 5.0f && std::fabs(slide) > 0.001f);
     if (!rear.mOnGround || rear.mSurface == 0)
