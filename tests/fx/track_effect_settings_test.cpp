@@ -82,6 +82,7 @@ TEST_F(TrackFiles, ATracksEffectSettingsSetThePuffAndGrassRecords)
     EXPECT_TRUE(GrassParams().mActive);
     EXPECT_TRUE(WetWeatherSprayParams().mEnabled);
     EXPECT_GT(GrassParams().mSpeedScale, 0.0f) << "grass bits need a throw to leave the wheel";
+    EXPECT_GE(GrassParams().mSize, 0.05f) << "bits of a few centimetres are lost from the chase camera";
     EXPECT_GT(WetWeatherSprayParams().mCount, 0);
     // Grass is green and gravel pale on this theme.
     EXPECT_GT(GrassParams().mColours[0][1], GrassParams().mColours[0][0]);
