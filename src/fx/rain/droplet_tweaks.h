@@ -27,7 +27,7 @@ struct sDropletParams
     float mGravity = 0.0f;
     float mWindage = 0.0f;   ///< Sideways push out from the centre, per unit of camera speed
     float mUpness = 0.0f;    ///< Upward push per unit of camera speed
-    float mInertia = 0.0f;   ///< Largest share of the target velocity taken in one tick
+    float mInertia = 0.0f;   ///< Largest share of its velocity a drop keeps from one tick to the next
     float mFreq = 0.0f;      ///< Spawn chance of a free slot per tick
     float mSpeedFreq = 0.0f; ///< Added spawn chance per unit of camera speed
     float mSize = 0.0f;

@@ -113,9 +113,12 @@ void cDropletField::MoveDroplet(sDroplet& d, const sDropletParams& b)
     d.mY += d.mVy;
     const float targetX = (d.mX - 0.5f) * b.mWindage * view.mSpeed + view.mRollSin * b.mGravity;
     const float targetY = b.mGravity * view.mRollCos - b.mUpness * view.mSpeed;
-    const float t = Uniform() * b.mInertia;
-    d.mVx = t * targetX + (1.0f - t) * d.mVx;
-    d.mVy = t * targetY + (1.0f - t) * d.mVy;
+    // The inertia is the share of its own velocity a drop keeps; the rest follows the pull of gravity and
+    // the wind. (Weighted the other way round, the small inertias of the tuning would hold every drop
+    // where it landed for the whole of its life.)
+    const float keep = Uniform() * b.mInertia;
+    d.mVx = (1.0f - keep) * targetX + keep * d.mVx;
+    d.mVy = (1.0f - keep) * targetY + keep * d.mVy;
     if (d.mBig)
     {
         if (!d.mDraining)

@@ -211,3 +211,41 @@ TEST(DropletField, DrainingDropsDieAndAClearEmptiesTheTable)
 }
 
 } // namespace
+
+namespace
+{
+// The chase camera's own tuning, a still camera: the drops that land run down the lens, each drawn as a
+// streak along its way, and none climbs.
+TEST(DropletField, DropsRunDownTheLensUnderTheChaseCamerasTuning)
+{
+    DropletParamTable params = CurrentDropletParams();
+    sDropletParams& chase = params[size_t(DropletBlockForMode(kChase))];
+    chase.mFadeout = 0.0f; // every drop lives through the test
+    cDropletField field;
+    const std::vector<sDropletCamera> cameras = {Camera(kChase)};
+    field.SetUp(true, cameras);
+    while (field.LiveCount() == 0)
+        field.Update(cameras, params);
+    const std::array<sDroplet, kMaxDroplets> landed = field.Droplets();
+    for (int tick = 0; tick < 180; ++tick)
+        field.Update(cameras, params);
+    int compared = 0;
+    for (size_t i = 0; i < kMaxDroplets; ++i)
+    {
+        if (landed[i].mView < 0 || field.Droplets()[i].mView < 0)
+            continue;
+        // A slot freed and taken again in between holds another drop.
+        if (field.Droplets()[i].mSize != landed[i].mSize)
+            continue;
+        EXPECT_GT(field.Droplets()[i].mY - landed[i].mY, 0.1f) << "three seconds move a drop a tenth of the view";
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+    std::vector<sDropletVertex> vertices(kMaxDroplets * 4);
+    const size_t drawn = field.BuildVertices(0, cameras[0], 0, params, vertices);
+    size_t streaks = 0;
+    for (size_t i = 0; i < drawn * 4; i += 4)
+        streaks += vertices[i].mStretch > 1.5f && vertices[i].mDirY > 0.99f ? 1 : 0;
+    EXPECT_GE(streaks, size_t(compared)) << "a running drop is drawn as a streak down the view";
+}
+} // namespace
