@@ -2,6 +2,7 @@
 // real bike on the flat oval, its rear wheel's state set after a step, and one pass of the effects.
 #include "fx/effects/race_effects.h"
 #include "fx/particles/particle_manager.h"
+#include "fx/rain/rooster_tails.h"
 
 #include "../race/starter_bike_design.h"
 #include "../race/track_test_files.h"
@@ -205,5 +206,26 @@ TEST_F(RaceEffects, ARearTyreBrakedHardInAStopSmokesAndMarksTheRoadWithoutLockin
         EXPECT_EQ(mParticles.GetSkidmarkPool(0)->AliveCount() > 0, c.mMarks);
         EXPECT_EQ(mParticles.Faceme()->AliveCount() > 0, c.mMarks);
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(RaceEffects, TheRainsStepPlacesEveryBikesRoosterTailsSeenOrNot)
+{
+    CreatePools();
+    cRoosterTailEffects tails;
+    tails.CreateAll();
+    TweakVariable* weather = FindTweakVariable("game/weather");
+    weather->SetFromText("rainy");
+    cRaceBike& bike = Place(eBikeType::Ai);
+    ASSERT_TRUE(mEffects.Activate(kRainy));
+    // No camera sees the bike: no emitter runs for it, its tails follow it all the same.
+    mEffects.Run(mBikes, sEffectStep{mFrame, kRainy, {}}, mParticles);
+    weather->SetFromText("sunny");
+    const cRoosterTailModelInstance& rear = *tails.Tail(bike.Index(), cRoosterTailEffects::kRear);
+    EXPECT_TRUE(rear.Visible());
+    EXPECT_LT((rear.WorldMatrix().Translation() - bike.mPose.mPosition).LengthSq(), 4.0f);
+    EXPECT_FALSE(tails.Tail(bike.Index() + 1, cRoosterTailEffects::kRear)->Visible()) << "no bike in that slot";
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "fx/effects/race_effects.h"
 
 #include "fx/particles/particle_manager.h"
+#include "fx/rain/rooster_tails.h"
 
 #include "physics/bike/kv_bike.h"
 #include "race/race_bike.h"
@@ -295,6 +296,10 @@ void cRaceEffects::Run(const RaceBikeList& bikes, const sEffectStep& step, cPart
             }
         }
     }
+    // The tails follow every bike, seen or not. The pass over the kinds would place them once for each
+    // kind, each time the same way: once is enough.
+    for (int i = 0; i < count; ++i)
+        UpdateRoosterTails(bikes.Bike(i));
     for (int i = 0; i < count; ++i)
         UpdateSkidMarks(bikes.Bike(i), particles);
 }

@@ -65,7 +65,7 @@ public:
     bool Active() const { return mActive; }
     /// Forgets the strips in progress (a restart or a jump).
     void Reset();
-    /// The per-step pass over every bike, then the skid marks of each.
+    /// The per-step pass over every bike, then the rain's rooster tails and the skid marks of each.
     void Run(const RaceBikeList& bikes, const sEffectStep& step, cParticleManager& particles);
 
     /// Where the tyre touches the ground, from a torus model of the tyre: wheel 0 front, 1 rear.

@@ -7,7 +7,7 @@
 #include "game/flow/cheats.h"
 #include "game/render/race_view.h"
 #include "race/loaded_track.h"
-#include "race/race_bike_list.h"
+#include "race/race_bike.h"
 
 #include "core/maths/vector4.h"
 #include "render/bucket/view.h"
@@ -129,35 +129,33 @@ void cRainEffects::DropletCameras()
     }
 }
 
-void cRainEffects::Tick()
+void cRainEffects::Step()
 {
     mClock += 1.0f;
+    if (mTails)
+        mTails->SetClock(mClock);
+    if (!mDroplets.Active())
+        return;
     DropletCameras();
     mDroplets.Update(std::span<const sDropletCamera>(mCameras.data(), mCameraCount), CurrentDropletParams());
+}
+
+void cRainEffects::Clear()
+{
+    mDroplets.Clear();
 }
 
 void cRainEffects::Frame(int32_t raceFrame, uint8_t screenFade)
 {
     mScreenFade = screenFade;
     int64_t ticks = 0;
-    if (mStarted && raceFrame < mLastFrame)
-    {
-        // Back to the start: nothing of the last run stays on the screen.
-        mDroplets.Clear();
-        mClock = 0.0f;
-    }
-    else if (mStarted)
+    if (mStarted && raceFrame >= mLastFrame)
         ticks = std::min<int64_t>(int64_t(raceFrame) - mLastFrame, kMostTicksAFrame);
     mStarted = true;
     mLastFrame = raceFrame;
-    for (int64_t i = 0; i < ticks; ++i)
-        Tick();
-    if (!mTails || !mLinks.mBikes)
+    if (!mTails)
         return;
-    mTails->SetClock(mClock);
-    // Until the race's effect pass drives them, the tails follow the bikes here once a frame.
-    for (int i = 0; i < mLinks.mBikes->Count(); ++i)
-        UpdateRoosterTails(mLinks.mBikes->Bike(i));
+    // The race's effect pass has placed the tails at their bikes in each step; here they move on.
     const cCollSkinKDTree* collision = mLinks.mTrack ? mLinks.mTrack->Collision() : nullptr;
     mTails->UpdateInstances(float(ticks) * kTickSeconds,
                             [collision](const Vector3& point) { return GroundNear(collision, point); });

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <memory>
 
-class RaceBikeList;
 class cLoadedTrack;
 class cRoosterTailEffects;
 class cCameraView;
@@ -23,7 +22,6 @@ class cShaderRegisterDataFloat;
 
 struct sRainRaceLinks
 {
-    const RaceBikeList* mBikes = nullptr;
     const cLoadedTrack* mTrack = nullptr;
     uint32_t mViews = 1; ///< Local players' views
     bool mRainy = false; ///< "game/weather" is rainy
@@ -37,10 +35,13 @@ public:
     cRainEffects(const cRainEffects&) = delete;
     cRainEffects& operator=(const cRainEffects&) = delete;
 
-    /// Once a drawn frame, after its steps: a tick of the effects for every race frame the steps covered
-    /// (none while the race is halted); a race frame counter that went back (a restart) clears them.
-    /// screenFade is the views' fade, 0..255.
+    /// Once a race step, after the cameras: the drops on the views' screens move, spawn and fade.
+    void Step();
+    /// Once a drawn frame, after its steps: the tails move on by the race frames the steps covered (none
+    /// while the race is halted). screenFade is the views' fade, 0..255.
     void Frame(int32_t raceFrame, uint8_t screenFade);
+    /// A restart or a replay jump: no drop of the last picture stays on the screen.
+    void Clear();
 
     const cDropletField& Droplets() const { return mDroplets; }
     bool HasRoosterTails() const { return mTails != nullptr; }
@@ -51,7 +52,6 @@ public:
 
 private:
     void DropletCameras();
-    void Tick();
     /// How strongly the track's materials show the reflection ("track_reflection_Fade").
     void SetReflectionFade(float fade);
 

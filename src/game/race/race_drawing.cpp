@@ -3,6 +3,7 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "game/replay/replay_viewer.h"
 #include "game/settings/game_settings.h"
 
 #include "fx/particles/particle_ground.h"
@@ -55,10 +56,20 @@ void CreateParticles(sRaceDrawing& drawing, const cRace& race)
     LoadTrackEffects(race);
     ResetRaceEffects(drawing);
 }
+
+// A replay jump leaves nothing of the old picture in the air, on the road or on the lens.
+void ClearEffectsAfterReplayJump()
+{
+    cRace* race = CurrentRace();
+    if (!race || !race->mDrawing)
+        return;
+    ResetRaceEffects(*race->mDrawing);
+}
 } // namespace
 
 sRaceDrawing::~sRaceDrawing()
 {
+    SetReplayJumpHook(nullptr);
     mParticleScene.reset();
     mParticles.reset();
 }
@@ -79,7 +90,8 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
         return nullptr;
     CreateParticles(*drawing, race);
     drawing->mRain = std::make_unique<cRainEffects>(
-        sRainRaceLinks{&race.mBikes, &race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
+        sRainRaceLinks{&race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
+    SetReplayJumpHook(&ClearEffectsAfterReplayJump);
     return drawing;
 }
 
@@ -96,6 +108,8 @@ void ResetRaceEffects(sRaceDrawing& drawing)
 {
     if (drawing.mParticles)
         drawing.mParticles->ClearAll();
+    if (drawing.mRain)
+        drawing.mRain->Clear();
     drawing.mEffects.Activate(int32_t(gGameSettings.Weather()));
 }
 
@@ -117,6 +131,12 @@ void RunRaceEffects(sRaceDrawing& drawing, const cRace& race)
     step.mWeather = int32_t(gGameSettings.Weather());
     step.mCameras = std::span<const sEffectCamera>(cameras.data(), size_t(count));
     drawing.mEffects.Run(race.mBikes, step, *drawing.mParticles);
+}
+
+void RunRaceScreenEffects(sRaceDrawing& drawing)
+{
+    if (drawing.mRain)
+        drawing.mRain->Step();
 }
 
 void BeginRaceParticles(sRaceDrawing& drawing, int32_t views)

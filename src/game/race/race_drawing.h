@@ -36,11 +36,13 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
 /// the rain's effects.
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera);
 
-/// At the race's start and restart: the particles are cleared at the end of the frame and the effects
-/// decide whether they run in the race's weather.
+/// At the race's start and restart, and after a replay jump: the particles are cleared at the end of the
+/// frame, the drops leave the screen and the effects decide whether they run in the race's weather.
 void ResetRaceEffects(sRaceDrawing& drawing);
 /// Once per race step after the bikes and the slipstreams: the effects read the bikes and emit particles.
 void RunRaceEffects(sRaceDrawing& drawing, const cRace& race);
+/// Once per race step after the cameras: the drops on the views' screens.
+void RunRaceScreenEffects(sRaceDrawing& drawing);
 /// Once per drawn frame, around the race's views: the particles move (when the race frame moved) and
 /// their drawing is prepared, then finished after the views.
 void BeginRaceParticles(sRaceDrawing& drawing, int32_t views);

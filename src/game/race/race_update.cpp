@@ -181,6 +181,8 @@ void RunRaceStep(cRace& race)
     if (race.mDrawing)
         RunRaceEffects(*race.mDrawing, race);
     UpdateRaceCameras(false, CameraStep());
+    if (race.mDrawing)
+        RunRaceScreenEffects(*race.mDrawing);
     UpdateRaceHud();
     if (race.mAiBikes > 0 && race.mAIGroups)
         race.mAIGroups->Update();

@@ -38,6 +38,7 @@ struct sViewer
     int mCamera = 0;
 };
 sViewer gViewer;
+ReplayJumpHook gJumpHook = nullptr;
 
 eReplayCommand TakeCommand()
 {
@@ -47,10 +48,23 @@ eReplayCommand TakeCommand()
     return command;
 }
 
+void NoteJump()
+{
+    if (gJumpHook)
+        gJumpHook();
+}
+
 void CutCameras()
 {
     for (int i = 0; i < RaceCameraCount(); ++i)
         RaceCamera(i).mCut = true;
+}
+
+/// After the buffer moved the race to another place.
+void CutAfterJump()
+{
+    CutCameras();
+    NoteJump();
 }
 
 void SwitchesOff()
@@ -105,11 +119,11 @@ bool ApplyCommand(eReplayCommand command, cReplayBuffer& buffer)
     case eReplayCommand::Pause: gViewer.mState = eReplayViewingState::Paused; return false;
     case eReplayCommand::Restart:
         buffer.Restart(nullptr);
-        CutCameras();
+        CutAfterJump();
         return true;
     case eReplayCommand::PreviousKeyframe:
         buffer.PreviousKeyframe(nullptr);
-        CutCameras();
+        CutAfterJump();
         return true;
     case eReplayCommand::Step:
         if (buffer.PlayStep(nullptr))
@@ -126,11 +140,11 @@ bool ApplyCommand(eReplayCommand command, cReplayBuffer& buffer)
     case eReplayCommand::NextKeyframe:
         if (!buffer.NextKeyframe(nullptr))
             return false;
-        CutCameras();
+        CutAfterJump();
         return true;
     case eReplayCommand::LastKeyframe:
         buffer.JumpToLastKeyframe(nullptr);
-        CutCameras();
+        CutAfterJump();
         return true;
     case eReplayCommand::EndViewing:
         gViewer.mState = eReplayViewingState::Ending;
@@ -139,7 +153,7 @@ bool ApplyCommand(eReplayCommand command, cReplayBuffer& buffer)
             GiveCamerasBack();
             SwitchesOff();
             buffer.EndPlayback(nullptr, true);
-            CutCameras();
+            CutAfterJump();
             return true;
         }
         buffer.EndPlayback(nullptr, false);
@@ -164,7 +178,10 @@ void PlayOn(cReplayBuffer& buffer)
         if (gViewer.mLoopDelay == 0)
             gViewer.mLoopDelay = std::max(PhaseTransitionSteps(), 1);
         else if (--gViewer.mLoopDelay == 0)
+        {
             buffer.Restart(nullptr);
+            NoteJump();
+        }
         return;
     }
     GameFlags |= kGameFlagPaused;
@@ -196,6 +213,11 @@ bool StartReplayViewing(ReplayEndCallback callback, const ReplayContext& context
     SwitchesOff();
     CutCameras();
     return true;
+}
+
+void SetReplayJumpHook(ReplayJumpHook hook)
+{
+    gJumpHook = hook;
 }
 
 void QueueReplayCommand(eReplayCommand command)

@@ -33,6 +33,10 @@ enum class eReplayViewingState : int32_t
 };
 
 using ReplayContext = std::array<uint8_t, 56>;
+/// Called after the replay jumped to another place of the race (a keyframe, its start, or back to the live
+/// race): what the race drawing keeps from frame to frame, such as particles, no longer fits the picture.
+using ReplayJumpHook = void (*)();
+void SetReplayJumpHook(ReplayJumpHook hook);
 using ReplayEndCallback = void (*)(const ReplayContext& context, int32_t result);
 
 /// Starts watching the race replay from its first keyframe, playing. restoreLive: at the end the race

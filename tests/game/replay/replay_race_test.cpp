@@ -123,6 +123,28 @@ TEST_F(ReplayRaceTest, JumpingBackToAKeyframeOrTheStartPlaysOnToTheSameKeyframes
     EXPECT_GT(Buffer().mCheck.mMatched, keyframes + 5);
 }
 
+int gJumps = 0;
+
+TEST_F(ReplayRaceTest, EveryJumpIsToldToTheDrawingAndAChangeOfCameraIsNot)
+{
+    Record();
+    SetReplayJumpHook([] { ++gJumps; });
+    gJumps = 0;
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    Updates(2);
+    EXPECT_EQ(gJumps, 1) << "viewing starts with a jump to the first keyframe";
+    RunToFrame(700);
+    QueueReplayCommand(eReplayCommand::PreviousKeyframe);
+    Updates(2);
+    NextReplayCamera();
+    Updates(2);
+    EXPECT_EQ(gJumps, 2);
+    QueueReplayCommand(eReplayCommand::Restart);
+    Updates(2);
+    EXPECT_EQ(gJumps, 3);
+    SetReplayJumpHook(nullptr);
+}
+
 TEST_F(ReplayRaceTest, AChangedControlInTheRecordingTripsTheCheck)
 {
     Record();
