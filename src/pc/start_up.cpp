@@ -10,6 +10,7 @@
 #include "core/thread/worker_manager.h"
 #include "frontend/loading/ui_textures.h"
 #include "frontend/text/font.h"
+#include "fx/particles/particle_extras.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
 #include "game/render/frame_driver.h"
@@ -232,6 +233,7 @@ void StartGameFlow()
     hooks.mUpdateControllers = &UpdateControllerPorts;
     hooks.mRequestScreenshot = &RequestScreenshot;
     GameStepRunner().SetHooks(hooks);
+    CreateParticleExtras();
     StartGameStates();
     ShowLegalScreens();
     // The time spent starting is not caught up.

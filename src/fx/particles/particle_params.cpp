@@ -19,6 +19,7 @@ struct sEffectRecords
     SparkParams mSpark;
     SparkGlowParams mGlowBig;
     SparkGlowParams mGlowSmall;
+    RainParams mRain;
 };
 
 sEffectRecords& Records()
@@ -103,6 +104,7 @@ public:
             Float(prefix, "8: Alpha", &glow->mAlpha);
             Float(prefix, "9: Length", &glow->mLength);
         }
+        Rain(r.mRain);
     }
 
 private:
@@ -147,8 +149,37 @@ private:
         Float(prefix, names[8], &p.mGrowth, -10.0f, 10.0f);
     }
 
+    void Rain(RainParams& rain)
+    {
+        const char* p = "/Zozar/Track/Rain/";
+        Float(p, "01: StartXRange", &rain.mStartXRange, 0.0f, 1000.0f);
+        Float(p, "02: StartZRange", &rain.mStartZRange, 0.0f, 1000.0f);
+        Float(p, "03: StartHeight", &rain.mStartHeight, -1000.0f, 1000.0f);
+        Float(p, "04: StartVelocity", &rain.mStartVelocity, -1000.0f, 1000.0f);
+        Float(p, "05: MaxDuration", &rain.mMaxDuration, 0.0f, 60.0f);
+        Int(p, "06: NumberRainParticlesCreatedEachFrame", &rain.mNumberRainParticlesCreatedEachFrame, 0, 1000);
+        Float(p, "07: GravY", &rain.mGravY);
+        Float(p, "08: MassBase", &rain.mMassBase, 0.001f, 1000.0f);
+        Float(p, "09: MassRandomness", &rain.mMassRandomness, 0.0f, 1000.0f);
+        Float(p, "10: Bounciness", &rain.mBounciness, 0.0f, 1.0f);
+        Float(p, "11: StreakLength", &rain.mStreakLength, 0.0f, 100.0f);
+        Float(p, "12: HyperSpace", &rain.mHyperSpace, 0.0f, 1000.0f);
+        Float(p, "13: TerminalVelocity", &rain.mTerminalVelocity, 0.0f, 1000.0f);
+        Bool(p, "14: RemoveRainBehindCamera", &rain.mRemoveRainBehindCamera);
+        mColours.push_back(std::make_unique<ColourTweakVariable>(Name(p, "15: Colour"), rain.mColour));
+        mColours.push_back(std::make_unique<ColourTweakVariable>(Name(p, "16: HyperColour"), rain.mHyperColour));
+        Float(p, "17: HitPos", &rain.mHitPos);
+        Float(p, "18: SplashFrequency", &rain.mSplashFrequency, 0.0f, 1.0f);
+        Float(p, "19: SplashIntensity", &rain.mSplashIntensity, 0.0f, 10.0f);
+        Float(p, "20: SplashSize", &rain.mSplashSize, 0.0f, 10.0f);
+        Float(p, "21: SplashAlpha", &rain.mSplashAlpha, 0.0f, 1.0f);
+        Bool(p, "22: DrawDebugLines", &rain.mDrawDebugLines);
+        Float(p, "23: SpeedMultiplier", &rain.mSpeedMultiplier, 0.0f, 100.0f);
+    }
+
     float mInheritVelocity = 0.0f;
     std::vector<std::unique_ptr<TweakVariable>> mVariables;
+    std::vector<std::unique_ptr<ColourTweakVariable>> mColours;
 };
 
 const cEffectVariables gEffectVariables;
@@ -186,4 +217,8 @@ SparkGlowParams& SparkGlowBigSettings()
 SparkGlowParams& SparkGlowSmallSettings()
 {
     return Records().mGlowSmall;
+}
+RainParams& RainSettings()
+{
+    return Records().mRain;
 }

@@ -5,6 +5,8 @@
 #include "platform/gfx/device.h"
 #include "render/resources/current_device.h"
 
+#include <algorithm>
+
 cParticle::cParticle(int32_t ringDepth, int32_t capacity, bool vertexBuffers, bool indexBuffers)
     : mCapacity(capacity > 0 ? capacity : 0), mDepth(ringDepth > 0 ? ringDepth : 1), mHasVertexBuffers(vertexBuffers),
       mHasIndexBuffers(indexBuffers)
@@ -93,7 +95,7 @@ void cParticle::CloseWriteEntry()
     entry.mLockedVertices = nullptr;
 }
 
-uint8_t* cParticle::AppendElement()
+uint8_t* cParticle::AppendElement(eIndexPattern pattern)
 {
     sParticleRingEntry& entry = mRing.mEntries[size_t(mRing.mWrite)];
     if (!entry.mLockedVertices && mHasVertexBuffers)
@@ -102,14 +104,28 @@ uint8_t* cParticle::AppendElement()
     if (!entry.mLockedVertices || (mHasIndexBuffers && !entry.mLockedIndices) || entry.mCount >= mCapacity)
         return nullptr;
     const int32_t k = entry.mCount++;
-    if (entry.mLockedIndices)
+    if (entry.mLockedIndices && pattern == eIndexPattern::Quads)
     {
         const int32_t perElement = mIndicesPerElement + (mExtraIndices ? 2 : 0);
         uint16_t* index = entry.mLockedIndices + size_t(k) * size_t(perElement);
         const uint16_t first = uint16_t(k * kQuadVertices);
-        const uint16_t pattern[kQuadIndices] = {0, 1, 2, 0, 2, 3};
+        const uint16_t quad[kQuadIndices] = {0, 1, 2, 0, 2, 3};
         for (int32_t i = 0; i < kQuadIndices && i < perElement; ++i)
-            index[i] = uint16_t(first + pattern[i]);
+            index[i] = uint16_t(first + quad[i]);
+    }
+    else if (entry.mLockedIndices)
+    {
+        const int32_t n = mVerticesPerElement;
+        uint16_t* index = entry.mLockedIndices + size_t(k) * size_t(mIndicesPerElement + (mExtraIndices ? 2 : 0));
+        const int32_t first = k * n;
+        for (int32_t i = 0; i < mIndicesPerElement; ++i)
+            index[i] = uint16_t(first + std::min(i, n - 1));
+        if (mExtraIndices)
+        {
+            // The last vertex again and the next element's first: two degenerate triangles between them.
+            index[mIndicesPerElement] = uint16_t(first + n - 1);
+            index[mIndicesPerElement + 1] = uint16_t(first + n);
+        }
     }
     return entry.mLockedVertices + size_t(k) * size_t(mVerticesPerElement) * size_t(mStride);
 }

@@ -81,6 +81,8 @@ public:
     bool ClearPending() const { return mClearPending; }
     int32_t Capacity() const { return mCapacity; }
     int32_t Stride() const { return mStride; }
+    /// Whether the ring's buffers were made (the kinds that make them late, once a model is bound).
+    bool BuffersMade() const { return mBuffersMade; }
     int32_t Counter() const { return mCounter; }
     const sParticleBufferRing& Ring() const { return mRing; }
     /// The element count of the ring entry last filled.
@@ -88,8 +90,14 @@ public:
 
 protected:
     /// Vertex memory of the next element of the write entry (its indices written), counted; null when the
-    /// entry has no buffers or is full.
-    uint8_t* AppendElement();
+    /// entry has no buffers or is full. Quads take indices 0 1 2 0 2 3 of their four vertices; a strip
+    /// element takes its vertices in order and two more that join it to the next element without a triangle.
+    enum class eIndexPattern : uint8_t
+    {
+        Quads,
+        Strips,
+    };
+    uint8_t* AppendElement(eIndexPattern pattern = eIndexPattern::Quads);
     void ZeroRingCounts();
     void OpenWriteEntry();
 

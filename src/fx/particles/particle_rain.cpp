@@ -1,0 +1,160 @@
+#include "fx/particles/particle_rain.h"
+
+#include "fx/particles/particle_faceme.h"
+#include "fx/particles/particle_manager.h"
+#include "fx/particles/particle_random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr float kPi = 3.14159265f;
+constexpr float kBaseBrightness = 1.2f;
+constexpr int32_t kLastBounce = 2;
+constexpr float kSplashLife = -1.0f; ///< One update, then gone
+const float kUp[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+const float kStill[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+sRainSpotLight Spot(const Vector3& position, float outer, float inner)
+{
+    sRainSpotLight light;
+    light.mPosition = position;
+    light.mDirection = Vector3(0.0f, -1.0f, 0.0f);
+    light.mCosOuter = std::cos(outer);
+    light.mCosInner = std::cos(inner);
+    return light;
+}
+} // namespace
+
+cParticleRain::cParticleRain(int32_t capacity, cParticleFaceme* splashes)
+    : cParticle(2, capacity, true, false), mDrops(size_t(Capacity())), mFree(Capacity()),
+      mSplashes(splashes), mLights{Spot(Vector3(0.0f, 200.0f, 0.0f), kPi / 10.0f, kPi / 12.0f),
+                                   Spot(Vector3(2.0f, 200.0f, 400.0f), kPi / 6.0f, kPi / 10.0f)},
+      mStaging(size_t(Capacity()))
+{
+    CreateBuffers(kStride, 2, 0, false);
+}
+
+void cParticleRain::DropColour(const Vector3& position, const float base[3], float out[3]) const
+{
+    for (int i = 0; i < 3; ++i)
+        out[i] = base[i] * kBaseBrightness;
+    for (const sRainSpotLight& light : mLights)
+    {
+        Vector3 to = position - light.mPosition;
+        const float length = std::sqrt(to.LengthSq());
+        if (length <= 0.0f || light.mCosInner == light.mCosOuter)
+            continue;
+        to *= 1.0f / length;
+        const float inside = std::clamp(
+            (Vector3Dot(light.mDirection, to) - light.mCosOuter) / (light.mCosInner - light.mCosOuter), 0.0f, 1.0f);
+        for (int i = 0; i < 3; ++i)
+            out[i] += light.mColour[i] * inside;
+    }
+}
+
+void cParticleRain::Spawn(const Vector3& camera, const RainParams& s)
+{
+    cRandom& random = ParticleRandom();
+    for (int32_t n = 0; n < s.mNumberRainParticlesCreatedEachFrame; ++n)
+    {
+        const int32_t slot = mFree.Allocate();
+        if (slot < 0 || slot >= Capacity())
+            return;
+        sRainDrop& d = mDrops[size_t(slot)];
+        const float x = random.NextFloat(2.0f * s.mStartXRange) - s.mStartXRange;
+        const float z = random.NextFloat(2.0f * s.mStartZRange) - s.mStartZRange;
+        d.mAlive = 1;
+        d.mPosition = camera + Vector3(x, s.mStartHeight, z);
+        d.mVelocity = Vector3(0.0f, -s.mStartVelocity, 0.0f);
+        d.mMass = s.mMassBase + random.NextFloat(s.mMassRandomness);
+        d.mLife = s.mMaxDuration;
+        d.mBounces = 0;
+        ++mLive;
+    }
+}
+
+void cParticleRain::Bounce(sRainDrop& d, const RainParams& s)
+{
+    d.mPosition.y = s.mHitPos;
+    d.mVelocity.y = -d.mVelocity.y * s.mBounciness;
+    ++d.mBounces;
+    if (mSplashes && ParticleRandom().NextFloat(1.0f) < s.mSplashFrequency)
+    {
+        const float at[4] = {d.mPosition.x, d.mPosition.y, d.mPosition.z, 1.0f};
+        float colour[3];
+        DropColour(d.mPosition, s.mColour, colour);
+        mSplashes->Emit(at, kStill, kUp, s.mSplashSize, s.mSplashAlpha * s.mSplashIntensity, kSplashLife, colour, 0.0f,
+                        0.0f, 0, cParticleFaceme::kFadeOutTime);
+    }
+}
+
+void cParticleRain::Stage(const sRainDrop& d, const Vector3& camera, const RainParams& s)
+{
+    const float speed = std::sqrt(d.mVelocity.LengthSq());
+    const Vector3 back = speed > 0.0f ? d.mVelocity * (-s.mStreakLength / speed) : Vector3(0.0f, s.mStreakLength, 0.0f);
+    const bool near = (d.mPosition - camera).LengthSq() < s.mHyperSpace * s.mHyperSpace;
+    float colour[3];
+    DropColour(d.mPosition, near ? s.mHyperColour : s.mColour, colour);
+    std::array<sRainStreakVertex, 2>& streak = mStaging[size_t(mStaged++)];
+    const Vector3 ends[2] = {d.mPosition, d.mPosition + back};
+    for (int k = 0; k < 2; ++k)
+    {
+        sRainStreakVertex& v = streak[size_t(k)];
+        v = sRainStreakVertex{
+            {ends[k].x, ends[k].y, ends[k].z, 1.0f}, {colour[0], colour[1], colour[2], 1.0f}, k == 0 ? 1.0f : 0.0f};
+    }
+}
+
+void cParticleRain::Update(float dt, const Vector3& camera, const Vector3& forward, const ParticleWind& wind,
+                           const RainParams& s)
+{
+    Spawn(camera, s);
+    mStaged = 0;
+    const float step = dt * s.mSpeedMultiplier;
+    for (int32_t slot = 0; slot < Capacity(); ++slot)
+    {
+        sRainDrop& d = mDrops[size_t(slot)];
+        if (!d.mAlive)
+            continue;
+        d.mVelocity += (wind.mVelocity * (1.0f / d.mMass) + Vector3(0.0f, s.mGravY, 0.0f)) * step;
+        d.mVelocity.y = std::max(d.mVelocity.y, -s.mTerminalVelocity);
+        d.mPosition += d.mVelocity * step;
+        if (d.mPosition.y < s.mHitPos && d.mVelocity.y < 0.0f)
+            Bounce(d, s);
+        d.mLife -= dt;
+        const bool behind = s.mRemoveRainBehindCamera && Vector3Dot(d.mPosition - camera, forward) < 0.0f;
+        if (d.mBounces >= kLastBounce || d.mLife < 0.0f || behind)
+        {
+            d.mAlive = 0;
+            mFree.Free(slot);
+            --mLive;
+            continue;
+        }
+        Stage(d, camera, s);
+    }
+}
+
+void cParticleRain::Fill()
+{
+    for (int32_t i = 0; i < mStaged; ++i)
+    {
+        uint8_t* bytes = AppendElement();
+        if (!bytes)
+            return;
+        std::memcpy(bytes, mStaging[size_t(i)].data(), sizeof(sRainStreakVertex) * 2);
+    }
+}
+
+void cParticleRain::Clear()
+{
+    ZeroRingCounts();
+    for (int32_t slot = 0; slot < Capacity(); ++slot)
+        if (mDrops[size_t(slot)].mAlive)
+            mFree.Free(slot);
+    std::fill(mDrops.begin(), mDrops.end(), sRainDrop{});
+    mStaged = 0;
+    mLive = 0;
+}
