@@ -75,13 +75,9 @@ void cParticleCube::Update(float dt)
 
 void cParticleCube::Flip()
 {
-    if (!BuffersMade() && Model())
-    {
-        CreateBuffers(kStride, kVertices, kVertices, true);
+    // The slots come with the buffers; the first fill finds none alive.
+    if (FlipOnceBound(kStride, kVertices))
         mFree = std::make_unique<cParticleFreePolicy_Oldest>(Capacity(), true);
-    }
-    if (BuffersMade())
-        FlipBuffers();
 }
 
 void cParticleCube::Fill()

@@ -139,6 +139,16 @@ void cParticle::ZeroRingCounts()
     }
 }
 
+bool cParticle::FlipOnceBound(int32_t stride, int32_t verticesPerElement)
+{
+    const bool made = !mBuffersMade && mModel;
+    if (made)
+        CreateBuffers(stride, verticesPerElement, verticesPerElement, true);
+    if (mBuffersMade)
+        FlipBuffers();
+    return made;
+}
+
 void cParticle::FlipBuffers()
 {
     OpenWriteEntry();

@@ -99,6 +99,9 @@ protected:
     };
     uint8_t* AppendElement(eIndexPattern pattern = eIndexPattern::Quads);
     void ZeroRingCounts();
+    /// For the strip kinds that make their buffers late: makes them when a model is bound and they do not
+    /// exist yet (true then, so that the kind makes its slots too), and fills the write entry once they do.
+    bool FlipOnceBound(int32_t stride, int32_t verticesPerElement);
     void OpenWriteEntry();
 
     int32_t mCounter = 0; ///< Meaning given by each kind

@@ -37,13 +37,9 @@ bool cParticleRut::AddSegment(const Vector3& position, const Vector3& normal, co
 
 void cParticleRut::Flip()
 {
-    if (!BuffersMade() && Model())
-    {
-        CreateBuffers(kStride, kQuadVertices, kQuadVertices, true);
+    // The slots come with the buffers; the first fill finds none alive.
+    if (FlipOnceBound(kStride, kQuadVertices))
         mFree = std::make_unique<cParticleFreePolicy_Oldest>(Capacity(), true);
-    }
-    if (BuffersMade())
-        FlipBuffers();
 }
 
 void cParticleRut::Fill()
