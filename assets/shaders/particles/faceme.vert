@@ -7,7 +7,9 @@ void main()
     float r = kvInTexCoord2.x;
     vec2 o = kvInTexCoord1.xy;
     vec2 turned = vec2(cos(r) * o.x - sin(r) * o.y, sin(r) * o.x + cos(r) * o.y);
-    vec3 world = kvInPosition.xyz + kvVC[4].xyz * turned.x + kvVC[5].xyz * turned.y;
+    // The corners come in the order that faces the camera with y up; the picture is drawn with y down, which
+    // turns the quad's back to the camera and the culling would drop it: the quad is laid out mirrored.
+    vec3 world = kvInPosition.xyz - kvVC[4].xyz * turned.x + kvVC[5].xyz * turned.y;
     gl_Position = vec4(world, 1.0) * kvRows(0);
     kvTex0 = vec4(kvInTexCoord0.xy, 0.0, 1.0);
     // The corner vectors lean the lighting of the puff's rim towards the sky.

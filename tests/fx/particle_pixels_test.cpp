@@ -1,0 +1,120 @@
+// The particle pools drawn on the OpenGL device (Mesa's software renderer) through the race's view: a
+// smoke puff and a grass bit in front of the camera show over the haze, whichever way the camera looks.
+#include "fx/particles/particle_faceme.h"
+#include "fx/particles/particle_grass_bit.h"
+#include "fx/particles/particle_model.h"
+
+#include "../render/lighting/lit_quad_fixture.h"
+#include "../render/render_test_support.h"
+#include "../render/shader/catalogue/catalogue_files.h"
+#include "../render/shader/gl_test_device.h"
+#include "../render/video_environment.h"
+
+#include "game/render/race_view.h"
+#include "render/bucket/bucket_setup.h"
+#include "render/bucket/view.h"
+#include "render/lighting/environment_lighting.h"
+#include "render/model/model_registries.h"
+#include "render/postprocess/post_process_chain.h"
+#include "render/renderer/renderer.h"
+#include "render/scene/scene_manager_directory.h"
+#include "render/shader/global_shader_registers.h"
+#include "render/shader/shader_register_data.h"
+#include "render/shader/shader_set.h"
+#include "render/texture/texture_manager.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t kSize = 32; ///< Two square views side by side, each half of the width
+
+TEST(ParticlePixels, APuffAndAGrassBitFaceTheCameraAndShowOverTheHaze)
+{
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(kSize, kSize / 2, device);
+    if (!device)
+        return;
+    sRenderDeviceSettings settings;
+    settings.mWidth = kSize;
+    settings.mHeight = kSize / 2;
+    settings.mVerticalSync = false;
+    ASSERT_TRUE(InitRenderer(settings, std::move(device)));
+    {
+        auto files = CatalogueTest::CatalogueFiles();
+        cGlobalShaderRegisters globals(files.at("default.global_regs"));
+        ASSERT_NE(ShaderManager()->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"),
+                                                   "Models"),
+                  0u);
+        ASSERT_NE(ShaderManager()->LoadShaderBytes(files.at("shaders/CustomShaders.fxc"),
+                                                   files.at("shaders/CustomShaders.shaders"), "CustomShaders"),
+                  0u);
+        Model::cModelRegistries registries;
+        cBucketSetup buckets;
+        Scene::cSceneManagerDirectory scenes;
+        scenes.Register(std::make_unique<Scene::cSceneManagerBasic>("main"));
+        cEnvironmentLighting lighting;
+        cPostProcessChain chain;
+        lighting.BeginTrackLoad();
+        RenderTest::TextureFolder();
+        LitQuadTest::WriteTexture();
+        Pigmo2::cGenericTextureManager textures("rtex|lit");
+        lighting.EndTrackLoad();
+        if (Pigmo2::cShaderRegisterData* dust = globals.FindConstant("dust_intensity_darkening", true))
+            dust->SetVector4(Vector4(2.77f, 0.22f, 0.0f, 0.0f));
+
+        cParticleModel smoke("smoke", "smoke", textures.FindByName("paint"), eParticleVertex::Faceme);
+        cParticleModel grass("grass", "alpha", textures.FindByName("paint"), eParticleVertex::GrassBit);
+        ASSERT_TRUE(smoke.IsDrawable());
+        ASSERT_TRUE(grass.IsDrawable());
+        cParticleInstance smokeInstance(smoke, "smoke");
+        cParticleInstance grassInstance(grass, "grass");
+        cParticleFaceme puffs(4);
+        cParticleGrassBit bits(4);
+        puffs.SetModel(&smoke);
+        bits.SetModel(&grass);
+        const float still[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        const float up[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+        const float white[3] = {1.0f, 1.0f, 1.0f};
+        Gfx::IDevice& gfx = *cRenderDevice::Current()->Device();
+        gfx.SetRenderState(Gfx::eRenderState::Blend, 1);
+        // Ahead the puff, behind the camera the grass bit; the right view looks back at the bit.
+        const float ahead[4] = {0.0f, 0.0f, 5.0f, 1.0f};
+        ASSERT_TRUE(puffs.Emit(ahead, still, up, 1.5f, 1.0f, 100.0f, white, 0.0f, 0.0f, 0, 4.0f));
+        ASSERT_TRUE(bits.Emit(Vector3(0.0f, 0.0f, -5.0f), Vector3(), Vector3(0.0f, 1.0f, 0.0f), 1.5f, 1.5f, 100.0f,
+                              white, 0.0f, 0.0f));
+        cCameraView forward, back;
+        forward.mHeight = back.mHeight = 1.0f;
+        back.mOrientation.SetLookAt(Vector3(0, 0, -1), Vector3(0, 1, 0));
+        for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
+        {
+            for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
+            {
+                pool->FlipBuffers();
+                pool->SetupDraw();
+            }
+            BeginRaceViews();
+            DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
+            DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
+            EndRaceViews();
+            scenes.Flip("main");
+            for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
+            {
+                pool->AdvanceRead();
+                pool->EndFrame();
+            }
+        }
+        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        RenderTest::SavePicture(pixels, "particle_pixels.png");
+        EXPECT_GT(RenderTest::ChannelDistance(pixels.At(kSize / 4, kSize / 4), pixels.At(1, 1)), 20)
+            << "the puff in the middle of the left view, the haze at its corner";
+        EXPECT_GT(RenderTest::ChannelDistance(pixels.At(3 * kSize / 4, kSize / 4), pixels.At(kSize - 2, 1)), 20)
+            << "the grass bit in the middle of the right view";
+        puffs.SetModel(nullptr);
+        bits.SetModel(nullptr);
+        ForgetBoundShader();
+    }
+    ShutdownRenderer();
+}
+
+} // namespace
