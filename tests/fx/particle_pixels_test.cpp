@@ -69,7 +69,7 @@ TEST(ParticlePixels, APuffAndAGrassBitFaceTheCameraAndShowOverTheHaze)
         ASSERT_TRUE(grass.IsDrawable());
         cParticleInstance smokeInstance(smoke, "smoke");
         cParticleInstance grassInstance(grass, "grass");
-        cParticleFaceme puffs(4);
+        cParticleFaceme puffs(3000);
         cParticleGrassBit bits(4);
         puffs.SetModel(&smoke);
         bits.SetModel(&grass);
@@ -88,11 +88,14 @@ TEST(ParticlePixels, APuffAndAGrassBitFaceTheCameraAndShowOverTheHaze)
         back.mOrientation.SetLookAt(Vector3(0, 0, -1), Vector3(0, 1, 0));
         for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
         {
+            // Sorted far to near, as every puff of a race is.
+            sFacemeCamera eye;
+            eye.mViewAngle = 1.15f;
+            puffs.SetSorted();
+            puffs.Update(1.0f / 60.0f, eye);
+            bits.FlipBuffers();
             for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
-            {
-                pool->FlipBuffers();
                 pool->SetupDraw();
-            }
             BeginRaceViews();
             DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
             DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
