@@ -16,7 +16,7 @@ namespace
 // One picture of each view that the camera manager holds, in view order, into its rectangle.
 void DrawRaceViews(Pigmo2::cCameraManager& cameras)
 {
-    BeginRaceViews();
+    BeginRaceViews((GameFlags & kGameFlagPaused) != 0);
     for (uint32_t i = 0; i < cameras.ViewCount(); ++i)
     {
         const Pigmo2::cView* view = cameras.GetView(i);
@@ -42,7 +42,10 @@ void RaceDraw()
     if (race && cameras && cameras->ViewCount() > 0)
     {
         if (race->mDrawing)
+        {
+            ApplyRaceTrackLook(*race->mDrawing);
             BeginRaceParticles(*race->mDrawing, int32_t(cameras->ViewCount()));
+        }
         DrawRaceViews(*cameras);
         if (race->mDrawing)
             EndRaceParticles(*race->mDrawing);

@@ -6,6 +6,8 @@
 #include "game/replay/replay_viewer.h"
 #include "game/settings/game_settings.h"
 
+#include "game/render/track_post_process.h"
+
 #include "fx/particles/particle_ground.h"
 #include "physics/coll_triangle.h"
 #include "render/lighting/environment_lighting.h"
@@ -42,6 +44,19 @@ void LoadTrackEffects(const cRace& race)
     KorvanLoader loader(path);
     loader.SetMarkSave(false);
     loader.Parse();
+}
+
+// The race does not fade between the track's two looks: the first set holds.
+constexpr float kTrackLookBlend = 0.0f;
+
+// The track's look from "track_archive|FOLDER/FOLDER.params", under "Zozar/Tracks/FOLDER/".
+void LoadTrackLook(sRaceDrawing& drawing, const cRace& race)
+{
+    const std::string& folder = race.mTrack.Folder();
+    drawing.mTrackConfig = std::make_unique<cTrackConfig>("Zozar/Tracks/" + folder + "/");
+    const std::string path = "track_archive|" + folder + "/" + folder + ".params";
+    drawing.mTrackConfig->Load(path.c_str());
+    ApplyTrackPostProcessingAfterLoad(*drawing.mTrackConfig, kTrackLookBlend);
 }
 
 void CreateParticles(sRaceDrawing& drawing, const cRace& race)
@@ -88,11 +103,18 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
         lighting->EndTrackLoad();
     if (!track || !drawing->mBikes.Create(race.mBikes, error) || !drawing->mRiders.Create(race.mBikes, error))
         return nullptr;
+    LoadTrackLook(*drawing, race);
     CreateParticles(*drawing, race);
     drawing->mRain = std::make_unique<cRainEffects>(
         sRainRaceLinks{&race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
     SetReplayJumpHook(&ClearEffectsAfterReplayJump);
     return drawing;
+}
+
+void ApplyRaceTrackLook(const sRaceDrawing& drawing)
+{
+    if (drawing.mTrackConfig)
+        ApplyTrackPostProcessing(*drawing.mTrackConfig, kTrackLookBlend);
 }
 
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera)

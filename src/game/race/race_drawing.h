@@ -9,6 +9,7 @@
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
 #include "race/rider_draw/drawn_rider.h"
+#include "race/track_config.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ struct sRaceDrawing
     std::unique_ptr<cParticleScene> mParticleScene; ///< After the pools: it leaves them first
     cRaceEffects mEffects;
     std::unique_ptr<cRainEffects> mRain; ///< Last, so that the tails leave the scene first
+    /// The track's tone-mapping, bloom and depth-of-field tuning.
+    std::unique_ptr<cTrackConfig> mTrackConfig;
 
     ~sRaceDrawing();
 };
@@ -35,6 +38,9 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
 /// Once per drawn frame: the sky round the camera, each bike at its pose and its rider on it (or thrown),
 /// the rain's effects.
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera);
+
+/// Once per drawn frame, before the views: the track's tone mapping and bloom into the post-processing.
+void ApplyRaceTrackLook(const sRaceDrawing& drawing);
 
 /// At the race's start and restart, and after a replay jump: the particles are cleared at the end of the
 /// frame, the drops leave the screen and the effects decide whether they run in the race's weather.

@@ -112,7 +112,7 @@ void ClearToHaze()
 }
 } // namespace
 
-void BeginRaceViews()
+void BeginRaceViews(bool paused)
 {
     // The 2D layer used the device behind the state stack's back: the scene starts from known states.
     if (cRenderStateStack* stack = cRenderStateStack::Current())
@@ -132,9 +132,9 @@ void BeginRaceViews()
         device->SetRenderTargetSetup(views.mTarget);
         ClearToHaze();
     }
-    // The grass and trees sway by the frames drawn: the race's state never reads them.
+    // The grass and trees sway by the frames drawn (the race's state never reads them), and hold still in a pause.
     if (Veggie::cVeggieManager* vegetation = Veggie::cVeggieManager::Get())
-        vegetation->FrameUpdate(kVegetationFrameSeconds, false);
+        vegetation->FrameUpdate(kVegetationFrameSeconds, paused);
     if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
         globals->Update();
 }
@@ -145,7 +145,7 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
     sRaceViews& views = RaceViews();
     if (!views.mTarget)
-        BeginRaceViews();
+        BeginRaceViews(false);
     if (viewIndex >= kViews || !device || !views.mTarget)
         return;
     sRenderTargetSetup& setup = views.mSetups[viewIndex];

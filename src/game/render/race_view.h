@@ -25,8 +25,9 @@ struct sViewRect
 };
 
 /// Start of the race picture: the lighting registers (from the track's materials, or the defaults) are
-/// published and the scene target is cleared to the sky's haze colour.
-void BeginRaceViews();
+/// published and the scene target is cleared to the sky's haze colour. While the race is paused the grass
+/// and trees stop swaying.
+void BeginRaceViews(bool paused);
 /// Culls "main" (and the shadow and reflection managers) for camera as view viewIndex (0 to 3) and draws the
 /// result into rect. The camera's matrices are recomputed here; its mViewIndex need not be set.
 void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sViewRect& rect);

@@ -34,6 +34,16 @@ void ApplyTrackPostProcessing(const cTrackConfig& config, float t)
 void ApplyTrackPostProcessingAfterLoad(const cTrackConfig& config, float t)
 {
     if (cPostProcessChain* chain = cPostProcessChain::Get())
-        chain->SetEnabled(config.DepthOfField().mChainEnabled);
+    {
+        const sTrackDepthOfField once = config.DepthOfField();
+        chain->SetEnabled(once.mChainEnabled);
+        cDepthOfFieldPass& dof = chain->DepthOfField();
+        dof.mFocusDistance = once.mFocusDistance;
+        dof.mFocusRange = once.mFocusRange;
+        dof.SetBlurAmount(once.mBlurAmount);
+        chain->SetDepthOfFieldWanted(once.mWanted);
+        // A new race: the eye takes its first picture as it is.
+        chain->ResetAdaptation();
+    }
     ApplyTrackPostProcessing(config, t);
 }

@@ -11,5 +11,6 @@ class cBloomPass;
 void WriteTrackPostFrame(const sTrackPostFrame& frame, cToneMapPass& toneMap, cBloomPass& bloom);
 /// The blend of the track's two sets at t into the chain, when there is one.
 void ApplyTrackPostProcessing(const cTrackConfig& config, float t);
-/// After loading: the chain's enabled flag from the track, then the frame at t.
+/// After loading: the chain's enabled flag and depth of field from the track, a fresh adaptation, then the
+/// frame at t.
 void ApplyTrackPostProcessingAfterLoad(const cTrackConfig& config, float t);

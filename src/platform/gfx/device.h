@@ -107,6 +107,8 @@ public:
     /// elsewhere compiling waits for first use, and a program that fails then draws nothing.
     virtual std::unique_ptr<cVertexProgram> CreateVertexProgram(std::string_view source, std::string* log) = 0;
     virtual std::unique_ptr<cPixelProgram> CreatePixelProgram(std::string_view source, std::string* log) = 0;
+    /// Null when the device cannot answer this type of query.
+    virtual std::unique_ptr<cQuery> CreateQuery(eQueryType type) = 0;
     /// Resources of this device that still exist, of every kind.
     virtual size_t LiveResources() const = 0;
 
@@ -180,6 +182,13 @@ public:
     virtual void SetPixelBools(uint32_t first, const int32_t* values, uint32_t count) = 0;
     virtual void VertexFloats(uint32_t first, float* values, uint32_t registers) const = 0;
     virtual void PixelFloats(uint32_t first, float* values, uint32_t registers) const = 0;
+
+    // Queries. Begin starts counting (occlusion, disjoint); End marks the point whose result is wanted and, for
+    // the others, is all there is. Issuing a query again drops the result it had not yet given.
+    virtual void IssueQuery(cQuery& query, eQueryIssue issue) = 0;
+    /// Copies the result of the last End into data; flush sends the queued work to the GPU first, so that
+    /// waiting for the result ends.
+    virtual eQueryResult QueryData(cQuery& query, void* data, uint32_t bytes, bool flush) = 0;
 
     // Drawing. Index 0xFFFF restarts a strip or fan.
     virtual void Draw(ePrimitive primitive, uint32_t firstVertex, uint32_t primitives) = 0;

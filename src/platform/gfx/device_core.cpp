@@ -156,6 +156,15 @@ void cDeviceCore::UnbindEverywhere(const cResource& r)
         mPixelProgram = nullptr;
 }
 
+std::unique_ptr<cQuery> cDeviceCore::CreateQuery(eQueryType type)
+{
+    if (!IsQuerySupported(type))
+        return nullptr;
+    auto query = std::make_unique<cQuery>(this, NextSerial(), type);
+    Register(*query);
+    return query;
+}
+
 size_t cDeviceCore::LiveResources() const
 {
     std::lock_guard lock(mRegistryMutex);

@@ -30,6 +30,7 @@ public:
     std::unique_ptr<cVertexLayout> CreateVertexLayout(std::span<const sVertexElement> elements) final;
     std::unique_ptr<cVertexProgram> CreateVertexProgram(std::string_view source, std::string* log) final;
     std::unique_ptr<cPixelProgram> CreatePixelProgram(std::string_view source, std::string* log) final;
+    std::unique_ptr<cQuery> CreateQuery(eQueryType type) final;
     size_t LiveResources() const final;
 
     cTexture* BackBuffer() final { return mBackBuffer.get(); }
@@ -126,6 +127,7 @@ protected:
 
     cDeviceCore(const sDeviceSettings& settings);
 
+    virtual bool IsQuerySupported(eQueryType type) const = 0;
     /// Back ends report here how they compile; the source is kept either way.
     virtual bool CompileNow(cProgram& program, std::string* log) = 0;
     /// The back end's objects of a resource that is going (only its cResource part is left); any thread.

@@ -184,4 +184,14 @@ cVertexLayout::cVertexLayout(IResourceOwner* owner, uint64_t serial, const sVert
 {
 }
 
+uint32_t cQuery::DataSize() const
+{
+    switch (mType)
+    {
+    case eQueryType::Timestamp:
+    case eQueryType::TimestampFrequency: return 8;
+    default: return 4;
+    }
+}
+
 } // namespace Gfx

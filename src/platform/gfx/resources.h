@@ -230,4 +230,31 @@ public:
     }
 };
 
+/// A GPU query. Its back end keeps the native object; the state here is shared by both back ends.
+class cQuery : public cResource
+{
+public:
+    enum class eState : uint8_t
+    {
+        Idle,     ///< Never issued, or lost with its context
+        Building, ///< Begun, not yet ended
+        Issued,   ///< Ended; the result comes when the GPU reaches the end
+    };
+
+    cQuery(IResourceOwner* owner, uint64_t serial, eQueryType type)
+        : cResource(owner, eResourceKind::Query, ePool::Managed, serial), mType(type)
+    {
+    }
+    eQueryType Type() const { return mType; }
+    /// Bytes of the result.
+    uint32_t DataSize() const;
+
+    // For the back end, on the render thread.
+    eState mState = eState::Idle;
+    uint64_t mValue = 0; ///< Results the back end computes itself
+
+private:
+    eQueryType mType;
+};
+
 } // namespace Gfx

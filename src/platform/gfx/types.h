@@ -97,6 +97,37 @@ enum class eResourceKind : uint8_t
     VertexLayout,
     VertexProgram,
     PixelProgram,
+    Query,
+};
+
+/// What a query measures. A back end answers only some; the others cannot be created.
+enum class eQueryType : uint8_t
+{
+    Occlusion,          ///< Samples that passed the depth test between begin and end; 32-bit
+    Timestamp,          ///< The GPU's clock when the end is reached; 64-bit, in ticks of TimestampFrequency
+    TimestampDisjoint,  ///< Whether the clock jumped (throttling, power state) between begin and end; 32-bit
+    TimestampFrequency, ///< Ticks a second of the timestamps; 64-bit
+    VertexStats,
+    PipelineTimings,
+    InterfaceTimings,
+    VertexTimings,
+    PixelTimings,
+    BandwidthTimings,
+    CacheUtilisation,
+    Count,
+};
+
+enum class eQueryIssue : uint8_t
+{
+    Begin, ///< Occlusion and disjoint queries only
+    End,
+};
+
+enum class eQueryResult : uint8_t
+{
+    Ready,
+    NotReady, ///< Issued, the GPU has not got there yet
+    Failed,   ///< Never ended, lost with its context, or the buffer is too small
 };
 
 /// Whether the device restores a resource by itself after a loss (Managed) or its owner must release it

@@ -2,7 +2,6 @@
 
 #include "render/resources/current_device.h"
 #include "render/shader/global_shader_registers.h"
-#include "render/shader/screen_pass.h"
 #include "render/shader/shader.h"
 #include "render/shader/shader_key.h"
 #include "render/shader/shader_register_data.h"
@@ -13,32 +12,13 @@
 #include "core/debug_output.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
 cPostProcessChain* gChain = nullptr;
 
-constexpr uint32_t kBloomDivisor = 4;
-constexpr int kBlurTaps = 13;
-constexpr int kCentreTap = 6;
-// The curve's default of 2 adds half of the bright part back.
+// Half of the bright part comes back at the curve's default of 2.
 constexpr float kBloomPerCurve = 0.25f;
-
-const sSamplerPair kLinearClamp[] = {
-    {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp)},
-    {Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Clamp)},
-    {Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Linear)},
-    {Gfx::eSamplerState::MagFilter, uint32_t(Gfx::eFilter::Linear)},
-    {Gfx::eSamplerState::MipFilter, uint32_t(Gfx::eFilter::None)},
-};
-const sSamplerPair kPointClamp[] = {
-    {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp)},
-    {Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Clamp)},
-    {Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Point)},
-    {Gfx::eSamplerState::MagFilter, uint32_t(Gfx::eFilter::Point)},
-    {Gfx::eSamplerState::MipFilter, uint32_t(Gfx::eFilter::None)},
-};
 
 cShader* FindPassShader(const char* name)
 {
@@ -49,12 +29,6 @@ cShader* FindPassShader(const char* name)
     return shader;
 }
 
-void Write(Pigmo2::cShaderRegisterDataFloat* value, const Vector4& v)
-{
-    if (value)
-        value->SetVector4(v);
-}
-
 /// Full-screen passes draw over whatever the scene left set: no depth, no culling, no blending.
 void PushPassStates()
 {
@@ -62,9 +36,9 @@ void PushPassStates()
     if (!stack)
         return;
     stack->PushMark();
-    stack->SetDepthState(false, false, Gfx::eCompare::Always);
+    stack->SetDepthState(false, false, Gfx::eCompare::LessEqual);
     stack->SetCullMode(Gfx::eCull::None);
-    stack->SetBlendState(false, Gfx::eBlend::One, Gfx::eBlend::Zero, Gfx::eBlendOp::Add);
+    stack->SetBlendState(false, Gfx::eBlend::SrcAlpha, Gfx::eBlend::InvSrcAlpha, Gfx::eBlendOp::Add);
     stack->SetAlphaTest(false, Gfx::eCompare::Always, 0);
     stack->SetColourWrite(true, true);
     stack->Flush();
@@ -78,6 +52,14 @@ void PopPassStates()
         stack->Flush();
     }
 }
+
+Gfx::eFormat Supported(Gfx::eFormat wanted)
+{
+    Gfx::IDevice* device = CurrentGfxDevice();
+    if (device && !device->IsFormatSupported(wanted, Gfx::eFormatUse::RenderTarget))
+        return Gfx::eFormat::A8R8G8B8;
+    return wanted;
+}
 } // namespace
 
 cPostProcessChain::cPostProcessChain(const sPostProcessConfig& config) : mConfig(config)
@@ -85,18 +67,16 @@ cPostProcessChain::cPostProcessChain(const sPostProcessConfig& config) : mConfig
     gChain = this;
     if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
     {
-        mThreshold = globals->FindConstant("BloomBrightPassExp_Threshold");
-        mScale = globals->FindConstant("BloomBrightPassExp_Scale");
-        mBlurTaps = globals->FindConstant("GaussianFilter_SampleOffsets");
-        mToneMapConsts = globals->FindConstant("ToneMapper_Consts");
-        mAverageLuminance = globals->FindConstant("ToneMapper_AveLum");
         mBloomCurve = globals->FindConstant("BloomAdd_Curve");
         mBloomSampler = globals->FindSampler("BloomAdd_tex");
     }
+    mToneMap.SetBlurAmount(mConfig.mLuminanceBlurSigma);
 }
 
 cPostProcessChain::~cPostProcessChain()
 {
+    if (mBloomSampler)
+        mBloomSampler->SetTexture(nullptr);
     if (gChain == this)
         gChain = nullptr;
 }
@@ -106,52 +86,65 @@ cPostProcessChain* cPostProcessChain::Get()
     return gChain;
 }
 
-bool cPostProcessChain::FindShaders()
+Pigmo2::cRenderTargetTexture* cPostProcessChain::Level(uint32_t i) const
 {
-    if (!mScreenPass)
-        mScreenPass = std::make_unique<cScreenPass>();
-    if (!mCopyShader)
-        mCopyShader = FindPassShader("PosUVPassThru");
-    if (!mBrightShader)
-        mBrightShader = FindPassShader("BloomBrightPassExp");
-    if (!mBlurShader)
-        mBlurShader = FindPassShader("GaussianFilter");
-    if (!mCompositeShader)
-        mCompositeShader = FindPassShader("PosUVPassThru ToneMapper BloomAdd");
-    return mCopyShader != nullptr;
+    return i < mLevels.size() ? mLevels[i].mTexture.get() : nullptr;
+}
+
+Gfx::eFormat cPostProcessChain::ChooseDepthFormat()
+{
+    // Depth of field reads the scene's depth, so the depth target must be a texture.
+    Gfx::IDevice* device = CurrentGfxDevice();
+    for (Gfx::eFormat f : {Gfx::eFormat::D24FS8, Gfx::eFormat::D24S8, Gfx::eFormat::VendorDepth24,
+                           Gfx::eFormat::VendorDepth16})
+        if (device && device->IsFormatSupported(f, Gfx::eFormatUse::Texture))
+            return f;
+    DebugPrintf("\nWarning: Disabling Depth-of-Field due to lack of depth texture support.\n");
+    mDepthOfField = false;
+    return mConfig.mDepthFormat;
 }
 
 void cPostProcessChain::MakeTargets(uint32_t width, uint32_t height)
 {
     mWidth = width;
     mHeight = height;
-    Gfx::IDevice* device = CurrentGfxDevice();
-    Gfx::eFormat sceneFormat = mConfig.mSceneFormat;
-    if (device && !device->IsFormatSupported(sceneFormat, Gfx::eFormatUse::RenderTarget))
-        sceneFormat = Gfx::eFormat::A8R8G8B8;
+    mDepthOfField = mConfig.mDepthOfField;
     Pigmo2::sRenderTargetDesc scene;
     scene.mWidth = width;
     scene.mHeight = height;
-    scene.mFormat = sceneFormat;
+    scene.mFormat = Supported(mConfig.mSceneFormat);
     mSceneTarget = std::make_unique<Pigmo2::cRenderTargetTexture>(scene);
     Pigmo2::sDepthBufferDesc depth;
     depth.mWidth = width;
     depth.mHeight = height;
+    depth.mFormat = mDepthOfField ? ChooseDepthFormat() : mConfig.mDepthFormat;
+    depth.mAsTexture = mDepthOfField;
     mDepthTarget = std::make_unique<Pigmo2::cDepthBufferTexture>(depth);
     mSceneSetup = sRenderTargetSetup(width, height);
     mSceneSetup.mColour = mSceneTarget.get();
     mSceneSetup.mDepth = mDepthTarget.get();
-    const uint32_t bloomWidth = std::max(1u, width / kBloomDivisor), bloomHeight = std::max(1u, height / kBloomDivisor);
-    for (size_t i = 0; i < mBloomTargets.size(); ++i)
+
+    mLevels.clear();
+    mLevels.resize(mConfig.mLevels);
+    uint32_t w = width, h = height;
+    for (sPostTarget& level : mLevels)
     {
-        Pigmo2::sRenderTargetDesc bloom;
-        bloom.mWidth = bloomWidth;
-        bloom.mHeight = bloomHeight;
-        bloom.mFormat = mConfig.mBloomFormat;
-        mBloomTargets[i] = std::make_unique<Pigmo2::cRenderTargetTexture>(bloom);
-        mBloomSetups[i] = sRenderTargetSetup(bloomWidth, bloomHeight);
-        mBloomSetups[i].mColour = mBloomTargets[i].get();
+        const bool flat = w <= 1 || h <= 1;
+        w = std::max(1u, w >> 1);
+        h = std::max(1u, h >> 1);
+        level.Make(w, h, Supported(mConfig.mLevelFormat));
+        // A level below one a single texel wide or high has nothing to centre on.
+        if (flat)
+            level.mSetup.mHalfPixelX = level.mSetup.mHalfPixelY = 0.0f;
     }
+    if (mConfig.mBloom)
+        mBloom.Prepare(width >> mConfig.mLevels, height >> mConfig.mLevels, Supported(mConfig.mBloomFormat),
+                       Supported(mConfig.mBloomResultFormat));
+    if (mDepthOfField)
+        mDepthOfFieldPass.Prepare(width, height, Supported(mConfig.mDepthOfFieldFormat), depth.mFormat);
+    if (mConfig.mToneMapping)
+        mToneMap.Prepare();
+    mToneMap.ResetAdaptation();
     if (!mSceneTarget->Surface())
     {
         DebugPrintf("post-processing: no %ux%u scene target\n", width, height);
@@ -166,91 +159,72 @@ bool cPostProcessChain::Prepare()
         return false;
     if (!mSceneTarget || device->Width() != mWidth || device->Height() != mHeight)
         MakeTargets(device->Width(), device->Height());
-    return mSceneTarget && mSceneTarget->Surface() && FindShaders();
+    if (!mDrawer)
+        mDrawer = std::make_unique<cPostPassDrawer>();
+    if (!mCopyShader)
+        mCopyShader = FindPassShader("PosUVPassThru");
+    if (!mCompositeShader)
+        mCompositeShader = FindPassShader("PosUVPassThru ToneMapper BloomAdd");
+    return mSceneTarget && mSceneTarget->Surface() && mCopyShader;
+}
+
+const Pigmo2::cTexture* cPostProcessChain::DownSample()
+{
+    Gfx::IDevice* device = CurrentGfxDevice();
+    const Pigmo2::cRenderTargetTexture* source = mSceneTarget.get();
+    for (sPostTarget& level : mLevels)
+    {
+        if (!level.Ready() || !device)
+            break;
+        device->Copy(source->Surface(), nullptr, level.mTexture->Surface(), nullptr, Gfx::eFilter::Linear);
+        source = level.mTexture.get();
+    }
+    return source;
 }
 
 void cPostProcessChain::Render(sRenderTargetSetup* destination)
 {
-    if (!mSceneTarget || !mSceneTarget->Surface() || !FindShaders())
+    if (!mSceneTarget || !mSceneTarget->Surface() || !mDrawer)
         return;
+    ForgetBoundShader();
     PushPassStates();
-    const bool bloom =
-        mConfig.mBloom && mBrightShader && mBlurShader && mBloomTargets[0]->Surface() && mBloomTargets[1]->Surface();
-    if (mEnabled && mCompositeShader)
+    sRenderTargetSetup* target = destination;
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!target && device)
+        target = device->DefaultSetup();
+    if (mEnabled && mCompositeShader && target)
     {
+        const Pigmo2::cTexture* smallest = DownSample();
+        const bool toneMap = mConfig.mToneMapping && mToneMap.Prepare();
+        mToneMap.UploadConstants(toneMap);
+        if (toneMap)
+            mToneMap.Render(*mDrawer, smallest);
+        const bool bloom = mConfig.mBloom && mBloom.Result() && mBloom.Result()->Surface();
         if (bloom)
+            mBloom.Render(*mDrawer, smallest, mToneMap.MidLuminance(), mToneMap.AdaptedLuminance());
+        if (mBloomCurve)
+            mBloomCurve->SetVector4({bloom ? mBloom.Curve() * kBloomPerCurve : 0.0f, 0.0f, 0.0f, 1.0f});
+        if (mBloomSampler)
+            mBloomSampler->SetTexture(bloom ? mBloom.Result() : nullptr);
+        if (DepthOfFieldActive() && mDepthOfFieldPass.FullSize() && !mLevels.empty())
         {
-            BrightPass();
-            for (uint32_t pass = 0; pass < mBloom.mBlurPasses; ++pass)
-                BlurPass(mBloom.mBlurAmount[pass]);
+            mDepthOfFieldPass.UploadConstants();
+            Composite(&mDepthOfFieldPass.FullSetup(), mSceneTarget.get());
+            Composite(&mDepthOfFieldPass.HalfSetup(), mLevels[0].mTexture.get());
+            mDepthOfFieldPass.Render(*mDrawer, *target, mDepthTarget.get());
         }
-        Composite(destination);
+        else
+            Composite(target, mSceneTarget.get());
     }
-    else
-        Copy(destination);
+    else if (target)
+        // Switched off, the scene still has to reach the screen.
+        mDrawer->Draw(*target, mSceneTarget.get(), kPostPointClamp, mCopyShader);
     PopPassStates();
-    if (cRenderDevice* device = cRenderDevice::Current())
+    if (device)
         device->SetRenderTargetSetup(destination);
 }
 
-void cPostProcessChain::BrightPass()
+void cPostProcessChain::Composite(sRenderTargetSetup* destination, const Pigmo2::cTexture* scene)
 {
-    Write(mThreshold, mBloom.mThreshold);
-    Write(mScale, mBloom.mScale);
-    mScreenPass->RenderPass(&mBloomSetups[0], mSceneTarget.get(), kLinearClamp, *mBrightShader);
-}
-
-void cPostProcessChain::BlurPass(float sigma)
-{
-    // One axis into the temporary, the other back into the result.
-    const float s = std::max(sigma, 0.1f);
-    float weights[kBlurTaps];
-    float total = 0.0f;
-    for (int i = 0; i < kBlurTaps; ++i)
-    {
-        const float x = float(i - kCentreTap);
-        weights[i] = std::exp(-x * x / (2.0f * s * s));
-        total += weights[i];
-    }
-    for (int axis = 0; axis < 2; ++axis)
-    {
-        const sRenderTargetSetup& target = mBloomSetups[axis ^ 1];
-        const float du = axis == 0 ? 1.0f / float(target.mWidth) : 0.0f;
-        const float dv = axis == 1 ? 1.0f / float(target.mHeight) : 0.0f;
-        if (mBlurTaps)
-        {
-            // Tap records (u offset, v offset, weight, 1); the centre tap is number 6.
-            std::array<Vector4, kBlurTaps> taps;
-            for (int i = 0; i < kBlurTaps; ++i)
-            {
-                const float x = float(i - kCentreTap);
-                taps[i] = {x * du, x * dv, weights[i] / total, 1.0f};
-            }
-            mBlurTaps->SetVector4Array(taps.data(), kBlurTaps);
-        }
-        mScreenPass->RenderPass(&mBloomSetups[axis ^ 1], mBloomTargets[axis].get(), kLinearClamp, *mBlurShader);
-    }
-}
-
-void cPostProcessChain::Composite(sRenderTargetSetup* destination)
-{
-    const cToneMapPass& t = mToneMap;
-    Write(mToneMapConsts, {t.mMidLuminance, t.mWhiteLuminance * t.mWhiteLuminance, t.mBlueShift, 0.0f});
-    // The eye is taken as adapted to the mid luminance: the scene keeps the exposure it was lit for.
-    Write(mAverageLuminance, {t.mMidLuminance / std::max(t.mExposureScale, 0.001f), 0.0f, 0.0f, 0.0f});
-    const bool bloom = mConfig.mBloom && mBrightShader && mBlurShader && mBloomTargets[0]->Surface();
-    Write(mBloomCurve, {bloom ? mBloom.mCurve * kBloomPerCurve : 0.0f, 0.0f, 0.0f, 0.0f});
-    if (mBloomSampler)
-    {
-        mBloomSampler->SetArray(kLinearClamp);
-        mBloomSampler->SetTexture(bloom ? mBloomTargets[0].get() : nullptr);
-    }
-    mScreenPass->RenderPass(destination, mSceneTarget.get(), kPointClamp, *mCompositeShader);
-    if (mBloomSampler)
-        mBloomSampler->SetTexture(nullptr);
-}
-
-void cPostProcessChain::Copy(sRenderTargetSetup* destination)
-{
-    mScreenPass->RenderPass(destination, mSceneTarget.get(), kPointClamp, *mCopyShader);
+    mDrawer->Draw(*destination, scene, kPostPointClamp, mEnabled ? mCompositeShader : mCopyShader);
 }

@@ -1,87 +1,39 @@
 #pragma once
 // The post-processing chain: the race scene is drawn into a scene target of the back buffer's size; the
-// chain then extracts and blurs its bright parts (bloom) at a quarter of the size and writes the tone-mapped
-// scene with the bloom added into the destination. Disabled, it copies the scene across unchanged.
+// chain reduces it to a row of smaller copies, lets the eye adapt to the luminance of the smallest, blurs
+// its bright parts (bloom) and writes the tone-mapped scene with the bloom added into the destination,
+// optionally blurred by depth. Disabled, it copies the scene across unchanged.
 
-#include "core/maths/vector4.h"
 #include "platform/gfx/types.h"
 #include "render/device/render_device.h"
-#include "render/state/sampler_state_cache.h"
+#include "render/postprocess/post_process_passes.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class cShader;
-class cScreenPass;
 
 namespace Pigmo2
 {
 class cRenderTargetTexture;
 class cDepthBufferTexture;
-class cShaderRegisterDataFloat;
 class cShaderRegisterDataSampler;
 } // namespace Pigmo2
 
 struct sPostProcessConfig
 {
     Gfx::eFormat mSceneFormat = Gfx::eFormat::A16B16G16R16F; ///< A8R8G8B8 where float targets are missing
-    Gfx::eFormat mBloomFormat = Gfx::eFormat::A8R8G8B8;
+    Gfx::eFormat mDepthFormat = Gfx::eFormat::D24S8;
+    uint32_t mLevels = 3; ///< Down-sample levels, each half the size of the one above
+    Gfx::eFormat mLevelFormat = Gfx::eFormat::A16B16G16R16F;
     bool mToneMapping = true;
+    float mLuminanceBlurSigma = 0.0f; ///< In texels of the 16 x 16 luminance map; 0 = a box
     bool mBloom = true;
-};
-
-/// The eye's exposure: the tone-map constants.
-class cToneMapPass
-{
-public:
-    void SetMidLuminance(float value) { mMidLuminance = value; }
-    void SetWhiteLuminance(float value) { mWhiteLuminance = value; }
-    void SetBlueShift(float value) { mBlueShift = value; }
-    void SetExposureSpeed(float value) { mExposureSpeed = value; }
-    void SetExposureScale(float value) { mExposureScale = value; }
-    void SetMinLuminance(float value) { mMinLuminance = value; }
-    void SetMaxLuminance(float value) { mMaxLuminance = value; }
-    void SetLuminanceBlurPasses(uint32_t count) { mLuminanceBlurPasses = count; }
-
-    float mMidLuminance = 0.5f;
-    float mWhiteLuminance = 1.0f;
-    float mBlueShift = 1.0f;
-    float mExposureSpeed = 0.02f;
-    float mExposureScale = 1.0f;
-    float mMinLuminance = 0.2f;
-    float mMaxLuminance = 2.0f;
-    uint32_t mLuminanceBlurPasses = 5;
-};
-
-/// The bright pass and its blur.
-class cBloomPass
-{
-public:
-    static constexpr uint32_t kMaxBlurPasses = 2;
-
-    void SetExposureScale(float value) { mExposureScale = value; }
-    /// At most kMaxBlurPasses; 0 leaves the bright pass unblurred.
-    void SetBlurPassCount(uint32_t count) { mBlurPasses = count < kMaxBlurPasses ? count : kMaxBlurPasses; }
-    void SetBlurAmount(uint32_t pass, float sigma)
-    {
-        if (pass < kMaxBlurPasses)
-            mBlurAmount[pass] = sigma;
-    }
-    void SetCurve(float value) { mCurve = value; }
-    void SetThreshold(const Vector4& colour) { mThreshold = colour; }
-    void SetThresholdAlpha(const Vector4& colour) { mThresholdAlpha = colour; }
-    void SetScale(const Vector4& colour) { mScale = colour; }
-    void SetScaleAlpha(const Vector4& colour) { mScaleAlpha = colour; }
-
-    float mExposureScale = 0.0f;
-    uint32_t mBlurPasses = 1;
-    std::array<float, kMaxBlurPasses> mBlurAmount{3.0f, 3.0f}; ///< Standard deviation, in bloom texels
-    float mCurve = 2.0f;
-    Vector4 mThreshold{1.0f, 1.0f, 1.0f, 1.0f};
-    Vector4 mThresholdAlpha{0.0f, 0.0f, 0.0f, 0.0f};
-    Vector4 mScale{1.0f, 1.0f, 1.0f, 1.0f};
-    Vector4 mScaleAlpha{0.6f, 0.6f, 0.6f, 0.6f};
+    Gfx::eFormat mBloomFormat = Gfx::eFormat::A16B16G16R16F;
+    Gfx::eFormat mBloomResultFormat = Gfx::eFormat::A8R8G8B8;
+    bool mDepthOfField = false;
+    Gfx::eFormat mDepthOfFieldFormat = Gfx::eFormat::A8R8G8B8;
 };
 
 class cPostProcessChain
@@ -96,48 +48,49 @@ public:
 
     /// Remakes the targets when the back buffer changed size; false when no scene target could be made.
     bool Prepare();
+    /// The next frame's eye takes the scene's luminance at once, as after a cut.
+    void ResetAdaptation() { mToneMap.ResetAdaptation(); }
     /// Where the scene is drawn: the scene target and its depth, full viewport. Null before Prepare succeeded.
     sRenderTargetSetup* SceneSetup() { return mSceneTarget ? &mSceneSetup : nullptr; }
-    /// The scene, bloomed and tone-mapped, into destination (null: the back buffer).
+    /// The scene, adapted, bloomed and tone-mapped, into destination (null: the back buffer).
     void Render(sRenderTargetSetup* destination);
 
     void SetEnabled(bool enabled) { mEnabled = enabled; }
     bool Enabled() const { return mEnabled; }
+    /// Depth of field for this scene; it runs only when the configuration has it and a depth texture exists.
+    void SetDepthOfFieldWanted(bool wanted) { mDepthOfFieldWanted = wanted; }
+    bool DepthOfFieldActive() const { return mDepthOfField && mDepthOfFieldWanted; }
     cToneMapPass& ToneMap() { return mToneMap; }
     cBloomPass& Bloom() { return mBloom; }
+    cDepthOfFieldPass& DepthOfField() { return mDepthOfFieldPass; }
     Pigmo2::cRenderTargetTexture* SceneTarget() const { return mSceneTarget.get(); }
-    Pigmo2::cRenderTargetTexture* BloomTarget() const { return mBloomTargets[0].get(); }
+    Pigmo2::cRenderTargetTexture* BloomTarget() const { return mBloom.Result(); }
+    /// Down-sample level i, half the size of level i - 1 (level 0: half the scene); null beyond the levels.
+    Pigmo2::cRenderTargetTexture* Level(uint32_t i) const;
+    uint32_t LevelCount() const { return uint32_t(mLevels.size()); }
 
 private:
-    bool FindShaders();
     void MakeTargets(uint32_t width, uint32_t height);
-    void BrightPass();
-    void BlurPass(float sigma);
-    void Composite(sRenderTargetSetup* destination);
-    void Copy(sRenderTargetSetup* destination);
+    Gfx::eFormat ChooseDepthFormat();
+    const Pigmo2::cTexture* DownSample();
+    void Composite(sRenderTargetSetup* destination, const Pigmo2::cTexture* scene);
 
     sPostProcessConfig mConfig;
     bool mEnabled = true;
+    bool mDepthOfField = false; ///< The configuration's, while a depth texture exists
+    bool mDepthOfFieldWanted = false;
     uint32_t mWidth = 0;
     uint32_t mHeight = 0;
     std::unique_ptr<Pigmo2::cRenderTargetTexture> mSceneTarget;
     std::unique_ptr<Pigmo2::cDepthBufferTexture> mDepthTarget;
     sRenderTargetSetup mSceneSetup;
-    /// The bloom result and the blur's temporary, a quarter of the scene's size.
-    std::array<std::unique_ptr<Pigmo2::cRenderTargetTexture>, 2> mBloomTargets;
-    std::array<sRenderTargetSetup, 2> mBloomSetups;
-    std::unique_ptr<cScreenPass> mScreenPass;
+    std::vector<sPostTarget> mLevels;
+    std::unique_ptr<cPostPassDrawer> mDrawer;
     cShader* mCopyShader = nullptr;
-    cShader* mBrightShader = nullptr;
-    cShader* mBlurShader = nullptr;
     cShader* mCompositeShader = nullptr;
-    Pigmo2::cShaderRegisterDataFloat* mThreshold = nullptr;
-    Pigmo2::cShaderRegisterDataFloat* mScale = nullptr;
-    Pigmo2::cShaderRegisterDataFloat* mBlurTaps = nullptr;
-    Pigmo2::cShaderRegisterDataFloat* mToneMapConsts = nullptr;
-    Pigmo2::cShaderRegisterDataFloat* mAverageLuminance = nullptr;
     Pigmo2::cShaderRegisterDataFloat* mBloomCurve = nullptr;
     Pigmo2::cShaderRegisterDataSampler* mBloomSampler = nullptr;
     cToneMapPass mToneMap;
     cBloomPass mBloom;
+    cDepthOfFieldPass mDepthOfFieldPass;
 };

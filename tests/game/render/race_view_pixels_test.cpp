@@ -81,7 +81,7 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
         // The views cull in one frame and draw what they culled in the next.
         for (int frameNumber = 0; frameNumber < 2; ++frameNumber)
         {
-            BeginRaceViews();
+            BeginRaceViews(false);
             EXPECT_EQ(gfx.RenderState(Gfx::eRenderState::Blend), 0u);
             DrawRaceSceneView(0, ahead, {0.0f, 0.0f, 0.5f, 1.0f});
             DrawRaceSceneView(1, behind, {0.5f, 0.0f, 0.5f, 1.0f});

@@ -34,28 +34,28 @@ TEST(TrackPostProcess, TheBlendedTuningReachesBothPasses)
     cToneMapPass toneMap;
     cBloomPass bloom;
     WriteTrackPostFrame(Tuned(2), toneMap, bloom);
-    EXPECT_FLOAT_EQ(toneMap.mMidLuminance, 0.3f);
-    EXPECT_FLOAT_EQ(toneMap.mWhiteLuminance, 1.5f);
-    EXPECT_FLOAT_EQ(toneMap.mBlueShift, 0.25f);
-    EXPECT_FLOAT_EQ(toneMap.mExposureSpeed, 0.1f);
-    EXPECT_FLOAT_EQ(toneMap.mExposureScale, 2.0f);
-    EXPECT_FLOAT_EQ(toneMap.mMinLuminance, 0.1f);
-    EXPECT_FLOAT_EQ(toneMap.mMaxLuminance, 4.0f);
-    EXPECT_EQ(toneMap.mLuminanceBlurPasses, 3u);
-    EXPECT_FLOAT_EQ(bloom.mExposureScale, 0.5f);
-    EXPECT_EQ(bloom.mBlurPasses, 2u);
-    EXPECT_FLOAT_EQ(bloom.mBlurAmount[0], 5.0f);
-    EXPECT_FLOAT_EQ(bloom.mBlurAmount[1], 7.0f) << "the second amount with two passes";
-    EXPECT_FLOAT_EQ(bloom.mCurve, 1.5f);
-    EXPECT_FLOAT_EQ(bloom.mThreshold.y, 0.7f);
-    EXPECT_FLOAT_EQ(bloom.mScale.x, 1.2f);
+    EXPECT_FLOAT_EQ(toneMap.MidLuminance(), 0.3f);
+    EXPECT_FLOAT_EQ(toneMap.WhiteLuminanceSquared(), 2.25f) << "kept squared";
+    EXPECT_FLOAT_EQ(toneMap.BlueShift(), 0.25f);
+    EXPECT_FLOAT_EQ(toneMap.ExposureSpeed(), 0.1f);
+    EXPECT_FLOAT_EQ(toneMap.ExposureScale(), 2.0f);
+    EXPECT_FLOAT_EQ(toneMap.MinLuminance(), 0.1f);
+    EXPECT_FLOAT_EQ(toneMap.MaxLuminance(), 4.0f);
+    EXPECT_EQ(toneMap.LuminanceBlurPasses(), 3u);
+    EXPECT_FLOAT_EQ(bloom.ExposureScale(), 0.5f);
+    EXPECT_EQ(bloom.BlurPassCount(), 2u);
+    EXPECT_FLOAT_EQ(bloom.BlurAmount(0), 5.0f);
+    EXPECT_FLOAT_EQ(bloom.BlurAmount(1), 7.0f) << "the second amount with two passes";
+    EXPECT_FLOAT_EQ(bloom.Curve(), 1.5f);
+    EXPECT_FLOAT_EQ(bloom.Threshold().y, 0.7f);
+    EXPECT_FLOAT_EQ(bloom.Scale().x, 1.2f);
 
     cBloomPass single;
     WriteTrackPostFrame(Tuned(1), toneMap, single);
-    EXPECT_EQ(single.mBlurPasses, 1u);
+    EXPECT_EQ(single.BlurPassCount(), 1u);
     EXPECT_FLOAT_EQ(single.mBlurAmount[1], 3.0f) << "one pass leaves the second amount alone";
     WriteTrackPostFrame(Tuned(-4), toneMap, single);
-    EXPECT_EQ(single.mBlurPasses, 0u) << "a negative count is no blur";
+    EXPECT_EQ(single.BlurPassCount(), 0u) << "a negative count is no blur";
 }
 
 TEST(TrackPostProcess, ATrackWithoutTuningGivesTheDefaults)
@@ -63,12 +63,12 @@ TEST(TrackPostProcess, ATrackWithoutTuningGivesTheDefaults)
     cTrackConfig config("TrackPostTest/Tracks/none/");
     cToneMapPass toneMap;
     cBloomPass bloom;
-    toneMap.mMidLuminance = 9.0f;
-    bloom.mScaleAlpha = Vector4();
+    toneMap.SetMidLuminance(9.0f);
+    bloom.SetScaleAlpha(Vector4());
     WriteTrackPostFrame(config.Blend(0.5f), toneMap, bloom);
-    EXPECT_FLOAT_EQ(toneMap.mMidLuminance, 0.5f);
-    EXPECT_FLOAT_EQ(bloom.mScaleAlpha.x, 0.6f);
-    EXPECT_EQ(bloom.mBlurPasses, 1u);
+    EXPECT_FLOAT_EQ(toneMap.MidLuminance(), 0.5f);
+    EXPECT_FLOAT_EQ(bloom.ScaleAlpha().x, 0.6f);
+    EXPECT_EQ(bloom.BlurPassCount(), 1u);
 }
 
 } // namespace

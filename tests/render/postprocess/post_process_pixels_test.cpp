@@ -1,6 +1,7 @@
 // The post-processing chain on the OpenGL device (Mesa's software renderer): a white square in a black
-// scene glows into its surroundings, with and without blur passes; switched off, the chain still puts the
-// scene on the screen unchanged.
+// scene glows into its surroundings, with and without blur passes; the eye adapts to the scene's luminance at
+// once after a reset and then at the exposure speed; a dim scene turns blue; depth of field blurs what lies
+// away from the focus; switched off, the chain still puts the scene on the screen unchanged.
 
 #include "../render_test_support.h"
 #include "../shader/catalogue/catalogue_files.h"
@@ -46,12 +47,18 @@ protected:
         ASSERT_NE(mShaders->LoadShaderBytes(files.at("shaders/CustomShaders.fxc"),
                                             files.at("shaders/CustomShaders.shaders"), "custom"),
                   0u);
-        mChain = std::make_unique<cPostProcessChain>();
-        ASSERT_TRUE(mChain->Prepare());
+        MakeChain({});
         // Everything is bright, and four times so, for a glow that shows.
         mChain->Bloom().SetThreshold({0.0f, 0.0f, 0.0f, 0.0f});
         mChain->Bloom().SetScale({4.0f, 4.0f, 4.0f, 4.0f});
     }
+    void MakeChain(const sPostProcessConfig& config)
+    {
+        mChain.reset();
+        mChain = std::make_unique<cPostProcessChain>(config);
+        ASSERT_TRUE(mChain->Prepare());
+    }
+
     void TearDown() override
     {
         mChain.reset();
@@ -80,6 +87,27 @@ protected:
         device.SetRenderTargetSetup(nullptr);
     }
 
+    /// The scene: one grey all over.
+    void DrawGrey(float red, float green, float blue)
+    {
+        cRenderDevice& device = *cRenderDevice::Current();
+        device.SetRenderTargetSetup(mChain->SceneSetup());
+        sClearParams clear;
+        clear.mFlags = kClearTarget | kClearZBuffer;
+        clear.mColour[0] = red;
+        clear.mColour[1] = green;
+        clear.mColour[2] = blue;
+        clear.mColour[3] = 1.0f;
+        device.Clear(clear);
+        device.SetRenderTargetSetup(nullptr);
+    }
+
+    RenderTest::sPixels Show()
+    {
+        mChain->Render(nullptr);
+        return RenderTest::ReadBack(*cRenderDevice::Current()->Device());
+    }
+
     RenderTest::sPixels Picture(const char* name)
     {
         DrawScene();
@@ -101,6 +129,8 @@ TEST_F(PostProcessPixels, ABrightSquareGlowsIntoItsSurroundings)
     for (uint32_t passes : {1u, 0u})
     {
         mChain->Bloom().SetBlurPassCount(passes);
+        // The bloom is an eighth of the picture: a narrow blur keeps the glow near the square.
+        mChain->Bloom().SetBlurAmount(0, 1.0f);
         const RenderTest::sPixels pixels = Picture(passes ? "bloom_blurred.png" : "bloom_unblurred.png");
         EXPECT_GE(Grey(pixels.At(centre, centre)), 250u) << passes << " blur passes";
         EXPECT_GE(Grey(pixels.At(beside, centre)), 24u) << "the glow beside the square, " << passes << " passes";
@@ -117,6 +147,104 @@ TEST_F(PostProcessPixels, SwitchedOffTheSceneStillReachesTheScreenUnchanged)
     EXPECT_EQ(pixels.At(beside, centre) & 0xFFFFFF, 0u) << "no glow";
 }
 
+TEST_F(PostProcessPixels, TheEyeAdaptsAtOnceAfterAResetThenAtTheExposureSpeed)
+{
+    cToneMapPass& eye = mChain->ToneMap();
+    mChain->Bloom().SetThreshold({100.0f, 100.0f, 100.0f, 0.0f});
+    eye.SetMidLuminance(0.5f);
+    eye.SetBlueShift(0.0f);
+    eye.SetExposureSpeed(0.0f);
+    // A scene of luminance 0.25 is shown at the mid luminance: twice as bright.
+    DrawGrey(0.25f, 0.25f, 0.25f);
+    EXPECT_NEAR(int(Grey(Show().At(10, 10))), 128, 6) << "the first frame takes the scene's luminance";
+    // With no exposure speed the eye stays where it was: a scene twice as bright shows twice as bright.
+    DrawGrey(0.5f, 0.5f, 0.5f);
+    EXPECT_GE(Grey(Show().At(10, 10)), 250u);
+    mChain->ResetAdaptation();
+    DrawGrey(0.5f, 0.5f, 0.5f);
+    EXPECT_NEAR(int(Grey(Show().At(10, 10))), 128, 6) << "after a reset";
+    // Half the way a frame: the eye moves from 0.5 towards 0.25 and the picture brightens frame by frame.
+    eye.SetExposureSpeed(0.5f);
+    DrawGrey(0.25f, 0.25f, 0.25f);
+    const uint32_t first = Grey(Show().At(10, 10));
+    DrawGrey(0.25f, 0.25f, 0.25f);
+    const uint32_t second = Grey(Show().At(10, 10));
+    EXPECT_NEAR(int(first), 85, 6) << "adapted to 0.375";
+    EXPECT_GT(second, first + 10);
+}
+
+TEST_F(PostProcessPixels, ADimSceneTurnsBlueOnlyWithBlueShift)
+{
+    cToneMapPass& eye = mChain->ToneMap();
+    mChain->Bloom().SetThreshold({100.0f, 100.0f, 100.0f, 0.0f});
+    for (float shift : {0.0f, 1.0f})
+    {
+        eye.SetBlueShift(shift);
+        mChain->ResetAdaptation();
+        DrawGrey(0.05f, 0.05f, 0.05f);
+        const uint32_t pixel = Show().At(10, 10);
+        const int blue = int(pixel & 0xFF), red = int(pixel >> 16 & 0xFF);
+        if (shift == 0.0f)
+            EXPECT_NEAR(blue, red, 2) << "grey stays grey";
+        else
+            EXPECT_GT(blue, red + 20) << "the eye sees by night";
+    }
+}
+
+TEST_F(PostProcessPixels, DepthOfFieldBlursWhatLiesAwayFromTheFocus)
+{
+    sPostProcessConfig config;
+    config.mDepthOfField = true;
+    config.mBloom = false;
+    config.mToneMapping = false;
+    MakeChain(config);
+    mChain->SetDepthOfFieldWanted(true);
+    ASSERT_TRUE(mChain->DepthOfFieldActive()) << "the device has depth textures";
+    cDepthOfFieldPass& dof = mChain->DepthOfField();
+    // Depth is 1 - near / distance: 0.9 lies at 10 m, where the focus is; 1.0 lies at the far plane.
+    dof.SetViewClip(1.0f, 1.0f);
+    dof.mFocusDistance = 10.0f;
+    dof.mFocusRange = 5.0f;
+    dof.SetBlurAmount(3.0f);
+    cRenderDevice& device = *cRenderDevice::Current();
+    sRenderTargetSetup part = *mChain->SceneSetup();
+    sClearParams clear;
+    clear.mColour[3] = 1.0f;
+    device.SetRenderTargetSetup(&part);
+    clear.mFlags = kClearTarget | kClearZBuffer;
+    device.Clear(clear);
+    // White stripes two pixels wide, four apart; the left half lies at the focus.
+    for (uint32_t x = 0; x < kSize; x += 4)
+    {
+        part.mViewX = float(x) / float(kSize);
+        part.mViewWidth = 2.0f / float(kSize);
+        device.SetRenderTargetSetup(&part);
+        clear.mFlags = kClearTarget;
+        clear.mColour[0] = clear.mColour[1] = clear.mColour[2] = 1.0f;
+        device.Clear(clear);
+    }
+    part.mViewX = 0.0f;
+    part.mViewWidth = 0.5f;
+    device.SetRenderTargetSetup(&part);
+    clear.mFlags = kClearZBuffer;
+    clear.mDepth = 0.9f;
+    device.Clear(clear);
+    device.SetRenderTargetSetup(nullptr);
+    const RenderTest::sPixels pixels = Show();
+    RenderTest::SavePicture(pixels, "depth_of_field.png");
+    const auto contrast = [&pixels](uint32_t from) {
+        int low = 255, high = 0;
+        for (uint32_t x = from; x < from + 8; ++x)
+        {
+            low = std::min(low, int(Grey(pixels.At(x, kSize / 2))));
+            high = std::max(high, int(Grey(pixels.At(x, kSize / 2))));
+        }
+        return high - low;
+    };
+    EXPECT_GE(contrast(8), 240) << "in focus, the stripes stay sharp";
+    EXPECT_LE(contrast(kSize - 16), 100) << "far from the focus, they blur together";
+}
+
 } // namespace
 
 namespace
@@ -129,7 +257,7 @@ TEST_F(PostProcessPixels, TheTargetsFollowTheBackBufferThroughAReset)
     ASSERT_TRUE(device.ChangeSettings(smaller));
     ASSERT_TRUE(mChain->Prepare());
     EXPECT_EQ(mChain->SceneTarget()->Desc().mWidth, kSize / 2);
-    EXPECT_EQ(mChain->BloomTarget()->Desc().mWidth, kSize / 8);
+    EXPECT_EQ(mChain->BloomTarget()->Desc().mWidth, kSize / 16) << "an eighth, below three levels";
     // After a simulated loss the remade surfaces draw again.
     device.Device()->SimulateLoss();
     device.Present();

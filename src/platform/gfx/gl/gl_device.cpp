@@ -243,6 +243,7 @@ void cGlDevice::ReadCaps()
     mCaps.mSoftwareRenderer = d.find("llvmpipe") != std::string::npos || d.find("softpipe") != std::string::npos ||
                               d.find("Software") != std::string::npos;
     mCaps.mMaxAnisotropy = mHasAnisotropy ? 16 : 1;
+    glGetQueryiv(GL_TIMESTAMP, GL_QUERY_COUNTER_BITS, &mTimestampBits);
 }
 
 void cGlDevice::InitContextObjects()
@@ -289,6 +290,7 @@ void cGlDevice::DestroyContextObjects()
     glDeleteFramebuffers(1, &mReadFbo);
     glDeleteFramebuffers(1, &mWriteFbo);
     glDeleteVertexArrays(1, &mVao);
+    mActiveOcclusion = 0;
 }
 
 bool cGlDevice::Inside(const cTexture& t, const sRect& r)

@@ -82,8 +82,11 @@ public:
     void DrawIndexed(ePrimitive primitive, int32_t baseVertex, uint32_t, uint32_t firstIndex,
                      uint32_t primitives) override;
     void DrawFromMemory(ePrimitive primitive, uint32_t primitives, const void* vertices, uint32_t stride) override;
+    void IssueQuery(cQuery& query, eQueryIssue issue) override;
+    eQueryResult QueryData(cQuery& query, void* data, uint32_t bytes, bool flush) override;
 
 protected:
+    bool IsQuerySupported(eQueryType type) const override;
     bool CompileNow(cProgram& program, std::string* log) override;
     void ReleaseNative(const cResource& r) override;
 
@@ -104,6 +107,7 @@ private:
     GLuint EnsureTexture(cTexture& t);
     void UploadLevel(const cTexture& t, const sGlFormat& f, uint32_t level, uint32_t face);
     GLuint EnsureBuffer(cBuffer& b);
+    GLuint EnsureQuery(cQuery& q);
     GLuint EnsureShader(cProgram& p, GLenum stage, uint32_t variant, std::string* log = nullptr);
     void ForgetTextureName(GLuint name);
     void DrainDeletes();
@@ -135,6 +139,8 @@ private:
     std::atomic<uint32_t> mGeneration{0};
     bool mHasS3tc = false;
     bool mHasAnisotropy = false;
+    GLint mTimestampBits = 0;
+    GLuint mActiveOcclusion = 0; ///< The occlusion query counting now
     GLuint mVao = 0, mDrawFbo = 0, mReadFbo = 0, mWriteFbo = 0, mMemoryBuffer = 0;
     GLuint mSamplers[kMaxSamplers] = {};
     uint32_t mMemoryStride = 0;

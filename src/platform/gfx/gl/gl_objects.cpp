@@ -182,6 +182,17 @@ void cGlDevice::DrainDeletes()
             break;
         case eResourceKind::VertexProgram:
         case eResourceKind::PixelProgram: DropProgram(d); break;
+        case eResourceKind::Query:
+            if (current)
+            {
+                if (mActiveOcclusion == d.mNative.mNames[0])
+                {
+                    glEndQuery(GL_SAMPLES_PASSED);
+                    mActiveOcclusion = 0;
+                }
+                glDeleteQueries(1, &d.mNative.mNames[0]);
+            }
+            break;
         case eResourceKind::VertexLayout: break;
         }
     }

@@ -2,6 +2,9 @@
 
 #include "platform/gfx/device_core.h"
 
+#include <chrono>
+#include <cstring>
+
 namespace Gfx
 {
 namespace
@@ -51,7 +54,38 @@ public:
     void DrawIndexed(ePrimitive, int32_t, uint32_t, uint32_t, uint32_t) override {}
     void DrawFromMemory(ePrimitive, uint32_t, const void*, uint32_t) override {}
 
+    // Nothing is drawn, so no sample passes and the clock never jumps; timestamps are the CPU's, in
+    // nanoseconds, and ready at once.
+    void IssueQuery(cQuery& query, eQueryIssue issue) override
+    {
+        if (issue == eQueryIssue::Begin)
+        {
+            query.mState = cQuery::eState::Building;
+            return;
+        }
+        query.mState = cQuery::eState::Issued;
+        switch (query.Type())
+        {
+        case eQueryType::Timestamp:
+            query.mValue = uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+            break;
+        case eQueryType::TimestampFrequency: query.mValue = 1000000000u; break;
+        default: query.mValue = 0; break;
+        }
+    }
+    eQueryResult QueryData(cQuery& query, void* data, uint32_t bytes, bool) override
+    {
+        if (query.mState != cQuery::eState::Issued || (data && bytes < query.DataSize()))
+            return eQueryResult::Failed;
+        if (data)
+            std::memcpy(data, &query.mValue, query.DataSize());
+        return eQueryResult::Ready;
+    }
+
 protected:
+    bool IsQuerySupported(eQueryType type) const override { return type <= eQueryType::TimestampFrequency; }
     bool CompileNow(cProgram&, std::string*) override { return true; }
     void ReleaseNative(const cResource&) override {}
 

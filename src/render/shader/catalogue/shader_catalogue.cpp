@@ -54,10 +54,20 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"bonebind_JointToModelMatrices", 192, kNone, kNone},
     {"BloomBrightPassExp_Threshold", 1, kNone, kNone},
     {"BloomBrightPassExp_Scale", 1, kNone, kNone},
+    {"BloomBrightPassExp_ThresholdAlpha", 1, kNone, kNone},
+    {"BloomBrightPassExp_ScaleAlpha", 1, kNone, kNone},
+    {"BloomBrightPassExp_MidLum", 1, kNone, kNone},
+    {"BloomBrightPassExp_ExpScale", 1, kNone, kNone},
     {"GaussianFilter_SampleOffsets", 16, kNone, kNone},
     {"ToneMapper_Consts", 1, kNone, kNone},
-    {"ToneMapper_AveLum", 1, kNone, kNone},
     {"BloomAdd_Curve", 1, kNone, kNone},
+    {"LogLuminance_Consts", 1, kNone, kNone},
+    {"LogLuminance_SampleOffsets", 16, kNone, kNone},
+    {"ExpLuminance_Consts", 1, kNone, kNone},
+    {"dof_16bit_constants", 1, kNone, kNone},
+    {"dof_16bit_invZ", 1, kNone, kNone},
+    {"dof_24bit_constants", 1, kNone, kNone},
+    {"dof_24bit_invZ", 1, kNone, kNone},
     {"track_reflection_Fade", 1, kNone, kNone},
     {"dust_intensity_darkening", 1, kNone, kNone},
     {"DropletShader_normalalphascale", 1, kNone, kNone},
@@ -83,6 +93,15 @@ const char* const kSamplerRegisters[] = {
     "cloudshadow_CloudShadow",
     "cloudshadow_cubemap",
     "BloomAdd_tex",
+    "ToneMapper_AveLum",
+    "ExpLuminance_LastLum",
+    "BloomBrightPassExp_AveLum",
+    "dof_16bit_FinalSceneTex",
+    "dof_16bit_FinalSceneBlurTex",
+    "dof_16bit_FinalSceneDepthTex",
+    "dof_24bit_FinalSceneTex",
+    "dof_24bit_FinalSceneBlurTex",
+    "dof_24bit_FinalSceneDepthTex",
     "realtimeshadow_test_lookupzTight",
     "realtimeshadow_test_lookupzWide",
     "track_reflection_reflecttexture",
@@ -343,16 +362,36 @@ std::vector<sCatalogueSet> Sets()
         return s;
     };
     custom.mShaders.push_back(pass("PosUVPassThru", "custom/copy.frag", {}));
-    custom.mShaders.push_back(
-        pass("BloomBrightPassExp", "custom/bright_pass.frag",
-             {{"BloomBrightPassExp_Threshold", kFloat, 0, 1}, {"BloomBrightPassExp_Scale", kFloat, 1, 1}}));
+    custom.mShaders.push_back(pass("LogLuminance", "custom/log_luminance.frag",
+                                   {{"LogLuminance_Consts", kFloat, 0, 1}, {"LogLuminance_SampleOffsets", kFloat, 1, 2}}));
+    custom.mShaders.push_back(pass("ExpLuminance", "custom/exp_luminance.frag",
+                                   {{"ExpLuminance_LastLum", kSampler, 1, 1}, {"ExpLuminance_Consts", kFloat, 0, 1}}));
+    custom.mShaders.push_back(pass("BloomBrightPassExp", "custom/bright_pass.frag",
+                                   {{"BloomBrightPassExp_AveLum", kSampler, 1, 1},
+                                    {"BloomBrightPassExp_Threshold", kFloat, 0, 1},
+                                    {"BloomBrightPassExp_Scale", kFloat, 1, 1},
+                                    {"BloomBrightPassExp_ThresholdAlpha", kFloat, 2, 1},
+                                    {"BloomBrightPassExp_ScaleAlpha", kFloat, 3, 1},
+                                    {"BloomBrightPassExp_MidLum", kFloat, 4, 1},
+                                    {"BloomBrightPassExp_ExpScale", kFloat, 5, 1}}));
     custom.mShaders.push_back(
         pass("GaussianFilter", "custom/gaussian.frag", {{"GaussianFilter_SampleOffsets", kFloat, 0, 13}}));
     custom.mShaders.push_back(pass("PosUVPassThru ToneMapper BloomAdd", "custom/tone_map_bloom.frag",
                                    {{"BloomAdd_tex", kSampler, 1, 1},
+                                    {"ToneMapper_AveLum", kSampler, 2, 1},
                                     {"ToneMapper_Consts", kFloat, 0, 1},
-                                    {"ToneMapper_AveLum", kFloat, 1, 1},
                                     {"BloomAdd_Curve", kFloat, 2, 1}}));
+    // The two depth-of-field sets differ only in their names: the depth texture reads the same either way.
+    for (const std::string prefix : {"dof_16bit", "dof_24bit"})
+    {
+        sCatalogueShader dof = pass("", "custom/depth_of_field.frag",
+                                    {{prefix + "_FinalSceneBlurTex", kSampler, 1, 1},
+                                     {prefix + "_FinalSceneDepthTex", kSampler, 2, 1},
+                                     {prefix + "_constants", kFloat, 0, 1},
+                                     {prefix + "_invZ", kFloat, 1, 1}});
+        dof.mName = prefix == "dof_16bit" ? "dof_16bit" : "dof_24bit";
+        custom.mShaders.push_back(dof);
+    }
     return {custom,
             MaterialSet("shaders/Models", ModelShaders()),
             MaterialSet("shaders/Bikes", BikeShaders()),
