@@ -97,8 +97,8 @@ tGaussianTaps BuildGaussianTaps(float du, float dv, float sigma)
     float total = 0.0f;
     for (const Vector4& t : taps)
         total += t.z;
-    // A sigma so small that every weight underflows keeps only the centre.
-    if (!(total > 0.0f))
+    // A sigma so small that the weights underflow or overflow keeps only the centre.
+    if (!(total > 0.0f) || !std::isfinite(total))
     {
         for (Vector4& t : taps)
             t.z = 0.0f;

@@ -53,7 +53,8 @@ TEST(TrackPostProcess, TheBlendedTuningReachesBothPasses)
     cBloomPass single;
     WriteTrackPostFrame(Tuned(1), toneMap, single);
     EXPECT_EQ(single.BlurPassCount(), 1u);
-    EXPECT_FLOAT_EQ(single.mBlurAmount[1], 3.0f) << "one pass leaves the second amount alone";
+    EXPECT_FLOAT_EQ(single.BlurAmount(0), 5.0f);
+    EXPECT_FLOAT_EQ(single.BlurAmount(1), 0.0f) << "one pass has no second amount";
     WriteTrackPostFrame(Tuned(-4), toneMap, single);
     EXPECT_EQ(single.BlurPassCount(), 0u) << "a negative count is no blur";
 }

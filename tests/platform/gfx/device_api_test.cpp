@@ -289,6 +289,41 @@ TEST_P(DeviceApi, DrawsWithoutEverythingBoundDoNothingHarmful)
     EXPECT_TRUE(mDevice->Present());
 }
 
+TEST_P(DeviceApi, QueriesAnswerTimestampsAndRefuseWhatTheyLack)
+{
+    EXPECT_EQ(mDevice->CreateQuery(eQueryType::PipelineTimings), nullptr);
+    auto frequency = mDevice->CreateQuery(eQueryType::TimestampFrequency);
+    auto first = mDevice->CreateQuery(eQueryType::Timestamp);
+    auto second = mDevice->CreateQuery(eQueryType::Timestamp);
+    ASSERT_TRUE(frequency && first && second);
+    uint64_t value = 0;
+    EXPECT_EQ(mDevice->QueryData(*first, &value, 8, true), eQueryResult::Failed) << "never issued";
+    mDevice->IssueQuery(*frequency, eQueryIssue::End);
+    mDevice->IssueQuery(*first, eQueryIssue::End);
+    mDevice->Clear(kClearColour, 0xFF00FF00u, 1.0f, 0);
+    mDevice->IssueQuery(*second, eQueryIssue::End);
+    uint32_t small = 0;
+    EXPECT_EQ(mDevice->QueryData(*first, &small, 4, false), eQueryResult::Failed) << "a timestamp takes 8 bytes";
+    const auto wait = [this](cQuery& q, uint64_t& out) {
+        eQueryResult r;
+        while ((r = mDevice->QueryData(q, &out, 8, true)) == eQueryResult::NotReady)
+        {
+        }
+        return r;
+    };
+    uint64_t ticks = 0, start = 0, end = 0;
+    ASSERT_EQ(wait(*frequency, ticks), eQueryResult::Ready);
+    EXPECT_EQ(ticks, 1000000000u) << "nanoseconds";
+    ASSERT_EQ(wait(*first, start), eQueryResult::Ready);
+    ASSERT_EQ(wait(*second, end), eQueryResult::Ready);
+    EXPECT_GE(end, start);
+    EXPECT_GT(start, 0u);
+    // A query's results go with the resource count like any other resource.
+    const size_t live = mDevice->LiveResources();
+    second.reset();
+    EXPECT_EQ(mDevice->LiveResources(), live - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, DeviceApi,
                          ::testing::Values(sBackEnd{"null", [] { return MakeNullDevice(); }},
                                            sBackEnd{"gl", [] { return MakeGlDevice(); }}),

@@ -105,6 +105,30 @@ TEST_F(GlPixels, DepthTestKeepsTheNearerSurface)
     EXPECT_EQ(after.At(4, 4), kRed) << "the first red quad at 0.25 stays in front";
 }
 
+TEST_F(GlPixels, OcclusionQueriesCountThePixelsThatPassTheDepthTest)
+{
+    mPaint->UseColour();
+    mPaint->Quad(0, 0, 64, 64, kRed, 0.5f);
+    auto behind = mDevice->CreateQuery(eQueryType::Occlusion);
+    auto front = mDevice->CreateQuery(eQueryType::Occlusion);
+    ASSERT_TRUE(behind && front);
+    mDevice->IssueQuery(*behind, eQueryIssue::Begin);
+    mPaint->Quad(0, 0, 32, 32, kGreen, 0.75f);
+    mDevice->IssueQuery(*behind, eQueryIssue::End);
+    mDevice->IssueQuery(*front, eQueryIssue::Begin);
+    mPaint->Quad(0, 0, 16, 8, kGreen, 0.25f);
+    mDevice->IssueQuery(*front, eQueryIssue::End);
+    uint32_t hidden = 1, shown = 0;
+    while (mDevice->QueryData(*behind, &hidden, 4, true) == eQueryResult::NotReady)
+    {
+    }
+    while (mDevice->QueryData(*front, &shown, 4, true) == eQueryResult::NotReady)
+    {
+    }
+    EXPECT_EQ(hidden, 0u) << "all behind the red quad";
+    EXPECT_EQ(shown, 16u * 8u);
+}
+
 TEST_F(GlPixels, BlendingAndTheImplicitAlphaOfX8Targets)
 {
     mDevice->Clear(kClearColour, kBlue, 1.0f, 0);

@@ -270,3 +270,29 @@ TEST_F(PostProcessPixels, TheTargetsFollowTheBackBufferThroughAReset)
     EXPECT_EQ(pixels.At(kSize / 4, kSize / 4) & 0xFFFFFF, 0xFFFFFFu) << "the square, at the new size";
 }
 } // namespace
+
+namespace
+{
+TEST(GaussianTaps, WeightsSumToOneAroundTheCentreTap)
+{
+    const tGaussianTaps box = BuildGaussianTaps(0.25f, 0.0f, 0.0f);
+    for (const Vector4& t : box)
+        EXPECT_FLOAT_EQ(t.z, 1.0f / 13.0f) << "sigma 0 is a box";
+    EXPECT_FLOAT_EQ(box[6].x, 0.0f);
+    EXPECT_FLOAT_EQ(box[5].x, 0.25f);
+    EXPECT_FLOAT_EQ(box[7].x, -0.25f);
+    EXPECT_FLOAT_EQ(box[0].x, 1.5f);
+    const tGaussianTaps bell = BuildGaussianTaps(0.0f, 0.5f, 2.0f);
+    float sum = 0.0f;
+    for (const Vector4& t : bell)
+        sum += t.z;
+    EXPECT_NEAR(sum, 1.0f, 1e-6f);
+    EXPECT_GT(bell[6].z, bell[5].z);
+    EXPECT_FLOAT_EQ(bell[4].z, bell[8].z);
+    EXPECT_FLOAT_EQ(bell[12].y, -3.0f);
+    // A sigma so small that every weight but the centre's underflows keeps the centre alone, never NaN.
+    const tGaussianTaps needle = BuildGaussianTaps(1.0f, 0.0f, 1e-20f);
+    EXPECT_FLOAT_EQ(needle[6].z, 1.0f);
+    EXPECT_FLOAT_EQ(needle[0].z, 0.0f);
+}
+} // namespace
