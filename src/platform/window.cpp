@@ -93,7 +93,8 @@ sWindowPoint cWindow::GetPosition() const
 void cWindow::SetFullScreen(bool fullScreen)
 {
     if (mWindow)
-        SDL_SetWindowFullscreen(mWindow, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+        // The desktop's own mode: the screen is never switched to another, so nothing is left to restore.
+        SDL_SetWindowFullscreen(mWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 void cWindow::SetCursorVisible(bool visible)

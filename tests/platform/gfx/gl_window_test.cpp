@@ -1,4 +1,5 @@
-// The OpenGL device in the game's own window: Present shows the back buffer the right way up.
+// The OpenGL device in the game's own window: Present shows the back buffer the right way up, and full screen
+// covers the desktop in the desktop's own mode, which it never changes.
 
 #include "gfx_test_support.h"
 
@@ -58,6 +59,58 @@ TEST(GlWindow, PresentShowsTheTopRowAtTheTopOfTheWindow)
     Platform::cWindow closed;
     EXPECT_FALSE(CreateGlDeviceForWindow(settings, closed, &reason));
     EXPECT_FALSE(reason.empty());
+}
+
+TEST(GlWindow, FullScreenTakesTheDesktopAsItIsAndLeavesItSo)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    ASSERT_TRUE(Platform::Startup({true, true}));
+    SDL_DisplayMode before{};
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &before), 0) << SDL_GetError();
+    Platform::cWindow window;
+    Platform::sWindowDesc desc;
+    desc.mClientWidth = 96;
+    desc.mClientHeight = 64;
+    desc.mApi = Platform::eWindowApi::OpenGL;
+    ASSERT_TRUE(window.Create(desc));
+    window.Show();
+    const auto settle = [] {
+        for (int i = 0; i < 40; ++i)
+        {
+            SDL_PumpEvents();
+            SDL_Delay(5);
+        }
+    };
+    settle();
+    window.SetFullScreen(true);
+    settle();
+    SDL_DisplayMode during{};
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &during), 0);
+    EXPECT_EQ(during.w, before.w);
+    EXPECT_EQ(during.h, before.h);
+    EXPECT_EQ(during.refresh_rate, before.refresh_rate);
+    // The picture follows the window to the desktop's size.
+    int width = 0, height = 0;
+    window.GetClientSize(width, height);
+    EXPECT_EQ(width, before.w) << "full screen covers the desktop";
+    EXPECT_EQ(height, before.h);
+    sDeviceSettings settings;
+    settings.mWidth = uint32_t(width);
+    settings.mHeight = uint32_t(height);
+    settings.mVerticalSync = false;
+    std::string reason;
+    auto device = CreateGlDeviceForWindow(settings, window, &reason);
+    ASSERT_TRUE(device) << reason;
+    device->Clear(kClearColour, 0xFF0000FFu, 1.0f, 0);
+    EXPECT_TRUE(device->Present());
+    // Back in a window (the game then puts back its size and place itself), the desktop kept its mode.
+    window.SetFullScreen(false);
+    settle();
+    SDL_DisplayMode after{};
+    ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &after), 0);
+    EXPECT_EQ(after.w, before.w);
+    EXPECT_EQ(after.h, before.h);
 }
 
 } // namespace
