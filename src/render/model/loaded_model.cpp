@@ -269,9 +269,8 @@ bool cLoadedModel::ReadImage(const std::vector<uint8_t>& image, const char* path
         if ((vertices && uint64_t(r.mVertexCount) * r.mStride > vertices->Bytes()) ||
             (indices && r.mIndexCount > indices->Count()))
             return false;
-        mRenderables.push_back(std::make_unique<cModelRenderable>(ePrimitiveType(r.mPrimitive), vertices,
-                                                                  r.mVertexCount, r.mStride, indices, r.mIndexCount,
-                                                                  r.mFlags));
+        mRenderables.push_back(std::make_unique<cModelRenderable>(
+            ePrimitiveType(r.mPrimitive), vertices, r.mVertexCount, r.mStride, indices, r.mIndexCount, r.mFlags));
     }
     for (uint32_t i = 0; i < header.mGroupCount; ++i)
     {

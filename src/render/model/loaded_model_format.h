@@ -32,7 +32,7 @@ static_assert(sizeof(sLoadedModelImageHeader) == 32);
 
 struct sLoadedRenderableRecord
 {
-    uint32_t mPrimitive;   ///< Primitive type code (1 points ... 6 fan)
+    uint32_t mPrimitive;    ///< Primitive type code (1 points ... 6 fan)
     uint32_t mVertexBuffer; ///< Index into the vertex buffers
     uint32_t mVertexCount;
     uint32_t mStride; ///< Bytes

@@ -95,8 +95,8 @@ Gfx::eFormat cPostProcessChain::ChooseDepthFormat()
 {
     // Depth of field reads the scene's depth, so the depth target must be a texture.
     Gfx::IDevice* device = CurrentGfxDevice();
-    for (Gfx::eFormat f : {Gfx::eFormat::D24FS8, Gfx::eFormat::D24S8, Gfx::eFormat::VendorDepth24,
-                           Gfx::eFormat::VendorDepth16})
+    for (Gfx::eFormat f :
+         {Gfx::eFormat::D24FS8, Gfx::eFormat::D24S8, Gfx::eFormat::VendorDepth24, Gfx::eFormat::VendorDepth16})
         if (device && device->IsFormatSupported(f, Gfx::eFormatUse::Texture))
             return f;
     DebugPrintf("\nWarning: Disabling Depth-of-Field due to lack of depth texture support.\n");

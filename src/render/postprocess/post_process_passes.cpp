@@ -383,8 +383,7 @@ void cDepthOfFieldPass::UploadConstants()
     Write(Constant((prefix + "_invZ").c_str()), {mDepthTextureFlag, 0.0f, 0.0f, 0.0f});
 }
 
-void cDepthOfFieldPass::Render(cPostPassDrawer& drawer, sRenderTargetSetup& destination,
-                               const Pigmo2::cTexture* depth)
+void cDepthOfFieldPass::Render(cPostPassDrawer& drawer, sRenderTargetSetup& destination, const Pigmo2::cTexture* depth)
 {
     if (!mHalf.Ready() || !mHalfTemp.Ready() || !mFull.Ready())
         return;

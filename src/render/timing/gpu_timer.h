@@ -65,7 +65,7 @@ private:
     Gfx::IDevice& mDevice;
     Gfx::eQueryType mType;
     std::array<sSlot, kRing> mSlots;
-    uint32_t mPosition = 0; ///< Where the next begin or end goes
+    uint32_t mPosition = 0;     ///< Where the next begin or end goes
     uint32_t mReadPosition = 0; ///< The oldest slot not yet read
 };
 

@@ -18,10 +18,11 @@ TEST(BoxPixelFormats, EachNumberHasItsDeviceFormatAndSize)
         uint32_t mBits;
     };
     const sCase cases[] = {
-        {1, eFormat::A4R4G4B4, 16}, {2, eFormat::R5G6B5, 16},  {3, eFormat::A1R5G5B5, 16}, {4, eFormat::R8G8B8, 24},
-        {5, eFormat::A8R8G8B8, 32}, {6, eFormat::P8, 8},       {7, eFormat::Unknown, 4},   {8, eFormat::DXT1, 4},
-        {9, eFormat::DXT5, 8},      {10, eFormat::YUY2, 0},    {11, eFormat::Unknown, 0},  {12, eFormat::A8, 8},
-        {0, eFormat::Unknown, 0},   {13, eFormat::Unknown, 0}, {0xFFFFFFFF, eFormat::Unknown, 0},
+        {1, eFormat::A4R4G4B4, 16}, {2, eFormat::R5G6B5, 16},   {3, eFormat::A1R5G5B5, 16},
+        {4, eFormat::R8G8B8, 24},   {5, eFormat::A8R8G8B8, 32}, {6, eFormat::P8, 8},
+        {7, eFormat::Unknown, 4},   {8, eFormat::DXT1, 4},      {9, eFormat::DXT5, 8},
+        {10, eFormat::YUY2, 0},     {11, eFormat::Unknown, 0},  {12, eFormat::A8, 8},
+        {0, eFormat::Unknown, 0},   {13, eFormat::Unknown, 0},  {0xFFFFFFFF, eFormat::Unknown, 0},
     };
     for (const sCase& c : cases)
     {
@@ -45,11 +46,11 @@ TEST(BoxPixelFormats, BitDepthsChooseFormats)
         uint32_t mColour, mAlpha;
         eFormat mFormat;
     };
-    for (const sColour& c : {sColour{12, 0, eFormat::X4R4G4B4}, sColour{12, 4, eFormat::A4R4G4B4},
-                             sColour{15, 1, eFormat::A1R5G5B5}, sColour{16, 0, eFormat::R5G6B5},
-                             sColour{16, 8, eFormat::R5G6B5}, sColour{24, 0, eFormat::R8G8B8},
-                             sColour{24, 8, eFormat::A8R8G8B8}, sColour{32, 8, eFormat::X8R8G8B8},
-                             sColour{15, 0, eFormat::Unknown}, sColour{24, 4, eFormat::Unknown}})
+    for (const sColour& c :
+         {sColour{12, 0, eFormat::X4R4G4B4}, sColour{12, 4, eFormat::A4R4G4B4}, sColour{15, 1, eFormat::A1R5G5B5},
+          sColour{16, 0, eFormat::R5G6B5}, sColour{16, 8, eFormat::R5G6B5}, sColour{24, 0, eFormat::R8G8B8},
+          sColour{24, 8, eFormat::A8R8G8B8}, sColour{32, 8, eFormat::X8R8G8B8}, sColour{15, 0, eFormat::Unknown},
+          sColour{24, 4, eFormat::Unknown}})
         EXPECT_EQ(DeviceFormatForColourBits(c.mColour, c.mAlpha), c.mFormat) << c.mColour << "+" << c.mAlpha;
 
     EXPECT_EQ(DeviceFormatForBits(16, true), eFormat::A1R5G5B5);

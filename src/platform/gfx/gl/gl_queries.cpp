@@ -37,8 +37,7 @@ void cGlDevice::IssueQuery(cQuery& query, eQueryIssue issue)
     DrainDeletes();
     switch (query.Type())
     {
-    case eQueryType::Occlusion:
-    {
+    case eQueryType::Occlusion: {
         const GLuint name = EnsureQuery(query);
         if (issue == eQueryIssue::Begin)
         {

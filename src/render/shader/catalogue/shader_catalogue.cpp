@@ -362,8 +362,9 @@ std::vector<sCatalogueSet> Sets()
         return s;
     };
     custom.mShaders.push_back(pass("PosUVPassThru", "custom/copy.frag", {}));
-    custom.mShaders.push_back(pass("LogLuminance", "custom/log_luminance.frag",
-                                   {{"LogLuminance_Consts", kFloat, 0, 1}, {"LogLuminance_SampleOffsets", kFloat, 1, 2}}));
+    custom.mShaders.push_back(
+        pass("LogLuminance", "custom/log_luminance.frag",
+             {{"LogLuminance_Consts", kFloat, 0, 1}, {"LogLuminance_SampleOffsets", kFloat, 1, 2}}));
     custom.mShaders.push_back(pass("ExpLuminance", "custom/exp_luminance.frag",
                                    {{"ExpLuminance_LastLum", kSampler, 1, 1}, {"ExpLuminance_Consts", kFloat, 0, 1}}));
     custom.mShaders.push_back(pass("BloomBrightPassExp", "custom/bright_pass.frag",
