@@ -236,26 +236,31 @@ bool cLoadedModel::ReadImage(const std::vector<uint8_t>& image, const char* path
     const auto inData = [&tables](uint32_t offset, uint32_t size) {
         return size > 0 && offset <= tables.mData.size() && size <= tables.mData.size() - offset;
     };
-    for (uint32_t i = 0; i < header.mVertexBufferCount; ++i)
-    {
-        sLoadedBufferRecord r;
-        RecordAt(image, header.mVertexBufferOffset + uint64_t(i) * sizeof(r), r);
-        if (!inData(r.mDataOffset, r.mSize))
-            return false;
-        mVertexBuffers.push_back(device ? device->CreateVertexBuffer(r.mSize, Gfx::kUsageWriteOnly, Gfx::ePool::Managed)
-                                        : nullptr);
-        copyInto(mVertexBuffers.back().get(), r.mDataOffset, r.mSize);
-    }
-    for (uint32_t i = 0; i < header.mIndexBufferCount; ++i)
-    {
-        sLoadedIndexBufferRecord r;
-        RecordAt(image, header.mIndexBufferOffset + uint64_t(i) * sizeof(r), r);
-        if (!inData(r.mDataOffset, r.mSize) || r.mSize % 2)
-            return false;
-        mIndexBuffers.push_back(device ? device->CreateIndexBuffer(r.mSize, Gfx::kUsageWriteOnly, Gfx::ePool::Managed)
-                                       : nullptr);
-        copyInto(mIndexBuffers.back().get(), r.mDataOffset, r.mSize);
-    }
+    // Both kinds of buffer: a table of {data offset, size} records, each copied into a new device buffer.
+    const auto readBuffers = [&](auto& buffers, uint32_t count, uint32_t offset, uint32_t recordBytes,
+                                 uint32_t alignment, auto create) {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            sLoadedIndexBufferRecord r; // Both records begin with the offset and the size
+            RecordAt(image, offset + uint64_t(i) * recordBytes, r);
+            if (!inData(r.mDataOffset, r.mSize) || r.mSize % alignment)
+                return false;
+            buffers.push_back(device ? create(*device, r.mSize) : nullptr);
+            copyInto(buffers.back().get(), r.mDataOffset, r.mSize);
+        }
+        return true;
+    };
+    const auto vertexBuffer = [](Gfx::IDevice& d, uint32_t bytes) {
+        return d.CreateVertexBuffer(bytes, Gfx::kUsageWriteOnly, Gfx::ePool::Managed);
+    };
+    const auto indexBuffer = [](Gfx::IDevice& d, uint32_t bytes) {
+        return d.CreateIndexBuffer(bytes, Gfx::kUsageWriteOnly, Gfx::ePool::Managed);
+    };
+    if (!readBuffers(mVertexBuffers, header.mVertexBufferCount, header.mVertexBufferOffset, sizeof(sLoadedBufferRecord),
+                     1, vertexBuffer) ||
+        !readBuffers(mIndexBuffers, header.mIndexBufferCount, header.mIndexBufferOffset,
+                     sizeof(sLoadedIndexBufferRecord), 2, indexBuffer))
+        return false;
     for (uint32_t i = 0; i < header.mRenderableCount; ++i)
     {
         sLoadedRenderableRecord r;

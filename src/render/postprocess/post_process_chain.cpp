@@ -20,15 +20,6 @@ cPostProcessChain* gChain = nullptr;
 // Half of the bright part comes back at the curve's default of 2.
 constexpr float kBloomPerCurve = 0.25f;
 
-cShader* FindPassShader(const char* name)
-{
-    cShaderManager* shaders = ShaderManager();
-    cShader* shader = shaders ? shaders->FindShader(ShaderKey(name)) : nullptr;
-    if (!shader)
-        DebugPrintf("post-processing: no shader '%s'\n", name);
-    return shader;
-}
-
 /// Full-screen passes draw over whatever the scene left set: no depth, no culling, no blending.
 void PushPassStates()
 {
@@ -162,9 +153,9 @@ bool cPostProcessChain::Prepare()
     if (!mDrawer)
         mDrawer = std::make_unique<cPostPassDrawer>();
     if (!mCopyShader)
-        mCopyShader = FindPassShader("PosUVPassThru");
+        mCopyShader = FindPostShader("PosUVPassThru");
     if (!mCompositeShader)
-        mCompositeShader = FindPassShader("PosUVPassThru ToneMapper BloomAdd");
+        mCompositeShader = FindPostShader("PosUVPassThru ToneMapper BloomAdd");
     return mSceneTarget && mSceneTarget->Surface() && mCopyShader;
 }
 

@@ -33,15 +33,6 @@ namespace
 {
 constexpr int kCentreTap = 6;
 
-cShader* FindPassShader(const char* name)
-{
-    cShaderManager* shaders = ShaderManager();
-    cShader* shader = shaders ? shaders->FindShader(ShaderKey(name)) : nullptr;
-    if (!shader)
-        DebugPrintf("post-processing: no shader '%s'\n", name);
-    return shader;
-}
-
 Pigmo2::cShaderRegisterDataFloat* Constant(const char* name)
 {
     cGlobalShaderRegisters* globals = GlobalShaderRegisters();
@@ -78,6 +69,15 @@ Gfx::eFormat LuminanceFormat()
     return Gfx::eFormat::A16B16G16R16F;
 }
 } // namespace
+
+cShader* FindPostShader(const char* name)
+{
+    cShaderManager* shaders = ShaderManager();
+    cShader* shader = shaders ? shaders->FindShader(ShaderKey(name)) : nullptr;
+    if (!shader)
+        DebugPrintf("post-processing: no shader '%s'\n", name);
+    return shader;
+}
 
 tGaussianTaps BuildGaussianTaps(float du, float dv, float sigma)
 {
@@ -127,7 +127,7 @@ void cPostPassDrawer::Draw(sRenderTargetSetup& target, const Pigmo2::cTexture* s
 void cPostPassDrawer::Blur(sRenderTargetSetup& target, const Pigmo2::cTexture* source, const tGaussianTaps& taps)
 {
     if (!mGaussian)
-        mGaussian = FindPassShader("GaussianFilter");
+        mGaussian = FindPostShader("GaussianFilter");
     if (mGaussianTaps)
     {
         // Uploaded as {u offset, v offset, weight, 1}.
@@ -227,9 +227,9 @@ void cToneMapPass::Render(cPostPassDrawer& drawer, const Pigmo2::cTexture* small
     if (!Prepare())
         return;
     if (!mLogShader)
-        mLogShader = FindPassShader("LogLuminance");
+        mLogShader = FindPostShader("LogLuminance");
     if (!mExpShader)
-        mExpShader = FindPassShader("ExpLuminance");
+        mExpShader = FindPostShader("ExpLuminance");
     if (mReset)
     {
         // This frame takes the measured luminance unchanged.
@@ -304,7 +304,7 @@ void cBloomPass::Render(cPostPassDrawer& drawer, const Pigmo2::cTexture* smalles
     if (!mBright.Ready() || !mBlurTemp.Ready() || !mResult.Ready())
         return;
     if (!mBrightShader)
-        mBrightShader = FindPassShader("BloomBrightPassExp");
+        mBrightShader = FindPostShader("BloomBrightPassExp");
     const Vector4 values[6] = {mThreshold,
                                mScale,
                                mThresholdAlpha,
@@ -328,7 +328,7 @@ void cBloomPass::Render(cPostPassDrawer& drawer, const Pigmo2::cTexture* smalles
     if (passes == 0)
     {
         if (!mCopyShader)
-            mCopyShader = FindPassShader("PosUVPassThru");
+            mCopyShader = FindPostShader("PosUVPassThru");
         drawer.Draw(mResult.mSetup, mBright.mTexture.get(), kPostPointClamp, mCopyShader);
     }
 }
@@ -394,7 +394,7 @@ void cDepthOfFieldPass::Render(cPostPassDrawer& drawer, sRenderTargetSetup& dest
     drawer.Blur(mHalf.mSetup, mHalfTemp.mTexture.get(),
                 BuildGaussianTaps(0.0f, 1.0f / float(mHalf.mSetup.mHeight), sigma));
     if (!mShader)
-        mShader = FindPassShader(prefix.c_str());
+        mShader = FindPostShader(prefix.c_str());
     Point(Sampler((prefix + "_FinalSceneTex").c_str()), mFull.mTexture.get(), kPostPointClamp);
     Point(Sampler((prefix + "_FinalSceneBlurTex").c_str()), mHalf.mTexture.get(), kPostLinearClamp);
     Point(Sampler((prefix + "_FinalSceneDepthTex").c_str()), depth, kPostPointClamp);

@@ -25,6 +25,9 @@ class cTexture;
 class cView;
 } // namespace Pigmo2
 
+/// A pass's shader by name; null, with a debug line, when the library lacks it.
+cShader* FindPostShader(const char* name);
+
 /// One tap of a 13-tap blur: {u offset, v offset, weight, spare}; tap 6 is the centre.
 using tGaussianTaps = std::array<Vector4, 13>;
 

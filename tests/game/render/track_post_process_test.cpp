@@ -73,3 +73,24 @@ TEST(TrackPostProcess, ATrackWithoutTuningGivesTheDefaults)
 }
 
 } // namespace
+
+namespace
+{
+TEST(TrackPostProcess, AfterLoadingTheChainTakesTheTracksDepthOfFieldAndAFreshEye)
+{
+    cPostProcessChain chain;
+    chain.SetEnabled(false);
+    chain.ToneMap().SetExposureSpeed(0.5f);
+    chain.Render(nullptr); // Not prepared: draws nothing and keeps the reset pending
+    cTrackConfig config("TrackPostTest/Tracks/loaded/");
+    ApplyTrackPostProcessingAfterLoad(config, 0.0f);
+    EXPECT_TRUE(chain.Enabled());
+    EXPECT_FLOAT_EQ(chain.DepthOfField().mFocusDistance, 24.21875f);
+    EXPECT_FLOAT_EQ(chain.DepthOfField().mFocusRange, 293.0f);
+    EXPECT_FALSE(chain.DepthOfFieldActive()) << "the track does not want it";
+    EXPECT_TRUE(chain.ToneMap().ResetPending());
+    EXPECT_FLOAT_EQ(chain.ToneMap().ExposureSpeed(), 0.02f) << "the track's tone mapping";
+    EXPECT_FLOAT_EQ(chain.ToneMap().BlueShift(), 1.0f);
+    EXPECT_EQ(chain.Bloom().BlurPassCount(), 1u);
+}
+} // namespace

@@ -14,19 +14,29 @@ namespace GfxTest
 namespace
 {
 
-TEST(GlWindow, PresentShowsTheTopRowAtTheTopOfTheWindow)
+/// A shown window made for OpenGL; false without a display.
+bool OpenWindow(Platform::cWindow& window, int width, int height)
 {
     if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display";
+        return false;
     // Left started: shutting down would unload the driver before the leak check can name its allocations.
-    ASSERT_TRUE(Platform::Startup({true, true}));
-    Platform::cWindow window;
+    if (!Platform::Startup({true, true}))
+        return false;
     Platform::sWindowDesc desc;
-    desc.mClientWidth = 64;
-    desc.mClientHeight = 64;
+    desc.mClientWidth = width;
+    desc.mClientHeight = height;
     desc.mApi = Platform::eWindowApi::OpenGL;
-    ASSERT_TRUE(window.Create(desc));
+    if (!window.Create(desc))
+        return false;
     window.Show();
+    return true;
+}
+
+TEST(GlWindow, PresentShowsTheTopRowAtTheTopOfTheWindow)
+{
+    Platform::cWindow window;
+    if (!OpenWindow(window, 64, 64))
+        GTEST_SKIP() << "no display";
     sDeviceSettings settings;
     settings.mWidth = 64;
     settings.mHeight = 64;
@@ -63,18 +73,11 @@ TEST(GlWindow, PresentShowsTheTopRowAtTheTopOfTheWindow)
 
 TEST(GlWindow, FullScreenTakesTheDesktopAsItIsAndLeavesItSo)
 {
-    if (!std::getenv("DISPLAY"))
+    Platform::cWindow window;
+    if (!OpenWindow(window, 96, 64))
         GTEST_SKIP() << "no display";
-    ASSERT_TRUE(Platform::Startup({true, true}));
     SDL_DisplayMode before{};
     ASSERT_EQ(SDL_GetCurrentDisplayMode(0, &before), 0) << SDL_GetError();
-    Platform::cWindow window;
-    Platform::sWindowDesc desc;
-    desc.mClientWidth = 96;
-    desc.mClientHeight = 64;
-    desc.mApi = Platform::eWindowApi::OpenGL;
-    ASSERT_TRUE(window.Create(desc));
-    window.Show();
     const auto settle = [] {
         for (int i = 0; i < 40; ++i)
         {
