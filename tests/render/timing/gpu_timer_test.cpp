@@ -2,6 +2,7 @@
 // the switch in front of it.
 
 #include "../render_test_support.h"
+#include "../video_environment.h"
 
 #include "render/timing/gpu_timer.h"
 
