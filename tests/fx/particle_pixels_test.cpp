@@ -96,7 +96,7 @@ TEST(ParticlePixels, APuffAndAGrassBitFaceTheCameraAndShowOverTheHaze)
             bits.FlipBuffers();
             for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
                 pool->SetupDraw();
-            BeginRaceViews();
+            BeginRaceViews(false);
             DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
             DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
             EndRaceViews();
