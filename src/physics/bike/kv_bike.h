@@ -5,6 +5,7 @@
 #include "core/maths/bin_curve.h"
 #include "physics/bike/bike_capabilities.h"
 #include "physics/bike/bike_motion_effects.h"
+#include "physics/bike/engine_temp.h"
 #include "physics/bike/kv_bike_racer.h"
 #include "physics/bike/kv_bike_wheel.h"
 #include "physics/vehicle/brake.h"
@@ -79,6 +80,7 @@ public:
     /// Conditions, smooths and clamps the control inputs; once per race tick.
     void UpdateControls(float dt) override;
     void UpdateDoubleTap();
+    void ClearEngineTemp() { mEngineTemp = 0.0f; }
     /// Network play writes the applied controls, the pose and the wheel extensions directly.
     void SetControls(float throttle, float steer, float brake, float frontBrake, float backBrake, float riderPos);
     void SetPoseAndProbeWheels(const Vector3& position, const Vector4& orientation);
@@ -214,7 +216,9 @@ public:
     float mEffectiveThrottle = 0.0f;
     float mSkidAmount = 0.0f;
     float mEngineTemp = 0.0f;
-    int32_t mMisfireTicks = 0; ///< Steps left of an engine misfire
+    sEngineTempTuning mEngineTempTuning;
+    uint8_t mOverheatEnabled = 0; ///< 1 for a human's bike, whose engine may misfire when hot
+    int32_t mMisfireTicks = 0;    ///< Steps left of an engine misfire
     sBikeMotionEffects mEffects;
 
     /// What the motion effects read of the race bike this step.

@@ -393,6 +393,9 @@ void KvBike::Initialise(const sSpecificBikeSetupData& setup)
     mCrashMaxSlideVel = h.mCrash.mMaxSlideVel.Value();
     mCrashMaxAngVel = h.mCrash.mMaxAngVel.Value();
     mCrashSlideTime = h.mCrash.mSlideCrashTime.Value();
+    // Every bike is built with an increase rate of 0, so the overheating stays idle.
+    mEngineTempTuning = EngineTempTuning(0.0f);
+    mOverheatEnabled = ai ? 0 : 1;
     mJitterMinSideForce = h.mJitter.mMinsideforce.Value();
     mJitterSideForceMult = h.mJitter.mSideforcemult.Value();
     mJitterSpinScaleMult = h.mJitter.mSpinscalemult.Value();

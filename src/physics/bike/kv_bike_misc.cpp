@@ -126,6 +126,8 @@ void KvBike::Integrate(float h)
     cVehicle::Integrate(h);
     mGearbox.Update(mEngine.mRevs, mSpeed, h);
     mEngine.Update(h);
+    mEngineTemp =
+        StepEngineTemp(mEngineTemp, mEngineTempTuning, mEngine.mRevs, mRiderPos, mThrottle, mMisfireTicks != 0);
     mFrontWheel.ProbeContact(h);
     mBackWheel.ProbeContact(h);
 

@@ -85,10 +85,10 @@ void KvBike::UpdateControls(float dt)
         mRiderPosTarget = mRiderPos = mBackBrakeTarget = mBackBrakeInput = mFrontBrakeTarget = mFrontBrakeInput = 0.0f;
         return;
     }
-    // The engine temperature never rises (its increase rate is 0), so no misfire starts; one in progress
-    // runs out.
     if (mMisfireTicks != 0)
         --mMisfireTicks;
+    else if (mOverheatEnabled != 0)
+        mMisfireTicks = MisfireSteps(mEngineTemp, mEngineTempTuning, mPosition.x, mPosition.z);
     if (mMisfireTicks != 0)
         mThrottle = mThrottleTarget = 0.0f;
 
