@@ -1,6 +1,7 @@
 #include "race/loaded_track.h"
 
 #include "core/format.h"
+#include "physics/bike/bike_motion_effects.h"
 #include "physics/track_tree.h"
 #include "physics/world.h"
 #include "race/race_bike.h"
@@ -71,6 +72,15 @@ void RepositionOnCurrentTrack(cRaceBike& bike)
         bike.RepositionOnTrack(*gCurrentTrack);
 }
 
+/// The seed of a track's bumpy stretches: FNV-1a of its folder name.
+uint32_t FolderSeed(const std::string& folder)
+{
+    uint32_t h = 2166136261u;
+    for (const char c : folder)
+        h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h;
+}
+
 } // namespace
 
 cLoadedTrack::cLoadedTrack() = default;
@@ -83,11 +93,12 @@ cLoadedTrack::~cLoadedTrack()
 void cLoadedTrack::Unload()
 {
     if (gCurrentTrack == this)
-        gCurrentTrack = nullptr;
+        SetCurrentTrack(nullptr);
     // The world's static list is emptied by its reset; the entry and mesh must outlive that list's use,
     // so the race unloads the track only after the physics world has stopped stepping.
     mCollisionEntry.reset();
     mCollision.reset();
+    mSurfaceFeedback.reset();
     mFolder.clear();
     mSpline.SetPoints({});
     mSplits = sSplitTable{};
@@ -216,6 +227,7 @@ bool LoadTrackFiles(const sTrackLoadRequest& request, cLoadedTrack& track)
     track.mMirrored = request.mMirrored;
     track.mRainy = request.mRainy;
     track.mBounds = track.mCollision->Root() != nullptr ? track.mCollision->Root()->mBox : Box3{};
+    track.mSurfaceFeedback = CreateTrackSurfaceFeedback(track.mSpline.Count(), FolderSeed(folder));
     if (request.mStartPointFlags & 1)
     {
         SettleOnGround(track, track.mStart.mGrid);
@@ -239,6 +251,7 @@ cLoadedTrack* CurrentTrack()
 void SetCurrentTrack(cLoadedTrack* track)
 {
     gCurrentTrack = track;
+    SetTrackSurfaceFeedback(track == nullptr ? nullptr : track->SurfaceFeedback());
     // A body that finds no ground where it settles is put back on this track.
     cPhysicalBike::SetRepositionHandler(track == nullptr ? nullptr : &RepositionOnCurrentTrack);
 }

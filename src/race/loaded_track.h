@@ -18,6 +18,7 @@
 #include <string>
 
 class cCollSkinKDTree;
+class cTrackSurfaceFeedback;
 class PhysObj;
 struct sPlane;
 
@@ -50,6 +51,8 @@ public:
     const cTrackSections& Sections() const { return mSections; }
     cTrackSections& Sections() { return mSections; }
     const cCollSkinKDTree* Collision() const { return mCollision.get(); }
+    /// The bumpy stretches the bikes' surface bumps follow; installed with the current track.
+    const cTrackSurfaceFeedback* SurfaceFeedback() const { return mSurfaceFeedback.get(); }
     bool Reversed() const { return mReversed; }
     bool Mirrored() const { return mMirrored; }
     bool Rainy() const { return mRainy; }
@@ -92,6 +95,7 @@ private:
     cTrackSections mSections;
     std::unique_ptr<cCollSkinKDTree> mCollision;
     std::unique_ptr<PhysObj> mCollisionEntry; ///< Registered in the static list while the track lives
+    std::unique_ptr<cTrackSurfaceFeedback> mSurfaceFeedback;
     Box3 mBounds;
     bool mReversed = false;
     bool mMirrored = false;

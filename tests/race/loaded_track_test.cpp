@@ -1,5 +1,6 @@
 #include "race/loaded_track.h"
 
+#include "physics/bike/bike_motion_effects.h"
 #include "physics/coll_triangle.h"
 #include "physics/track_tree.h"
 #include "physics/world.h"
@@ -45,6 +46,14 @@ TEST_F(LoadedTrack, LoadsEveryFileRegistersTheMeshAndGivesItsRules)
     ASSERT_EQ(rules.mSplitCount, 3);
     EXPECT_NEAR(rules.mSplit[0], 16384, 2); // a quarter of the lap after the line
     EXPECT_NEAR(rules.mSplit[2], 49152, 2);
+
+    // The surface feedback is marked point by point and becomes the bikes' while the track is current.
+    ASSERT_NE(track.SurfaceFeedback(), nullptr);
+    EXPECT_EQ(track.SurfaceFeedback()->mMaxSet.size(), 400u);
+    SetCurrentTrack(&track);
+    EXPECT_EQ(TrackSurfaceFeedback(), track.SurfaceFeedback());
+    SetCurrentTrack(nullptr);
+    EXPECT_EQ(TrackSurfaceFeedback(), nullptr);
 }
 
 TEST_F(LoadedTrack, ReversedRidesTheSplineBackwardsFromTheSameLine)

@@ -4,11 +4,14 @@
 #include "physics/bike/bike_motion_tuning.h"
 #include "physics/bike/bike_setup_data.h"
 #include "physics/bike/kv_bike.h"
+#include "physics/bike/on_screen_telemetry.h"
 #include "physics/world.h"
 #include "race/track_spline.h"
+#include "tweak/tweak.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -18,6 +21,19 @@ constexpr float kTwoPi = 6.2831855f;
 constexpr int32_t kKerbSurface = 7;
 
 const cTrackSurfaceFeedback* gFeedback = nullptr;
+
+/// The track's surface feedback; the track's settings file may set them before the race loads it.
+struct sTrackSurfaceFeedbackTuning
+{
+    FloatTweakVariable mMinTrackQuality{0.06f, "/Zozar/Track/SurfaceFeedback/0: MinTrackQuality", 0.0f, 100.0f};
+    FloatTweakVariable mMaxTrackQuality{0.5f, "/Zozar/Track/SurfaceFeedback/1: MaxTrackQuality", 0.0f, 100.0f};
+    FloatTweakVariable mQualityDeviationMax{0.15f, "/Zozar/Track/SurfaceFeedback/2: QualityDeviationMax", 0.0f, 1.0f};
+    FloatTweakVariable mQualityDeviationMin{0.4f, "/Zozar/Track/SurfaceFeedback/3: QualityDeviationMin", 0.0f, 1.0f};
+    FloatTweakVariable mBikeSpeedMultiplier{70.0f, "/Zozar/Track/SurfaceFeedback/4: BikeSpeedMultiplier", 0.0f, 500.0f};
+    FloatTweakVariable mBumpFrequency{16.0f, "/Zozar/Track/SurfaceFeedback/5: BumpFrequency", 0.0f, 20.0f};
+};
+
+sTrackSurfaceFeedbackTuning gSurfaceFeedbackTuning;
 
 float Clamp01(float v)
 {
@@ -51,6 +67,21 @@ void cTrackSurfaceFeedback::Setup(const sParameters& p, uint32_t seed)
     mSpeedMultiplier = p.mBikeSpeedMultiplier;
     mBumpSpacing = 21.0f - p.mBumpFrequency;
     mEnabled = true;
+}
+
+std::unique_ptr<cTrackSurfaceFeedback> CreateTrackSurfaceFeedback(int splinePoints, uint32_t seed)
+{
+    const sTrackSurfaceFeedbackTuning& t = gSurfaceFeedbackTuning;
+    cTrackSurfaceFeedback::sParameters p;
+    p.mMinTrackQuality = t.mMinTrackQuality.Value();
+    p.mMaxTrackQuality = t.mMaxTrackQuality.Value();
+    p.mQualityDeviationMax = t.mQualityDeviationMax.Value();
+    p.mQualityDeviationMin = t.mQualityDeviationMin.Value();
+    p.mBikeSpeedMultiplier = t.mBikeSpeedMultiplier.Value();
+    p.mBumpFrequency = t.mBumpFrequency.Value();
+    auto feedback = std::make_unique<cTrackSurfaceFeedback>(splinePoints);
+    feedback->Setup(p, seed);
+    return feedback;
 }
 
 void SetTrackSurfaceFeedback(const cTrackSurfaceFeedback* feedback)
@@ -305,6 +336,7 @@ void sBikeMotionEffects::StepExitWiggle(KvBike& bike, const sEffectRace& race, f
             w.mScale += 0.1f;
         w.mRunning = w.mStarted = true;
         w.mIdle = false;
+        RecordWiggleStart(bike);
         return;
     }
     if (!w.mRunning)
@@ -525,4 +557,46 @@ float sBikeMotionEffects::BumpRoll() const
     return mBumps.mActive ? Significant(mBumps.mSpeedFactor * mBumps.mAmount * mBumps.mShiftedBump *
                                         gBikeMotionTuning.mSurfaceFeedbackRollBumpAmountMultiplier.Value())
                           : 0.0f;
+}
+
+void sBikeMotionEffects::RecordWiggleStart(const KvBike& bike)
+{
+    sExitWiggle& w = mWiggle;
+    w.mDebugIndex = (w.mDebugIndex + 1) % kWiggleDebugEntries;
+    sWiggleDebugEntry& e = w.mDebugRing[w.mDebugIndex];
+    e.mThrottle = bike.mThrottle;
+    e.mActualAcc = bike.mActualAcc;
+    e.mLean = bike.mLean;
+    e.mLeftDistance = w.mLeftDistance;
+    e.mRightDistance = w.mRightDistance;
+    e.mScale = w.mScale;
+    e.mSpeedFactor = w.mSpeedFactor;
+    e.mInitial = w.mInitial;
+}
+
+int sBikeMotionEffects::CornerExitLines(const KvBike& bike, std::span<sTelemetryLine> out) const
+{
+    const sBikeMotionTuning& t = gBikeMotionTuning;
+    if (t.mTelemetryDisableAllOnScreenTelem.Value() || !t.mTelemetryShowCornerExitInfo.Value() ||
+        mWiggle.mDebugIndex < 0)
+        return 0;
+    const sWiggleDebugEntry& e = mWiggle.mDebugRing[mWiggle.mDebugIndex];
+    const std::pair<const char*, float> values[] = {
+        {"Bike acc : %f", e.mThrottle},        {"Bike actual acc : %f", e.mActualAcc}, {"Bike lean : %f", bike.mLean},
+        {"Dist left : %f", e.mLeftDistance},   {"Dist right : %f", e.mRightDistance},  {"Scale factor : %f", e.mScale},
+        {"Speed factor : %f", e.mSpeedFactor}, {"Initial acc : %f", e.mInitial},       {"Initial lean : %f", e.mLean},
+    };
+    int n = 0;
+    for (const auto& [format, value] : values)
+    {
+        if (n >= static_cast<int>(out.size()))
+            break;
+        sTelemetryLine& line = out[static_cast<size_t>(n)];
+        line = sTelemetryLine{};
+        std::snprintf(line.mText, sizeof line.mText, format, static_cast<double>(value));
+        line.mX = t.mCornerexitDebugInfoX.Value();
+        line.mY = t.mCornerexitDebugInfoY.Value() + 0.02f * static_cast<float>(n);
+        ++n;
+    }
+    return n;
 }

@@ -7,10 +7,13 @@
 #include "physics/bike/noise_channel.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 class KvBike;
 class TrackSpline;
+struct sTelemetryLine;
 
 /// Where the bike is in a turn: 0 approaching, 1 during, 2 exiting, 3 none.
 struct sCornerTracker
@@ -20,6 +23,19 @@ struct sCornerTracker
     int32_t mTurnType = -1;
     int32_t mSplinePoint = 0;
 };
+
+/// What the bike did as an exit wiggle started, kept for the corner-exit read-out.
+struct sWiggleDebugEntry
+{
+    float mThrottle = 0.0f;
+    float mActualAcc = 0.0f;
+    float mLean = 0.0f;                                ///< Degrees
+    float mLeftDistance = 0.0f, mRightDistance = 0.0f; ///< Metres to the track edges
+    float mScale = 0.0f, mSpeedFactor = 0.0f;
+    float mInitial = 0.0f; ///< The intensity the acceleration gave
+};
+static_assert(sizeof(sWiggleDebugEntry) == 8 * sizeof(float));
+inline constexpr int kWiggleDebugEntries = 128;
 
 struct sExitWiggle
 {
@@ -35,6 +51,9 @@ struct sExitWiggle
     float mScale = 0.5f;
     float mLeftDistance = 0.0f, mRightDistance = 0.0f;
     sNoiseChannel mYawNoise, mRollNoise;
+    /// The newest start is at mDebugIndex; -1 before the first. Resets leave the ring alone.
+    sWiggleDebugEntry mDebugRing[kWiggleDebugEntries];
+    int32_t mDebugIndex = -1;
 };
 
 struct sBrakingClassifier
@@ -88,6 +107,10 @@ public:
     std::vector<bool> mMaxSet, mMinSet;
 };
 
+/// The track's feedback from the "/Zozar/Track/SurfaceFeedback/..." values, its marked points drawn from
+/// seed (the track's own, so that every race on it bumps in the same places).
+std::unique_ptr<cTrackSurfaceFeedback> CreateTrackSurfaceFeedback(int splinePoints, uint32_t seed);
+
 /// The race's surface feedback, or null; the race's set-up installs it with the loaded track.
 void SetTrackSurfaceFeedback(const cTrackSurfaceFeedback* feedback);
 const cTrackSurfaceFeedback* TrackSurfaceFeedback();
@@ -124,6 +147,10 @@ struct sBikeMotionEffects
     float BumpSuspension() const;
     float BumpYaw() const;
     float BumpRoll() const;
+    /// The corner-exit read-out of the newest wiggle start, laid out for the text drawer; no lines while
+    /// "bike/code/telemetry/show_corner_exit_info" is off or all read-outs are disabled. Answers the lines
+    /// written.
+    int CornerExitLines(const KvBike& bike, std::span<sTelemetryLine> out) const;
 
     sCornerTracker mCorner;
     sExitWiggle mWiggle;
@@ -139,6 +166,7 @@ private:
     void StepExitWiggle(KvBike& bike, const sEffectRace& race, float dt);
     void StepFishTail(KvBike& bike, const sEffectRace& race, float dt);
     void StepBumps(KvBike& bike, const sEffectRace& race);
+    void RecordWiggleStart(const KvBike& bike);
     float Perturbation(const KvBike& bike, bool on, float frequency, float ownFrequency, sNoiseChannel& channel,
                        float randomness);
 };

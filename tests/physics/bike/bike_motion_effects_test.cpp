@@ -1,9 +1,13 @@
 #include "bike_scene.h"
 #include "physics/bike/bike_motion_effects.h"
+#include "physics/bike/bike_motion_tuning.h"
+#include "physics/bike/on_screen_telemetry.h"
 #include "race/track_spline.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace BikeScene;
@@ -120,6 +124,56 @@ TEST(BikeMotionEffects, TheCornerTrackerApproachesEntersAndExitsATurn)
     EXPECT_EQ(other.mCorner.mState, 3);
 }
 
+TEST(BikeMotionEffects, AnExitWiggleStartIsKeptInTheRingThatTheCornerExitReadOutShows)
+{
+    sTestBike t(Vector3(0.0f, 0.55f, 0.0f));
+    KvBike& bike = t.bike;
+    const TrackSpline spline = StraightWithATurn();
+    sEffectRace race = OnTrack();
+    race.mSpline = &spline;
+    sBikeMotionEffects& fx = bike.mEffects;
+    EXPECT_EQ(fx.mWiggle.mDebugIndex, -1);
+    for (const int point : {10, 12, 16})
+    {
+        race.mSplinePoint = point;
+        fx.StepTrackers(bike, race, kStep);
+    }
+    ASSERT_EQ(fx.mCorner.mState, 2);
+    bike.mGearbox.SetMode(eGearboxMode::Driving);
+    bike.mFrontWheel.mOnGround = 1;
+    bike.mSpeed = 90.0f * kMph;
+    bike.mLean = 30.0f;
+    bike.mThrottle = 1.0f;
+    bike.mActualAcc = 0.7f;
+    fx.StepEffects(bike, race, kStep);
+    ASSERT_TRUE(fx.mWiggle.mStarted);
+    ASSERT_EQ(fx.mWiggle.mDebugIndex, 0);
+    const sWiggleDebugEntry& e = fx.mWiggle.mDebugRing[0];
+    EXPECT_EQ(e.mLean, 30.0f);
+    EXPECT_EQ(e.mLeftDistance, 6.0f);
+    EXPECT_EQ(e.mRightDistance, 6.0f);
+    // Equally far from both edges is past the close-to-kerb ratio of 0.8.
+    EXPECT_FLOAT_EQ(e.mScale, 0.9f);
+    EXPECT_FLOAT_EQ(e.mSpeedFactor, 1.0f);
+    EXPECT_EQ(e.mInitial, fx.mWiggle.mInitial);
+
+    sTelemetryLine lines[12];
+    EXPECT_EQ(fx.CornerExitLines(bike, lines), 0) << "read-outs are off by default";
+    sBikeMotionTuning& tuning = gBikeMotionTuning;
+    tuning.mTelemetryDisableAllOnScreenTelem.Set(false);
+    tuning.mTelemetryShowCornerExitInfo.Set(true);
+    bike.mLean = 12.0f;
+    ASSERT_EQ(fx.CornerExitLines(bike, lines), 9);
+    EXPECT_STREQ(lines[0].mText, "Bike acc : 1.000000");
+    EXPECT_STREQ(lines[2].mText, "Bike lean : 12.000000");
+    EXPECT_STREQ(lines[5].mText, "Scale factor : 0.900000");
+    EXPECT_STREQ(lines[8].mText, "Initial lean : 30.000000");
+    EXPECT_FLOAT_EQ(lines[8].mY - lines[0].mY, 0.16f);
+    EXPECT_EQ(fx.CornerExitLines(bike, std::span(lines, 3)), 3);
+    tuning.mTelemetryDisableAllOnScreenTelem.Set(true);
+    tuning.mTelemetryShowCornerExitInfo.Set(false);
+}
+
 TEST(BikeMotionEffects, MarkedStretchesBumpTheBikeOnlyWithTheTracksFeedback)
 {
     sTestBike t(Vector3(0.0f, 0.55f, 0.0f));
@@ -154,4 +208,25 @@ TEST(BikeMotionEffects, MarkedStretchesBumpTheBikeOnlyWithTheTracksFeedback)
     SetTrackSurfaceFeedback(&feedback);
     EXPECT_GT(ride(), 0.05f);
     SetTrackSurfaceFeedback(nullptr);
+}
+
+TEST(BikeMotionEffects, ATracksFeedbackMarksItsShareOfPointsTheSameWayForTheSameSeed)
+{
+    const std::unique_ptr<cTrackSurfaceFeedback> a = CreateTrackSurfaceFeedback(4000, 7);
+    const std::unique_ptr<cTrackSurfaceFeedback> b = CreateTrackSurfaceFeedback(4000, 7);
+    const std::unique_ptr<cTrackSurfaceFeedback> c = CreateTrackSurfaceFeedback(4000, 8);
+    ASSERT_TRUE(a->mEnabled);
+    EXPECT_EQ(a->mMaxSet, b->mMaxSet);
+    EXPECT_EQ(a->mMinSet, b->mMinSet);
+    EXPECT_NE(a->mMinSet, c->mMinSet);
+    const auto share = [](const std::vector<bool>& set) {
+        return static_cast<float>(std::count(set.begin(), set.end(), true)) / static_cast<float>(set.size());
+    };
+    // The defaults: 15 % of the points strongly bumpy, 40 % mildly, amounts in percent, spacing 21 - 16.
+    EXPECT_NEAR(share(a->mMaxSet), 0.15f, 0.02f);
+    EXPECT_NEAR(share(a->mMinSet), 0.4f, 0.03f);
+    EXPECT_FLOAT_EQ(a->mMaxAmount, 0.005f);
+    EXPECT_FLOAT_EQ(a->mMinAmount, 0.0006f);
+    EXPECT_FLOAT_EQ(a->mBumpSpacing, 5.0f);
+    EXPECT_FLOAT_EQ(a->mSpeedMultiplier, 70.0f);
 }
