@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -61,4 +63,47 @@ TEST(RideBenchTable, OneFigureOutOfBandOrNoFigureFailsTheBench)
     rows[1].mPass = true;
     EXPECT_TRUE(AllPass(rows));
     EXPECT_FALSE(AllPass({}));
+}
+
+TEST(RideBenchScene, HardFrontBrakingWithTheRiderForwardLiftsTheBackWheelIntoAStoppie)
+{
+    std::string error;
+    ASSERT_TRUE(LoadHandling(KORVAN_HANDLING_DIR, error)) << error;
+    struct sStoppie
+    {
+        float mNoseDown = 0.0f; ///< Degrees, the most
+        int mBackInAir = 0;     ///< Ticks
+        bool mCrashed = false;
+    };
+    const auto brake = [](float riderPos) {
+        sStoppie out;
+        cRideScene scene;
+        KvBike& bike = scene.Bike();
+        for (int tick = 0; scene.Mph() < 100.0f && tick < 60 * 20; ++tick)
+            scene.Step(1.0f, 0.0f, 0.0f, 1.0f);
+        for (int tick = 0; scene.Mph() > 1.0f && tick < 60 * 10; ++tick)
+        {
+            PhysicsTick(kTick);
+            bike.mThrottleTarget = bike.mBrakeTarget = bike.mBackBrakeTarget = 0.0f;
+            bike.mFrontBrakeTarget = 1.0f;
+            bike.mRiderPosTarget = riderPos;
+            bike.UpdateControls(kTick);
+            out.mNoseDown = std::max(out.mNoseDown, -scene.PitchDegrees());
+            out.mBackInAir += bike.mBackWheel.mOnGround == 0 ? 1 : 0;
+            out.mCrashed |= bike.mCrashed != 0;
+        }
+        return out;
+    };
+    const sStoppie forward = brake(1.0f);
+    const sStoppie back = brake(-1.0f);
+    std::printf("stoppie from 100 mph, front brake: rider forward %.1f deg nose down, back wheel up %d ticks%s; "
+                "rider back %.1f deg, %d ticks\n",
+                forward.mNoseDown, forward.mBackInAir, forward.mCrashed ? " (crashed)" : "", back.mNoseDown,
+                back.mBackInAir);
+    // Half a second and more on the front wheel, and down again without a crash; sitting back keeps both
+    // wheels down.
+    EXPECT_GT(forward.mBackInAir, 30);
+    EXPECT_GT(forward.mNoseDown, 3.0f);
+    EXPECT_FALSE(forward.mCrashed);
+    EXPECT_EQ(back.mBackInAir, 0);
 }
