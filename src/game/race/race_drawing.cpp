@@ -104,6 +104,7 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
     if (!track || !drawing->mBikes.Create(race.mBikes, error) || !drawing->mRiders.Create(race.mBikes, error))
         return nullptr;
     LoadTrackLook(*drawing, race);
+    drawing->mTrackObjects.Create();
     CreateParticles(*drawing, race);
     drawing->mRain = std::make_unique<cRainEffects>(
         sRainRaceLinks{&race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
@@ -120,6 +121,7 @@ void ApplyRaceTrackLook(const sRaceDrawing& drawing)
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera)
 {
     drawing.mTrack.PlaceSky(camera);
+    drawing.mTrackObjects.Update();
     drawing.mBikes.Update(race.mBikes, camera);
     drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera);
     if (drawing.mRain)

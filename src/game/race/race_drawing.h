@@ -8,6 +8,7 @@
 #include "fx/rain/rain_effects.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
+#include "race/drawn/drawn_track_objects.h"
 #include "race/rider_draw/drawn_rider.h"
 #include "race/track_config.h"
 
@@ -19,6 +20,7 @@ class cRace;
 struct sRaceDrawing
 {
     cDrawnTrack mTrack;
+    cDrawnTrackObjects mTrackObjects;
     cDrawnBikes mBikes;
     cDrawnRiders mRiders;
     /// The particle pools, made with the race's drawing and gone with it.
@@ -35,8 +37,8 @@ struct sRaceDrawing
 /// Loads the track's models (with the track's lighting) and the bikes' and riders' models. Null, with the error
 /// naming the file, when one cannot be read.
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error);
-/// Once per drawn frame: the sky round the camera, each bike at its pose and its rider on it (or thrown),
-/// the rain's effects.
+/// Once per drawn frame: the sky round the camera, the trackside objects where they lie, each bike at its
+/// pose and its rider on it (or thrown), the rain's effects.
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera);
 
 /// Once per drawn frame, before the views: the track's tone mapping and bloom into the post-processing.

@@ -23,6 +23,7 @@
 #include "data/game_tables.h"
 #include "physics/bike/phys_bike_config.h"
 #include "physics/bike/physical_bike.h"
+#include "physics/bike/track_objects.h"
 #include "physics/world.h"
 #include "race/direct_start.h"
 #include "screens/race_end/race_screen_set.h"
@@ -116,6 +117,15 @@ void LoadTrack(cRace& race, const TrackData& record)
     }
     SetCurrentTrack(&race.mTrack);
     race.mRules = race.mTrack.RaceRules(gGameSettings.mNumLaps.Value());
+}
+
+// Training sets out the track's cones and boards; a damaged placement or kind file ends the load naming it.
+void LoadRaceTrackObjects(const TrackData& record)
+{
+    std::string error;
+    const std::string path = TrackObjectPlacementPath(gGameSettings.mInstancesFile.Text(), record.mFileName.Text());
+    if (!LoadTrackObjects(path, gGameSettings.Mode() == eGameMode::Training, error))
+        ReportLoadFailure(error.c_str());
 }
 
 // The track's models and the bikes' models; a file that cannot be read ends the load naming it.
@@ -252,6 +262,7 @@ void LoadRace()
     SetPhysicsRaceTickCounter(&gRaceState.mFrame);
     cPhysicalBike::SetRepositionHandler(&RepositionLostBike);
     LoadTrack(*race, record);
+    LoadRaceTrackObjects(record);
     LoadBikeDesignData(int(record.mTrackType));
     CreateRaceBikes(*race);
     CreateAIRiders(*race);
@@ -297,6 +308,7 @@ void ResetRace()
             PlaceOnGrid(race->mTrack, bike);
         }
         PlaceBikesAtStart(*race);
+        ResetTrackObjects();
         race->mAI.mFrame = gRaceState.mFrame;
         race->mAI.mPhase = int32_t(gRaceState.mPhase);
         for (auto& rider : race->mAIRiders)

@@ -388,6 +388,11 @@ int cTrackObject::RestoreState(std::span<const uint8_t> in)
     return size;
 }
 
+std::string TrackObjectModelPath(const std::string& kind)
+{
+    return "track_archive|instances/" + kind;
+}
+
 std::string TrackObjectPlacementPath(const char* setting, const char* trackFileName)
 {
     if (std::strcmp(setting, kNoTrackObjects) == 0)
@@ -470,6 +475,7 @@ bool LoadTrackObjects(const std::string& placementPath, bool training, std::stri
         auto object = std::make_unique<cTrackObject>(spheres.first(static_cast<size_t>(set.mGround)),
                                                      spheres.subspan(static_cast<size_t>(set.mGround)),
                                                      Vector3(x, y, z), orientation);
+        object->SetKindName(names[kind]);
         objects.push_back(std::move(object));
         if (!objects.back()->Register())
         {
@@ -478,6 +484,8 @@ bool LoadTrackObjects(const std::string& placementPath, bool training, std::stri
             return false;
         }
     }
+    DebugPrintf("track objects: %d of %d kinds from %s\n", TrackObjectCount(), static_cast<int>(kindCount),
+                placementPath.c_str());
     return true;
 }
 

@@ -90,6 +90,9 @@ public:
     const cCollSkinObject& Skin() const { return mSkin; }
     const Vector3& InitialPosition() const { return mInitialPosition; }
     bool IsFixed() const { return mBody.mMass == 0.0f; }
+    /// The kind's name in the placement file; its drawn model is TrackObjectModelPath of it.
+    const std::string& KindName() const { return mKindName; }
+    void SetKindName(const char* name) { mKindName = name; }
 
 private:
     void ReposeSkins(const Vector3& sweepStart, const Matrix33& sweepStartRotation);
@@ -101,7 +104,11 @@ private:
     BodyPhysObj mEntry;
     Vector3 mInitialPosition;
     Matrix33 mInitialOrientation;
+    std::string mKindName;
 };
+
+/// The model of a kind: "track_archive|instances/KIND", without its extension.
+std::string TrackObjectModelPath(const std::string& kind);
 
 /// Builds the objects of a placement file; the race set-up calls it after the world is reset and the
 /// track's collision is registered. Without training, or without the file, there are none and the answer

@@ -130,6 +130,7 @@ TEST(TrackObjects, ABikeKnocksAConeOverItComesToRestAndAResetPutsItBack)
     EXPECT_EQ(post.Body().GetKind(), 7);
     EXPECT_TRUE(post.IsFixed());
     EXPECT_FALSE(cone.IsFixed());
+    EXPECT_EQ(TrackObjectModelPath(post.KindName()), "track_archive|instances/post");
     // The ground sphere's bottom is at the origin, so the cone stands 2 cm above the road, asleep.
     EXPECT_NEAR(cone.Body().mPosition.y, 0.02f, 1e-5f);
     EXPECT_EQ(cone.Body().mRestState, eRestState::Asleep);

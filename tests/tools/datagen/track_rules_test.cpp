@@ -5,7 +5,9 @@
 #include "datagen_run.h"
 
 #include "frontend/text/font.h"
+#include "physics/bike/track_objects.h"
 #include "physics/track_tree.h"
+#include "physics/world.h"
 #include "race/loaded_track.h"
 #include "race/track_start.h"
 #include "storage/files/handles.h"
@@ -352,6 +354,43 @@ TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
     std::string text(ai.Remaining(), '\0');
     ai.Read(text.data(), static_cast<uint32_t>(text.size()));
     EXPECT_NE(text.find("/ai/speed/curvature_to_speed = 200.0, "), std::string::npos) << text;
+}
+
+TEST_F(TrackReadback, TrainingSetsOutConesAndBoardsOnTheRoadWithModelsToDrawThem)
+{
+    ResetPhysicsWorld();
+    cLoadedTrack track;
+    sTrackLoadRequest request;
+    request.mFileName = "ashford";
+    request.mCircuit = true;
+    request.mStartPointFlags = 0;
+    // The objects settle onto the registered mesh.
+    ASSERT_TRUE(LoadTrackFiles(request, track));
+    std::string error;
+    ASSERT_TRUE(LoadTrackObjects(TrackObjectPlacementPath("", "ashford"), true, error)) << error;
+    ASSERT_EQ(TrackObjectCount(), 24);
+    std::set<std::string> kinds;
+    TrackSplineTracker tracker(track.Spline());
+    for (int i = 0; i < TrackObjectCount(); ++i)
+    {
+        const cTrackObject& object = TrackObject(i);
+        kinds.insert(object.KindName());
+        EXPECT_TRUE(VesProbe((TrackObjectModelPath(object.KindName()) + ".caff").c_str())) << object.KindName();
+        EXPECT_FALSE(object.IsFixed());
+        // Standing on the road, within its width, after the line.
+        const Vector3 at = object.Body().mPosition;
+        EXPECT_NEAR(at.y, track.FindGroundHeight(at).y, 0.1f) << i;
+        tracker.Update(at);
+        EXPECT_LT(std::fabs(tracker.Lateral()), 1.0f) << i;
+        EXPECT_GT(tracker.Node(), 0) << i;
+        EXPECT_LT(tracker.Node(), track.Spline().Count() / 4) << i;
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"aboard", "cone"}));
+    EXPECT_EQ(TrackObject(0).Body().GetKind(), 4) << "a cone";
+    EXPECT_EQ(TrackObject(15).Body().GetKind(), 6) << "an A-board";
+    // Only training sets them out.
+    ASSERT_TRUE(LoadTrackObjects(TrackObjectPlacementPath("", "ashford"), false, error)) << error;
+    EXPECT_EQ(TrackObjectCount(), 0);
 }
 
 TEST_F(TrackReadback, TheGroundLiesUnderEveryNodeAndWallsHoldTheRoad)

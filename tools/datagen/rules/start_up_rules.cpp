@@ -19,6 +19,7 @@
 #include "rules/text_rules.h"
 #include "rules/video_rules.h"
 #include "trackart/trackart_rules.h"
+#include "tracks/track_object_rules.h"
 #include "tracks/track_rules.h"
 
 void AddStartUpProducts(std::vector<sProduct>& products)
@@ -33,6 +34,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddButtonIconArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
+    AddTrackObjectRules(products, archives);
     AddDesignDataRules(archives);
     AddRiderAnimRules(archives);
     AddTrackArtRules(archives);
