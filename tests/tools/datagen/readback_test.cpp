@@ -135,8 +135,9 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
     ASSERT_TRUE(Veggie::RegisterRenderableVeggie(Pigmo2::cRenderableFactory::Instance()));
     ASSERT_TRUE(Trees::RegisterTreeRenderables(Pigmo2::cRenderableFactory::Instance()));
     std::vector<std::string> folders;
+    // Beside the tracks, "instances.ark" holds the kinds of the trackside objects.
     for (const auto& entry : fs::directory_iterator(Data() / "tracks"))
-        if (entry.path().extension() == ".ark")
+        if (entry.path().extension() == ".ark" && entry.path().stem() != "instances")
             folders.push_back(entry.path().stem().string());
     std::sort(folders.begin(), folders.end());
     ASSERT_GE(folders.size(), 35u);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -262,22 +263,16 @@ void AddTrackObjectRules(std::vector<sProduct>& products, cArchivePlan& archives
     {
         const std::string name = kind.mName;
         const sKind* k = &kind;
-        archives.Add(kArchive, {name + ".collpoints", {}, [k](cBuildContext&, std::vector<uint8_t>& bytes) {
-                                    bytes = CollisionPoints(*k);
-                                    return true;
-                                }});
-        archives.Add(kArchive, {name + ".caff", {}, [k](cBuildContext&, std::vector<uint8_t>& bytes) {
-                                    bytes = KindModel(*k);
-                                    return true;
-                                }});
-        archives.Add(kArchive, {name + ".textures", {}, [k](cBuildContext&, std::vector<uint8_t>& bytes) {
-                                    bytes = KindTextures(*k);
-                                    return true;
-                                }});
-        archives.Add(kArchive, {name + ".shaderinst", {}, [k](cBuildContext&, std::vector<uint8_t>& bytes) {
-                                    bytes = KindMaterials(*k);
-                                    return true;
-                                }});
+        using tKindWriter = std::vector<uint8_t> (*)(const sKind&);
+        const std::pair<const char*, tKindWriter> files[] = {{".collpoints", CollisionPoints},
+                                                             {".caff", KindModel},
+                                                             {".textures", KindTextures},
+                                                             {".shaderinst", KindMaterials}};
+        for (const auto& [suffix, write] : files)
+            archives.Add(kArchive, {name + suffix, {}, [k, write](cBuildContext&, std::vector<uint8_t>& bytes) {
+                                        bytes = write(*k);
+                                        return true;
+                                    }});
         products.push_back({"instances/" + name + ".params", {}, [k](cBuildContext&, std::vector<uint8_t>& bytes) {
                                 const std::string text = k->mParams;
                                 bytes.assign(text.begin(), text.end());
