@@ -10,6 +10,8 @@
 #include "pc/text_input.h"
 #include "physics/bike/kv_bike.h"
 
+#include "physics/bike/track_objects.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -385,6 +387,32 @@ TEST_F(ReplayRaceTest, AReplayOnAShippedTrackMeetsEveryKeyframe)
     EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
     EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
     EXPECT_EQ(RaceStateHash(*mRace), raceHash);
+}
+
+TEST_F(ReplayRaceTest, ATrainingReplayKnocksTheSameConesOverAtEveryKeyframe)
+{
+    if (!BuildOnShippedTrack("ashford", 8, 1))
+        GTEST_SKIP() << "no game data built";
+    std::string error;
+    ASSERT_TRUE(LoadTrackObjects(TrackObjectPlacementPath("", "ashford"), true, error)) << error;
+    ASSERT_GT(TrackObjectCount(), 0);
+    SetReplayKeyframeInterval(kKeyframeFrames);
+    RunToFrame(1200);
+    int moved = 0;
+    for (int i = 0; i < TrackObjectCount(); ++i)
+        moved += Vector3Length(TrackObject(i).Body().mPosition - TrackObject(i).InitialPosition()) > 0.5f ? 1 : 0;
+    ASSERT_GT(moved, 0) << "no bike touched a cone";
+    std::vector<Vector3> where;
+    for (int i = 0; i < TrackObjectCount(); ++i)
+        where.push_back(TrackObject(i).Body().mPosition);
+    const int keyframes = Keyframes();
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+    for (int i = 0; i < TrackObjectCount(); ++i)
+        EXPECT_EQ(TrackObject(i).Body().mPosition, where[size_t(i)]) << i;
+    ClearTrackObjects();
 }
 
 } // namespace
