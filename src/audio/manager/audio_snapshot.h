@@ -3,6 +3,7 @@
 // that listen. The audio thread works only on its own copy, so it never reads the game's objects.
 
 #include "core/maths/vector3.h"
+#include "physics/surface.h"
 
 #include <array>
 #include <cstdint>
@@ -12,14 +13,7 @@ namespace Audio
 
 constexpr int kMaxAudioBikes = 20;
 constexpr int kMaxAudioViews = 4;
-
-enum class eTyreSurface : int32_t
-{
-    None = 0, ///< In the air, or a surface that makes no tyre sound
-    Road = 1,
-    Grass = 2,
-    Gravel = 3,
-};
+constexpr int kSurfaceLimit = int(eSurface::Fencing); ///< Highest surface id
 
 enum class eEngineClass : int32_t
 {
@@ -29,17 +23,37 @@ enum class eEngineClass : int32_t
 
 struct sAudioBike
 {
-    Vector3 mPosition;      ///< Metres, world axes
-    Vector3 mVelocity;      ///< Metres per second
-    float mRevs = 0.0f;     ///< Revolutions per minute
-    float mLoad = 0.0f;     ///< Throttle, 0..1
-    int32_t mGear = 0;      ///< 0 neutral
-    float mSpeed = 0.0f;    ///< Metres per second over the ground
-    float mSkid = 0.0f;     ///< 0 rolling .. 1 a wheel sliding
-    float mImpact = 0.0f;   ///< Strongest impact of the last step, 0..1
-    bool mScraping = false; ///< Down and sliding along the ground
-    eTyreSurface mSurface = eTyreSurface::Road;
+    Vector3 mPosition;        ///< Metres, world axes
+    Vector3 mVelocity;        ///< Metres per second
+    float mRevs = 0.0f;       ///< Revolutions per minute
+    float mMaxRevs = 0.0f;    ///< Where the engine's limiter cuts in
+    float mLoad = 0.0f;       ///< Throttle, 0..1
+    int32_t mGear = 0;        ///< 0 neutral
+    float mSpeed = 0.0f;      ///< Metres per second over the ground
+    float mForwardSpeed = 0.0f; ///< Metres per second along the bike
+    float mSideSpeed = 0.0f;  ///< Metres per second across the bike
+    float mSteer = 0.0f;      ///< -1..1
+    float mWheelspin = 0.0f;  ///< 0 gripping .. 1 the rear spinning
+    float mWheelLock = 0.0f;  ///< 0 rolling .. 1 a wheel locked
+    float mSuspension = 0.5f; ///< Suspension travel, 0 fully out .. 1 fully in
+    float mBank = 0.0f;       ///< Lean, -1 fully left .. 1 fully right
+    float mTuck = -1.0f;      ///< The rider, -1 sitting up .. 1 tucked in behind the screen
+    float mImpact = 0.0f;     ///< Strongest impact of the last step, 0..1
+    eSurface mImpactSurface = eSurface::None; ///< What it hit; None for a trackside object or another bike
+    bool mScraping = false;   ///< Down and sliding along the ground
+    bool mCrashed = false;
+    bool mOnGround = true;    ///< The wheels touch the ground
+    eSurface mSurface = eSurface::Track; ///< Under the wheels; kept while in the air
     eEngineClass mClass = eEngineClass::Kv;
+    int32_t mView = -1;       ///< First view that follows the bike, -1 none
+};
+
+/// How the listener of a view hears the bike it follows: mix profiles of the sound database.
+enum class eMixProfile : int32_t
+{
+    Default = 0,     ///< A camera that follows no bike
+    BikeSubject = 1, ///< A camera behind or beside its bike
+    OnBike = 2,      ///< The rider's own view
 };
 
 struct sAudioView
@@ -49,13 +63,23 @@ struct sAudioView
     Vector3 mForward{0.0f, 0.0f, 1.0f};
     Vector3 mUp{0.0f, 1.0f, 0.0f};
     int32_t mSubject = -1; ///< Bike the view follows, -1 for none
+    eMixProfile mProfile = eMixProfile::Default;
+    bool mHelicopter = false; ///< A television helicopter's camera: its rotors are heard
 };
 
-/// How the crowd feels about the race, from the bike that the first view follows.
+/// How the crowd feels about the race and where it is, from the bike that the first view follows.
 struct sAudioAmbience
 {
+    static constexpr uint32_t kGainedPlace = 1; ///< The bike took a place this step
+    static constexpr uint32_t kCrawling = 2;    ///< The bike is slower than 5 mph
+
     float mExcitement = 0.0f;   ///< 0..1, the level the crowd swings toward
     float mResponseTime = 5.0f; ///< Seconds for a full swing of the crowd's level
+    bool mIncident = false;     ///< The bike has just come off: the crowd gasps
+    Vector3 mCrowdPosition;     ///< Where the crowd beside the bike is heard
+    float mTannoyGate = 0.0f;   ///< 1 on a championship circuit, where loudspeakers stand
+    float mCrowdAmount = 0.0f;  ///< 0..1 how much crowd there is by the bike
+    uint32_t mFlags = 0;
 };
 
 struct sAudioSnapshot
@@ -66,6 +90,8 @@ struct sAudioSnapshot
     std::array<sAudioView, kMaxAudioViews> mViews{};
     sAudioAmbience mAmbience;
     bool mPaused = false; ///< The race is held (pause menu): the race sounds pause with it
+    bool mRainy = false;  ///< Wet track: the tyres sound of the wet surface
+    bool mPractice = false; ///< Not a race proper: the practice ambience plays
 };
 
 } // namespace Audio

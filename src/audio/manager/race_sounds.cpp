@@ -1,9 +1,11 @@
 #include "audio/manager/race_sounds.h"
 
+#include "audio/manager/sound_database.h"
 #include "audio/objects/audio_system.h"
 #include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Audio
@@ -12,29 +14,42 @@ namespace Audio
 namespace
 {
 
-constexpr const char* kEnginePaths[] = {"bikes/kv/engine", "bikes/ex/engine"};
-constexpr const char* kSurfacePaths[] = {"", "tyres/road", "tyres/grass", "tyres/gravel"};
-constexpr int kImpactRetrigger = 6;    ///< Audio updates between two impact sounds of one bike
-constexpr float kImpactFloor = 0.05f;  ///< Impacts below this strength make no sound
-constexpr float kRollingSpeed = 40.0f; ///< Metres per second at which rolling tyres are at full volume
+constexpr int kImpactRetrigger = 12;  ///< Audio updates between two impact sounds of one bike (0.2 s)
+constexpr float kImpactFloor = 0.05f; ///< Impacts below this strength make no sound
+constexpr float kImpactSilentSpeed = 0.44694445f; ///< 1 mph: slower knocks are not heard
 // The race's share of full scale: five bikes close by at full throttle with their tyres sliding stay below
 // it, so the mix never clips.
 constexpr float kRaceMixLevel = 0.4f;
-constexpr float kLimiterRevs = 14500.0f; ///< The kv engines' cut-out; the ex class cuts out lower
-constexpr float kExLimiterRevs = 10800.0f;
-constexpr int kLimiterRetrigger = 5;
-constexpr float kBackfireRevs = 0.55f; ///< Of the limiter: a closed throttle above this pops
+constexpr const char* kModelNames[] = {"Kv", "Ex"}; ///< Sound models by engine class
+constexpr const char* kProfileNames[] = {"Default", "BikeSubject", "OnBike"};
 
-struct sCrowdTweaks
+struct sCollisionTweaks
 {
-    /// When not 0, the crowd's excitement stays at this.
-    FloatTweakVariable mCrowdExcitement{0.0f, "sound/crowd/crowd_excitment", 0.0f, 1.0f};
+    FloatTweakVariable mVolumeLarge{0.79f, "sound/Collisions/BikeCollVolumeLarge", 0.0f, 1.0f};
+    FloatTweakVariable mVolumeMedium{0.64f, "sound/Collisions/BikeCollVolumeMedium", 0.0f, 1.0f};
+    FloatTweakVariable mVolumeSmall{0.5f, "sound/Collisions/BikeCollVolumeSmall", 0.0f, 1.0f};
+    FloatTweakVariable mScrapeVolumeMax{0.9f, "sound/Collisions/BikeScrapeVolumeMax", 0.0f, 1.0f};
+    FloatTweakVariable mScrapeVolumeSpeed{2.0f, "sound/Collisions/BikeScrapeVolumeSpeed", 0.0f, 10.0f};
 };
-sCrowdTweaks gCrowdTweaks;
+sCollisionTweaks gCollisions;
+
+struct sWindTweaks
+{
+    FloatTweakVariable mWindSpeed{65.0f, "sound/WindSpeed", 0.0f, 400.0f}; ///< Metres per second of full wind
+    FloatTweakVariable mLeanModifier{0.2f, "sound/WindLeanModifier", 0.0f, 1.0f};
+};
+sWindTweaks gWind;
 
 float Clamp01(float value)
 {
     return std::clamp(value, 0.0f, 1.0f);
+}
+
+/// Speed over the scale, with a knee near rest so that creeping is nearly silent.
+float SpeedFactor(float speed, float scale)
+{
+    const float x = std::abs(speed) / scale;
+    return std::min(x < 0.025f ? x * x * 40.0f : x, 1.0f);
 }
 
 float NearestViewDistanceSq(const sAudioSnapshot& snapshot, const Vector3& point)
@@ -49,141 +64,142 @@ float NearestViewDistanceSq(const sAudioSnapshot& snapshot, const Vector3& point
     return best;
 }
 
+const sMixProfile& ActiveProfile(const cSoundDatabase& database, const sAudioSnapshot& snapshot)
+{
+    return database.ProfileOr(kProfileNames[std::clamp(int(snapshot.mViews[0].mProfile), 0, 2)]);
+}
+
 } // namespace
 
-cVehicleSFX::cVehicleSFX()
-    : mEngine(new cAudioObjectEvent()), mTyres(new cAudioObjectEvent()), mScrape(new cAudioObjectEvent()),
-      mImpacts(new cAudioObjectEventOneShot())
+cVehicleSFX::cVehicleSFX(uint32_t seed)
+    : mEngine(new cEngineSFX(seed)), mScrape(new cAudioObjectEvent()), mImpacts(new cAudioObjectEventOneShot())
 {
-    for (size_t i = 1; i < mSurfaceNames.size(); ++i)
-        mSurfaceNames[i].Set(kSurfacePaths[i]);
-    mImpactName.Set("impacts/hit");
-    mScrapeName.Set("impacts/scrape");
-    mScrape->SetEvent(&mScrapeName);
-    mShiftName.Set("bikes/shift");
-    mLimiterName.Set("bikes/limiter");
-    mBackfireName.Set("bikes/backfire");
     AddChild(mEngine);
-    AddChild(mTyres);
+    const cWheelSurfaceSFX::eWheel wheels[] = {cWheelSurfaceSFX::eWheel::Front, cWheelSurfaceSFX::eWheel::Rear};
+    for (int i = 0; i < kWheelLoops; ++i)
+    {
+        mWheels[size_t(i)] = new cWheelSurfaceSFX(wheels[i % 2], i / 2);
+        AddChild(mWheels[size_t(i)]);
+    }
     AddChild(mScrape);
     AddChild(mImpacts);
 }
 
 cVehicleSFX::~cVehicleSFX() = default;
 
-void cVehicleSFX::Assign(int bike, const sAudioBike* state)
+void cVehicleSFX::Assign(int bike, const sAudioBike* state, const cSoundDatabase& database, bool rebind)
 {
-    if (bike == mBike)
+    if (bike == mBike && !rebind)
         return;
     mBike = bike;
     Stop(true);
     if (bike < 0 || !state)
     {
         mBike = -1;
+        mModel = nullptr;
+        mEngine->Bind(nullptr, nullptr);
+        for (cWheelSurfaceSFX* wheel : mWheels)
+            wheel->Bind(nullptr);
         return;
     }
-    mClass = state->mClass;
-    mEngineName.Set(kEnginePaths[state->mClass == eEngineClass::Ex ? 1 : 0]);
-    mEngine->SetEvent(&mEngineName);
-    mSurface = eTyreSurface::None;
+    const sSoundModel* forced = database.ForcedModel();
+    mModel = forced ? forced : database.FindModel(kModelNames[state->mClass == eEngineClass::Ex ? 1 : 0]);
     mImpactWait = 0;
-    mLimiterWait = 0;
-    mGear = state->mGear;
-    mLoad = state->mLoad;
+    mScrapePatch = nullptr;
     Local().SetPosition(state->mPosition);
     Local().SetVelocity(state->mVelocity);
     Start(false);
-    mEngine->Start();
+    mEngine->Bind(state, mModel ? mModel->mEngine : nullptr);
+    for (cWheelSurfaceSFX* wheel : mWheels)
+        wheel->Bind(state);
     mImpacts->Start();
-    Follow(*state);
 }
 
-void cVehicleSFX::Follow(const sAudioBike& state)
+void cVehicleSFX::Follow(const sAudioBike& state, const sVehicleMix& shared, float dt)
 {
     if (mBike < 0)
         return;
     Local().SetPosition(state.mPosition);
     Local().SetVelocity(state.mVelocity);
-    mEngine->SetParameter(int(eEngineParameter::Revs), state.mRevs);
-    mEngine->SetParameter(int(eEngineParameter::Load), Clamp01(state.mLoad));
-    FollowSurface(state);
-    FollowContacts(state);
-    FollowEngineEvents(state);
-}
-
-void cVehicleSFX::FollowEngineEvents(const sAudioBike& state)
-{
-    const float limiter = mClass == eEngineClass::Ex ? kExLimiterRevs : kLimiterRevs;
-    if (state.mGear > mGear && mGear > 0)
-        mImpacts->PlayAt(mShiftName, 1.0f, nullptr, nullptr);
-    if (mLimiterWait > 0)
-        --mLimiterWait;
-    if (state.mRevs >= limiter && mLimiterWait == 0)
+    sVehicleMix mix = shared;
+    const cSoundDatabase& database = *mix.mDatabase;
+    const float engine = database.Master(eMasterVolume::Engine);
+    if (state.mView >= 0)
     {
-        mImpacts->PlayAt(mLimiterName, 1.0f, nullptr, nullptr);
-        mLimiterWait = kLimiterRetrigger;
+        mix.mVolumeFactor = 1.0f;
+        mix.mEngineVolume = mix.mProfile->Volume(eProfileVolume::PlayerEngine) * engine;
     }
-    // The throttle snapping shut at high revs.
-    const bool backfire = mLoad > 0.8f && state.mLoad < 0.2f && state.mRevs > kBackfireRevs * limiter;
-    mEngine->SetParameter(int(eEngineParameter::Backfire), backfire ? 1.0f : 0.0f);
-    if (backfire)
-        mImpacts->PlayAt(mBackfireName, 1.0f, nullptr, nullptr);
-    mGear = state.mGear;
-    mLoad = state.mLoad;
+    else
+    {
+        mix.mVolumeFactor = mix.mProfile->Volume(eProfileVolume::AI);
+        mix.mEngineVolume = engine;
+    }
+    Local().SetVolume(mix.mVolumeFactor);
+    mEngine->Follow(state, mix, dt);
+    const float speed = SpeedFactor(state.mSpeed, 220.0f);
+    const float lateral = SpeedFactor(state.mSideSpeed, 26.8166f);
+    for (cWheelSurfaceSFX* wheel : mWheels)
+        wheel->Follow(state, mix, mModel, speed, lateral);
+    FollowContacts(state, mix);
 }
 
-void cVehicleSFX::FollowSurface(const sAudioBike& state)
+void cVehicleSFX::FollowContacts(const sAudioBike& state, const sVehicleMix& mix)
 {
-    if (state.mSurface != mSurface)
+    const cSoundDatabase& database = *mix.mDatabase;
+    const float level = mix.mProfile->Volume(eProfileVolume::Collision) * database.Master(eMasterVolume::Collision);
+    const sSurfaceMaterial* ground = database.MaterialForSurface(int(state.mSurface));
+    const sCollisionPatch* slide = ground ? ground->mCollisionPatch : nullptr;
+    if (state.mScraping && slide)
     {
-        mSurface = state.mSurface;
-        mTyres->Stop();
-        if (mSurface != eTyreSurface::None)
+        if (slide != mScrapePatch)
         {
-            mTyres->SetEvent(&mSurfaceNames[size_t(mSurface)]);
-            mTyres->Start();
+            mScrapePatch = slide;
+            mScrape->SetEvent(&slide->mEvents[size_t(eCollisionEvent::BikeSlide)]);
         }
+        if (!mScrape->IsPlaying())
+            mScrape->Start();
+        mScrape->Local().SetVolume(std::min(state.mSpeed * gCollisions.mScrapeVolumeSpeed.Value() * 0.0045454544f * 10.0f,
+                                            gCollisions.mScrapeVolumeMax.Value()) *
+                                   level);
     }
-    if (mSurface == eTyreSurface::None)
-        return;
-    // Road tyres are heard mostly when they slide; grass and gravel whenever the bike moves.
-    const float rolling = Clamp01(state.mSpeed / kRollingSpeed);
-    const float volume =
-        mSurface == eTyreSurface::Road ? 0.15f * rolling + 0.85f * Clamp01(state.mSkid) : Clamp01(2.0f * rolling);
-    mTyres->Local().SetVolume(volume);
-    mTyres->SetParameter(int(eSurfaceParameter::Skid), Clamp01(state.mSkid));
-    mTyres->SetParameter(int(eSurfaceParameter::Pitch), 0.8f + 0.4f * rolling);
-}
-
-void cVehicleSFX::FollowContacts(const sAudioBike& state)
-{
-    if (state.mScraping && !mScrape->IsPlaying())
-        mScrape->Start();
-    else if (!state.mScraping && mScrape->IsPlaying())
+    else if (mScrape->IsPlaying())
         mScrape->Stop();
-    if (state.mScraping)
-        mScrape->Local().SetVolume(Clamp01(state.mSpeed / 20.0f));
 
     if (mImpactWait > 0)
         --mImpactWait;
-    if (state.mImpact >= kImpactFloor && mImpactWait == 0)
-    {
-        mImpacts->PlayAt(mImpactName, Clamp01(state.mImpact), nullptr, nullptr);
-        mImpactWait = kImpactRetrigger;
-    }
+    if (state.mImpact < kImpactFloor || mImpactWait != 0 || (state.mSpeed < kImpactSilentSpeed && !state.mCrashed))
+        return;
+    // A trackside object or another bike sounds like a barrier; the ground like its own material.
+    const sSurfaceMaterial* hit = state.mImpactSurface != eSurface::None
+                                      ? database.MaterialForSurface(int(state.mImpactSurface))
+                                      : nullptr;
+    const sCollisionPatch* patch = hit ? hit->mCollisionPatch : database.FindCollisionPatch("Barrier");
+    if (!patch)
+        return;
+    const float impact = Clamp01(state.mImpact);
+    const eCollisionEvent size = impact >= 0.6f   ? eCollisionEvent::BikeLarge
+                                 : impact >= 0.25f ? eCollisionEvent::BikeMedium
+                                                   : eCollisionEvent::BikeSmall;
+    const float volume = size == eCollisionEvent::BikeLarge    ? gCollisions.mVolumeLarge.Value()
+                         : size == eCollisionEvent::BikeMedium ? gCollisions.mVolumeMedium.Value()
+                                                               : gCollisions.mVolumeSmall.Value();
+    mImpacts->PlayAt(patch->mEvents[size_t(size)], level * volume, nullptr, nullptr);
+    mImpactWait = kImpactRetrigger;
 }
 
-cRaceSounds::cRaceSounds(cAudioSystem& system)
-    : mSystem(system), mRoot(new cAudioObject()), mWind(new cAudioObjectEvent())
+cRaceSounds::cRaceSounds(cAudioSystem& system, const cSoundDatabase& database, bool practice)
+    : mSystem(system), mDatabase(database), mRoot(new cAudioObject()), mWind(new cAudioObjectEvent()),
+      mAmbience(new cAmbientSFX(database, practice))
 {
+    uint32_t seed = 97531;
     for (cVehicleSFX*& vehicle : mVehicles)
     {
-        vehicle = new cVehicleSFX();
+        vehicle = new cVehicleSFX(seed += 7919);
         mRoot->AddChild(vehicle);
     }
-    mWindName.Set("ambience/wind");
-    mWind->SetEvent(&mWindName);
+    mWind->SetEvent(&database.WindEvent());
     mRoot->AddChild(mWind);
+    mRoot->AddChild(mAmbience);
     mRoot->Local().SetVolume(kRaceMixLevel);
     mSystem.AddChild(mRoot);
     mRoot->Start();
@@ -206,27 +222,29 @@ void cRaceSounds::AddStaticSound(const EventName& event, const Vector3& position
     mStatics.push_back(sound);
 }
 
-void cRaceSounds::UpdateAmbience(const sAudioSnapshot& snapshot, float dt)
+void cRaceSounds::UpdateStatics(const sAudioSnapshot& snapshot, float dt)
 {
+    // The grandstands share the crowd's mood, without its pass cheers and gasps.
     const float target = Clamp01(snapshot.mAmbience.mExcitement);
     const float step = dt / std::max(snapshot.mAmbience.mResponseTime, 0.01f);
-    mCrowdLevel = target > mCrowdLevel ? std::min(target, mCrowdLevel + step) : std::max(target, mCrowdLevel - step);
-    const float pinned = gCrowdTweaks.mCrowdExcitement.Value();
-    const float level = pinned != 0.0f ? pinned : mCrowdLevel;
+    mStaticLevel = target > mStaticLevel ? std::min(target, mStaticLevel + step) : std::max(target, mStaticLevel - step);
     for (cAudioObjectEvent* sound : mStatics)
-        sound->SetParameter(0, level);
+        sound->SetParameter(0, mStaticLevel);
 }
 
-void cRaceSounds::Update(const sAudioSnapshot& snapshot)
+void cRaceSounds::Update(const sAudioSnapshot& snapshot, float dt, bool rebind)
 {
     if (snapshot.mPaused != mPaused)
     {
         mPaused = snapshot.mPaused;
         mRoot->SetPaused(mPaused);
     }
+    const sMixProfile& profile = ActiveProfile(mDatabase, snapshot);
     SetListeners(snapshot);
-    AssignVehicles(snapshot);
-    UpdateWind(snapshot);
+    AssignVehicles(snapshot, dt, rebind);
+    UpdateWind(snapshot, profile);
+    mAmbience->Follow(snapshot, profile, dt);
+    UpdateStatics(snapshot, dt);
 }
 
 void cRaceSounds::SetListeners(const sAudioSnapshot& snapshot)
@@ -241,7 +259,7 @@ void cRaceSounds::SetListeners(const sAudioSnapshot& snapshot)
     }
 }
 
-void cRaceSounds::AssignVehicles(const sAudioSnapshot& snapshot)
+void cRaceSounds::AssignVehicles(const sAudioSnapshot& snapshot, float dt, bool rebind)
 {
     const int bikes = std::clamp(snapshot.mBikeCount, 0, kMaxAudioBikes);
     std::array<std::pair<float, int>, kMaxAudioBikes> order{};
@@ -266,7 +284,9 @@ void cRaceSounds::AssignVehicles(const sAudioSnapshot& snapshot)
     // A bike keeps its sound while it stays among the nearest, so that its engine does not restart.
     for (cVehicleSFX* vehicle : mVehicles)
         if (vehicle->Bike() >= 0 && !isChosen(vehicle->Bike()))
-            vehicle->Assign(-1, nullptr);
+            vehicle->Assign(-1, nullptr, mDatabase);
+        else if (vehicle->Bike() >= 0 && rebind)
+            vehicle->Assign(vehicle->Bike(), &snapshot.mBikes[size_t(vehicle->Bike())], mDatabase, true);
     for (int i = 0; i < chosen; ++i)
     {
         const int bike = order[size_t(i)].second;
@@ -275,23 +295,39 @@ void cRaceSounds::AssignVehicles(const sAudioSnapshot& snapshot)
         for (cVehicleSFX* vehicle : mVehicles)
             if (vehicle->Bike() < 0)
             {
-                vehicle->Assign(bike, &snapshot.mBikes[size_t(bike)]);
+                vehicle->Assign(bike, &snapshot.mBikes[size_t(bike)], mDatabase);
                 break;
             }
     }
+    sVehicleMix mix;
+    mix.mDatabase = &mDatabase;
+    mix.mProfile = &ActiveProfile(mDatabase, snapshot);
+    mix.mRainy = snapshot.mRainy;
     for (cVehicleSFX* vehicle : mVehicles)
         if (vehicle->Bike() >= 0)
-            vehicle->Follow(snapshot.mBikes[size_t(vehicle->Bike())]);
+            vehicle->Follow(snapshot.mBikes[size_t(vehicle->Bike())], mix, dt);
 }
 
-void cRaceSounds::UpdateWind(const sAudioSnapshot& snapshot)
+void cRaceSounds::UpdateWind(const sAudioSnapshot& snapshot, const sMixProfile& profile)
 {
+    // The wind is the rush of air past the fastest listener, and of the followed bike's rider.
+    float fastest = 0.0f;
+    for (int v = 0; v < std::clamp(snapshot.mViewCount, 1, kMaxAudioViews); ++v)
+        fastest = std::max(fastest, snapshot.mViews[size_t(v)].mVelocity.LengthSq());
     const int subject = snapshot.mViews[0].mSubject;
-    float speed = Vector3Length(snapshot.mViews[0].mVelocity);
-    if (subject >= 0 && subject < std::clamp(snapshot.mBikeCount, 0, kMaxAudioBikes))
-        speed = snapshot.mBikes[size_t(subject)].mSpeed;
+    const bool followed = subject >= 0 && subject < std::clamp(snapshot.mBikeCount, 0, kMaxAudioBikes);
+    if (followed)
+        fastest = std::max(fastest, snapshot.mBikes[size_t(subject)].mSpeed * snapshot.mBikes[size_t(subject)].mSpeed);
+    const float full = gWind.mWindSpeed.Value();
+    const float speed = full > 1e-6f ? Clamp01(std::sqrt(fastest) / full) : 0.0f;
+    float volume = profile.Volume(eProfileVolume::Wind) * mDatabase.Master(eMasterVolume::Wind);
+    // Tucked in behind the screen on the rider's own view, the wind is quieter.
+    if (snapshot.mViews[0].mProfile == eMixProfile::OnBike && followed)
+        volume *= std::clamp(1.0f - (snapshot.mBikes[size_t(subject)].mTuck + 1.0f) * 0.5f,
+                             gWind.mLeanModifier.Value(), 1.0f);
     if (!mWind->IsPlaying())
         mWind->Start();
+    mWind->Local().SetVolume(volume);
     mWind->SetParameter(int(eWindParameter::Speed), speed);
 }
 

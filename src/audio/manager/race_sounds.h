@@ -1,8 +1,11 @@
 #pragma once
 // The sounds of a running race: a small pool of vehicle sounds handed to the bikes nearest the listeners
-// (engine, tyres, impacts and scrapes of each), and the wind heard by the first view.
+// (engine, tyres, impacts and scrapes of each), the wind heard by the first view, and the ambience.
 
+#include "audio/manager/ambient_sfx.h"
 #include "audio/manager/audio_snapshot.h"
+#include "audio/manager/engine_sfx.h"
+#include "audio/manager/wheel_surface_sfx.h"
 #include "audio/objects/audio_event_pool.h"
 #include "audio/objects/audio_object_event.h"
 
@@ -13,62 +16,51 @@ namespace Audio
 {
 
 class cAudioSystem;
+class cSoundDatabase;
+struct sCollisionPatch;
 
-/// Event parameters by index, as the event files number them.
-enum class eEngineParameter : int32_t
-{
-    Revs = 0, ///< Revolutions per minute
-    Load = 1, ///< Throttle 0..1
-    Backfire = 2,
-};
 enum class eSurfaceParameter : int32_t
 {
     Skid = 0,
-    Pitch = 1, ///< Frequency multiplier from the speed
+    Pitch = 1, ///< Frequency multiplier
 };
 enum class eWindParameter : int32_t
 {
     Gust = 0,
-    Speed = 1, ///< Metres per second
+    Speed = 1, ///< 0 still .. 1 full
 };
 
-/// The sounds of one bike while it is among the nearest.
+/// The sounds of one bike while it is among the nearest: its engine, its wheels on the surface under them,
+/// its impacts and its scrape along the ground.
 class cVehicleSFX : public cAudioObject
 {
 public:
-    cVehicleSFX();
+    static constexpr int kWheelLoops = 4; ///< Front and rear, each with the material's two patches
+
+    explicit cVehicleSFX(uint32_t seed);
     ~cVehicleSFX() override;
 
-    /// Follows that bike from now on; -1 frees the sound.
-    void Assign(int bike, const sAudioBike* state);
+    /// Follows that bike from now on; -1 frees the sound. `rebind` binds again to the bike it follows,
+    /// picking up edited records.
+    void Assign(int bike, const sAudioBike* state, const cSoundDatabase& database, bool rebind = false);
     int Bike() const { return mBike; }
     /// This step's state of the bike it follows.
-    void Follow(const sAudioBike& state);
+    void Follow(const sAudioBike& state, const sVehicleMix& mix, float dt);
     float EngineRevs() const { return mEngine->GetParameter(int(eEngineParameter::Revs)); }
+    const cWheelSurfaceSFX& WheelLoop(int index) const { return *mWheels[size_t(index)]; }
+    const sSoundModel* Model() const { return mModel; }
 
 private:
-    void FollowSurface(const sAudioBike& state);
-    void FollowContacts(const sAudioBike& state);
-    void FollowEngineEvents(const sAudioBike& state);
+    void FollowContacts(const sAudioBike& state, const sVehicleMix& mix);
 
     int mBike = -1;
-    eEngineClass mClass = eEngineClass::Kv;
-    eTyreSurface mSurface = eTyreSurface::None;
-    EventName mEngineName;
-    std::array<EventName, 4> mSurfaceNames;
-    EventName mImpactName;
-    EventName mScrapeName;
-    EventName mShiftName;
-    EventName mLimiterName;
-    EventName mBackfireName;
-    cAudioObjectEvent* mEngine; ///< Children, owned by the tree
-    cAudioObjectEvent* mTyres;
+    const sSoundModel* mModel = nullptr;
+    cEngineSFX* mEngine; ///< Children, owned by the tree
+    std::array<cWheelSurfaceSFX*, kWheelLoops> mWheels{};
     cAudioObjectEvent* mScrape;
     cAudioObjectEventOneShot* mImpacts;
+    const sCollisionPatch* mScrapePatch = nullptr;
     int mImpactWait = 0; ///< Updates before another impact may sound
-    int mLimiterWait = 0;
-    int32_t mGear = 0;
-    float mLoad = 0.0f;
 };
 
 class cRaceSounds
@@ -76,37 +68,39 @@ class cRaceSounds
 public:
     static constexpr int kVehicleSounds = 5;
 
-    /// Adds its objects to the system's tree and starts them.
-    explicit cRaceSounds(cAudioSystem& system);
+    /// Adds its objects to the system's tree and starts them. The database outlives the race sounds.
+    cRaceSounds(cAudioSystem& system, const cSoundDatabase& database, bool practice = false);
     /// Takes them out of the tree and deletes them; the audio thread must be paused.
     ~cRaceSounds();
     cRaceSounds(const cRaceSounds&) = delete;
     cRaceSounds& operator=(const cRaceSounds&) = delete;
 
-    /// On the audio thread, once per update: listeners, the choice of bikes and their sounds, the wind.
-    void Update(const sAudioSnapshot& snapshot);
+    /// On the audio thread, once per update: listeners, the choice of bikes and their sounds, the wind and
+    /// the ambience. `rebind` binds every vehicle sound again (edited records).
+    void Update(const sAudioSnapshot& snapshot, float dt, bool rebind = false);
     /// A looping sound standing at a point of the track, at `volume` of the race mix. The event name must
     /// outlive the race sounds. The audio thread must be paused.
     void AddStaticSound(const EventName& event, const Vector3& position, float volume);
-    /// On the audio thread, after Update: the crowd's level moves toward the snapshot's excitement and
-    /// drives the excitement of every static sound.
-    void UpdateAmbience(const sAudioSnapshot& snapshot, float dt);
-    float CrowdLevel() const { return mCrowdLevel; }
+    float CrowdLevel() const { return mAmbience->CrowdLevel(); }
+    const cAmbientSFX& Ambience() const { return *mAmbience; }
     const cVehicleSFX& Vehicle(int index) const { return *mVehicles[size_t(index)]; }
+    const cAudioObjectEvent& Wind() const { return *mWind; }
 
 private:
     void SetListeners(const sAudioSnapshot& snapshot);
-    void AssignVehicles(const sAudioSnapshot& snapshot);
-    void UpdateWind(const sAudioSnapshot& snapshot);
+    void AssignVehicles(const sAudioSnapshot& snapshot, float dt, bool rebind);
+    void UpdateWind(const sAudioSnapshot& snapshot, const sMixProfile& profile);
+    void UpdateStatics(const sAudioSnapshot& snapshot, float dt);
 
     cAudioSystem& mSystem;
+    const cSoundDatabase& mDatabase;
     cAudioObject* mRoot; ///< Owned by the tree; parent of everything below
     std::array<cVehicleSFX*, kVehicleSounds> mVehicles{};
-    EventName mWindName;
     cAudioObjectEvent* mWind;
+    cAmbientSFX* mAmbience;
     bool mPaused = false;
     std::vector<cAudioObjectEvent*> mStatics; ///< Owned by the tree
-    float mCrowdLevel = 0.0f;
+    float mStaticLevel = 0.0f; ///< The grandstands' excitement
 };
 
 } // namespace Audio

@@ -92,6 +92,7 @@ bool cSoundManager::LoadSoundBanks()
         loaded = false;
     }
     mFilesReported = mFilesReported || !loaded;
+    mDatabase->BindTweaks();
     mAmbienceReverb = Sound::sReverbProperties{};
     mSystem->EventSystem().GetReverbPreset("AmbienceReverb", mAmbienceReverb);
     if (!mFrontEnd)
@@ -161,6 +162,10 @@ void cSoundManager::UpdateAudioThread(float dt)
         if (mGameQueue.mCount != 0)
         {
             std::copy_n(mGameQueue.mEntries.begin(), mGameQueue.mCount, mThreadQueue.mEntries.begin());
+            // Until the slots say what they play, a stream taken from the queue still counts as pending.
+            for (int i = 0; i < mGameQueue.mCount; ++i)
+                if (mGameQueue.mEntries[size_t(i)].mKind == eSoundCommand::PlayStream)
+                    mStreamInFlight.store(true);
             mThreadQueue.mCount = mGameQueue.mCount;
             mGameQueue.mCount = 0;
         }
@@ -168,12 +173,17 @@ void cSoundManager::UpdateAudioThread(float dt)
     ProcessCommands();
     if (mState == eManagerState::RaceLoaded && mRace)
     {
-        mRace->Update(mThreadSnapshot);
-        mRace->UpdateAmbience(mThreadSnapshot, dt);
+        mRace->Update(mThreadSnapshot, dt, mDatabase->Debug().mUpdate);
     }
+    UpdateDatabaseControls();
     UpdateReverb();
     if (mStreams)
+    {
         mStreams->Update();
+        for (int slot = 0; slot < 2; ++slot)
+            mSlotKinds[size_t(slot)].store(int32_t(mStreams->Kind(slot)));
+    }
+    mStreamInFlight.store(false);
     mSystem->Update(dt);
     mUpdates.fetch_add(1);
 }
@@ -215,7 +225,19 @@ void cSoundManager::PauseAll()
     mState = eManagerState::Idle;
 }
 
-void cSoundManager::LoadTrack(int viewCount, std::string_view soundBoxes)
+void cSoundManager::UpdateDatabaseControls()
+{
+    cSoundDatabase::sDebug& debug = mDatabase->Debug();
+    if (debug.mSave)
+    {
+        mDatabase->SaveFile(mConfig.mFolder + "/" + cSoundDatabase::kFileName);
+        debug.mSave = false;
+    }
+    debug.mUpdate = false;
+    debug.mDumpStats = false;
+}
+
+void cSoundManager::LoadTrack(int viewCount, std::string_view soundBoxes, bool practice)
 {
     if (!mConfig.mEnableSound)
         return;
@@ -223,7 +245,7 @@ void cSoundManager::LoadTrack(int viewCount, std::string_view soundBoxes)
     mRace.reset();
     mBoxes = std::make_unique<cSoundBoxSet>();
     mSystem->SetListenerCount(std::clamp(viewCount, 1, kMaxAudioViews));
-    mRace = std::make_unique<cRaceSounds>(*mSystem);
+    mRace = std::make_unique<cRaceSounds>(*mSystem, *mDatabase, practice);
     if (!soundBoxes.empty())
     {
         std::string error;
@@ -271,6 +293,12 @@ void cSoundManager::UnloadRace()
     PauseThread();
     if (mFrontEnd)
         mFrontEnd->StopRaceCues();
+    // The race's music ends with it.
+    if (mStreams && mStreams->Kind(0) == eStreamKind::RaceMusic)
+    {
+        mStreams->Stop(0);
+        mSlotKinds[0].store(int32_t(eStreamKind::None));
+    }
     mRace.reset();
     mBoxes.reset();
     mSystem->SetListenerCount(1);
@@ -324,6 +352,20 @@ void cSoundManager::PlayStream(const char* name, int kind)
 void cSoundManager::StopStream(int selector)
 {
     PushIdCommand(eSoundCommand::StopStream, selector);
+}
+
+bool cSoundManager::IsStreamPending(int selector)
+{
+    if (!mConfig.mEnableSound || !mConfig.mEnableStreams || !mStreams)
+        return false;
+    {
+        std::lock_guard lock(mProxyLock);
+        for (int i = 0; i < mGameQueue.mCount; ++i)
+            if (mGameQueue.mEntries[size_t(i)].mKind == eSoundCommand::PlayStream)
+                return true;
+    }
+    const size_t slot = selector == int(eStreamKind::SecondVideo) ? 1 : 0;
+    return mStreamInFlight.load() || mSlotKinds[slot].load() != int32_t(eStreamKind::None);
 }
 
 void cSoundManager::StartLoop(int cue, float value)

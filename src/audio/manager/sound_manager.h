@@ -10,6 +10,7 @@
 #include "audio/manager/sound_commands.h"
 #include "platform/sound/sound_data.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -82,9 +83,10 @@ public:
     void SyncGameState(const sAudioSnapshot& snapshot);
     /// Front end entered: the thread pauses and the race listeners go.
     void PauseAll();
-    /// Race set-up: the vehicle, tyre and wind sounds for a race seen by `viewCount` views (1..4), and the
-    /// text of the track's sound-box file (empty when it has none): its static sounds and reverb zones.
-    void LoadTrack(int viewCount, std::string_view soundBoxes = {});
+    /// Race set-up: the vehicle, tyre, wind and ambient sounds for a race seen by `viewCount` views (1..4),
+    /// and the text of the track's sound-box file (empty when it has none): its static sounds and reverb
+    /// zones. `practice` plays the practice ambience in place of the race's.
+    void LoadTrack(int viewCount, std::string_view soundBoxes = {}, bool practice = false);
     void UnloadRace();
     /// Leaving a race by any road: unloads it when one is loaded.
     void EndRace();
@@ -97,6 +99,9 @@ public:
     void PlayStream(const char* name, int kind);
     /// Selector 5 stops the second stream slot, any other the first.
     void StopStream(int selector);
+    /// True while a stream waits to be played, or the selected slot (5 the second, any other the first)
+    /// plays one. False with streams off.
+    bool IsStreamPending(int selector);
     void StartLoop(int cue, float value);
     void StopLoop(int cue);
 
@@ -124,6 +129,8 @@ private:
     /// The reverb of the whole mix follows the first listener: a zone's preset inside it, the ambience
     /// preset elsewhere in a race, off outside one.
     void UpdateReverb();
+    /// The database's buttons: a save on this thread, then every button cleared.
+    void UpdateDatabaseControls();
 
     sSoundManagerConfig mConfig;
     eManagerState mState = eManagerState::Created;
@@ -155,6 +162,8 @@ private:
     std::atomic<uint32_t> mPauseRequest{0};
     std::atomic<uint32_t> mPauseAck{0};
     std::atomic<uint64_t> mUpdates{0};
+    std::array<std::atomic<int32_t>, 2> mSlotKinds{}; ///< What each stream slot plays, for the game thread
+    std::atomic<bool> mStreamInFlight{false}; ///< A play command left the queue and has not been played yet
 };
 
 } // namespace Audio

@@ -79,8 +79,13 @@ float cStreamPlayer::Volume(eStreamKind kind) const
 
 std::string cStreamPlayer::NextRaceTrack()
 {
+    // A new round never opens with the track that closed the last one.
     if (std::all_of(mPlayed.begin(), mPlayed.end(), [](bool played) { return played; }))
+    {
         mPlayed.fill(false);
+        if (mLastTrack >= 0)
+            mPlayed[size_t(mLastTrack)] = true;
+    }
     int pick = 0;
     do
     {
@@ -88,6 +93,7 @@ std::string cStreamPlayer::NextRaceTrack()
         pick = int((mShuffle >> 16) % kRaceTracks);
     } while (mPlayed[size_t(pick)]);
     mPlayed[size_t(pick)] = true;
+    mLastTrack = pick;
     char name[16];
     std::snprintf(name, sizeof(name), "track%02d", pick + 1);
     return name;

@@ -62,6 +62,7 @@ private:
     const cSoundDatabase* mDatabase;
     std::array<sSlot, 2> mSlots;
     std::array<bool, kRaceTracks> mPlayed{};
+    int mLastTrack = -1;
     uint32_t mShuffle = 0x2545f491u; ///< The player's own generator: the race's are never drawn from
 };
 

@@ -1,5 +1,8 @@
 #include "audio/race/race_sound.h"
 
+#include "audio/manager/stream_player.h"
+#include "game/settings/game_settings.h"
+#include "physics/bike/kv_bike.h"
 #include "physics/surface.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
@@ -16,25 +19,9 @@ namespace
 {
 
 constexpr float kStepsPerSecond = 60.0f; ///< Race steps; the pose's velocity is per step
+constexpr float kFullLean = 60.0f;       ///< Degrees of lean heard as a full bank
 
 std::unique_ptr<Audio::cSoundManager> gManager;
-
-Audio::eTyreSurface TyreSurface(uint8_t surface)
-{
-    switch (static_cast<eSurface>(surface))
-    {
-    case eSurface::Track:
-    case eSurface::DarkTrack:
-    case eSurface::Pitlane:
-    case eSurface::Kerb:
-    case eSurface::Concrete:
-    case eSurface::Boards: return Audio::eTyreSurface::Road;
-    case eSurface::Grass: return Audio::eTyreSurface::Grass;
-    case eSurface::Gravel:
-    case eSurface::Sand: return Audio::eTyreSurface::Gravel;
-    default: return Audio::eTyreSurface::None;
-    }
-}
 
 } // namespace
 
@@ -63,7 +50,10 @@ void LoadRace(int viewCount, const std::string& trackFolder)
         text.resize(loader.Remaining());
         text.resize(loader.Read(text.data(), uint32_t(text.size())));
     }
-    gManager->LoadTrack(viewCount, text);
+    // Championship and street races, qualifying included, have the race's ambience; the rest practise.
+    const int32_t mode = int32_t(gGameSettings.Mode());
+    const bool practice = mode < int32_t(eGameMode::QuickRace) || mode > int32_t(eGameMode::ExRace);
+    gManager->LoadTrack(viewCount, text, practice);
 }
 
 void UnloadRace()
@@ -76,6 +66,18 @@ void Pause()
 {
     if (gManager)
         gManager->PauseAll();
+}
+
+void KeepMusicPlaying()
+{
+    constexpr int kFirstSlot = 1;
+    if (gManager && !gManager->IsStreamPending(kFirstSlot))
+        gManager->PlayStream(nullptr, int(Audio::eStreamKind::RaceMusic));
+}
+
+const Audio::cSoundBoxSet* SoundBoxes()
+{
+    return gManager ? gManager->SoundBoxes() : nullptr;
 }
 
 void PlayCue(Audio::eFrontEndSound cue)
@@ -91,13 +93,34 @@ Audio::sAudioBike DescribeBike(const cRaceBike& bike)
     out.mPosition = pose.mPosition;
     Vec3Scale(out.mVelocity, pose.mVelocity, kStepsPerSecond);
     out.mSpeed = Vector3Length(out.mVelocity);
+    Vector3 side;
+    Vector3Cross(side, pose.mUp, pose.mForward);
+    out.mForwardSpeed = Vector3Dot(out.mVelocity, pose.mForward);
+    out.mSideSpeed = Vector3Dot(out.mVelocity, side);
     out.mRevs = pose.mDisplayRevs;
     out.mGear = pose.mGear;
     out.mLoad = float(bike.mControls.mInput.mAccelerate) / 255.0f;
-    const bool sliding = bike.mWheels.mTractionLoss != 0 || bike.mWheels.mBurnout;
-    out.mSkid = sliding ? 1.0f : 0.0f;
-    out.mSurface = bike.mWheels.mRearOnGround ? TyreSurface(bike.mWheels.mSurface) : Audio::eTyreSurface::None;
+    out.mSteer = std::clamp(float(bike.mControls.mSteering) / 127.0f, -1.0f, 1.0f);
+    out.mTuck = std::clamp(float(bike.mControls.mLeanForward) / 127.0f, -1.0f, 1.0f);
+    out.mBank = std::clamp(-pose.mLean / kFullLean, -1.0f, 1.0f);
+    if (const KvBike* body = bike.mPhysicalBike.Body())
+    {
+        out.mMaxRevs = body->mEngine.MaxRevs();
+        const float slide = std::clamp(body->mSkidAmount, 0.0f, 1.0f);
+        // A sliding rear under throttle is wheelspin; a sliding wheel otherwise has locked.
+        const bool rear = (bike.mWheels.mTractionLoss & 2u) != 0;
+        const bool front = (bike.mWheels.mTractionLoss & 1u) != 0;
+        out.mWheelspin = rear && out.mLoad > 0.5f ? std::max(slide, 0.5f) : 0.0f;
+        out.mWheelLock = (front || (rear && out.mLoad <= 0.5f)) ? std::max(slide, 0.5f) : 0.0f;
+    }
+    if (bike.mWheels.mBurnout)
+        out.mWheelspin = 1.0f;
+    out.mOnGround = bike.mWheels.mRearOnGround;
+    out.mSurface = static_cast<eSurface>(std::min<int>(bike.mWheels.mSurface, Audio::kSurfaceLimit));
     out.mImpact = std::clamp(bike.mDamage.mStrongestImpact, 0.0f, 1.0f);
+    out.mImpactSurface =
+        static_cast<eSurface>(std::clamp<int32_t>(bike.mDamage.mImpactSurface, 0, Audio::kSurfaceLimit));
+    out.mCrashed = bike.mCrash.mCrashed;
     out.mScraping = bike.mCrash.mCrashed && out.mSpeed > 1.0f;
     if (bike.Model() && bike.Model()->mType == GameType::Extreme)
         out.mClass = Audio::eEngineClass::Ex;
@@ -105,7 +128,7 @@ Audio::sAudioBike DescribeBike(const cRaceBike& bike)
 }
 
 void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused,
-            const Audio::sAudioAmbience& ambience)
+            const Audio::sAudioAmbience& ambience, bool rainy)
 {
     if (!gManager)
         return;
@@ -116,8 +139,15 @@ void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views,
     snapshot.mViewCount = int(std::clamp<size_t>(views.size(), 1, Audio::kMaxAudioViews));
     for (size_t v = 0; v < views.size() && v < Audio::kMaxAudioViews; ++v)
         snapshot.mViews[v] = views[v];
+    for (size_t v = views.size(); v-- > 0;)
+    {
+        const int32_t subject = views[v].mSubject;
+        if (subject >= 0 && subject < snapshot.mBikeCount)
+            snapshot.mBikes[size_t(subject)].mView = int32_t(v);
+    }
     snapshot.mPaused = paused;
     snapshot.mAmbience = ambience;
+    snapshot.mRainy = rainy;
     gManager->SyncGameState(snapshot);
 }
 

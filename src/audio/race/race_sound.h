@@ -31,6 +31,12 @@ void UnloadRace();
 /// Front end entered: the audio thread rests until the next Update.
 void Pause();
 
+/// Once per race step from the start on: when no music plays or waits, the next race track is asked for,
+/// so that the race music plays continuously.
+void KeepMusicPlaying();
+/// The loaded race's sound boxes, read-only; null without a race or sound.
+const Audio::cSoundBoxSet* SoundBoxes();
+
 /// A race cue (a start beep) at full volume, heard by every view.
 void PlayCue(Audio::eFrontEndSound cue);
 
@@ -38,8 +44,8 @@ void PlayCue(Audio::eFrontEndSound cue);
 Audio::sAudioBike DescribeBike(const cRaceBike& bike);
 /// Once per race step, after the bikes have moved: `views` are the cameras, one per race view. `paused`
 /// holds the race sounds (pause menu).
-/// `ambience` is the crowd's mood.
+/// `ambience` is the crowd's mood and place; `rainy` a wet track.
 void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views, bool paused,
-            const Audio::sAudioAmbience& ambience);
+            const Audio::sAudioAmbience& ambience, bool rainy);
 
 } // namespace RaceSound

@@ -1,10 +1,14 @@
 #include "game/race/race_sound_feed.h"
 
+#include "audio/manager/sound_boxes.h"
 #include "audio/race/race_sound.h"
+#include "data/game_tables.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_phases.h"
 #include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
+#include "scripting/records/records.h"
 #include "overlays/hud.h"
 
 #include <algorithm>
@@ -12,6 +16,13 @@
 
 namespace
 {
+
+// The rider's own eyes, and the cameras fixed to the bike: the listener rides with the rider.
+bool IsRiderView(eCameraMode mode)
+{
+    return mode == eCameraMode::Cockpit1 || mode == eCameraMode::Cockpit2 || mode == eCameraMode::FrontWheel ||
+           mode == eCameraMode::RearWheel || (mode >= eCameraMode::Mounted1 && mode <= eCameraMode::Mounted6);
+}
 
 // What the start lights showed at the last hand-over.
 struct sStartLightsHeard
@@ -46,12 +57,52 @@ void CueStartLights()
     gStartHeard.mGo = true;
 }
 
+constexpr float kCrowdReach = 160.0f;  ///< Metres from a stand within which its crowd is heard at the bike
+constexpr float kCrowdSpread = 30.0f;  ///< Metres to the side of the bike at which a one-sided crowd stands
+constexpr float kCrawlingSpeed = 2.2347221f; ///< 5 mph
+
+// The place of the followed bike at the last hand-over, for the crowd's cheer at a pass.
+int32_t gHeardPlace = 100;
+
+// How much crowd stands on either side of the bike: the stands of the track's sound boxes, fading with
+// their distance.
+void CrowdBeside(const cRaceBike& bike, const Vector3& side, float& left, float& right)
+{
+    left = right = 0.0f;
+    const Audio::cSoundBoxSet* boxes = RaceSound::SoundBoxes();
+    if (!boxes)
+        return;
+    for (const Audio::sSoundBox& box : boxes->SoundBoxes())
+    {
+        Vector3 offset;
+        Vec3Sub(offset, box.mPosition, bike.mPose.mPosition);
+        const float density = std::clamp(1.0f - Vector3Length(offset) / kCrowdReach, 0.0f, 1.0f);
+        float& beside = Vector3Dot(offset, side) >= 0.0f ? right : left;
+        beside = std::max(beside, density);
+    }
+}
+
 // The crowd swings quickly before the start and as the race gets going, then more slowly with the place of
-// the bike that the first view follows: the first three thrill it.
+// the bike that the first view follows: the first three thrill it, a pass makes it cheer and a bike
+// crawling along lets it down. It stands beside that bike where the track has stands, and gasps when the
+// bike comes off.
 Audio::sAudioAmbience CrowdMood()
 {
     constexpr int32_t kSettlingSteps = 300;
     Audio::sAudioAmbience mood;
+    const eGameMode mode = gGameSettings.Mode();
+    if (mode == eGameMode::Practice || mode == eGameMode::Preview || mode == eGameMode::SplitScreen ||
+        RaceCameraCount() == 0)
+        return mood;
+    const cRaceBike& bike = RaceCamera(0).Target();
+    Vector3 side;
+    Vector3Cross(side, bike.mPose.mUp, bike.mPose.mForward);
+    float left = 0.0f, right = 0.0f;
+    CrowdBeside(bike, side, left, right);
+    mood.mCrowdAmount = std::max(left, right);
+    Vec3Scale(side, side, (right - left) * kCrowdSpread);
+    Vec3Add(mood.mCrowdPosition, bike.mPose.mPosition, side);
+
     const eRacePhase phase = gRaceState.mPhase;
     if (int32_t(phase) < int32_t(eRacePhase::Racing) || gRaceState.mFrame < kSettlingSteps)
     {
@@ -63,10 +114,25 @@ Audio::sAudioAmbience CrowdMood()
         case eRacePhase::SpinCamera: mood.mExcitement = 0.6f; break;
         default: mood.mExcitement = 0.9f; break;
         }
-        return mood;
     }
-    const int32_t place = RaceCameraCount() > 0 ? RaceCamera(0).Target().mProgress.mPosition + 1 : 1;
-    mood.mExcitement = std::min(3.0f / float(std::max(place, 1)), 1.0f);
+    else if (phase == eRacePhase::PostRaceCutScene)
+        mood.mExcitement = 3.0f / float(std::max(gHeardPlace, 1));
+    else
+    {
+        const int32_t place = bike.mProgress.mPosition + 1;
+        mood.mExcitement = 3.0f / float(std::max(place, 1));
+        if (Vector3Length(bike.mPose.mVelocity) * 60.0f < kCrawlingSpeed)
+            mood.mFlags |= Audio::sAudioAmbience::kCrawling;
+        if (place < gHeardPlace)
+            mood.mFlags |= Audio::sAudioAmbience::kGainedPlace;
+        gHeardPlace = place;
+    }
+    const float most = mode == eGameMode::KvQualify ? 0.8f : 1.0f;
+    mood.mExcitement = std::clamp(mood.mExcitement, 0.0f, most);
+    mood.mCrowdAmount = std::clamp(mood.mCrowdAmount, 0.0f, phase == eRacePhase::PreRaceCutScene ? 0.5f : most);
+    mood.mIncident = bike.mCrash.mCrashed;
+    const TrackData* track = gRaceState.mRace ? GetTrackData(gRaceState.mRace->mTrackId) : nullptr;
+    mood.mTannoyGate = track && track->mTrackType == GameType::Kv ? 1.0f : 0.0f;
     return mood;
 }
 
@@ -87,7 +153,13 @@ void FeedRaceSound(const cRace& race)
         view.mForward = camera.Direction();
         view.mUp = camera.Up();
         view.mSubject = camera.Target().Index();
+        view.mHelicopter = camera.Mode() == eCameraMode::Helicopter;
+        view.mProfile = IsRiderView(camera.Mode()) ? Audio::eMixProfile::OnBike : Audio::eMixProfile::BikeSubject;
     }
     RaceSound::Update(race.mBikes, std::span(views.data(), size_t(std::max(count, 1))),
-                      (GameFlags & kGameFlagPaused) != 0, CrowdMood());
+                      (GameFlags & kGameFlagPaused) != 0, CrowdMood(), race.mTrack.Rainy());
+    if (gRaceState.mFrame >= 0)
+        RaceSound::KeepMusicPlaying();
+    else
+        gHeardPlace = 100;
 }

@@ -342,6 +342,12 @@ void cMixerSystem::PlaceVoice(FAudioVoice* voice, FAudioVoice* destination, uint
         emitter.pChannelAzimuths = azimuths;
         emitter.CurveDistanceScaler = desc.mMinDistance;
         emitter.DopplerScaler = 1.0f;
+        // The library's own reverb curve falls to nothing at the minimum distance, which would leave every
+        // sound beyond it dry. The send follows the direct sound's distance law instead, so a sound keeps
+        // its share of reverb however far away it is.
+        static F3DAUDIO_DISTANCE_CURVE_POINT kReverbPoints[] = {{0.0f, 1.0f}, {1.0f, 1.0f}};
+        static F3DAUDIO_DISTANCE_CURVE kReverbCurve = {kReverbPoints, 2};
+        emitter.pReverbCurve = &kReverbCurve;
         F3DAUDIO_DSP_SETTINGS settings = {};
         settings.pMatrixCoefficients = matrix;
         settings.SrcChannelCount = sourceChannels;

@@ -5,6 +5,7 @@
 #include "audio/manager/front_end_sounds.h"
 #include "audio/manager/sound_manager.h"
 #include "audio/manager/stream_player.h"
+#include "tweak/tweak_variable.h"
 
 #include "../../capture_clock.h"
 
@@ -93,6 +94,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove(mCapture); }
 
+    /// The open air of a race away from the stands, heard everywhere, is taken out of the mix so that the
+    /// sounds under test stand alone. A setting of the sound database, as the console would change it.
+    static void QuietOpenAir() { FindTweakVariable("Sound/MasterSettings/Default/AmbientVolume")->SetFromText("0"); }
     /// Seconds of mix written so far.
     double Now() const { return cCaptureClock(mCapture, kCaptureRate, 2).Seconds(); }
     /// Hands the snapshot over once per game step until `until` seconds of mix have been written.
@@ -126,7 +130,8 @@ TEST_F(RaceMix, EnginePitchFollowsTheRevsAndDropsAtTheUpShift)
     snapshot.mBikeCount = 1;
     snapshot.mBikes[0].mPosition = Vector3(0.0f, 0.0f, 3.0f);
     snapshot.mBikes[0].mLoad = 1.0f;
-    snapshot.mBikes[0].mSurface = eTyreSurface::None;
+    snapshot.mBikes[0].mMaxRevs = 14500.0f;
+    snapshot.mBikes[0].mSurface = eSurface::None;
     // Each revs is held for a while; the measured window skips the start of each hold.
     struct sHold
     {
@@ -166,7 +171,8 @@ TEST_F(RaceMix, APassingBikeCrossesTheChannelsAndPausingSilencesIt)
     sAudioBike& bike = snapshot.mBikes[0];
     bike.mRevs = 9000.0f;
     bike.mLoad = 1.0f;
-    bike.mSurface = eTyreSurface::None;
+    bike.mMaxRevs = 14500.0f;
+    bike.mSurface = eSurface::None;
     bike.mVelocity = Vector3(20.0f, 0.0f, 0.0f);
     // Across the front of the listener, from one side to the other, then held there with the race paused.
     const double passSeconds = 1.6;
@@ -203,8 +209,11 @@ TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
         bike.mRevs = 11000.0f + 150.0f * float(b);
         bike.mLoad = 1.0f;
         bike.mSpeed = 30.0f;
-        bike.mSkid = 1.0f;
-        bike.mSurface = eTyreSurface(1 + b % 3);
+        bike.mMaxRevs = 14500.0f;
+        bike.mWheelspin = 1.0f;
+        bike.mSideSpeed = 10.0f;
+        constexpr eSurface kSurfaces[] = {eSurface::Track, eSurface::Grass, eSurface::Gravel, eSurface::Kerb};
+        bike.mSurface = kSurfaces[b % 4];
         bike.mClass = eEngineClass(b % 2);
     }
     snapshot.mViews[0].mSubject = 0;
@@ -268,6 +277,7 @@ TEST_F(RaceMix, TheGrandstandsCrowdIsHeardNearItLouderWhenExcitedAndNotFarAway)
 {
     mManager->LoadTrack(1, R"(<Root FileVersion="1.0">
         <SOUND_BOX StringID="Grandstand"><Position X="0" Y="5" Z="12" /></SOUND_BOX></Root>)");
+    QuietOpenAir();
     sAudioSnapshot snapshot;
     snapshot.mAmbience.mResponseTime = 0.05f;
     RunUntil(1.0, snapshot);
@@ -293,12 +303,12 @@ TEST_F(RaceMix, TheGrandstandsCrowdIsHeardNearItLouderWhenExcitedAndNotFarAway)
 TEST_F(RaceMix, TheReverbChangesInsideASoundBox)
 {
     // The same engine stops by the listener inside the grandstand's box and then far from it in the open:
-    // the box's reverb rings on much longer. The engine is close: the mix sends less to the reverb the
-    // farther a sound is.
+    // the box's reverb rings on much longer.
     mManager->LoadTrack(1, R"(<Root FileVersion="1.0">
         <TUNNEL_BOX Bloom="0" Reverb="Grandstand"><Box><Pos X="0" Y="0" Z="0" />
         <Ori><Row0 X="1" Y="0" Z="0" /><Row1 X="0" Y="1" Z="0" /><Row2 X="0" Y="0" Z="1" /></Ori>
         <Size X="50" Y="20" Z="50" /></Box></TUNNEL_BOX></Root>)");
+    QuietOpenAir();
     sAudioSnapshot snapshot;
     std::vector<double> stops;
     for (const float x : {0.0f, 1000.0f})
@@ -307,7 +317,8 @@ TEST_F(RaceMix, TheReverbChangesInsideASoundBox)
         snapshot.mBikes[0].mPosition = Vector3(x, 0.0f, 2.0f);
         snapshot.mBikes[0].mRevs = 9000.0f;
         snapshot.mBikes[0].mLoad = 1.0f;
-        snapshot.mBikes[0].mSurface = eTyreSurface::None;
+        snapshot.mBikes[0].mMaxRevs = 14500.0f;
+        snapshot.mBikes[0].mSurface = eSurface::None;
         snapshot.mViews[0].mPosition = Vector3(x, 0.0f, 0.0f);
         snapshot.mViews[0].mSubject = 0;
         RunUntil(Now() + 1.0, snapshot);

@@ -48,8 +48,8 @@ sAudioSnapshot Grid(int step)
         bike.mSpeed = 30.0f;
         bike.mRevs = 4000.0f + float((step * 97 + b * 500) % 9000);
         bike.mLoad = float(b % 2);
-        bike.mSurface = eTyreSurface(b % 4);
-        bike.mSkid = b == 3 ? 1.0f : 0.0f;
+        bike.mSurface = eSurface(b % 9);
+        bike.mWheelspin = b == 3 ? 1.0f : 0.0f;
         bike.mImpact = (step + b) % 30 == 0 ? 0.8f : 0.0f;
         bike.mScraping = b == 7;
         bike.mClass = eEngineClass(b % 2);

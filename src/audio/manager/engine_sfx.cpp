@@ -1,0 +1,211 @@
+#include "audio/manager/engine_sfx.h"
+
+#include "audio/manager/sound_database.h"
+#include "tweak/numeric_tweak_variable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Audio
+{
+
+namespace
+{
+
+struct sEngineTweaks
+{
+    FloatTweakVariable mRevsNegDelta{3000.0f, "sound/Vehicles/Engine/RevsNegDelta", 1.0f, 10000.0f};
+    FloatTweakVariable mSplutterIncRate{0.8f, "sound/Vehicles/Engine/SplutterIncRate", 0.0f, 5.0f}; ///< Seconds
+    FloatTweakVariable mSplutterDecRate{0.4f, "sound/Vehicles/Engine/SplutterDecRate", 0.0f, 5.0f};
+    FloatTweakVariable mBackfireRepeatMin{0.05f, "sound/Vehicles/Engine/BackfireRepeatMin", 0.0f, 1.0f};
+    FloatTweakVariable mBackfireRepeatMax{0.15f, "sound/Vehicles/Engine/BackfireRepeatMax", 0.0f, 1.0f};
+    FloatTweakVariable mBackfireVolume{1.0f, "sound/Vehicles/Engine/BackfireVolume", 0.0f, 1.0f};
+    FloatTweakVariable mBackfirePitch{0.3f, "sound/Vehicles/Engine/BackfirePitch", -1.0f, 1.0f};
+    IntTweakVariable mBackfireCountProb{2, "sound/Vehicles/Engine/BackfireCountProb", 0, 5};
+    FloatTweakVariable mAccLinearisePoint{0.5f, "sound/Vehicles/Engine/AccLinearisePoint", 0.0f, 1.0f};
+    FloatTweakVariable mAccLineariseMag{0.85f, "sound/Vehicles/Engine/AccLineariseMag", 0.0f, 1.0f};
+    IntTweakVariable mRevLimiter{750, "sound/Vehicles/Engine/RevLimiter", 0, 10000};
+    FloatTweakVariable mRevLimiterTimer{0.13f, "sound/Vehicles/Engine/RevLimiterTimer", 0.0f, 1.0f};
+    FloatTweakVariable mRevLimiterVol{0.09f, "sound/Vehicles/Engine/RevLimiterVol", 0.0f, 1.0f};
+    FloatTweakVariable mRevLimiterRevs{0.11f, "sound/Vehicles/Engine/RevLimiterRevs", 0.0f, 1.0f};
+};
+sEngineTweaks gEngine;
+
+constexpr float kLimiterSpeed = 2.2347221f; ///< 5 mph: the limiter is heard only from a bike nearly at rest
+constexpr float kSplutterSpeed = 0.027967682f; ///< 1 / 80 mph in metres per second
+
+/// Moves value toward target linearly, a full rise taking `rise` seconds and a full fall `fall`.
+float MoveToward(float value, float target, float rise, float fall, float dt)
+{
+    const float time = target > value ? rise : fall;
+    if (time <= 1e-6f)
+        return target;
+    const float step = dt / time;
+    return target > value ? std::min(target, value + step) : std::max(target, value - step);
+}
+
+} // namespace
+
+cEngineSFX::cEngineSFX(uint32_t seed) : mRandom(seed, cRandom::kDefaultMultiplier) {}
+
+void cEngineSFX::Bind(const sAudioBike* bike, const sEngineSound* engine)
+{
+    mRecord = bike ? engine : nullptr;
+    // An empty database has no engines: the bike stays silent.
+    SetEvent(mRecord ? &mRecord->mEvent : nullptr);
+    if (!mRecord)
+    {
+        Stop();
+        return;
+    }
+    mGear = bike->mGear;
+    mThrottle = bike->mLoad;
+    mBackfiresLeft = 0;
+    mLimiterTimer = 0.0f;
+    mOverrun = 0.0f;
+    mFirstUpdate = true;
+    Start();
+}
+
+float cEngineSFX::TargetRevs(const sAudioBike& bike)
+{
+    const sEngineSound& e = *mRecord;
+    // The bike's revs, scaled onto the range that the samples were made for.
+    float revs = bike.mMaxRevs < 1e-6f ? 0.0f
+                                       : (bike.mRevs + e.Value(eEngineValue::RevsMinScale)) / bike.mMaxRevs *
+                                             (e.Value(eEngineValue::RevsMaxScale) - e.Value(eEngineValue::RevsMinScale));
+    const float idleRevs = e.Value(eEngineValue::RevsRandomiseIdleRPM);
+    if (idleRevs > 1e-6f && revs < idleRevs)
+    {
+        const float load = mLoad;
+        const float a = std::clamp((1.0f - load) / idleRevs * (idleRevs - revs), 0.0f, 1.0f);
+        const float amplitude = (e.Value(eEngineValue::RevsRandomiseIdle) +
+                                 (e.Value(eEngineValue::RevsRandomiseLoad) - e.Value(eEngineValue::RevsRandomiseIdle)) * load) *
+                                a;
+        revs *= 1.0f + mRandom.NextSigned(amplitude);
+    }
+    const float low = e.Value(eEngineValue::RevsMinLimit);
+    return std::clamp(revs, low, std::max(low, e.Value(eEngineValue::RevsMaxLimit)));
+}
+
+void cEngineSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, float dt)
+{
+    if (!mRecord || !CurrentInstance() || IsPaused())
+        return;
+    const sEngineSound& e = *mRecord;
+    const bool gearChanged = bike.mGear != mGear;
+    mGear = bike.mGear;
+    const float base = mix.mVolumeFactor;
+    if (gearChanged && !bike.mCrashed && mix.mDatabase)
+        PlayOneShot(mix.mDatabase->GearChangeEvent(), base * mix.mProfile->Volume(eProfileVolume::GearChange), 0.0f);
+    FollowBackfires(bike, mix, gearChanged, dt);
+
+    const float target = TargetRevs(bike);
+    float delta = 0.0f;
+    if (mFirstUpdate)
+        mRevs = target;
+    else
+    {
+        delta = target - mRevs;
+        mRevs += (1.0f - e.Value(eEngineValue::RevsRateLimit)) * delta;
+    }
+    FollowLoad(bike, delta, dt);
+
+    float volume = Limiter(bike, mix.mEngineVolume * e.Value(eEngineValue::Volume), dt);
+    Local().SetVolume(volume);
+    FollowSplutter(bike, target, dt);
+    SetParameter(int(eEngineParameter::Revs), mRevs);
+    SetParameter(int(eEngineParameter::Load), mLoad);
+    mThrottle = bike.mLoad;
+    mFirstUpdate = false;
+}
+
+void cEngineSFX::FollowBackfires(const sAudioBike& bike, const sVehicleMix& mix, bool gearChanged, float dt)
+{
+    const sEngineSound& e = *mRecord;
+    // A throttle snapped shut from wide open, or a gear change taken flat out.
+    const bool popped = (mThrottle > 0.8f && bike.mLoad < 0.2f) || (gearChanged && bike.mLoad > 0.8f);
+    if (popped && mBackfiresLeft == 0 && e.mBackfireProb > 0 && mRandom.NextInt() % uint32_t(e.mBackfireProb) == 0)
+    {
+        mBackfiresLeft = int32_t(mRandom.NextInt() % uint32_t(std::max(gEngine.mBackfireCountProb.Value(), 1))) + 1;
+        mBackfireTimer = 0.0f;
+    }
+    if (mBackfiresLeft <= 0 || !mix.mDatabase)
+        return;
+    mBackfireTimer -= dt;
+    if (mBackfireTimer > 0.0f)
+        return;
+    PlayOneShot(mix.mDatabase->BackfireEvent(), mix.mEngineVolume * gEngine.mBackfireVolume.Value() * mix.mVolumeFactor,
+                gEngine.mBackfirePitch.Value());
+    --mBackfiresLeft;
+    const float low = gEngine.mBackfireRepeatMin.Value();
+    mBackfireTimer = low + mRandom.NextFloat(std::max(gEngine.mBackfireRepeatMax.Value() - low, 0.0f));
+}
+
+void cEngineSFX::FollowLoad(const sAudioBike& bike, float delta, float dt)
+{
+    const sEngineSound& e = *mRecord;
+    const float rate = dt > 1e-6f ? delta / dt : delta;
+    float load = 0.0f;
+    if (bike.mLoad > 0.25f)
+    {
+        // The throttle's travel above a quarter, bent at the knee so that part throttle already sounds
+        // mostly loaded.
+        const float h = (bike.mLoad - 0.25f) * 1.3333334f;
+        const float point = gEngine.mAccLinearisePoint.Value();
+        const float magnitude = gEngine.mAccLineariseMag.Value();
+        load = h < point ? magnitude * h / std::max(point, 1e-6f)
+                         : magnitude + (h - point) / std::max(1.0f - point, 1e-6f) * (1.0f - magnitude);
+    }
+    else if (bike.mRevs < e.Value(eEngineValue::RevsRandomiseIdleRPM))
+        load = e.Value(eEngineValue::IdleLoad);
+    else if (rate < 0.0f)
+        load = 0.5f - std::min(-rate / gEngine.mRevsNegDelta.Value(), 1.0f) * 0.5f;
+    else
+        load = e.Value(eEngineValue::ChangeDownLoad);
+    if (!bike.mOnGround)
+        load *= 0.5f;
+
+    mOverrunTimer += dt;
+    if (mOverrunTimer > e.Value(eEngineValue::LoadOverrunPeriod))
+    {
+        mOverrunTimer = 0.0f;
+        if (bike.mLoad < 0.5f && mRandom.NextFloat(1.0f) < e.Value(eEngineValue::LoadOverrunProb))
+            mOverrun = 1.0f;
+    }
+    else
+        mOverrun *= 1.0f - e.Value(eEngineValue::LoadOverrunDecay);
+    load = std::clamp(load + mOverrun * e.Value(eEngineValue::LoadOverrunAmpl), 0.0f, 1.0f);
+    mLoad = mFirstUpdate ? load : mLoad + (load - mLoad) * (1.0f - e.Value(eEngineValue::LoadRateLimit));
+}
+
+float cEngineSFX::Limiter(const sAudioBike& bike, float volume, float dt)
+{
+    const float cutIn = mRecord->Value(eEngineValue::RevsMaxLimit) - float(gEngine.mRevLimiter.Value());
+    if (bike.mSpeed < kLimiterSpeed && mRevs > cutIn && mLimiterTimer == 0.0f)
+    {
+        const float depth = gEngine.mRevLimiterVol.Value();
+        mRevs *= 1.0f - gEngine.mRevLimiterRevs.Value() + mRandom.NextSigned(depth);
+        volume *= 1.0f - depth + mRandom.NextFloat(depth);
+        mLimiterTimer = mRandom.NextFloat(gEngine.mRevLimiterTimer.Value());
+        return volume;
+    }
+    mLimiterTimer = std::max(mLimiterTimer - dt, 0.0f);
+    return volume;
+}
+
+void cEngineSFX::FollowSplutter(const sAudioBike& bike, float target, float dt)
+{
+    const sEngineSound& e = *mRecord;
+    const float wanted = 1.0f - mLoad;
+    mSplutter = mFirstUpdate ? wanted
+                             : MoveToward(mSplutter, wanted, gEngine.mSplutterIncRate.Value(),
+                                          gEngine.mSplutterDecRate.Value(), dt);
+    const float speed = bike.mCrashed ? 0.0f : std::clamp(std::abs(bike.mForwardSpeed) * kSplutterSpeed, 0.0f, 1.0f);
+    float splutter = e.Value(eEngineValue::Splutter) * mSplutter;
+    if (target < e.Value(eEngineValue::RevsRandomiseIdleRPM))
+        splutter += (e.Value(eEngineValue::IdleSplutter) - splutter) * (1.0f - speed);
+    SetParameter(int(eEngineParameter::Backfire), splutter);
+}
+
+} // namespace Audio

@@ -1,0 +1,70 @@
+#pragma once
+// A bike's engine: one looping event whose "rpm", "load" and "backfire" parameters the event file maps onto
+// its samples. The revs, throttle, gear and ground contact of the bike become those parameters through the
+// engine's record in the sound database, with a rev limiter that stutters, idle unevenness, overrun on a
+// closed throttle, and gear-change and backfire one-shots.
+
+#include "audio/manager/audio_snapshot.h"
+#include "audio/objects/audio_object_event.h"
+#include "core/maths/random.h"
+
+namespace Audio
+{
+
+struct sEngineSound;
+struct sMixProfile;
+class cSoundDatabase;
+
+/// What the vehicle sound tells its parts each update.
+struct sVehicleMix
+{
+    const cSoundDatabase* mDatabase = nullptr;
+    const sMixProfile* mProfile = nullptr;
+    float mVolumeFactor = 1.0f; ///< The bike's share of the mix: 1 for a followed bike
+    float mEngineVolume = 1.0f;
+    bool mRainy = false;
+};
+
+/// Event parameters by index, as the event files number them.
+enum class eEngineParameter : int32_t
+{
+    Revs = 0, ///< Revolutions per minute
+    Load = 1, ///< 0..1
+    Backfire = 2, ///< Splutter, 0..1
+};
+
+class cEngineSFX : public cAudioObjectEvent
+{
+public:
+    explicit cEngineSFX(uint32_t seed);
+
+    /// A new bike, or none: plays the record's event from scratch.
+    void Bind(const sAudioBike* bike, const sEngineSound* engine);
+    void Follow(const sAudioBike& bike, const sVehicleMix& mix, float dt);
+
+    float Revs() const { return mRevs; }
+    float Load() const { return mLoad; }
+
+private:
+    float TargetRevs(const sAudioBike& bike);
+    void FollowLoad(const sAudioBike& bike, float delta, float dt);
+    void FollowBackfires(const sAudioBike& bike, const sVehicleMix& mix, bool gearChanged, float dt);
+    float Limiter(const sAudioBike& bike, float volume, float dt);
+    void FollowSplutter(const sAudioBike& bike, float target, float dt);
+
+    const sEngineSound* mRecord = nullptr;
+    cRandom mRandom; ///< The sound's own: the race's generators are never drawn from
+    bool mFirstUpdate = true;
+    float mRevs = 0.0f;
+    float mLimiterTimer = 0.0f; ///< Seconds until the limiter may cut again
+    float mLoad = 0.0f;
+    float mOverrunTimer = 0.0f;
+    float mOverrun = 0.0f;
+    float mSplutter = 0.0f;
+    int32_t mGear = 0;
+    float mThrottle = 0.0f; ///< At the last update
+    float mBackfireTimer = 0.0f;
+    int32_t mBackfiresLeft = 0;
+};
+
+} // namespace Audio
