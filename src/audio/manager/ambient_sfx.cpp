@@ -88,7 +88,8 @@ void cAmbientSFX::Follow(const sAudioSnapshot& snapshot, const sMixProfile& prof
     {
         if (!mOpenAir->IsPlaying())
             mOpenAir->Start();
-        mOpenAir->Local().SetVolume((1.0f - snapshot.mAmbience.mCrowdAmount) * mDatabase.Master(eMasterVolume::Ambient));
+        mOpenAir->Local().SetVolume((1.0f - snapshot.mAmbience.mCrowdAmount) *
+                                    mDatabase.Master(eMasterVolume::Ambient));
     }
 }
 

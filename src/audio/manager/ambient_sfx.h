@@ -42,7 +42,7 @@ private:
 
     const cSoundDatabase& mDatabase;
     cRandom mRandom{1618033, cRandom::kDefaultMultiplier}; ///< The sound's own
-    cAudioObjectEvent* mCrowd; ///< Children, owned by the tree
+    cAudioObjectEvent* mCrowd;                             ///< Children, owned by the tree
     cAudioObjectEvent* mGasp;
     cAudioObjectEvent* mHelicopter;
     cAudioObjectEvent* mTannoy;

@@ -13,7 +13,6 @@ namespace Audio
 
 constexpr int kMaxAudioBikes = 20;
 constexpr int kMaxAudioViews = 4;
-constexpr int kSurfaceLimit = int(eSurface::Fencing); ///< Highest surface id
 
 enum class eEngineClass : int32_t
 {
@@ -23,29 +22,29 @@ enum class eEngineClass : int32_t
 
 struct sAudioBike
 {
-    Vector3 mPosition;        ///< Metres, world axes
-    Vector3 mVelocity;        ///< Metres per second
-    float mRevs = 0.0f;       ///< Revolutions per minute
-    float mMaxRevs = 0.0f;    ///< Where the engine's limiter cuts in
-    float mLoad = 0.0f;       ///< Throttle, 0..1
-    int32_t mGear = 0;        ///< 0 neutral
-    float mSpeed = 0.0f;      ///< Metres per second over the ground
-    float mForwardSpeed = 0.0f; ///< Metres per second along the bike
-    float mSideSpeed = 0.0f;  ///< Metres per second across the bike
-    float mSteer = 0.0f;      ///< -1..1
-    float mWheelspin = 0.0f;  ///< 0 gripping .. 1 the rear spinning
-    float mWheelLock = 0.0f;  ///< 0 rolling .. 1 a wheel locked
-    float mSuspension = 0.5f; ///< Suspension travel, 0 fully out .. 1 fully in
-    float mBank = 0.0f;       ///< Lean, -1 fully left .. 1 fully right
-    float mTuck = -1.0f;      ///< The rider, -1 sitting up .. 1 tucked in behind the screen
-    float mImpact = 0.0f;     ///< Strongest impact of the last step, 0..1
+    Vector3 mPosition;                        ///< Metres, world axes
+    Vector3 mVelocity;                        ///< Metres per second
+    float mRevs = 0.0f;                       ///< Revolutions per minute
+    float mMaxRevs = 0.0f;                    ///< Where the engine's limiter cuts in
+    float mLoad = 0.0f;                       ///< Throttle, 0..1
+    int32_t mGear = 0;                        ///< 0 neutral
+    float mSpeed = 0.0f;                      ///< Metres per second over the ground
+    float mForwardSpeed = 0.0f;               ///< Metres per second along the bike
+    float mSideSpeed = 0.0f;                  ///< Metres per second across the bike
+    float mSteer = 0.0f;                      ///< -1..1
+    float mWheelspin = 0.0f;                  ///< 0 gripping .. 1 the rear spinning
+    float mWheelLock = 0.0f;                  ///< 0 rolling .. 1 a wheel locked
+    float mSuspension = 0.5f;                 ///< Suspension travel, 0 fully out .. 1 fully in
+    float mBank = 0.0f;                       ///< Lean, -1 fully left .. 1 fully right
+    float mTuck = -1.0f;                      ///< The rider, -1 sitting up .. 1 tucked in behind the screen
+    float mImpact = 0.0f;                     ///< Strongest impact of the last step, 0..1
     eSurface mImpactSurface = eSurface::None; ///< What it hit; None for a trackside object or another bike
-    bool mScraping = false;   ///< Down and sliding along the ground
+    bool mScraping = false;                   ///< Down and sliding along the ground
     bool mCrashed = false;
-    bool mOnGround = true;    ///< The wheels touch the ground
+    bool mOnGround = true;               ///< The wheels touch the ground
     eSurface mSurface = eSurface::Track; ///< Under the wheels; kept while in the air
     eEngineClass mClass = eEngineClass::Kv;
-    int32_t mView = -1;       ///< First view that follows the bike, -1 none
+    int32_t mView = -1; ///< First view that follows the bike, -1 none
 };
 
 /// How the listener of a view hears the bike it follows: mix profiles of the sound database.
@@ -89,8 +88,8 @@ struct sAudioSnapshot
     int32_t mViewCount = 1;
     std::array<sAudioView, kMaxAudioViews> mViews{};
     sAudioAmbience mAmbience;
-    bool mPaused = false; ///< The race is held (pause menu): the race sounds pause with it
-    bool mRainy = false;  ///< Wet track: the tyres sound of the wet surface
+    bool mPaused = false;   ///< The race is held (pause menu): the race sounds pause with it
+    bool mRainy = false;    ///< Wet track: the tyres sound of the wet surface
     bool mPractice = false; ///< Not a race proper: the practice ambience plays
 };
 

@@ -31,7 +31,7 @@ struct sEngineTweaks
 };
 sEngineTweaks gEngine;
 
-constexpr float kLimiterSpeed = 2.2347221f; ///< 5 mph: the limiter is heard only from a bike nearly at rest
+constexpr float kLimiterSpeed = 2.2347221f;    ///< 5 mph: the limiter is heard only from a bike nearly at rest
 constexpr float kSplutterSpeed = 0.027967682f; ///< 1 / 80 mph in metres per second
 
 /// Moves value toward target linearly, a full rise taking `rise` seconds and a full fall `fall`.
@@ -71,17 +71,19 @@ float cEngineSFX::TargetRevs(const sAudioBike& bike)
 {
     const sEngineSound& e = *mRecord;
     // The bike's revs, scaled onto the range that the samples were made for.
-    float revs = bike.mMaxRevs < 1e-6f ? 0.0f
-                                       : (bike.mRevs + e.Value(eEngineValue::RevsMinScale)) / bike.mMaxRevs *
-                                             (e.Value(eEngineValue::RevsMaxScale) - e.Value(eEngineValue::RevsMinScale));
+    float revs = bike.mMaxRevs < 1e-6f
+                     ? 0.0f
+                     : (bike.mRevs + e.Value(eEngineValue::RevsMinScale)) / bike.mMaxRevs *
+                           (e.Value(eEngineValue::RevsMaxScale) - e.Value(eEngineValue::RevsMinScale));
     const float idleRevs = e.Value(eEngineValue::RevsRandomiseIdleRPM);
     if (idleRevs > 1e-6f && revs < idleRevs)
     {
         const float load = mLoad;
         const float a = std::clamp((1.0f - load) / idleRevs * (idleRevs - revs), 0.0f, 1.0f);
-        const float amplitude = (e.Value(eEngineValue::RevsRandomiseIdle) +
-                                 (e.Value(eEngineValue::RevsRandomiseLoad) - e.Value(eEngineValue::RevsRandomiseIdle)) * load) *
-                                a;
+        const float amplitude =
+            (e.Value(eEngineValue::RevsRandomiseIdle) +
+             (e.Value(eEngineValue::RevsRandomiseLoad) - e.Value(eEngineValue::RevsRandomiseIdle)) * load) *
+            a;
         revs *= 1.0f + mRandom.NextSigned(amplitude);
     }
     const float low = e.Value(eEngineValue::RevsMinLimit);

@@ -28,8 +28,8 @@ struct sVehicleMix
 /// Event parameters by index, as the event files number them.
 enum class eEngineParameter : int32_t
 {
-    Revs = 0, ///< Revolutions per minute
-    Load = 1, ///< 0..1
+    Revs = 0,     ///< Revolutions per minute
+    Load = 1,     ///< 0..1
     Backfire = 2, ///< Splutter, 0..1
 };
 

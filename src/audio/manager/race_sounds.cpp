@@ -14,8 +14,8 @@ namespace Audio
 namespace
 {
 
-constexpr int kImpactRetrigger = 12;  ///< Audio updates between two impact sounds of one bike (0.2 s)
-constexpr float kImpactFloor = 0.05f; ///< Impacts below this strength make no sound
+constexpr int kImpactRetrigger = 12;              ///< Audio updates between two impact sounds of one bike (0.2 s)
+constexpr float kImpactFloor = 0.05f;             ///< Impacts below this strength make no sound
 constexpr float kImpactSilentSpeed = 0.44694445f; ///< 1 mph: slower knocks are not heard
 // The race's share of full scale: five bikes close by at full throttle with their tyres sliding stay below
 // it, so the mix never clips.
@@ -158,9 +158,10 @@ void cVehicleSFX::FollowContacts(const sAudioBike& state, const sVehicleMix& mix
         }
         if (!mScrape->IsPlaying())
             mScrape->Start();
-        mScrape->Local().SetVolume(std::min(state.mSpeed * gCollisions.mScrapeVolumeSpeed.Value() * 0.0045454544f * 10.0f,
-                                            gCollisions.mScrapeVolumeMax.Value()) *
-                                   level);
+        mScrape->Local().SetVolume(
+            std::min(state.mSpeed * gCollisions.mScrapeVolumeSpeed.Value() * 0.0045454544f * 10.0f,
+                     gCollisions.mScrapeVolumeMax.Value()) *
+            level);
     }
     else if (mScrape->IsPlaying())
         mScrape->Stop();
@@ -170,14 +171,13 @@ void cVehicleSFX::FollowContacts(const sAudioBike& state, const sVehicleMix& mix
     if (state.mImpact < kImpactFloor || mImpactWait != 0 || (state.mSpeed < kImpactSilentSpeed && !state.mCrashed))
         return;
     // A trackside object or another bike sounds like a barrier; the ground like its own material.
-    const sSurfaceMaterial* hit = state.mImpactSurface != eSurface::None
-                                      ? database.MaterialForSurface(int(state.mImpactSurface))
-                                      : nullptr;
+    const sSurfaceMaterial* hit =
+        state.mImpactSurface != eSurface::None ? database.MaterialForSurface(int(state.mImpactSurface)) : nullptr;
     const sCollisionPatch* patch = hit ? hit->mCollisionPatch : database.FindCollisionPatch("Barrier");
     if (!patch)
         return;
     const float impact = Clamp01(state.mImpact);
-    const eCollisionEvent size = impact >= 0.6f   ? eCollisionEvent::BikeLarge
+    const eCollisionEvent size = impact >= 0.6f    ? eCollisionEvent::BikeLarge
                                  : impact >= 0.25f ? eCollisionEvent::BikeMedium
                                                    : eCollisionEvent::BikeSmall;
     const float volume = size == eCollisionEvent::BikeLarge    ? gCollisions.mVolumeLarge.Value()
@@ -227,7 +227,8 @@ void cRaceSounds::UpdateStatics(const sAudioSnapshot& snapshot, float dt)
     // The grandstands share the crowd's mood, without its pass cheers and gasps.
     const float target = Clamp01(snapshot.mAmbience.mExcitement);
     const float step = dt / std::max(snapshot.mAmbience.mResponseTime, 0.01f);
-    mStaticLevel = target > mStaticLevel ? std::min(target, mStaticLevel + step) : std::max(target, mStaticLevel - step);
+    mStaticLevel =
+        target > mStaticLevel ? std::min(target, mStaticLevel + step) : std::max(target, mStaticLevel - step);
     for (cAudioObjectEvent* sound : mStatics)
         sound->SetParameter(0, mStaticLevel);
 }
@@ -323,8 +324,8 @@ void cRaceSounds::UpdateWind(const sAudioSnapshot& snapshot, const sMixProfile& 
     float volume = profile.Volume(eProfileVolume::Wind) * mDatabase.Master(eMasterVolume::Wind);
     // Tucked in behind the screen on the rider's own view, the wind is quieter.
     if (snapshot.mViews[0].mProfile == eMixProfile::OnBike && followed)
-        volume *= std::clamp(1.0f - (snapshot.mBikes[size_t(subject)].mTuck + 1.0f) * 0.5f,
-                             gWind.mLeanModifier.Value(), 1.0f);
+        volume *= std::clamp(1.0f - (snapshot.mBikes[size_t(subject)].mTuck + 1.0f) * 0.5f, gWind.mLeanModifier.Value(),
+                             1.0f);
     if (!mWind->IsPlaying())
         mWind->Start();
     mWind->Local().SetVolume(volume);

@@ -100,7 +100,7 @@ private:
     cAmbientSFX* mAmbience;
     bool mPaused = false;
     std::vector<cAudioObjectEvent*> mStatics; ///< Owned by the tree
-    float mStaticLevel = 0.0f; ///< The grandstands' excitement
+    float mStaticLevel = 0.0f;                ///< The grandstands' excitement
 };
 
 } // namespace Audio

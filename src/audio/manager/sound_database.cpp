@@ -75,15 +75,15 @@ constexpr sValueField kEngineFields[] = {
 static_assert(std::size(kEngineFields) == size_t(eEngineValue::Count));
 
 constexpr sValueField kPitchFields[] = {
-    {"Pitch", 0.1f, 4, 1},   {"Speed", -1, 1, 0}, {"SideSpeed", -1, 1, 0},
-    {"Suspension", -1, 1, 0}, {"Steer", -1, 1, 0}, {"Acc", -1, 1, 0},
+    {"Pitch", 0.1f, 4, 1},    {"Speed", -1, 1, 0},     {"SideSpeed", -1, 1, 0},
+    {"Suspension", -1, 1, 0}, {"Steer", -1, 1, 0},     {"Acc", -1, 1, 0},
     {"Wheelspin", -1, 1, 0},  {"WheelLock", -1, 1, 0}, {"WheelDiff", 0, 1, 0},
 };
 static_assert(std::size(kPitchFields) == size_t(ePatchPitch::Count));
 
 constexpr sValueField kVolumeFields[] = {
-    {"Volume", 0, 2, 1},       {"MinSpeed", 0, 1, 0},   {"MaxSpeed", 0, 1, 0},   {"SideSpeed", 0, 1, 0},
-    {"MinThreshold", 0, 1, 0}, {"Suspension", 0, 1, 0}, {"Acc", 0, 1, 0},        {"Steer", 0, 1, 0},
+    {"Volume", 0, 2, 1},       {"MinSpeed", 0, 1, 0},   {"MaxSpeed", 0, 1, 0},    {"SideSpeed", 0, 1, 0},
+    {"MinThreshold", 0, 1, 0}, {"Suspension", 0, 1, 0}, {"Acc", 0, 1, 0},         {"Steer", 0, 1, 0},
     {"Wheelspin", 0, 1, 0},    {"WheelLock", 0, 1, 0},  {"AttackLevel", 0, 1, 0}, {"DecayRate", 0, 1, 0},
 };
 static_assert(std::size(kVolumeFields) == size_t(ePatchVolume::Count));
@@ -91,9 +91,9 @@ static_assert(std::size(kVolumeFields) == size_t(ePatchVolume::Count));
 constexpr const char* kCollisionNames[] = {"BikeSmall", "BikeMedium", "BikeLarge", "BikeSlide", "RiderSlide"};
 static_assert(std::size(kCollisionNames) == size_t(eCollisionEvent::Count));
 
-constexpr const char* kSurfaceNames[] = {"None",     "JumpTrack", "NormalTrack", "DarkTrack", "PitlaneTrack",
-                                         "Grass",    "Sand",      "Kerb",        "Gravel",    "TyreWall",
-                                         "CrashBarrier", "Concrete", "Boards",   "Fencing"};
+constexpr const char* kSurfaceNames[] = {"None",         "JumpTrack", "NormalTrack", "DarkTrack", "PitlaneTrack",
+                                         "Grass",        "Sand",      "Kerb",        "Gravel",    "TyreWall",
+                                         "CrashBarrier", "Concrete",  "Boards",      "Fencing"};
 static_assert(std::size(kSurfaceNames) == size_t(kSurfaceCount));
 
 void FillDefaults(std::span<const sValueField> fields, float* values)
@@ -357,8 +357,7 @@ void cSoundDatabase::Resolve()
         for (int i = 0; i < 2; ++i)
         {
             const std::string& name = material.mWheelPatchNames[i];
-            material.mWheelPatches[i] =
-                Utf8CompareNoCase(name.c_str(), "none") == 0 ? nullptr : FindWheelPatch(name);
+            material.mWheelPatches[i] = Utf8CompareNoCase(name.c_str(), "none") == 0 ? nullptr : FindWheelPatch(name);
         }
         material.mCollisionPatch = FindCollisionPatch(material.mCollisionPatchName);
     };

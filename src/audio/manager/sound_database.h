@@ -10,6 +10,7 @@
 // through the Or... helpers and leaves the sounds that need the missing entries silent.
 
 #include "audio/objects/audio_event_pool.h"
+#include "physics/surface.h"
 
 #include <array>
 #include <memory>
@@ -193,9 +194,6 @@ struct sSurfaceMaterial
     const sWheelPatch* mWheelPatches[2] = {}; ///< Resolved on load; null for "none"
     const sCollisionPatch* mCollisionPatch = nullptr;
 };
-
-/// Surface ids, as the physics materials number them.
-constexpr int kSurfaceCount = 14;
 
 /// An event named by an entry of the ambient lists.
 struct sNamedEvent

@@ -17,9 +17,9 @@ struct sValueField
     float mDefault;
 };
 
-std::span<const sValueField> EngineFields();       ///< By eEngineValue
-std::span<const sValueField> PatchPitchFields();   ///< By ePatchPitch
-std::span<const sValueField> PatchVolumeFields();  ///< By ePatchVolume
+std::span<const sValueField> EngineFields();        ///< By eEngineValue
+std::span<const sValueField> PatchPitchFields();    ///< By ePatchPitch
+std::span<const sValueField> PatchVolumeFields();   ///< By ePatchVolume
 std::span<const char* const> CollisionEventNames(); ///< By eCollisionEvent
 std::span<const char* const> MasterVolumeNames();   ///< By eMasterVolume
 std::span<const char* const> ProfileVolumeNames();  ///< By eProfileVolume

@@ -163,7 +163,7 @@ private:
     std::atomic<uint32_t> mPauseAck{0};
     std::atomic<uint64_t> mUpdates{0};
     std::array<std::atomic<int32_t>, 2> mSlotKinds{}; ///< What each stream slot plays, for the game thread
-    std::atomic<bool> mStreamInFlight{false}; ///< A play command left the queue and has not been played yet
+    std::atomic<bool> mStreamInFlight{false};         ///< A play command left the queue and has not been played yet
 };
 
 } // namespace Audio

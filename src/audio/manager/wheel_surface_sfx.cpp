@@ -104,7 +104,8 @@ void cWheelSurfaceSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, co
 
         const float wheel = mWheel == eWheel::Rear ? 1.0f : 0.0f;
         float pitch = k.Pitch(ePatchPitch::Pitch) + k.Pitch(ePatchPitch::Speed) * speedFactor +
-                      k.Pitch(ePatchPitch::SideSpeed) * lateralFactor + k.Pitch(ePatchPitch::Wheelspin) * bike.mWheelspin +
+                      k.Pitch(ePatchPitch::SideSpeed) * lateralFactor +
+                      k.Pitch(ePatchPitch::Wheelspin) * bike.mWheelspin +
                       k.Pitch(ePatchPitch::Steer) * std::abs(bike.mSteer) + k.Pitch(ePatchPitch::Acc) * bike.mLoad +
                       k.Pitch(ePatchPitch::WheelDiff) * wheel + k.Pitch(ePatchPitch::Suspension) * mTravel;
         if (locked)

@@ -37,8 +37,8 @@ private:
 
     eWheel mWheel;
     int mPatchKind;
-    eSurface mSurface = eSurface::None;      ///< Under the wheel, kept while it is in the air
-    const sWheelPatch* mPatch = nullptr;     ///< Bound to the current surface
+    eSurface mSurface = eSurface::None;  ///< Under the wheel, kept while it is in the air
+    const sWheelPatch* mPatch = nullptr; ///< Bound to the current surface
     bool mWetBound = false;
     float mTravel = 0.0f;
     float mVolume = 0.0f;

@@ -116,10 +116,9 @@ Audio::sAudioBike DescribeBike(const cRaceBike& bike)
     if (bike.mWheels.mBurnout)
         out.mWheelspin = 1.0f;
     out.mOnGround = bike.mWheels.mRearOnGround;
-    out.mSurface = static_cast<eSurface>(std::min<int>(bike.mWheels.mSurface, Audio::kSurfaceLimit));
+    out.mSurface = static_cast<eSurface>(KnownSurface(bike.mWheels.mSurface));
     out.mImpact = std::clamp(bike.mDamage.mStrongestImpact, 0.0f, 1.0f);
-    out.mImpactSurface =
-        static_cast<eSurface>(std::clamp<int32_t>(bike.mDamage.mImpactSurface, 0, Audio::kSurfaceLimit));
+    out.mImpactSurface = static_cast<eSurface>(KnownSurface(bike.mDamage.mImpactSurface));
     out.mCrashed = bike.mCrash.mCrashed;
     out.mScraping = bike.mCrash.mCrashed && out.mSpeed > 1.0f;
     if (bike.Model() && bike.Model()->mType == GameType::Extreme)

@@ -8,8 +8,8 @@
 #include "game/race/race_phases.h"
 #include "game/race/race_state.h"
 #include "game/settings/game_settings.h"
-#include "scripting/records/records.h"
 #include "overlays/hud.h"
+#include "scripting/records/records.h"
 
 #include <algorithm>
 #include <array>
@@ -57,8 +57,8 @@ void CueStartLights()
     gStartHeard.mGo = true;
 }
 
-constexpr float kCrowdReach = 160.0f;  ///< Metres from a stand within which its crowd is heard at the bike
-constexpr float kCrowdSpread = 30.0f;  ///< Metres to the side of the bike at which a one-sided crowd stands
+constexpr float kCrowdReach = 160.0f;        ///< Metres from a stand within which its crowd is heard at the bike
+constexpr float kCrowdSpread = 30.0f;        ///< Metres to the side of the bike at which a one-sided crowd stands
 constexpr float kCrawlingSpeed = 2.2347221f; ///< 5 mph
 
 // The place of the followed bike at the last hand-over, for the crowd's cheer at a pass.

@@ -97,6 +97,12 @@ protected:
     /// The open air of a race away from the stands, heard everywhere, is taken out of the mix so that the
     /// sounds under test stand alone. A setting of the sound database, as the console would change it.
     static void QuietOpenAir() { FindTweakVariable("Sound/MasterSettings/Default/AmbientVolume")->SetFromText("0"); }
+    /// The engines are taken out of the mix in the same way.
+    static void QuietEngines()
+    {
+        for (const char* engine : {"Kv", "Ex"})
+            FindTweakVariable(std::string("Sound/Vehicles/Engine/") + engine + "/Volume")->SetFromText("0");
+    }
     /// Seconds of mix written so far.
     double Now() const { return cCaptureClock(mCapture, kCaptureRate, 2).Seconds(); }
     /// Hands the snapshot over once per game step until `until` seconds of mix have been written.
@@ -302,8 +308,8 @@ TEST_F(RaceMix, TheGrandstandsCrowdIsHeardNearItLouderWhenExcitedAndNotFarAway)
 
 TEST_F(RaceMix, TheReverbChangesInsideASoundBox)
 {
-    // The same engine stops by the listener inside the grandstand's box and then far from it in the open:
-    // the box's reverb rings on much longer.
+    // The same engine stops 40 metres from the listener, inside the grandstand's box and then far from it
+    // in the open: the box's reverb rings on much longer. Distant sounds keep their reverb.
     mManager->LoadTrack(1, R"(<Root FileVersion="1.0">
         <TUNNEL_BOX Bloom="0" Reverb="Grandstand"><Box><Pos X="0" Y="0" Z="0" />
         <Ori><Row0 X="1" Y="0" Z="0" /><Row1 X="0" Y="1" Z="0" /><Row2 X="0" Y="0" Z="1" /></Ori>
@@ -314,7 +320,7 @@ TEST_F(RaceMix, TheReverbChangesInsideASoundBox)
     for (const float x : {0.0f, 1000.0f})
     {
         snapshot.mBikeCount = 1;
-        snapshot.mBikes[0].mPosition = Vector3(x, 0.0f, 2.0f);
+        snapshot.mBikes[0].mPosition = Vector3(x, 0.0f, 40.0f);
         snapshot.mBikes[0].mRevs = 9000.0f;
         snapshot.mBikes[0].mLoad = 1.0f;
         snapshot.mBikes[0].mMaxRevs = 14500.0f;
@@ -372,4 +378,107 @@ TEST_F(RaceMix, TheFrontEndMusicLoopsWithoutAClick)
         ChannelEnergy(samples, 0, loop - 0.1, loop + 0.1) + ChannelEnergy(samples, 1, loop - 0.1, loop + 0.1);
     EXPECT_GT(across, 0.2 * whole) << "the music should run on through its loop point";
     EXPECT_GT(ChannelEnergy(samples, 0, loop + 0.5, loop + 1.0), 0.1 * whole) << "and play its second time round";
+}
+
+/// Energy of the left channel over a band of frequencies, [low, high) hertz in steps of `step`.
+static double BandEnergy(const std::vector<float>& stereo, double low, double high, double step, double from, double to)
+{
+    double sum = 0.0;
+    for (double hz = low; hz < high; hz += step)
+        sum += ToneEnergy(stereo, hz, from, to);
+    return sum;
+}
+
+TEST_F(RaceMix, TheTyresSoundOfTheSurfaceUnderThemAndAKerbDrums)
+{
+    QuietOpenAir();
+    QuietEngines();
+    sAudioSnapshot snapshot;
+    snapshot.mBikeCount = 1;
+    sAudioBike& bike = snapshot.mBikes[0];
+    bike.mPosition = Vector3(0.0f, 0.0f, 4.0f);
+    bike.mSpeed = 30.0f;
+    bike.mForwardSpeed = 30.0f;
+    bike.mMaxRevs = 14500.0f;
+    snapshot.mViews[0].mSubject = 0;
+    std::vector<double> starts;
+    for (const eSurface surface : {eSurface::Track, eSurface::Kerb, eSurface::Grass, eSurface::Track})
+    {
+        bike.mSurface = surface;
+        starts.push_back(Now());
+        RunUntil(Now() + 1.0, snapshot);
+    }
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const auto band = [&](int hold, double low, double high) {
+        return BandEnergy(samples, low, high, 7.0, starts[size_t(hold)] + 0.3, starts[size_t(hold)] + 0.95);
+    };
+    const double road = band(0, 2000.0, 2600.0);
+    ASSERT_GT(road, 0.0) << "the tyres should be heard on the road";
+    // The kerb's ridges drum low under the tyres' roll.
+    EXPECT_GT(band(1, 50.0, 200.0), 10.0 * band(0, 50.0, 200.0));
+    EXPECT_GT(band(1, 2000.0, 2600.0), 0.3 * road) << "the roll goes on over the kerb";
+    // Grass rustles in its own band, and the road's whine goes.
+    EXPECT_GT(band(2, 550.0, 850.0), 5.0 * band(0, 550.0, 850.0));
+    EXPECT_GT(band(3, 2000.0, 2600.0), 0.5 * road) << "back on the road it sounds as before";
+    EXPECT_LT(band(3, 50.0, 200.0), 0.2 * band(1, 50.0, 200.0));
+}
+
+TEST_F(RaceMix, TheCrowdStandsBesideTheFollowedBikeAndTheHelicopterFliesOverItsCamera)
+{
+    QuietOpenAir();
+    sAudioSnapshot snapshot;
+    snapshot.mAmbience.mCrowdAmount = 1.0f;
+    snapshot.mAmbience.mExcitement = 0.8f;
+    snapshot.mAmbience.mCrowdPosition = Vector3(-25.0f, 0.0f, 0.0f);
+    RunUntil(1.5, snapshot);
+    const double moved = Now();
+    snapshot.mAmbience.mCrowdPosition = Vector3(25.0f, 0.0f, 0.0f);
+    RunUntil(moved + 1.5, snapshot);
+    const double gone = Now();
+    snapshot.mAmbience.mCrowdAmount = 0.0f;
+    RunUntil(gone + 1.0, snapshot);
+    const double helicopter = Now();
+    snapshot.mViews[0].mHelicopter = true;
+    RunUntil(helicopter + 1.2, snapshot);
+    const double landed = Now();
+    snapshot.mViews[0].mHelicopter = false;
+    RunUntil(landed + 1.0, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const auto balance = [&](double from) {
+        return ChannelEnergy(samples, 0, from + 0.5, from + 1.4) / ChannelEnergy(samples, 1, from + 0.5, from + 1.4);
+    };
+    const auto both = [&](double from, double to) {
+        return ChannelEnergy(samples, 0, from, to) + ChannelEnergy(samples, 1, from, to);
+    };
+    ASSERT_GT(both(0.5, 1.4), 1e-6) << "the crowd should be heard";
+    // The crowd is heard on the side where it stands, and moves across with it.
+    EXPECT_LT((balance(0.0) - 1.0) * (balance(moved) - 1.0), 0.0) << balance(0.0) << " then " << balance(moved);
+    EXPECT_GT(std::abs(std::log(balance(0.0))), std::log(2.0));
+    EXPECT_LT(both(gone + 0.5, gone + 0.95), 1e-2 * both(moved + 0.5, moved + 1.4)) << "no crowd, no sound";
+    // The rotor's slap is heard only while the helicopter's camera is used.
+    const double rotor = BandEnergy(samples, 60.0, 140.0, 4.0, helicopter + 0.3, helicopter + 1.1);
+    EXPECT_GT(rotor, 100.0 * BandEnergy(samples, 60.0, 140.0, 4.0, gone + 0.3, gone + 0.95));
+    EXPECT_LT(BandEnergy(samples, 60.0, 140.0, 4.0, landed + 0.4, landed + 0.95), 1e-2 * rotor);
+}
+
+TEST_F(RaceMix, RaceMusicPlaysAShuffledTrackAndIsPendingMeanwhile)
+{
+    EXPECT_FALSE(mManager->IsStreamPending(1));
+    mManager->PlayStream(nullptr, int(eStreamKind::RaceMusic));
+    EXPECT_TRUE(mManager->IsStreamPending(1)) << "pending while the command waits";
+    sAudioSnapshot snapshot;
+    RunUntil(2.0, snapshot);
+    EXPECT_TRUE(mManager->IsStreamPending(1)) << "and while it plays";
+    mManager->PauseThread();
+    ASSERT_NE(mManager->Streams(), nullptr);
+    EXPECT_EQ(mManager->Streams()->Kind(0), eStreamKind::RaceMusic);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    EXPECT_GT(ChannelEnergy(samples, 0, 1.0, 2.0), 1e-5) << "a race track should be heard";
+    float loudest = 0.0f;
+    for (float s : samples)
+        loudest = std::max(loudest, std::abs(s));
+    EXPECT_LT(loudest, 1.0f) << "clipped";
 }

@@ -2,11 +2,16 @@
 
 #include "audio/manager/sound_boxes.h"
 #include "audio/manager/sound_database.h"
+#include "physics/surface.h"
 
 #include <gtest/gtest.h>
 
+#include "tweak/tweak_variable.h"
+
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 using namespace Audio;
 
@@ -91,6 +96,142 @@ TEST(SoundDatabase, AMissingOrDamagedFileLeavesTheDefaultsAndEmptyLists)
     std::string error;
     EXPECT_FALSE(database.LoadFile("/nonexistent/korvan/SoundDatabase.xml", error));
     EXPECT_NE(error.find("SoundDatabase.xml"), std::string::npos) << error;
+}
+
+namespace
+{
+
+constexpr const char* kVehicles = R"(<?xml version="1.0" ?>
+<Root FileVersion="1.0">
+    <Vehicles>
+        <Engine>
+            <Kv Name="bikes/kv/engine" RevsMaxScale="14500" RevsMaxLimit="99999" LoadRateLimit="0.3" BackfireProb="3" />
+            <Ex Name="bikes/ex/engine" Volume="0.5" />
+        </Engine>
+        <Model>
+            <Kv Engine="kv" SuspensionScale="2" />
+            <Ex Engine="ex" />
+            <Odd Engine="nothing" />
+        </Model>
+    </Vehicles>
+    <Surfaces>
+        <WheelPatches>
+            <Road Name="tyres/road"><Pitch Pitch="0.8" WheelDiff="0.04" /><Volume MaxSpeed="0.8" DecayRate="0.5" /></Road>
+            <Kerb Name="tyres/kerb" RetriggerRate="80"><Pitch Pitch="0" /></Kerb>
+            <Wet Name="tyres/wet" />
+        </WheelPatches>
+        <CollisionPatches>
+            <Barrier BikeSmall="impacts/knock" BikeLarge="impacts/crash" />
+        </CollisionPatches>
+        <Materials>
+            <default WheelPatch1="Road" WheelPatch2="NONE" CollisionPatch="Barrier" />
+            <Kerb WheelPatch1="road" WheelPatch2="Kerb" CollisionPatch="Barrier" />
+            <Grass WheelPatch1="Unknown" WheelPatch2="none" CollisionPatch="Barrier" />
+            <WetSurface WheelPatch1="Wet" WheelPatch2="none" CollisionPatch="Barrier" />
+        </Materials>
+    </Surfaces>
+</Root>
+)";
+
+} // namespace
+
+TEST(SoundDatabase, EnginesModelsPatchesAndMaterialsResolveByName)
+{
+    cSoundDatabase database;
+    std::string error;
+    ASSERT_TRUE(database.LoadText(kVehicles, error)) << error;
+
+    const sEngineSound* kv = database.FindEngine("KV");
+    ASSERT_NE(kv, nullptr);
+    EXPECT_STREQ(kv->mEvent.mName.CStr(), "bikes/kv/engine");
+    EXPECT_FLOAT_EQ(kv->Value(eEngineValue::RevsMaxScale), 14500.0f);
+    EXPECT_FLOAT_EQ(kv->Value(eEngineValue::RevsMaxLimit), 24000.0f) << "clamped to its range";
+    EXPECT_FLOAT_EQ(kv->Value(eEngineValue::LoadRateLimit), 0.3f);
+    EXPECT_FLOAT_EQ(kv->Value(eEngineValue::RevsMinLimit), 1000.0f) << "left out: its default";
+    EXPECT_FLOAT_EQ(kv->Value(eEngineValue::Splutter), 0.8f);
+    EXPECT_EQ(kv->mBackfireProb, 3);
+    EXPECT_EQ(database.FindModel("kv")->mEngine, kv);
+    EXPECT_FLOAT_EQ(database.FindModel("kv")->mSuspensionScale, 2.0f);
+    EXPECT_EQ(database.FindModel("Ex")->mEngine, database.FindEngine("Ex"));
+    EXPECT_EQ(database.FindModel("Odd")->mEngine, kv) << "an unknown engine is the list's first";
+
+    const sWheelPatch* road = database.FindWheelPatch("Road");
+    EXPECT_FLOAT_EQ(road->Pitch(ePatchPitch::Pitch), 0.8f);
+    EXPECT_FLOAT_EQ(road->Volume(ePatchVolume::Volume), 1.0f);
+    EXPECT_FLOAT_EQ(database.FindWheelPatch("Kerb")->mRetriggerRate, 50.0f);
+    EXPECT_FLOAT_EQ(database.FindWheelPatch("Kerb")->Pitch(ePatchPitch::Pitch), 0.1f);
+
+    // "default" in any case stands for every surface without a material of its own; "none" is no patch.
+    struct sCase
+    {
+        eSurface mSurface;
+        const char* mMaterial;
+        const char* mFirst;
+        const char* mSecond;
+    };
+    const sCase cases[] = {
+        {eSurface::Track, "default", "Road", nullptr},
+        {eSurface::Sand, "default", "Road", nullptr},
+        {eSurface::Kerb, "Kerb", "Road", "Kerb"},
+        {eSurface::Grass, "Grass", "Road", nullptr}, // an unknown patch is the first
+    };
+    for (const sCase& c : cases)
+    {
+        const sSurfaceMaterial* material = database.MaterialForSurface(int(c.mSurface));
+        ASSERT_NE(material, nullptr) << int(c.mSurface);
+        EXPECT_EQ(material->mName, c.mMaterial);
+        EXPECT_EQ(material->mWheelPatches[0]->mName, c.mFirst);
+        if (c.mSecond)
+            EXPECT_EQ(material->mWheelPatches[1]->mName, c.mSecond);
+        else
+            EXPECT_EQ(material->mWheelPatches[1], nullptr);
+        EXPECT_EQ(material->mCollisionPatch->mName, "Barrier");
+    }
+    EXPECT_EQ(database.FindMaterial("WetSurface")->mName, "default") << "the wet surface is not in the list";
+    ASSERT_NE(database.WetSurface(), nullptr);
+    EXPECT_EQ(database.WetSurface()->mWheelPatches[0]->mName, "Wet");
+    EXPECT_EQ(database.MaterialForSurface(kSurfaceCount), nullptr);
+
+    cSoundDatabase empty;
+    EXPECT_EQ(empty.FindEngine("Kv"), nullptr);
+    EXPECT_EQ(empty.MaterialForSurface(int(eSurface::Track)), nullptr);
+    EXPECT_EQ(empty.WetSurface(), nullptr);
+}
+
+TEST(SoundDatabase, SavedFileReadsBackAndSettingsTuneItLive)
+{
+    cSoundDatabase database;
+    std::string error;
+    ASSERT_TRUE(database.LoadText(kVehicles, error)) << error;
+    database.BindTweaks();
+    FindTweakVariable("Sound/Vehicles/Engine/Kv/RevsMaxScale")->SetFromText("12000");
+    FindTweakVariable("Sound/Surfaces/WheelPatches/Road/Volume/MaxSpeed")->SetFromText("0.6");
+    FindTweakVariable("Sound/MasterSettings/Default/CrowdVolume")->SetFromText("1.5");
+    EXPECT_FLOAT_EQ(database.FindEngine("Kv")->Value(eEngineValue::RevsMaxScale), 12000.0f);
+    EXPECT_FLOAT_EQ(database.FindWheelPatch("Road")->Volume(ePatchVolume::MaxSpeed), 0.6f);
+    EXPECT_FLOAT_EQ(database.Master(eMasterVolume::Crowd), 1.5f);
+    FindTweakVariable("Sound/ForceVehicleModel")->SetFromText("2");
+    ASSERT_NE(database.ForcedModel(), nullptr);
+    EXPECT_EQ(database.ForcedModel()->mName, "Ex");
+
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("korvan_sound_database_" + std::to_string(getpid()) + ".xml");
+    ASSERT_TRUE(database.SaveFile(path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".new"));
+    cSoundDatabase copy;
+    ASSERT_TRUE(copy.LoadFile(path.string(), error)) << error;
+    EXPECT_EQ(copy.SaveText(), database.SaveText());
+    EXPECT_FLOAT_EQ(copy.FindEngine("Kv")->Value(eEngineValue::RevsMaxScale), 12000.0f);
+    EXPECT_EQ(copy.FindEngine("Kv")->mBackfireProb, 3);
+    EXPECT_EQ(copy.MaterialForSurface(int(eSurface::Kerb))->mWheelPatches[1]->mName, "Kerb");
+    EXPECT_EQ(copy.WetSurface()->mWheelPatches[0]->mName, "Wet");
+    std::filesystem::remove(path);
+
+    // A folder that is not there fails, leaving nothing behind.
+    EXPECT_FALSE(database.SaveFile("/nonexistent/korvan/SoundDatabase.xml"));
+    // Settings go with their database; another load binds them afresh.
+    database.UnbindTweaks();
+    EXPECT_EQ(FindTweakVariable("Sound/Vehicles/Engine/Kv/RevsMaxScale"), nullptr);
 }
 
 TEST(SoundBoxes, ReadsBoxesAndTellsWhatATurnedBoxContains)

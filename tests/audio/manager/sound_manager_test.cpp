@@ -2,12 +2,15 @@
 // once the audio thread is idle, and races loaded and unloaded while the thread runs.
 
 #include "audio/manager/front_end_sounds.h"
+#include "audio/manager/sound_database.h"
 #include "audio/manager/sound_manager.h"
+#include "tweak/tweak_variable.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -194,5 +197,42 @@ TEST(SoundManager, AMissingSoundDatabaseIsOneReportLineAndTheRaceStillRuns)
         manager.EndRace();
         EXPECT_EQ(reports.mTexts.size(), 1u);
     }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SoundManager, TheDatabasesSaveButtonWritesItOnceOnTheAudioThread)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvan_sound_save_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / cSoundDatabase::kFileName;
+    {
+        std::ofstream out(file);
+        out << "<Root FileVersion=\"1.0\"><MasterSettings><Default CrowdVolume=\"0.3\" /></MasterSettings></Root>";
+    }
+    {
+        sReports reports;
+        cSoundManager manager(SilentConfig(reports, folder.c_str()));
+        manager.LoadSoundBanks();
+        manager.LoadTrack(1);
+        FindTweakVariable("Sound/MasterSettings/Default/CrowdVolume")->SetFromText("1.25");
+        FindTweakVariable("Sound/Update")->SetFromText("1");
+        FindTweakVariable("Sound/Save")->SetFromText("1");
+        const auto written = std::filesystem::last_write_time(file);
+        for (int step = 0; step < 5000 && manager.Database()->Debug().mSave; ++step)
+        {
+            manager.SyncGameState(Grid(step));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        manager.PauseThread();
+        EXPECT_FALSE(manager.Database()->Debug().mSave) << "the button is cleared";
+        EXPECT_FALSE(manager.Database()->Debug().mUpdate);
+        EXPECT_GE(std::filesystem::last_write_time(file), written);
+        manager.EndRace();
+    }
+    cSoundDatabase saved;
+    std::string error;
+    ASSERT_TRUE(saved.LoadFile(file.string(), error)) << error;
+    EXPECT_FLOAT_EQ(saved.Master(eMasterVolume::Crowd), 1.25f);
     std::filesystem::remove_all(folder);
 }

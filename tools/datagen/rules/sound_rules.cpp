@@ -4,6 +4,8 @@
 #include "music/synth.h"
 #include "sounds/sound_events.h"
 
+#include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -11,6 +13,20 @@ namespace
 
 /// The sets of assets/sounds/, each made into "sounds/NAME.evt" and "sounds/NAME.bnk".
 constexpr const char* kSoundSets[] = {"frontend", "race"};
+
+/// The race music's tunes; the ten race tracks play them in turn, each round a little faster and higher.
+constexpr const char* kRaceTunes[] = {"race_drive", "race_pulse", "race_chase"};
+constexpr int kRaceTracks = 10;
+constexpr float kRoundTempo = 0.04f; ///< Share faster each round
+constexpr float kRoundSemitones = 2.0f;
+
+/// The tune of race track `index` (from 0): its source tune moved on by the round it comes in.
+void VaryForRound(sTune& tune, int round)
+{
+    tune.mTempo *= 1.0f + kRoundTempo * float(round);
+    for (sNote& note : tune.mNotes)
+        note.mPitch += kRoundSemitones * float(round);
+}
 
 } // namespace
 
@@ -80,6 +96,23 @@ void AddSoundProducts(std::vector<sProduct>& products)
                                 bytes.assign(text->begin(), text->end());
                             return text != nullptr;
                         }});
+
+    // The race music: "track01" to "track10", whole pieces that end (the game then plays another).
+    for (int index = 0; index < kRaceTracks; ++index)
+    {
+        const std::string source = std::string("music/") + kRaceTunes[index % std::size(kRaceTunes)] + ".tune";
+        char name[32];
+        std::snprintf(name, sizeof(name), "music/track%02d.ogg", index + 1);
+        const int round = index / int(std::size(kRaceTunes));
+        products.push_back({name, {source}, [source, round](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                                sTune tune;
+                                if (!LoadTune(context, source, tune))
+                                    return false;
+                                VaryForRound(tune, round);
+                                bytes = EncodeVorbis(RenderTune(tune, 44100, false), 0.25f);
+                                return true;
+                            }});
+    }
 
     // The front end's music; its folder is recognised by this file.
     const std::string source = "music/frontend.tune";
