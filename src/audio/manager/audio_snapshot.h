@@ -88,9 +88,10 @@ struct sAudioSnapshot
     int32_t mViewCount = 1;
     std::array<sAudioView, kMaxAudioViews> mViews{};
     sAudioAmbience mAmbience;
-    bool mPaused = false;   ///< The race is held (pause menu): the race sounds pause with it
-    bool mRainy = false;    ///< Wet track: the tyres sound of the wet surface
-    bool mPractice = false; ///< Not a race proper: the practice ambience plays
+    bool mPaused = false;         ///< The race is held (pause menu): the race sounds pause with it
+    bool mRainy = false;          ///< Wet track: the tyres sound of the wet surface
+    float mGameLevel = 1.0f;      ///< The player's sound option, 0..1: every race sound
+    float mRaceMusicLevel = 1.0f; ///< The player's race music option, 0..1
 };
 
 } // namespace Audio

@@ -241,6 +241,7 @@ void cRaceSounds::Update(const sAudioSnapshot& snapshot, float dt, bool rebind)
         mRoot->SetPaused(mPaused);
     }
     const sMixProfile& profile = ActiveProfile(mDatabase, snapshot);
+    mRoot->Local().SetVolume(kRaceMixLevel * std::clamp(snapshot.mGameLevel, 0.0f, 1.0f));
     SetListeners(snapshot);
     AssignVehicles(snapshot, dt, rebind);
     UpdateWind(snapshot, profile);

@@ -179,7 +179,7 @@ void cSoundManager::UpdateAudioThread(float dt)
     UpdateReverb();
     if (mStreams)
     {
-        mStreams->Update();
+        mStreams->Update(mThreadSnapshot.mRaceMusicLevel);
         for (int slot = 0; slot < 2; ++slot)
             mSlotKinds[size_t(slot)].store(int32_t(mStreams->Kind(slot)));
     }

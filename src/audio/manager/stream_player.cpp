@@ -67,11 +67,14 @@ bool cStreamPlayer::IsPlaying(int slot) const
     return s.mStream && s.mStream->State() == Sound::eStreamState::Playing;
 }
 
-float cStreamPlayer::Volume(eStreamKind kind) const
+float cStreamPlayer::Volume(eStreamKind kind, float raceMusic) const
 {
+    // The race's music sits under the engines, which are the race's own share of full scale.
+    constexpr float kRaceMusicShare = 0.5f;
     float volume = 1.0f;
-    if (mDatabase && kind == eStreamKind::RaceMusic)
-        volume = mDatabase->Master(eMasterVolume::Music);
+    if (kind == eStreamKind::RaceMusic)
+        volume = kRaceMusicShare * std::clamp(raceMusic, 0.0f, 1.0f) *
+                 (mDatabase ? mDatabase->Master(eMasterVolume::Music) : 1.0f);
     else if (mDatabase && kind == eStreamKind::FrontEndMusic)
         volume = mDatabase->Master(eMasterVolume::FrontEndMusic);
     return std::clamp(volume, 0.0001f, 1.0f);
@@ -99,13 +102,13 @@ std::string cStreamPlayer::NextRaceTrack()
     return name;
 }
 
-void cStreamPlayer::Update()
+void cStreamPlayer::Update(float raceMusic)
 {
     for (sSlot& slot : mSlots)
     {
         if (!slot.mStream)
             continue;
-        slot.mStream->SetVolume(Volume(slot.mKind));
+        slot.mStream->SetVolume(Volume(slot.mKind, raceMusic));
         switch (slot.mStream->State())
         {
         case Sound::eStreamState::Ready: slot.mStream->Play(); break;

@@ -39,8 +39,9 @@ public:
     void Play(const std::string& name, eStreamKind kind);
     /// Selector 5 stops the second slot, any other the first.
     void Stop(int selector);
-    /// Once per audio update: starts what has opened and moves on what has ended.
-    void Update();
+    /// Once per audio update: starts what has opened and moves on what has ended. `raceMusic` is the
+    /// player's race music level, 0..1.
+    void Update(float raceMusic = 1.0f);
     /// What the slot plays: its kind, None when idle.
     eStreamKind Kind(int slot) const { return mSlots[size_t(slot)].mKind; }
     bool IsPlaying(int slot) const;
@@ -54,7 +55,7 @@ private:
     };
 
     void Release(sSlot& slot);
-    float Volume(eStreamKind kind) const;
+    float Volume(eStreamKind kind, float raceMusic) const;
     std::string NextRaceTrack();
 
     Sound::cEventSystem& mEvents;
