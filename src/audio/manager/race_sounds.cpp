@@ -200,6 +200,7 @@ cRaceSounds::cRaceSounds(cAudioSystem& system, const cSoundDatabase& database, b
     mWind->SetEvent(&database.WindEvent());
     mRoot->AddChild(mWind);
     mRoot->AddChild(mAmbience);
+    mAssets = std::make_unique<cAssetSounds>(*mRoot, database);
     mRoot->Local().SetVolume(kRaceMixLevel);
     mSystem.AddChild(mRoot);
     mRoot->Start();
@@ -207,30 +208,21 @@ cRaceSounds::cRaceSounds(cAudioSystem& system, const cSoundDatabase& database, b
 
 cRaceSounds::~cRaceSounds()
 {
+    mAssets.reset();
     mSystem.RemoveChild(mRoot);
     delete mRoot;
     mSystem.SetListenerCount(1);
 }
 
-void cRaceSounds::AddStaticSound(const EventName& event, const Vector3& position, float volume)
+void cRaceSounds::UpdateAssets(const sAudioSnapshot& snapshot, const sMixProfile& profile, float dt)
 {
-    auto* sound = new cAudioObjectEvent(&event);
-    sound->Local().SetPosition(position);
-    sound->Local().SetVolume(volume);
-    mRoot->AddChild(sound);
-    sound->Start();
-    mStatics.push_back(sound);
-}
-
-void cRaceSounds::UpdateStatics(const sAudioSnapshot& snapshot, float dt)
-{
+    mAssets->SetAllVolumes(profile.Volume(eProfileVolume::Assets));
     // The grandstands share the crowd's mood, without its pass cheers and gasps.
     const float target = Clamp01(snapshot.mAmbience.mExcitement);
     const float step = dt / std::max(snapshot.mAmbience.mResponseTime, 0.01f);
     mStaticLevel =
         target > mStaticLevel ? std::min(target, mStaticLevel + step) : std::max(target, mStaticLevel - step);
-    for (cAudioObjectEvent* sound : mStatics)
-        sound->SetParameter(0, mStaticLevel);
+    mAssets->SetParameter(0, mStaticLevel);
 }
 
 void cRaceSounds::Update(const sAudioSnapshot& snapshot, float dt, bool rebind)
@@ -246,7 +238,7 @@ void cRaceSounds::Update(const sAudioSnapshot& snapshot, float dt, bool rebind)
     AssignVehicles(snapshot, dt, rebind);
     UpdateWind(snapshot, profile);
     mAmbience->Follow(snapshot, profile, dt);
-    UpdateStatics(snapshot, dt);
+    UpdateAssets(snapshot, profile, dt);
 }
 
 void cRaceSounds::SetListeners(const sAudioSnapshot& snapshot)

@@ -3,6 +3,7 @@
 // (engine, tyres, impacts and scrapes of each), the wind heard by the first view, and the ambience.
 
 #include "audio/manager/ambient_sfx.h"
+#include "audio/manager/asset_sounds.h"
 #include "audio/manager/audio_snapshot.h"
 #include "audio/manager/engine_sfx.h"
 #include "audio/manager/wheel_surface_sfx.h"
@@ -10,7 +11,7 @@
 #include "audio/objects/audio_object_event.h"
 
 #include <array>
-#include <vector>
+#include <memory>
 
 namespace Audio
 {
@@ -78,9 +79,9 @@ public:
     /// On the audio thread, once per update: listeners, the choice of bikes and their sounds, the wind and
     /// the ambience. `rebind` binds every vehicle sound again (edited records).
     void Update(const sAudioSnapshot& snapshot, float dt, bool rebind = false);
-    /// A looping sound standing at a point of the track, at `volume` of the race mix. The event name must
-    /// outlive the race sounds. The audio thread must be paused.
-    void AddStaticSound(const EventName& event, const Vector3& position, float volume);
+    /// The trackside objects' sounds; groups are added while the audio thread is paused.
+    cAssetSounds& Assets() { return *mAssets; }
+    const cAssetSounds& Assets() const { return *mAssets; }
     float CrowdLevel() const { return mAmbience->CrowdLevel(); }
     const cAmbientSFX& Ambience() const { return *mAmbience; }
     const cVehicleSFX& Vehicle(int index) const { return *mVehicles[size_t(index)]; }
@@ -90,7 +91,7 @@ private:
     void SetListeners(const sAudioSnapshot& snapshot);
     void AssignVehicles(const sAudioSnapshot& snapshot, float dt, bool rebind);
     void UpdateWind(const sAudioSnapshot& snapshot, const sMixProfile& profile);
-    void UpdateStatics(const sAudioSnapshot& snapshot, float dt);
+    void UpdateAssets(const sAudioSnapshot& snapshot, const sMixProfile& profile, float dt);
 
     cAudioSystem& mSystem;
     const cSoundDatabase& mDatabase;
@@ -99,8 +100,8 @@ private:
     cAudioObjectEvent* mWind;
     cAmbientSFX* mAmbience;
     bool mPaused = false;
-    std::vector<cAudioObjectEvent*> mStatics; ///< Owned by the tree
-    float mStaticLevel = 0.0f;                ///< The grandstands' excitement
+    std::unique_ptr<cAssetSounds> mAssets;
+    float mStaticLevel = 0.0f; ///< The grandstands' excitement
 };
 
 } // namespace Audio

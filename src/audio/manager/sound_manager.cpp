@@ -203,6 +203,12 @@ void cSoundManager::ProcessCommands()
                 mStreams->Stop(command.mId);
             continue;
         }
+        if (command.mKind == eSoundCommand::AssetPosition)
+        {
+            if (mState == eManagerState::RaceLoaded && mRace)
+                mRace->Assets().SetGroupPosition(command.mId, command.mPosition);
+            continue;
+        }
         if (!mFrontEnd)
             break;
         switch (command.mKind)
@@ -252,13 +258,8 @@ void cSoundManager::LoadTrack(int viewCount, std::string_view soundBoxes, bool p
         if (!mBoxes->LoadText(soundBoxes, error))
             Report("sound boxes: " + error);
         mBoxes->BuildZones(mSystem->EventSystem());
-        // A name that the database does not know plays its first static asset; an empty list plays nothing.
         for (const sSoundBox& box : mBoxes->SoundBoxes())
-            if (const sAssetSound* asset = mDatabase->FindStaticAsset(box.mName))
-                for (const EventName& event : asset->mEvents)
-                    mRace->AddStaticSound(event, box.mPosition,
-                                          mDatabase->ProfileOr("Default").Volume(eProfileVolume::Assets) *
-                                              mDatabase->Master(eMasterVolume::Ambient));
+            mRace->Assets().AddStatic(box.mName, box.mPosition);
     }
     mReverbApplied = false;
     mState = eManagerState::RaceLoaded;
@@ -366,6 +367,26 @@ bool cSoundManager::IsStreamPending(int selector)
     }
     const size_t slot = selector == int(eStreamKind::SecondVideo) ? 1 : 0;
     return mStreamInFlight.load() || mSlotKinds[slot].load() != int32_t(eStreamKind::None);
+}
+
+int cSoundManager::AddMovingAssetSound(const char* name)
+{
+    if (!mConfig.mEnableSound || !mRace || !name)
+        return -1;
+    // The groups are the thread's; it rests until the next hand-over.
+    PauseThread();
+    return mRace->Assets().AddMoving(name);
+}
+
+void cSoundManager::QueueAssetSound(int index, const Vector3& position)
+{
+    if (!mConfig.mEnableSound)
+        return;
+    sSoundCommand command;
+    command.mKind = eSoundCommand::AssetPosition;
+    command.mId = index;
+    command.mPosition = position;
+    Push(command);
 }
 
 void cSoundManager::StartLoop(int cue, float value)

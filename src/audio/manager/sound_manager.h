@@ -102,6 +102,12 @@ public:
     /// True while a stream waits to be played, or the selected slot (5 the second, any other the first)
     /// plays one. False with streams off.
     bool IsStreamPending(int selector);
+    /// A moving trackside object's sounds, by its name in the database's moving assets, for the loaded
+    /// race: the group's index, or -1 without a race, with sound off or for an empty name. The audio thread
+    /// rests until the next SyncGameState.
+    int AddMovingAssetSound(const char* name);
+    /// Moves that group; an index that names none is ignored.
+    void QueueAssetSound(int index, const Vector3& position);
     void StartLoop(int cue, float value);
     void StopLoop(int cue);
 

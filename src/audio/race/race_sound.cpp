@@ -81,6 +81,17 @@ const Audio::cSoundBoxSet* SoundBoxes()
     return gManager ? gManager->SoundBoxes() : nullptr;
 }
 
+int AddMovingAsset(const char* name)
+{
+    return gManager ? gManager->AddMovingAssetSound(name) : -1;
+}
+
+void MoveAsset(int index, const Vector3& position)
+{
+    if (gManager)
+        gManager->QueueAssetSound(index, position);
+}
+
 void PlayCue(Audio::eFrontEndSound cue)
 {
     if (gManager)

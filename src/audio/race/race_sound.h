@@ -37,6 +37,12 @@ void KeepMusicPlaying();
 /// The loaded race's sound boxes, read-only; null without a race or sound.
 const Audio::cSoundBoxSet* SoundBoxes();
 
+/// A moving trackside object's sounds, by its name among the sound database's moving assets, once the
+/// race is loaded: the index that MoveAsset takes, or -1 when it has none.
+int AddMovingAsset(const char* name);
+/// Where that object is now; once per step while it moves.
+void MoveAsset(int index, const Vector3& position);
+
 /// A race cue (a start beep) at full volume, heard by every view.
 void PlayCue(Audio::eFrontEndSound cue);
 

@@ -482,3 +482,32 @@ TEST_F(RaceMix, RaceMusicPlaysAShuffledTrackAndIsPendingMeanwhile)
         loudest = std::max(loudest, std::abs(s));
     EXPECT_LT(loudest, 1.0f) << "clipped";
 }
+
+TEST_F(RaceMix, AMovingTrucksSoundGoesWhereItIsMoved)
+{
+    QuietOpenAir();
+    const int truck = mManager->AddMovingAssetSound("RecoveryTruck");
+    ASSERT_EQ(truck, 0);
+    EXPECT_EQ(mManager->AddMovingAssetSound(""), -1);
+    sAudioSnapshot snapshot;
+    const double passSeconds = 2.0;
+    while (Now() < passSeconds)
+    {
+        mManager->QueueAssetSound(truck, Vector3(float(-20.0 + 40.0 * Now() / passSeconds), 0.0f, 6.0f));
+        RunUntil(Now() + 0.001, snapshot);
+    }
+    const double far = Now();
+    mManager->QueueAssetSound(truck, Vector3(0.0f, 0.0f, 2000.0f));
+    RunUntil(far + 1.0, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const auto balance = [&](double from, double to) {
+        return ChannelEnergy(samples, 0, from, to) / ChannelEnergy(samples, 1, from, to);
+    };
+    const double heard = ChannelEnergy(samples, 0, 0.2, 0.6) + ChannelEnergy(samples, 1, 0.2, 0.6);
+    ASSERT_GT(heard, 1e-6) << "the truck should be heard";
+    EXPECT_LT((balance(0.2, 0.6) - 1.0) * (balance(passSeconds - 0.5, passSeconds - 0.1) - 1.0), 0.0);
+    EXPECT_LT(ChannelEnergy(samples, 0, far + 0.5, far + 0.95) + ChannelEnergy(samples, 1, far + 0.5, far + 0.95),
+              0.05 * heard)
+        << "and fade far away";
+}
