@@ -173,7 +173,7 @@ void cSoundManager::UpdateAudioThread(float dt)
     ProcessCommands();
     if (mState == eManagerState::RaceLoaded && mRace)
     {
-        mRace->Update(mThreadSnapshot, dt, mDatabase->Debug().mUpdate);
+        mRace->Update(mThreadSnapshot, dt, std::atomic_ref<bool>(mDatabase->Debug().mUpdate).load());
     }
     UpdateDatabaseControls();
     UpdateReverb();
@@ -233,14 +233,12 @@ void cSoundManager::PauseAll()
 
 void cSoundManager::UpdateDatabaseControls()
 {
+    // The buttons are settings that the console's thread may press at any time.
     cSoundDatabase::sDebug& debug = mDatabase->Debug();
-    if (debug.mSave)
-    {
+    if (std::atomic_ref<bool>(debug.mSave).exchange(false))
         mDatabase->SaveFile(mConfig.mFolder + "/" + cSoundDatabase::kFileName);
-        debug.mSave = false;
-    }
-    debug.mUpdate = false;
-    debug.mDumpStats = false;
+    std::atomic_ref<bool>(debug.mUpdate).store(false);
+    std::atomic_ref<bool>(debug.mDumpStats).store(false);
 }
 
 void cSoundManager::LoadTrack(int viewCount, std::string_view soundBoxes, bool practice)

@@ -70,7 +70,7 @@ bool cStreamPlayer::IsPlaying(int slot) const
 float cStreamPlayer::Volume(eStreamKind kind, float raceMusic) const
 {
     // The race's music sits under the engines, which are the race's own share of full scale.
-    constexpr float kRaceMusicShare = 0.5f;
+    constexpr float kRaceMusicShare = 0.3f;
     float volume = 1.0f;
     if (kind == eStreamKind::RaceMusic)
         volume = kRaceMusicShare * std::clamp(raceMusic, 0.0f, 1.0f) *

@@ -219,7 +219,7 @@ TEST(SoundManager, TheDatabasesSaveButtonWritesItOnceOnTheAudioThread)
         FindTweakVariable("Sound/Update")->SetFromText("1");
         FindTweakVariable("Sound/Save")->SetFromText("1");
         const auto written = std::filesystem::last_write_time(file);
-        for (int step = 0; step < 5000 && manager.Database()->Debug().mSave; ++step)
+        for (int step = 0; step < 5000 && manager.UpdateCount() < 5; ++step)
         {
             manager.SyncGameState(Grid(step));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
