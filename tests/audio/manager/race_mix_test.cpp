@@ -226,6 +226,11 @@ TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
     RunUntil(1.2, snapshot);
     const std::vector<float> samples = Finish();
     ASSERT_GT(ChannelEnergy(samples, 0, 0.3, 1.1), 1e-5) << "the grid should be heard";
+    // Nor does it stand on a constant offset, which would take the headroom of every sound.
+    double sum = 0.0;
+    for (size_t i = size_t(0.3 * kCaptureRate); i < size_t(1.1 * kCaptureRate); ++i)
+        sum += samples[2 * i];
+    EXPECT_LT(std::abs(sum / (0.8 * kCaptureRate)), 0.05 * std::sqrt(ChannelEnergy(samples, 0, 0.3, 1.1)));
     float loudest = 0.0f;
     for (float s : samples)
         loudest = std::max(loudest, std::abs(s));

@@ -124,9 +124,16 @@ sMadeSample MakeEngine(const sSoundDesc& sound, float revs, bool onLoad)
             excitation[(start + j) % frames] += amplitude * std::exp(-t / pulseTime);
         }
     }
+    // The pulses push one way only: centred on zero, the direct part of them carries no constant offset
+    // into the mix, which would take the headroom of every other sound. The loop is periodic, so the
+    // shift leaves its joint seamless.
+    double mean = 0.0;
+    for (const float x : excitation)
+        mean += x;
+    mean /= double(frames);
     const float hiss = (onLoad ? 0.05f : 0.12f) * (0.5f + sound.mRoughness);
     for (float& x : excitation)
-        x += hiss * noise.Next();
+        x += hiss * noise.Next() - float(mean);
     sMadeSample made;
     made.mRevs = revs;
     made.mOnLoad = onLoad;
