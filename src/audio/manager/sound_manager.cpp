@@ -179,7 +179,8 @@ void cSoundManager::UpdateAudioThread(float dt)
     UpdateReverb();
     if (mStreams)
     {
-        mStreams->Update(mThreadSnapshot.mRaceMusicLevel);
+        mStreams->Update(mThreadSnapshot.mRaceMusicLevel,
+                         mState == eManagerState::RaceLoaded && mThreadSnapshot.mPaused);
         for (int slot = 0; slot < 2; ++slot)
             mSlotKinds[size_t(slot)].store(int32_t(mStreams->Kind(slot)));
     }

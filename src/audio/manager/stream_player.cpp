@@ -102,13 +102,15 @@ std::string cStreamPlayer::NextRaceTrack()
     return name;
 }
 
-void cStreamPlayer::Update(float raceMusic)
+void cStreamPlayer::Update(float raceMusic, bool busy)
 {
+    // A held game fades every stream out in about 14 updates; they come back in about 20.
+    mFade = busy ? std::max(mFade - 0.075f, 0.0f) : std::min(mFade + 0.05f, 1.0f);
     for (sSlot& slot : mSlots)
     {
         if (!slot.mStream)
             continue;
-        slot.mStream->SetVolume(Volume(slot.mKind, raceMusic));
+        slot.mStream->SetVolume(std::max(Volume(slot.mKind, raceMusic) * mFade, 0.0001f));
         switch (slot.mStream->State())
         {
         case Sound::eStreamState::Ready: slot.mStream->Play(); break;

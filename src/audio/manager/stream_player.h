@@ -40,8 +40,9 @@ public:
     /// Selector 5 stops the second slot, any other the first.
     void Stop(int selector);
     /// Once per audio update: starts what has opened and moves on what has ended. `raceMusic` is the
-    /// player's race music level, 0..1.
-    void Update(float raceMusic = 1.0f);
+    /// player's race music level, 0..1; while `busy` (the game is held) every stream fades out.
+    void Update(float raceMusic = 1.0f, bool busy = false);
+    float Fade() const { return mFade; }
     /// What the slot plays: its kind, None when idle.
     eStreamKind Kind(int slot) const { return mSlots[size_t(slot)].mKind; }
     bool IsPlaying(int slot) const;
@@ -64,6 +65,7 @@ private:
     std::array<sSlot, 2> mSlots;
     std::array<bool, kRaceTracks> mPlayed{};
     int mLastTrack = -1;
+    float mFade = 1.0f;              ///< Of every stream, 0..1
     uint32_t mShuffle = 0x2545f491u; ///< The player's own generator: the race's are never drawn from
 };
 

@@ -476,12 +476,22 @@ TEST_F(RaceMix, RaceMusicPlaysAShuffledTrackAndIsPendingMeanwhile)
     sAudioSnapshot snapshot;
     RunUntil(2.0, snapshot);
     EXPECT_TRUE(mManager->IsStreamPending(1)) << "and while it plays";
+    // Pausing the race fades the music out within a quarter of a second, and resuming brings it back.
+    const double paused = Now();
+    snapshot.mPaused = true;
+    RunUntil(paused + 1.0, snapshot);
+    const double resumed = Now();
+    snapshot.mPaused = false;
+    RunUntil(resumed + 1.0, snapshot);
     mManager->PauseThread();
     ASSERT_NE(mManager->Streams(), nullptr);
     EXPECT_EQ(mManager->Streams()->Kind(0), eStreamKind::RaceMusic);
     const std::vector<float> samples = Finish();
     EXPECT_EQ(mReports, 0);
-    EXPECT_GT(ChannelEnergy(samples, 0, 1.0, 2.0), 1e-5) << "a race track should be heard";
+    const double playing = ChannelEnergy(samples, 0, 1.0, 2.0);
+    EXPECT_GT(playing, 1e-5) << "a race track should be heard";
+    EXPECT_LT(ChannelEnergy(samples, 0, paused + 0.4, paused + 0.95), 1e-3 * playing);
+    EXPECT_GT(ChannelEnergy(samples, 0, resumed + 0.6, resumed + 0.95), 0.1 * playing);
     float loudest = 0.0f;
     for (float s : samples)
         loudest = std::max(loudest, std::abs(s));
