@@ -20,7 +20,7 @@ constexpr int kRaceTracks = 10;
 constexpr float kRoundTempo = 0.04f; ///< Share faster each round
 constexpr float kRoundSemitones = 2.0f;
 
-/// The tune of race track `index` (from 0): its source tune moved on by the round it comes in.
+/// A tune as it plays in `round` (from 0) of the race tracks: faster and higher each round.
 void VaryForRound(sTune& tune, int round)
 {
     tune.mTempo *= 1.0f + kRoundTempo * float(round);
