@@ -85,7 +85,14 @@ Input BikeInput(cRace& race, const cRaceBike& bike)
     {
         const int port = bike.GameData().PlayerPort();
         if (port >= 0 && port < gControllerPortCount && gControllerPorts[port])
-            return *gControllerPorts[port];
+        {
+            // The port is read once per game update, which runs four race steps in fast mode: the press
+            // edge is taken against the bike's last step, as a replay decodes it, so that a gear press
+            // lasts one step however many steps the update runs.
+            Input own = *gControllerPorts[port];
+            own.mPressed = own.mButtons & ~bike.mControls.mInput.mButtons;
+            return own;
+        }
     }
     return Input{};
 }

@@ -81,6 +81,7 @@ void cReplayBuffer::ResetRecording()
     mFocus = 0;
     mKeyframeSize = -1;
     mLargestKeyframe = 0;
+    mEndFrame = 0;
     mLapTime = -1;
     mLapInvalid = true;
     mPlayedBike = -1;
@@ -197,6 +198,7 @@ void cReplayBuffer::BeginRecording(cRaceBike* bike)
     ResetRecording();
     const uint32_t keyframe = WriteKeyframe(bike);
     mFirst = mLast = keyframe;
+    mEndFrame = gRaceState.mFrame;
     if (keyframe == kNone || uint64_t(mKeyframeSize) * 2 > mCapacity)
     {
         mFirst = mLast = kNone;
@@ -252,6 +254,7 @@ void cReplayBuffer::Record(bool forceKeyframe, cRaceBike* bike)
             mLast = keyframe;
             if (mCursor > mSoftLimit)
             {
+                mEndFrame = gRaceState.mFrame;
                 mFull = true;
                 return;
             }
@@ -262,7 +265,9 @@ void cReplayBuffer::Record(bool forceKeyframe, cRaceBike* bike)
         // The step did not fit: it is dropped whole.
         mCursor = start;
         mRecordSnapshot = snapshots;
+        return;
     }
+    mEndFrame = gRaceState.mFrame;
 }
 
 void cReplayBuffer::SaveState(sReplayStateRecord& out) const
@@ -334,6 +339,8 @@ bool cReplayBuffer::RestoreState(const sReplayStateRecord& record)
     mLimit = mCapacity;
     mEndReserve = mSoftLimit = mCapacity;
     mCurrent = first;
+    // A file keeps no end frame: a recording without human bikes plays to its last keyframe.
+    mEndFrame = Header(last).mFrame;
     mLapTime = record.mLapTime;
     mLapInvalid = record.mLapInvalid != 0;
     return true;
@@ -515,6 +522,19 @@ void cReplayBuffer::EndPlayback(cRaceBike* bike, bool restoreLive)
     SetHeader(mLast, last);
 }
 
+bool cReplayBuffer::StepsHaveBytes(const cRaceBike* bike) const
+{
+    if (bike != nullptr)
+        return true;
+    const cRace* race = CurrentRace();
+    if (race == nullptr)
+        return false;
+    for (int i = 0; i < race->mBikes.Count() && i < kReplayMaxBikes; ++i)
+        if (IsRecordedType(race->mBikes.Bike(i)))
+            return true;
+    return false;
+}
+
 bool cReplayBuffer::PlayStep(cRaceBike* bike)
 {
     if (!IsPlaying() || mCurrent == kNone)
@@ -522,9 +542,14 @@ bool cReplayBuffer::PlayStep(cRaceBike* bike)
     const sKeyframeHeader current = Header(mCurrent);
     const bool segmentDone =
         mCursor >= mRecordedEnd || (current.mSegmentEnd != 0 && mCursor == Offset(current.mSegmentEnd));
+    // Without a recorded bike every step is zero bytes long, so the cursor cannot tell where a segment
+    // ends: the race frame does, up to the next keyframe or the end of the recording.
+    const bool countsFrames = !StepsHaveBytes(bike);
     if (segmentDone)
     {
         const uint32_t next = Offset(current.mNext);
+        if (countsFrames && gRaceState.mFrame < (next != kNone ? Header(next).mFrame : mEndFrame))
+            return true;
         if (next == kNone)
             return false;
         const sKeyframeHeader header = Header(next);
@@ -543,7 +568,8 @@ bool cReplayBuffer::PlayStep(cRaceBike* bike)
             return false;
         }
         // The very last keyframe has no step after it: the race stands as it was recorded.
-        if (mCursor >= mRecordedEnd && Offset(Header(mCurrent).mNext) == kNone)
+        if (mCursor >= mRecordedEnd && Offset(Header(mCurrent).mNext) == kNone &&
+            !(countsFrames && gRaceState.mFrame < mEndFrame))
             return false;
     }
     PlayInputs(bike);
@@ -613,7 +639,8 @@ float cReplayBuffer::Progress() const
     if (mFirst == kNone)
         return 0.0f;
     const int64_t a = Header(mFirst).mFrame;
-    const int64_t b = Header(FollowToEnd(mLast)).mFrame;
+    // Steps recorded after the last keyframe count too.
+    const int64_t b = std::max<int64_t>(Header(FollowToEnd(mLast)).mFrame, mEndFrame);
     const int64_t f = gRaceState.mFrame;
     if (b <= a || f <= a)
         return 0.0f;

@@ -148,6 +148,7 @@ private:
     bool MoveTo(uint32_t keyframe, cRaceBike* bike);
     void NoteCheck(bool matched, int32_t frame);
     uint32_t FollowToEnd(uint32_t keyframe) const;
+    bool StepsHaveBytes(const cRaceBike* bike) const;
 
     std::unique_ptr<uint8_t[]> mOwned;
     uint8_t* mMemory = nullptr;
@@ -164,6 +165,9 @@ private:
     uint32_t mSoftLimit = 0;
     int32_t mKeyframeSize = -1;
     uint32_t mLargestKeyframe = 0;
+    /// The race frame after the last recorded step. A race without human bikes records no bytes per
+    /// step, so playback counts its steps by the frame.
+    int32_t mEndFrame = 0;
     int32_t mPlayedBike = -1; ///< While a ghost plays: the bike it drives
 
     /// Per bike: the controls as the recording last wrote them, and the controls that playback decodes.

@@ -75,9 +75,10 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
         PlayerGameData& data = CompetitorBlock(slot);
         // Ghosts take the two slots after the player's.
         const bool ghost = second == eBikeType::Ghost && slot <= 2;
-        const eBikeType type = slot == 0 ? eBikeType::Human : ghost || slot == 1 ? second : eBikeType::Ai;
+        const eBikeType first = mHumanFirst ? eBikeType::Human : eBikeType::Ai;
+        const eBikeType type = slot == 0 ? first : ghost || slot == 1 ? second : eBikeType::Ai;
         data.mType.Set(int(type));
-        data.mPlayerNumber.SetClamped(slot == 0 ? 0 : -1);
+        data.mPlayerNumber.SetClamped(slot == 0 && mHumanFirst ? 0 : -1);
         auto bike = std::make_unique<cRaceBike>(slot, data, &StarterBikeModel(), mRace->mTrack.Spline());
         bike->SetRules(mRace->mRules);
         bike->mDirection = mRace->mTrack.Direction();

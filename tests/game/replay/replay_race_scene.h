@@ -48,6 +48,8 @@ protected:
 
     ControlScript mScript;
     Input mPort;
+    /// Build's first bike: the scripted human, or else a computer rider.
+    bool mHumanFirst = true;
     std::unique_ptr<cRace> mRace;
 
 private:

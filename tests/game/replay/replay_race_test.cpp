@@ -9,6 +9,7 @@
 #include "game/replay/replay_viewer.h"
 #include "pc/text_input.h"
 #include "physics/bike/kv_bike.h"
+#include "tweak/tweak_variable.h"
 
 #include "physics/bike/track_objects.h"
 
@@ -105,6 +106,68 @@ TEST_F(ReplayRaceTest, EveryKeyframeIsMetAgainAndTheReplayEndsWhereTheRaceStood)
     EXPECT_EQ(gRaceState.mFrame, raceFrame);
     EXPECT_EQ(RaceStateHash(*mRace), raceHash);
     EXPECT_FLOAT_EQ(ReplayProgress(), 1.0f);
+}
+
+TEST_F(ReplayRaceTest, ARaceOfComputerRidersAloneRecordsNoControlsAndStillPlaysToItsEnd)
+{
+    mHumanFirst = false;
+    Build(4, 2);
+    SetReplayKeyframeInterval(kKeyframeFrames);
+    // The recording stops between two keyframes: its last steps are only counted, never stored.
+    RunToFrame(kRaceFrames);
+    ASSERT_NE(gRaceState.mFrame % kKeyframeFrames, 0);
+    const int keyframes = Keyframes();
+    ASSERT_GE(keyframes, 10);
+    const uint64_t raceHash = RaceStateHash(*mRace);
+    const int32_t raceFrame = gRaceState.mFrame;
+
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    Updates(300);
+    EXPECT_GT(gRaceState.mFrame, 250);
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+    EXPECT_EQ(gRaceState.mFrame, raceFrame);
+    EXPECT_EQ(RaceStateHash(*mRace), raceHash);
+    EXPECT_FLOAT_EQ(ReplayProgress(), 1.0f);
+}
+
+TEST_F(ReplayRaceTest, AGearPressInFastModeLastsOneStepLiveAndInTheReplay)
+{
+    TweakVariable* fast = FindTweakVariable("game/fast");
+    ASSERT_NE(fast, nullptr);
+    fast->SetFromText("on");
+    // The rammer shifts up, for one update of the port, in updates whose four steps run over a keyframe,
+    // so that the keyframe meets the press after its first step.
+    constexpr int32_t kInterval = 122;
+    mScript = [this](int32_t frame, Input& input) {
+        RamRider(frame, input);
+        if ((frame + 4) % kInterval < 3)
+            input.mButtons |= kButtonAction1;
+    };
+    Build(4, 2);
+    SetReplayKeyframeInterval(kInterval);
+    int presses = 0, steps = 0;
+    for (int i = 0; i < 100000 && gRaceState.mFrame < kRaceFrames; ++i)
+    {
+        const int32_t before = gRaceState.mFrame;
+        const int target = Bike(0).mPhysicalBike.Body()->mGearbox.mTargetGear;
+        Update();
+        steps = gRaceState.mFrame - before;
+        if (mPort.mPressed & kButtonAction1)
+        {
+            ++presses;
+            EXPECT_LE(Bike(0).mPhysicalBike.Body()->mGearbox.mTargetGear, target + 1) << "at frame " << before;
+        }
+    }
+    fast->SetFromText("off");
+    EXPECT_EQ(steps, 4);
+    ASSERT_GT(presses, 3);
+
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    PlayToEnd(60000);
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(Buffer().mCheck.mMatched, Keyframes() - 1);
 }
 
 TEST_F(ReplayRaceTest, JumpingBackToAKeyframeOrTheStartPlaysOnToTheSameKeyframes)
