@@ -297,11 +297,14 @@ void PlayViewerFrame()
         GameFlags = (GameFlags & ~kGameFlagReplay) | kGameFlagPaused;
         gViewer.mActive = false;
         gViewer.mState = eReplayViewingState::Ended;
+        // The ways out are settled before the callback, which may itself choose one (leaving the race
+        // at its end): taken from the entry afterwards, its choice would be lost and the race never left.
+        keepWayOut();
         if (gViewer.mCallback)
             gViewer.mCallback(gViewer.mContext, 0);
         else
             GameFlags &= ~kGameFlagPaused; // nobody to hand back to: the race goes on
-        break;
+        return;
     case eReplayViewingState::Ended: break;
     }
     keepWayOut();

@@ -261,6 +261,19 @@ TEST_F(ReplayRaceTest, AReplayWatchedMidRaceReturnsToTheRaceWhichGoesOnAsRecorde
     EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
 }
 
+TEST_F(ReplayRaceTest, TheWayOutThatTheEndOfViewingChoosesStands)
+{
+    Record(400);
+    // The race's end leaves the race once its replay has been watched.
+    const auto leave = [](const ReplayContext&, int32_t) { GameFlags |= kGameFlagLeaving; };
+    ASSERT_TRUE(StartReplayViewing(leave, ReplayContext{}, false));
+    Updates(5);
+    QueueReplayCommand(eReplayCommand::EndViewing);
+    Updates(3);
+    EXPECT_FALSE(IsReplayViewing());
+    EXPECT_TRUE(GameFlags & kGameFlagLeaving);
+}
+
 TEST_F(ReplayRaceTest, TheKeysWatchTheRaceAgainPlayPauseSpeedUpAndReturnToIt)
 {
     Record(600);

@@ -599,6 +599,49 @@ TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
     }
 }
 
+TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCover)
+{
+    // The buildings of a street course start 4 m behind its walls; a camera stands in front of them or
+    // above the tallest, and sees the road between where it takes over and where the next one does.
+    for (const char* folder : {"s_lowtown", "s_harbour", "s_oldtown"})
+    {
+        SCOPED_TRACE(folder);
+        const sTrackBuild track = ShippedTrack(folder);
+        const cTrackGeometry& g = track.mGeometry;
+        for (const char* extension : {"trackcams", "tvcams"})
+        {
+            SCOPED_TRACE(extension);
+            const std::vector<uint8_t> bytes = ArchiveEntry(folder, extension);
+            ASSERT_GE(bytes.size(), 12u);
+            const uint32_t count = U32At(bytes, 0);
+            int seen = 0, looked = 0;
+            for (uint32_t k = 0; k < count; ++k)
+            {
+                const size_t at = 12 + k * kTrackCamNodeBytes;
+                const Vector3 camera = VectorAt(bytes, at);
+                float lateral = 0.0f;
+                const int node = g.NearestNode(camera.x, camera.z, &lateral);
+                const Vector3 foot = lateral > 0.0f ? g.WallFootRight(node) : g.WallFootLeft(node);
+                const Vector3 centre = g.Node(node).mPosition;
+                const float wall = std::hypot(foot.x - centre.x, foot.z - centre.z) + kWallThickness;
+                const bool inFront = std::fabs(lateral) - wall < 4.0f;
+                EXPECT_TRUE(inFront || camera.y - foot.y > 14.0f) << "camera " << k << " stands in a building";
+                const Vector3 takesOver = VectorAt(bytes, at + 48);
+                const int from = g.NearestNode(takesOver.x, takesOver.z);
+                const Vector3 next = VectorAt(bytes, 12 + ((k + 1) % count) * kTrackCamNodeBytes + 48);
+                const int to = g.NearestNode(next.x, next.z);
+                for (int i = from; i != to; i = g.Wrap(i + 1))
+                {
+                    ++looked;
+                    seen += ClearSight(g, camera, g.Node(i).mPosition + Vector3(0.0f, 1.0f, 0.0f)) ? 1 : 0;
+                }
+            }
+            EXPECT_GT(looked, 0);
+            EXPECT_GE(float(seen), 0.95f * float(looked)) << seen << " of " << looked << " road points seen";
+        }
+    }
+}
+
 TEST_F(TrackReadback, TheLandMeetsTheRunOffAndRollsAwayBeyondTheWalls)
 {
     // The drawn land takes its height from TerrainHeight: inside the walls it must lie on the collision

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -11,18 +12,45 @@ namespace
 constexpr uint32_t kAimAtBike = 0x1;
 constexpr uint32_t kRandomZooms = 0x10;
 
-struct sCameraKind
+/// Where a camera may stand beside a node: metres beyond the wall and above the ground, tried in turn
+/// until one sees the road it covers.
+struct sStand
 {
-    float mSpacing;  ///< Metres along the lap between nodes
-    float mStandOff; ///< Metres beyond the wall
-    float mHeight;   ///< Metres above the ground
-    float mLeadIn;   ///< Metres before the camera at which it takes over
-    float mFov;      ///< Radians
-    uint32_t mFlags;
+    float mStandOff;
+    float mHeight;
 };
 
-constexpr sCameraKind kTrackside = {110.0f, 5.0f, 3.5f, 70.0f, 0.7f, kAimAtBike};
-constexpr sCameraKind kTelevision = {260.0f, 14.0f, 9.0f, 150.0f, 0.35f, kAimAtBike | kRandomZooms};
+struct sCameraKind
+{
+    float mSpacing; ///< Metres along the lap between nodes
+    float mLeadIn;  ///< Metres before the camera at which it takes over
+    float mFov;     ///< Radians
+    uint32_t mFlags;
+    std::vector<sStand> mCircuitStands; ///< The first is the usual place
+    std::vector<sStand> mStreetStands;  ///< On the pavement, in front of the buildings
+    float mStreetShare = 1.0f;          ///< Of the spacing and lead-in, where the streets turn sooner
+};
+
+const sCameraKind kTrackside = {110.0f,
+                                70.0f,
+                                0.7f,
+                                kAimAtBike,
+                                {{5.0f, 3.5f}, {5.0f, 6.0f}, {3.0f, 9.0f}},
+                                {{1.5f, 3.5f}, {1.5f, 5.5f}, {1.0f, 8.0f}, {1.0f, 17.0f}}};
+const sCameraKind kTelevision = {260.0f,
+                                 150.0f,
+                                 0.35f,
+                                 kAimAtBike | kRandomZooms,
+                                 {{14.0f, 9.0f}, {14.0f, 14.0f}, {8.0f, 20.0f}},
+                                 {{2.0f, 9.0f}, {2.0f, 13.0f}, {1.5f, 19.0f}, {1.5f, 26.0f}},
+                                 0.6f};
+
+// The row of buildings that lines a street course (the scenery's rule) starts this far behind the wall
+// and rises no higher than this above its ground; the cameras stay in front of it or above it.
+constexpr float kBuildingSetBack = 4.0f; ///< Metres beyond the wall
+constexpr float kBuildingTop = 14.0f;    ///< Metres
+constexpr float kSightStep = 1.0f;       ///< Metres between the points tested along a line of sight
+constexpr float kRiderHeight = 1.0f;     ///< Metres above the road that a camera must see
 
 /// Nodes at even spacing round the lap, each with the side (+1 right, -1 left) that has more room.
 struct sPlace
@@ -61,6 +89,80 @@ Vector3 Beside(const cTrackGeometry& geometry, int node, float side, float stand
     return at;
 }
 
+bool IsStreet(const cTrackGeometry& geometry)
+{
+    return geometry.Description().mKind == eTrackKind::Street;
+}
+
+/// The height up to which a plan point is solid: the land, the top of a wall, and on street courses the
+/// buildings behind the walls.
+float SolidHeight(const cTrackGeometry& geometry, float x, float z)
+{
+    float lateral = 0.0f;
+    const int i = geometry.NearestNode(x, z, &lateral);
+    const sTrackNode& node = geometry.Node(i);
+    const Vector3 foot = lateral > 0.0f ? geometry.WallFootRight(i) : geometry.WallFootLeft(i);
+    const float wall = Vector3Length(Vector3(foot.x - node.mPosition.x, 0.0f, foot.z - node.mPosition.z));
+    const float beyond = std::fabs(lateral) - wall;
+    const float ground = geometry.TerrainHeight(x, z);
+    if (beyond >= 0.0f && beyond <= kWallThickness)
+        return std::max(ground, foot.y + kWallHeight);
+    if (IsStreet(geometry) && beyond > kBuildingSetBack)
+        return std::max(ground, foot.y) + kBuildingTop;
+    return ground;
+}
+
+} // namespace
+
+bool ClearSight(const cTrackGeometry& geometry, const Vector3& from, const Vector3& to)
+{
+    const Vector3 d = to - from;
+    const float length = Vector3Length(d);
+    if (from.y <= SolidHeight(geometry, from.x, from.z))
+        return false;
+    // The last metre is the rider's own place on the road.
+    for (float t = kSightStep; t < length - kSightStep; t += kSightStep)
+    {
+        const Vector3 p = from + d * (t / length);
+        if (p.y <= SolidHeight(geometry, p.x, p.z))
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+
+/// Of the road points from node first to node last (every other node), how many a camera at from sees.
+int SeenNodes(const cTrackGeometry& geometry, const Vector3& from, int first, int last)
+{
+    int seen = 0;
+    for (int i = first; i <= last; i += 2)
+        seen += ClearSight(geometry, from, geometry.Node(i).mPosition + Vector3(0.0f, kRiderHeight, 0.0f)) ? 1 : 0;
+    return seen;
+}
+
+/// The first stand, on either side of the node, from which the camera sees the whole stretch it covers;
+/// else the one that sees the most of it.
+Vector3 PlaceCamera(const cTrackGeometry& geometry, const sPlace& place, const std::vector<sStand>& stands, int first,
+                    int last)
+{
+    Vector3 best = Beside(geometry, place.mNode, place.mSide, stands[0].mStandOff, stands[0].mHeight);
+    int bestSeen = -1;
+    const int wanted = (last - first) / 2 + 1;
+    for (const sStand& stand : stands)
+        for (const float side : {place.mSide, -place.mSide})
+        {
+            const Vector3 at = Beside(geometry, place.mNode, side, stand.mStandOff, stand.mHeight);
+            const int seen = SeenNodes(geometry, at, first, last);
+            if (seen > bestSeen)
+                best = at, bestSeen = seen;
+            if (seen == wanted)
+                return best;
+        }
+    return best;
+}
+
 Vector3 Direction(const Vector3& from, const Vector3& to)
 {
     Vector3 d = to - from;
@@ -70,16 +172,21 @@ Vector3 Direction(const Vector3& from, const Vector3& to)
 
 std::vector<uint8_t> WriteTrackNodes(const cTrackGeometry& geometry, const sCameraKind& kind, int phase)
 {
-    const std::vector<sPlace> places = Places(geometry, kind.mSpacing, phase);
+    const float share = IsStreet(geometry) ? kind.mStreetShare : 1.0f;
+    const std::vector<sPlace> places = Places(geometry, kind.mSpacing * share, phase);
     cByteWriter out;
     out.U32(static_cast<uint32_t>(places.size()));
     out.U32(0);
     out.U32(0);
-    const int leadIn = static_cast<int>(kind.mLeadIn / kNodeSpacing);
+    const int leadIn = static_cast<int>(kind.mLeadIn * share / kNodeSpacing);
+    const int spacing = std::max(1, static_cast<int>(kind.mSpacing * share / kNodeSpacing));
+    const std::vector<sStand>& stands = IsStreet(geometry) ? kind.mStreetStands : kind.mCircuitStands;
     for (const sPlace& place : places)
     {
         const sTrackNode& node = geometry.Node(place.mNode);
-        const Vector3 camera = Beside(geometry, place.mNode, place.mSide, kind.mStandOff, kind.mHeight);
+        // The camera follows the bike from where it takes over to where the next one does.
+        const Vector3 camera =
+            PlaceCamera(geometry, place, stands, place.mNode - leadIn, place.mNode + spacing - leadIn);
         const Vector3 aim = node.mPosition;
         out.Vector(camera);
         out.U32(0);
@@ -122,6 +229,10 @@ std::vector<uint8_t> WriteHeliCamsFile(const cTrackGeometry& geometry)
     // The node's angle is the half-angle of the picture at its aim distance: the reader scales its
     // tangent by the distance to the bike, so a zero angle would shrink the view to nothing.
     constexpr float kFraming = 0.7f, kAngle = kFraming / 2.0f;
+    // Closer in and higher where the streets' buildings stand in the way.
+    const std::vector<sStand> stands = {
+        {kOut, kAltitude}, {kOut * 0.6f, kAltitude * 1.3f}, {kOut * 0.3f, kAltitude * 1.6f}};
+    const int spacing = static_cast<int>(kSpacing / kNodeSpacing);
     const std::vector<sPlace> places = Places(geometry, kSpacing, 0);
     cByteWriter out;
     out.U32(0);
@@ -129,7 +240,7 @@ std::vector<uint8_t> WriteHeliCamsFile(const cTrackGeometry& geometry)
     out.U32(0);
     for (const sPlace& place : places)
     {
-        const Vector3 heli = Beside(geometry, place.mNode, place.mSide, kOut, kAltitude);
+        const Vector3 heli = PlaceCamera(geometry, place, stands, place.mNode, place.mNode + spacing);
         // The helicopter looks at the road a little ahead of its own place.
         const Vector3 aim = geometry.Node(place.mNode + 6).mPosition;
         out.Vector(heli);
@@ -148,6 +259,10 @@ std::vector<uint8_t> WriteHeliCamsFile(const cTrackGeometry& geometry)
 std::vector<uint8_t> WriteShotCamsFile(const cTrackGeometry& geometry)
 {
     constexpr float kSpacing = 240.0f, kFov = 0.8f;
+    constexpr int kLookBack = 12; ///< Nodes back down the lap
+    // Low beside the wall, just over its top, looking back down the lap at the riders coming.
+    const std::vector<sStand> stands = {
+        {1.0f, kWallHeight + 0.7f}, {1.0f, kWallHeight + 2.0f}, {0.5f, kWallHeight + 4.0f}};
     const std::vector<sPlace> places = Places(geometry, kSpacing, 11);
     cByteWriter out;
     out.U32(0);
@@ -155,9 +270,8 @@ std::vector<uint8_t> WriteShotCamsFile(const cTrackGeometry& geometry)
     out.U32(static_cast<uint32_t>(places.size()));
     for (const sPlace& place : places)
     {
-        // Low beside the wall, looking back down the lap at the riders coming.
-        const Vector3 camera = Beside(geometry, place.mNode, place.mSide, 1.0f, 1.2f);
-        const Vector3 aim = geometry.Node(place.mNode - 12).mPosition + Vector3(0.0f, 1.0f, 0.0f);
+        const Vector3 camera = PlaceCamera(geometry, place, stands, place.mNode - kLookBack, place.mNode - 2);
+        const Vector3 aim = geometry.Node(place.mNode - kLookBack).mPosition + Vector3(0.0f, 1.0f, 0.0f);
         out.Vector(camera);
         out.U32(0);
         out.Vector(Direction(camera, aim));
