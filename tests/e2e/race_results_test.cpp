@@ -121,6 +121,17 @@ protected:
         return false;
     }
 
+    // Continue from the results: the race's replay plays on its own; the first key shows its panel,
+    // which stands on stop, and stopping leaves the race.
+    static void ContinueThroughTheRaceEndReplay(const std::string& window, const sRunning& running,
+                                                const std::string& after)
+    {
+        PressKey(window, "Return");
+        ASSERT_TRUE(AwaitOutput(running, "Replay panel shown", after)) << ReadFile(running.mStderr);
+        PressKey(window, "Return");
+        PressKey(window, "Return");
+    }
+
     cPrivateDisplay mDisplay;
 };
 
@@ -137,7 +148,7 @@ TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)
     ASSERT_TRUE(AwaitOutput(running, "Race results shown", "The race restarts"))
         << "the restarted race ends on its results too\n"
         << ReadFile(running.mStderr);
-    PressKey(window, "Return"); // continue: the race is left and the program ends
+    ContinueThroughTheRaceEndReplay(window, running, "The race restarts");
     const sResult result = Finish(running, 60);
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;
@@ -171,7 +182,7 @@ TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem
     ASSERT_TRUE(AwaitOutput(running, "Race results shown", "Replay viewing ended"))
         << "stopping the replay brings the results back\n"
         << ReadFile(running.mStderr);
-    PressKey(window, "Return"); // continue: the race is left and the program ends
+    ContinueThroughTheRaceEndReplay(window, running, "Replay viewing ended");
     const sResult result = Finish(running, 60);
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;

@@ -5,6 +5,7 @@
 #include "screens/race_end/race_results_screen.h"
 #include "screens/race_end/race_small_screens.h"
 #include "screens/race_end/replay_name.h"
+#include "screens/replay/replay_panel.h"
 
 #include "game/flow/game_flags.h"
 #include "game/race/race_phases.h"
@@ -31,6 +32,9 @@ sRaceScreenTuning gTuning;
 // Never reset: the HUD comes back in from wherever the last race left it.
 float gHudFade = 1.0f;
 int32_t gSessionNumber = 0;
+// The session's end has asked for the replay phase: the replay starts behind the swipe, once the
+// phase has changed.
+bool gAwaitingReplayPhase = false;
 
 bool AnyLayerShown()
 {
@@ -73,6 +77,29 @@ void LeaveBehindQuittingScreen()
     ShowGameQuitting();
 }
 
+// The last step of a session's end: its replay when the race keeps one, else the way out.
+void ReplayOrLeave(bool requestPhase)
+{
+    if (!gGameSettings.mStoreReplay.Value())
+    {
+        LeaveBehindQuittingScreen();
+        return;
+    }
+    if (requestPhase)
+        RequestRacePhase(eRacePhase::Replay, true);
+    gAwaitingReplayPhase = true;
+}
+
+void StartRaceEndReplay()
+{
+    if (!gAwaitingReplayPhase || gRaceState.mPhase < eRacePhase::Replay)
+        return;
+    gAwaitingReplayPhase = false;
+    // A race that recorded nothing has no replay to show.
+    if (!ShowReplayPanel(eReplayPanelUse::RaceEnd))
+        LeaveBehindQuittingScreen();
+}
+
 } // namespace
 
 float HudFadeLevel()
@@ -88,6 +115,7 @@ int32_t RaceSessionNumber()
 void ResetRaceScreens(bool)
 {
     ++gSessionNumber;
+    gAwaitingReplayPhase = false;
     for (int32_t layer = 0; layer < ScreenLayer::kCount; ++layer)
         if (GetLayerScreen(layer))
             CloseScreenLayer(layer, false);
@@ -98,6 +126,7 @@ void UpdateRaceScreens()
 {
     if ((GameFlags & kGameFlagSessionOver) && !(GameFlags & (kGameFlagLeaving | kGameFlagCutScene)) && !AnyLayerShown())
         ShowEndOfSessionScreen();
+    StartRaceEndReplay();
     FollowDimmingScreens();
     MoveHudFade();
 }
@@ -163,7 +192,7 @@ void EndRaceSession(sScreenData&, int32_t)
         ShowCutScene(&OnPostRaceCutSceneClosed);
         return;
     }
-    LeaveBehindQuittingScreen();
+    ReplayOrLeave(true);
 }
 
 void EndRaceSessionNow()
@@ -174,7 +203,8 @@ void EndRaceSessionNow()
 
 void OnPostRaceCutSceneClosed(sScreenData&, int32_t)
 {
-    LeaveBehindQuittingScreen();
+    // The cut scene's own transition leads on to the replay phase.
+    ReplayOrLeave(false);
 }
 
 void RestartRaceFromScreens()

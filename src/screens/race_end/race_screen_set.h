@@ -11,7 +11,7 @@ void ResetRaceScreens(bool restart);
 /// Counts the sessions started, so that a screen can tell a new session from being shown again.
 int32_t RaceSessionNumber();
 /// Once per race update, after its steps: the end-of-session screen when the session is over and no
-/// screen is open, the dimmed panel, and the HUD's fade.
+/// screen is open, the race-end replay once its phase has come, the dimmed panel, and the HUD's fade.
 void UpdateRaceScreens();
 /// The HUD's opacity factor 0..1, lowered while a shown or leaving screen hides the HUD.
 float HudFadeLevel();
@@ -25,7 +25,9 @@ void ShowWeekendSessionEnd();
 /// The results' callback on the weekend path: riders still on the track get their projected times.
 void OnRaceResultsClosed(sScreenData& data, int32_t result);
 
-/// Ends the session (both arguments ignored): the post-race cut scene for a podium, else the race is left.
+/// Ends the session (both arguments ignored): the post-race cut scene for a podium; else, when the race
+/// keeps a replay, the replay phase, whose replay is shown once the phase has changed; else the race is
+/// left.
 void EndRaceSession(sScreenData& data, int32_t result);
 void EndRaceSessionNow();
 void OnPostRaceCutSceneClosed(sScreenData& data, int32_t result);

@@ -48,6 +48,7 @@ protected:
         GameFlags = 0;
         gRaceState = sRaceState{};
         gGameSettings.mMode.Set(int(eGameMode::None));
+        gGameSettings.mStoreReplay.Set(true);
         CompetitorBlock(0).mType.Set(int(eBikeType::Off));
     }
 
@@ -69,6 +70,7 @@ protected:
 
 TEST_F(RaceEndFlowTest, AQuickRaceEndsOnItsResultsAndAcceptLeavesTheRace)
 {
+    gGameSettings.mStoreReplay.Set(false); // no replay phase
     Settle();
     EXPECT_EQ(GetLayerScreen(ScreenLayer::kMenu), nullptr) << "nothing before the session is over";
 
@@ -123,7 +125,7 @@ TEST_F(RaceEndFlowTest, EachModeEndsItsSessionItsOwnWay)
     const struct
     {
         eGameMode mode;
-        bool results, leaving;
+        bool results, ended; ///< ended: at once, on to the replay phase
     } cases[] = {
         {eGameMode::QuickRace, true, false}, {eGameMode::SplitScreen, true, false}, {eGameMode::TimeTrial, false, true},
         {eGameMode::Demo, false, true},      {eGameMode::None, false, true},        {eGameMode::KvRace, false, false},
@@ -134,14 +136,30 @@ TEST_F(RaceEndFlowTest, EachModeEndsItsSessionItsOwnWay)
         CreateScreens(ScreenContext::kRace);
         InitScreenStack();
         GameFlags = kGameFlagRace | kGameFlagSessionOver;
+        gRaceState.mPendingPhase = eRacePhase::SetUp;
         gGameSettings.mMode.Set(int(c.mode));
         Step();
         EXPECT_EQ(IsScreenShown(RaceResults()), c.results) << int(c.mode);
-        EXPECT_EQ((GameFlags & kGameFlagLeaving) != 0, c.leaving) << int(c.mode);
+        EXPECT_EQ(gRaceState.mPendingPhase == eRacePhase::Replay, c.ended) << int(c.mode);
     }
 }
 
-TEST_F(RaceEndFlowTest, APodiumInAQuickRacePlaysTheCutSceneThenLeaves)
+TEST_F(RaceEndFlowTest, AfterTheResultsTheReplayPhaseComesAndWithoutARecordingTheRaceIsLeft)
+{
+    GameFlags |= kGameFlagSessionOver;
+    Settle();
+    Step(MenuButton::kAccept);
+    EXPECT_EQ(gRaceState.mPendingPhase, eRacePhase::Replay);
+    EXPECT_TRUE(gRaceState.mTransition.mActive) << "the phase changes behind a swipe";
+    Settle();
+    EXPECT_FALSE(GameFlags & kGameFlagLeaving) << "the replay waits for its phase";
+    // The phase has changed; nothing was recorded here, so there is no replay to show.
+    gRaceState.mPhase = eRacePhase::Replay;
+    Step();
+    EXPECT_TRUE(GameFlags & kGameFlagLeaving);
+}
+
+TEST_F(RaceEndFlowTest, APodiumInAQuickRacePlaysTheCutSceneThenTheReplayPhase)
 {
     cRace race;
     TrackSpline spline;
@@ -160,11 +178,12 @@ TEST_F(RaceEndFlowTest, APodiumInAQuickRacePlaysTheCutSceneThenLeaves)
     Settle();
     gRaceState.mPhase = eRacePhase::Replay; // the cut scene's phase has run its course
     Step();
-    EXPECT_TRUE(GameFlags & kGameFlagLeaving);
+    Step();
+    EXPECT_TRUE(GameFlags & kGameFlagLeaving) << "no recording: the replay is passed over";
     gRaceState.mRace = nullptr;
 }
 
-TEST_F(RaceEndFlowTest, FourthPlaceLeavesStraightAfterTheResults)
+TEST_F(RaceEndFlowTest, FourthPlaceGoesStraightFromTheResultsToTheReplayPhase)
 {
     cRace race;
     TrackSpline spline;
@@ -177,8 +196,7 @@ TEST_F(RaceEndFlowTest, FourthPlaceLeavesStraightAfterTheResults)
     GameFlags |= kGameFlagSessionOver;
     Settle();
     Step(MenuButton::kAccept);
-    EXPECT_TRUE(GameFlags & kGameFlagLeaving);
-    EXPECT_EQ(gRaceState.mPendingPhase, eRacePhase::SetUp);
+    EXPECT_EQ(gRaceState.mPendingPhase, eRacePhase::Replay);
     gRaceState.mRace = nullptr;
 }
 
