@@ -117,6 +117,33 @@ void ComputeControlTargets(const cAIRider& rider)
         gAIWork.mLeanTarget = std::max(diff * 0.8f, -1.0f);
 }
 
+// Two bikes pressed together can hold each other at walking pace for good, each steering into the
+// other to keep its line. After a while at that pace a rider lets go of its line and rides straight on,
+// for a time that differs from rider to rider, so that the two come apart.
+constexpr float kStuckSpeed = 3.0f;   ///< m/s
+constexpr int32_t kStuckSteps = 120;  ///< Steps at walking pace before the rider rides straight
+constexpr int32_t kClearSteps = 60;   ///< Steps riding straight, plus kClearStagger per place of the grid
+constexpr int32_t kClearStagger = 30; ///< Steps
+constexpr int kClearStaggers = 3;
+
+void RideClearWhenStuck(cAIRider& rider)
+{
+    if (rider.mState == eAIState::Starting || rider.Bike().mCrash.mCrashed)
+    {
+        rider.mStuckSteps = 0;
+        return;
+    }
+    if (rider.mStuckSteps < kStuckSteps)
+    {
+        rider.mStuckSteps = gAIWork.mSpeed < kStuckSpeed ? rider.mStuckSteps + 1 : 0;
+        return;
+    }
+    const int32_t clear = kClearSteps + kClearStagger * (rider.Bike().Index() % kClearStaggers);
+    if (++rider.mStuckSteps >= kStuckSteps + clear)
+        rider.mStuckSteps = 0;
+    gAIWork.mSteerTarget = 0.0f;
+}
+
 void Smooth(cAIRider& rider)
 {
     const float accelDamp = gAIControl.mAccelDamp.Value();
@@ -306,6 +333,7 @@ void ResetAIRider(cAIRider& rider)
     rider.mAccelMult = 0.85f;
     rider.mStartFrame = 0;
     rider.mPreviousButtons = 0;
+    rider.mStuckSteps = 0;
 }
 
 void UpdateAIRider(cAIRider& rider, Input& out)
@@ -341,6 +369,7 @@ void UpdateAIRider(cAIRider& rider, Input& out)
         ComputeAISteerDemand(rider);
     }
     ComputeControlTargets(rider);
+    RideClearWhenStuck(rider);
     if (gAIControl.mForceAccelMult.Value() > 0.1f)
         rider.mAccelMult = gAIControl.mForceAccelMult.Value();
     Smooth(rider);

@@ -69,6 +69,7 @@ public:
     float mSpeedMult = 0.85f; ///< Target-speed multiplier from the pace group
     float mAccelMult = 0.85f; ///< Multiplier on throttle increases from the pace group
     int32_t mStartFrame = 0;  ///< Race frame from which the rider acts
+    int32_t mStuckSteps = 0;  ///< Steps at walking pace; past the limit, the steps spent riding clear
 
     uint32_t mPreviousButtons = 0;
     bool mCutSceneDriven = false;

@@ -229,7 +229,7 @@ void VisitAIRider(cReplayIO& io, cAIRider& a)
     io.Ranged(a.mState, eAIState::Normal, eAIState::Recovering);
     io.Value(a.mStateTimer);
     io.Ranged(a.mGroup, -1, int32_t(cAIGroupManager::kMaxGroups) - 1);
-    io.Values(a.mSpeedMult, a.mAccelMult, a.mStartFrame, a.mPreviousButtons, a.mCutSceneDriven);
+    io.Values(a.mSpeedMult, a.mAccelMult, a.mStartFrame, a.mPreviousButtons, a.mCutSceneDriven, a.mStuckSteps);
     io.Vector(a.mCutSceneTarget[0]);
     io.Vector(a.mCutSceneTarget[1]);
 }

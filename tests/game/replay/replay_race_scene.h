@@ -44,7 +44,7 @@ protected:
     void RamRider(int32_t frame, Input& input);
     static constexpr int32_t kRamStart = 60;
     /// A seed under which the rammer and the last bike go down in the first lap.
-    static constexpr uint64_t kRandomSeed = 17;
+    static constexpr uint64_t kRandomSeed = 2;
 
     ControlScript mScript;
     Input mPort;
