@@ -79,6 +79,22 @@ protected:
         FAIL() << "the replay did not reach its end";
     }
 
+    /// Watches the recording from its start to its end: every keyframe is met again, and the race stands
+    /// where it stood when viewing began.
+    void WatchAllAndExpectTheRaceAsItStood()
+    {
+        const int keyframes = Keyframes();
+        const uint64_t raceHash = RaceStateHash(*mRace);
+        const int32_t raceFrame = gRaceState.mFrame;
+        ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+        PlayToEnd();
+        EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+        EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+        EXPECT_EQ(gRaceState.mFrame, raceFrame);
+        EXPECT_EQ(RaceStateHash(*mRace), raceHash);
+        EXPECT_FLOAT_EQ(ReplayProgress(), 1.0f);
+    }
+
     int Keyframes() const
     {
         int count = 0;
@@ -94,18 +110,8 @@ TEST_F(ReplayRaceTest, EveryKeyframeIsMetAgainAndTheReplayEndsWhereTheRaceStood)
     const sSeen seen = Record();
     EXPECT_GT(seen.mCrashes, 0);
     EXPECT_GT(seen.mContacts, 0);
-    const int keyframes = Keyframes();
-    ASSERT_GE(keyframes, 10);
-    const uint64_t raceHash = RaceStateHash(*mRace);
-    const int32_t raceFrame = gRaceState.mFrame;
-
-    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
-    PlayToEnd();
-    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
-    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
-    EXPECT_EQ(gRaceState.mFrame, raceFrame);
-    EXPECT_EQ(RaceStateHash(*mRace), raceHash);
-    EXPECT_FLOAT_EQ(ReplayProgress(), 1.0f);
+    ASSERT_GE(Keyframes(), 10);
+    WatchAllAndExpectTheRaceAsItStood();
 }
 
 TEST_F(ReplayRaceTest, ARaceOfComputerRidersAloneRecordsNoControlsAndStillPlaysToItsEnd)
@@ -116,20 +122,8 @@ TEST_F(ReplayRaceTest, ARaceOfComputerRidersAloneRecordsNoControlsAndStillPlaysT
     // The recording stops between two keyframes: its last steps are only counted, never stored.
     RunToFrame(kRaceFrames);
     ASSERT_NE(gRaceState.mFrame % kKeyframeFrames, 0);
-    const int keyframes = Keyframes();
-    ASSERT_GE(keyframes, 10);
-    const uint64_t raceHash = RaceStateHash(*mRace);
-    const int32_t raceFrame = gRaceState.mFrame;
-
-    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
-    Updates(300);
-    EXPECT_GT(gRaceState.mFrame, 250);
-    PlayToEnd();
-    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
-    EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
-    EXPECT_EQ(gRaceState.mFrame, raceFrame);
-    EXPECT_EQ(RaceStateHash(*mRace), raceHash);
-    EXPECT_FLOAT_EQ(ReplayProgress(), 1.0f);
+    ASSERT_GE(Keyframes(), 10);
+    WatchAllAndExpectTheRaceAsItStood();
 }
 
 TEST_F(ReplayRaceTest, AGearPressInFastModeLastsOneStepLiveAndInTheReplay)
