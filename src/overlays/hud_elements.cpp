@@ -10,6 +10,7 @@
 #include "gen/text_ids.h"
 #include "overlays/hud_overlays.h"
 #include "overlays/info_boxes.h"
+#include "overlays/time_overlays.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "tweak/enum_tweak_variable.h"
@@ -117,7 +118,11 @@ public:
         const cRaceBike& bike = *view->bike;
         const float k = ViewScale(tl, br);
         const float ts = gTextSize.Value() * k;
-        const float w = 0.2f * k, h = 0.075f * k;
+        // A race against the clock shows its time left in a third column.
+        const sHudFrame& f = Hud().frame;
+        const bool timed = f.raceEndFrame >= 0;
+        const float w = (timed ? 0.3f : 0.2f) * k, h = 0.075f * k;
+        const float column = timed ? 0.33f : 0.5f;
         const MenuPoint p0{tl.x, tl.y}, p1{tl.x + w, tl.y + h};
         if (UIBatch::IsUntextured())
             DrawHudPanel(p0, p1);
@@ -130,11 +135,19 @@ public:
         DrawHudText({p0.x + w * 0.06f, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
         StrFormat(value, "%d/%d", lap, laps);
         DrawHudText({p0.x + w * 0.06f, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
+        const float posX = p0.x + w * (column + 0.06f);
         HudUpper(caption, sizeof caption, Text(TextId::kPositionCaption));
-        DrawHudText({p0.x + w * 0.56f, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
+        DrawHudText({posX, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
         const int32_t place = bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
         StrFormat(value, "%d/%d", place + 1, riders);
-        DrawHudText({p0.x + w * 0.56f, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
+        DrawHudText({posX, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
+        if (!timed)
+            return;
+        const float timeX = p0.x + w * (2.0f * column + 0.06f);
+        HudUpper(caption, sizeof caption, Text(TextId::kTimeCaption));
+        DrawHudText({timeX, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
+        FormatTimeLeft(value, sizeof value, f.raceEndFrame - std::max(0, f.raceFrame));
+        DrawHudText({timeX, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
     }
 
 private:

@@ -6,19 +6,62 @@
 #include "data/player_profile.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
+#include "game/race/race_helmets.h"
 #include "game/race/race_state.h"
 #include "game/race/slipstream.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "overlays/hud.h"
 #include "pc/game_window.h"
+#include "physics/bike/kv_bike.h"
 #include "screens/race_end/race_screen_set.h"
 #include "storage/files/strings/language_strings.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 namespace
 {
+
+constexpr int32_t kTicksPerSecond = 60;
+
+// What the HUD keeps of the race between steps: the helmets of every bike and each view's crash measures.
+struct sRaceHudState
+{
+    cRaceHelmets mHelmets;
+    std::array<sCrashMeasures, kMaxHudViews> mCrash{};
+};
+std::unique_ptr<sRaceHudState> gRaceHud;
+
+// The crash limits sum their margins over the step's two half steps: [1] the impact accumulator, [2] slide,
+// [3] roll rate, [4] upright in the air, [5] upright on the ground; [6] keeps its reset value.
+sCrashMeasures CrashMeasuresOf(const cRaceBike& bike)
+{
+    sCrashMeasures m;
+    if (const KvBike* body = bike.mPhysicalBike.Body())
+    {
+        const float* v = body->mImpactValues;
+        m = {v[1], v[2], v[3], v[4], v[5], v[6]};
+    }
+    return m;
+}
+
+std::vector<const sRaceProgress*> BikeProgress(const cRace& race)
+{
+    std::vector<const sRaceProgress*> progress;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+        progress.push_back(&race.mBikes.Bike(i).mProgress);
+    return progress;
+}
+
+// A race against the clock (a time limit, or any stunt race) ends that many steps after the start.
+int32_t RaceEndFrame(eHudScoring scoring)
+{
+    if (gGameSettings.mRaceEnd.Get() != eRaceEnd::TimeLimit && scoring != eHudScoring::Stunt)
+        return -1;
+    return std::max(0, gGameSettings.mTimeLimit.Value()) * kTicksPerSecond;
+}
 
 // The bike of the player at a view's port; the watched bike when no local player rides at that port.
 const cRaceBike& ViewPlayer(const cRace* race, int port, const cRaceBike& watched)
@@ -58,6 +101,12 @@ sHudFrame RaceHudFrame()
         const size_t index = size_t(view.bike->Index());
         if (race && index < race->mSlipstreams.size())
             view.slipstream = Vector3Length(race->mSlipstreams[index].mDraft);
+        if (gRaceHud)
+        {
+            gRaceHud->mCrash[size_t(v)] = CrashMeasuresOf(*view.bike);
+            view.crashMeasures = &gRaceHud->mCrash[size_t(v)];
+            view.helmets = gRaceHud->mHelmets.Slots(index);
+        }
     }
     switch (gGameSettings.mScoringMode.Get())
     {
@@ -67,6 +116,7 @@ sHudFrame RaceHudFrame()
     case eScoringMode::Stunt: frame.scoring = eHudScoring::Stunt; break;
     default: frame.scoring = eHudScoring::Other; break;
     }
+    frame.raceEndFrame = RaceEndFrame(frame.scoring);
     frame.training = gGameSettings.Mode() == eGameMode::Training;
     if (race)
     {
@@ -92,18 +142,29 @@ void LoadRaceHud(const cRace& race)
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;
+    gRaceHud = std::make_unique<sRaceHudState>();
+    gRaceHud->mHelmets.Reset(size_t(race.mBikes.Count()));
     LoadHud(load);
 }
 
 void ResetRaceHud()
 {
+    if (gRaceHud)
+    {
+        const cRace* race = CurrentRace();
+        gRaceHud->mHelmets.Reset(race ? size_t(race->mBikes.Count()) : 0);
+    }
     ResetHud();
 }
 
 void UpdateRaceHud()
 {
-    if (CurrentRace())
-        UpdateHud(RaceHudFrame());
+    const cRace* race = CurrentRace();
+    if (!race)
+        return;
+    if (gRaceHud)
+        gRaceHud->mHelmets.Step(BikeProgress(*race), race->mRules, gRaceState.mFrame);
+    UpdateHud(RaceHudFrame());
 }
 
 void DrawRaceHud()
@@ -115,4 +176,5 @@ void DrawRaceHud()
 void ReleaseRaceHud()
 {
     ReleaseHud();
+    gRaceHud.reset();
 }

@@ -309,6 +309,8 @@ void ResetRace()
         }
         PlaceBikesAtStart(*race);
         ResetTrackObjects();
+        // The sections' owners and best times belong to the run.
+        race->mTrack.Sections().ClearOwners();
         race->mAI.mFrame = gRaceState.mFrame;
         race->mAI.mPhase = int32_t(gRaceState.mPhase);
         for (auto& rider : race->mAIRiders)

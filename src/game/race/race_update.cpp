@@ -105,6 +105,7 @@ void UpdateRaceBikes(cRace& race)
     step.mFrame = gRaceState.mFrame;
     step.mLeaderFinished = race.mBikes.LeaderFinished();
     step.mTrack = &race.mTrack;
+    step.mSections = &race.mTrack.Sections();
     step.mWipeTicks = PhaseTransitionSteps();
     StepRaceWipes();
     step.mViews = &RaceWipes();
