@@ -236,6 +236,9 @@ void DrawHud(const sHudFrame& frame)
                         0xFFFFFFFFu);
     SafeAreaRect(true, hud.safeTl, hud.safeBr);
     ScreenRect(true, hud.screenTl, hud.screenBr);
+    for (int v = 0; v < std::clamp(frame.viewCount, 0, kMaxHudViews); ++v)
+        HudViewRect(frame.viewCount, frame.sideBySide, v, hud.safeTl, hud.safeBr, gSplitX.Value(), gSplitY.Value(),
+                    hud.viewTl[v], hud.viewBr[v]);
     // The HUD is hidden until the start and fades in after it; a fade time of 0 shows it at once.
     const float fadeIn = gFadeIn.Value();
     hud.startFade = frame.raceFrame < 0 ? 0.0f

@@ -125,6 +125,7 @@ struct sHudShared
     MenuPoint safeTl, safeBr, screenTl, screenBr;
     bool startLightsShown = false;
     bool finishedView[kMaxHudViews] = {};
+    MenuPoint viewTl[kMaxHudViews] = {}, viewBr[kMaxHudViews] = {}; ///< Each view's rectangle this frame
     bool speedoShown = false; ///< The speedometer of the view being drawn, so others keep clear of it
     MenuPoint speedoTl{0.0f, 0.0f};
     const Font* arrows = nullptr;

@@ -113,14 +113,46 @@ public:
     void Draw(const sHudView*, MenuPoint tl, MenuPoint br) override
     {
         const sHudShared& hud = Hud();
+        const int32_t views = hud.frame.viewCount;
         if (!mMap || !gGameSettings.mMessages.mShowMap.Value() || !UIBatch::IsSprite() ||
-            (hud.frame.viewCount > 1 && hud.startLightsShown))
+            (views > 1 && hud.startLightsShown))
             return;
-        const float k = kTexelsToMenu * gMapScale.Value() / std::max(1.0f, float(hud.frame.viewCount) * 0.75f);
+        // Four views leave no free quarter: each view shows the map in its own lower left corner.
+        if (views == 4)
+        {
+            const float k = kTexelsToMenu * gMapScale.Value() * 0.5f;
+            for (int32_t v = 0; v < views; ++v)
+                if (!hud.finishedView[v])
+                {
+                    const MenuPoint vtl = hud.viewTl[v], vbr = hud.viewBr[v];
+                    DrawMap({vtl.x + gMapOffX.Value(), vbr.y - mMap->Height() * k - gMapOffX.Value()}, k,
+                            hud.frame.views[v].bike);
+                }
+            return;
+        }
+        const float k = kTexelsToMenu * gMapScale.Value() / std::max(1.0f, float(views) * 0.75f);
+        DrawMap(Origin(views, hud.frame.sideBySide, tl, br, mMap->Width() * k, mMap->Height() * k), k, nullptr);
+    }
+
+private:
+    // The map's top-left corner in the rectangle: beside the one view's left edge, in the left edge of the
+    // left one of two views side by side, at the bottom centre of two views one above the other, and in the
+    // empty quarter of three.
+    static MenuPoint Origin(int32_t views, bool sideBySide, MenuPoint tl, MenuPoint br, float w, float h)
+    {
+        const float midY = (tl.y + br.y) * 0.5f;
+        if (views == 2 && !sideBySide)
+            return {(tl.x + br.x) * 0.5f - w * 0.5f, br.y - h};
+        if (views == 3)
+            return {tl.x + (br.x - tl.x) * 0.75f - w * 0.5f, tl.y + (br.y - tl.y) * 0.75f - h * 0.5f};
+        return {tl.x + gMapOffX.Value(), midY - h * 0.5f};
+    }
+
+    // The pieces and the riders' dots at origin; `only`, when set, is the one rider drawn as the view's own.
+    void DrawMap(MenuPoint origin, float k, const cRaceBike* only) const
+    {
+        const sHudShared& hud = Hud();
         const float w = mMap->Width() * k, h = mMap->Height() * k;
-        MenuPoint origin{tl.x + gMapOffX.Value(), (tl.y + br.y) / 2 - h / 2};
-        if (hud.frame.viewCount > 1)
-            origin = {(tl.x + br.x) / 2 - w / 2, (tl.y + br.y) / 2 - h / 2};
         MarkHudExtent(origin, {origin.x + w, origin.y + h});
         for (int32_t i = 0; i < mMap->PieceCount(); ++i)
         {
@@ -143,8 +175,8 @@ public:
                 const cRaceBike& bike = hud.frame.bikes->Bike(i);
                 if (bike.mView.mHidden || bike.mView.mInactive)
                     continue;
-                bool mine = false;
-                for (int v = 0; v < std::clamp(hud.frame.viewCount, 0, kMaxHudViews); ++v)
+                bool mine = only == &bike;
+                for (int v = 0; !only && v < std::clamp(hud.frame.viewCount, 0, kMaxHudViews); ++v)
                     mine = mine || hud.frame.views[v].bike == &bike;
                 if (mine != (pass == 1))
                     continue;
@@ -159,7 +191,6 @@ public:
             }
     }
 
-private:
     const cTrackMap* mMap;
     int32_t mFlash = 0;
 };

@@ -6,6 +6,7 @@
 #include "screens/race_end/race_small_screens.h"
 #include "screens/race_end/replay_name.h"
 #include "screens/replay/replay_panel.h"
+#include "screens/race_end/starting_grid_screen.h"
 
 #include "game/flow/game_flags.h"
 #include "game/race/race_phases.h"
@@ -35,6 +36,7 @@ int32_t gSessionNumber = 0;
 // The session's end has asked for the replay phase: the replay starts behind the swipe, once the
 // phase has changed.
 bool gAwaitingReplayPhase = false;
+bool gStartingGridDue = false; ///< The session's first start has not shown its grid yet
 
 bool AnyLayerShown()
 {
@@ -100,6 +102,25 @@ void StartRaceEndReplay()
         LeaveBehindQuittingScreen();
 }
 
+// The starting-grid phase lasts as long as its screen. A restart, a grid switched off or a demo (which times
+// the phase itself) skips the screen, and the phase then ends at once.
+void FollowStartingGrid()
+{
+    if (gRaceState.mPhase != eRacePhase::StartingGrid || gGameSettings.Mode() == eGameMode::Demo ||
+        gRaceState.mTransition.mActive || (GameFlags & kGameFlagLeaving))
+        return;
+    StartingGridScreen* grid = StartingGrid();
+    if (grid && IsScreenShown(grid))
+        return;
+    if (!gStartingGridDue || !grid || gGameSettings.mMessages.mDisableGridOverlay.Value())
+    {
+        StartPhaseFade();
+        return;
+    }
+    gStartingGridDue = false;
+    ShowStartingGrid();
+}
+
 } // namespace
 
 float HudFadeLevel()
@@ -112,10 +133,11 @@ int32_t RaceSessionNumber()
     return gSessionNumber;
 }
 
-void ResetRaceScreens(bool)
+void ResetRaceScreens(bool restart)
 {
     ++gSessionNumber;
     gAwaitingReplayPhase = false;
+    gStartingGridDue = !restart;
     for (int32_t layer = 0; layer < ScreenLayer::kCount; ++layer)
         if (GetLayerScreen(layer))
             CloseScreenLayer(layer, false);
@@ -127,6 +149,7 @@ void UpdateRaceScreens()
     if ((GameFlags & kGameFlagSessionOver) && !(GameFlags & (kGameFlagLeaving | kGameFlagCutScene)) && !AnyLayerShown())
         ShowEndOfSessionScreen();
     StartRaceEndReplay();
+    FollowStartingGrid();
     FollowDimmingScreens();
     MoveHudFade();
 }

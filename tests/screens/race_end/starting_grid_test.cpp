@@ -1,0 +1,142 @@
+// The starting grid: its scroll clock, the band it fades in, the labels of its rows, and the way the race's
+// grid phase waits for it and goes on once it closes.
+#include "screens/race_end/starting_grid_screen.h"
+#include "screens/race_end/race_screen_set.h"
+
+#include "screens/framework/screen_registry.h"
+#include "screens/framework/screen_stack.h"
+
+#include "game/flow/game_flags.h"
+#include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
+#include "gen/text_ids.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TEST(StartingGridClock, ScrollsOneRowPerPeriodAndEndsAfterTheLast)
+{
+    const sGridScrollClock clock; // 490 steps a row: 100 still, then 390 steps of 0.001
+    sStartingGridData data;
+    int32_t steps = 0;
+    while (!StepGridScroll(data, 6, clock))
+        ++steps;
+    EXPECT_EQ(data.mTicks, 6 * 490 + 100) << "a championship circuit's grid closes after 3,040 steps";
+    EXPECT_NEAR(data.mScrollY, -6 * 0.39f, 1e-3f) << "six rows of three cell steps of 0.13";
+
+    sStartingGridData street;
+    while (!StepGridScroll(street, 5, clock))
+        ;
+    EXPECT_EQ(street.mTicks, 2550);
+
+    // The first period's still part does not move the grid; a period of 0 never scrolls and still ends.
+    sStartingGridData still;
+    for (int i = 1; i < 100; ++i)
+        EXPECT_FALSE(StepGridScroll(still, 6, clock));
+    EXPECT_FLOAT_EQ(still.mScrollY, 0.0f);
+    StepGridScroll(still, 6, clock);
+    EXPECT_FLOAT_EQ(still.mScrollY, -0.001f) << "step 100 is the first that scrolls";
+    sStartingGridData none;
+    const sGridScrollClock noPeriod{0, 0, 10, 0.5f};
+    while (!StepGridScroll(none, 6, noPeriod))
+        ;
+    EXPECT_EQ(none.mTicks, 10);
+    EXPECT_FLOAT_EQ(none.mScrollY, 0.0f);
+}
+
+TEST(StartingGridBand, FadesLinearlyAtBothEdges)
+{
+    const struct
+    {
+        float y, alpha;
+    } cases[] = {{0.18f, 0.0f}, {0.195f, 0.5f}, {0.21f, 1.0f}, {0.4f, 1.0f}, {0.5459f, 0.5f}, {0.5609f, 0.0f},
+                 {0.7f, 0.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(StartingGridAlpha(c.y, 0.18f, 0.5609f, 0.03f), c.alpha, 1e-3f) << c.y;
+    EXPECT_FLOAT_EQ(StartingGridAlpha(0.3f, 0.18f, 0.5609f, 0.0f), 1.0f) << "no fade height shows the band at once";
+}
+
+TEST(StartingGridRows, TwentyRidersFillSevenRowsWithABackRow)
+{
+    EXPECT_EQ(StartingGridRows(20), 7);
+    EXPECT_EQ(StartingGridRows(16), 6);
+    EXPECT_EQ(StartingGridRows(1), 1);
+    EXPECT_EQ(StartingGridRows(0), 0);
+    for (int32_t r = 0; r < 6; ++r)
+        EXPECT_EQ(StartingGridRowText(r, 7), TextId::kGridRow1 + r);
+    EXPECT_EQ(StartingGridRowText(6, 7), TextId::kGridBackRow);
+}
+
+uint32_t gPressed = 0;
+
+bool TestInput(int32_t, sMenuInput& out)
+{
+    out.mPressed = gPressed;
+    out.mRepeat = 0;
+    return true;
+}
+
+class StartingGridFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gGameSettings.mMode.Set(int(eGameMode::KvRace));
+        GameFlags = kGameFlagRace;
+        gRaceState.mPhase = eRacePhase::StartingGrid;
+        CreateScreens(ScreenContext::kRace);
+        InitScreenStack();
+        SetMenuInputSource(&TestInput, 1);
+    }
+    void TearDown() override
+    {
+        ReleaseScreens();
+        SetMenuInputSource(nullptr, 0);
+        GameFlags = 0;
+        gRaceState = sRaceState{};
+        gGameSettings.mMode.Set(int(eGameMode::None));
+    }
+    static void Step(uint32_t buttons = 0)
+    {
+        gPressed = buttons;
+        UpdateRaceScreens();
+        UpdateScreens();
+        gPressed = 0;
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 60; ++i)
+            Step();
+    }
+};
+
+TEST_F(StartingGridFlow, TheGridPhaseWaitsForTheScreenAndAcceptMovesTheRaceOn)
+{
+    ResetRaceScreens(false);
+    Settle();
+    EXPECT_TRUE(IsScreenShown(StartingGrid()));
+    EXPECT_FALSE(gRaceState.mTransition.mActive) << "the phase waits while the grid shows";
+    Step(MenuButton::kAccept);
+    EXPECT_FALSE(IsScreenShown(StartingGrid()));
+    EXPECT_TRUE(gRaceState.mTransition.mActive) << "closing the grid starts the phase fade";
+}
+
+TEST_F(StartingGridFlow, ARestartOrAGridSwitchedOffEndsThePhaseAtOnce)
+{
+    ResetRaceScreens(true);
+    Step();
+    EXPECT_FALSE(IsScreenShown(StartingGrid()));
+    EXPECT_TRUE(gRaceState.mTransition.mActive);
+
+    gRaceState.mTransition = {};
+    gGameSettings.mMessages.mDisableGridOverlay.Set(true);
+    ResetRaceScreens(false);
+    Step();
+    EXPECT_FALSE(IsScreenShown(StartingGrid()));
+    EXPECT_TRUE(gRaceState.mTransition.mActive);
+    gGameSettings.mMessages.mDisableGridOverlay.Set(false);
+}
+
+} // namespace
