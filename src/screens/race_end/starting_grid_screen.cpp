@@ -280,8 +280,8 @@ void StartingGridScreen::Draw(sScreenData& data, float position, bool)
         const float y = results.mSubtitleY.Value();
         const float alpha = std::max(0.0f, 1.0f - 1.5f * std::fabs(position));
         DrawTextInBox({0.0f, y}, {results.mSubtitleX.Value(), y + kSubtitleHeight},
-                      TextStyle::Init(results.mSubtitleSize.Value(), Faded(ColourBlack, alpha)),
-                      track->mKvName.Text(), TextFlags::kTopRight);
+                      TextStyle::Init(results.mSubtitleSize.Value(), Faded(ColourBlack, alpha)), track->mKvName.Text(),
+                      TextFlags::kTopRight);
     }
     ButtonBar::Begin(0.0f);
     ButtonBar::Add(LanguageTable::GetString(TextId::kSkip), ButtonGlyph::kAccept, 1.0f);
@@ -313,8 +313,8 @@ void StartingGridScreen::DrawRowLabel(int32_t row, int32_t rows, float x, float 
     const float x0 = x + gLayout.mRowX.Value(), y0 = y + gLayout.mRowY.Value();
     const float height = gLayout.mRowH.Value();
     const float x1 = DrawGridStrip(mRowLabel, x0, y0, height, gLayout.mRowSpacer.Value());
-    DrawGridText({x0, y0}, {x1, y0 + height}, kRowLabelColour,
-                 LanguageTable::GetString(StartingGridRowText(row, rows)), TextFlags::kMiddleCentre);
+    DrawGridText({x0, y0}, {x1, y0 + height}, kRowLabelColour, LanguageTable::GetString(StartingGridRowText(row, rows)),
+                 TextFlags::kMiddleCentre);
 }
 
 void StartingGridScreen::DrawCell(int32_t slot, float x, float y) const

@@ -1,7 +1,7 @@
 // The starting grid: its scroll clock, the band it fades in, the labels of its rows, and the way the race's
 // grid phase waits for it and goes on once it closes.
-#include "screens/race_end/starting_grid_screen.h"
 #include "screens/race_end/race_screen_set.h"
+#include "screens/race_end/starting_grid_screen.h"
 
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -51,8 +51,8 @@ TEST(StartingGridBand, FadesLinearlyAtBothEdges)
     const struct
     {
         float y, alpha;
-    } cases[] = {{0.18f, 0.0f}, {0.195f, 0.5f}, {0.21f, 1.0f}, {0.4f, 1.0f}, {0.5459f, 0.5f}, {0.5609f, 0.0f},
-                 {0.7f, 0.0f}};
+    } cases[] = {{0.18f, 0.0f},   {0.195f, 0.5f},  {0.21f, 1.0f}, {0.4f, 1.0f},
+                 {0.5459f, 0.5f}, {0.5609f, 0.0f}, {0.7f, 0.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(StartingGridAlpha(c.y, 0.18f, 0.5609f, 0.03f), c.alpha, 1e-3f) << c.y;
     EXPECT_FLOAT_EQ(StartingGridAlpha(0.3f, 0.18f, 0.5609f, 0.0f), 1.0f) << "no fade height shows the band at once";
