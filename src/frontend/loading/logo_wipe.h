@@ -2,8 +2,7 @@
 // Logo wipes: a short swipe laid over a view to hide a cut, such as a crashed bike being put back. A wipe
 // runs for its normal length in race steps, whether or not a clip plays over it, so that it always ends;
 // the race's crash reset waits on the wipes of the views that follow the bike.
-//
-// This build has no swipe clip, so a wipe covers the cut by its timing alone and draws nothing.
+// The clip drawn over a running wipe is in wipe_clip.h.
 
 #include "race/race_bike.h"
 

@@ -9,6 +9,7 @@
 #include "game/render/race_view.h"
 
 #include "frontend/loading/race_frame.h"
+#include "frontend/loading/wipe_clip.h"
 
 namespace
 {
@@ -50,8 +51,14 @@ void RaceDraw()
         if (race->mDrawing)
             EndRaceParticles(*race->mDrawing);
         DrawRaceFrameOverlays(gRaceState.mFade.mLevel);
+        // Split views keep their HUD over the wipes; a single view's wipe covers its HUD too.
+        const bool split = cameras->ViewCount() > 1;
+        if (split)
+            DrawRaceWipes();
         if (!RaceScreensHideHud())
             DrawRaceHud();
+        if (!split)
+            DrawRaceWipes();
     }
     DrawRaceScreenStack();
 }

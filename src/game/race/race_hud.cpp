@@ -3,7 +3,9 @@
 
 #include "core/format.h"
 #include "core/language_table.h"
+#include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "frontend/loading/wipe_clip.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_helmets.h"
@@ -15,6 +17,7 @@
 #include "pc/game_window.h"
 #include "physics/bike/kv_bike.h"
 #include "screens/race_end/race_screen_set.h"
+#include "scripting/records/records.h"
 #include "storage/files/strings/language_strings.h"
 
 #include <algorithm>
@@ -145,6 +148,8 @@ void LoadRaceHud(const cRace& race)
     gRaceHud = std::make_unique<sRaceHudState>();
     gRaceHud->mHelmets.Reset(size_t(race.mBikes.Count()));
     LoadHud(load);
+    const TrackData* track = GetTrackData(race.mTrackId);
+    LoadWipeClip(!track || track->mTrackType == GameType::Kv);
 }
 
 void ResetRaceHud()
@@ -176,5 +181,6 @@ void DrawRaceHud()
 void ReleaseRaceHud()
 {
     ReleaseHud();
+    ReleaseWipeClip();
     gRaceHud.reset();
 }

@@ -63,10 +63,14 @@ bool MakeLogoFilm(cBuildContext& context, const std::string& name, std::vector<u
 
 void AddVideoProducts(std::vector<sProduct>& products)
 {
-    // The company logo; the video folder is recognised by it.
-    const std::string name = "video/quellon";
-    products.push_back(
-        {"video/quellon.vid",
-         {name + ".film", name + ".svg", name + ".tune"},
-         [name](cBuildContext& context, std::vector<uint8_t>& bytes) { return MakeLogoFilm(context, name, bytes); }});
+    // The company logo, by which the video folder is recognised, and the logo swipes of the two classes of
+    // track that hide a cut in a race.
+    for (const char* film : {"video/quellon", "video/swipe_kv", "video/swipe_ex"})
+    {
+        const std::string name = film;
+        products.push_back(
+            {name + ".vid",
+             {name + ".film", name + ".svg", name + ".tune"},
+             [name](cBuildContext& context, std::vector<uint8_t>& bytes) { return MakeLogoFilm(context, name, bytes); }});
+    }
 }

@@ -1,0 +1,171 @@
+#include "frontend/loading/wipe_clip.h"
+
+#include "frontend/draw/ui_batch.h"
+#include "frontend/loading/loading_screen.h"
+#include "game/render/camera_manager.h"
+#include "platform/gfx/device.h"
+#include "platform/video/video_player.h"
+#include "render/legacy/legacy_device.h"
+#include "render/legacy/legacy_texture.h"
+#include "storage/files/mounting/mount_table.h"
+#include "tweak/numeric_tweak_variable.h"
+
+#include "core/debug_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+IntTweakVariable gFadeTime{5, "overlays/logowipe/fade time", 0, 15}; ///< Thirtieths of a second
+
+constexpr Colour kClipTint = ColourMidGrey; // the clip's pictures at their own colours
+
+std::unique_ptr<cWipeClip> gClip;
+
+} // namespace
+
+struct cWipeClip::sState
+{
+    Video::cPlayer mPlayer{nullptr};
+    std::unique_ptr<Gfx::cTexture> mDevice;
+    std::unique_ptr<Texture> mTexture;
+    std::vector<uint8_t> mRgba;
+    int mShown = -1; ///< The frame in the texture, -1 for none
+};
+
+cWipeClip::cWipeClip() : mState(std::make_unique<sState>()) {}
+
+cWipeClip::~cWipeClip() = default;
+
+bool cWipeClip::Open(const std::string& path, std::string& reason)
+{
+    sState& s = *mState;
+    s.mShown = -1;
+    s.mTexture.reset();
+    s.mDevice.reset();
+    if (!s.mPlayer.Open(path, reason))
+        return false;
+    s.mPlayer.SetPaused(true);
+    s.mRgba.assign(size_t(s.mPlayer.Width()) * size_t(s.mPlayer.Height()) * 4, 0);
+    if (Gfx::IDevice* device = LegacyDevice())
+    {
+        Gfx::sTextureDesc desc;
+        desc.mWidth = uint32_t(s.mPlayer.Width());
+        desc.mHeight = uint32_t(s.mPlayer.Height());
+        desc.mFormat = Gfx::eFormat::A8R8G8B8;
+        s.mDevice = device->CreateTexture(desc);
+        if (s.mDevice)
+            s.mTexture = std::make_unique<Texture>(s.mDevice.get(), 0u);
+    }
+    return true;
+}
+
+bool cWipeClip::IsOpen() const
+{
+    return mState->mPlayer.IsOpen();
+}
+
+double cWipeClip::Length() const
+{
+    return IsOpen() ? mState->mPlayer.FrameCount() * Video::kFrameSeconds : 0.0;
+}
+
+const Texture* cWipeClip::PictureAt(double seconds)
+{
+    sState& s = *mState;
+    if (!IsOpen() || !s.mTexture || s.mPlayer.FrameCount() <= 0)
+        return nullptr;
+    const int frame =
+        std::clamp(int(std::floor(std::max(0.0, seconds) / Video::kFrameSeconds)), 0, s.mPlayer.FrameCount() - 1);
+    if (frame == s.mShown)
+        return s.mTexture.get();
+    // Frames decode in order: an earlier one starts again from the clip's beginning.
+    if (frame < s.mPlayer.CurrentFrame())
+        s.mPlayer.Rewind();
+    const size_t pitch = size_t(s.mPlayer.Width()) * 4;
+    while (s.mPlayer.CurrentFrame() <= frame && !s.mPlayer.AtEnd())
+        s.mPlayer.DecodeFrame(s.mRgba.data(), pitch);
+    const Gfx::sMappedLevel map = s.mDevice->Lock(0);
+    if (map.mBits)
+        for (int y = 0; y < s.mPlayer.Height(); ++y)
+        {
+            const uint8_t* from = s.mRgba.data() + size_t(y) * pitch;
+            uint8_t* to = map.mBits + size_t(y) * map.mPitch;
+            for (int x = 0; x < s.mPlayer.Width(); ++x, from += 4, to += 4)
+                to[0] = from[2], to[1] = from[1], to[2] = from[0], to[3] = 255;
+        }
+    s.mDevice->Unlock(0);
+    s.mShown = frame;
+    return s.mTexture.get();
+}
+
+float WipeAlpha(double seconds, double length, double fade)
+{
+    if (seconds < 0.0 || seconds >= length)
+        return 0.0f;
+    if (!(fade > 0.0))
+        return 1.0f;
+    const double in = seconds / fade, out = (length - seconds) / fade;
+    return float(std::clamp(std::min(in, out), 0.0, 1.0));
+}
+
+void LoadWipeClip(bool championshipTrack)
+{
+    gClip = std::make_unique<cWipeClip>();
+    const std::string path = VesDataFolders().mVideo + (championshipTrack ? "swipe_kv.vid" : "swipe_ex.vid");
+    std::string reason;
+    if (!gClip->Open(path, reason))
+    {
+        DebugPrintf("The logo wipes play no clip: %s\n", reason.c_str());
+        gClip.reset();
+    }
+}
+
+void ReleaseWipeClip()
+{
+    gClip.reset();
+}
+
+namespace
+{
+
+// One wipe over its rectangle: the clip at the wipe's age, faded at both ends.
+void DrawLogoWipe(const LogoWipe& wipe, MenuPoint tl, MenuPoint br)
+{
+    if (!wipe.active || !gClip)
+        return;
+    const double seconds = double(wipe.frameCount) * kWipeStepSeconds;
+    const float alpha = WipeAlpha(seconds, gClip->Length(), double(gFadeTime.Value()) / 30.0);
+    const Texture* picture = alpha > 0.0f ? gClip->PictureAt(seconds) : nullptr;
+    if (!picture)
+        return;
+    Colour tint;
+    tint.SetFaded(kClipTint, alpha);
+    DrawSprite(tl, br, picture, tint, 0);
+}
+
+} // namespace
+
+void DrawRaceWipes()
+{
+    cRaceWipes& wipes = RaceWipes();
+    const Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
+    if (!gClip || !cameras || (!wipes.Global().active && !wipes.AnyViewWipeRunning()))
+        return;
+    Pigmo2::BeginLoading2D();
+    MenuPoint tl, br;
+    ScreenRect(true, tl, br);
+    const float w = br.x - tl.x, h = br.y - tl.y;
+    DrawLogoWipe(wipes.Global(), tl, br);
+    for (uint32_t v = 0; v < cameras->ViewCount() && v < uint32_t(kMaxWipeViews); ++v)
+        if (const Pigmo2::sViewCameraState* state = cameras->GetViewState(v))
+        {
+            const sViewRect& r = state->mViewport;
+            const MenuPoint vtl{tl.x + r.mLeft * w, tl.y + r.mTop * h};
+            DrawLogoWipe(wipes.View(int(v)), vtl, {vtl.x + r.mWidth * w, vtl.y + r.mHeight * h});
+        }
+    UIBatch::End();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The clip that plays in the logo wipes: the logo swipe of the track's class, read whole at race load and
+// decoded into one texture as a wipe runs. A wipe's picture follows its race steps, not the clock, so that
+// a wipe shows the same frames however fast the race is drawn, and it fades in and out at the clip's ends.
+// Without the clip (a missing or damaged file) the wipes still run their length and draw nothing.
+
+#include "frontend/loading/logo_wipe.h"
+
+#include <memory>
+#include <string>
+
+class Texture;
+
+inline constexpr double kWipeStepSeconds = 1.0 / 60.0; ///< A wipe counts race steps
+
+class cWipeClip
+{
+public:
+    cWipeClip();
+    ~cWipeClip();
+    cWipeClip(const cWipeClip&) = delete;
+    cWipeClip& operator=(const cWipeClip&) = delete;
+
+    /// Reads the clip; false, with the reason, when it cannot be played.
+    bool Open(const std::string& path, std::string& reason);
+    bool IsOpen() const;
+    /// Seconds of the clip.
+    double Length() const;
+    /// The picture `seconds` into the clip, decoded when it is not the one shown; null when the clip is not
+    /// open or the device keeps no texture.
+    const Texture* PictureAt(double seconds);
+
+private:
+    struct sState;
+    std::unique_ptr<sState> mState;
+};
+
+/// The wipe's opacity `seconds` into a clip `length` seconds long with fades of `fade` seconds at both ends
+/// ("overlays/logowipe/fade time" thirtieths); a fade of 0 shows the clip at once.
+float WipeAlpha(double seconds, double length, double fade);
+
+/// Race load: the clip of a championship circuit or of a street track, from the video folder. A missing
+/// clip gives one line of report.
+void LoadWipeClip(bool championshipTrack);
+void ReleaseWipeClip();
+/// The race's wipes after the race's picture: the whole screen's, then each view's in its viewport.
+void DrawRaceWipes();
