@@ -1,8 +1,9 @@
-// The way from a finished session through the race's end screens, driven through the screen stack with the
-// menu buttons a test gives.
+// The starting grid that holds the race's grid phase, and the way from a finished session through the race's end
+// screens, driven through the screen stack with the menu buttons a test gives.
 #include "screens/race_end/race_results_screen.h"
 #include "screens/race_end/race_screen_set.h"
 #include "screens/race_end/race_small_screens.h"
+#include "screens/race_end/starting_grid_screen.h"
 
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -198,6 +199,37 @@ TEST_F(RaceEndFlowTest, FourthPlaceGoesStraightFromTheResultsToTheReplayPhase)
     Step(MenuButton::kAccept);
     EXPECT_EQ(gRaceState.mPendingPhase, eRacePhase::Replay);
     gRaceState.mRace = nullptr;
+}
+
+TEST_F(RaceEndFlowTest, TheGridPhaseWaitsForTheScreenAndAcceptMovesTheRaceOn)
+{
+    gGameSettings.mMode.Set(int(eGameMode::KvRace));
+    gRaceState.mPhase = eRacePhase::StartingGrid;
+    ResetRaceScreens(false);
+    Settle();
+    EXPECT_TRUE(IsScreenShown(StartingGrid()));
+    EXPECT_FALSE(gRaceState.mTransition.mActive) << "the phase waits while the grid shows";
+    Step(MenuButton::kAccept);
+    EXPECT_FALSE(IsScreenShown(StartingGrid()));
+    EXPECT_TRUE(gRaceState.mTransition.mActive) << "closing the grid starts the phase fade";
+}
+
+TEST_F(RaceEndFlowTest, ARestartOrAGridSwitchedOffEndsThePhaseAtOnce)
+{
+    gGameSettings.mMode.Set(int(eGameMode::KvRace));
+    gRaceState.mPhase = eRacePhase::StartingGrid;
+    ResetRaceScreens(true);
+    Step();
+    EXPECT_FALSE(IsScreenShown(StartingGrid()));
+    EXPECT_TRUE(gRaceState.mTransition.mActive);
+
+    gRaceState.mTransition = {};
+    gGameSettings.mMessages.mDisableGridOverlay.Set(true);
+    ResetRaceScreens(false);
+    Step();
+    EXPECT_FALSE(IsScreenShown(StartingGrid()));
+    EXPECT_TRUE(gRaceState.mTransition.mActive);
+    gGameSettings.mMessages.mDisableGridOverlay.Set(false);
 }
 
 } // namespace

@@ -1,14 +1,6 @@
-// The starting grid: its scroll clock, the band it fades in, the labels of its rows, and the way the race's
-// grid phase waits for it and goes on once it closes.
-#include "screens/race_end/race_screen_set.h"
+// The starting grid's scroll clock, the band it fades in and the labels of its rows.
 #include "screens/race_end/starting_grid_screen.h"
 
-#include "screens/framework/screen_registry.h"
-#include "screens/framework/screen_stack.h"
-
-#include "game/flow/game_flags.h"
-#include "game/race/race_state.h"
-#include "game/settings/game_settings.h"
 #include "gen/text_ids.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +12,8 @@ TEST(StartingGridClock, ScrollsOneRowPerPeriodAndEndsAfterTheLast)
 {
     const sGridScrollClock clock; // 490 steps a row: 100 still, then 390 steps of 0.001
     sStartingGridData data;
-    int32_t steps = 0;
     while (!StepGridScroll(data, 6, clock))
-        ++steps;
+        ;
     EXPECT_EQ(data.mTicks, 6 * 490 + 100) << "a championship circuit's grid closes after 3,040 steps";
     EXPECT_NEAR(data.mScrollY, -6 * 0.39f, 1e-3f) << "six rows of three cell steps of 0.13";
 
@@ -67,76 +58,6 @@ TEST(StartingGridRows, TwentyRidersFillSevenRowsWithABackRow)
     for (int32_t r = 0; r < 6; ++r)
         EXPECT_EQ(StartingGridRowText(r, 7), TextId::kGridRow1 + r);
     EXPECT_EQ(StartingGridRowText(6, 7), TextId::kGridBackRow);
-}
-
-uint32_t gPressed = 0;
-
-bool TestInput(int32_t, sMenuInput& out)
-{
-    out.mPressed = gPressed;
-    out.mRepeat = 0;
-    return true;
-}
-
-class StartingGridFlow : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        gGameSettings.mMode.Set(int(eGameMode::KvRace));
-        GameFlags = kGameFlagRace;
-        gRaceState.mPhase = eRacePhase::StartingGrid;
-        CreateScreens(ScreenContext::kRace);
-        InitScreenStack();
-        SetMenuInputSource(&TestInput, 1);
-    }
-    void TearDown() override
-    {
-        ReleaseScreens();
-        SetMenuInputSource(nullptr, 0);
-        GameFlags = 0;
-        gRaceState = sRaceState{};
-        gGameSettings.mMode.Set(int(eGameMode::None));
-    }
-    static void Step(uint32_t buttons = 0)
-    {
-        gPressed = buttons;
-        UpdateRaceScreens();
-        UpdateScreens();
-        gPressed = 0;
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 60; ++i)
-            Step();
-    }
-};
-
-TEST_F(StartingGridFlow, TheGridPhaseWaitsForTheScreenAndAcceptMovesTheRaceOn)
-{
-    ResetRaceScreens(false);
-    Settle();
-    EXPECT_TRUE(IsScreenShown(StartingGrid()));
-    EXPECT_FALSE(gRaceState.mTransition.mActive) << "the phase waits while the grid shows";
-    Step(MenuButton::kAccept);
-    EXPECT_FALSE(IsScreenShown(StartingGrid()));
-    EXPECT_TRUE(gRaceState.mTransition.mActive) << "closing the grid starts the phase fade";
-}
-
-TEST_F(StartingGridFlow, ARestartOrAGridSwitchedOffEndsThePhaseAtOnce)
-{
-    ResetRaceScreens(true);
-    Step();
-    EXPECT_FALSE(IsScreenShown(StartingGrid()));
-    EXPECT_TRUE(gRaceState.mTransition.mActive);
-
-    gRaceState.mTransition = {};
-    gGameSettings.mMessages.mDisableGridOverlay.Set(true);
-    ResetRaceScreens(false);
-    Step();
-    EXPECT_FALSE(IsScreenShown(StartingGrid()));
-    EXPECT_TRUE(gRaceState.mTransition.mActive);
-    gGameSettings.mMessages.mDisableGridOverlay.Set(false);
 }
 
 } // namespace

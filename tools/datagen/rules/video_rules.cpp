@@ -68,9 +68,10 @@ void AddVideoProducts(std::vector<sProduct>& products)
     for (const char* film : {"video/quellon", "video/swipe_kv", "video/swipe_ex"})
     {
         const std::string name = film;
-        products.push_back(
-            {name + ".vid",
-             {name + ".film", name + ".svg", name + ".tune"},
-             [name](cBuildContext& context, std::vector<uint8_t>& bytes) { return MakeLogoFilm(context, name, bytes); }});
+        products.push_back({name + ".vid",
+                            {name + ".film", name + ".svg", name + ".tune"},
+                            [name](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                                return MakeLogoFilm(context, name, bytes);
+                            }});
     }
 }
