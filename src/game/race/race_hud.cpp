@@ -11,6 +11,7 @@
 #include "game/race/race_helmets.h"
 #include "game/race/race_state.h"
 #include "game/race/slipstream.h"
+#include "game/race/track_achievements.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "overlays/hud.h"
@@ -33,7 +34,16 @@ constexpr int32_t kTicksPerSecond = 60;
 struct sRaceHudState
 {
     cRaceHelmets mHelmets;
+    cTrackAchievements mAchievements;
+    std::vector<bool> mNewAchievement; ///< By race-bike index: the player's profile gained one this step
     std::array<sCrashMeasures, kMaxHudViews> mCrash{};
+
+    void Reset(size_t bikes)
+    {
+        mHelmets.Reset(bikes);
+        mAchievements.Reset(bikes);
+        mNewAchievement.assign(bikes, false);
+    }
 };
 std::unique_ptr<sRaceHudState> gRaceHud;
 
@@ -56,6 +66,30 @@ std::vector<const sRaceProgress*> BikeProgress(const cRace& race)
     for (int i = 0; i < race.mBikes.Count(); ++i)
         progress.push_back(&race.mBikes.Bike(i).mProgress);
     return progress;
+}
+
+// The step's achievements go into the profiles of the players who earned them; a replay or a demo earns none.
+void StepAchievements(const cRace& race)
+{
+    std::vector<sAchievementBike> bikes;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+        bikes.push_back({&race.mBikes.Bike(i).mProgress, race.mBikes.Bike(i).mCrash.mCrashed});
+    gRaceHud->mAchievements.Step(bikes);
+    const bool counts = !(GameFlags & kGameFlagReplay) && gGameSettings.Mode() != eGameMode::Demo;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        const size_t index = size_t(i);
+        gRaceHud->mNewAchievement[index] = false;
+        const uint32_t earned = gRaceHud->mAchievements.EarnedLastStep(index);
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        const int port = bike.GameData().PlayerPort();
+        if (!counts || !earned || bike.Type() != eBikeType::Human || port < 0 || race.mTrackId < 0 ||
+            race.mTrackId >= kTrackCount)
+            continue;
+        uint32_t& mask = GetPlayerProfile(port).mAchievements[race.mTrackId];
+        gRaceHud->mNewAchievement[index] = (earned & ~mask) != 0;
+        mask |= earned;
+    }
 }
 
 // A race against the clock (a time limit, or any stunt race) ends that many steps after the start.
@@ -109,6 +143,7 @@ sHudFrame RaceHudFrame()
             gRaceHud->mCrash[size_t(v)] = CrashMeasuresOf(*view.bike);
             view.crashMeasures = &gRaceHud->mCrash[size_t(v)];
             view.helmets = gRaceHud->mHelmets.Slots(index);
+            view.newAchievement = index < gRaceHud->mNewAchievement.size() && gRaceHud->mNewAchievement[index];
         }
     }
     switch (gGameSettings.mScoringMode.Get())
@@ -146,7 +181,7 @@ void LoadRaceHud(const cRace& race)
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;
     gRaceHud = std::make_unique<sRaceHudState>();
-    gRaceHud->mHelmets.Reset(size_t(race.mBikes.Count()));
+    gRaceHud->Reset(size_t(race.mBikes.Count()));
     LoadHud(load);
     const TrackData* track = GetTrackData(race.mTrackId);
     LoadWipeClip(!track || track->mTrackType == GameType::Kv);
@@ -157,7 +192,7 @@ void ResetRaceHud()
     if (gRaceHud)
     {
         const cRace* race = CurrentRace();
-        gRaceHud->mHelmets.Reset(race ? size_t(race->mBikes.Count()) : 0);
+        gRaceHud->Reset(race ? size_t(race->mBikes.Count()) : 0);
     }
     ResetHud();
 }
@@ -168,7 +203,10 @@ void UpdateRaceHud()
     if (!race)
         return;
     if (gRaceHud)
+    {
         gRaceHud->mHelmets.Step(BikeProgress(*race), race->mRules, gRaceState.mFrame);
+        StepAchievements(*race);
+    }
     UpdateHud(RaceHudFrame());
 }
 

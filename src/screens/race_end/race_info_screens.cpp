@@ -7,13 +7,17 @@
 #include "screens/framework/screen_stack.h"
 
 #include "data/game_tables.h"
+#include "data/player_profile.h"
 #include "frontend/draw/theme.h"
+#include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
 #include "game/camera/race_camera.h"
 #include "game/race/race_state.h"
+#include "game/race/track_achievements.h"
 #include "gen/text_ids.h"
+#include "overlays/overlay.h"
 #include "race/track_sections.h"
 #include "scripting/records/records.h"
 #include "tweak/tweak.h"
@@ -37,6 +41,12 @@ struct sInfoScreenLayout
     IntTweakVariable mKeyFadeTime{20, "overlays/screens/telemetry/key/5: fade time", 1, 240};
     FloatTweakVariable mTrackNameX{0.9f, "overlays/screens/telemetry/trackname/01: X", 0.0f, 1.0f};
     FloatTweakVariable mTrackNameY{0.1852f, "overlays/screens/telemetry/trackname/02: Y", 0.0f, 0.75f};
+    FloatTweakVariable mAchieveTop{0.21f, "overlays/screens/track achievements/0: y top", 0.0f, 0.75f};
+    FloatTweakVariable mAchieveGap{0.01f, "overlays/screens/track achievements/0: y gap", 0.0f, 0.1f};
+    FloatTweakVariable mAchieveTextX{0.2f, "overlays/screens/track achievements/1: text x", 0.0f, 1.0f};
+    FloatTweakVariable mAchieveSize{20.0f, "overlays/screens/track achievements/2: font size", 10.0f, 30.0f};
+    FloatTweakVariable mTickX{0.17f, "overlays/screens/track achievements/3: tick x", 0.0f, 1.0f};
+    FloatTweakVariable mTickScale{0.9f, "overlays/screens/track achievements/3: tick scale", 0.0f, 1.0f};
 };
 sInfoScreenLayout gLayout;
 
@@ -196,7 +206,17 @@ void TelemetryScreen::Draw(sScreenData& data, float position, bool)
                   TrackName(), TextFlags::kShrinkToFit | TextFlags::kTopRight);
 }
 
-TrackAchievementsScreen::TrackAchievementsScreen() : BaseScreen(ScreenLayer::kMenu, kInfoScreenFlags) {}
+TrackAchievementsScreen::TrackAchievementsScreen()
+    : BaseScreen(ScreenLayer::kMenu, kInfoScreenFlags), mTextures(std::make_unique<cTextureRequestList>())
+{
+    mTextures->Add("root_archive|overlays/track_achievement.tex", &mTick);
+    mTextures->Process();
+}
+
+TrackAchievementsScreen::~TrackAchievementsScreen()
+{
+    mTextures->Release();
+}
 
 int32_t TrackAchievementsScreen::HandleInput(sScreenData&, uint32_t buttons)
 {
@@ -216,4 +236,24 @@ void TrackAchievementsScreen::Draw(sScreenData&, float position, bool)
     ButtonBar::Begin(0.0f);
     ButtonBar::Add(LanguageTable::GetString(TextId::kBack), ButtonGlyph::kBack, kLegendScale);
     ButtonBar::Draw();
+    // The achievements are the followed player's: a rider without a profile has none.
+    const cRaceBike* bike = FollowedBike();
+    const PlayerProfile* profile = bike ? ProfileOfRacer(bike->GameData()) : nullptr;
+    const cRace* race = CurrentRace();
+    if (!profile || !race || race->mTrackId < 0 || race->mTrackId >= kTrackCount)
+        return;
+    const uint32_t done = profile->mAchievements[race->mTrackId];
+    const TextStyle style = TextStyle::Init(gLayout.mAchieveSize.Value(), ColourBlack);
+    const float h = style.LineHeight() + gLayout.mAchieveGap.Value();
+    float y = gLayout.mAchieveTop.Value();
+    for (int32_t i = 0; i < int32_t(eTrackAchievement::Count); ++i, y += h)
+    {
+        DrawText({gLayout.mAchieveTextX.Value(), y}, style, LanguageTable::GetString(TextId::kAchievementCleanLap + i),
+                 TextFlags::kMiddleLeft);
+        if (!(done & AchievementBit(eTrackAchievement(i))) || !mTick)
+            continue;
+        const float half = style.LineHeight() * gLayout.mTickScale.Value() * 0.5f;
+        const MenuPoint c{gLayout.mTickX.Value(), y};
+        DrawSprite({c.x - half, c.y - half}, {c.x + half, c.y + half}, mTick, ColourMidGrey, 0);
+    }
 }

@@ -7,8 +7,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 struct sSectionProgress;
+class Texture;
+class cTextureRequestList;
 
 /// The block of one showing of the telemetry screen: the lap list's selection and the key's cycle.
 struct sTelemetryData : tScreenData<sTelemetryData>
@@ -45,12 +48,18 @@ private:
     int32_t mCount = 0;
 };
 
+/// The eight achievements of the track, each ticked once the followed player has earned it.
 class TrackAchievementsScreen : public BaseScreen
 {
 public:
     TrackAchievementsScreen();
+    ~TrackAchievementsScreen() override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
+
+private:
+    const Texture* mTick = nullptr;
+    std::unique_ptr<cTextureRequestList> mTextures;
 };
 
 TelemetryScreen* Telemetry();
