@@ -30,7 +30,8 @@ namespace
 
 constexpr int32_t kTicksPerSecond = 60;
 
-// What the HUD keeps of the race between steps: the helmets of every bike and each view's crash measures.
+// What the HUD keeps of the race between steps: every bike's helmets and achievements, each view's crash
+// measures.
 struct sRaceHudState
 {
     cRaceHelmets mHelmets;
