@@ -96,5 +96,9 @@ cRaceWipes& RaceWipes()
 
 void StepRaceWipes()
 {
+    // A phase change that asks for a swipe hides its cut under the whole screen's wipe.
+    const sPhaseTransition& transition = gRaceState.mTransition;
+    if (transition.mActive && transition.mSwipePending)
+        StartLogoWipe(gRaceWipes.Global());
     gRaceWipes.Step(gRaceState.mFrame, LogoWipeTicks(), (GameFlags & kGameFlagFastForward) != 0);
 }

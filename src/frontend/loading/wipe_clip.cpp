@@ -2,6 +2,7 @@
 
 #include "frontend/draw/ui_batch.h"
 #include "frontend/loading/loading_screen.h"
+#include "game/race/race_state.h"
 #include "game/render/camera_manager.h"
 #include "platform/gfx/device.h"
 #include "platform/video/video_player.h"
@@ -24,6 +25,16 @@ IntTweakVariable gFadeTime{5, "overlays/logowipe/fade time", 0, 15}; ///< Thirti
 constexpr Colour kClipTint = ColourMidGrey; // the clip's pictures at their own colours
 
 std::unique_ptr<cWipeClip> gClip;
+
+constexpr int kWipeSlots = kMaxWipeViews + 1; // the whole screen's, then the views'
+
+// A wipe that has ended still fades out over the picture it uncovered: where its age stood when it ended.
+struct sWipeTail
+{
+    int32_t mEndAge = -1; ///< Steps; -1 for none
+    int32_t mEndFrame = 0;
+};
+sWipeTail gTails[kWipeSlots];
 
 } // namespace
 
@@ -102,18 +113,21 @@ const Texture* cWipeClip::PictureAt(double seconds)
     return s.mTexture.get();
 }
 
-float WipeAlpha(double seconds, double length, double fade)
+float WipeAlpha(double seconds, double end, double fade)
 {
-    if (seconds < 0.0 || seconds >= length)
+    if (seconds < 0.0)
         return 0.0f;
     if (!(fade > 0.0))
-        return 1.0f;
-    const double in = seconds / fade, out = (length - seconds) / fade;
+        return seconds <= end ? 1.0f : 0.0f;
+    const double in = seconds / fade;
+    const double out = seconds <= end ? 1.0 : 1.0 - (seconds - end) / fade;
     return float(std::clamp(std::min(in, out), 0.0, 1.0));
 }
 
 void LoadWipeClip(bool championshipTrack)
 {
+    for (sWipeTail& tail : gTails)
+        tail = {};
     gClip = std::make_unique<cWipeClip>();
     const std::string path = VesDataFolders().mVideo + (championshipTrack ? "swipe_kv.vid" : "swipe_ex.vid");
     std::string reason;
@@ -132,14 +146,26 @@ void ReleaseWipeClip()
 namespace
 {
 
-// One wipe over its rectangle: the clip at the wipe's age, faded at both ends.
-void DrawLogoWipe(const LogoWipe& wipe, MenuPoint tl, MenuPoint br)
+// One wipe over its rectangle: the clip at the wipe's age, faded in at its start and out after its end.
+void DrawLogoWipe(const LogoWipe& wipe, sWipeTail& tail, MenuPoint tl, MenuPoint br)
 {
-    if (!wipe.active || !gClip)
+    const int32_t frame = gRaceState.mFrame;
+    int32_t age = wipe.frameCount, end = std::max(wipe.frameCount, LogoWipeTicks());
+    if (wipe.active)
+        tail = {wipe.frameCount, frame};
+    else if (tail.mEndAge >= 0 && frame >= tail.mEndFrame)
+        age = tail.mEndAge + (frame - tail.mEndFrame), end = tail.mEndAge;
+    else
+    {
+        tail = {};
         return;
-    const double seconds = double(wipe.frameCount) * kWipeStepSeconds;
-    const float alpha = WipeAlpha(seconds, gClip->Length(), double(gFadeTime.Value()) / 30.0);
-    const Texture* picture = alpha > 0.0f ? gClip->PictureAt(seconds) : nullptr;
+    }
+    const double fade = double(gFadeTime.Value()) / 30.0;
+    const double seconds = double(age) * kWipeStepSeconds;
+    const float alpha = WipeAlpha(seconds, double(end) * kWipeStepSeconds, fade);
+    if (alpha <= 0.0f && !wipe.active)
+        tail = {};
+    const Texture* picture = alpha > 0.0f && gClip ? gClip->PictureAt(seconds) : nullptr;
     if (!picture)
         return;
     Colour tint;
@@ -153,19 +179,21 @@ void DrawRaceWipes()
 {
     cRaceWipes& wipes = RaceWipes();
     const Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
-    if (!gClip || !cameras || (!wipes.Global().active && !wipes.AnyViewWipeRunning()))
+    const bool tails =
+        std::any_of(std::begin(gTails), std::end(gTails), [](const sWipeTail& t) { return t.mEndAge >= 0; });
+    if (!gClip || !cameras || (!wipes.Global().active && !wipes.AnyViewWipeRunning() && !tails))
         return;
     Pigmo2::BeginLoading2D();
     MenuPoint tl, br;
     ScreenRect(true, tl, br);
     const float w = br.x - tl.x, h = br.y - tl.y;
-    DrawLogoWipe(wipes.Global(), tl, br);
+    DrawLogoWipe(wipes.Global(), gTails[0], tl, br);
     for (uint32_t v = 0; v < cameras->ViewCount() && v < uint32_t(kMaxWipeViews); ++v)
         if (const Pigmo2::sViewCameraState* state = cameras->GetViewState(v))
         {
             const sViewRect& r = state->mViewport;
             const MenuPoint vtl{tl.x + r.mLeft * w, tl.y + r.mTop * h};
-            DrawLogoWipe(wipes.View(int(v)), vtl, {vtl.x + r.mWidth * w, vtl.y + r.mHeight * h});
+            DrawLogoWipe(wipes.View(int(v)), gTails[v + 1], vtl, {vtl.x + r.mWidth * w, vtl.y + r.mHeight * h});
         }
     UIBatch::End();
 }

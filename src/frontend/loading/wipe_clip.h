@@ -1,7 +1,8 @@
 #pragma once
 // The clip that plays in the logo wipes: the logo swipe of the track's class, read whole at race load and
 // decoded into one texture as a wipe runs. A wipe's picture follows its race steps, not the clock, so that
-// a wipe shows the same frames however fast the race is drawn, and it fades in and out at the clip's ends.
+// a wipe shows the same frames however fast the race is drawn; the cut it hides falls at the wipe's end,
+// under the full clip, which then fades out over the new picture.
 // Without the clip (a missing or damaged file) the wipes still run their length and draw nothing.
 
 #include "frontend/loading/logo_wipe.h"
@@ -35,9 +36,9 @@ private:
     std::unique_ptr<sState> mState;
 };
 
-/// The wipe's opacity `seconds` into a clip `length` seconds long with fades of `fade` seconds at both ends
-/// ("overlays/logowipe/fade time" thirtieths); a fade of 0 shows the clip at once.
-float WipeAlpha(double seconds, double length, double fade);
+/// The wipe's opacity `seconds` into its clip when the wipe ends at `end` seconds: it fades in over `fade`
+/// seconds ("overlays/logowipe/fade time" thirtieths) and out over as long after its end; a fade of 0 cuts.
+float WipeAlpha(double seconds, double end, double fade);
 
 /// Race load: the clip of a championship circuit or of a street track, from the video folder. A missing
 /// clip gives one line of report.

@@ -1,5 +1,5 @@
-// The wipe's clip: its pictures follow the wipe's age in race steps, forwards and back again, and fade at
-// both ends of the clip; a file that is not a clip is refused with its reason.
+// The wipe's clip: its pictures follow the wipe's age in race steps, forwards and back again, and it fades
+// in at the wipe's start and out after its end; a file that is not a clip is refused with its reason.
 #include "frontend/loading/wipe_clip.h"
 
 #include "platform/gfx/resources.h"
@@ -67,14 +67,15 @@ TEST(WipeClip, AFileThatIsNoClipIsRefused)
     EXPECT_EQ(clip.PictureAt(0.1), nullptr);
 }
 
-TEST(WipeClip, FadesInAndOutAtTheClipsEnds)
+TEST(WipeClip, FadesInAtTheStartAndOutAfterTheWipesEnd)
 {
     const struct
     {
         double seconds, fade;
         float alpha;
-    } cases[] = {{0.0, 0.1, 0.0f}, {0.05, 0.1, 0.5f}, {0.35, 0.1, 1.0f}, {0.65, 0.1, 0.5f},
-                 {0.7, 0.1, 0.0f}, {-0.1, 0.1, 0.0f}, {0.0, 0.0, 1.0f}};
+    } cases[] = {{0.0, 0.1, 0.0f},  {0.05, 0.1, 0.5f}, {0.35, 0.1, 1.0f}, {0.7, 0.1, 1.0f},
+                 {0.75, 0.1, 0.5f}, {0.8, 0.1, 0.0f},  {0.9, 0.1, 0.0f},  {-0.1, 0.1, 0.0f},
+                 {0.0, 0.0, 1.0f},  {0.7, 0.0, 1.0f},  {0.71, 0.0, 0.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(WipeAlpha(c.seconds, 0.7, c.fade), c.alpha, 1e-4f) << c.seconds << " s, fade " << c.fade;
 }
