@@ -28,7 +28,7 @@ std::unique_ptr<cWipeClip> gClip;
 
 constexpr int kWipeSlots = kMaxWipeViews + 1; // the whole screen's, then the views'
 
-// A wipe that has ended still fades out over the picture it uncovered: where its age stood when it ended.
+// A wipe that has ended still fades out over the picture it uncovered: its age when it was last drawn running.
 struct sWipeTail
 {
     int32_t mEndAge = -1; ///< Steps; -1 for none
@@ -154,7 +154,8 @@ void DrawLogoWipe(const LogoWipe& wipe, sWipeTail& tail, MenuPoint tl, MenuPoint
     if (wipe.active)
         tail = {wipe.frameCount, frame};
     else if (tail.mEndAge >= 0 && frame >= tail.mEndFrame)
-        age = tail.mEndAge + (frame - tail.mEndFrame), end = tail.mEndAge;
+        // The last picture drawn while it ran may be a few steps before its end: it ran its length.
+        age = tail.mEndAge + (frame - tail.mEndFrame), end = std::max(tail.mEndAge, LogoWipeTicks());
     else
     {
         tail = {};
