@@ -234,7 +234,9 @@ void cRaceCamera::RunModeStep()
     case eCameraMode::CutScene: UpdateCutScene(); break;
     case eCameraMode::DebugFree: UpdateDebugFree(); break;
     case eCameraMode::DebugOrbit: UpdateDebugOrbit(); break;
-    // The cockpit views need the drawn bike's cockpit set: without it they keep their frame.
+    // The cockpit views need the bike model's cockpit cameras: without them they keep their frame.
+    case eCameraMode::Cockpit1:
+    case eCameraMode::Cockpit2: UpdateCockpit(int(mMode) - int(eCameraMode::Cockpit1)); break;
     default: break;
     }
 }

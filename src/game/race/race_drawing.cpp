@@ -118,12 +118,31 @@ void ApplyRaceTrackLook(const sRaceDrawing& drawing)
         ApplyTrackPostProcessing(*drawing.mTrackConfig, kTrackLookBlend);
 }
 
+namespace
+{
+// Per race bike, the views that look from its cockpit: they draw its cockpit in place of its body, forks
+// and rider.
+void FindCockpitViews(const cRace& race, std::vector<uint32_t>& views)
+{
+    views.assign(size_t(std::max(race.mBikes.Count(), 0)), 0u);
+    for (int i = 0; i < RaceCameraCount(); ++i)
+    {
+        const cRaceCamera& camera = RaceCamera(i);
+        const bool cockpit = camera.Mode() == eCameraMode::Cockpit1 || camera.Mode() == eCameraMode::Cockpit2;
+        const size_t bike = size_t(camera.Target().Index());
+        if (cockpit && bike < views.size() && camera.ViewIndex() >= 0 && camera.ViewIndex() < 32)
+            views[bike] |= 1u << uint32_t(camera.ViewIndex());
+    }
+}
+} // namespace
+
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera)
 {
     drawing.mTrack.PlaceSky(camera);
     drawing.mTrackObjects.Update();
-    drawing.mBikes.Update(race.mBikes, camera);
-    drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera);
+    FindCockpitViews(race, drawing.mCockpitViews);
+    drawing.mBikes.Update(race.mBikes, camera, drawing.mCockpitViews);
+    drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera, drawing.mCockpitViews);
     if (drawing.mRain)
         drawing.mRain->Frame(gRaceState.mFrame, uint8_t(std::clamp(gRaceState.mFade.mLevel, 0, 255)));
 }

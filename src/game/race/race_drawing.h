@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class cRace;
 
@@ -23,6 +24,7 @@ struct sRaceDrawing
     cDrawnTrackObjects mTrackObjects;
     cDrawnBikes mBikes;
     cDrawnRiders mRiders;
+    std::vector<uint32_t> mCockpitViews; ///< Per bike, the views from its cockpit; kept to spare allocations
     /// The particle pools, made with the race's drawing and gone with it.
     std::unique_ptr<cParticleManager> mParticles;
     std::unique_ptr<cParticleScene> mParticleScene; ///< After the pools: it leaves them first

@@ -5,6 +5,8 @@
 #include "core/format.h"
 #include "data/game_tables.h"
 #include "physics/bike/kv_bike.h"
+#include "storage/files/handles.h"
+#include "tweak/korvan_loader.h"
 #include "tweak/tweak.h"
 
 #include <algorithm>
@@ -86,6 +88,16 @@ void StandAt(cRaceBike& bike, const Vector3& position, const Vector3& forward)
 }
 
 } // namespace
+
+void LoadRollingStartParams()
+{
+    const char* path = "root_archive|frontend/rollingstart.params";
+    if (!VesProbe(path))
+        return;
+    KorvanLoader loader(path);
+    loader.SetMarkSave(false);
+    loader.Parse();
+}
 
 eStartPlacement ChooseStartPlacement(int trackId)
 {

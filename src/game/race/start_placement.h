@@ -14,6 +14,10 @@ enum class eStartPlacement : uint8_t
 /// The placement at set-up, from the start switches, the track and the mode.
 eStartPlacement ChooseStartPlacement(int trackId);
 
+/// Once at start-up: the tracks' rolling-start points from "root_archive|frontend/rollingstart.params";
+/// a missing file keeps every point at 0.
+void LoadRollingStartParams();
+
 /// m/s, between 30 (a sharp bend within the 23 nodes ahead of node) and 70 (straight).
 float RollingStartSpeedLimit(const TrackSpline& spline, int node);
 /// The node of a rolling start: the track's start fraction (or 1 minus its reversed one), wrapped.

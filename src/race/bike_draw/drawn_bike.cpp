@@ -1,11 +1,14 @@
 #include "race/bike_draw/drawn_bike.h"
 
+#include "race/bike_draw/cockpit_cameras.h"
+
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "render/bucket/render_env.h"
+#include "render/bucket/view.h"
 #include "render/model/model_file.h"
 #include "render/model/model_instance.h"
 #include "render/model/model_instance_list.h"
@@ -65,6 +68,21 @@ bool ReadText(const std::string& path, std::string& text)
 }
 
 } // namespace
+
+bool cViewMaskedObject::IsVisible(Pigmo2::cView& view)
+{
+    return cSceneObjectModelInstance::IsVisible(view) && DrawnIn(view.mCamera.mViewIndex);
+}
+
+bool cViewMaskedObject::CullAndAdd(Pigmo2::cView& view, uint32_t pass)
+{
+    return DrawnIn(view.mCamera.mViewIndex) && cSceneObjectModelInstance::CullAndAdd(view, pass);
+}
+
+bool cViewMaskedObject::DrawnIn(int32_t view) const
+{
+    return ((mViews >> uint32_t(view >= 0 && view < 32 ? view : 0)) & 1u) != 0;
+}
 
 const char* BikePartName(eBikePart part)
 {
@@ -163,6 +181,7 @@ sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team)
     sBikeLook look;
     const bool street = bikeModel.rfind("ex_", 0) == 0;
     look.mShapeFolder = street ? "bike_ex_archive|ex" : "bike_kv_archive|kv";
+    look.mModel = bikeModel;
     if (!team.empty() && !bikeModel.empty())
         look.mLivery = team + "_" + bikeModel;
     return look;
@@ -175,7 +194,12 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
         if (rider && std::strcmp(rider->mName.Text(), block.mFullName.Text()) == 0)
             if (const TeamData* data = GetTeamData(rider->mTeam.mIndex))
                 team = data->mKey.Text();
-    return BikeLookFor(block.mMeshName.Text(), team);
+    sBikeLook look = BikeLookFor(block.mMeshName.Text(), team);
+    if (block.mType.Get() == eBikeType::Human)
+        for (const auto& model : GameTables().mBikes)
+            if (model && look.mModel == model->mKey.Text())
+                look.mWithCockpit = model->mCockpit.Text()[0] != '\0';
+    return look;
 }
 
 cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error)
@@ -217,7 +241,14 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error)
         // The frame driver hands each listed instance's written frame to the drawing side.
         if (cModelInstanceList* list = cModelInstanceList::Get())
             list->Add(instance);
-        mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(main, instance));
+        if (i == size_t(eBikePart::Body) || i == size_t(eBikePart::Forks))
+        {
+            auto outside = std::make_unique<cViewMaskedObject>(main, instance, ~0u);
+            mOutside.push_back(outside.get());
+            mObjects.push_back(std::move(outside));
+        }
+        else
+            mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(main, instance));
         if (model->CastsShadows())
             mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstanceShadow>(shadows, instance));
         if (model->IsReflectedInTrack())
@@ -225,32 +256,85 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error)
         else if (model->IsReflectedOther())
             mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(reflectionOther, instance));
     }
+    if (look.mWithCockpit && LoadCockpit(look, textures))
+        LoadCockpitCameras(look.mModel, look.mShapeFolder);
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->Add(object.get());
     mOk = true;
 }
 
+bool cDrawnBike::LoadCockpit(const sBikeLook& look, Pigmo2::cTextureManager* textures)
+{
+    // A shape without a cockpit leaves the bike without one; the cockpit views then keep their frame.
+    std::array<std::unique_ptr<Model::cModelInstanceFile>, 2> parts;
+    for (int i = 0; i < 2; ++i)
+    {
+        const std::string name = look.mShapeFolder + (i == 0 ? "/cockpit" : "/cockpit_bars");
+        const std::string file = name + ".caff";
+        if (!VesProbe(file.c_str()))
+            return false;
+        parts[size_t(i)] =
+            std::make_unique<Model::cModelInstanceFile>(name, textures, mLiveryMaterials.get(), false, true);
+        const Model::cModelFile* model = parts[size_t(i)]->ModelFile();
+        if (model == nullptr || model->RenderableCount() == 0)
+            return false;
+    }
+    Scene::cSceneManager* main = Manager("main");
+    for (int i = 0; i < 2; ++i)
+    {
+        mCockpit[size_t(i)] = std::move(parts[size_t(i)]);
+        if (cModelInstanceList* list = cModelInstanceList::Get())
+            list->Add(mCockpit[size_t(i)].get());
+        auto inside = std::make_unique<cViewMaskedObject>(main, mCockpit[size_t(i)].get(), 0u);
+        mInside.push_back(inside.get());
+        mObjects.push_back(std::move(inside));
+    }
+    return true;
+}
+
+bool cDrawnBike::BodyDrawnInView(int32_t view) const
+{
+    return mOutside.empty() || mOutside.front()->DrawnIn(view);
+}
+
+bool cDrawnBike::CockpitDrawnInView(int32_t view) const
+{
+    return !mInside.empty() && mInside.front()->DrawnIn(view);
+}
+
 cDrawnBike::~cDrawnBike()
 {
     // The scene objects point at the instances, which use the managers.
     mObjects.clear();
+    mOutside.clear();
+    mInside.clear();
     cModelInstanceList* list = cModelInstanceList::Get();
-    for (auto& part : mParts)
-    {
+    const auto release = [list](std::unique_ptr<Model::cModelInstanceFile>& part) {
         if (list && part)
             list->Remove(part.get());
         part.reset();
-    }
+    };
+    for (auto& part : mParts)
+        release(part);
+    for (auto& part : mCockpit)
+        release(part);
     mLiveryMaterials.reset();
     mLiveryTextures.reset();
     mTextures.reset();
 }
 
-void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camera, const sBikeDetailRanges& ranges)
+void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camera, const sBikeDetailRanges& ranges,
+                        uint32_t cockpitViews)
 {
     if (!mOk)
         return;
+    if (!HasCockpit())
+        cockpitViews = 0;
+    for (cViewMaskedObject* object : mOutside)
+        object->mViews = ~cockpitViews;
+    for (cViewMaskedObject* object : mInside)
+        object->mViews = cockpitViews;
     const Matrix43 bike = pose.Matrix();
     const std::array<Matrix43, kBikePartCount> frames = BikePartFrames(mRig, pose, steer);
     mLevel = BikeDetailLevel(Vector3Length(pose.mPosition - camera), ranges);
@@ -263,6 +347,17 @@ void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camer
         if (Pigmo2::cLocalRenderEnv* env = mParts[i]->Env())
             env->mLevelOfDetail = mLevel;
     }
+    if (HasCockpit())
+        for (size_t i = 0; i < 2; ++i)
+        {
+            // The cockpit rides with the body, its bars with the forks; it has one level.
+            Matrix43 world;
+            Matrix43Multiply(world, i == 0 ? Matrix43::Identity : frames[size_t(eBikePart::Forks)], bike);
+            mCockpit[i]->SetWorldMatrix(world);
+            mCockpit[i]->SetTransform(0.0f);
+            if (Pigmo2::cLocalRenderEnv* env = mCockpit[i]->Env())
+                env->mLevelOfDetail = 0;
+        }
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->ObjectMoved(object.get());
@@ -298,12 +393,13 @@ bool cDrawnBikes::Create(const RaceBikeList& bikes, std::string& error)
     return Create(bikes, looks, error);
 }
 
-void cDrawnBikes::Update(const RaceBikeList& bikes, const Vector3& camera)
+void cDrawnBikes::Update(const RaceBikeList& bikes, const Vector3& camera, const std::vector<uint32_t>& cockpitViews)
 {
     const size_t count = std::min(mBikes.size(), size_t(bikes.Count()));
     for (size_t i = 0; i < count; ++i)
     {
         const cRaceBike& bike = bikes.Bike(int(i));
-        mBikes[i]->Update(bike.mPose, ShownSteer(bike.mControls.mSteering, bike.mPose.mSpeedMph), camera);
+        mBikes[i]->Update(bike.mPose, ShownSteer(bike.mControls.mSteering, bike.mPose.mSpeedMph), camera, {},
+                          i < cockpitViews.size() ? cockpitViews[i] : 0u);
     }
 }

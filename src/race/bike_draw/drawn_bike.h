@@ -11,8 +11,15 @@
 // Every drawn frame the bike follows its race bike's pose: the body takes the bike's frame, the wheels
 // sit at the pose's wheel centres and spin by its wheel angles, the forks turn with the steering, and the
 // forks and swing arm reach the wheels wherever the suspension has put them.
+//
+// A bike a player rides also has a cockpit, when its model names one: "F/cockpit" (tank, fairing top,
+// clocks, screen, mirrors), which rides with the body, and "F/cockpit_bars" (top yoke, bars, levers),
+// which turns with the forks. In a view that looks from the bike's own cockpit they are drawn in place of
+// the body and forks, which every other view keeps; the bike model's cockpit cameras (cockpit_cameras.h)
+// are loaded with them.
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
+#include "render/scene/scene_object.h"
 
 #include <array>
 #include <cstdint>
@@ -29,10 +36,6 @@ namespace Pigmo2
 class cTextureManager;
 class cMaterialComboManager;
 } // namespace Pigmo2
-namespace Scene
-{
-class cSceneObject;
-}
 struct sBikePose;
 class cRaceBike;
 class RaceBikeList;
@@ -88,15 +91,34 @@ int32_t BikeDetailLevel(float distance, const sBikeDetailRanges& ranges);
 struct sBikeLook
 {
     std::string mShapeFolder;
-    std::string mLivery; ///< Empty: the shape's own paint
+    std::string mLivery;       ///< Empty: the shape's own paint
+    std::string mModel;        ///< The bike model key, which names its cockpit cameras
+    bool mWithCockpit = false; ///< Load the cockpit and its cameras
 };
 
 /// The look of a bike model key: "kv_*" bikes use "bike_kv_archive|kv", the street class
 /// "bike_ex_archive|ex"; the livery is "TEAM_MODEL" when a team is given.
 sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team);
 /// The look of a competitor block: its bike mesh, in the livery of the team of the built-in rider of its
-/// name (none when no built-in rider has it).
+/// name (none when no built-in rider has it), with a cockpit when a player rides it and its model names one.
 sBikeLook BikeLookOf(const PlayerGameData& block);
+
+/// A model's scene entry that culls itself out of some views: view index i draws it while bit i of
+/// mViews is set, and passes of no view draw what view 0 draws.
+class cViewMaskedObject : public Scene::cSceneObjectModelInstance
+{
+public:
+    cViewMaskedObject(Scene::cSceneManager* manager, Model::cModelInstanceBase* instance, uint32_t views)
+        : cSceneObjectModelInstance(manager, instance), mViews(views)
+    {
+    }
+    /// The instance's visible flag is still kept for the view: the model is in it, drawn or not.
+    bool IsVisible(Pigmo2::cView& view) override;
+    bool CullAndAdd(Pigmo2::cView& view, uint32_t pass) override;
+    bool DrawnIn(int32_t view) const;
+
+    uint32_t mViews;
+};
 
 /// One race bike on screen.
 class cDrawnBike
@@ -113,8 +135,10 @@ public:
     bool Ok() const { return mOk; }
 
     /// Places the parts for the pose and sets the level of detail for the camera distance, then tells
-    /// the scene managers the bike moved.
-    void Update(const sBikePose& pose, float steer, const Vector3& camera, const sBikeDetailRanges& ranges = {});
+    /// the scene managers the bike moved. cockpitViews has bit i set while view i looks from this bike's
+    /// cockpit.
+    void Update(const sBikePose& pose, float steer, const Vector3& camera, const sBikeDetailRanges& ranges = {},
+                uint32_t cockpitViews = 0);
 
     int32_t Level() const { return mLevel; }
     const sBikeRig& Rig() const { return mRig; }
@@ -123,6 +147,12 @@ public:
     bool VisibleInView(int32_t view) const;
     /// Scene objects entered, over all parts.
     size_t ObjectCount() const { return mObjects.size(); }
+    bool HasCockpit() const { return mCockpit[0] != nullptr; }
+    /// 0 the cockpit, 1 its bars; only when HasCockpit.
+    Model::cModelInstanceFile& CockpitPart(int part) const { return *mCockpit[size_t(part)]; }
+    /// Whether view i draws the body (false while it looks from the cockpit), and the cockpit.
+    bool BodyDrawnInView(int32_t view) const;
+    bool CockpitDrawnInView(int32_t view) const;
 
 private:
     bool mOk = false;
@@ -132,7 +162,13 @@ private:
     std::unique_ptr<Pigmo2::cTextureManager> mLiveryTextures;
     std::unique_ptr<Pigmo2::cMaterialComboManager> mLiveryMaterials;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, kBikePartCount> mParts;
+    std::array<std::unique_ptr<Model::cModelInstanceFile>, 2> mCockpit;
     std::vector<std::unique_ptr<Scene::cSceneObject>> mObjects;
+    /// The main-scene entries of the body and forks, and of the cockpit, whose views change.
+    std::vector<cViewMaskedObject*> mOutside;
+    std::vector<cViewMaskedObject*> mInside;
+
+    bool LoadCockpit(const sBikeLook& look, Pigmo2::cTextureManager* textures);
 };
 
 /// The drawn bikes of the race, one per race bike: the race flow creates them at race load, updates them
@@ -145,7 +181,8 @@ public:
     bool Create(const RaceBikeList& bikes, const std::vector<sBikeLook>& looks, std::string& error);
     /// As above, each bike with the look of its competitor block.
     bool Create(const RaceBikeList& bikes, std::string& error);
-    void Update(const RaceBikeList& bikes, const Vector3& camera);
+    /// cockpitViews[i] has bit v set while view v looks from bike i's cockpit (missing entries: none).
+    void Update(const RaceBikeList& bikes, const Vector3& camera, const std::vector<uint32_t>& cockpitViews = {});
     void Release() { mBikes.clear(); }
 
     size_t Count() const { return mBikes.size(); }

@@ -78,8 +78,11 @@ sRiderLook RiderLookOf(const PlayerGameData& block)
     sRiderLook look;
     for (const auto& rider : GameTables().mRiders)
         if (rider && std::strcmp(rider->mName.Text(), block.mFullName.Text()) == 0)
+        {
             if (const TeamData* team = GetTeamData(rider->mTeam.mIndex))
                 look.mTeam = team->mKey.Text();
+            look.mRider = rider->mKey.Text();
+        }
     return look;
 }
 
@@ -115,9 +118,12 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const sRiderLook& look, int
     }
     mTextures = std::make_unique<Pigmo2::cTextureManager>(base, true);
     Pigmo2::cTextureManager* textures = mTextures.get();
-    if (!look.mTeam.empty())
+    // The rider's own numbered leathers, else the team's.
+    for (const std::string& livery : {look.mRider, look.mTeam})
     {
-        mLiveryTextures = std::make_unique<Pigmo2::cLocalTextureManager>(look.mFolder + "/livery_" + look.mTeam,
+        if (livery.empty() || textures != mTextures.get())
+            continue;
+        mLiveryTextures = std::make_unique<Pigmo2::cLocalTextureManager>(look.mFolder + "/livery_" + livery,
                                                                          mTextures.get(), true);
         if (mLiveryTextures->Count() > 0)
             textures = mLiveryTextures.get();
@@ -138,7 +144,9 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const sRiderLook& look, int
     mSkin.assign(size_t(anim.mSkeleton.BoneCount()), Matrix43::Identity);
     if (cModelInstanceList* list = cModelInstanceList::Get())
         list->Add(mInstance.get());
-    mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(Manager("main"), mInstance.get()));
+    auto main = std::make_unique<cViewMaskedObject>(Manager("main"), mInstance.get(), ~0u);
+    mMain = main.get();
+    mObjects.push_back(std::move(main));
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->Add(object.get());
@@ -235,10 +243,12 @@ void cDrawnRider::Step(const cRaceBike& bike, const IRiderGround& ground)
 }
 
 void cDrawnRider::Update(const cRaceBike& bike, int32_t steps, const IRiderGround& ground, const Vector3& camera,
-                         const sBikeDetailRanges& ranges)
+                         const sBikeDetailRanges& ranges, uint32_t cockpitViews)
 {
     if (!mOk)
         return;
+    // From the saddle the rider's own body would fill the view; once thrown off it is seen again.
+    mMain->mViews = mCrash.Active() ? ~0u : ~cockpitViews;
     for (int32_t i = 0; i < steps; ++i)
         Step(bike, ground);
     if (mSnap && !mCrash.Active())
@@ -289,7 +299,7 @@ bool cDrawnRiders::Create(const RaceBikeList& bikes, std::string& error)
 }
 
 void cDrawnRiders::Update(const RaceBikeList& bikes, const cLoadedTrack* track, int32_t raceFrame,
-                          const Vector3& camera)
+                          const Vector3& camera, const std::vector<uint32_t>& cockpitViews)
 {
     int32_t steps = 0;
     if (mStarted && raceFrame >= mLastFrame)
@@ -302,7 +312,8 @@ void cDrawnRiders::Update(const RaceBikeList& bikes, const cLoadedTrack* track, 
     const cTrackRiderGround ground(track);
     const size_t count = std::min(mRiders.size(), size_t(bikes.Count()));
     for (size_t i = 0; i < count; ++i)
-        mRiders[i]->Update(bikes.Bike(int(i)), steps, ground, camera);
+        mRiders[i]->Update(bikes.Bike(int(i)), steps, ground, camera, {},
+                           i < cockpitViews.size() ? cockpitViews[i] : 0u);
 }
 
 void cDrawnRiders::Release()

@@ -63,10 +63,11 @@ struct sRiderAnimData
 struct sRiderLook
 {
     std::string mFolder = "rider_kv_archive|kv";
-    std::string mTeam; ///< Empty: the model's own leathers
+    std::string mTeam;  ///< Empty: the model's own leathers
+    std::string mRider; ///< A built-in rider's key: leathers of the team with that rider's number
 };
 
-/// The look of a competitor block: the leathers of the team of the built-in rider of its name.
+/// The look of a competitor block: the leathers of the built-in rider of its name, or its team's.
 sRiderLook RiderLookOf(const PlayerGameData& block);
 
 /// The ground of the loaded track.
@@ -96,7 +97,7 @@ public:
     /// Runs the rider's race steps since the last call (0 to place it again), then poses and places it for
     /// the drawn frame.
     void Update(const cRaceBike& bike, int32_t steps, const IRiderGround& ground, const Vector3& camera,
-                const sBikeDetailRanges& ranges = {});
+                const sBikeDetailRanges& ranges = {}, uint32_t cockpitViews = 0);
     /// Back on the bike in its seated posture, with no clip running.
     void Reset();
 
@@ -135,6 +136,7 @@ private:
     SkinnedModel::cRiderRenderEnv* mEnv = nullptr; ///< Owned by the instance
     std::unique_ptr<Pigmo2::cModelInstanceFileKv> mInstance;
     std::vector<std::unique_ptr<Scene::cSceneObject>> mObjects;
+    cViewMaskedObject* mMain = nullptr; ///< Not drawn in the views from the rider's own cockpit
 };
 
 /// The riders of the race, one per race bike: made at race load, updated once per drawn frame with the race
@@ -146,7 +148,9 @@ public:
     bool Create(const RaceBikeList& bikes, std::string& error);
     /// Steps each rider by the race steps since the last update (at most a few; a counter that went back,
     /// as when the race restarts, puts every rider back on its bike).
-    void Update(const RaceBikeList& bikes, const cLoadedTrack* track, int32_t raceFrame, const Vector3& camera);
+    /// cockpitViews[i] has bit v set while view v looks from bike i's cockpit, where its rider is not drawn.
+    void Update(const RaceBikeList& bikes, const cLoadedTrack* track, int32_t raceFrame, const Vector3& camera,
+                const std::vector<uint32_t>& cockpitViews = {});
     void Release();
 
     size_t Count() const { return mRiders.size(); }

@@ -2,6 +2,8 @@
 // its rig file, its levels of detail, and its scene objects, which come and go with it.
 #include "race/bike_draw/drawn_bike.h"
 
+#include "race/bike_draw/cockpit_cameras.h"
+
 #include "../../render/model/model_test_support.h"
 #include "../../scratch_folder.h"
 #include "data/game_tables.h"
@@ -248,6 +250,55 @@ TEST_F(DrawnBike, ItsPartsJoinTheManagersFollowThePoseAndLeaveWithIt)
     }
     for (const char* list : {"main", "shadowcaster", "reflection_track", "reflection_other"})
         EXPECT_EQ(Objects(list), 0) << list;
+}
+
+TEST_F(DrawnBike, TheCockpitStandsInForTheBodyAndForksOnlyInViewsFromIt)
+{
+    Write("cockpit.caff", Model::WriteModelFile(ModelTest::SmallModel()));
+    Write("cockpit_bars.caff", Model::WriteModelFile(ModelTest::SmallModel()));
+    const std::string tuning = "/cockpit/kv_c3/Cam1:\n'Pos Y' = 1.3100;\n'Pos Z' = -0.2500;\n";
+    Write("kv_c3_cockpit.params", std::vector<uint8_t>(tuning.begin(), tuning.end()));
+    {
+        std::string error;
+        cDrawnBike bike({"bikes|kv", "", "kv_c3", true}, error);
+        ASSERT_TRUE(bike.Ok()) << error;
+        ASSERT_TRUE(bike.HasCockpit());
+        EXPECT_EQ(Objects("main"), int32_t(kBikePartCount) + 2);
+        EXPECT_EQ(Objects("shadowcaster"), int32_t(kBikePartCount)) << "the body's shadow stands for the cockpit's";
+
+        // The cameras come with the cockpit, from the model's own tuning file.
+        const sCockpitCameras* cameras = FindCockpitCameras("kv_c3");
+        ASSERT_NE(cameras, nullptr);
+        EXPECT_FLOAT_EQ(cameras->mSets[0]->mPosY.Value(), 1.31f);
+        EXPECT_FLOAT_EQ(cameras->mSets[0]->mPosZ.Value(), -0.25f);
+        EXPECT_FLOAT_EQ(cameras->mSets[1]->mFov.Value(), 1.35f) << "an entry the file leaves out keeps its default";
+
+        sBikePose pose;
+        pose.mPosition = Vector3(10, 2, 30);
+        bike.Update(pose, 0.3f, Vector3(10, 3, 30), {}, 0b10u);
+        EXPECT_TRUE(bike.BodyDrawnInView(0));
+        EXPECT_FALSE(bike.CockpitDrawnInView(0));
+        EXPECT_FALSE(bike.BodyDrawnInView(1));
+        EXPECT_TRUE(bike.CockpitDrawnInView(1));
+        // The bars turn with the forks; the rest of the cockpit rides with the body.
+        EXPECT_EQ(bike.CockpitPart(1).WorldMatrix(), bike.Part(eBikePart::Forks).WorldMatrix());
+        EXPECT_EQ(bike.CockpitPart(0).WorldMatrix(), bike.Part(eBikePart::Body).WorldMatrix());
+        bike.Update(pose, 0.0f, Vector3(10, 3, 30));
+        EXPECT_TRUE(bike.BodyDrawnInView(1));
+        EXPECT_FALSE(bike.CockpitDrawnInView(1));
+    }
+    EXPECT_EQ(Objects("main"), 0);
+
+    // A shape without a cockpit still makes a bike, drawn whole in every view, and no cameras.
+    std::filesystem::remove(mRoot / "kv" / "cockpit_bars.caff");
+    std::string error;
+    cDrawnBike plain({"bikes|kv", "", "kv_d4", true}, error);
+    ASSERT_TRUE(plain.Ok()) << error;
+    EXPECT_FALSE(plain.HasCockpit());
+    EXPECT_EQ(FindCockpitCameras("kv_d4"), nullptr);
+    plain.Update(sBikePose(), 0.0f, Vector3(), {}, 0b1u);
+    EXPECT_TRUE(plain.BodyDrawnInView(0));
+    EXPECT_EQ(Objects("main"), int32_t(kBikePartCount));
 }
 
 TEST_F(DrawnBike, AMissingPartOrRigIsNamed)

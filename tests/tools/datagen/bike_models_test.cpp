@@ -11,6 +11,8 @@
 #include "../../render/shader/gl_test_device.h"
 
 #include "bikes/bike_models.h"
+#include "bikes/cockpit_models.h"
+#include "race/bike_draw/cockpit_cameras.h"
 #include "bikes/bike_rules.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/race_bike.h"
@@ -79,6 +81,19 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
         EXPECT_LT(Vector3Length(down - rig.mSteeringAxis * along), 1e-3f);
         EXPECT_NEAR(rig.mWheelCentre[0].z - rig.mWheelCentre[1].z, shape.mWheelbase, 1e-3f);
         EXPECT_NEAR(rig.mWheelRadius[1], shape.mWheelRadius[1], 1e-3f);
+
+        // The cockpit is finer than the nearest level; from both eyes the rider looks over the screen's
+        // rim at the road, sitting behind the tank.
+        const Bikes::sCockpitArt cockpit = Bikes::BuildCockpitArt(shape);
+        EXPECT_GT(cockpit.mTriangles, art.mTriangles[0] / 2);
+        EXPECT_LT(cockpit.mTriangles, size_t(Bikes::kTriangleTargets[0] * 2));
+        for (int set = 0; set < 2; ++set)
+        {
+            const Vector3 eye = Bikes::CockpitEye(shape, set);
+            EXPECT_GT(eye.y, shape.mScreen[3] + 0.05f) << set;
+            EXPECT_LT(eye.z, shape.mTank.back().mZ) << set;
+            EXPECT_GT(eye.z, shape.mTail.back().mZ) << set;
+        }
     }
 }
 
@@ -176,8 +191,8 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
     {
         SCOPED_TRACE(folder);
         Pigmo2::cTextureManager textures(std::string(folder) + "/bike", true);
-        ASSERT_EQ(textures.Count(), 5u);
-        for (const char* name : {"paint", "parts", "tyre", "disc", "clocks"})
+        ASSERT_EQ(textures.Count(), 6u);
+        for (const char* name : {"paint", "parts", "tyre", "disc", "clocks", "dash"})
         {
             const Pigmo2::cTexture* texture = textures.FindByName(name);
             ASSERT_NE(texture, nullptr) << name;
@@ -198,7 +213,21 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
         }
         Loader rig;
         ASSERT_TRUE(rig.OpenQuiet((std::string(folder) + "/bike.rig").c_str()));
+        // The cockpit has one level and no shadow of its own; the body's stands for it.
+        for (const char* name : {"/cockpit", "/cockpit_bars"})
+        {
+            Model::cModelFile model(std::string(folder) + name, &textures, nullptr, false, false);
+            ASSERT_GT(model.RenderableCount(), 0u) << name;
+            EXPECT_FALSE(model.CastsShadows()) << name;
+            for (size_t e = 0; e < model.EntryCount(); ++e)
+                EXPECT_EQ(model.Entry(e).mLevel, 0) << name;
+        }
     }
+    // Every bike model has its cockpit cameras' tuning, with the eye where its shape puts it.
+    const std::string key = "ex_c2";
+    const sCockpitCameras& cameras = LoadCockpitCameras(key, "bike_ex_archive|ex");
+    EXPECT_GT(cameras.mSets[0]->mPosY.Value(), 1.2f);
+    EXPECT_LT(cameras.mSets[1]->mPosZ.Value(), cameras.mSets[0]->mPosZ.Value()) << "the second view sits further back";
     // A livery holds its paint alone; the rest falls back to the shape's.
     Pigmo2::cTextureManager shape("bike_kv_archive|kv/bike", true);
     Pigmo2::cLocalTextureManager livery("bike_kv_archive|kv/livery_zephyr_kv_b2", &shape, true);

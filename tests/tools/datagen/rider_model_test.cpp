@@ -82,4 +82,51 @@ TEST(RiderModel, EachPaintSamplesOneColourOfItsTeam)
     }
 }
 
+TEST(RiderModel, TheBackCarriesTheRidersNumberOnABoard)
+{
+    const float base[3] = {0.1f, 0.2f, 0.7f}, stripe[3] = {1.0f, 0.8f, 0.0f};
+    const RenderFiles::sRgbaImage numbered = RiderMesh::LeathersImage(base, stripe, 47);
+    const RenderFiles::sRgbaImage plain = RiderMesh::LeathersImage(base, stripe, 0);
+    // The board fills the top right quarter: white with the digits in the stripe colour; without a
+    // number it is the leathers' own colour.
+    size_t white = 0, ink = 0;
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 32; x < 64; ++x)
+        {
+            const uint8_t* t = numbered.At(x, y);
+            white += t[0] > 230 && t[1] > 230 && t[2] > 230;
+            ink += t[0] == 255 && t[1] == 204 && t[2] == 0;
+            EXPECT_EQ(plain.At(x, y)[2], 179) << x << "," << y;
+        }
+    EXPECT_GT(white, 300u);
+    EXPECT_GT(ink, 80u);
+    // The digits read left to right: the 4 (no top bar) on the left, the 7 (a top bar) on the right.
+    const auto inked = [&](uint32_t x, uint32_t y) { return numbered.At(x, y)[2] == 0 && numbered.At(x, y)[0] == 255; };
+    bool topLeft = false, topRight = false;
+    for (uint32_t x = 32 + 8; x < 32 + 12; ++x)
+        topLeft = topLeft || inked(x, 7);
+    for (uint32_t x = 32 + 20; x < 32 + 24; ++x)
+        topRight = topRight || inked(x, 7);
+    EXPECT_FALSE(topLeft);
+    EXPECT_TRUE(topRight);
+
+    // Vertices mapped onto the board sit behind the spine, on the back.
+    const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt();
+    const RenderFiles::sVertexDataRecord& data = art.mModel.mVertexData[0];
+    const float chestZ = RiderAnim::JointTable()[size_t(RiderAnim::eJoint::Chest)].mBindPosition.z;
+    size_t onBoard = 0;
+    for (size_t v = 0; v < data.mVertices.size() / data.mStride; ++v)
+    {
+        const uint8_t* p = data.mVertices.data() + v * data.mStride;
+        float uv[2], position[3];
+        std::memcpy(uv, p + 28, sizeof uv);
+        std::memcpy(position, p, sizeof position);
+        if (uv[0] < 0.5f || uv[1] > 0.5f)
+            continue;
+        ++onBoard;
+        EXPECT_LT(position[2], chestZ) << "vertex " << v;
+    }
+    EXPECT_GT(onBoard, 20u);
+}
+
 } // namespace

@@ -13,10 +13,13 @@
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
 #include "storage/files/ves_error.h"
+#include "tweak/korvan_loader.h"
+#include "tweak/tweak.h"
 #include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
 #include "tracks/map_writer.h"
 #include "tracks/start_writer.h"
+#include "tracks/track_params.h"
 #include "tracks/track_rules.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +286,42 @@ bool NearestHit(const cCollSkinKDTree& tree, const Vector3& from, const Vector3&
     return hit != nullptr;
 }
 
+TEST(ShippedTracks, RollingStartsBeginOnTheApproachToTheLineAndTheFileAgrees)
+{
+    std::vector<sTrackBuild> builds(TrackSet().Tracks().size());
+    std::vector<std::pair<std::string, const cTrackGeometry*>> tracks;
+    for (size_t t = 0; t < builds.size(); ++t)
+    {
+        const sTrackEntry& entry = TrackSet().Tracks()[t];
+        SCOPED_TRACE(entry.mFolder);
+        std::ifstream in(ProjectAssets() / entry.Source());
+        std::stringstream text;
+        text << in.rdbuf();
+        sTrackFault fault;
+        ASSERT_TRUE(BuildTrack(entry.Source(), text.str(), builds[t], fault));
+        const cTrackGeometry& g = builds[t].mGeometry;
+        tracks.emplace_back(entry.mFolder, &g);
+        for (bool reversed : {false, true})
+        {
+            // The distance still to ride to the line in the riding direction.
+            const float s = RollingStartFraction(g, reversed);
+            const float along = reversed ? 1.0f - s : s;
+            const float toLine = reversed ? along * g.Length() : (1.0f - along) * g.Length();
+            EXPECT_GT(toLine, 0.6f * kRollingRunUp) << (reversed ? "reversed" : "forward");
+            EXPECT_LT(toLine, 1.4f * kRollingRunUp) << (reversed ? "reversed" : "forward");
+        }
+        // The look is set under the prefix of the folder the race loads, the rain's own in rain.
+        const std::string look = TrackLookParams(g, entry.mFolder + (entry.mRain ? "_rainy" : ""), entry.mRain);
+        EXPECT_NE(look.find("/Zozar/Tracks/" + entry.mFolder + (entry.mRain ? "_rainy" : "") + "/ToneMap2:\n"),
+                  std::string::npos);
+    }
+    std::ifstream in(ProjectAssets() / kRollingStartSource);
+    std::stringstream file;
+    file << in.rdbuf();
+    EXPECT_EQ(file.str(), RollingStartParams(tracks))
+        << "after changing a track's shape, write what the builder computes into assets/" << kRollingStartSource;
+}
+
 class TrackReadback : public ::testing::Test
 {
 protected:
@@ -354,6 +393,20 @@ TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
     std::string text(ai.Remaining(), '\0');
     ai.Read(text.data(), static_cast<uint32_t>(text.size()));
     EXPECT_NE(text.find("/ai/speed/curvature_to_speed = 200.0, "), std::string::npos) << text;
+
+    // The look sets the track configuration's variables by their paths; the rolling starts, theirs.
+    FloatTweakVariable mid(0.5f, "/Zozar/Tracks/harwick_rainy/ToneMap/01: Mid Luminance", 0.0f, 10.0f);
+    FloatTweakVariable white(1.0f, "/Zozar/Tracks/harwick_rainy/ToneMap/02: White Luminance", 0.0f, 10.0f);
+    FloatTweakVariable start(0.0f, "/rollingstart/starts/kestrel/01: Spline Normal", 0.0f, 1.0f);
+    for (const char* path : {"track_archive|harwick_rainy/harwick_rainy.params", "root_archive|frontend/rollingstart.params"})
+    {
+        KorvanLoader loader(path);
+        loader.SetMarkSave(false);
+        loader.Parse();
+    }
+    EXPECT_NE(mid.Value(), 0.5f);
+    EXPECT_GT(white.Value(), 1.1f) << "rain raises the white point";
+    EXPECT_GT(start.Value(), 0.9f) << "a forward rolling start lies just before the line";
 }
 
 TEST_F(TrackReadback, TrainingSetsOutConesAndBoardsOnTheRoadWithModelsToDrawThem)

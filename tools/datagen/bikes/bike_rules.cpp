@@ -1,6 +1,7 @@
 #include "bikes/bike_rules.h"
 
 #include "bikes/bike_models.h"
+#include "bikes/cockpit_models.h"
 #include "frame/build_context.h"
 
 #include <map>
@@ -28,6 +29,7 @@ struct sClassBuild
 {
     Bikes::sBikeShape mShape;
     Bikes::sBikeArt mArt;
+    Bikes::sCockpitArt mCockpit;
     std::vector<sBikeLivery> mLiveries;
     std::map<std::string, sTeamColours> mTeams;
 };
@@ -124,6 +126,7 @@ void AddBikeRules(cArchivePlan& archives)
                     return false;
                 }
                 out.mArt = Bikes::BuildBikeArt(out.mShape);
+                out.mCockpit = Bikes::BuildCockpitArt(out.mShape);
                 out.mLiveries = RiderLiveries(*riders, name);
                 for (const char* team : kTeams)
                     if (!out.mTeams.count(team))
@@ -151,10 +154,22 @@ void AddBikeRules(cArchivePlan& archives)
         for (size_t p = 0; p < Bikes::kPartCount; ++p)
             add(std::string(Bikes::PartName(Bikes::ePart(p))) + ".caff",
                 [p](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mParts[p]); });
+        add("cockpit.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mFixed); });
+        add("cockpit_bars.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mBars); });
         add("bike.rig",
             [](const sClassBuild& b) { return std::vector<uint8_t>(b.mArt.mRig.begin(), b.mArt.mRig.end()); });
         add("bike.textures", [](const sClassBuild& b) { return Bikes::ShapeTextures(b.mShape); });
         add("bike.shaderinst", [](const sClassBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); });
+        // Every bike model of the class has its own cockpit camera tuning.
+        for (char maker = 'a'; maker <= 'd'; ++maker)
+            for (char model = '1'; model <= '4'; ++model)
+            {
+                const std::string key = name + "_" + maker + model;
+                add(key + "_cockpit.params", [key](const sClassBuild& b) {
+                    const std::string text = Bikes::CockpitParams(b.mShape, key);
+                    return std::vector<uint8_t>(text.begin(), text.end());
+                });
+            }
         // A livery for every team on every bike of the class; the rider of that team and bike gives
         // the number, and a pairing no rider has keeps its panels blank.
         for (const char* team : kTeams)

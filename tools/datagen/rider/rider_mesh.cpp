@@ -15,8 +15,11 @@ using RiderAnim::eJoint;
 using RiderAnim::JointTable;
 
 constexpr float kPi = 3.14159265f;
-constexpr uint32_t kPaletteSide = 32;
-constexpr uint32_t kBlock = 8; ///< Texels a palette block
+constexpr uint32_t kTextureSide = 64;
+constexpr uint32_t kPaletteSide = 32; ///< The palette fills the top left quarter of the texture
+constexpr uint32_t kBlock = 8;        ///< Texels a palette block
+/// The race number's panel: the top right quarter of the texture.
+constexpr uint32_t kNumberLeft = 32, kNumberTop = 0, kNumberSide = 32;
 constexpr int32_t kLevels = 3;
 constexpr const char* kMaterial = "leathers";
 
@@ -87,6 +90,16 @@ public:
             mIndices.push_back(uint16_t(base + i));
         mTriangles += 2;
     }
+    /// A quad of four fresh vertices whose texture coordinates are their own.
+    void QuadMapped(const sVertex (&v)[4])
+    {
+        const uint32_t base = VertexCount();
+        for (const sVertex& corner : v)
+            Put(corner, corner.mU, corner.mV);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            mIndices.push_back(uint16_t(base + i));
+        mTriangles += 2;
+    }
     void Triangle(const sVertex& a, const sVertex& b, const sVertex& c, ePaint paint)
     {
         const uint32_t base = VertexCount();
@@ -102,6 +115,10 @@ private:
     {
         float u, t;
         PaintUv(paint, u, t);
+        Put(v, u, t);
+    }
+    void Put(const sVertex& v, float u, float t)
+    {
         const float floats[6] = {v.mPosition.x, v.mPosition.y, v.mPosition.z, v.mNormal.x, v.mNormal.y, v.mNormal.z};
         Append(floats, sizeof floats);
         const uint32_t white = 0xFFFFFFFFu;
@@ -260,6 +277,40 @@ void AddTorso(cMesh& mesh, int32_t level)
     Loft(mesh, r, sides, TorsoPaint, 1.0f);
 }
 
+/// The race number on the back: a panel over the upper back, from the middle of the spine towards the
+/// shoulders, standing a few millimetres off the leathers and following the two spine bones.
+void AddBackNumber(cMesh& mesh, int32_t level)
+{
+    const int32_t rows = level == 0 ? 4 : 2, cols = level == 0 ? 6 : 3;
+    constexpr float kHalfAngle = 0.62f; ///< Radians either side of straight back
+    constexpr float kStandOff = 0.004f; ///< Metres off the leathers
+    const Vector3 low = Bind(eJoint::SpineMiddle), high = Bind(eJoint::Chest);
+    const Vector3 axis = Normalised(high - low);
+    Vector3 side, depth;
+    RingAxes(axis, side, depth);
+    const auto point = [&](int32_t row, int32_t col) {
+        // From a little above the middle of the spine to just below the chest joint, as the torso's rings
+        // widen there.
+        const float f = 0.1f + 0.85f * float(row) / float(rows);
+        const float halfWidth = 0.17f + 0.025f * f, halfDepth = 0.115f + 0.01f * f;
+        // Straight back is along the depth axis; seen from behind the rider's right lies to the right.
+        const float a = 0.5f * kPi + kHalfAngle * (1.0f - 2.0f * float(col) / float(cols));
+        const float c = std::cos(a), sn = std::sin(a);
+        sVertex v;
+        v.mNormal = Normalised(side * (c / halfWidth) + depth * (sn / halfDepth));
+        v.mPosition = low + (high - low) * f + side * (halfWidth * c) + depth * (halfDepth * sn) + v.mNormal * kStandOff;
+        v.mInfluence = Blend(eJoint::SpineMiddle, eJoint::Chest, f);
+        // The top of the number towards the shoulders.
+        v.mU = (float(kNumberLeft) + 0.5f + (float(kNumberSide) - 1.0f) * float(col) / float(cols)) / float(kTextureSide);
+        v.mV = (float(kNumberTop) + 0.5f + (float(kNumberSide) - 1.0f) * (1.0f - float(row) / float(rows))) /
+               float(kTextureSide);
+        return v;
+    };
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < cols; ++c)
+            mesh.QuadMapped({point(r, c), point(r, c + 1), point(r + 1, c + 1), point(r + 1, c)});
+}
+
 void AddLimb(cMesh& mesh, int32_t level, const eJoint (&chain)[5], const float (&radii)[5], eJoint parent, float side)
 {
     // chain: root, middle, end, tip, and the joint before the root (whose bone the shoulder or hip
@@ -364,6 +415,7 @@ void AddSlider(cMesh& mesh, int32_t level, eJoint joint, eJoint bone, float side
 void AddLevel(cMesh& mesh, int32_t level)
 {
     AddTorso(mesh, level);
+    AddBackNumber(mesh, level);
     AddHips(mesh, level);
     AddHelmet(mesh, level);
     for (float side : {-1.0f, 1.0f})
@@ -406,8 +458,8 @@ void PaintUv(ePaint paint, float& u, float& v)
 {
     const uint32_t slot = uint32_t(paint);
     const uint32_t perRow = kPaletteSide / kBlock;
-    u = (float(slot % perRow) + 0.5f) * float(kBlock) / float(kPaletteSide);
-    v = (float(slot / perRow) + 0.5f) * float(kBlock) / float(kPaletteSide);
+    u = (float(slot % perRow) + 0.5f) * float(kBlock) / float(kTextureSide);
+    v = (float(slot / perRow) + 0.5f) * float(kBlock) / float(kTextureSide);
 }
 
 sRiderArt BuildRiderArt()
@@ -457,17 +509,84 @@ sRiderArt BuildRiderArt()
     return art;
 }
 
-RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3])
+namespace
 {
-    RenderFiles::sRgbaImage image(kPaletteSide, kPaletteSide);
+// Seven segments a to g, as the bikes' number boards draw them.
+constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+
+/// The number panel: a white board with a dark border and the number in the team's stripe colour,
+/// outlined in black so that it reads on any board.
+void PaintNumber(RenderFiles::sRgbaImage& image, int number, const float base[3], const float stripe[3])
+{
+    const auto byte = [](float c) { return uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    const auto put = [&](int x, int y, const float c[3]) {
+        uint8_t* p = image.At(uint32_t(int(kNumberLeft) + x), uint32_t(int(kNumberTop) + y));
+        p[0] = byte(c[0]), p[1] = byte(c[1]), p[2] = byte(c[2]), p[3] = 255;
+    };
+    const float white[3] = {0.95f, 0.95f, 0.93f}, black[3] = {0.05f, 0.05f, 0.06f};
+    const int side = int(kNumberSide);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+        {
+            const bool corner = (x < 2 || x >= side - 2) && (y < 2 || y >= side - 2);
+            const bool border = x < 2 || y < 2 || x >= side - 2 || y >= side - 2;
+            put(x, y, number <= 0 || corner ? base : (border ? black : white));
+        }
+    if (number <= 0)
+        return;
+    const std::string text = std::to_string(number % 100);
+    const int height = 20, width = text.size() == 1 ? 12 : 10, stroke = 3, gap = 2;
+    const int total = int(text.size()) * width + int(text.size() - 1) * gap;
+    std::vector<uint8_t> ink(size_t(side * side), 0);
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const uint8_t seg = kDigitSegments[text[i] - '0'];
+        const int left = (side - total) / 2 + int(i) * (width + gap), top = (side - height) / 2;
+        const int boxes[7][4] = {{0, 0, width, stroke},
+                                 {width - stroke, 0, width, height / 2 + 1},
+                                 {width - stroke, height / 2, width, height},
+                                 {0, height - stroke, width, height},
+                                 {0, height / 2, stroke, height},
+                                 {0, 0, stroke, height / 2 + 1},
+                                 {0, (height - stroke) / 2, width, (height + stroke) / 2}};
+        for (int s = 0; s < 7; ++s)
+            if (seg & (1 << s))
+                for (int y = boxes[s][1]; y < boxes[s][3]; ++y)
+                    for (int x = boxes[s][0]; x < boxes[s][2]; ++x)
+                        ink[size_t((top + y) * side + left + x)] = 1;
+    }
+    for (int y = 1; y < side - 1; ++y)
+        for (int x = 1; x < side - 1; ++x)
+        {
+            if (ink[size_t(y * side + x)])
+            {
+                put(x, y, stripe);
+                continue;
+            }
+            for (int d = 0; d < 4; ++d)
+            {
+                const int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
+                if (ink[size_t(ny * side + nx)])
+                {
+                    put(x, y, black);
+                    break;
+                }
+            }
+        }
+}
+} // namespace
+
+RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3], int number)
+{
+    RenderFiles::sRgbaImage image(kTextureSide, kTextureSide);
     const auto byte = [](float c) { return uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
     const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.04f, 0.05f, 0.07f}, slider[3] = {0.62f, 0.63f, 0.66f};
     const float* colours[size_t(ePaint::Count)] = {base, stripe, dark, visor, stripe, base, slider};
     const uint32_t perRow = kPaletteSide / kBlock;
-    for (uint32_t y = 0; y < kPaletteSide; ++y)
-        for (uint32_t x = 0; x < kPaletteSide; ++x)
+    for (uint32_t y = 0; y < kTextureSide; ++y)
+        for (uint32_t x = 0; x < kTextureSide; ++x)
         {
-            const uint32_t slot = (y / kBlock) * perRow + x / kBlock;
+            const uint32_t slot = x < kPaletteSide && y < kPaletteSide ? (y / kBlock) * perRow + x / kBlock : ~0u;
             const float* c = slot < uint32_t(ePaint::Count) ? colours[slot] : base;
             uint8_t* p = image.At(x, y);
             p[0] = byte(c[0]);
@@ -475,16 +594,17 @@ RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3]
             p[2] = byte(c[2]);
             p[3] = 255;
         }
+    PaintNumber(image, number, base, stripe);
     return image;
 }
 
-std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3])
+std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3], int number)
 {
     RenderFiles::sTextureSource texture;
     texture.mName = "leathers";
     texture.mId = RenderFiles::TextureIdOf(texture.mName);
     texture.mStore = RenderFiles::eTextureStore::Argb;
-    texture.mImage = LeathersImage(base, stripe);
+    texture.mImage = LeathersImage(base, stripe, number);
     return RenderFiles::WriteTextureFile({RenderFiles::WriteTextureRecord(texture)});
 }
 

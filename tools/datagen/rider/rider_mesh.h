@@ -3,7 +3,8 @@
 // stripes down the arms, legs and sides, gloves and boots, in three levels of detail. Each vertex follows
 // the bone of its limb, blended with the next bone near a joint, so that elbows, knees and the spine bend
 // smoothly. Colours come from a small palette texture, "leathers", whose blocks each livery repaints; every
-// quad takes one block whole, so no colour bleeds across another.
+// quad takes one block whole, so no colour bleeds across another. The race number's board on the back is
+// the one part mapped across a picture: the texture's top right quarter, which each rider's livery paints.
 #include "render_files/material_set.h"
 #include "render_files/model_writer.h"
 #include "render_files/texture_file.h"
@@ -46,9 +47,10 @@ struct sRiderArt
 
 sRiderArt BuildRiderArt();
 
-/// The palette in a team's colours: leathers in the base colour, stripes and helmet in the stripe colour.
-RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3]);
+/// The palette in a team's colours: leathers in the base colour, stripes and helmet in the stripe colour;
+/// beside it the board of the race number worn on the back (a number of 0 or less leaves it the base colour).
+RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3], int number = 0);
 /// A texture file holding the palette as "leathers".
-std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3]);
+std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3], int number = 0);
 
 } // namespace RiderMesh

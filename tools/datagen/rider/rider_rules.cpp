@@ -9,14 +9,35 @@
 #include "rider_anim/rider_files.h"
 #include "rider_anim/rider_skeleton.h"
 
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <regex>
 
 namespace
 {
 constexpr const char* kModelArchive = "riders/riders_main/kv.ark";
 constexpr const char* kAnimArchive = "riders/generic.ark";
 constexpr const char* kColours = kTeamColoursSource;
+
+constexpr const char* kRiders = "scripts/riders.lua";
+/// Built-in riders "rider_01" to "rider_NN" each get leathers with their number.
+constexpr int kBuiltInRiders = 42;
+
+/// A built-in rider's team and race number as the riders script gives them; false when the script has no
+/// such rider.
+bool FindRider(const std::string& riders, const std::string& key, std::string& team, int& number)
+{
+    const std::regex block("\\b" + key + R"(\s*=\s*\{([^}]*)\})");
+    static const std::regex teamField(R"re(\bteam\s*=\s*"(\w+)")re"), numberField(R"(\bnumber\s*=\s*(\d+))");
+    std::smatch found, t, n;
+    if (!std::regex_search(riders, found, block))
+        return false;
+    const std::string body = found[1];
+    team = std::regex_search(body, t, teamField) ? std::string(t[1]) : std::string();
+    number = std::regex_search(body, n, numberField) ? std::stoi(n[1]) : 0;
+    return true;
+}
 
 /// The leathers of a rider of no team.
 const sTeamColours kPlain{{0.9f, 0.9f, 0.92f}, {0.12f, 0.12f, 0.14f}};
@@ -111,6 +132,31 @@ void AddRiderRules(cArchivePlan& archives)
                           return false;
                       }
                       bytes = RiderMesh::LeathersTextures(it->second.mBase, it->second.mStripe);
+                      return true;
+                  });
+    }
+    // Each built-in rider's own leathers: the team's, with the rider's number on the back.
+    for (int r = 1; r <= kBuiltInRiders; ++r)
+    {
+        char key[16];
+        std::snprintf(key, sizeof(key), "rider_%02d", r);
+        const std::string rider = key;
+        AddMember(archives, kModelArchive, "livery_" + rider + ".textures", {kColours, kRiders},
+                  [rider](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                      const auto* teams = Teams().Get(context);
+                      const std::string* riders = context.Read(kRiders);
+                      if (!teams || !riders)
+                          return false;
+                      std::string team;
+                      int number = 0;
+                      if (!FindRider(*riders, rider, team, number))
+                      {
+                          context.Fault(kRiders, 0, "no rider '" + rider + "'");
+                          return false;
+                      }
+                      const auto it = teams->find(team);
+                      const sTeamColours& colours = it != teams->end() ? it->second : kPlain;
+                      bytes = RiderMesh::LeathersTextures(colours.mBase, colours.mStripe, number);
                       return true;
                   });
     }

@@ -5,6 +5,7 @@
 #include "tracks/collision_writer.h"
 #include "tracks/map_writer.h"
 #include "tracks/start_writer.h"
+#include "tracks/track_params.h"
 
 namespace
 {
@@ -129,6 +130,24 @@ void AddTrackRules(cArchivePlan& archives)
                 };
                 AddTrackArchiveEntry(archives, folder, std::move(member));
             }
+        // The look of the track, under the prefix of the folder the race loads (the rain's own folder in rain).
+        for (const std::string& folder : folders)
+        {
+            sArchiveMember member;
+            member.mName = folder + ".params";
+            member.mInputs = {entry.Source()};
+            const std::string track = entry.mFolder;
+            const bool rain = folder != entry.mFolder;
+            member.mMake = [track, folder, rain](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                const sTrackBuild* built = TrackSet().Build(context, track);
+                if (!built)
+                    return false;
+                const std::string text = TrackLookParams(built->mGeometry, folder, rain);
+                bytes.assign(text.begin(), text.end());
+                return true;
+            };
+            AddTrackArchiveEntry(archives, folder, std::move(member));
+        }
         // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
         for (const std::string& folder : folders)
         {
@@ -146,4 +165,18 @@ void AddTrackRules(cArchivePlan& archives)
             AddTrackArchiveEntry(archives, folder, std::move(member));
         }
     }
+
+    // The rolling-start points of every track, kept as a source of its own so that changing one track
+    // rebuilds only that track; the tests check it against RollingStartParams.
+    sArchiveMember rolling;
+    rolling.mName = "rollingstart.params";
+    rolling.mInputs = {kRollingStartSource};
+    rolling.mMake = [](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const std::string* text = context.Read(kRollingStartSource);
+        if (!text)
+            return false;
+        bytes.assign(text->begin(), text->end());
+        return true;
+    };
+    archives.Add("frontend.ark", std::move(rolling));
 }

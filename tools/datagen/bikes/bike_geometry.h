@@ -1,0 +1,66 @@
+#pragma once
+// The shapes the bike models are made of, in bike space (x right, y up, z forward, the origin on the
+// ground midway between the tyres): tubes, blocks and lofted panels, the groups they go into by
+// material, the ring sizes of each level of detail, and where a shape puts its axles and steering head.
+
+#include "bikes/bike_models.h"
+#include "render_files/mesh_builder.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Bikes
+{
+
+constexpr float kPi = 3.14159265358979f;
+
+Vector3 Cross(const Vector3& a, const Vector3& b);
+Vector3 Unit(const Vector3& v);
+float Dot(const Vector3& a, const Vector3& b);
+
+/// Adds a triangle facing the way its vertices' normals point: clockwise seen from the front, the
+/// renderer's front faces.
+void Face(RenderFiles::sMeshGroup& g, uint32_t a, uint32_t b, uint32_t c);
+void FaceQuad(RenderFiles::sMeshGroup& g, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+uint32_t Vert(RenderFiles::sMeshGroup& g, const Vector3& p, const Vector3& n, float u, float v);
+
+/// A tube from a to b, radius ra to rb, with end caps.
+void Tube(RenderFiles::sMeshGroup& g, const Vector3& a, const Vector3& b, float ra, float rb, int sides, bool caps);
+/// A box from its centre, half sizes along its three unit axes.
+void Block(RenderFiles::sMeshGroup& g, const Vector3& c, const Vector3& ax, const Vector3& ay, const Vector3& az,
+           const Vector3& h);
+void Block(RenderFiles::sMeshGroup& g, const Vector3& c, const Vector3& h);
+
+/// The stations with `extra` smooth stations between each pair (Catmull-Rom through them).
+std::vector<sStation> Smooth(const std::vector<sStation>& in, int extra);
+/// A rounded panel lofted through the stations; u runs round the section from the bottom (0) by the
+/// right side (0.25), the top (0.5) and the left side (0.75); v runs from v0 at the first station to
+/// v1 at the last. Both ends are closed when caps is set.
+void Loft(RenderFiles::sMeshGroup& g, const std::vector<sStation>& stations, int sides, float v0, float v1, bool caps);
+
+/// Ring sizes per level of detail.
+struct sDetail
+{
+    int mPanelSides, mPanelExtra, mTubeSides, mTyreAround, mTyreAcross, mDiscSides;
+    bool mCaps;       ///< Tubes closed at their ends
+    bool mSmallParts; ///< Pegs, grips, lamps, spokes, engine covers
+};
+inline constexpr sDetail kDetail[3] = {
+    {16, 2, 8, 24, 7, 18, true, true}, {10, 0, 5, 12, 4, 8, false, true}, {6, 0, 3, 9, 2, 6, false, false}};
+
+/// A part's triangles by material name.
+struct sGroups
+{
+    std::map<std::string, RenderFiles::sMeshGroup> mByMaterial;
+    RenderFiles::sMeshGroup& operator[](const std::string& m) { return mByMaterial[m]; }
+};
+
+Vector3 SteeringAxis(const sBikeShape& s); ///< Unit, up along the forks
+float ForkLength(const sBikeShape& s);     ///< Steering head to front axle
+Vector3 FrontAxle(const sBikeShape& s);
+Vector3 RearAxle(const sBikeShape& s);
+Vector3 Head(const sBikeShape& s); ///< The steering head
+Vector3 Pivot(const sBikeShape& s); ///< The swing arm's pivot
+
+} // namespace Bikes
