@@ -85,7 +85,7 @@ void BuildClocks(const sBikeShape& s, sGroups& g)
     const Vector3 up = Unit(Cross(right, n));
     constexpr float kHalfWidth = 0.1f, kHalfHeight = 0.05f;
     Block(g["dark"], centre - n * 0.02f, right, n, up, {kHalfWidth + 0.012f, 0.02f, kHalfHeight + 0.012f});
-    // Seen from the saddle the bike's right lies to the right of the picture: the face's u runs to -x.
+    // The engine's frame is left-handed: from the saddle +x lies to the left, so the face's u runs to -x.
     TexturedQuad(g["dash"], centre + n * 0.0015f, right * -1.0f, up, kHalfWidth, kHalfHeight, n);
     // The dash: a dark panel from the clocks forward to the screen's foot, over the fairing's top.
     const float front = s.mScreen[0] - 0.02f;

@@ -277,29 +277,41 @@ void AddTorso(cMesh& mesh, int32_t level)
     Loft(mesh, r, sides, TorsoPaint, 1.0f);
 }
 
-/// The race number on the back: a panel over the upper back, from the middle of the spine towards the
-/// shoulders, standing a few millimetres off the leathers and following the two spine bones.
+/// The race number on the back: a board over the back from the lower spine to below the shoulders,
+/// standing a few millimetres off the leathers and following the spine's bones.
 void AddBackNumber(cMesh& mesh, int32_t level)
 {
-    const int32_t rows = level == 0 ? 4 : 2, cols = level == 0 ? 6 : 3;
-    constexpr float kHalfAngle = 0.62f; ///< Radians either side of straight back
+    const int32_t rows = level == 0 ? 6 : 3, cols = level == 0 ? 6 : 3;
+    constexpr float kHalfAngle = 0.58f; ///< Radians either side of straight back
     constexpr float kStandOff = 0.004f; ///< Metres off the leathers
-    const Vector3 low = Bind(eJoint::SpineMiddle), high = Bind(eJoint::Chest);
-    const Vector3 axis = Normalised(high - low);
-    Vector3 side, depth;
-    RingAxes(axis, side, depth);
+    // The spine's joints with the torso's half width and depth there, as the torso's rings have them.
+    struct sSpinePoint
+    {
+        eJoint mJoint;
+        float mHalfWidth, mHalfDepth;
+    };
+    const sSpinePoint spine[3] = {
+        {eJoint::SpineLower, 0.155f, 0.11f}, {eJoint::SpineMiddle, 0.17f, 0.115f}, {eJoint::Chest, 0.195f, 0.125f}};
     const auto point = [&](int32_t row, int32_t col) {
-        // From a little above the middle of the spine to just below the chest joint, as the torso's rings
-        // widen there.
-        const float f = 0.1f + 0.85f * float(row) / float(rows);
-        const float halfWidth = 0.17f + 0.025f * f, halfDepth = 0.115f + 0.01f * f;
-        // Straight back is along the depth axis; seen from behind the rider's right lies to the right.
-        const float a = 0.5f * kPi + kHalfAngle * (1.0f - 2.0f * float(col) / float(cols));
+        // From part way up the lower spine to just below the chest joint: t runs 0..2 over the two bones.
+        const float t = 0.45f + 1.45f * float(row) / float(rows);
+        const int32_t b = t < 1.0f ? 0 : 1;
+        const float f = t - float(b);
+        const sSpinePoint& from = spine[b];
+        const sSpinePoint& to = spine[b + 1];
+        const Vector3 low = Bind(from.mJoint), high = Bind(to.mJoint);
+        Vector3 side, depth;
+        RingAxes(Normalised(high - low), side, depth);
+        const float halfWidth = from.mHalfWidth + (to.mHalfWidth - from.mHalfWidth) * f;
+        const float halfDepth = from.mHalfDepth + (to.mHalfDepth - from.mHalfDepth) * f;
+        // Straight back is along the depth axis; the board's left edge (col 0) lies on the +x side, which
+        // the engine's left-handed frame shows on the left seen from behind.
+        const float a = 0.5f * kPi - kHalfAngle * (1.0f - 2.0f * float(col) / float(cols));
         const float c = std::cos(a), sn = std::sin(a);
         sVertex v;
         v.mNormal = Normalised(side * (c / halfWidth) + depth * (sn / halfDepth));
         v.mPosition = low + (high - low) * f + side * (halfWidth * c) + depth * (halfDepth * sn) + v.mNormal * kStandOff;
-        v.mInfluence = Blend(eJoint::SpineMiddle, eJoint::Chest, f);
+        v.mInfluence = Blend(from.mJoint, to.mJoint, f);
         // The top of the number towards the shoulders.
         v.mU = (float(kNumberLeft) + 0.5f + (float(kNumberSide) - 1.0f) * float(col) / float(cols)) / float(kTextureSide);
         v.mV = (float(kNumberTop) + 0.5f + (float(kNumberSide) - 1.0f) * (1.0f - float(row) / float(rows))) /
