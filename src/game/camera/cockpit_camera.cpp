@@ -39,8 +39,8 @@ void cRaceCamera::UpdateCockpit(int setIndex)
     Vector3 head;
     if (set.mMoveWithRider.Value())
     {
-        const float t = float(mTarget->mControls.mSteering) / 127.0f *
-                        std::min(std::fabs(pose.mSpeedMph) / kFullHeadSpeed, 1.0f);
+        const float t =
+            float(mTarget->mControls.mSteering) / 127.0f * std::min(std::fabs(pose.mSpeedMph) / kFullHeadSpeed, 1.0f);
         const float lean = float(mTarget->mControls.mLeanForward) / 254.0f;
         head = {Clamped(t * set.mTurnX.Value(), set.mOffsetClampX.Value()),
                 Clamped(t * t * set.mTurnY.Value() + lean * set.mLeanY.Value(), set.mOffsetClampY.Value()),

@@ -37,22 +37,24 @@ std::map<std::string, std::unique_ptr<sCockpitCameras>>& Loaded()
 
 sCockpitCamera::sCockpitCamera(const std::string& prefix, int set)
     : mFov{kDefaults[set].mFov, Name(prefix, "FOV"), 0.0f, 2.0f},
-      mLeanY{kDefaults[set].mLeanY, Name(prefix, "Lean Y"), -1.0f, 1.0f},
-      mLeanZ{kDefaults[set].mLeanZ, Name(prefix, "Lean Z"), -1.0f, 1.0f},
-      mMoveWithRider{true, Name(prefix, "Move with rider")},
-      mOffsetClampX{kDefaults[set].mClampX, Name(prefix, "Offset Clamp X"), 0.0f, 1.0f},
+      mLeanY{kDefaults[set].mLeanY, Name(prefix, "Lean Y"), -1.0f, 1.0f}, mLeanZ{kDefaults[set].mLeanZ,
+                                                                                 Name(prefix, "Lean Z"), -1.0f, 1.0f},
+      mMoveWithRider{true, Name(prefix, "Move with rider")}, mOffsetClampX{kDefaults[set].mClampX,
+                                                                           Name(prefix, "Offset Clamp X"), 0.0f, 1.0f},
       mOffsetClampY{kDefaults[set].mClampY, Name(prefix, "Offset Clamp Y"), 0.0f, 1.0f},
       mOffsetClampZ{kDefaults[set].mClampZ, Name(prefix, "Offset Clamp Z"), 0.0f, 1.0f},
-      mOffsetDamping{kDefaults[set].mDamping, Name(prefix, "Offset Damping"), 0.0f, 1.0f},
-      mTurnX{kDefaults[set].mTurnX, Name(prefix, "Turn X"), -1.0f, 1.0f},
-      mTurnY{kDefaults[set].mTurnY, Name(prefix, "Turn Y"), -1.0f, 1.0f},
-      mUpness{kDefaults[set].mUpness, Name(prefix, "Upness"), 0.0f, 1.0f},
+      mOffsetDamping{kDefaults[set].mDamping, Name(prefix, "Offset Damping"), 0.0f, 1.0f}, mTurnX{kDefaults[set].mTurnX,
+                                                                                                  Name(prefix,
+                                                                                                       "Turn X"),
+                                                                                                  -1.0f, 1.0f},
+      mTurnY{kDefaults[set].mTurnY, Name(prefix, "Turn Y"), -1.0f, 1.0f}, mUpness{kDefaults[set].mUpness,
+                                                                                  Name(prefix, "Upness"), 0.0f, 1.0f},
       mWheelieDamping{kDefaults[set].mWheelieDamping, Name(prefix, "Wheelie Damping"), 0.0f, 1.0f},
       mWheelieLookForwards{kDefaults[set].mWheelieLook, Name(prefix, "Wheelie Look Forwards"), 0.0f, 1.0f},
       mWheelieShift{kDefaults[set].mWheelieShift, Name(prefix, "Wheelie Shift"), 0.0f, 3.0f},
       mPosX{kDefaults[set].mPosX, Name(prefix, "Pos X"), -1.0f, 1.0f},
-      mPosY{kDefaults[set].mPosY, Name(prefix, "Pos Y"), -1.0f, 2.0f},
-      mPosZ{kDefaults[set].mPosZ, Name(prefix, "Pos Z"), -2.0f, 1.0f}
+      mPosY{kDefaults[set].mPosY, Name(prefix, "Pos Y"), -1.0f, 2.0f}, mPosZ{kDefaults[set].mPosZ,
+                                                                             Name(prefix, "Pos Z"), -2.0f, 1.0f}
 {
 }
 

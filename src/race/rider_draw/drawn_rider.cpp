@@ -123,8 +123,8 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const sRiderLook& look, int
     {
         if (livery.empty() || textures != mTextures.get())
             continue;
-        mLiveryTextures = std::make_unique<Pigmo2::cLocalTextureManager>(look.mFolder + "/livery_" + livery,
-                                                                         mTextures.get(), true);
+        mLiveryTextures =
+            std::make_unique<Pigmo2::cLocalTextureManager>(look.mFolder + "/livery_" + livery, mTextures.get(), true);
         if (mLiveryTextures->Count() > 0)
             textures = mLiveryTextures.get();
     }

@@ -11,9 +11,9 @@
 #include "../../render/shader/gl_test_device.h"
 
 #include "bikes/bike_models.h"
+#include "bikes/bike_rules.h"
 #include "bikes/cockpit_models.h"
 #include "race/bike_draw/cockpit_cameras.h"
-#include "bikes/bike_rules.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/race_bike.h"
 #include "render/bucket/view.h"

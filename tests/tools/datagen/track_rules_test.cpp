@@ -13,14 +13,14 @@
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
 #include "storage/files/ves_error.h"
-#include "tweak/korvan_loader.h"
-#include "tweak/tweak.h"
 #include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
 #include "tracks/map_writer.h"
 #include "tracks/start_writer.h"
 #include "tracks/track_params.h"
 #include "tracks/track_rules.h"
+#include "tweak/korvan_loader.h"
+#include "tweak/tweak.h"
 
 #include <gtest/gtest.h>
 
@@ -398,7 +398,8 @@ TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
     FloatTweakVariable mid(0.5f, "/Zozar/Tracks/harwick_rainy/ToneMap/01: Mid Luminance", 0.0f, 10.0f);
     FloatTweakVariable white(1.0f, "/Zozar/Tracks/harwick_rainy/ToneMap/02: White Luminance", 0.0f, 10.0f);
     FloatTweakVariable start(0.0f, "/rollingstart/starts/kestrel/01: Spline Normal", 0.0f, 1.0f);
-    for (const char* path : {"track_archive|harwick_rainy/harwick_rainy.params", "root_archive|frontend/rollingstart.params"})
+    for (const char* path :
+         {"track_archive|harwick_rainy/harwick_rainy.params", "root_archive|frontend/rollingstart.params"})
     {
         KorvanLoader loader(path);
         loader.SetMarkSave(false);

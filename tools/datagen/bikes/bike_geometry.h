@@ -60,7 +60,7 @@ Vector3 SteeringAxis(const sBikeShape& s); ///< Unit, up along the forks
 float ForkLength(const sBikeShape& s);     ///< Steering head to front axle
 Vector3 FrontAxle(const sBikeShape& s);
 Vector3 RearAxle(const sBikeShape& s);
-Vector3 Head(const sBikeShape& s); ///< The steering head
+Vector3 Head(const sBikeShape& s);  ///< The steering head
 Vector3 Pivot(const sBikeShape& s); ///< The swing arm's pivot
 
 } // namespace Bikes

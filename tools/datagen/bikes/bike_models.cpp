@@ -223,15 +223,22 @@ struct sMaterialLine
     float mAlpha = 1.0f; ///< Below 1 for the see-through parts, drawn blended
 };
 const sMaterialLine kMaterials[] = {
-    {"frame", "parts", {0.70f, 0.72f, 0.75f}, 0.7f, 30.0f},     {"dark", "parts", {0.10f, 0.10f, 0.11f}, 0.3f, 12.0f},
-    {"chrome", "parts", {0.92f, 0.92f, 0.95f}, 1.0f, 60.0f},    {"gold", "parts", {0.85f, 0.62f, 0.18f}, 0.9f, 40.0f},
-    {"rim", "parts", {0.16f, 0.16f, 0.18f}, 0.6f, 30.0f},       {"disc", "disc", {0.80f, 0.80f, 0.82f}, 0.8f, 40.0f},
-    {"tyre", "tyre", {1.0f, 1.0f, 1.0f}, 0.15f, 6.0f},          {"screen", "parts", {0.22f, 0.26f, 0.30f}, 1.0f, 80.0f},
-    {"clocks", "clocks", {1.0f, 1.0f, 1.0f}, 0.3f, 20.0f},      {"lamp", "parts", {1.0f, 1.0f, 0.96f}, 1.0f, 50.0f},
+    {"frame", "parts", {0.70f, 0.72f, 0.75f}, 0.7f, 30.0f},
+    {"dark", "parts", {0.10f, 0.10f, 0.11f}, 0.3f, 12.0f},
+    {"chrome", "parts", {0.92f, 0.92f, 0.95f}, 1.0f, 60.0f},
+    {"gold", "parts", {0.85f, 0.62f, 0.18f}, 0.9f, 40.0f},
+    {"rim", "parts", {0.16f, 0.16f, 0.18f}, 0.6f, 30.0f},
+    {"disc", "disc", {0.80f, 0.80f, 0.82f}, 0.8f, 40.0f},
+    {"tyre", "tyre", {1.0f, 1.0f, 1.0f}, 0.15f, 6.0f},
+    {"screen", "parts", {0.22f, 0.26f, 0.30f}, 1.0f, 80.0f},
+    {"clocks", "clocks", {1.0f, 1.0f, 1.0f}, 0.3f, 20.0f},
+    {"lamp", "parts", {1.0f, 1.0f, 0.96f}, 1.0f, 50.0f},
     {"tail_lamp", "parts", {0.85f, 0.05f, 0.04f}, 1.0f, 40.0f},
     // The cockpit's own: its clocks' face, the mirrors, the screen seen through and the brake reservoir.
-    {"dash", "dash", {1.0f, 1.0f, 1.0f}, 0.4f, 30.0f},          {"mirror", "parts", {0.55f, 0.62f, 0.72f}, 1.0f, 90.0f},
-    {"glass", "parts", {0.62f, 0.7f, 0.78f}, 1.0f, 80.0f, 0.16f}, {"glass_tint", "parts", {0.75f, 0.7f, 0.55f}, 0.8f, 40.0f, 0.6f},
+    {"dash", "dash", {1.0f, 1.0f, 1.0f}, 0.4f, 30.0f},
+    {"mirror", "parts", {0.55f, 0.62f, 0.72f}, 1.0f, 90.0f},
+    {"glass", "parts", {0.62f, 0.7f, 0.78f}, 1.0f, 80.0f, 0.16f},
+    {"glass_tint", "parts", {0.75f, 0.7f, 0.55f}, 0.8f, 40.0f, 0.6f},
 };
 
 std::vector<sMaterialDesc> BikeMaterials()

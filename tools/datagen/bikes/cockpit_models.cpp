@@ -274,8 +274,12 @@ sRgbaImage DashImage()
     constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
     const auto digit = [&](int value, int left, int top, int w, int h, int stroke) {
         const uint8_t seg = kSegments[value % 10];
-        const int boxes[7][4] = {{0, 0, w, stroke},         {w - stroke, 0, w, h / 2},          {w - stroke, h / 2, w, h},
-                                 {0, h - stroke, w, h},     {0, h / 2, stroke, h},              {0, 0, stroke, h / 2},
+        const int boxes[7][4] = {{0, 0, w, stroke},
+                                 {w - stroke, 0, w, h / 2},
+                                 {w - stroke, h / 2, w, h},
+                                 {0, h - stroke, w, h},
+                                 {0, h / 2, stroke, h},
+                                 {0, 0, stroke, h / 2},
                                  {0, (h - stroke) / 2, w, (h + stroke) / 2}};
         for (int s2 = 0; s2 < 7; ++s2)
             if (seg & (1 << s2))

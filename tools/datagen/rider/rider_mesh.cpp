@@ -310,10 +310,12 @@ void AddBackNumber(cMesh& mesh, int32_t level)
         const float c = std::cos(a), sn = std::sin(a);
         sVertex v;
         v.mNormal = Normalised(side * (c / halfWidth) + depth * (sn / halfDepth));
-        v.mPosition = low + (high - low) * f + side * (halfWidth * c) + depth * (halfDepth * sn) + v.mNormal * kStandOff;
+        v.mPosition =
+            low + (high - low) * f + side * (halfWidth * c) + depth * (halfDepth * sn) + v.mNormal * kStandOff;
         v.mInfluence = Blend(from.mJoint, to.mJoint, f);
         // The top of the number towards the shoulders.
-        v.mU = (float(kNumberLeft) + 0.5f + (float(kNumberSide) - 1.0f) * float(col) / float(cols)) / float(kTextureSide);
+        v.mU =
+            (float(kNumberLeft) + 0.5f + (float(kNumberSide) - 1.0f) * float(col) / float(cols)) / float(kTextureSide);
         v.mV = (float(kNumberTop) + 0.5f + (float(kNumberSide) - 1.0f) * (1.0f - float(row) / float(rows))) /
                float(kTextureSide);
         return v;

@@ -12,16 +12,16 @@ namespace
 struct sThemeLook
 {
     const char* mTheme;
-    float mMidLuminance;     ///< Where the adaptation puts the picture's average
-    float mWhiteLuminance;   ///< What burns out to white
-    float mBlueShift;        ///< 1 none; lower cools the dark parts
+    float mMidLuminance;   ///< Where the adaptation puts the picture's average
+    float mWhiteLuminance; ///< What burns out to white
+    float mBlueShift;      ///< 1 none; lower cools the dark parts
     float mExposureScale;
-    float mThresholdRgb[3];  ///< Bright-pass threshold colour: lower lets that colour bloom
-    float mBloomThreshold;   ///< Scene brightness that starts to bloom
+    float mThresholdRgb[3]; ///< Bright-pass threshold colour: lower lets that colour bloom
+    float mBloomThreshold;  ///< Scene brightness that starts to bloom
     float mBloomScale;
-    float mSkyScale;         ///< How much the sky blooms
-    float mWind;             ///< Strength of the wind that blows the smoke and grass bits
-    float mBlusteryness;     ///< 0 steady .. 1 gusting
+    float mSkyScale;     ///< How much the sky blooms
+    float mWind;         ///< Strength of the wind that blows the smoke and grass bits
+    float mBlusteryness; ///< 0 steady .. 1 gusting
 };
 
 const sThemeLook kThemeLooks[] = {
@@ -68,7 +68,10 @@ public:
         std::snprintf(line, sizeof(line), "'%s' = %d;\n", name, value);
         mText += line;
     }
-    void Bool(const char* name, bool value) { mText += std::string("'") + name + "' = " + (value ? "true" : "false") + ";\n"; }
+    void Bool(const char* name, bool value)
+    {
+        mText += std::string("'") + name + "' = " + (value ? "true" : "false") + ";\n";
+    }
     void Comment(const std::string& text) { mText += "# " + text + "\n"; }
     std::string& Text() { return mText; }
 
@@ -134,8 +137,10 @@ std::string TrackLookParams(const cTrackGeometry& geometry, const std::string& f
     const std::string prefix = "/Zozar/Tracks/" + folder + "/";
 
     cParamsText out;
-    out.Comment("The look of " + description.mName + (rain ? " in rain" : "") + ": made by the data builder from its "
-                "description and its theme, " + description.mTheme + ".");
+    out.Comment("The look of " + description.mName + (rain ? " in rain" : "") +
+                ": made by the data builder from its "
+                "description and its theme, " +
+                description.mTheme + ".");
     WriteSet(out, prefix, "", look, openness, 0.0f, rain);
     WriteSet(out, prefix, "2", look, openness, 1.0f, rain);
 
