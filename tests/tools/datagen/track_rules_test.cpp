@@ -5,6 +5,7 @@
 #include "datagen_run.h"
 
 #include "frontend/text/font.h"
+#include "game/race/start_placement.h"
 #include "physics/bike/track_objects.h"
 #include "physics/track_tree.h"
 #include "physics/world.h"
@@ -397,17 +398,18 @@ TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
     // The look sets the track configuration's variables by their paths; the rolling starts, theirs.
     FloatTweakVariable mid(0.5f, "/Zozar/Tracks/harwick_rainy/ToneMap/01: Mid Luminance", 0.0f, 10.0f);
     FloatTweakVariable white(1.0f, "/Zozar/Tracks/harwick_rainy/ToneMap/02: White Luminance", 0.0f, 10.0f);
-    FloatTweakVariable start(0.0f, "/rollingstart/starts/kestrel/01: Spline Normal", 0.0f, 1.0f);
-    for (const char* path :
-         {"track_archive|harwick_rainy/harwick_rainy.params", "root_archive|frontend/rollingstart.params"})
-    {
-        KorvanLoader loader(path);
-        loader.SetMarkSave(false);
-        loader.Parse();
-    }
+    KorvanLoader loader("track_archive|harwick_rainy/harwick_rainy.params");
+    loader.SetMarkSave(false);
+    loader.Parse();
     EXPECT_NE(mid.Value(), 0.5f);
     EXPECT_GT(white.Value(), 1.1f) << "rain raises the white point";
-    EXPECT_GT(start.Value(), 0.9f) << "a forward rolling start lies just before the line";
+    // The game's own variables of the rolling starts, as the start-up loads them.
+    LoadRollingStartParams();
+    const TweakVariable* start = FindTweakVariable("/rollingstart/starts/kestrel/01: Spline Normal");
+    ASSERT_NE(start, nullptr);
+    std::string value;
+    start->FormatValue(value);
+    EXPECT_GT(std::stof(value), 0.9f) << "a forward rolling start lies just before the line";
 }
 
 TEST_F(TrackReadback, TrainingSetsOutConesAndBoardsOnTheRoadWithModelsToDrawThem)

@@ -319,9 +319,11 @@ void DrawNumber(sPainter& painter, int number, float cu, float cv, float height,
                 for (float gx = boxes[s][0]; gx < boxes[s][2]; gx += 0.5f)
                 {
                     const float along = left + gx, up = gy - 0.5f * height;
-                    // Seen from the right the front of the bike lies to the right; from the left, the back.
+                    // The world's frame is right-handed: seen from the bike's +x side its front lies to the
+                    // left, so the text runs towards the tail (growing v) there and towards the nose on the
+                    // other side.
                     const float u = rightSide ? cu + up : cu - up;
-                    const float v = rightSide ? cv - along : cv + along;
+                    const float v = rightSide ? cv + along : cv - along;
                     painter.Set(int(u), int(v), ink);
                 }
         }

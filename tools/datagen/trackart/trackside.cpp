@@ -215,8 +215,9 @@ public:
                 const Vector3 side = Level(b.mRight) * 0.6f;
                 const Vector3 h0(0, 0.3f, 0), h1(0, 2.7f, 0);
                 const float u0 = float(board) * 0.25f;
+                // Facing the oncoming rider, who sees the node's right side on the left.
                 Face(mArt.Group(mArt.ChunkOfNode(node), "boards", kCastsShadows | kDoubleSided),
-                     {foot - side + h1, foot + side + h1, foot + side + h0, foot - side + h0},
+                     {foot + side + h1, foot - side + h1, foot - side + h0, foot + side + h0},
                      {{u0, 0}, {u0 + 0.25f, 0}, {u0 + 0.25f, 1}, {u0, 1}}, 0xFFFFFFFF, b.mForward * -1.0f);
             }
         }
@@ -232,9 +233,11 @@ public:
             if ((h & 3) == 0)
                 continue;
             const bool right = (h >> 2) & 1;
-            // Seen from the road, the panel runs left to right against the lap on the right-hand side.
+            // Seen from the road the panel reads left to right: the world's frame is right-handed, so a
+            // rider looking along the lap sees the node's right (its +x side) on the left, and the panel
+            // runs along the lap on that side and against it on the other.
             Vector3 a = Behind(mArt, i, right, 0.5f), b = Behind(mArt, i + 3, right, 0.5f);
-            if (right)
+            if (!right)
                 std::swap(a, b);
             const sTrackNode& n = mTrack.Node(i);
             const Vector3 toRoad = Level(n.mPosition - a);
@@ -264,8 +267,8 @@ public:
                 Vector3 a = Behind(mArt, startNode, right, 4.0f), b = Behind(mArt, i, right, 4.0f);
                 if (Length3(b - a) < width * 0.6f)
                     continue;
-                // The front reads left to right from the road: against the lap on the right-hand side.
-                if (right)
+                // The front reads left to right from the road, as the hoardings do.
+                if (!right)
                     std::swap(a, b);
                 carry = 0.0f;
                 Building(a, b, right, width, modules, h, mTrack.Node(i));
