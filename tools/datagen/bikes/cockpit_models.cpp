@@ -267,7 +267,8 @@ sRgbaImage DashImage()
         for (int x = -3; x <= 3; ++x)
             if (x * x + y * y <= 9)
                 put(int(cx) + x, int(cy) + y, 60, 60, 64);
-    // The display on the right: a pale panel with the gear in large segments and the speed above it.
+    // The display on the right: a pale panel with the speed and, below it, the gear in large segments,
+    // drawn as the faint unlit segments of a display at rest, since the face does not change.
     for (int y = 10; y < 54; ++y)
         for (int x = 78; x < 122; ++x)
             put(x, y, 150, 178, 160);
@@ -285,12 +286,12 @@ sRgbaImage DashImage()
             if (seg & (1 << s2))
                 for (int y = boxes[s2][1]; y < boxes[s2][3]; ++y)
                     for (int x = boxes[s2][0]; x < boxes[s2][2]; ++x)
-                        put(left + x, top + y, 24, 30, 28);
+                        put(left + x, top + y, 128, 152, 138);
     };
-    digit(0, 84, 14, 8, 13, 2);
-    digit(0, 95, 14, 8, 13, 2);
-    digit(0, 106, 14, 8, 13, 2);
-    digit(1, 97, 31, 12, 20, 3);
+    digit(8, 84, 14, 8, 13, 2);
+    digit(8, 95, 14, 8, 13, 2);
+    digit(8, 106, 14, 8, 13, 2);
+    digit(8, 97, 31, 12, 20, 3);
     // Warning lights under the rev counter: neutral, indicator, oil.
     const uint8_t lights[3][3] = {{40, 200, 60}, {60, 170, 40}, {210, 60, 40}};
     for (int l = 0; l < 3; ++l)
