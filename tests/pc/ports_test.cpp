@@ -159,8 +159,13 @@ protected:
         StartControllerPorts();
         const std::string window = KorvanTest::ShellOutput("xdotool search --onlyvisible --name '^Korvan$'");
         ASSERT_FALSE(window.empty());
-        ASSERT_EQ(KorvanTest::RunShell("xdotool windowfocus --sync " + window), 0);
-        PumpUntil([] { return gGameWindow.HasKeyboardFocus(); });
+        // On a loaded machine the new window may not take the focus at the first asking, and a waiting
+        // focus request can wait for ever: each one is bounded and asked again.
+        for (int attempt = 0; attempt < 5 && !gGameWindow.HasKeyboardFocus(); ++attempt)
+        {
+            KorvanTest::RunShell("timeout 10 xdotool windowfocus --sync " + window);
+            PumpUntil([] { return gGameWindow.HasKeyboardFocus(); });
+        }
         ASSERT_TRUE(gGameWindow.HasKeyboardFocus());
         while (TextInputPop() != 0)
         {
