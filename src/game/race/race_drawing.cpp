@@ -109,6 +109,7 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
     drawing->mRain = std::make_unique<cRainEffects>(
         sRainRaceLinks{&race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
     SetReplayJumpHook(&ClearEffectsAfterReplayJump);
+    drawing->mShadows = std::make_unique<cRaceShadows>(race, gGameSettings.IsRainy());
     return drawing;
 }
 
@@ -143,6 +144,8 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
     FindCockpitViews(race, drawing.mCockpitViews);
     drawing.mBikes.Update(race.mBikes, camera, drawing.mCockpitViews);
     drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera, drawing.mCockpitViews);
+    if (drawing.mShadows)
+        drawing.mShadows->Place(drawing, race);
     if (drawing.mRain)
         drawing.mRain->Frame(gRaceState.mFrame, uint8_t(std::clamp(gRaceState.mFade.mLevel, 0, 255)));
 }

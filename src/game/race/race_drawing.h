@@ -6,6 +6,7 @@
 #include "fx/particles/particle_manager.h"
 #include "fx/particles/particle_scene.h"
 #include "fx/rain/rain_effects.h"
+#include "game/race/race_shadows.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
 #include "race/drawn/drawn_track_objects.h"
@@ -32,6 +33,7 @@ struct sRaceDrawing
     std::unique_ptr<cRainEffects> mRain; ///< Last, so that the tails leave the scene first
     /// The track's tone-mapping, bloom and depth-of-field tuning.
     std::unique_ptr<cTrackConfig> mTrackConfig;
+    std::unique_ptr<cRaceShadows> mShadows; ///< After the bikes and riders: its casters are theirs
 
     ~sRaceDrawing();
 };

@@ -147,6 +147,12 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const sRiderLook& look, int
     auto main = std::make_unique<cViewMaskedObject>(Manager("main"), mInstance.get(), ~0u);
     mMain = main.get();
     mObjects.push_back(std::move(main));
+    if (model->CastsShadows())
+        mObjects.push_back(
+            std::make_unique<Scene::cSceneObjectModelInstanceShadow>(Manager("shadowcaster"), mInstance.get()));
+    if (model->IsReflectedInTrack())
+        mObjects.push_back(
+            std::make_unique<Scene::cSceneObjectModelInstance>(Manager("reflection_track"), mInstance.get()));
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->Add(object.get());

@@ -85,7 +85,8 @@ private:
 class cDrawnRider
 {
 public:
-    /// Loads the model and enters it into the main scene. Ok() is false, with the reason in the error, when
+    /// Loads the model and enters it into the main scene (and the shadow casters and the wet track's
+    /// reflection when the model says so). Ok() is false, with the reason in the error, when
     /// the model cannot be read or has more bones than can be drawn.
     cDrawnRider(const sRiderAnimData& anim, const sRiderLook& look, int32_t index, std::string& error);
     ~cDrawnRider();

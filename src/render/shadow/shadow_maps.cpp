@@ -27,6 +27,7 @@ struct sShadowSettings
 {
     BoolTweakVariable mEnableTight{true, "Display/DualResShadowMap/EnableTightMap"};
     BoolTweakVariable mEnableWide{true, "Display/DualResShadowMap/EnableWideMap"};
+    BoolTweakVariable mEnableSilhouette{true, "Display/DualResShadowMap/EnableViewSilhouette"};
 };
 sShadowSettings& Settings()
 {
@@ -253,9 +254,85 @@ void cShadowMapPair::SetIterators(eHalf half, cDRSMCasterIterator* fit, cDRSMCas
     mHalves[half].mRender = render;
 }
 
-// Every caster counts: a caster outside the view can still throw its shadow into it.
-bool cShadowMapPair::CasterInView(const Pigmo2::cView&, const Vector3&, float) const
+void cShadowMapPair::ComputeViewSilhouette(const Pigmo2::cView& view)
 {
+    const cCameraView& camera = view.mCamera;
+    // The frustum's side planes face outwards; the test takes them facing in.
+    constexpr float kEdge = 0.000001f;
+    bool allBehind = true, anyFacing = false;
+    for (int k = 0; k < Frustum::kInnerPlanes; ++k)
+    {
+        const Vector4& plane = camera.mFrustum.mPlanes[2 + k];
+        const float d = -(plane.x * mLight.x + plane.y * mLight.y + plane.z * mLight.z);
+        allBehind = allBehind && d >= -kEdge;
+        anyFacing = anyFacing || d > kEdge;
+    }
+    if (allBehind)
+    {
+        mSilhouette = eSilhouette::Frustum;
+        return;
+    }
+    if (!anyFacing)
+    {
+        mSilhouette = eSilhouette::Everyone;
+        return;
+    }
+    mSilhouette = eSilhouette::Planes;
+    // The far rectangle's corners in light space; bit 0 of the index makes x negative, bit 1 y.
+    const Vector3& right = camera.mOrientation.Row(0);
+    const Vector3& up = camera.mOrientation.Row(1);
+    const Vector3& forward = camera.mOrientation.Row(2);
+    std::array<Vector3, 4> corners;
+    for (int i = 0; i < 4; ++i)
+    {
+        const float x = camera.mFar * camera.mWidth * ((i & 1) ? -0.5f : 0.5f);
+        const float y = camera.mFar * camera.mHeight * ((i & 2) ? -0.5f : 0.5f);
+        const Vector3 world = right * -x + up * y + forward * camera.mFar;
+        corners[i] = ToLight(mBasis, world);
+    }
+    int nearest = 0;
+    for (int i = 1; i < 4; ++i)
+        if (corners[i].z < corners[nearest].z)
+            nearest = i;
+    // The two corners that share an edge with the one nearest the sun.
+    constexpr int kFirstNeighbour[4] = {1, 0, 0, 1};
+    constexpr int kSecondNeighbour[4] = {2, 3, 3, 2};
+    const int neighbours[2] = {kFirstNeighbour[nearest], kSecondNeighbour[nearest]};
+    for (int p = 0; p < 2; ++p)
+    {
+        const Vector3& c = corners[neighbours[p]];
+        Vector3 n(c.y, -c.x, 0.0f);
+        const float length = std::sqrt(n.x * n.x + n.y * n.y);
+        n = length > 0.0f ? n * (1.0f / length) : Vector3(0.0f, 0.0f, 0.0f);
+        Vector3 normal = FromLight(mBasis, n);
+        float distance = -Vector3Dot(normal, camera.mPosition);
+        if (Vector3Dot(normal, forward) < 0.0f)
+        {
+            normal = normal * -1.0f;
+            distance = -distance;
+        }
+        mSilhouettePlanes[p] = {normal.x, normal.y, normal.z, distance};
+    }
+}
+
+bool cShadowMapPair::CasterInView(const Pigmo2::cView& camera, const Vector3& centre, float radius) const
+{
+    if (!Settings().mEnableSilhouette.Value())
+        return true;
+    switch (mSilhouette)
+    {
+    case eSilhouette::Everyone: return true;
+    case eSilhouette::Frustum:
+    {
+        // The test keeps its distances in the frustum.
+        Frustum frustum = camera.mCamera.mFrustum;
+        return frustum.IsSphereVisible(Vector4(centre.x, centre.y, centre.z, radius));
+    }
+    case eSilhouette::Planes: break;
+    }
+    for (const Vector4& p : mSilhouettePlanes)
+        if (!(p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w > -radius))
+            return false;
     return true;
 }
 
@@ -351,6 +428,7 @@ void cShadowMapPair::Render(Pigmo2::cView& camera)
         return;
     buckets->SaveActive();
     buckets->ActivateOnly(kCasterBucketMask, true);
+    ComputeViewSilhouette(camera);
     for (uint32_t h = 0; h < kHalves; ++h)
     {
         sHalf& half = mHalves[h];

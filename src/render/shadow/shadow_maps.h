@@ -129,6 +129,21 @@ public:
     void UploadRegisters(float zBias);
     void ReleaseMaps();
 
+    /// How casters are tested against the camera before the maps are fitted.
+    enum class eSilhouette : uint32_t
+    {
+        Frustum,  ///< The sun is behind every side of the view: the view's frustum
+        Everyone, ///< Every caster passes
+        Planes,   ///< Two planes through the camera along the light bound what can shadow the view
+    };
+    /// Chooses the test for the camera, and for Planes builds the two planes.
+    void ComputeViewSilhouette(const Pigmo2::cView& camera);
+    /// Whether a caster may throw its shadow into the view last given to ComputeViewSilhouette.
+    bool CasterInView(const Pigmo2::cView& camera, const Vector3& centre, float radius) const;
+    eSilhouette Silhouette() const { return mSilhouette; }
+    /// The Planes test's planes: normal, distance.
+    const std::array<Vector4, 2>& SilhouettePlanes() const { return mSilhouettePlanes; }
+
     const Vector3& LightDirection() const { return mLight; }
     const Matrix33& LightBasis() const { return mBasis; }
     uint32_t CasterCount(eHalf half) const { return mHalves[half].mCasters; }
@@ -152,13 +167,14 @@ private:
     };
 
     void MakeHalf(sHalf& half, uint32_t size, sShadowMapRegisters* registers);
-    bool CasterInView(const Pigmo2::cView& camera, const Vector3& centre, float radius) const;
     void FitLightView(sHalf& half, const Pigmo2::cView& camera);
     void DrawHalf(sHalf& half);
 
     Vector3 mLight{0.0f, -1.0f, 0.0f};
     Matrix33 mBasis;
     std::array<sHalf, kHalves> mHalves;
+    eSilhouette mSilhouette = eSilhouette::Everyone;
+    std::array<Vector4, 2> mSilhouettePlanes{};
 };
 
 /// The world-to-light rotation: x = normalise(up × L), y = L × x, z = L.

@@ -20,6 +20,8 @@ using RenderFiles::sMeshGroup;
 using RenderFiles::sMeshVertex;
 using RenderFiles::sRgbaImage;
 
+constexpr const char* kCasterMaterial = "shadow_caster";
+
 void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
 {
     Loft(g["paint"], Smooth(s.mFairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f, true);
@@ -261,6 +263,11 @@ std::vector<sMaterialDesc> BikeMaterials()
                         {"lit_object_params", {line.mSpecular, line.mShininess, 0.0f, 0.0f}}};
         out.push_back(m);
     }
+    // What the parts write into the shadow maps: their depth from the sun.
+    sMaterialDesc caster;
+    caster.mName = kCasterMaterial;
+    caster.mShader = "KV_Real_time_shadow_caster_Z";
+    out.push_back(caster);
     return out;
 }
 
@@ -477,6 +484,9 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
         art.mParts[p] = builder.Finish();
         // The wet track mirrors the bike with its own materials.
         RenderFiles::AlsoDrawIn(art.mParts[p], "KV_ReflectionCaster_O_Track");
+        RenderFiles::AlsoDrawIn(art.mParts[p],
+                                RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z", "KV_Real_time_shadow_caster_Z",
+                                                          RenderFiles::MaterialKeyOf(kCasterMaterial)});
     }
     const Vector3 head = Head(shape), axis = SteeringAxis(shape), pivot = Pivot(shape);
     const Vector3 front = FrontAxle(shape), rear = RearAxle(shape);

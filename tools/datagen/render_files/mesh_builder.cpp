@@ -44,15 +44,33 @@ std::vector<sVertexElementDesc> MeshVertexElements()
             {0, 28, kFloat2, kUsageTexCoord, 0}};
 }
 
-void AlsoDrawIn(sModelRecord& model, const std::string& bucket)
+namespace
+{
+void AddItems(sModelRecord& model, const std::string& bucket, const sMaterialUse* use)
 {
     for (sRenderableRecord& record : model.mRenderables)
         if (auto* geom = std::get_if<sGeomRenderable>(&record); geom && !geom->mItems.empty())
         {
             sRenderItemRecord item = geom->mItems.front();
             item.mBucket = bucket;
+            if (use)
+            {
+                item.mShaderName = use->mShaderName;
+                item.mMaterialKey = use->mMaterialKey;
+            }
             geom->mItems.push_back(std::move(item));
         }
+}
+} // namespace
+
+void AlsoDrawIn(sModelRecord& model, const std::string& bucket)
+{
+    AddItems(model, bucket, nullptr);
+}
+
+void AlsoDrawIn(sModelRecord& model, const sMaterialUse& use)
+{
+    AddItems(model, use.mBucket, &use);
 }
 
 void sMeshGroup::Append(const sMeshGroup& other)

@@ -58,6 +58,8 @@ struct sMaterialUse
 /// Every plain renderable of the model is drawn a second time, with the same material, in that bucket
 /// (a reflection's, say).
 void AlsoDrawIn(sModelRecord& model, const std::string& bucket);
+/// As above, with a material of its own (a shadow caster's, say).
+void AlsoDrawIn(sModelRecord& model, const sMaterialUse& use);
 
 class cModelBuilder
 {

@@ -1,5 +1,6 @@
 #include "rider/rider_mesh.h"
 
+#include "render_files/mesh_builder.h"
 #include "rider_anim/rider_skeleton.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@ constexpr uint32_t kBlock = 8;        ///< Texels a palette block
 constexpr uint32_t kNumberLeft = 32, kNumberTop = 0, kNumberSide = 32;
 constexpr int32_t kLevels = 3;
 constexpr const char* kMaterial = "leathers";
+constexpr const char* kCasterMaterial = "leathers_caster";
 
 /// Per level: sides round a limb, and rings per bone.
 constexpr int32_t kSides[kLevels] = {12, 8, 5};
@@ -492,7 +494,8 @@ sRiderArt BuildRiderArt()
         RenderFiles::sGeomRenderable r;
         r.mClass = "cRenderableAnim";
         r.mIndex = uint32_t(level);
-        r.mFlags = RenderFiles::eRenderableFlag::kDoubleSided;
+        r.mFlags = RenderFiles::eRenderableFlag::kDoubleSided | RenderFiles::eRenderableFlag::kCastsShadows |
+                   RenderFiles::eRenderableFlag::kReflectedInTrack;
         r.mItems.push_back(
             {"opaque", level, Elements(), kVertexStride, "rider_skinned", RenderFiles::MaterialKeyOf(kMaterial)});
         r.mDraw.mPrimitiveCode = RenderFiles::ePrimitiveCode::kTriangleList;
@@ -508,6 +511,12 @@ sRiderArt BuildRiderArt()
     }
     for (RenderFiles::sRenderableRecord& record : art.mModel.mRenderables)
         std::get<RenderFiles::sGeomRenderable>(record).mDraw.mVertexCount = mesh.VertexCount();
+    // The rider throws its shadow through the skinned caster and is mirrored in a wet track with its own
+    // material, which skins it too.
+    RenderFiles::AlsoDrawIn(art.mModel, RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z",
+                                                                  "rider_skinned_caster",
+                                                                  RenderFiles::MaterialKeyOf(kCasterMaterial)});
+    RenderFiles::AlsoDrawIn(art.mModel, "KV_ReflectionCaster_O_Track");
     data.mVertices = std::move(mesh.mVertices);
     data.mIndices = std::move(mesh.mIndices);
     art.mModel.mVertexData.push_back(std::move(data));
@@ -520,6 +529,11 @@ sRiderArt BuildRiderArt()
     leathers.mTextures.push_back({"rider_skinned_diffuse", "leathers", true});
     leathers.mConstants = {{"rider_skinned_tint", {1, 1, 1, 1}}, {"rider_skinned_params", {0.45f, 24.0f, 0, 0}}};
     art.mMaterials.push_back(leathers);
+    RenderFiles::sMaterialDesc caster;
+    caster.mName = kCasterMaterial;
+    caster.mShader = "rider_skinned_caster";
+    caster.mTextures.push_back({"rider_skinned_caster_texture", "leathers", true});
+    art.mMaterials.push_back(caster);
     return art;
 }
 
