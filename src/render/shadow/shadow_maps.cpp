@@ -322,8 +322,7 @@ bool cShadowMapPair::CasterInView(const Pigmo2::cView& camera, const Vector3& ce
     switch (mSilhouette)
     {
     case eSilhouette::Everyone: return true;
-    case eSilhouette::Frustum:
-    {
+    case eSilhouette::Frustum: {
         // The test keeps its distances in the frustum.
         Frustum frustum = camera.mCamera.mFrustum;
         return frustum.IsSphereVisible(Vector4(centre.x, centre.y, centre.z, radius));

@@ -513,9 +513,9 @@ sRiderArt BuildRiderArt()
         std::get<RenderFiles::sGeomRenderable>(record).mDraw.mVertexCount = mesh.VertexCount();
     // The rider throws its shadow through the skinned caster and is mirrored in a wet track with its own
     // material, which skins it too.
-    RenderFiles::AlsoDrawIn(art.mModel, RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z",
-                                                                  "rider_skinned_caster",
-                                                                  RenderFiles::MaterialKeyOf(kCasterMaterial)});
+    RenderFiles::AlsoDrawIn(art.mModel,
+                            RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z", "rider_skinned_caster",
+                                                      RenderFiles::MaterialKeyOf(kCasterMaterial)});
     RenderFiles::AlsoDrawIn(art.mModel, "KV_ReflectionCaster_O_Track");
     data.mVertices = std::move(mesh.mVertices);
     data.mIndices = std::move(mesh.mIndices);

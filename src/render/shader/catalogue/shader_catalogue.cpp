@@ -276,14 +276,13 @@ std::vector<sCatalogueShader> BikeShaders()
 std::vector<sCatalogueShader> RiderShaders()
 {
     const std::vector<sShaderRegisterDescriptor> bones = {{"bonebind_JointToModelMatrices", kFloat, 16, 192}};
-    return {
-        Material("rider_skinned", "materials/rider_skinned.vert", "materials/rider_skinned.frag", bones,
-                 {Sampler("rider_skinned_diffuse", 0), Constant("rider_skinned_tint", 8),
-                  Constant("rider_skinned_params", 9)},
-                 true),
-        // The riders' shadows: the bones bend the caster as they bend the rider.
-        Material("rider_skinned_caster", "materials/skinned_caster.vert", "materials/shadow_caster.frag", bones,
-                 {Sampler("rider_skinned_caster_texture", 0)}, true)};
+    return {Material("rider_skinned", "materials/rider_skinned.vert", "materials/rider_skinned.frag", bones,
+                     {Sampler("rider_skinned_diffuse", 0), Constant("rider_skinned_tint", 8),
+                      Constant("rider_skinned_params", 9)},
+                     true),
+            // The riders' shadows: the bones bend the caster as they bend the rider.
+            Material("rider_skinned_caster", "materials/skinned_caster.vert", "materials/shadow_caster.frag", bones,
+                     {Sampler("rider_skinned_caster_texture", 0)}, true)};
 }
 
 /// The particle pools' shaders, each named like the bucket it is drawn from. The pools make their own
