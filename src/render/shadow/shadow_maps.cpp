@@ -413,8 +413,8 @@ void cShadowMapPair::DrawHalf(sHalf& half)
     }
     if (cRenderableBucketManager* buckets = BucketManager())
         buckets->RenderPass(kAllBuckets);
-    if (Gfx::IDevice* gfx = device->Device())
-        gfx->SetDepthTarget(nullptr);
+    // The next map binds the shared depth buffer afresh: the device must not take it as still bound.
+    device->ReleaseDepthTarget();
     PopView();
     ForgetBoundShader();
 }
@@ -425,6 +425,8 @@ void cShadowMapPair::Render(Pigmo2::cView& camera)
     cRenderableBucketManager* buckets = BucketManager();
     if (!buckets)
         return;
+    cRenderDevice* device = cRenderDevice::Current();
+    sRenderTargetSetup* previous = device ? device->CurrentSetup() : nullptr;
     buckets->SaveActive();
     buckets->ActivateOnly(kCasterBucketMask, true);
     ComputeViewSilhouette(camera);
@@ -441,10 +443,11 @@ void cShadowMapPair::Render(Pigmo2::cView& camera)
     }
     buckets->RestoreActive();
     // The scene's views draw into the frame again.
-    if (cRenderDevice* device = cRenderDevice::Current())
-        if (Gfx::IDevice* gfx = device->Device())
-            if (device->CurrentSetup() && device->CurrentSetup()->mDepth)
-                gfx->SetDepthTarget(device->CurrentSetup()->mDepth->Surface());
+    if (device && previous)
+    {
+        device->ReleaseDepthTarget();
+        device->SetRenderTargetSetup(previous);
+    }
 }
 
 void cShadowMapPair::UploadRegisters(float zBias)
