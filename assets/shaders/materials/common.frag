@@ -44,6 +44,13 @@ vec3 kvSkyColour(vec3 d)
 uniform sampler2D kvSampler6; // realtimeshadow_test_lookupzTight
 uniform sampler2D kvSampler7; // realtimeshadow_test_lookupzWide
 
+// Only texels that a caster wrote shade: the ground beyond the casters' depth range lies past the cleared
+// value and would otherwise read as shadowed.
+float kvShadowTest(float depth, float stored)
+{
+    return stored < 1.0 && depth > stored ? 0.0 : 1.0;
+}
+
 // 1 where the sun reaches the point, 0 where a moving object's shadow falls: the tight map where it covers
 // the point, else the wide one. A map without casters reads 1 everywhere.
 float kvShadowMaps()
@@ -56,11 +63,11 @@ float kvShadowMaps()
                       dot(p, vec4(kvPC[16].y, kvPC[17].y, kvPC[18].y, kvPC[19].y)),
                       dot(p, vec4(kvPC[16].z, kvPC[17].z, kvPC[18].z, kvPC[19].z)));
     if (all(greaterThan(tight.xy, vec2(0.0))) && all(lessThan(tight.xy, vec2(1.0))))
-        return tight.z > texture(kvSampler6, tight.xy).r ? 0.0 : 1.0;
+        return kvShadowTest(tight.z, texture(kvSampler6, tight.xy).r);
     vec3 wide = vec3(dot(p, vec4(kvPC[20].x, kvPC[21].x, kvPC[22].x, kvPC[23].x)),
                      dot(p, vec4(kvPC[20].y, kvPC[21].y, kvPC[22].y, kvPC[23].y)),
                      dot(p, vec4(kvPC[20].z, kvPC[21].z, kvPC[22].z, kvPC[23].z)));
     if (all(greaterThan(wide.xy, vec2(0.0))) && all(lessThan(wide.xy, vec2(1.0))))
-        return wide.z > texture(kvSampler7, wide.xy).r ? 0.0 : 1.0;
+        return kvShadowTest(wide.z, texture(kvSampler7, wide.xy).r);
     return 1.0;
 }

@@ -23,10 +23,11 @@ struct sRaceShadowSettings
     TypedTweakVariable<float> mOthersDistance{50.0f, "Display/DualResShadowMap/AllBikesShadowMaxDist", 0.0f, 1000.0f};
     TypedTweakVariable<float> mPlayerFudge{0.4f, "Display/DualResShadowMap/PlayerBikeShadowFrustumFudge", 0.0f, 2.0f};
 };
+// At namespace scope, so that the settings exist before the command line and the settings file are read.
+sRaceShadowSettings gSettings;
 sRaceShadowSettings& Settings()
 {
-    static sRaceShadowSettings settings;
-    return settings;
+    return gSettings;
 }
 
 // A part's bounds wider than this are not a bike's: they would stretch the map over the whole track.

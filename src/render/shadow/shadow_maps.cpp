@@ -29,10 +29,11 @@ struct sShadowSettings
     BoolTweakVariable mEnableWide{true, "Display/DualResShadowMap/EnableWideMap"};
     BoolTweakVariable mEnableSilhouette{true, "Display/DualResShadowMap/EnableViewSilhouette"};
 };
+// At namespace scope, so that the settings exist before the command line and the settings file are read.
+sShadowSettings gSettings;
 sShadowSettings& Settings()
 {
-    static sShadowSettings settings;
-    return settings;
+    return gSettings;
 }
 
 // Exactly the two shadow-caster buckets: shadow pass and off-screen.
