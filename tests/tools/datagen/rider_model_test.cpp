@@ -24,8 +24,16 @@ TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
         EXPECT_LT(art.mTriangles[level], size_t(target) * 14 / 10) << "level " << level;
         const auto& r = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[level]);
         EXPECT_EQ(r.mClass, "cRenderableAnim");
-        ASSERT_EQ(r.mItems.size(), 1u);
-        EXPECT_EQ(r.mItems[0].mLevel, int32_t(level));
+        // Drawn skinned, cast into the shadow maps through the skinned caster, mirrored in a wet track.
+        ASSERT_EQ(r.mItems.size(), 3u);
+        for (const auto& item : r.mItems)
+            EXPECT_EQ(item.mLevel, int32_t(level));
+        EXPECT_EQ(r.mItems[0].mShaderName, "rider_skinned");
+        EXPECT_EQ(r.mItems[1].mBucket, "KV_Real_time_shadow_caster_Z");
+        EXPECT_EQ(r.mItems[1].mShaderName, "rider_skinned_caster");
+        EXPECT_NE(r.mItems[1].mMaterialKey, r.mItems[0].mMaterialKey);
+        EXPECT_EQ(r.mItems[2].mBucket, "KV_ReflectionCaster_O_Track");
+        EXPECT_EQ(r.mItems[2].mMaterialKey, r.mItems[0].mMaterialKey) << "the reflection skins with the rider's own";
         EXPECT_EQ(r.mDraw.mIndexCount, art.mTriangles[level] * 3);
     }
     EXPECT_GE(art.mTriangles[0], 2000u);
