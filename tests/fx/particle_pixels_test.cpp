@@ -21,6 +21,7 @@
 #include "render/shader/global_shader_registers.h"
 #include "render/shader/shader_register_data.h"
 #include "render/shader/shader_set.h"
+#include "render/state/render_state_stack.h"
 #include "render/texture/texture_manager.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ namespace
 {
 constexpr uint32_t kSize = 32; ///< Two square views side by side, each half of the width
 
-TEST(ParticlePixels, APuffAndAGrassBitFaceTheCameraAndShowOverTheHaze)
+TEST(ParticlePixels, APuffAndAGrassBitShowOverTheHazeWhateverTheCullingLeftCurrent)
 {
     std::unique_ptr<Gfx::IDevice> device;
     MakeTestGlDevice(kSize, kSize / 2, device);
@@ -86,33 +87,40 @@ TEST(ParticlePixels, APuffAndAGrassBitFaceTheCameraAndShowOverTheHaze)
         cCameraView forward, back;
         forward.mHeight = back.mHeight = 1.0f;
         back.mOrientation.SetLookAt(Vector3(0, 0, -1), Vector3(0, 1, 0));
-        for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
+        // The culling that whatever was drawn before leaves current must not hide the quads.
+        for (Gfx::eCull left : {Gfx::eCull::Clockwise, Gfx::eCull::CounterClockwise})
         {
-            // Sorted far to near, as every puff of a race is.
-            sFacemeCamera eye;
-            eye.mViewAngle = 1.15f;
-            puffs.SetSorted();
-            puffs.Update(1.0f / 60.0f, eye);
-            bits.FlipBuffers();
-            for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
-                pool->SetupDraw();
-            BeginRaceViews(false);
-            DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
-            DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
-            EndRaceViews();
-            scenes.Flip("main");
-            for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
+            SCOPED_TRACE(left == Gfx::eCull::Clockwise ? "clockwise culled" : "counter-clockwise culled");
+            for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
             {
-                pool->AdvanceRead();
-                pool->EndFrame();
+                cRenderStateStack::Current()->SetCullMode(left);
+                cRenderStateStack::Current()->Flush();
+                // Sorted far to near, as every puff of a race is.
+                sFacemeCamera eye;
+                eye.mViewAngle = 1.15f;
+                puffs.SetSorted();
+                puffs.Update(1.0f / 60.0f, eye);
+                bits.FlipBuffers();
+                for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
+                    pool->SetupDraw();
+                BeginRaceViews(false);
+                DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
+                DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
+                EndRaceViews();
+                scenes.Flip("main");
+                for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
+                {
+                    pool->AdvanceRead();
+                    pool->EndFrame();
+                }
             }
+            const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+            RenderTest::SavePicture(pixels, "particle_pixels.png");
+            EXPECT_GT(RenderTest::ChannelDistance(pixels.At(kSize / 4, kSize / 4), pixels.At(1, 1)), 20)
+                << "the puff in the middle of the left view, the haze at its corner";
+            EXPECT_GT(RenderTest::ChannelDistance(pixels.At(3 * kSize / 4, kSize / 4), pixels.At(kSize - 2, 1)), 20)
+                << "the grass bit in the middle of the right view";
         }
-        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
-        RenderTest::SavePicture(pixels, "particle_pixels.png");
-        EXPECT_GT(RenderTest::ChannelDistance(pixels.At(kSize / 4, kSize / 4), pixels.At(1, 1)), 20)
-            << "the puff in the middle of the left view, the haze at its corner";
-        EXPECT_GT(RenderTest::ChannelDistance(pixels.At(3 * kSize / 4, kSize / 4), pixels.At(kSize - 2, 1)), 20)
-            << "the grass bit in the middle of the right view";
         puffs.SetModel(nullptr);
         bits.SetModel(nullptr);
         ForgetBoundShader();

@@ -6,12 +6,7 @@ void main()
     float a = kvInTexCoord2.x;
     vec2 o = kvInTexCoord1.xy;
     vec2 turned = vec2(cos(a) * o.x - sin(a) * o.y, sin(a) * o.x + cos(a) * o.y);
-    // The culling keeps one winding on the screen, and which way the camera's right axis runs across the
-    // screen depends on the camera (and on a mirrored view): the quad is laid out so that it always faces it.
-    vec2 right = (vec4(kvVC[4].xyz, 0.0) * kvRows(0)).xy;
-    vec2 up = (vec4(kvVC[5].xyz, 0.0) * kvRows(0)).xy;
-    float facing = right.x * up.y - right.y * up.x < 0.0 ? 1.0 : -1.0;
-    vec3 world = kvInPosition.xyz + kvVC[4].xyz * (facing * turned.x) + kvVC[5].xyz * turned.y;
+    vec3 world = kvInPosition.xyz + kvVC[4].xyz * turned.x + kvVC[5].xyz * turned.y;
     gl_Position = vec4(world, 1.0) * kvRows(0);
     kvTex0 = vec4(kvInTexCoord0.xy, 0.0, 1.0);
     kvColour0 = vec4(kvInColour0.rgb, 1.0);

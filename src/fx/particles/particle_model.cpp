@@ -10,6 +10,7 @@
 #include "render/scene/scene_object.h"
 #include "render/shader/shader_instance.h"
 #include "render/shader/shader_register_data.h"
+#include "render/state/render_state_stack.h"
 #include "render/state/sampler_state_cache.h"
 
 #include <span>
@@ -118,11 +119,22 @@ void cParticleFaceRenderable::Draw()
     Pigmo2::cDrawPrimitive* draw = Pigmo2::cDrawPrimitive::Get();
     if (d.mDrawCount == 0 || !d.mVertices || !draw)
         return;
+    // The buckets the pools share leave the culling as whatever was drawn before them; particles are seen
+    // from both sides, so their quads are drawn whichever way they wind on the screen.
+    cRenderStateStack* stack = cRenderStateStack::Current();
+    if (stack)
+    {
+        stack->PushMark();
+        stack->SetCullMode(Gfx::eCull::None);
+        stack->Flush();
+    }
     if (d.mLines)
         draw->DrawStatic(ePrimitiveType::LineList, d.mVertices, d.mVertexCount, d.mStride, 0);
     else if (d.mIndices)
         draw->DrawIndexedStatic(ePrimitiveType::TriangleList, d.mVertices, d.mVertexCount, d.mStride, 0, d.mIndices,
                                 d.mIndexCount, 0);
+    if (stack)
+        stack->Pop();
 }
 
 cParticleModel::cParticleModel(const std::string& name, const std::string& bucketAndShader,
