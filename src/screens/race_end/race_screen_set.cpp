@@ -5,8 +5,8 @@
 #include "screens/race_end/race_results_screen.h"
 #include "screens/race_end/race_small_screens.h"
 #include "screens/race_end/replay_name.h"
-#include "screens/replay/replay_panel.h"
 #include "screens/race_end/starting_grid_screen.h"
+#include "screens/replay/replay_panel.h"
 
 #include "game/flow/game_flags.h"
 #include "game/race/race_phases.h"
