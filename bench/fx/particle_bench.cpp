@@ -5,8 +5,9 @@
 #include "fx/particles/particle_manager.h"
 #include "fx/particles/particle_model.h"
 
-#include "platform/gfx/null/null_device.h"
 #include "render/renderer/renderer.h"
+
+#include "../render/renderer_on_null.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,19 +16,7 @@
 
 namespace
 {
-class cRendererOnNull
-{
-public:
-    cRendererOnNull()
-    {
-        Gfx::sDeviceSettings settings;
-        sRenderDeviceSettings render;
-        render.mWidth = settings.mWidth;
-        render.mHeight = settings.mHeight;
-        InitRenderer(render, Gfx::CreateNullDevice(settings));
-    }
-    ~cRendererOnNull() { ShutdownRenderer(); }
-};
+using BenchSupport::cRendererOnNull;
 
 constexpr int32_t kGrassLifeFrames = 200; ///< A grass bit flies for 4 s: refill before they go
 

@@ -7,25 +7,13 @@
 #include "render/renderable/renderable.h"
 #include "render/renderer/renderer.h"
 
-#include "platform/gfx/null/null_device.h"
+#include "renderer_on_null.h"
 
 #include <benchmark/benchmark.h>
 
 namespace
 {
-class cRendererOnNull
-{
-public:
-    cRendererOnNull()
-    {
-        Gfx::sDeviceSettings settings;
-        sRenderDeviceSettings render;
-        render.mWidth = settings.mWidth;
-        render.mHeight = settings.mHeight;
-        InitRenderer(render, Gfx::CreateNullDevice(settings));
-    }
-    ~cRendererOnNull() { ShutdownRenderer(); }
-};
+using BenchSupport::cRendererOnNull;
 
 void BM_RenderableDraw(benchmark::State& state)
 {

@@ -42,12 +42,7 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
     {
         auto files = CatalogueTest::CatalogueFiles();
         cGlobalShaderRegisters globals(files.at("default.global_regs"));
-        ASSERT_NE(ShaderManager()->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"),
-                                                   "Models"),
-                  0u);
-        ASSERT_NE(ShaderManager()->LoadShaderBytes(files.at("shaders/CustomShaders.fxc"),
-                                                   files.at("shaders/CustomShaders.shaders"), "CustomShaders"),
-                  0u);
+        ASSERT_NO_FATAL_FAILURE(CatalogueTest::LoadSceneShaderSets(files));
         Model::cModelRegistries registries;
         cBucketSetup buckets;
         Scene::cSceneManagerDirectory scenes;

@@ -2,6 +2,7 @@
 // The shader data files that the builder writes from the catalogue, made from the project's assets.
 
 #include "render/shader/catalogue/shader_catalogue.h"
+#include "render/shader/shader_set.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,19 @@ inline std::map<std::string, std::vector<uint8_t>> CatalogueFiles()
     for (sShaderDataFile& f : files)
         EXPECT_TRUE(byPath.emplace(f.mPath, std::move(f.mBytes)).second) << f.mPath;
     return byPath;
+}
+
+/// The model and custom shader sets into the renderer's shader manager, as the game's start-up loads them.
+/// Call it inside ASSERT_NO_FATAL_FAILURE.
+inline void LoadSceneShaderSets(const std::map<std::string, std::vector<uint8_t>>& files)
+{
+    ASSERT_NE(ShaderManager(), nullptr);
+    ASSERT_NE(
+        ShaderManager()->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"), "Models"),
+        0u);
+    ASSERT_NE(ShaderManager()->LoadShaderBytes(files.at("shaders/CustomShaders.fxc"),
+                                               files.at("shaders/CustomShaders.shaders"), "CustomShaders"),
+              0u);
 }
 
 } // namespace CatalogueTest
