@@ -4,6 +4,7 @@
 #include "core/maths/vector3.h"
 #include "game/camera/race_camera.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,6 +55,15 @@ inline Vector3 CrossOf(const Vector3& a, const Vector3& b)
 {
     Vector3 out = a;
     return out.Cross(b);
+}
+
+/// Where a camera that circles a target stands, seen from the target: the forward axis turned by yaw
+/// about the up axis and by pitch about the right axis. Pitch turns the way a nose dips, so a negative
+/// pitch lifts the camera above the target.
+inline Vector3 OrbitDirection(const Vector3& right, const Vector3& up, const Vector3& forward, float yaw, float pitch)
+{
+    return right * (std::sin(yaw) * std::cos(pitch)) - up * std::sin(pitch) +
+           forward * (std::cos(yaw) * std::cos(pitch));
 }
 
 /// A local player rides the bike.

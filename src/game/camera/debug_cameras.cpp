@@ -215,8 +215,7 @@ void cRaceCamera::UpdateDebugOrbit()
     }
     const float pitch = debug.mAngle.Value();
     const float yaw = debug.mRotate2.Value();
-    const Vector3 orbit =
-        right * (std::sin(yaw) * std::cos(pitch)) + up * std::sin(pitch) + forward * (std::cos(yaw) * std::cos(pitch));
+    const Vector3 orbit = OrbitDirection(right, up, forward, yaw, pitch);
     const Vector3 offset = right * debug.mOffset.X() + up * debug.mOffset.Y() + forward * debug.mOffset.Z();
     mPosition = BikePosition() + offset + orbit * debug.mDist.Value();
     mDirection = -orbit;

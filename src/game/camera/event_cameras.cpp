@@ -217,9 +217,7 @@ void cRaceCamera::UpdateGrid()
         const Vector3 target = p + right * Mix(shot.mStart.mRight, shot.mEnd.mRight, t) +
                                up * Mix(shot.mStart.mUp, shot.mEnd.mUp, t) +
                                forward * Mix(shot.mStart.mForward, shot.mEnd.mForward, t);
-        const Vector3 axis = right * (std::sin(yaw) * std::cos(pitch)) + up * std::sin(pitch) +
-                             forward * (std::cos(yaw) * std::cos(pitch));
-        mPosition = target + axis * distance;
+        mPosition = target + OrbitDirection(right, up, forward, yaw, pitch) * distance;
         mDirection = Unit(target - mPosition);
         mFov = kFixedFov;
     }

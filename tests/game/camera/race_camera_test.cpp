@@ -484,6 +484,32 @@ TEST_F(RaceCameras, GridSpinStartsBehindTheRider)
     EXPECT_FLOAT_EQ(camera.Fov(), 1.4f);
 }
 
+TEST_F(RaceCameras, UmbrellaShotsStayAboveTheGroundFromStartToEnd)
+{
+    cRaceBike& bike = AddBike();
+    ASSERT_TRUE(CreateRaceCameras(Links()));
+    cRaceCamera& camera = RaceCamera(0);
+    sStartCameraTuning& start = gCameraTuning.mStart;
+    const float increment = start.mUmbrellaGirlsIncrement.Value();
+    start.mUmbrellaGirlsIncrement.SetClamped(0.05f);
+    for (int shot = 0; shot < 8; ++shot)
+    {
+        StartGridCameras();
+        mStep.mRacePhase = 5;
+        Step();
+        // The shot drawn on entering the phase is replaced; the progress runs on from 0.
+        start.mBrollyWhich.SetClamped(shot);
+        for (int step = 0; step <= 20; ++step)
+        {
+            Step();
+            EXPECT_GT(camera.Position().y - bike.mPose.mPosition.y, 0.3f) << "shot " << shot << " step " << step;
+        }
+        mStep.mRacePhase = 4;
+        Step();
+    }
+    start.mUmbrellaGirlsIncrement.SetClamped(increment);
+}
+
 TEST_F(RaceCameras, CrashCameraStaysWithinReachOfTheRider)
 {
     cRaceBike& bike = AddBike();
