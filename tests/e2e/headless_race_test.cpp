@@ -103,6 +103,32 @@ TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
     EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
 }
 
+TEST_F(HeadlessRaceTest, TheComputerRidesAPlayersBikeFromTheBackThroughAWetPackWithoutCrashing)
+{
+    if (!HasTrack("kestrel"))
+        GTEST_SKIP() << "the game data has no track files";
+    const fs::path report = mRoot / "report.json";
+    std::vector<std::string> words = {"game/track=kestrel",
+                                      "game/weather=rainy",
+                                      "game/fast=on",
+                                      "newfrontend/AIControlHuman/01: Let AI Control Human Players=true",
+                                      "gamedata/bike/19/type=human",
+                                      "gamedata/bike/19/player_number=0",
+                                      "--report=" + report.string()};
+    for (int slot = 2; slot < 19; ++slot)
+        words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
+    const sResult result = Run(With(words), kData, 280);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    const std::string text = ReadFile(report);
+    std::smatch match;
+    ASSERT_TRUE(
+        std::regex_search(text, match, std::regex("\"slot\": 19, [^}]*\"finished\": true[^}]*\"crashes\": (\\d+)")))
+        << text;
+    EXPECT_EQ(match[1], "0") << text;
+}
+
 // A copy of the game's data (hard links, so cheap) in which one file is removed, cut in half or noise.
 enum class eDamage
 {

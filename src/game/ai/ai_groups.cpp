@@ -146,6 +146,14 @@ void cAIGroupManager::SetDifficulty(float level)
 
 void cAIGroupManager::Update()
 {
+    // The computer on a human's bike (the debug switch, a finished player, a rolling start) rides at the
+    // leading group's pace, slowed in rain like the rest: it has no target of its own to chase.
+    for (cAIRider* rider : mRace->mRiders)
+        if (rider != nullptr && !IsComputer(rider->Bike()))
+        {
+            rider->mSpeedMult = mGroups[0].mSpeedMult;
+            rider->mAccelMult = mGroups[0].mAccel;
+        }
     if (gAIGroups.mRerandomize.Value())
     {
         gAIGroups.mRerandomize.Set(false);
@@ -168,7 +176,8 @@ void cAIGroupManager::Update()
     std::vector<int32_t> humans;
     for (const cRaceBike* bike : order)
     {
-        if (IsHuman(*bike))
+        // The pack waits for players who ride; a player's bike that the computer rides needs no waiting for.
+        if (IsHuman(*bike) && !gAILine.mAIControlHuman.Value())
             humans.push_back(RacePosition(*bike));
         if (!IsComputer(*bike))
             continue;

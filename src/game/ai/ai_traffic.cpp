@@ -101,12 +101,15 @@ void Follow(cAIRider& rider)
 {
     const float ownLateral = rider.Bike().mTracker.Lateral();
     const float avoid = gAITraffic.mFollowAvoid.Value();
+    // Computer riders brush past one another at half the energy, so they follow each other closely; a
+    // human's bike under the computer takes a computer rider's knock in full.
+    const bool brushes = IsComputer(rider.Bike());
     const sAIObstacle* leader = nullptr;
     for (int c = 0; c < gAIWork.mCandidateCount; ++c)
     {
         const sAIObstacle& o = gAIWork.mCandidates[c];
         float width = avoid;
-        if (o.mComputer)
+        if (o.mComputer && brushes)
             width *= 0.6f;
         else if (o.mForwardSpeed < 5.0f)
             width *= 2.0f;
