@@ -126,7 +126,7 @@ TEST_F(HeadlessRaceTest, TheComputerRidesAPlayersBikeFromTheBackThroughAWetPackW
     ASSERT_TRUE(
         std::regex_search(text, match, std::regex("\"slot\": 19, [^}]*\"finished\": true[^}]*\"crashes\": (\\d+)")))
         << text;
-    EXPECT_EQ(match[1], "0") << text;
+    EXPECT_EQ(match[1].str(), "0") << text;
 }
 
 // A copy of the game's data (hard links, so cheap) in which one file is removed, cut in half or noise.
