@@ -231,6 +231,9 @@ TEST_F(sConsoleFixture, HooksRunOnTheMainThread)
 
 TEST_F(sConsoleFixture, KillWithoutHookExitsZero)
 {
+    // Run as a fork of this program, the child's exit left the later tests here unable to save a file:
+    // the child runs as a program of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             cClient client(mConsole);
