@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/str.h"
 #include "core/utf8.h"
+#include "platform/files/native_files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -294,28 +295,16 @@ bool cActionMap::Load(const char* path, int* badLines)
 
 bool cActionMap::Save(const char* path) const
 {
-    char temporary[4096];
-    if (std::snprintf(temporary, sizeof(temporary), "%s.new", path) >= int(sizeof(temporary)))
-        return false;
-    FILE* file = std::fopen(temporary, "w");
-    if (!file)
-        return false;
-    bool ok = std::fputs("# Controls of the four players: <player>.<action> = <device>:<control>\n"
-                         "# device: key, mouse or controller; control: a key name, axisN, buttonN or hatN_up, "
-                         "_right, _down, _left; \"none\" unbinds.\n",
-                         file) >= 0;
-    for (int p = 0; p < kBindingPlayers && ok; ++p)
-        for (int a = 0; a < kActionCount && ok; ++a)
+    std::string text = "# Controls of the four players: <player>.<action> = <device>:<control>\n"
+                       "# device: key, mouse or controller; control: a key name, axisN, buttonN or hatN_up, "
+                       "_right, _down, _left; \"none\" unbinds.\n";
+    for (int p = 0; p < kBindingPlayers; ++p)
+        for (int a = 0; a < kActionCount; ++a)
         {
             char binding[64];
-            ok = FormatBinding(mBindings[p][a], binding, sizeof(binding)) &&
-                 std::fprintf(file, "%d.%s = %s\n", p + 1, kControlActions[a].mName, binding) > 0;
+            if (!FormatBinding(mBindings[p][a], binding, sizeof(binding)))
+                return false;
+            text += std::to_string(p + 1) + "." + kControlActions[a].mName + " = " + binding + "\n";
         }
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok || std::rename(temporary, path) != 0)
-    {
-        std::remove(temporary);
-        return false;
-    }
-    return true;
+    return Platform::Files::WriteWholeFile(path, text) == Platform::Files::eError::None;
 }

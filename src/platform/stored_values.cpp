@@ -1,12 +1,12 @@
 #include "platform/stored_values.h"
 
-#include <unistd.h>
+#include "platform/files/native_files.h"
 
 #include <cerrno>
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace Platform
 {
@@ -98,24 +98,10 @@ bool WriteStoredValue(const char* path, const char* name, int32_t value)
     }
     values[index].mValue = value;
 
-    char temporary[4096];
-    if (std::snprintf(temporary, sizeof(temporary), "%s.new", path) >= int(sizeof(temporary)))
-        return false;
-    FILE* file = std::fopen(temporary, "w");
-    if (!file)
-        return false;
-    bool ok = true;
+    std::string text;
     for (int i = 0; i < count; ++i)
-        ok = ok && std::fprintf(file, "%s = %" PRId32 "\n", values[i].mName, values[i].mValue) > 0;
-    ok = (std::fflush(file) == 0) && ok;
-    ok = (fsync(fileno(file)) == 0) && ok;
-    ok = (std::fclose(file) == 0) && ok;
-    if (!ok || std::rename(temporary, path) != 0)
-    {
-        std::remove(temporary);
-        return false;
-    }
-    return true;
+        text += std::string(values[i].mName) + " = " + std::to_string(values[i].mValue) + "\n";
+    return Files::WriteWholeFile(path, text) == Files::eError::None;
 }
 
 } // namespace Platform

@@ -142,6 +142,20 @@ cFile::~cFile()
         Close();
 }
 
+eError WriteWholeFile(const std::string& path, std::string_view text)
+{
+    cFile file;
+    eError error = file.Open(path, eOpen::Replace);
+    if (error == eError::None)
+        error = file.Write(text.data(), text.size());
+    if (error != eError::None)
+    {
+        file.Abandon();
+        return error;
+    }
+    return file.Close();
+}
+
 eError cFile::Open(const std::string& path, eOpen mode)
 {
     Abandon();

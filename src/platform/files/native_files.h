@@ -73,6 +73,9 @@ private:
     std::string mTemporary; ///< Replace mode: the file being written
 };
 
+/// Replaces the file at path with the text, written beside it and renamed over it as in Replace mode.
+eError WriteWholeFile(const std::string& path, std::string_view text);
+
 struct sEntry
 {
     std::string mName;
