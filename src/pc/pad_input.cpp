@@ -163,14 +163,7 @@ void cPadInput::Update()
             mButtons |= kButtonActivity;
     }
     else
-    {
-        ClearControls();
-        mLeftStickX = mLeftStickY = mRightStickX = mRightStickY = 0;
-        mLeftTrigger = mRightTrigger = 0;
-        mPressed = 0;
-        mPrevious = 0;
-        mFramesSinceRumble = 0;
-    }
+        Clear();
     Latch(false);
 }
 

@@ -210,6 +210,16 @@ void LuaState::PushKey(const ScriptKey& key)
         lua_pushnumber(mLua, key.mIndex);
 }
 
+void LuaState::PushField(LuaObject* object, const ScriptKey& key)
+{
+    if (object)
+        object->Push();
+    else
+        lua_pushvalue(mLua, LUA_GLOBALSINDEX);
+    PushKey(key);
+    GetFromTop();
+}
+
 // Stack: ... table key -> ... value. A value that is not a table has no fields: it gives nil.
 void LuaState::GetFromTop()
 {
@@ -252,12 +262,7 @@ bool LuaState::HasField(const ScriptKey& key)
 
 bool LuaState::HasFieldIn(LuaObject* object, const ScriptKey& key)
 {
-    if (object)
-        object->Push();
-    else
-        lua_pushvalue(mLua, LUA_GLOBALSINDEX);
-    PushKey(key);
-    GetFromTop();
+    PushField(object, key);
     bool present = !lua_isnil(mLua, -1);
     lua_pop(mLua, 1);
     return present;
@@ -265,12 +270,7 @@ bool LuaState::HasFieldIn(LuaObject* object, const ScriptKey& key)
 
 LuaObject* LuaState::GetObjectIn(LuaObject* object, const ScriptKey& key)
 {
-    if (object)
-        object->Push();
-    else
-        lua_pushvalue(mLua, LUA_GLOBALSINDEX);
-    PushKey(key);
-    GetFromTop();
+    PushField(object, key);
     return MakeObject(luaL_ref(mLua, LUA_REGISTRYINDEX));
 }
 

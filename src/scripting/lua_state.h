@@ -143,6 +143,8 @@ private:
     void PushKey(const ScriptKey& key);
     /// Replaces the table at the top of the stack by its value at the key just above it.
     void GetFromTop();
+    /// Pushes the object's field at the key (the global table's without an object); nil when absent.
+    void PushField(LuaObject* object, const ScriptKey& key);
 
     lua_State* mLua;
     int mBase;

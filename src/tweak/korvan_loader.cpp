@@ -16,6 +16,18 @@ namespace
 
 constexpr size_t kKeyBytes = 1024;
 
+/// A file's value, clamped; a range in the file narrows the variable's own.
+template <class Variable, class T>
+void SetNumber(Variable& variable, T value, bool hasRange, T min, T max)
+{
+    variable.SetClamped(value);
+    if (hasRange)
+    {
+        variable.SetRange(std::max(variable.Min(), min), std::min(variable.Max(), max));
+        variable.SetClamped(variable.Value());
+    }
+}
+
 } // namespace
 
 KorvanLoader::KorvanLoader(const char* path, int flags) : NFile::Loader(path, flags) {}
@@ -47,12 +59,7 @@ void KorvanLoader::OnInt(const char* name, int32_t value, bool hasRange, int32_t
     auto* variable = dynamic_cast<IntTweakVariable*>(found);
     if (!variable)
         return Report(key, found ? "integer for a variable of another kind," : "unknown entry");
-    variable->SetClamped(value);
-    if (hasRange)
-    {
-        variable->SetRange(std::max(variable->Min(), min), std::min(variable->Max(), max));
-        variable->SetClamped(variable->Value());
-    }
+    SetNumber(*variable, value, hasRange, min, max);
     if (mMarkSave)
         variable->MarkForSave();
 }
@@ -63,12 +70,7 @@ void KorvanLoader::OnFloat(const char* name, float value, bool hasRange, float m
     TweakVariable* found = FindTweakVariable(key);
     if (auto* variable = dynamic_cast<FloatTweakVariable*>(found))
     {
-        variable->SetClamped(value);
-        if (hasRange)
-        {
-            variable->SetRange(std::max(variable->Min(), min), std::min(variable->Max(), max));
-            variable->SetClamped(variable->Value());
-        }
+        SetNumber(*variable, value, hasRange, min, max);
         if (mMarkSave)
             variable->MarkForSave();
         return;

@@ -27,6 +27,26 @@ void AppendDecimal(std::string& out, float value)
     out.append(buffer, static_cast<size_t>(n));
 }
 
+namespace
+{
+
+/// A value's range after it: " (min, max)".
+void AppendRange(std::string& out, float min, float max)
+{
+    out.append(" (");
+    AppendDecimal(out, min);
+    out.append(", ");
+    AppendDecimal(out, max);
+    out.append(")");
+}
+
+void AppendRange(std::string& out, int32_t min, int32_t max)
+{
+    out.append(" (").append(std::to_string(min)).append(", ").append(std::to_string(max)).append(")");
+}
+
+} // namespace
+
 Saver::Saver(const char* path, int) : mPath(path ? path : "") {}
 
 bool Saver::Close()
@@ -52,7 +72,7 @@ void Saver::WriteInt(const char* name, int32_t value, bool hasRange, int32_t min
 {
     mText.append("\t").append(QuoteIfNeeded(name)).append(" = ").append(std::to_string(value));
     if (hasRange)
-        mText.append(" (").append(std::to_string(min)).append(", ").append(std::to_string(max)).append(")");
+        AppendRange(mText, min, max);
     mText.append(";\n");
 }
 
@@ -63,7 +83,7 @@ void Saver::WriteIntList(const char* name, int count, const int32_t* values, boo
         mText.append(" ").append(std::to_string(values[i]));
     mText.append(" ]");
     if (hasRange)
-        mText.append(" (").append(std::to_string(min)).append(", ").append(std::to_string(max)).append(")");
+        AppendRange(mText, min, max);
     mText.append(";\n");
 }
 
@@ -72,13 +92,7 @@ void Saver::WriteFloat(const char* name, float value, bool hasRange, float min, 
     mText.append("\t").append(QuoteIfNeeded(name)).append(" = ");
     AppendDecimal(mText, value);
     if (hasRange)
-    {
-        mText.append(" (");
-        AppendDecimal(mText, min);
-        mText.append(", ");
-        AppendDecimal(mText, max);
-        mText.append(")");
-    }
+        AppendRange(mText, min, max);
     mText.append(";\n");
 }
 
@@ -92,13 +106,7 @@ void Saver::WriteFloatList(const char* name, int count, const float* values, boo
     }
     mText.append(" ]");
     if (hasRange)
-    {
-        mText.append(" (");
-        AppendDecimal(mText, min);
-        mText.append(", ");
-        AppendDecimal(mText, max);
-        mText.append(")");
-    }
+        AppendRange(mText, min, max);
     mText.append(";\n");
 }
 

@@ -73,6 +73,20 @@ sNearestNode FindNearestNode(const std::vector<sTrackCamNode>& nodes, uint16_t b
     return best;
 }
 
+/// The node a trackside camera moves on to as the bike rides: the nearest node behind the bike; -1 to
+/// stay when that is the current node, or when the end of the node before the current one (unless it is
+/// a rail) lies nearer behind the bike than the found node's start.
+int NodeReached(const std::vector<sTrackCamNode>& nodes, uint16_t bike, bool first, int current, int before)
+{
+    const sNearestNode best = FindNearestNode(nodes, bike, first ? 0 : 1);
+    if (best.mIndex < 0 || best.mIndex == current)
+        return -1;
+    const sTrackCamNode& previous = nodes[static_cast<size_t>(before)];
+    if (!(previous.mFlags & kTrackCamRail) && DistanceBehind(bike, previous.mEndSegment) < best.mDistance)
+        return -1;
+    return best.mIndex;
+}
+
 FloatTweakVariable* MinimumFov(bool tv, int track)
 {
     if (track < 0 || track >= kCameraTracks)
@@ -90,18 +104,13 @@ void cRaceCamera::TrackTrackNodes()
         return;
     if (CameraSet().mStep.mRaceFrame < 60)
         mFirstNode = true;
-    const uint16_t bike = mTarget->mTracker.LapPosition();
-    const sNearestNode best = FindNearestNode(nodes, bike, mFirstNode ? 0 : 1);
-    if (best.mIndex < 0)
-        return;
     const int count = static_cast<int>(nodes.size());
     // Node 0 is a candidate only while the first-node flag holds, so index 1 follows the last node.
     const int before = mTrackNode <= 1 ? count - 1 : mTrackNode - 1;
-    const sTrackCamNode& previous = nodes[static_cast<size_t>(before)];
-    if (best.mIndex == mTrackNode ||
-        (!(previous.mFlags & kTrackCamRail) && DistanceBehind(bike, previous.mEndSegment) < best.mDistance))
+    const int reached = NodeReached(nodes, mTarget->mTracker.LapPosition(), mFirstNode, mTrackNode, before);
+    if (reached < 0)
         return;
-    mTrackNode = best.mIndex;
+    mTrackNode = reached;
     if (mMode == eCameraMode::TrackCam)
         mCut = true;
     if (mTrackNode != 0)
@@ -115,17 +124,14 @@ void cRaceCamera::TrackTvNodes()
         return;
     if (CameraSet().mStep.mRaceFrame < 60)
         mFirstNode = true;
-    const uint16_t bike = mTarget->mTracker.LapPosition();
-    const sNearestNode best = FindNearestNode(nodes, bike, mFirstNode ? 0 : 1);
-    if (best.mIndex < 0 || mTvNode >= static_cast<int>(nodes.size()))
-        return;
     const int count = static_cast<int>(nodes.size());
-    const int before = mTvNode == 0 ? count - 1 : mTvNode - 1;
-    const sTrackCamNode& previous = nodes[static_cast<size_t>(before)];
-    if (best.mIndex == mTvNode ||
-        (!(previous.mFlags & kTrackCamRail) && DistanceBehind(bike, previous.mEndSegment) < best.mDistance))
+    if (mTvNode >= count)
         return;
-    mTvNode = best.mIndex;
+    const int before = mTvNode == 0 ? count - 1 : mTvNode - 1;
+    const int reached = NodeReached(nodes, mTarget->mTracker.LapPosition(), mFirstNode, mTvNode, before);
+    if (reached < 0)
+        return;
+    mTvNode = reached;
     mNodeChanged = true;
     if (mMode == eCameraMode::TvCam)
         mCut = true;

@@ -526,15 +526,18 @@ bool cSerialiseXML::SerialiseBool(const char* name, bool& value)
     return true;
 }
 
+bool cSerialiseXML::WriteStringPrefix(const char* name, const char* text, int32_t length, int32_t writeLength)
+{
+    if (writeLength <= 0 || writeLength >= length)
+        return WriteValue(name, text);
+    const std::string cut(text, static_cast<size_t>(Utf8PrefixBytes(text, writeLength)));
+    return WriteValue(name, cut.c_str());
+}
+
 bool cSerialiseXML::SerialiseStringN(const char* name, Core::cAllocString& value, int32_t writeLength)
 {
     if (IsSaving())
-    {
-        if (writeLength <= 0 || writeLength >= value.Length())
-            return WriteValue(name, value.CStr());
-        std::string cut(value.CStr(), static_cast<size_t>(Utf8PrefixBytes(value.CStr(), writeLength)));
-        return WriteValue(name, cut.c_str());
-    }
+        return WriteStringPrefix(name, value.CStr(), value.Length(), writeLength);
     const char* text = ReadValue(name);
     if (!text)
         return false;
@@ -544,12 +547,7 @@ bool cSerialiseXML::SerialiseStringN(const char* name, Core::cAllocString& value
 bool cSerialiseXML::SerialiseFixedStringN(const char* name, Core::cStringBase& value, int32_t writeLength)
 {
     if (IsSaving())
-    {
-        if (writeLength <= 0 || writeLength >= value.Length())
-            return WriteValue(name, value.CStr());
-        std::string cut(value.CStr(), static_cast<size_t>(Utf8PrefixBytes(value.CStr(), writeLength)));
-        return WriteValue(name, cut.c_str());
-    }
+        return WriteStringPrefix(name, value.CStr(), value.Length(), writeLength);
     const char* text = ReadValue(name);
     if (!text)
         return false;

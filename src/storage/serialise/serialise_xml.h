@@ -70,6 +70,8 @@ protected:
     const char* ReadValue(const char* name);
     /// Sets the attribute of the current element; false when a template lacks it.
     bool WriteValue(const char* name, const char* text);
+    /// Writes at most writeLength characters of the text (all of it when writeLength is 0 or less).
+    bool WriteStringPrefix(const char* name, const char* text, int32_t length, int32_t writeLength);
     template <typename T>
     bool ReadInteger(const char* name, T& value, T min, T max, const char* format);
     template <typename Narrow, typename Wide>
