@@ -20,8 +20,6 @@ sPCControlSettings::sPCControlSettings()
 sPadConditioning gPadConditioning;
 sPCControlSettings gPCControl;
 sRumbleSettings gRumbleSettings;
-sRunSettings gRunSettings;
-sMousetrapSettings gMousetrap;
 
 sRumbleEvent gRumbleEvents[int(eRumbleEvent::Count)] = {
     {"start", true, 0.2f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f},
@@ -50,9 +48,6 @@ int PortDeviceCount(int port)
 
 namespace
 {
-
-const char* const kStartModeNames[] = {"attract", "frontend", "game", nullptr};
-Kv2EnumTweakVariable<eStartMode> gStartModeVariable(eStartMode::Attract, "main/start_mode", kStartModeNames);
 
 // The variables of this file, in the order the settings dump lists them. They are bound to the structs
 // above, which the input code reads.
@@ -126,34 +121,9 @@ struct sInputTweaks
                             std::to_string(portion),
                         &gPCControl.mPorts[port].mPortion[slot][portion]);
         Float("PCControl/frontend_trigger_value", &gPCControl.mFrontendTriggerValue, 0, 1);
-
-        sRunSettings& run = gRunSettings;
-        Bool("run/update_input", &run.mUpdateInput);
-        Bool("run/go", &run.mGo);
-        Bool("run/print_update_diagnostics", &run.mPrintUpdateDiagnostics);
-        Int("run/step", &run.mStep, 0, 10000);
-        Int("run/grab", &run.mGrab, 0, 1000);
-        Float("run/speed", &run.mSpeed, 0.01f, 10);
-        Int("Profiler_Qelm/game_update_throttle", &run.mUpdateThrottle, 0, 6);
-        Bool("run/break", &run.mBreak);
-
-        sMousetrapSettings& m = gMousetrap;
-        Int("mousetrap/mousex", &m.mMouseX);
-        Int("mousetrap/mousey", &m.mMouseY);
-        Int("mousetrap/mousebutton", &m.mMouseButton);
-        Bool("mousetrap/keya", &m.mKeyA);
-        Bool("mousetrap/keyz", &m.mKeyZ);
-        Bool("mousetrap/keyshift", &m.mKeyShift);
-        Bool("mousetrap/keyctrl", &m.mKeyCtrl);
-        Bool("mousetrap/keyalt", &m.mKeyAlt);
     }
 };
 
 sInputTweaks gInputTweaks;
 
 } // namespace
-
-eStartMode StartMode()
-{
-    return gStartModeVariable.Get();
-}

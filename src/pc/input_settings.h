@@ -87,48 +87,10 @@ enum class eRumbleEvent : uint8_t
     Count
 };
 
-/// Run loop and start ("run/...", "main/start_mode"; "telnet" belongs to the debug console).
-enum class eStartMode : uint8_t
-{
-    Attract,
-    Frontend,
-    Game,
-};
-
-struct sRunSettings
-{
-    bool mUpdateInput = true;
-    bool mGo = true;
-    bool mPrintUpdateDiagnostics = false;
-    int32_t mStep = 0;           ///< 0..10000
-    int32_t mGrab = 0;           ///< 0..1000
-    float mSpeed = 1.0f;         ///< 0.01..10
-    int32_t mUpdateThrottle = 0; ///< "Profiler_Qelm/game_update_throttle", 0..6
-    bool mBreak = false;         ///< Declared; nothing reads it
-};
-
-/// The mouse-trap debug camera's controls ("mousetrap/...").
-struct sMousetrapSettings
-{
-    int32_t mMouseX = 0;
-    int32_t mMouseY = 0;
-    int32_t mMouseButton = 0;
-    bool mKeyA = false;
-    bool mKeyZ = false;
-    bool mKeyShift = false;
-    bool mKeyCtrl = false;
-    bool mKeyAlt = false;
-};
-
 extern sPadConditioning gPadConditioning;
 extern sPCControlSettings gPCControl;
 extern sRumbleSettings gRumbleSettings;
 extern sRumbleEvent gRumbleEvents[int(eRumbleEvent::Count)];
-extern sRunSettings gRunSettings;
-extern sMousetrapSettings gMousetrap;
-
-/// "main/start_mode": where the game starts.
-eStartMode StartMode();
 
 /// A port's device count as the ports use it: the settings value limited to the four controller slots.
 int PortDeviceCount(int port);

@@ -3,7 +3,6 @@
 #include "game/camera/camera_set.h"
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
-#include "pc/input_settings.h"
 #include "race/race_bike.h"
 
 #include <algorithm>
@@ -58,6 +57,26 @@ void SetOffset(const Vector3& offset)
 } // namespace
 
 sOrbitGrabTuning gOrbitGrab;
+sMousetrapSettings gMousetrap;
+
+namespace
+{
+
+// Bound to gMousetrap, which the mousetrap state copies once a frame.
+struct sMousetrapTweaks
+{
+    IntTweakVariable mMouseX{"mousetrap/mousex", &gMousetrap.mMouseX};
+    IntTweakVariable mMouseY{"mousetrap/mousey", &gMousetrap.mMouseY};
+    IntTweakVariable mMouseButton{"mousetrap/mousebutton", &gMousetrap.mMouseButton};
+    BoolTweakVariable mKeyA{"mousetrap/keya", &gMousetrap.mKeyA};
+    BoolTweakVariable mKeyZ{"mousetrap/keyz", &gMousetrap.mKeyZ};
+    BoolTweakVariable mKeyShift{"mousetrap/keyshift", &gMousetrap.mKeyShift};
+    BoolTweakVariable mKeyCtrl{"mousetrap/keyctrl", &gMousetrap.mKeyCtrl};
+    BoolTweakVariable mKeyAlt{"mousetrap/keyalt", &gMousetrap.mKeyAlt};
+};
+sMousetrapTweaks gMousetrapTweaks;
+
+} // namespace
 
 cMousetrapState& MousetrapState()
 {

@@ -8,6 +8,20 @@
 
 #include <cstdint>
 
+/// The mousetrap's variables ("mousetrap/..."), as the console or a remote tool last set them.
+struct sMousetrapSettings
+{
+    int32_t mMouseX = 0;
+    int32_t mMouseY = 0;
+    int32_t mMouseButton = 0;
+    bool mKeyA = false;
+    bool mKeyZ = false;
+    bool mKeyShift = false;
+    bool mKeyCtrl = false;
+    bool mKeyAlt = false;
+};
+extern sMousetrapSettings gMousetrap;
+
 /// The mousetrap's buttons and keys of this frame and the last, and the mouse's velocity.
 class cMousetrapState
 {

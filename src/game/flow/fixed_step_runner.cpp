@@ -4,7 +4,7 @@
 
 #include "core/debug_output.h"
 #include "core/maths/random.h"
-#include "pc/input_settings.h"
+#include "game/flow/run_settings.h"
 #include "tweak/tweak.h"
 
 #include <algorithm>

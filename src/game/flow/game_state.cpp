@@ -8,7 +8,7 @@
 
 #include "core/debug_output.h"
 #include "core/fatal_error.h"
-#include "pc/input_settings.h"
+#include "game/flow/run_settings.h"
 #include "render/legacy/legacy_device.h"
 #include "storage/files/ves_error.h"
 

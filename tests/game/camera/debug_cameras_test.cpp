@@ -1,7 +1,6 @@
 #include "game/camera/debug_cameras.h"
 
 #include "camera_test_race.h"
-#include "pc/input_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
 
-#include "pc/input_settings.h"
+#include "game/flow/run_settings.h"
 
 #include <gtest/gtest.h>
 
