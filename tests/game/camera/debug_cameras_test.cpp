@@ -95,21 +95,7 @@ TEST_F(DebugCameras, FreeCameraHoldsWithoutInputAndFliesOnTheKeys)
     EXPECT_GT(Vector3Length(camera.Direction() - direction), 0.1f);
 }
 
-TEST_F(DebugCameras, OrbitStartsBehindTheBikeAndLooksDownOnIt)
-{
-    cRaceBike& bike = AddBike();
-    ASSERT_TRUE(CreateRaceCameras(Links()));
-    cRaceCamera& camera = RaceCamera(0);
-    camera.SetMode(eCameraMode::DebugOrbit);
-    Frame();
-    // Angle -0.5 at distance 3: 3 sin 0.5 above the bike, 3 cos 0.5 behind it.
-    EXPECT_NEAR(camera.Position().y - bike.mPose.mPosition.y, 1.4383f, 1e-3f);
-    EXPECT_NEAR(camera.Position().z - bike.mPose.mPosition.z, -2.6327f, 1e-3f);
-    EXPECT_LT(camera.Direction().y, 0.0f);
-    EXPECT_GT(camera.Up().y, 0.8f);
-}
-
-TEST_F(DebugCameras, OrbitGrabTurnsRoundTheBikeAndEndsWhereItStarted)
+TEST_F(DebugCameras, OrbitLooksDownFromBehindAndItsGrabTurnsRoundTheBikeAndEndsWhereItStarted)
 {
     cRaceBike& bike = AddBike();
     ASSERT_TRUE(CreateRaceCameras(Links()));
@@ -119,6 +105,10 @@ TEST_F(DebugCameras, OrbitGrabTurnsRoundTheBikeAndEndsWhereItStarted)
     EXPECT_NEAR(Distance(camera.Position(), bike.mPose.mPosition), 3.0f, 1e-4f);
     const Vector3 toBike = bike.mPose.mPosition - camera.Position();
     EXPECT_NEAR(Vector3Dot(camera.Direction(), toBike * (1.0f / 3.0f)), 1.0f, 1e-5f);
+    // Angle -0.5 at distance 3: 3 sin 0.5 above the bike, 3 cos 0.5 behind it.
+    EXPECT_NEAR(camera.Position().y - bike.mPose.mPosition.y, 1.4383f, 1e-3f);
+    EXPECT_NEAR(camera.Position().z - bike.mPose.mPosition.z, -2.6327f, 1e-3f);
+    EXPECT_GT(camera.Up().y, 0.8f);
 
     FloatTweakVariable& rotate = gCameraTuning.mDebug.mRotate2;
     const float start = rotate.Value();
