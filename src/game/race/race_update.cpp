@@ -2,6 +2,7 @@
 #include "game/race/race_hud.h"
 
 #include "game/ai/ai_tuning.h"
+#include "game/camera/player_cameras.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
@@ -97,6 +98,21 @@ Input BikeInput(cRace& race, const cRaceBike& bike)
     return Input{};
 }
 
+// From the racing phases on, a player who rides the bike moves the cameras on it with the view button,
+// and a long crash or the finish moves them by itself; a replay's cameras are the viewer's.
+void UpdateBikeCameras(const cRace& race, cRaceBike& bike)
+{
+    if (!IsRacingPhase(gRaceState.mPhase) || (GameFlags & kGameFlagReplay) || bike.Type() != eBikeType::Human)
+        return;
+    if (!AiDrives(bike))
+    {
+        sPlayerCameraInput input;
+        input.mChangeView = (bike.mControls.mInput.mPressed & kButtonAction3) != 0;
+        UpdatePlayerCameras(bike, input);
+    }
+    UpdateFinishCameras(bike, race.mBikes);
+}
+
 // The bikes' own update after the physics tick, between the body's read-back and the controls for
 // the next tick; then the standings.
 void UpdateRaceBikes(cRace& race)
@@ -124,6 +140,7 @@ void UpdateRaceBikes(cRace& race)
         cRaceBike& bike = race.mBikes.Bike(i);
         bike.UpdateInput(BikeInput(race, bike));
         bike.mPhysicalBike.ApplyControls();
+        UpdateBikeCameras(race, bike);
     }
     race.mBikes.UpdateStandings();
 }

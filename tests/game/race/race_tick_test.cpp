@@ -1,6 +1,7 @@
 // A race built by hand on a straight spline, run through the race state's update as the runner calls it.
 #include "race_state_setup.h"
 
+#include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_draw.h"
@@ -9,6 +10,7 @@
 #include "game/race/race_update.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
+#include "pc/controller_ports.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,46 @@ TEST_F(RaceTickTest, TheRaceFadesInRunsThroughTheStartLightsAndCountsFrames)
     EXPECT_EQ(gRaceState.mFrame, 60);
     // The clock is summed after the phase update, so it runs one step ahead of the counter.
     EXPECT_NEAR(gRaceState.mClock, 61.0f / 60.0f, 1e-3f);
+}
+
+TEST_F(RaceTickTest, APlayersViewButtonChangesTheCameraOnItsBikeOnlyOnceTheRaceIsOn)
+{
+    CompetitorBlock(0).mType.Set(int(eBikeType::Human));
+    CompetitorBlock(0).mPlayerNumber.SetClamped(0);
+    PlayerBlock(0).mCameraType.SetClamped(int(eCameraMode::Chase1));
+    sCameraRaceLinks links;
+    links.mBikes = &mRace->mBikes;
+    links.mSpline = &mSpline;
+    ASSERT_TRUE(CreateRaceCameras(links));
+    Input port;
+    Input* const savedPort = gControllerPorts[0];
+    const int savedCount = gControllerPortCount;
+    gControllerPorts[0] = &port;
+    gControllerPortCount = 1;
+    const auto pressView = [&](int steps) {
+        for (int i = 0; i < steps; ++i)
+        {
+            port.mButtons = i == 0 ? uint32_t(kButtonAction3) : 0u;
+            Steps(1);
+        }
+    };
+
+    pressView(20); // during the start lights the button does nothing
+    Steps(181);
+    ASSERT_EQ(gRaceState.mPhase, eRacePhase::Racing);
+    EXPECT_EQ(RaceCamera(0).Mode(), eCameraMode::Chase1);
+    pressView(3);
+    EXPECT_EQ(RaceCamera(0).Mode(), eCameraMode::Chase2);
+    EXPECT_EQ(PlayerBlock(0).mCameraType.Value(), int(eCameraMode::Chase2));
+    // Held down, the button is one press.
+    port.mButtons = kButtonAction3;
+    Steps(5);
+    EXPECT_EQ(RaceCamera(0).Mode(), eCameraMode::Chase3);
+
+    ReleaseRaceCameras();
+    gControllerPorts[0] = savedPort;
+    gControllerPortCount = savedCount;
+    CompetitorBlock(0).mPlayerNumber.SetClamped(-1);
 }
 
 TEST_F(RaceTickTest, PauseAndLeavingStopTheFrameCounter)
