@@ -4,8 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 namespace
 {
@@ -125,20 +123,4 @@ std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double ra
     }
     out += "]}\n";
     return out;
-}
-
-bool WriteFileReplacing(const std::string& path, const std::string& text)
-{
-    const std::string beside = path + ".new";
-    std::FILE* file = std::fopen(beside.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (written && closed)
-        std::filesystem::rename(beside, path, error);
-    else
-        std::filesystem::remove(beside, error);
-    return written && closed && !error;
 }

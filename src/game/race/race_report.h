@@ -33,6 +33,3 @@ private:
 
 /// 64-bit FNV-1a over every bike's simulated state: pose, motion, progress and crash state.
 uint64_t RaceStateHash(const cRace& race);
-
-/// Writes text beside path and renames it over; false when either fails.
-bool WriteFileReplacing(const std::string& path, const std::string& text);

@@ -6,6 +6,7 @@
 
 #include "core/debug_output.h"
 #include "platform/events.h"
+#include "platform/files/native_files.h"
 
 #include <cstdio>
 
@@ -38,7 +39,7 @@ void WriteReport(const cRace& race)
         return;
     const std::string text = gRun.mReport.ToJson(race, gRun.mLoadSeconds, SecondsBetween(gRun.mRaceStart, Clock::now()),
                                                  gRaceState.mControl.mDrawnSinceStart);
-    if (!WriteFileReplacing(gRun.mOptions.mReportPath, text))
+    if (Platform::Files::WriteWholeFile(gRun.mOptions.mReportPath, text) != Platform::Files::eError::None)
         std::fprintf(stderr, "korvan: the report %s could not be written\n", gRun.mOptions.mReportPath.c_str());
 }
 
