@@ -1,11 +1,27 @@
 #pragma once
 // The rider of a race bike: where its body is, whether it sits on the bike or has been thrown off, and
 // what it last touched. The drawn rider and the physics rider read and fill it.
+//
+// Its animation runs in the race step, after the bikes' own update. While the bike is crashed the rider's
+// collision spheres follow its joints: each step the joints are carried into the bike body's space and the
+// shape is placed on them, and what the spheres met on the track in the physics tick holds the thrown body
+// on the ground in the next rider update.
+#include "race/race_rider_anim.h"
+
+#include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
 
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 class cRaceBike;
+class RaceBikeList;
+class cLoadedTrack;
+class CollSkinKvRider;
+class PhysRider;
 
 enum class eRidingState : int32_t
 {
@@ -20,10 +36,33 @@ enum class eRidingState : int32_t
 class RaceRider
 {
 public:
-    explicit RaceRider(cRaceBike& bike) : mBike(&bike) {}
+    explicit RaceRider(cRaceBike& bike);
+    ~RaceRider();
+    RaceRider(const RaceRider&) = delete;
+    RaceRider& operator=(const RaceRider&) = delete;
 
     /// One race step: eases the smoothed body point towards the body point.
     void Update();
+
+    /// Takes the race's rider data, builds the collision shape from its spheres and enters it into the
+    /// physics lists. False, naming the file, when the spheres do not fit the skeleton; a rider whose
+    /// shape cannot be entered still animates, with no spheres.
+    bool CreateAnimation(const sRiderAnimData& data, std::string& error);
+    /// The rider's part of the race step: reads what its spheres met, steps its animation and, while the
+    /// bike is crashed, carries the spheres to its joints.
+    void Animate(const IRiderGround& ground);
+    /// Back on the bike with no clip running, the spheres out of the way.
+    void ResetAnimation();
+    /// After a replay has set the animation's state: rebuilds the clip and the spheres. False when the state
+    /// does not fit the race's data.
+    bool RestoreAnimation();
+
+    const cRiderAnimation& Animation() const { return mAnimation; }
+    cRiderAnimation& Animation() { return mAnimation; }
+    /// Per joint, joint space to the bike body's space as the spheres last followed them.
+    std::span<const Matrix43> Joints() const { return mJoints; }
+    /// Null before CreateAnimation.
+    const CollSkinKvRider* Shape() const { return mShape.get(); }
 
     cRaceBike& Bike() const { return *mBike; }
 
@@ -51,5 +90,35 @@ public:
     void NoteKnock(cRaceBike& other, const Vector3& impulse);
 
 private:
+    sRiderSupport ReadContacts();
+    /// Builds the pose, carries the joints into the bike body's space and places the spheres on them.
+    void FollowJoints();
+
     cRaceBike* mBike;
+    cRiderAnimation mAnimation;
+    cRiderPose mPose;
+    cRiderPose mScratch;
+    std::vector<Matrix43> mJoints;
+    std::unique_ptr<CollSkinKvRider> mShape;
+    std::unique_ptr<PhysRider> mEntry;
+    Vector3 mSpacePosition; ///< The bike body's pose that the joints were carried into
+    Matrix33 mSpaceRotation;
 };
+
+/// The ground of the loaded track.
+class cTrackRiderGround : public IRiderGround
+{
+public:
+    explicit cTrackRiderGround(const cLoadedTrack* track) : mTrack(track) {}
+    bool GroundHeight(const Vector3& point, float& height) const override;
+    bool LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const override;
+
+private:
+    const cLoadedTrack* mTrack;
+};
+
+/// Loads the rider data of the race into data and gives every bike's rider its animation and collision
+/// shape; false with the error naming the file when one cannot be read.
+bool SetUpRaceRiders(RaceBikeList& bikes, sRiderAnimData& data, std::string& error);
+/// The race step's update of every rider, after the bikes' own.
+void UpdateRaceRiders(RaceBikeList& bikes, const cLoadedTrack* track);

@@ -67,6 +67,20 @@ bool cRiderPose::BlendFrom(std::span<const sRiderFrameEntry> entries, float weig
     return true;
 }
 
+bool cRiderPose::BlendPose(const cRiderPose& other, float weight)
+{
+    if (other.mTranslations.size() != mTranslations.size())
+        return false;
+    for (size_t i = 0; i < mTranslations.size(); ++i)
+    {
+        mTranslations[i] = other.mTranslations[i] * weight + mTranslations[i] * (1.0f - weight);
+        Vector4 blended;
+        RiderSlerp(blended, mRotations[i], other.mRotations[i], weight);
+        mRotations[i] = blended;
+    }
+    return true;
+}
+
 void cRiderPose::BuildMatrices()
 {
     if (mSkeleton == nullptr)

@@ -28,6 +28,9 @@ public:
     /// that far towards it. Mirrored, bone i takes its mirror bone's entry reflected through the plane
     /// x = 0. False, changing nothing, when the frame has fewer entries than the skeleton has bones.
     bool BlendFrom(std::span<const sRiderFrameEntry> entries, float weight, bool mirrored);
+    /// Moves the local pose that far towards another pose of the same skeleton; false, changing nothing,
+    /// when the other has another bone count.
+    bool BlendPose(const cRiderPose& other, float weight);
     /// Builds every bone's matrix in the rider's space (parents first) and publishes them.
     void BuildMatrices();
 

@@ -143,7 +143,7 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
     drawing.mTrackObjects.Update();
     FindCockpitViews(race, drawing.mCockpitViews);
     drawing.mBikes.Update(race.mBikes, camera, drawing.mCockpitViews);
-    drawing.mRiders.Update(race.mBikes, &race.mTrack, gRaceState.mFrame, camera, drawing.mCockpitViews);
+    drawing.mRiders.Update(race.mBikes, camera, drawing.mCockpitViews);
     if (drawing.mShadows)
         drawing.mShadows->Place(drawing, race);
     if (drawing.mRain)

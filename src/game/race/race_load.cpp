@@ -26,6 +26,7 @@
 #include "physics/bike/track_objects.h"
 #include "physics/world.h"
 #include "race/direct_start.h"
+#include "race/race_rider.h"
 #include "screens/race_end/race_screen_set.h"
 
 #include <memory>
@@ -185,6 +186,14 @@ void CreateRaceBikes(cRace& race)
     }
 }
 
+// Every bike's rider plays the race's rider clips, and has collision spheres on its joints.
+void CreateRaceRiders(cRace& race)
+{
+    std::string error;
+    if (!SetUpRaceRiders(race.mBikes, race.mRiderAnim, error))
+        ReportLoadFailure(error.c_str());
+}
+
 // Every bike has a computer rider, whether or not it drives; the pace groups need the whole field.
 void CreateAIRiders(cRace& race)
 {
@@ -265,6 +274,7 @@ void LoadRace()
     LoadRaceTrackObjects(record);
     LoadBikeDesignData(int(record.mTrackType));
     CreateRaceBikes(*race);
+    CreateRaceRiders(*race);
     CreateAIRiders(*race);
     LoadCameraNodeFiles(race->mTrack.Folder().c_str(), race->mTrack.Spline());
 
@@ -306,6 +316,8 @@ void ResetRace()
             bike.ResetRaceProgress();
             bike.mCrash = sBikeCrash{};
             PlaceOnGrid(race->mTrack, bike);
+            if (bike.mRider)
+                bike.mRider->ResetAnimation();
         }
         PlaceBikesAtStart(*race);
         ResetTrackObjects();

@@ -73,6 +73,12 @@ uint64_t RaceStateHash(const cRace& race)
         hash.Int(bike.mProgress.mFinished ? 1 : 0);
         hash.Int(bike.mCrash.mCrashed ? 1 : 0);
         hash.Int(bike.mCrash.mRecoveries);
+        // Where a thrown rider lies.
+        if (bike.mRider && bike.mRider->Animation().Crashed())
+        {
+            hash.Vector(bike.mRider->Animation().Crash().Position());
+            hash.Int(int32_t(bike.mRider->Animation().Crash().Phase()));
+        }
     }
     return hash.Value();
 }

@@ -11,6 +11,7 @@
 #include "race/loaded_track.h"
 #include "race/race_bike_list.h"
 #include "race/race_progress.h"
+#include "race/race_rider_anim.h"
 
 #include "core/heap/newable.h"
 
@@ -88,6 +89,7 @@ public:
     int mTrackId = 0;
     cLoadedTrack mTrack;
     sRaceRules mRules;
+    sRiderAnimData mRiderAnim; ///< Before the bikes, whose riders play it
     RaceBikeList mBikes;
     int mViewCount = 1;
     int32_t mHumanBikes = 0;                          ///< Racers of type human

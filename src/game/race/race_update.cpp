@@ -203,6 +203,7 @@ void RunRaceStep(cRace& race)
     PhysicsTick(kRaceStepSeconds);
     UpdateRaceBikes(race);
     UpdateSlipstreams(race);
+    UpdateRaceRiders(race.mBikes, &race.mTrack);
     if (race.mDrawing)
         RunRaceEffects(*race.mDrawing, race);
     UpdateRaceCameras(false, CameraStep());

@@ -206,6 +206,26 @@ void VisitCrash(cReplayIO& io, sBikeCrash& c)
     io.Value(c.mNotMakingProgressSteps);
 }
 
+// The rider's animation: its place in the riding grid, the clip that plays and how far, and the crash
+// motion; the clip is played forward again to where it stood, and the spheres follow the joints.
+void VisitRiderAnimation(cReplayIO& io, RaceRider& r)
+{
+    sRiderAnimState& s = r.Animation().State();
+    io.Values(s.mStepCount, s.mGesture, s.mTumbling, s.mSnap, s.mColumn, s.mRow, s.mGestureWeight);
+    io.Ranged(s.mClip, eRiderClip::None, eRiderClip::Slide);
+    io.Value(s.mClipFrames);
+    for (int row = 0; row < 4; ++row)
+        io.Vector(s.mCrashStart.Row(row));
+    sRiderCrashState& c = r.Animation().CrashState();
+    io.Ranged(c.mPhase, eRiderCrashPhase::None, eRiderCrashPhase::AtRest);
+    io.Vector(c.mPosition);
+    io.Vector(c.mVelocity);
+    io.Vector(c.mForward);
+    io.Values(c.mSteps, c.mSeconds, c.mGround, c.mLift, c.mFallSpeed);
+    if (io.Applying() && !r.RestoreAnimation())
+        io.Fail();
+}
+
 void VisitRider(cReplayIO& io, cRace* race, RaceRider& r)
 {
     for (Vector3* v : {&r.mPosition, &r.mPreviousPosition, &r.mBodyPoint, &r.mSmoothBodyPoint, &r.mMovement})
@@ -221,6 +241,7 @@ void VisitRider(cReplayIO& io, cRace* race, RaceRider& r)
         r.mKnockedBy = knocker >= 0 && race ? &race->mBikes.Bike(knocker) : nullptr;
     io.Value(r.mKnockTimer);
     io.Vector(r.mKnockAxis);
+    VisitRiderAnimation(io, r);
 }
 
 void VisitAIRider(cReplayIO& io, cAIRider& a)

@@ -139,7 +139,7 @@ bool CollSkinKvRider::IsActive() const
     return mBike != nullptr && mBike->mCrashed != 0;
 }
 
-void CollSkinKvRider::Sweep(const Vector3& position, const Matrix33& rotation)
+void CollSkinKvRider::FollowJoints()
 {
     for (int32_t i = 0; i < mCount; ++i)
     {
@@ -149,12 +149,24 @@ void CollSkinKvRider::Sweep(const Vector3& position, const Matrix33& rotation)
             Matrix43TransformPoint(mLocalSpheres[i].mCentre, mLocalCentres[static_cast<size_t>(i)],
                                    mJoints[static_cast<size_t>(joint)]);
     }
+}
+
+void CollSkinKvRider::Place(const Vector3& position, const Matrix33& rotation)
+{
+    FollowJoints();
+    cCollSkinSphere::Place(position, rotation);
+}
+
+void CollSkinKvRider::Sweep(const Vector3& position, const Matrix33& rotation)
+{
+    FollowJoints();
     cCollSkinSphere::Sweep(position, rotation);
 }
 
 void CollSkinKvRider::ClearContacts()
 {
-    for (int32_t i = 0; i < mContactCapacity; ++i)
+    // Records beyond the count are already free: taking one clears it whole.
+    for (int32_t i = 0; i < mContactCount; ++i)
     {
         mContacts[static_cast<size_t>(i)].mInUse = false;
         mContacts[static_cast<size_t>(i)].mRiderField = 0;

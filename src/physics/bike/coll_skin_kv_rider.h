@@ -49,6 +49,8 @@ public:
     void SetBike(const KvBike* bike) { mBike = bike; }
     bool IsActive() const;
 
+    /// Carries the local spheres to their joints, then places the set there with no motion behind it.
+    void Place(const Vector3& position, const Matrix33& rotation) override;
     /// Carries the local spheres to their joints, then sweeps the set.
     void Sweep(const Vector3& position, const Matrix33& rotation) override;
     /// Empties the contact records; the rider's list entry does it before every sub-step.
@@ -58,6 +60,8 @@ public:
     std::span<const sRiderContact> Contacts() const { return {mContacts.get(), static_cast<size_t>(mContactCount)}; }
 
 private:
+    void FollowJoints();
+
     std::unique_ptr<Vector3[]> mLocalCentres;
     std::unique_ptr<int32_t[]> mJointOfSphere;
     std::unique_ptr<sRiderContact[]> mContacts;
@@ -67,11 +71,15 @@ private:
     const KvBike* mBike = nullptr;
 };
 
-/// The rider shape's entry in the physics lists: it only collides, and empties its records first.
+/// The rider shape's entry in the physics lists: it only collides, and empties its records first. It
+/// collides only with the track, and only while the bike is crashed: the shape moves with the rider's own
+/// update, not with the physics sub-steps, so it needs no stepping of its own.
 class PhysRider : public PhysObj
 {
 public:
     explicit PhysRider(CollSkinKvRider* skin) : PhysObj(skin), mRider(skin) {}
+    bool IsCollidable() const override { return PhysObj::IsCollidable() && mRider->IsActive(); }
+    bool CollidesWithDynamics() const override { return false; }
     void PreCollide() override { mRider->ClearContacts(); }
 
     CollSkinKvRider* mRider;

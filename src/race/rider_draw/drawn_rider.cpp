@@ -2,8 +2,6 @@
 
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
-#include "physics/coll_triangle.h"
-#include "race/loaded_track.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "render/model/model_file.h"
@@ -23,24 +21,6 @@
 
 namespace
 {
-constexpr float kStepSeconds = 1.0f / 60.0f;
-/// Share of the way to its target posture a rider moves each step.
-constexpr float kPostureEase = 0.2f;
-/// Weight of each frame of the look back over the posture: the clip leads and the body follows, so that
-/// it eases in from whatever posture the rider is in.
-constexpr float kLookBackWeight = 0.35f;
-/// Steps between looks back, and each rider's offset into that cycle.
-constexpr int32_t kLookBackPeriod = 900;
-constexpr int32_t kLookBackOffset = 97;
-/// A look back starts only on a straight, off the brakes, at a moderate speed.
-constexpr float kLookBackMaxLean = 6.0f;
-constexpr float kLookBackMinMph = 20.0f;
-constexpr float kLookBackMaxMph = 105.0f;
-/// Steps over which a thrown rider's frame turns from the bike's to the crash's own.
-constexpr int32_t kLeavingSteps = 20;
-/// How far above and below a point the ground is looked for, metres.
-constexpr float kGroundAbove = 1.0f;
-constexpr float kGroundBelow = 3.0f;
 /// How far skinned limbs may reach beyond the model's rest box, metres.
 constexpr float kBoundsMargin = 1.2f;
 
@@ -50,28 +30,7 @@ Scene::cSceneManager* Manager(const char* name)
     return directory != nullptr ? directory->Find(name) : nullptr;
 }
 
-float BrakeOf(const cRaceBike& bike)
-{
-    return float(bike.mControls.mInput.mBrake) / 255.0f;
-}
 } // namespace
-
-bool sRiderAnimData::Load(std::string& error)
-{
-    if (!mSkeleton.Load(RiderFiles::kSkeleton, error) || !mRiding.Load(RiderFiles::kRidingGrid, error) ||
-        !mLookBack.Load(RiderFiles::kLookBack, error) || !mTumble.Load(RiderFiles::kTumble, error) ||
-        !mSlide.Load(RiderFiles::kSlide, error))
-        return false;
-    const int32_t bones = mSkeleton.BoneCount();
-    if (mRiding.EntriesPerFrame() != bones || mRiding.FrameCount() < kLeanColumns * kPostureRows)
-    {
-        error = std::string("rider pose table '") + RiderFiles::kRidingGrid + "' does not fit the rider's skeleton";
-        return false;
-    }
-    mInverseRest.assign(size_t(bones), Matrix43::Identity);
-    InverseRestFrames(mSkeleton.BindFrames(), mInverseRest);
-    return true;
-}
 
 sRiderLook RiderLookOf(const PlayerGameData& block)
 {
@@ -86,29 +45,9 @@ sRiderLook RiderLookOf(const PlayerGameData& block)
     return look;
 }
 
-bool cTrackRiderGround::GroundHeight(const Vector3& point, float& height) const
-{
-    // A short reach: a long line may meet another part of the track (a bridge, a bank) first.
-    const Vector3 top = point + Vector3(0.0f, kGroundAbove, 0.0f);
-    const Vector3 bottom = point - Vector3(0.0f, kGroundBelow, 0.0f);
-    float fraction = 0.0f;
-    if (mTrack == nullptr || !mTrack->LineTest(top, bottom, fraction))
-        return false;
-    height = top.y + (bottom.y - top.y) * fraction;
-    return true;
-}
-
-bool cTrackRiderGround::LineHit(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal) const
-{
-    sPlane plane;
-    if (mTrack == nullptr || !mTrack->LineTest(from, to, fraction, &plane))
-        return false;
-    normal = plane.mNormal;
-    return true;
-}
-
-cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const sRiderLook& look, int32_t index, std::string& error)
-    : mAnim(&anim), mIndex(index)
+cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>& inverseRest, const sRiderLook& look,
+                         std::string& error)
+    : mInverseRest(&inverseRest)
 {
     const std::string base = look.mFolder + "/rider";
     if (anim.mSkeleton.BoneCount() > int32_t(SkinnedModel::cRiderRenderEnv::kMaxBones))
@@ -140,7 +79,7 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const sRiderLook& look, int
         return;
     }
     mPose.Init(anim.mSkeleton);
-    mPlayer.Init(anim.mSkeleton);
+    mScratch.Init(anim.mSkeleton);
     mSkin.assign(size_t(anim.mSkeleton.BoneCount()), Matrix43::Identity);
     if (cModelInstanceList* list = cModelInstanceList::Get())
         list->Add(mInstance.get());
@@ -156,7 +95,6 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const sRiderLook& look, int
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->Add(object.get());
-    Reset();
     mOk = true;
 }
 
@@ -171,99 +109,22 @@ cDrawnRider::~cDrawnRider()
     mTextures.reset();
 }
 
-void cDrawnRider::Reset()
+void cDrawnRider::Update(const cRaceBike& bike, const Vector3& camera, const sBikeDetailRanges& ranges,
+                         uint32_t cockpitViews)
 {
-    mCrash.Stop();
-    mPlayer.Reset();
-    mGesture = false;
-    mTumbling = false;
-    mSnap = true;
-}
-
-void cDrawnRider::StepRiding(const cRaceBike& bike)
-{
-    sRiderPostureInput input;
-    input.mLeanDegrees = bike.mPose.mLean;
-    input.mSpeedMph = bike.mPose.mSpeedMph;
-    input.mBrake = BrakeOf(bike);
-    const sRiderPostureTarget target = RiderPostureTarget(input);
-    mPose.BlendFrom(mAnim->mRiding.Frame(RidingFrame(target.mColumn, target.mRow)), mSnap ? 1.0f : kPostureEase, false);
-    mSnap = false;
-
-    // Now and then, on a straight and off the brakes, a look back over the shoulder; riders alternate
-    // sides by their number.
-    const bool calm = std::fabs(input.mLeanDegrees) < kLookBackMaxLean && input.mBrake < 0.1f &&
-                      input.mSpeedMph > kLookBackMinMph && input.mSpeedMph < kLookBackMaxMph;
-    if (!mGesture && calm && (mStepCount + mIndex * kLookBackOffset) % kLookBackPeriod == 0)
-    {
-        mPlayer.Start(mAnim->mLookBack);
-        mGesture = true;
-    }
-    if (mGesture)
-    {
-        const sRiderFrameEntry* frame = mPlayer.NextFrame();
-        if (frame == nullptr)
-            mGesture = false;
-        else
-            mPose.BlendFrom({frame, size_t(mAnim->mSkeleton.BoneCount())}, kLookBackWeight, (mIndex & 1) != 0);
-    }
-}
-
-void cDrawnRider::StepCrashed(const IRiderGround& ground)
-{
-    mCrash.Step(kStepSeconds, ground);
-    // The tumble, which starts from the seated pose and lands on the back, then the slide on the back,
-    // looped until the rider comes to rest, where it stays as it lies.
-    if (mTumbling && mPlayer.IsFinished())
-        mTumbling = false;
-    if (!mTumbling)
-    {
-        if (mCrash.Phase() == eRiderCrashPhase::AtRest)
-            return;
-        if (mPlayer.IsFinished())
-            mPlayer.Start(mAnim->mSlide);
-    }
-    if (const sRiderFrameEntry* frame = mPlayer.NextFrame())
-        mPose.BlendFrom({frame, size_t(mAnim->mSkeleton.BoneCount())}, 1.0f, false);
-}
-
-void cDrawnRider::Step(const cRaceBike& bike, const IRiderGround& ground)
-{
-    ++mStepCount;
-    const bool crashed = bike.mCrash.mCrashed;
-    if (crashed && !mCrash.Active())
-    {
-        // Thrown from the seat with the bike's speed (its velocity is per step).
-        mCrashStart = bike.mPose.Matrix();
-        mCrash.Start(mCrashStart, bike.mPose.mVelocity * 60.0f);
-        mPlayer.Start(mAnim->mTumble);
-        mGesture = false;
-        mTumbling = true;
-    }
-    else if (!crashed && mCrash.Active())
-        Reset();
-    if (mCrash.Active())
-        StepCrashed(ground);
-    else
-        StepRiding(bike);
-}
-
-void cDrawnRider::Update(const cRaceBike& bike, int32_t steps, const IRiderGround& ground, const Vector3& camera,
-                         const sBikeDetailRanges& ranges, uint32_t cockpitViews)
-{
-    if (!mOk)
+    if (!mOk || !bike.mRider)
         return;
+    const cRiderAnimation& animation = bike.mRider->Animation();
     // From the saddle the rider's own body would fill the view; once thrown off it is seen again.
-    mMain->mViews = mCrash.Active() ? ~0u : ~cockpitViews;
-    for (int32_t i = 0; i < steps; ++i)
-        Step(bike, ground);
-    if (mSnap && !mCrash.Active())
-        StepRiding(bike);
-    mPose.BuildMatrices();
-    SkinMatrices(mAnim->mInverseRest, mPose.Matrices(), mSkin);
-    mEnv->WriteBoneMatrices(mSkin);
-    mFrame = mCrash.Active() ? CrashFrame() : bike.mPose.Matrix();
+    mMain->mViews = animation.Crashed() ? ~0u : ~cockpitViews;
     mInstance->Show(!bike.mView.mHidden);
+    if (bike.mView.mHidden)
+        return;
+    animation.Evaluate(mPose, mScratch);
+    mPose.BuildMatrices();
+    SkinMatrices(*mInverseRest, mPose.Matrices(), mSkin);
+    mEnv->WriteBoneMatrices(mSkin);
+    mFrame = animation.Frame(bike.mPose.Matrix());
     mInstance->SetWorldMatrix(mFrame);
     mInstance->SetTransform(0.0f);
     mEnv->mLevelOfDetail = BikeDetailLevel(Vector3Length(mFrame.mTranslation - camera), ranges);
@@ -272,31 +133,24 @@ void cDrawnRider::Update(const cRaceBike& bike, int32_t steps, const IRiderGroun
             manager->ObjectMoved(object.get());
 }
 
-Matrix43 cDrawnRider::CrashFrame() const
-{
-    const Matrix43 frame = mCrash.Frame();
-    if (mCrash.Steps() >= kLeavingSteps)
-        return frame;
-    const float t = float(mCrash.Steps()) / float(kLeavingSteps);
-    Vector4 from, to, turned;
-    from.QuatFromMatrix33(mCrashStart);
-    to.QuatFromMatrix33(frame);
-    RiderSlerp(turned, from, to, t);
-    Matrix43 out;
-    out.SetRotationFromQuat(turned);
-    out.mTranslation = mCrashStart.mTranslation + (frame.mTranslation - mCrashStart.mTranslation) * t;
-    return out;
-}
-
 bool cDrawnRiders::Create(const RaceBikeList& bikes, std::string& error)
 {
     Release();
-    mAnim = std::make_unique<sRiderAnimData>();
-    if (!mAnim->Load(error))
-        return false;
     for (int i = 0; i < bikes.Count(); ++i)
     {
-        auto rider = std::make_unique<cDrawnRider>(*mAnim, RiderLookOf(bikes.Bike(i).GameData()), i, error);
+        const RaceRider* raceRider = bikes.Bike(i).mRider.get();
+        if (raceRider == nullptr || !raceRider->Animation().Ready())
+        {
+            error = "race bike " + std::to_string(i) + ": its rider has no animation";
+            return false;
+        }
+        const sRiderAnimData& anim = raceRider->Animation().Data();
+        if (mInverseRest.empty())
+        {
+            mInverseRest.assign(size_t(anim.mSkeleton.BoneCount()), Matrix43::Identity);
+            InverseRestFrames(anim.mSkeleton.BindFrames(), mInverseRest);
+        }
+        auto rider = std::make_unique<cDrawnRider>(anim, mInverseRest, RiderLookOf(bikes.Bike(i).GameData()), error);
         if (!rider->Ok())
             return false;
         mRiders.push_back(std::move(rider));
@@ -304,27 +158,15 @@ bool cDrawnRiders::Create(const RaceBikeList& bikes, std::string& error)
     return true;
 }
 
-void cDrawnRiders::Update(const RaceBikeList& bikes, const cLoadedTrack* track, int32_t raceFrame,
-                          const Vector3& camera, const std::vector<uint32_t>& cockpitViews)
+void cDrawnRiders::Update(const RaceBikeList& bikes, const Vector3& camera, const std::vector<uint32_t>& cockpitViews)
 {
-    int32_t steps = 0;
-    if (mStarted && raceFrame >= mLastFrame)
-        steps = int32_t(std::min<int64_t>(int64_t(raceFrame) - mLastFrame, kMostStepsADrawnFrame));
-    else
-        for (auto& rider : mRiders)
-            rider->Reset();
-    mStarted = true;
-    mLastFrame = raceFrame;
-    const cTrackRiderGround ground(track);
     const size_t count = std::min(mRiders.size(), size_t(bikes.Count()));
     for (size_t i = 0; i < count; ++i)
-        mRiders[i]->Update(bikes.Bike(int(i)), steps, ground, camera, {},
-                           i < cockpitViews.size() ? cockpitViews[i] : 0u);
+        mRiders[i]->Update(bikes.Bike(int(i)), camera, {}, i < cockpitViews.size() ? cockpitViews[i] : 0u);
 }
 
 void cDrawnRiders::Release()
 {
     mRiders.clear();
-    mAnim.reset();
-    mStarted = false;
+    mInverseRest.clear();
 }

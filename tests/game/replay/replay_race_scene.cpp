@@ -90,6 +90,7 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
         else if (type == eBikeType::Ai)
             ++mRace->mAiBikes;
     }
+    SetUpRiders();
     mRace->mAI.mSpline = &mRace->mTrack.Spline();
     for (int i = 0; i < mRace->mBikes.Count(); ++i)
     {
@@ -106,6 +107,24 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
     GameStepCount = 0;
     gAIWork = sAIWork{};
     ResetRace();
+}
+
+void ReplayRace::SetUpRiders()
+{
+    const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
+    if (!std::filesystem::exists(data / "riders" / "generic.ark"))
+        return;
+    if (!mRiderData)
+    {
+        auto folder = std::make_unique<WinFileFactory>("rider_data", 65536);
+        folder->SetFolder(data.string() + "/");
+        mRiderData = std::move(folder);
+        mRiderAnims = std::make_unique<ArkFactory>("rider_anims", "rider_data|riders\\generic\\");
+    }
+    ASSERT_TRUE(VesRegisterFactory(mRiderData.get()));
+    ASSERT_TRUE(VesRegisterFactory(mRiderAnims.get()));
+    std::string error;
+    ASSERT_TRUE(SetUpRaceRiders(mRace->mBikes, mRace->mRiderAnim, error)) << error;
 }
 
 bool ReplayRace::LoadTrack(int laps)

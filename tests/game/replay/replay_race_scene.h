@@ -54,9 +54,11 @@ protected:
 
 private:
     bool LoadTrack(int laps);
+    /// Gives the riders their clips and spheres when the data builder has made them.
+    void SetUpRiders();
 
     WinFileFactory mDesign{"bike_kv_design_data_archive", 4096};
-    std::unique_ptr<VesFactory> mShippedData, mShippedTracks, mScripts;
+    std::unique_ptr<VesFactory> mShippedData, mShippedTracks, mScripts, mRiderData, mRiderAnims;
     const char* mShippedTrack = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "game/replay/replay_recording.h"
 #include "game/replay/replay_viewer.h"
 #include "pc/text_input.h"
+#include "physics/bike/coll_skin_kv_rider.h"
 #include "physics/bike/kv_bike.h"
 #include "tweak/tweak_variable.h"
 
@@ -35,7 +36,8 @@ protected:
     struct sSeen
     {
         int mCrashes = 0;
-        int mContacts = 0; ///< Steps in which a bike met another bike
+        int mContacts = 0;      ///< Steps in which a bike met another bike
+        int mRiderContacts = 0; ///< Steps in which a thrown rider's spheres met the track
     };
 
     /// The recorded race: four bikes, the human riding into the others and going down.
@@ -60,6 +62,8 @@ protected:
                                           partner == Bike(1).mPhysicalBike.Body()->GetKind()
                                       ? 1
                                       : 0;
+                const CollSkinKvRider* rider = Bike(b).mRider->Shape();
+                seen.mRiderContacts += rider && !rider->Contacts().empty() ? 1 : 0;
             }
         }
         return seen;
@@ -110,6 +114,11 @@ TEST_F(ReplayRaceTest, EveryKeyframeIsMetAgainAndTheReplayEndsWhereTheRaceStood)
     const sSeen seen = Record();
     EXPECT_GT(seen.mCrashes, 0);
     EXPECT_GT(seen.mContacts, 0);
+    // With the rider data built, the thrown riders tumble and slide on their spheres through keyframes.
+    if (Bike(0).mRider->Animation().Ready())
+    {
+        EXPECT_GT(seen.mRiderContacts, 30);
+    }
     ASSERT_GE(Keyframes(), 10);
     WatchAllAndExpectTheRaceAsItStood();
 }

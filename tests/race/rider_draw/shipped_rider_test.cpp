@@ -49,11 +49,12 @@ TEST_F(ShippedRider, TheGridHoldsTheBikeAndItsSeatedFrameIsTheBindPose)
 
     cRiderPose pose;
     pose.Init(anim.mSkeleton);
-    std::vector<Matrix43> skin(static_cast<size_t>(bones));
+    std::vector<Matrix43> skin(static_cast<size_t>(bones)), inverseRest(static_cast<size_t>(bones));
+    InverseRestFrames(anim.mSkeleton.BindFrames(), inverseRest);
     const auto place = [&](int32_t frame) {
         EXPECT_TRUE(pose.BlendFrom(anim.mRiding.Frame(frame), 1.0f, false));
         pose.BuildMatrices();
-        SkinMatrices(anim.mInverseRest, pose.Matrices(), skin);
+        SkinMatrices(inverseRest, pose.Matrices(), skin);
     };
     place(RidingFrame(kLeanCentre, eRiderPostureRow::Seated));
     for (int32_t b = 0; b < bones; ++b)

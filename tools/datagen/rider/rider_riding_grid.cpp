@@ -1,6 +1,6 @@
 #include "rider/rider_riding_grid.h"
 
-#include "race/rider_draw/rider_postures.h"
+#include "race/race_rider_postures.h"
 #include "rider_anim/rider_poses.h"
 
 namespace RiderAnim

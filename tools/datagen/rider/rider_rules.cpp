@@ -3,9 +3,10 @@
 #include "anim/rider/rider_file_writer.h"
 #include "bikes/bike_rules.h"
 #include "frame/build_context.h"
-#include "race/rider_draw/rider_postures.h"
+#include "race/race_rider_postures.h"
 #include "rider/rider_mesh.h"
 #include "rider/rider_riding_grid.h"
+#include "rider_anim/rider_collision.h"
 #include "rider_anim/rider_files.h"
 #include "rider_anim/rider_skeleton.h"
 
@@ -100,6 +101,7 @@ void AddRiderRules(cArchivePlan& archives)
     };
     animFile(RiderFiles::kSkeleton, SkeletonFile);
     animFile(RiderFiles::kRidingGrid, [] { return RiderAnim::WriteRiderPoseTable(RiderAnim::RidingGrid()); });
+    animFile(RiderFiles::kCollision, RiderAnim::WriteRiderCollision);
 
     AddMember(archives, kModelArchive, "rider.caff", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
         const RiderMesh::sRiderArt* art = Art().Get(context);

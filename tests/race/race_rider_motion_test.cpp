@@ -1,8 +1,8 @@
-// The drawn rider's choices: the posture it eases towards for what its bike does, and where a crash throws
-// it: through the air, onto the ground, sliding to rest on its back.
+// The race rider's choices: the posture it eases towards for what its bike does, and where a crash throws
+// it: through the air, onto the ground, sliding to rest on its back, held up by what its spheres meet.
 
-#include "race/rider_draw/rider_crash_motion.h"
-#include "race/rider_draw/rider_postures.h"
+#include "race/race_rider_crash.h"
+#include "race/race_rider_postures.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +150,52 @@ TEST(RiderCrashMotion, AWallStopsTheRiderAndItSlidesAlongIt)
     EXPECT_EQ(crash.Phase(), eRiderCrashPhase::AtRest);
     EXPECT_GT(crash.Position().x, 2.0f) << "it kept some of its way along the wall";
     EXPECT_GT(crash.Frame().Row(2).x, 0.9f) << "and turned to face it";
+}
+
+TEST(RiderCrashMotion, TheSpheresLiftAFramePressedIntoTheGroundAndASlidingOneFallsBackOntoIt)
+{
+    const cFlatGround ground(1.0f);
+    cRiderCrashMotion crash;
+    crash.Start(BikeAt(Vector3(0.0f, 1.0f, 0.0f)), Vector3(0.0f, 0.0f, 20.0f));
+    sRiderSupport pressed;
+    pressed.mSpheres = pressed.mTouching = true;
+    pressed.mLift = 0.25f;
+    crash.Step(1.0f / 60.0f, ground, pressed);
+    EXPECT_NEAR(crash.Position().y, 1.25f, 1e-5f) << "raised by what pressed in";
+
+    // Flying, nothing touching: back down to the ground under it, never below.
+    sRiderSupport free;
+    free.mSpheres = true;
+    for (int i = 0; i < 40; ++i)
+        crash.Step(1.0f / 60.0f, ground, free);
+    EXPECT_EQ(crash.Phase(), eRiderCrashPhase::Thrown);
+    EXPECT_NEAR(crash.Position().y, 1.0f, 1e-5f);
+
+    // Sliding with nothing under the body, the frame falls until the spheres touch, and stays there.
+    while (crash.Phase() == eRiderCrashPhase::Thrown)
+        crash.Step(1.0f / 60.0f, ground, free);
+    for (int i = 0; i < 6; ++i)
+        crash.Step(1.0f / 60.0f, ground, free);
+    const float fallen = crash.Position().y;
+    EXPECT_LT(fallen, 0.99f);
+    sRiderSupport resting;
+    resting.mSpheres = resting.mTouching = true;
+    for (int i = 0; i < 10; ++i)
+        crash.Step(1.0f / 60.0f, ground, resting);
+    EXPECT_FLOAT_EQ(crash.Position().y, fallen);
+    // However long it falls, not further than the deepest sink below the ground.
+    for (int i = 0; i < 120 && crash.Phase() == eRiderCrashPhase::Sliding; ++i)
+        crash.Step(1.0f / 60.0f, ground, free);
+    EXPECT_GE(crash.Position().y, 1.0f - cRiderCrashMotion::kMostSink - 1e-5f);
+
+    // A face the spheres press into pushes the rider out and takes the speed into it.
+    crash.Start(BikeAt(Vector3(0.0f, 1.0f, 0.0f)), Vector3(0.0f, 0.0f, 20.0f));
+    sRiderSupport wall;
+    wall.mSpheres = true;
+    wall.mWallPush = Vector3(0.0f, 0.0f, -0.2f);
+    crash.Step(1.0f / 60.0f, ground, wall);
+    EXPECT_NEAR(crash.Position().z, -0.2f, 1e-5f);
+    EXPECT_NEAR(crash.Velocity().z, 0.0f, 1e-4f);
 }
 
 } // namespace

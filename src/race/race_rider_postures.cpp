@@ -1,4 +1,4 @@
-#include "race/rider_draw/rider_postures.h"
+#include "race/race_rider_postures.h"
 
 #include <algorithm>
 #include <cmath>

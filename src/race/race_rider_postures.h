@@ -3,11 +3,12 @@
 // of lean across and posture down: column c leans (c - kLeanCentre) / kLeanCentre x kMaxHangOffLean
 // degrees to the rider's left (hanging off to the inside of the bend), and the rows run from braking hard
 // (body forward and up off the tank) through seated to a full tuck behind the screen. A rider eases
-// towards the grid's frame nearest to what the bike does, so the frames need not be blended in between.
+// towards what the bike does through the grid, blending the frames round the lean and posture it has reached.
 //
 // Files in "rider_anims|": the skeleton, the riding grid and three clips played frame by frame: the look
 // back over the left shoulder, the tumble of a rider thrown off (a somersault that lands it on its back,
 // feet first along the rider's forward) and the slide on the back that follows, which loops.
+// The collision file holds the spheres of the rider's body, each on one joint of the skeleton.
 #include <cstdint>
 
 namespace RiderFiles
@@ -17,6 +18,8 @@ constexpr const char* kRidingGrid = "rider_anims|rider_riding.animclip";
 constexpr const char* kLookBack = "rider_anims|look_back.animclipz";
 constexpr const char* kTumble = "rider_anims|crash_tumble.animclipz";
 constexpr const char* kSlide = "rider_anims|crash_slide.animclipz";
+/// The spheres on the rider's joints that meet the track once it is thrown off.
+constexpr const char* kCollision = "rider_anims|rider.animcoll";
 } // namespace RiderFiles
 
 enum class eRiderPostureRow : int32_t
