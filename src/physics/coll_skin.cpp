@@ -2,18 +2,33 @@
 
 #include "physics/snapshot_io.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <utility>
 
 void cCollSkinSphere::ComputeCurrentSpheres()
 {
-    mCurrentBox = Box3{};
+    // Every skin moves every sub-step: the rotation and the box are written out here rather than called,
+    // with the same arithmetic as Matrix33Transform and Box3::IncludeSphere.
+    const Vector3 r0 = mRotation.mRow[0], r1 = mRotation.mRow[1], r2 = mRotation.mRow[2];
+    Box3 box = Box3{};
     for (int32_t i = 0; i < mCount; ++i)
     {
-        mSpheres[i].mCentre = Vector3(mLocalSpheres[i].mCentre).RotateByMatrix33(mRotation) + mPosition;
-        mSpheres[i].mRadius = mLocalSpheres[i].mRadius;
-        mCurrentBox.IncludeSphere(mSpheres[i].mCentre, mSpheres[i].mRadius);
+        const Vector3 v = mLocalSpheres[i].mCentre;
+        const float r = mLocalSpheres[i].mRadius;
+        const Vector3 c = Vector3(v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
+                                  v.x * r0.z + v.y * r1.z + v.z * r2.z) +
+                          mPosition;
+        mSpheres[i].mCentre = c;
+        mSpheres[i].mRadius = r;
+        box.mMin.x = std::min(box.mMin.x, c.x - r);
+        box.mMin.y = std::min(box.mMin.y, c.y - r);
+        box.mMin.z = std::min(box.mMin.z, c.z - r);
+        box.mMax.x = std::max(box.mMax.x, c.x + r);
+        box.mMax.y = std::max(box.mMax.y, c.y + r);
+        box.mMax.z = std::max(box.mMax.z, c.z + r);
     }
+    mCurrentBox = box;
 }
 
 void cCollSkinSphere::Place(const Vector3& position, const Matrix33& rotation)

@@ -33,20 +33,29 @@ struct sLeafQuery
 };
 sLeafQuery gLeafQuery;
 
-void CollectLeaves(const sTreeNode* node, const Box3& box)
+// The node's box overlaps the query's: every bike asks this each sub-step, so children are tested
+// before the call rather than after it.
+void CollectOverlappingLeaves(const sTreeNode* node, const Box3& box)
 {
-    if (gLeafQuery.mCount >= cCollSkinKDTree::kMaxQueryLeaves || !BoxesOverlap(node->mBox, box))
-        return;
     if (node->mTriangleCount > 0)
     {
-        gLeafQuery.mLeaves[static_cast<size_t>(gLeafQuery.mCount++)] = node;
+        if (gLeafQuery.mCount < cCollSkinKDTree::kMaxQueryLeaves)
+            gLeafQuery.mLeaves[static_cast<size_t>(gLeafQuery.mCount++)] = node;
         return;
     }
     for (const sTreeNode* child : node->mChildren)
     {
-        if (child != nullptr)
-            CollectLeaves(child, box);
+        if (gLeafQuery.mCount >= cCollSkinKDTree::kMaxQueryLeaves)
+            return;
+        if (child != nullptr && BoxesOverlap(child->mBox, box))
+            CollectOverlappingLeaves(child, box);
     }
+}
+
+void CollectLeaves(const sTreeNode* node, const Box3& box)
+{
+    if (gLeafQuery.mCount < cCollSkinKDTree::kMaxQueryLeaves && BoxesOverlap(node->mBox, box))
+        CollectOverlappingLeaves(node, box);
 }
 
 Box3 UnionOfTriangles(const sCollTriangle* triangles, int32_t first, int32_t count)

@@ -227,12 +227,6 @@ int CollideSkins(cCollSkin* a, cCollSkin* b)
     return test != nullptr ? test(a, b) : 0;
 }
 
-bool BoxesOverlap(const Box3& a, const Box3& b)
-{
-    return !(a.mMin.x > b.mMax.x || a.mMax.x < b.mMin.x || a.mMin.z > b.mMax.z || a.mMax.z < b.mMin.z ||
-             a.mMin.y > b.mMax.y || a.mMax.y < b.mMin.y);
-}
-
 bool SegmentMissesBox(const Vector3& p0, const Vector3& p1, const Box3& box)
 {
     return (p0.x < box.mMin.x && p1.x < box.mMin.x) || (p0.x > box.mMax.x && p1.x > box.mMax.x) ||

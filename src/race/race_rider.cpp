@@ -62,8 +62,22 @@ RaceRider::RaceRider(cRaceBike& bike) : mBike(&bike) {}
 
 RaceRider::~RaceRider()
 {
-    if (mEntry)
+    EnterPhysics(false);
+}
+
+void RaceRider::EnterPhysics(bool thrown)
+{
+    if (!mEntry || thrown == mInPhysics)
+        return;
+    if (!thrown)
+    {
         UnregisterPhysObj(mEntry.get());
+        mInPhysics = false;
+        return;
+    }
+    // A ghost's rider goes with its bike into the list that meets only the track; a full list leaves the
+    // rider without spheres for this crash.
+    mInPhysics = RegisterPhysObj(mEntry.get(), false, mBike->mRacer.mController == eControllerKind::Ghost);
 }
 
 void RaceRider::Update()
@@ -88,8 +102,7 @@ void RaceRider::NoteKnock(cRaceBike& other, const Vector3& impulse)
 
 bool RaceRider::CreateAnimation(const sRiderAnimData& data, std::string& error)
 {
-    if (mEntry)
-        UnregisterPhysObj(mEntry.get());
+    EnterPhysics(false);
     mEntry.reset();
     mAnimation.Init(data, mBike->Index());
     mPose.Init(data.mSkeleton);
@@ -111,15 +124,13 @@ bool RaceRider::CreateAnimation(const sRiderAnimData& data, std::string& error)
     }
     mShape->Place(mSpacePosition, mSpaceRotation);
     mEntry = std::make_unique<PhysRider>(mShape.get());
-    // A ghost's rider goes with its bike into the list that meets only the track.
-    if (!RegisterPhysObj(mEntry.get(), false, mBike->mRacer.mController == eControllerKind::Ghost))
-        mEntry.reset();
     return true;
 }
 
 void RaceRider::ResetAnimation()
 {
     mAnimation.Reset();
+    EnterPhysics(false);
     if (mShape)
         mShape->ClearContacts();
 }
@@ -127,7 +138,7 @@ void RaceRider::ResetAnimation()
 sRiderSupport RaceRider::ReadContacts()
 {
     sRiderSupport support;
-    if (!mShape || mShape->Count() == 0 || !mEntry)
+    if (!mShape || mShape->Count() == 0 || !mInPhysics)
         return support;
     support.mSpheres = true;
     float deepest = -1.0f, wallDepth = 0.0f;
@@ -168,7 +179,8 @@ void RaceRider::Animate(const IRiderGround& ground)
     const cRaceBike& bike = *mBike;
     sRiderAnimInput input;
     input.mCrashed = bike.mCrash.mCrashed;
-    input.mBikeFrame = bike.mPose.Matrix();
+    if (input.mCrashed && !mAnimation.Crashed())
+        input.mBikeFrame = bike.mPose.Matrix();
     // The bike's velocity is per step.
     input.mVelocity = bike.mPose.mVelocity * 60.0f;
     input.mLean = bike.mPose.mLean;
@@ -177,6 +189,7 @@ void RaceRider::Animate(const IRiderGround& ground)
     const bool wasCrashed = mAnimation.Crashed();
     const sRiderSupport support = wasCrashed ? ReadContacts() : sRiderSupport{};
     mAnimation.Step(input, ground, support);
+    EnterPhysics(mAnimation.Crashed());
     if (mAnimation.Crashed())
         FollowJoints();
 }
@@ -214,6 +227,7 @@ bool RaceRider::RestoreAnimation()
     const bool ok = mAnimation.Restore();
     if (mShape)
         mShape->ClearContacts();
+    EnterPhysics(ok && mAnimation.Crashed());
     if (ok && mAnimation.Crashed())
         FollowJoints();
     return ok;

@@ -44,9 +44,9 @@ public:
     /// One race step: eases the smoothed body point towards the body point.
     void Update();
 
-    /// Takes the race's rider data, builds the collision shape from its spheres and enters it into the
-    /// physics lists. False, naming the file, when the spheres do not fit the skeleton; a rider whose
-    /// shape cannot be entered still animates, with no spheres.
+    /// Takes the race's rider data and builds the collision shape from its spheres, which enter the
+    /// physics lists while the rider is thrown. False, naming the file, when the spheres do not fit the
+    /// skeleton.
     bool CreateAnimation(const sRiderAnimData& data, std::string& error);
     /// The rider's part of the race step: reads what its spheres met, steps its animation and, while the
     /// bike is crashed, carries the spheres to its joints.
@@ -91,6 +91,8 @@ public:
 
 private:
     sRiderSupport ReadContacts();
+    /// Enters the spheres into the physics lists while the rider is thrown, and takes them out after.
+    void EnterPhysics(bool thrown);
     /// Builds the pose, carries the joints into the bike body's space and places the spheres on them.
     void FollowJoints();
 
@@ -101,6 +103,7 @@ private:
     std::vector<Matrix43> mJoints;
     std::unique_ptr<CollSkinKvRider> mShape;
     std::unique_ptr<PhysRider> mEntry;
+    bool mInPhysics = false;
     Vector3 mSpacePosition; ///< The bike body's pose that the joints were carried into
     Matrix33 mSpaceRotation;
 };

@@ -73,11 +73,18 @@ uint64_t RaceStateHash(const cRace& race)
         hash.Int(bike.mProgress.mFinished ? 1 : 0);
         hash.Int(bike.mCrash.mCrashed ? 1 : 0);
         hash.Int(bike.mCrash.mRecoveries);
-        // Where a thrown rider lies.
-        if (bike.mRider && bike.mRider->Animation().Crashed())
+        // How the rider sits, what it plays, and where a thrown rider lies.
+        if (bike.mRider)
         {
-            hash.Vector(bike.mRider->Animation().Crash().Position());
-            hash.Int(int32_t(bike.mRider->Animation().Crash().Phase()));
+            const cRiderAnimation& rider = bike.mRider->Animation();
+            hash.Float(rider.State().mColumn);
+            hash.Float(rider.State().mRow);
+            hash.Int(rider.State().mClipFrames);
+            if (rider.Crashed())
+            {
+                hash.Vector(rider.Crash().Position());
+                hash.Int(int32_t(rider.Crash().Phase()));
+            }
         }
     }
     return hash.Value();
