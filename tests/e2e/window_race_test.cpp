@@ -92,6 +92,39 @@ TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
     }
 }
 
+TEST_F(WindowRaceTest, TheRaceAndItsRidersStandTheSameWhetherTheyAreDrawnOrNot)
+{
+    // Computer riders ride round the standing player. Their start delays and pace groups are drawn from
+    // the random state, which the loading screens' frames advance: one delay and one group count make
+    // both runs start alike.
+    std::vector<std::string> words = {"--unattended", "--quit-at=600", "ai/max_start_time=1",
+                                      "ai/grouping/groups1;min_groups=5", "ai/grouping/groups2;max_groups=5"};
+    words.insert(words.end(), kRide.begin(), kRide.end());
+    for (const char* slot : {"1", "2", "3"})
+        words.push_back(std::string("gamedata/bike/") + slot + "/type=ai");
+    std::string hashes[2];
+    for (int drawn = 0; drawn < 2; ++drawn)
+    {
+        const fs::path report = mRoot / ("same" + std::to_string(drawn) + ".json");
+        std::vector<std::string> args = words;
+        args.push_back("--report=" + report.string());
+        const sResult result = drawn ? Finish(Start(args), 120) : Run(args);
+        if (const std::string missing = MissingRaceFile(result); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
+        ASSERT_EQ(result.mExit, 0) << result.mStderr;
+        std::smatch match;
+        const std::string text = ReadFile(report);
+        ASSERT_TRUE(std::regex_search(text, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << text;
+        hashes[drawn] = match[1];
+        EXPECT_EQ(Field(text, "race_frames"), 600) << text;
+        if (drawn)
+        {
+            EXPECT_GT(Field(text, "drawn_frames"), 10) << text;
+        }
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
 TEST_F(WindowRaceTest, AskedToCloseMidRaceTheProgramShutsDownInOrder)
 {
     std::vector<std::string> args = {"--unattended"};
