@@ -67,8 +67,8 @@ void cRaceBike::Update(const sBikeStep& step)
 }
 
 // What the cameras and the computer riders read of the rider: on the bike, the seat above the bike's
-// position; in a crash, the bike's place on the ground, where the rider comes down beside it (the drawn
-// rider's tumble is the drawing's own and the race never reads it).
+// position; in a crash, the bike's place on the ground, where the rider comes down beside it (the thrown
+// rider's own motion is its animation's, RaceRider::Animate, later in the step).
 void cRaceBike::UpdateRiderRecord()
 {
     if (!mRider)
