@@ -94,11 +94,9 @@ TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
 
 TEST_F(WindowRaceTest, TheRaceAndItsRidersStandTheSameWhetherTheyAreDrawnOrNot)
 {
-    // Computer riders ride round the standing player. Their start delays and pace groups are drawn from
-    // the random state, which the loading screens' frames advance: one delay and one group count make
-    // both runs start alike.
-    std::vector<std::string> words = {"--unattended", "--quit-at=600", "ai/max_start_time=1",
-                                      "ai/grouping/groups1;min_groups=5", "ai/grouping/groups2;max_groups=5"};
+    // Computer riders ride round the standing player, with their own random start delays and pace
+    // groups, which the frames drawn while loading must not change.
+    std::vector<std::string> words = {"--unattended", "--quit-at=600"};
     words.insert(words.end(), kRide.begin(), kRide.end());
     for (const char* slot : {"1", "2", "3"})
         words.push_back(std::string("gamedata/bike/") + slot + "/type=ai");

@@ -20,6 +20,7 @@
 
 #include "core/format.h"
 #include "core/heap/kv_heap_interface.h"
+#include "core/maths/random.h"
 #include "data/game_tables.h"
 #include "physics/bike/phys_bike_config.h"
 #include "physics/bike/physical_bike.h"
@@ -227,6 +228,14 @@ void CreateCameras(cRace& race)
     StartGridCameras();
 }
 
+// The seed of a race's random draws: the same for the same track and the same place in a run of races,
+// whatever the frames before it did.
+uint64_t RaceRandomSeed(int trackId)
+{
+    static uint64_t racesLoaded = 0;
+    return 0x9e3779b97f4a7c15ull * (uint64_t(trackId) + 1) + racesLoaded++;
+}
+
 } // namespace
 
 int RaceTrackId()
@@ -264,6 +273,8 @@ void LoadRace()
     gRaceState.mLoading = true;
 
     auto race = std::make_unique<cRace>();
+    race->mRandomSeed = RaceRandomSeed(record.mTrackId);
+    race->mLoadStepCount = GameStepCount;
     race->mHumanBikes = CountBikes(eBikeType::Human, eBikeType::Human);
     race->mAiBikes = CountBikes(eBikeType::Ai, eBikeType::AiNet);
     SetViewCount(*race);
@@ -328,7 +339,15 @@ void ResetRace()
         for (auto& rider : race->mAIRiders)
             ResetAIRider(*rider);
         if (race->mAIGroups)
-            race->mAIGroups->Reset(GameStepCount, (GameFlags & kGameFlagReplay) != 0);
+        {
+            // The shared random state has moved on with every frame drawn so far, the loading screens'
+            // included, so drawn from it a race in a window would not repeat, nor match the same race
+            // run headless: the draws start from the race's own seed and the steps it has run itself.
+            const bool replay = (GameFlags & kGameFlagReplay) != 0;
+            if (!replay)
+                RandomState = race->mRandomSeed;
+            race->mAIGroups->Reset(GameStepCount - race->mLoadStepCount, replay);
+        }
         if (race->mDrawing)
             ResetRaceEffects(*race->mDrawing);
     }

@@ -102,8 +102,8 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
     gControllerPorts[0] = &mPort;
     gControllerPortCount = 1;
     gRaceState.mRace = mRace.get();
-    // The pace groups and start delays are drawn from the shared random state: the same race every run.
-    RandomState = kRandomSeed;
+    // The pace groups and start delays are drawn from the race's seed: the same race every run.
+    mRace->mRandomSeed = kRandomSeed;
     GameStepCount = 0;
     gAIWork = sAIWork{};
     ResetRace();
