@@ -98,8 +98,8 @@ public:
     sAIRace mAI;                                      ///< What the computer riders read of the race
     std::vector<std::unique_ptr<cAIRider>> mAIRiders; ///< One per bike, by bike index
     std::unique_ptr<cAIGroupManager> mAIGroups;
-    uint64_t mRandomSeed = 0;   ///< Where the computer riders' draws start at each reset
-    int32_t mLoadStepCount = 0; ///< The game's step count when the race loaded
+    uint64_t mRandomSeed = 0;               ///< Where the computer riders' draws start at each reset
+    int32_t mLoadStepCount = 0;             ///< The game's step count when the race loaded
     std::unique_ptr<sRaceDrawing> mDrawing; ///< Last, so that it leaves the scene before the bikes go
 
     cRace();
