@@ -4,6 +4,7 @@
 
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
+#include "data/player_profile.h"
 
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
@@ -34,6 +35,10 @@ constexpr float kForkTravelIn = 0.12f;   ///< Compressed
 constexpr float kSwingArmTravel = 0.22f; ///< Radians either way
 constexpr float kFullLock = 0.45f;       ///< Radians at a standstill
 constexpr float kSteerHalfSpeed = 18.0f; ///< mph at which the shown lock halves
+constexpr float kKmhPerMph = 1.609344f;
+
+const char* const kReadoutNames[kReadoutCount] = {"cockpit_speed_100", "cockpit_speed_10", "cockpit_speed_1",
+                                                  "cockpit_gear"};
 
 Scene::cSceneManager* Manager(const char* name)
 {
@@ -103,6 +108,7 @@ bool ParseBikeRig(const std::string& text, sBikeRig& rig)
     std::istringstream lines(text);
     std::string line;
     unsigned seen = 0;
+    constexpr unsigned kBody = 31, kNeedle = 32 | 64 | 128;
     while (std::getline(lines, line))
     {
         char key[16] = {};
@@ -122,10 +128,38 @@ bool ParseBikeRig(const std::string& text, sBikeRig& rig)
             rig.mWheelCentre[0] = p, rig.mWheelRadius[0] = v[3], seen |= 8;
         else if (k == "rear" && n == 5 && v[3] > 0.0f)
             rig.mWheelCentre[1] = p, rig.mWheelRadius[1] = v[3], seen |= 16;
+        else if (k == "needle" && n == 4)
+            rig.mNeedlePivot = p, seen |= 32;
+        else if (k == "needle_axis" && n == 4 && Vector3Length(p) > 1e-4f)
+            Vector3Divide(rig.mNeedleAxis, p, Vector3Length(p)), seen |= 64;
+        else if (k == "needle_sweep" && n == 3 && v[0] > 0.0f && v[1] > 0.0f)
+            rig.mNeedleRevs = v[0], rig.mNeedleSweep = v[1], seen |= 128;
         else
             return false;
     }
-    return seen == 31;
+    // A needle needs all three of its lines.
+    rig.mHasNeedle = (seen & kNeedle) == kNeedle;
+    return (seen & kBody) == kBody && ((seen & kNeedle) == 0 || rig.mHasNeedle);
+}
+
+Matrix43 NeedleFrame(const sBikeRig& rig, float revs)
+{
+    const float fraction = std::clamp(revs / rig.mNeedleRevs, 0.0f, 1.0f);
+    // The axis points at the eye, so clockwise as the rider sees it is a negative turn about it.
+    Matrix43 frame = RotationAbout(rig.mNeedleAxis, -fraction * rig.mNeedleSweep);
+    frame.Translation() = rig.mNeedlePivot;
+    return frame;
+}
+
+std::array<int32_t, kReadoutCount> ReadoutLevels(float speed, int32_t gear)
+{
+    const long shown = std::clamp(std::lround(speed), 0l, 999l);
+    std::array<int32_t, kReadoutCount> levels;
+    levels[0] = shown >= 100 ? int32_t(shown / 100) : kReadoutBlank;
+    levels[1] = shown >= 10 ? int32_t(shown / 10 % 10) : kReadoutBlank;
+    levels[2] = int32_t(shown % 10);
+    levels[3] = gear <= 0 ? kReadoutNeutral : std::min(gear, 9);
+    return levels;
 }
 
 std::array<Matrix43, kBikePartCount> BikePartFrames(const sBikeRig& rig, const sBikePose& pose, float steer)
@@ -195,6 +229,8 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
             if (const TeamData* data = GetTeamData(rider->mTeam.mIndex))
                 team = data->mKey.Text();
     sBikeLook look = BikeLookFor(block.mMeshName.Text(), team);
+    if (const PlayerProfile* profile = ProfileOfRacer(block))
+        look.mKmh = profile->mMetricSpeed;
     if (block.mType.Get() == eBikeType::Human)
         for (const auto& model : GameTables().mBikes)
             if (model && look.mModel == model->mKey.Text())
@@ -202,7 +238,7 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
     return look;
 }
 
-cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error)
+cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error) : mKmh(look.mKmh)
 {
     const std::string base = look.mShapeFolder + "/bike";
     std::string rigText;
@@ -257,7 +293,10 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error)
             mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(reflectionOther, instance));
     }
     if (look.mWithCockpit && LoadCockpit(look, textures))
+    {
         LoadCockpitCameras(look.mModel, look.mShapeFolder);
+        LoadClocks(look, textures);
+    }
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->Add(object.get());
@@ -293,6 +332,58 @@ bool cDrawnBike::LoadCockpit(const sBikeLook& look, Pigmo2::cTextureManager* tex
     return true;
 }
 
+void cDrawnBike::LoadClocks(const sBikeLook& look, Pigmo2::cTextureManager* textures)
+{
+    // Without all of them (or the needle's rig lines) the clocks stay as the cockpit's face paints them.
+    if (!mRig.mHasNeedle)
+        return;
+    std::vector<std::string> names = {look.mShapeFolder + "/cockpit_needle"};
+    for (const char* readout : kReadoutNames)
+        names.push_back(look.mShapeFolder + "/" + readout);
+    std::vector<std::unique_ptr<Model::cModelInstanceFile>> parts;
+    for (const std::string& name : names)
+    {
+        if (!VesProbe((name + ".caff").c_str()))
+            return;
+        parts.push_back(
+            std::make_unique<Model::cModelInstanceFile>(name, textures, mLiveryMaterials.get(), false, true));
+        const Model::cModelFile* model = parts.back()->ModelFile();
+        if (model == nullptr || model->RenderableCount() == 0)
+            return;
+    }
+    mNeedle = std::move(parts[0]);
+    for (size_t i = 0; i < kReadoutCount; ++i)
+        mReadouts[i] = std::move(parts[i + 1]);
+    Scene::cSceneManager* main = Manager("main");
+    const auto enter = [&](Model::cModelInstanceFile* instance) {
+        if (cModelInstanceList* list = cModelInstanceList::Get())
+            list->Add(instance);
+        auto inside = std::make_unique<cViewMaskedObject>(main, instance, 0u);
+        mInside.push_back(inside.get());
+        mObjects.push_back(std::move(inside));
+    };
+    enter(mNeedle.get());
+    for (auto& readout : mReadouts)
+        enter(readout.get());
+}
+
+void cDrawnBike::UpdateClocks(const sBikePose& pose, const Matrix43& bike)
+{
+    Matrix43 world;
+    Matrix43Multiply(world, NeedleFrame(mRig, pose.mDisplayRevs), bike);
+    mNeedle->SetWorldMatrix(world);
+    mNeedle->SetTransform(0.0f);
+    const float speed = pose.mSpeedMph * (mKmh ? kKmhPerMph : 1.0f);
+    const std::array<int32_t, kReadoutCount> levels = ReadoutLevels(speed, pose.mGear);
+    for (size_t i = 0; i < kReadoutCount; ++i)
+    {
+        mReadouts[i]->SetWorldMatrix(bike);
+        mReadouts[i]->SetTransform(0.0f);
+        if (Pigmo2::cLocalRenderEnv* env = mReadouts[i]->Env())
+            env->mLevelOfDetail = levels[i];
+    }
+}
+
 bool cDrawnBike::BodyDrawnInView(int32_t view) const
 {
     return mOutside.empty() || mOutside.front()->DrawnIn(view);
@@ -319,6 +410,9 @@ cDrawnBike::~cDrawnBike()
         release(part);
     for (auto& part : mCockpit)
         release(part);
+    release(mNeedle);
+    for (auto& readout : mReadouts)
+        release(readout);
     mLiveryMaterials.reset();
     mLiveryTextures.reset();
     mTextures.reset();
@@ -358,6 +452,8 @@ void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camer
             if (Pigmo2::cLocalRenderEnv* env = mCockpit[i]->Env())
                 env->mLevelOfDetail = 0;
         }
+    if (HasMovingClocks())
+        UpdateClocks(pose, bike);
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->ObjectMoved(object.get());

@@ -16,7 +16,10 @@
 // clocks, screen, mirrors), which rides with the body, and "F/cockpit_bars" (top yoke, bars, levers),
 // which turns with the forks. In a view that looks from the bike's own cockpit they are drawn in place of
 // the body and forks, which every other view keeps; the bike model's cockpit cameras (cockpit_cameras.h)
-// are loaded with them.
+// are loaded with them. The clocks move when the shape has them: "F/cockpit_needle" turns about the pivot
+// the rig names by the engine's revs, and the digits "F/cockpit_speed_100", "F/cockpit_speed_10",
+// "F/cockpit_speed_1" and "F/cockpit_gear", which sit in place in bike space, show the value their level
+// of detail picks (ReadoutLevels).
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
 #include "render/scene/scene_object.h"
@@ -64,16 +67,35 @@ struct sBikeRig
     Vector3 mSwingArmPivot;                  ///< The swing arm's model origin
     Vector3 mWheelCentre[2];                 ///< Front, rear: the wheels' model origins at rest
     float mWheelRadius[2] = {0.3f, 0.3f};
+    /// The rev counter's needle, when the cockpit has one: it turns clockwise, as the rider sees it, about
+    /// mNeedleAxis through mNeedlePivot, by mNeedleSweep radians at mNeedleRevs.
+    bool mHasNeedle = false;
+    Vector3 mNeedlePivot;
+    Vector3 mNeedleAxis{0.0f, 0.0f, -1.0f}; ///< Unit, out of the clocks' face towards the eye
+    float mNeedleRevs = 14000.0f;
+    float mNeedleSweep = 4.18879f;
 };
 
-/// Reads a rig text: lines "head x y z", "axis x y z", "pivot x y z", "front x y z r", "rear x y z r".
-/// False when a line is missing or does not read.
+/// Reads a rig text: lines "head x y z", "axis x y z", "pivot x y z", "front x y z r", "rear x y z r",
+/// and for a cockpit with a needle all of "needle x y z", "needle_axis x y z" and "needle_sweep revs
+/// radians". False when a line is missing or does not read.
 bool ParseBikeRig(const std::string& text, sBikeRig& rig);
 
 /// The frames of the five parts in bike space for a pose and a steering angle (radians about the
 /// steering axis, positive to the right). The pose's wheel centres place the wheels; a pose whose wheel
 /// centres are both zero (not yet read back) leaves them at rest.
 std::array<Matrix43, kBikePartCount> BikePartFrames(const sBikeRig& rig, const sBikePose& pose, float steer);
+
+/// The needle's frame in bike space for the engine's revs: turned from rest about the rig's axis, on its
+/// pivot, no further than the end of the scale.
+Matrix43 NeedleFrame(const sBikeRig& rig, float revs);
+
+/// The cockpit's readouts: speed hundreds, tens and units, and the gear.
+constexpr size_t kReadoutCount = 4;
+/// The level of detail of each readout digit for a speed in the shown unit and a gear (0 neutral): 0 to 9
+/// a digit, 10 the "N" of neutral, 11 blank (the speed's leading zeros).
+constexpr int32_t kReadoutNeutral = 10, kReadoutBlank = 11;
+std::array<int32_t, kReadoutCount> ReadoutLevels(float speed, int32_t gear);
 
 /// The steering angle shown for the rider's steering input (-128..127) at a speed: full lock at a
 /// standstill, less the faster the bike goes.
@@ -94,13 +116,15 @@ struct sBikeLook
     std::string mLivery;       ///< Empty: the shape's own paint
     std::string mModel;        ///< The bike model key, which names its cockpit cameras
     bool mWithCockpit = false; ///< Load the cockpit and its cameras
+    bool mKmh = false;         ///< The clocks read km/h, else mph
 };
 
 /// The look of a bike model key: "kv_*" bikes use "bike_kv_archive|kv", the street class
 /// "bike_ex_archive|ex"; the livery is "TEAM_MODEL" when a team is given.
 sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team);
 /// The look of a competitor block: its bike mesh, in the livery of the team of the built-in rider of its
-/// name (none when no built-in rider has it), with a cockpit when a player rides it and its model names one.
+/// name (none when no built-in rider has it), with a cockpit when a player rides it and its model names one;
+/// its clocks read in the unit of the racer's profile.
 sBikeLook BikeLookOf(const PlayerGameData& block);
 
 /// A model's scene entry that culls itself out of some views: view index i draws it while bit i of
@@ -148,6 +172,10 @@ public:
     /// Scene objects entered, over all parts.
     size_t ObjectCount() const { return mObjects.size(); }
     bool HasCockpit() const { return mCockpit[0] != nullptr; }
+    /// The needle and the readouts, when the cockpit has them.
+    bool HasMovingClocks() const { return mNeedle != nullptr; }
+    Model::cModelInstanceFile& Needle() const { return *mNeedle; }
+    Model::cModelInstanceFile& Readout(size_t readout) const { return *mReadouts[readout]; }
     /// 0 the cockpit, 1 its bars; only when HasCockpit.
     Model::cModelInstanceFile& CockpitPart(int part) const { return *mCockpit[size_t(part)]; }
     /// Whether view i draws the body (false while it looks from the cockpit), and the cockpit.
@@ -163,12 +191,17 @@ private:
     std::unique_ptr<Pigmo2::cMaterialComboManager> mLiveryMaterials;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, kBikePartCount> mParts;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, 2> mCockpit;
+    std::unique_ptr<Model::cModelInstanceFile> mNeedle;
+    std::array<std::unique_ptr<Model::cModelInstanceFile>, kReadoutCount> mReadouts;
+    bool mKmh = false;
     std::vector<std::unique_ptr<Scene::cSceneObject>> mObjects;
     /// The main-scene entries of the body and forks, and of the cockpit, whose views change.
     std::vector<cViewMaskedObject*> mOutside;
     std::vector<cViewMaskedObject*> mInside;
 
     bool LoadCockpit(const sBikeLook& look, Pigmo2::cTextureManager* textures);
+    void LoadClocks(const sBikeLook& look, Pigmo2::cTextureManager* textures);
+    void UpdateClocks(const sBikePose& pose, const Matrix43& bike);
 };
 
 /// The drawn bikes of the race, one per race bike: the race flow creates them at race load, updates them

@@ -1,5 +1,6 @@
 // The drawn bike: where its parts go for a pose (steering about the rake, suspension, spinning wheels),
-// its rig file, its levels of detail, and its scene objects, which come and go with it.
+// its rig file, its levels of detail, its cockpit's moving clocks, and its scene objects, which come and
+// go with it.
 #include "race/bike_draw/drawn_bike.h"
 
 #include "race/bike_draw/cockpit_cameras.h"
@@ -63,6 +64,70 @@ TEST(BikeRig, ARigNeedsEveryLineWithNumbers)
     EXPECT_FALSE(
         ParseBikeRig(text.substr(0, text.find("front")) + "front 0 0.3 0.7 0\n" + "rear 0 0.31 -0.7 0.31\n", bad))
         << "a wheel without a radius";
+}
+
+constexpr const char* kNeedle = "needle 0 1.05 0.4\n"
+                                "needle_axis 0 0.5 -0.866\n"
+                                "needle_sweep 14000 4.18879\n";
+
+TEST(BikeRig, ANeedleNeedsAllThreeOfItsLines)
+{
+    sBikeRig rig;
+    ASSERT_TRUE(ParseBikeRig(std::string(kRig) + kNeedle, rig));
+    EXPECT_TRUE(rig.mHasNeedle);
+    EXPECT_EQ(rig.mNeedlePivot, Vector3(0.0f, 1.05f, 0.4f));
+    EXPECT_NEAR(Vector3Length(rig.mNeedleAxis), 1.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(rig.mNeedleRevs, 14000.0f);
+    EXPECT_FALSE(Rig().mHasNeedle) << "a rig without one";
+    const std::string needle = kNeedle;
+    sBikeRig bad;
+    EXPECT_FALSE(ParseBikeRig(kRig + needle.substr(0, needle.find("needle_sweep")), bad)) << "no sweep";
+    EXPECT_FALSE(
+        ParseBikeRig(std::string(kRig) + "needle_sweep 0 4.2\n" + needle.substr(0, needle.find("needle_sweep")), bad))
+        << "a scale that ends at no revs";
+}
+
+TEST(BikeClocks, TheNeedleTurnsClockwiseAsTheRiderSeesItUpToTheEndOfTheScale)
+{
+    sBikeRig rig;
+    ASSERT_TRUE(ParseBikeRig(std::string(kRig) + kNeedle, rig));
+    EXPECT_EQ(NeedleFrame(rig, 0.0f).Translation(), rig.mNeedlePivot);
+    // A point at the needle's tip at rest, a little off the pivot square to the axis.
+    const Vector3 tip(0.03f, 0.0f, 0.0f);
+    const auto tipAt = [&](float revs) {
+        Vector3 out;
+        Matrix43TransformPoint(out, tip, NeedleFrame(rig, revs));
+        return out - rig.mNeedlePivot;
+    };
+    EXPECT_LT(Distance(tipAt(0.0f), tip), 1e-5f);
+    EXPECT_LT(Distance(tipAt(-500.0f), tip), 1e-5f) << "no further back than rest";
+    EXPECT_LT(Distance(tipAt(20000.0f), tipAt(14000.0f)), 1e-5f) << "no further on than the end of the scale";
+    // Half the scale is 120 degrees round the axis; clockwise seen from the eye (along -axis) is a turn
+    // whose cross product with the rest position points away from the eye.
+    const Vector3 half = tipAt(7000.0f);
+    EXPECT_NEAR(Vector3Dot(half, tip) / Vector3Dot(tip, tip), std::cos(2.0943951f), 1e-3f);
+    Vector3 turn;
+    Vector3Cross(turn, tip, half);
+    EXPECT_LT(Vector3Dot(turn, rig.mNeedleAxis), 0.0f);
+}
+
+TEST(BikeClocks, TheReadoutsShowTheSpeedWithoutLeadingZerosAndTheGear)
+{
+    struct sCase
+    {
+        float mSpeed;
+        int32_t mGear;
+        std::array<int32_t, kReadoutCount> mLevels;
+    } const cases[] = {
+        {0.0f, 0, {kReadoutBlank, kReadoutBlank, 0, kReadoutNeutral}},
+        {7.4f, 1, {kReadoutBlank, kReadoutBlank, 7, 1}},
+        {9.6f, 2, {kReadoutBlank, 1, 0, 2}},
+        {186.0f, 6, {1, 8, 6, 6}},
+        {1500.0f, 12, {9, 9, 9, 9}},
+        {-3.0f, -1, {kReadoutBlank, kReadoutBlank, 0, kReadoutNeutral}},
+    };
+    for (const sCase& c : cases)
+        EXPECT_EQ(ReadoutLevels(c.mSpeed, c.mGear), c.mLevels) << c.mSpeed << " " << c.mGear;
 }
 
 TEST(BikeParts, AtRestThePartsSitWhereTheRigPutsThem)
@@ -299,6 +364,53 @@ TEST_F(DrawnBike, TheCockpitStandsInForTheBodyAndForksOnlyInViewsFromIt)
     plain.Update(sBikePose(), 0.0f, Vector3(), {}, 0b1u);
     EXPECT_TRUE(plain.BodyDrawnInView(0));
     EXPECT_EQ(Objects("main"), int32_t(kBikePartCount));
+}
+
+TEST_F(DrawnBike, TheClocksFollowTheRevsSpeedAndGearInTheCockpitViewsAlone)
+{
+    const std::string rig = std::string(kRig) + kNeedle;
+    Write("bike.rig", std::vector<uint8_t>(rig.begin(), rig.end()));
+    for (const char* name : {"cockpit", "cockpit_bars", "cockpit_needle", "cockpit_speed_100", "cockpit_speed_10",
+                             "cockpit_speed_1", "cockpit_gear"})
+        Write(std::string(name) + ".caff", Model::WriteModelFile(ModelTest::SmallModel()));
+    {
+        std::string error;
+        sBikeLook look{"bikes|kv", "", "kv_c3", true};
+        look.mKmh = true;
+        cDrawnBike bike(look, error);
+        ASSERT_TRUE(bike.Ok()) << error;
+        ASSERT_TRUE(bike.HasMovingClocks());
+        EXPECT_EQ(Objects("main"), int32_t(kBikePartCount) + 2 + 1 + int32_t(kReadoutCount));
+        EXPECT_EQ(Objects("shadowcaster"), int32_t(kBikePartCount));
+
+        sBikePose pose;
+        pose.mPosition = Vector3(10, 2, 30);
+        pose.mSpeedMph = 100.0f;
+        pose.mGear = 4;
+        pose.mDisplayRevs = 7000.0f;
+        bike.Update(pose, 0.0f, Vector3(10, 3, 30), {}, 0b1u);
+        // 100 mph reads 161 on clocks in km/h.
+        const int32_t shown[kReadoutCount] = {1, 6, 1, 4};
+        for (size_t i = 0; i < kReadoutCount; ++i)
+            EXPECT_EQ(bike.Readout(i).Env()->mLevelOfDetail, shown[i]) << i;
+        EXPECT_EQ(bike.Readout(0).WorldMatrix(), bike.Part(eBikePart::Body).WorldMatrix());
+        Matrix43 needle;
+        Matrix43Multiply(needle, NeedleFrame(bike.Rig(), 7000.0f), pose.Matrix());
+        EXPECT_EQ(bike.Needle().WorldMatrix(), needle);
+        EXPECT_TRUE(bike.CockpitDrawnInView(0));
+        EXPECT_FALSE(bike.CockpitDrawnInView(1));
+    }
+    EXPECT_EQ(Objects("main"), 0);
+
+    // Without its digits the cockpit keeps the clocks its face paints.
+    std::filesystem::remove(mRoot / "kv" / "cockpit_gear.caff");
+    std::string error;
+    cDrawnBike painted({"bikes|kv", "", "kv_c3", true}, error);
+    ASSERT_TRUE(painted.Ok()) << error;
+    EXPECT_TRUE(painted.HasCockpit());
+    EXPECT_FALSE(painted.HasMovingClocks());
+    painted.Update(sBikePose(), 0.0f, Vector3(), {}, 0b1u);
+    EXPECT_EQ(Objects("main"), int32_t(kBikePartCount) + 2);
 }
 
 TEST_F(DrawnBike, AMissingPartOrRigIsNamed)

@@ -94,6 +94,13 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
             EXPECT_LT(eye.z, shape.mTank.back().mZ) << set;
             EXPECT_GT(eye.z, shape.mTail.back().mZ) << set;
         }
+        // The rev counter's needle turns about an axis out of the clocks' face at the rider's eye.
+        ASSERT_TRUE(ParseBikeRig(art.mRig + cockpit.mRig, rig)) << cockpit.mRig;
+        ASSERT_TRUE(rig.mHasNeedle);
+        const Vector3 toEye = Bikes::CockpitEye(shape, 0) - rig.mNeedlePivot;
+        EXPECT_GT(Vector3Dot(rig.mNeedleAxis, toEye), 0.99f * Vector3Length(toEye));
+        EXPECT_GT(rig.mNeedlePivot.z, shape.mTank.front().mZ);
+        EXPECT_LT(rig.mNeedlePivot.z, shape.mScreen[0]);
     }
 }
 
@@ -222,6 +229,19 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
             for (size_t e = 0; e < model.EntryCount(); ++e)
                 EXPECT_EQ(model.Entry(e).mLevel, 0) << name;
         }
+        // Each readout shows a digit or the gear's "N" by its level of detail; past those it shows nothing.
+        for (const char* name : {"/cockpit_speed_100", "/cockpit_speed_10", "/cockpit_speed_1", "/cockpit_gear"})
+        {
+            Model::cModelFile model(std::string(folder) + name, &textures, nullptr, false, false);
+            std::set<int32_t> levels;
+            for (size_t e = 0; e < model.EntryCount(); ++e)
+                if (!model.Entry(e).mItems.empty())
+                    levels.insert(model.Entry(e).mLevel);
+            EXPECT_EQ(levels, (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kReadoutNeutral})) << name;
+        }
+        Model::cModelFile needle(std::string(folder) + "/cockpit_needle", &textures, nullptr, false, false);
+        EXPECT_GT(needle.RenderableCount(), 0u);
+        EXPECT_FALSE(needle.CastsShadows());
     }
     // Every bike model has its cockpit cameras' tuning, with the eye where its shape puts it.
     const std::string key = "ex_c2";

@@ -236,8 +236,11 @@ const sMaterialLine kMaterials[] = {
     {"clocks", "clocks", {1.0f, 1.0f, 1.0f}, 0.3f, 20.0f},
     {"lamp", "parts", {1.0f, 1.0f, 0.96f}, 1.0f, 50.0f},
     {"tail_lamp", "parts", {0.85f, 0.05f, 0.04f}, 1.0f, 40.0f},
-    // The cockpit's own: its clocks' face, the mirrors, the screen seen through and the brake reservoir.
+    // The cockpit's own: its clocks' face, needle and lit segments, the mirrors, the screen seen through
+    // and the brake reservoir.
     {"dash", "dash", {1.0f, 1.0f, 1.0f}, 0.4f, 30.0f},
+    {"needle", "parts", {1.0f, 0.42f, 0.04f}, 0.6f, 30.0f},
+    {"segment", "parts", {0.05f, 0.07f, 0.06f}, 0.2f, 10.0f},
     {"mirror", "parts", {0.55f, 0.62f, 0.72f}, 1.0f, 90.0f},
     {"glass", "parts", {0.62f, 0.7f, 0.78f}, 1.0f, 80.0f, 0.16f},
     {"glass_tint", "parts", {0.75f, 0.7f, 0.55f}, 0.8f, 40.0f, 0.6f},

@@ -156,8 +156,14 @@ void AddBikeRules(cArchivePlan& archives)
                 [p](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mParts[p]); });
         add("cockpit.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mFixed); });
         add("cockpit_bars.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mBars); });
-        add("bike.rig",
-            [](const sClassBuild& b) { return std::vector<uint8_t>(b.mArt.mRig.begin(), b.mArt.mRig.end()); });
+        add("cockpit_needle.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mNeedle); });
+        for (size_t r = 0; r < Bikes::kReadoutCount; ++r)
+            add(std::string(Bikes::ReadoutName(r)) + ".caff",
+                [r](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mReadouts[r]); });
+        add("bike.rig", [](const sClassBuild& b) {
+            const std::string rig = b.mArt.mRig + b.mCockpit.mRig;
+            return std::vector<uint8_t>(rig.begin(), rig.end());
+        });
         add("bike.textures", [](const sClassBuild& b) { return Bikes::ShapeTextures(b.mShape); });
         add("bike.shaderinst", [](const sClassBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); });
         // Every bike model of the class has its own cockpit camera tuning.

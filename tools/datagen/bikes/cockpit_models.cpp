@@ -16,6 +16,47 @@ using RenderFiles::sRgbaImage;
 /// The cockpit is seen from a metre away: finer than the body's nearest level.
 constexpr sDetail kCockpitDetail = {28, 4, 12, 24, 7, 18, true, true};
 
+/// The dash image, its rev counter and its readouts, in texels of the image (y down).
+constexpr uint32_t kDashWidth = 128, kDashHeight = 64;
+constexpr float kDialX = 38.0f, kDialY = 33.0f, kDialRadius = 27.0f;
+/// The scale runs clockwise from lower left to lower right: angles clockwise from straight up.
+constexpr float kDialStart = -2.0f * kPi / 3.0f, kDialSweep = 4.0f * kPi / 3.0f;
+constexpr float kDialRevs = 14000.0f, kRedLine = 12000.0f; ///< At the end of the scale; where it turns red
+
+/// A seven-segment digit's box in the image and its stroke.
+struct sReadoutCell
+{
+    float mLeft, mTop, mWidth, mHeight, mStroke;
+};
+/// Speed hundreds, tens and units, then the gear, as the readout models are listed.
+constexpr sReadoutCell kReadoutCells[kReadoutCount] = {
+    {84, 14, 8, 13, 2}, {95, 14, 8, 13, 2}, {106, 14, 8, 13, 2}, {97, 31, 12, 20, 3}};
+
+/// Segments a to g as bits 0 to 6, of the digits and, at 10, the "N" of neutral.
+uint8_t ReadoutSegments(int32_t value)
+{
+    constexpr uint8_t kSegments[11] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F, 0x37};
+    return value >= 0 && value < 11 ? kSegments[value] : 0;
+}
+
+struct sSegmentBox
+{
+    float mLeft, mTop, mRight, mBottom;
+};
+sSegmentBox SegmentBox(const sReadoutCell& c, int segment)
+{
+    const float w = c.mWidth, h = c.mHeight, st = c.mStroke, half = std::floor(h / 2.0f);
+    const sSegmentBox boxes[7] = {{0, 0, w, st},
+                                  {w - st, 0, w, half},
+                                  {w - st, half, w, h},
+                                  {0, h - st, w, h},
+                                  {0, half, st, h},
+                                  {0, 0, st, half},
+                                  {0, std::floor((h - st) / 2.0f), w, std::floor((h + st) / 2.0f)}};
+    const sSegmentBox& b = boxes[segment];
+    return {c.mLeft + b.mLeft, c.mTop + b.mTop, c.mLeft + b.mRight, c.mTop + b.mBottom};
+}
+
 /// Height of the top of a run of stations at z, between the two stations round it.
 float TopAt(const std::vector<sStation>& stations, float z)
 {
@@ -75,22 +116,96 @@ void BuildScreen(const sBikeShape& s, sGroups& g)
                  false);
 }
 
-/// The clocks: a housing on the fairing under the screen, tilted towards the eye, with its face.
+/// The clocks' face: a quad on a housing on the fairing under the screen, tilted towards the eye, showing
+/// the whole dash image.
+struct sClockFace
+{
+    Vector3 mCentre, mNormal, mRight, mUp;
+    static constexpr float kHalfWidth = 0.1f, kHalfHeight = 0.05f;
+
+    /// Bike space of the point (x, y) of the dash image, lifted off the face by `lift` metres.
+    Vector3 Point(float x, float y, float lift) const
+    {
+        // The engine's frame is left-handed: from the saddle +x lies to the left, so the image's x runs to -x.
+        return mCentre + mNormal * lift + mRight * (kHalfWidth * (1.0f - 2.0f * x / float(kDashWidth))) +
+               mUp * (kHalfHeight * (1.0f - 2.0f * y / float(kDashHeight)));
+    }
+};
+
+sClockFace ClockFace(const sBikeShape& s)
+{
+    sClockFace face;
+    const float z = s.mScreen[2] - 0.08f;
+    face.mCentre = Vector3(0.0f, TopAt(s.mFairing, z) + 0.045f, z);
+    face.mNormal = Unit(CockpitEye(s, 0) - face.mCentre);
+    face.mRight = Vector3(1.0f, 0.0f, 0.0f);
+    face.mUp = Unit(Cross(face.mRight, face.mNormal));
+    return face;
+}
+
+/// Where the face's image, the readouts' segments and the rev counter's needle sit above the housing.
+constexpr float kFaceLift = 0.0015f, kSegmentLift = 0.003f, kNeedleLift = 0.0045f;
+
 void BuildClocks(const sBikeShape& s, sGroups& g)
 {
-    const float z = s.mScreen[2] - 0.08f;
-    const Vector3 centre(0.0f, TopAt(s.mFairing, z) + 0.045f, z);
-    const Vector3 n = Unit(CockpitEye(s, 0) - centre);
-    const Vector3 right(1.0f, 0.0f, 0.0f);
-    const Vector3 up = Unit(Cross(right, n));
-    constexpr float kHalfWidth = 0.1f, kHalfHeight = 0.05f;
-    Block(g["dark"], centre - n * 0.02f, right, n, up, {kHalfWidth + 0.012f, 0.02f, kHalfHeight + 0.012f});
-    // The engine's frame is left-handed: from the saddle +x lies to the left, so the face's u runs to -x.
-    TexturedQuad(g["dash"], centre + n * 0.0015f, right * -1.0f, up, kHalfWidth, kHalfHeight, n);
-    // The dash: a dark panel from the clocks forward to the screen's foot, over the fairing's top.
-    const float front = s.mScreen[0] - 0.02f;
-    const Vector3 dash(0.0f, TopAt(s.mFairing, 0.5f * (z + front)) + 0.005f, 0.5f * (z + front));
-    Block(g["dark"], dash, {kHalfWidth + 0.012f, 0.01f, 0.5f * (front - z) + 0.02f});
+    const sClockFace f = ClockFace(s);
+    const float hw = sClockFace::kHalfWidth, hh = sClockFace::kHalfHeight;
+    Block(g["dark"], f.mCentre - f.mNormal * 0.02f, f.mRight, f.mNormal, f.mUp, {hw + 0.012f, 0.02f, hh + 0.012f});
+    TexturedQuad(g["dash"], f.mCentre + f.mNormal * kFaceLift, f.mRight * -1.0f, f.mUp, hw, hh, f.mNormal);
+    // The dash: a dark panel from the clocks forward to the screen's foot, over the fairing's top. It
+    // starts a little ahead of the clocks so as not to hide the bottom of their face.
+    const float back = f.mCentre.z + 0.02f, front = s.mScreen[0];
+    const Vector3 dash(0.0f, TopAt(s.mFairing, 0.5f * (back + front)) + 0.005f, 0.5f * (back + front));
+    Block(g["dark"], dash, {hw + 0.012f, 0.01f, 0.5f * (front - back)});
+}
+
+/// The needle at rest (no revs), from its pivot: a tapered blade with a counterweight and a hub cap.
+RenderFiles::sModelRecord BuildNeedle(const sClockFace& f, size_t& triangles)
+{
+    const float texel = 2.0f * sClockFace::kHalfWidth / float(kDashWidth);
+    const float a = kDialStart;
+    // Image directions into bike space: the image's x runs to -x, its y down the face.
+    const Vector3 along = (f.mRight * -std::sin(a) + f.mUp * std::cos(a)) * texel;
+    const Vector3 across = Cross(f.mNormal, along);
+    sMeshGroup blade, hub;
+    const Vector3 n = f.mNormal;
+    const uint32_t tail0 = Vert(blade, along * -5.0f + across * 1.8f, n, 0.5f, 0.5f);
+    const uint32_t tail1 = Vert(blade, along * -5.0f - across * 1.8f, n, 0.5f, 0.5f);
+    const uint32_t tip0 = Vert(blade, along * (kDialRadius - 3.0f) - across * 0.6f, n, 0.5f, 0.5f);
+    const uint32_t tip1 = Vert(blade, along * (kDialRadius - 3.0f) + across * 0.6f, n, 0.5f, 0.5f);
+    FaceQuad(blade, tail0, tail1, tip0, tip1);
+    Tube(hub, {}, n * 0.002f, texel * 3.5f, texel * 3.0f, 12, true);
+    RenderFiles::cModelBuilder builder;
+    builder.AddGroup(blade, {"opaque", "lit_object", RenderFiles::MaterialKeyOf("needle")}, 0);
+    builder.AddGroup(hub, {"opaque", "lit_object", RenderFiles::MaterialKeyOf("dark")}, 0);
+    triangles += blade.TriangleCount() + hub.TriangleCount();
+    return builder.Finish();
+}
+
+/// One digit of a readout: the lit segments of each value drawn at the level of that value, 0 to 9, and
+/// an "N" at level 10; other levels draw nothing.
+RenderFiles::sModelRecord BuildReadout(const sClockFace& f, const sReadoutCell& cell, size_t& triangles)
+{
+    RenderFiles::cModelBuilder builder;
+    for (int32_t level = 0; level < kReadoutBlank; ++level)
+    {
+        sMeshGroup lit;
+        const uint8_t segments = ReadoutSegments(level);
+        for (int s = 0; s < 7; ++s)
+        {
+            if ((segments & (1 << s)) == 0)
+                continue;
+            const sSegmentBox b = SegmentBox(cell, s);
+            const uint32_t p0 = Vert(lit, f.Point(b.mLeft, b.mTop, kSegmentLift), f.mNormal, 0.5f, 0.5f);
+            const uint32_t p1 = Vert(lit, f.Point(b.mRight, b.mTop, kSegmentLift), f.mNormal, 0.5f, 0.5f);
+            const uint32_t p2 = Vert(lit, f.Point(b.mRight, b.mBottom, kSegmentLift), f.mNormal, 0.5f, 0.5f);
+            const uint32_t p3 = Vert(lit, f.Point(b.mLeft, b.mBottom, kSegmentLift), f.mNormal, 0.5f, 0.5f);
+            FaceQuad(lit, p0, p1, p2, p3);
+        }
+        builder.AddGroup(lit, {"opaque", "lit_object", RenderFiles::MaterialKeyOf("segment")}, 0, level);
+        triangles += lit.TriangleCount();
+    }
+    return builder.Finish();
 }
 
 /// Mirrors on stalks out of the fairing's sides, just ahead of the screen's top corners.
@@ -196,7 +311,23 @@ sCockpitArt BuildCockpitArt(const sBikeShape& shape)
         }
         (part == 0 ? art.mFixed : art.mBars) = builder.Finish();
     }
+    const sClockFace face = ClockFace(shape);
+    art.mNeedle = BuildNeedle(face, art.mTriangles);
+    for (size_t i = 0; i < kReadoutCount; ++i)
+        art.mReadouts[i] = BuildReadout(face, kReadoutCells[i], art.mTriangles);
+    const Vector3 pivot = face.Point(kDialX, kDialY, kNeedleLift);
+    char rig[256];
+    std::snprintf(rig, sizeof(rig), "needle %.4f %.4f %.4f\nneedle_axis %.4f %.4f %.4f\nneedle_sweep %.1f %.4f\n",
+                  pivot.x, pivot.y, pivot.z, face.mNormal.x, face.mNormal.y, face.mNormal.z, kDialRevs, kDialSweep);
+    art.mRig = rig;
     return art;
+}
+
+const char* ReadoutName(size_t readout)
+{
+    static const char* const kNames[kReadoutCount] = {"cockpit_speed_100", "cockpit_speed_10", "cockpit_speed_1",
+                                                      "cockpit_gear"};
+    return readout < kReadoutCount ? kNames[readout] : "";
 }
 
 std::string CockpitParams(const sBikeShape& shape, const std::string& bikeKey)
@@ -217,85 +348,58 @@ std::string CockpitParams(const sBikeShape& shape, const std::string& bikeKey)
 
 sRgbaImage DashImage()
 {
-    constexpr uint32_t kWidth = 128, kHeight = 64;
-    sRgbaImage image(kWidth, kHeight);
+    sRgbaImage image(kDashWidth, kDashHeight);
     const auto put = [&](int x, int y, uint8_t r, uint8_t g, uint8_t b) {
-        if (x < 0 || y < 0 || x >= int(kWidth) || y >= int(kHeight))
+        if (x < 0 || y < 0 || x >= int(kDashWidth) || y >= int(kDashHeight))
             return;
         uint8_t* p = image.At(uint32_t(x), uint32_t(y));
         p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
     };
-    for (uint32_t y = 0; y < kHeight; ++y)
-        for (uint32_t x = 0; x < kWidth; ++x)
+    for (uint32_t y = 0; y < kDashHeight; ++y)
+        for (uint32_t x = 0; x < kDashWidth; ++x)
             put(int(x), int(y), 10, 10, 12);
-    // The rev counter on the left: a ring, ticks round 240 degrees, the last ones red, and the needle at
-    // tick-over.
-    const float cx = 38.0f, cy = 34.0f;
-    for (int y = 0; y < int(kHeight); ++y)
-        for (int x = 0; x < 80; ++x)
+    // The rev counter on the left: a ring open at the bottom, a tick every thousand revs with longer ones
+    // on the even thousands, and a red band from the red line. Its needle is a model of its own.
+    const float redFrom = kRedLine / kDialRevs;
+    const float ticks = kDialRevs / 1000.0f;
+    for (int y = 0; y < int(kDashHeight); ++y)
+        for (int x = 0; x < 78; ++x)
         {
-            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy, r = std::sqrt(dx * dx + dy * dy);
-            if (std::fabs(r - 28.0f) < 1.2f)
-                put(x, y, 200, 200, 205);
-            if (r < 27.0f && r > 20.0f)
-            {
-                // Angle from the bottom left round the top to the bottom right, 0 to 1.
-                const float a = std::atan2(dx, dy);
-                const float t = (kPi - a) / (2.0f * kPi) * 1.5f - 0.25f;
-                if (t < 0.0f || t > 1.0f)
-                    continue;
-                const float tick = t * 13.0f;
-                const bool major = std::fabs(tick - std::round(tick)) < 0.08f;
-                if (major && r > (std::lround(tick) % 2 == 0 ? 20.0f : 23.0f))
-                {
-                    if (t > 0.82f)
-                        put(x, y, 235, 40, 30);
-                    else
-                        put(x, y, 235, 235, 240);
-                }
-                else if (t > 0.82f && r > 25.5f)
-                    put(x, y, 200, 30, 25);
-            }
+            const float dx = float(x) + 0.5f - kDialX, dy = float(y) + 0.5f - kDialY;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float t = (std::atan2(dx, -dy) - kDialStart) / kDialSweep;
+            if (t < -0.01f || t > 1.01f)
+                continue;
+            if (std::fabs(r - kDialRadius) < 0.9f)
+                put(x, y, 190, 190, 196);
+            const float tick = t * ticks;
+            const long major = std::lround(tick);
+            // Ticks a little over a texel wide at any radius.
+            const bool onTick = std::fabs(tick - float(major)) * kDialSweep / ticks * r < 0.8f;
+            const float inner = kDialRadius - (major % 2 == 0 ? 6.5f : 4.0f);
+            const bool red = t >= redFrom - 0.002f;
+            if (onTick && r > inner && r < kDialRadius - 1.0f)
+                red ? put(x, y, 240, 50, 36) : put(x, y, 236, 236, 240);
+            else if (red && r > kDialRadius - 3.0f && r < kDialRadius - 1.0f)
+                put(x, y, 190, 30, 24);
         }
-    const float needle = 0.12f;
-    const float na = kPi - (needle + 0.25f) / 1.5f * 2.0f * kPi;
-    for (float k = -4.0f; k < 22.0f; k += 0.25f)
-        for (float w = -0.8f; w <= 0.8f; w += 0.4f)
-            put(int(cx + std::sin(na) * k + std::cos(na) * w), int(cy + std::cos(na) * k - std::sin(na) * w), 255, 110,
-                10);
-    for (int y = -3; y <= 3; ++y)
-        for (int x = -3; x <= 3; ++x)
-            if (x * x + y * y <= 9)
-                put(int(cx) + x, int(cy) + y, 60, 60, 64);
-    // The display on the right: a pale panel with the speed and, below it, the gear in large segments,
-    // drawn as the faint unlit segments of a display at rest, since the face does not change.
+    // The display on the right: a pale panel for the speed and, below it, the gear, with the faint unlit
+    // segments of a display; the lit ones are models drawn over it.
     for (int y = 10; y < 54; ++y)
         for (int x = 78; x < 122; ++x)
             put(x, y, 150, 178, 160);
-    constexpr uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-    const auto digit = [&](int value, int left, int top, int w, int h, int stroke) {
-        const uint8_t seg = kSegments[value % 10];
-        const int boxes[7][4] = {{0, 0, w, stroke},
-                                 {w - stroke, 0, w, h / 2},
-                                 {w - stroke, h / 2, w, h},
-                                 {0, h - stroke, w, h},
-                                 {0, h / 2, stroke, h},
-                                 {0, 0, stroke, h / 2},
-                                 {0, (h - stroke) / 2, w, (h + stroke) / 2}};
-        for (int s2 = 0; s2 < 7; ++s2)
-            if (seg & (1 << s2))
-                for (int y = boxes[s2][1]; y < boxes[s2][3]; ++y)
-                    for (int x = boxes[s2][0]; x < boxes[s2][2]; ++x)
-                        put(left + x, top + y, 128, 152, 138);
-    };
-    digit(8, 84, 14, 8, 13, 2);
-    digit(8, 95, 14, 8, 13, 2);
-    digit(8, 106, 14, 8, 13, 2);
-    digit(8, 97, 31, 12, 20, 3);
+    for (const sReadoutCell& cell : kReadoutCells)
+        for (int s = 0; s < 7; ++s)
+        {
+            const sSegmentBox b = SegmentBox(cell, s);
+            for (int y = int(b.mTop); y < int(b.mBottom); ++y)
+                for (int x = int(b.mLeft); x < int(b.mRight); ++x)
+                    put(x, y, 132, 158, 143);
+        }
     // Warning lights under the rev counter: neutral, indicator, oil.
     const uint8_t lights[3][3] = {{40, 200, 60}, {60, 170, 40}, {210, 60, 40}};
     for (int l = 0; l < 3; ++l)
-        for (int y = 57; y < 62; ++y)
+        for (int y = 55; y < 60; ++y)
             for (int x = 0; x < 6; ++x)
                 put(26 + l * 10 + x, y, lights[l][0] / 3, lights[l][1] / 3, lights[l][2] / 3);
     return image;
