@@ -69,6 +69,9 @@ int main(int argc, char** argv)
     const sBuildResult result = BuildProducts(std::move(products), options, context);
     for (const std::string& built : result.mBuilt)
         std::printf("datagen: built pcdata/%s\n", built.c_str());
+    // The faults go after the whole list, not into the middle of one of its lines, when both streams
+    // share a file.
+    std::fflush(stdout);
     for (const std::string& fault : result.mFaults)
         std::fprintf(stderr, "%s\n", fault.c_str());
     if (!result.mFaults.empty())

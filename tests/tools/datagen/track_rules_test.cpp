@@ -114,6 +114,7 @@ TEST(TrackDescription, ATrackThatCannotBeRacedIsRefusedWithItsLineAndReason)
         {"no theme", Description(Circle(500.0f, 24), "name Test\n"), "no 'theme'", 0},
         {"bad number", "theme desert\npoint 1 2 x\n", "'x' is not a number", 2},
         {"unknown word", "theme desert\nbanked 3\n", "unknown word 'banked'", 2},
+        {"unknown scenery", "theme desert\nscenery trees 0.5\nscenery tress 0.7\n", "unknown scenery 'tress'", 3},
         {"too few points", "theme desert\npoint 0 0 0\npoint 100 0 0\npoint 0 100 0\n", "a track needs at least 4", 0},
         {"steep", Description(Circle(500.0f, 24), kCircuitHead, 5, 40.0f), "grade of", -1},
     };

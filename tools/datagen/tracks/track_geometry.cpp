@@ -98,6 +98,12 @@ float sTrackDescription::Hint(const std::string& name, float fallback) const
     return fallback;
 }
 
+const std::vector<std::string>& SceneryKinds()
+{
+    static const std::vector<std::string> kinds = {"trees", "stands", "buildings", "runoff", "gravel"};
+    return kinds;
+}
+
 const std::vector<std::string>& TrackThemes()
 {
     static const std::vector<std::string> themes = {"parkland", "desert", "alpine",  "coastal",
@@ -173,6 +179,9 @@ bool ReadTrackDescription(const std::string& source, const std::string& text, sT
             sSceneryHint hint;
             if (args.size() != 2 || !ParseFloat(args[1], hint.mValue))
                 return fail("'scenery' needs a name and a number");
+            const auto& kinds = SceneryKinds();
+            if (std::find(kinds.begin(), kinds.end(), args[0]) == kinds.end())
+                return fail("unknown scenery '" + args[0] + "'");
             hint.mName = args[0];
             description.mScenery.push_back(hint);
         }

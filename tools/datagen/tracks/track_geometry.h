@@ -40,7 +40,8 @@ struct sControlPoint
     int mLine = 0;              ///< Of the description, for faults
 };
 
-/// A free-form hint to the scenery: "stands 4", "trees 0.8" and so on; the drawing rule reads them.
+/// A hint to the scenery: "stands 4", "trees 0.8" and so on, one of SceneryKinds(); the drawing rule
+/// reads them.
 struct sSceneryHint
 {
     std::string mName;
@@ -66,6 +67,9 @@ struct sTrackDescription
 
 /// The themes that the drawing knows; a description naming another one is refused.
 const std::vector<std::string>& TrackThemes();
+/// The scenery a description may give hints for: "trees" (cover, 0 to 1), "stands" (how many),
+/// "buildings" (a street course's frontage, 0 to 1), "runoff" and "gravel" (metres).
+const std::vector<std::string>& SceneryKinds();
 
 /// A fault of a description: its line (0 for the whole file) and reason.
 struct sTrackFault
