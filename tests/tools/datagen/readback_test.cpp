@@ -1,6 +1,6 @@
 // What the builder writes, read back the way the game reads it: the data folder is found by its mark, the
-// string file and every track's model come out of the archives through the real mounts, and the music and the
-// logo film decode.
+// string file, the HUD's pictures and every track's model come out of the archives through the real mounts,
+// and the music and the logo film decode.
 
 #include "../../render/model/model_test_support.h"
 #include "datagen_run.h"
@@ -90,6 +90,61 @@ TEST_F(DatagenReadback, TheGameFindsItsDataAndReadsTheTexts)
     ASSERT_EQ(frontEnd.Read(b.data(), size), size);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a[0] | a[1] << 8, TextId::kCount);
+}
+
+TEST_F(DatagenReadback, TheHudAndRaceScreensFindTheirPicturesAtTheirSizes)
+{
+    ASSERT_TRUE(MountData());
+    struct sPicture
+    {
+        std::string mPath;
+        uint32_t mWidth, mHeight;
+    };
+    std::vector<sPicture> pictures = {
+        {"overlays/speedo_backplate", 256, 128},
+        {"overlays/speedo_speed_bar", 256, 128},
+        {"overlays/speedo_background", 256, 128},
+        {"overlays/speedo_edge", 64, 64},
+        {"overlays/speedo_kmh", 128, 64},
+        {"overlays/speedo_mph", 128, 64},
+        {"overlays/HUD_LastLap_Bkg_Flag_01", 64, 64},
+        {"overlays/overlay_chequer", 128, 128},
+        {"overlays/HUD_PenaltyTime_Bkg_Spacer_02", 32, 64},
+        {"overlays/HUD_BottomLeft_TxtBkg_01", 256, 32},
+        {"overlays/map_bike", 32, 32},
+        {"overlays/halo", 64, 64},
+        {"overlays/telemetry_key_outer", 32, 32},
+        {"overlays/overlay_ellipse", 128, 64},
+        {"overlays/replay_FE_Replay_Txt_Yellow_01", 512, 128},
+        {"frontend/challenge_nomedal_01", 64, 64},
+        {"frontend/HUD_TrafficLights_X_BottomSpacer_01", 64, 64},
+        {"frontend/KV_MenuOverlay_LS_32Bit_08", 512, 256},
+        {"frontend/KV_RMenu_Overlay_Yellow_04", 256, 64},
+        {"frontend/missing_main", 512, 256},
+        {"frontend/New_Extreme_Logo_0100", 512, 128},
+    };
+    for (const char* gear : {"neutral", "1st", "2nd", "3rd", "4th", "5th", "6th"})
+        pictures.push_back({std::string("overlays/speedo_gears_") + gear, 128, 128});
+    for (int i = 0; i < 10; ++i)
+    {
+        pictures.push_back({"overlays/speedo_speed_" + std::to_string(i), 128, 128});
+        pictures.push_back({"overlays/countdown_" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1), 256, 256});
+        if (i > 0)
+            pictures.push_back({"overlays/speedo_revs_" + std::to_string(i), 256, 64});
+    }
+    for (const sPicture& picture : pictures)
+    {
+        // The texture stream's head: flags (2 bytes), type, levels, then width and height (2 bytes each).
+        Loader loader(("root_archive|" + picture.mPath + ".tex").c_str());
+        ASSERT_TRUE(loader.IsOpen()) << picture.mPath;
+        uint8_t head[8] = {};
+        ASSERT_EQ(loader.Read(head, sizeof(head)), sizeof(head)) << picture.mPath;
+        EXPECT_EQ(uint32_t(head[4] | head[5] << 8), picture.mWidth) << picture.mPath;
+        EXPECT_EQ(uint32_t(head[6] | head[7] << 8), picture.mHeight) << picture.mPath;
+        EXPECT_EQ(loader.Remaining(), picture.mWidth * picture.mHeight * 4) << picture.mPath;
+    }
+    Loader page("root_archive|overlays/speedo.tpage");
+    EXPECT_TRUE(page.IsOpen());
 }
 
 TEST_F(DatagenReadback, TheGameStartsOnTheData)

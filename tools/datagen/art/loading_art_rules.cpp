@@ -13,6 +13,13 @@ constexpr sSvgPicture kPictures[] = {
     {"spinner_disc", "GenericLoading_Circle.tex", 128, 128},
     {"spinner_panel", "GenericLoading_BGsmall.tex", 256, 128},
     {"startup_picture", "startup_picture.tex", 1024, 1024},
+    // Between races: the overlay panel, the sliding items' bars, the picture of a track without its own
+    // and the street class's logo.
+    {"loading_overlay", "KV_MenuOverlay_LS_32Bit_08.tex", 512, 256},
+    {"loading_item_magenta", "KV_RMenu_Overlay_Magenta_04.tex", 256, 64},
+    {"loading_item_yellow", "KV_RMenu_Overlay_Yellow_04.tex", 256, 64},
+    {"missing_track", "missing_main.tex", 512, 256},
+    {"extreme_logo", "New_Extreme_Logo_0100.tex", 512, 128},
 };
 
 } // namespace

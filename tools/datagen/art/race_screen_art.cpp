@@ -31,6 +31,28 @@ constexpr sSvgPicture kPictures[] = {
     {"panel_side_bottom", "StartingGridBkg_Right_02_Bottom.tex", 32, 64},
     {"blank", "blank.tex", 16, 16},
     {"popup_panel", "popup_panel.tex", 64, 64},
+    // The start-light frame, and the street courses' striped one.
+    {"lights_frame_top_left", "HUD_TrafficLights_TopLeft_01.tex", 64, 64},
+    {"lights_frame_top_spacer", "HUD_TrafficLights_TopSpacer_01.tex", 64, 64},
+    {"lights_frame_top_right", "HUD_TrafficLights_TopRight_01.tex", 64, 64},
+    {"lights_frame_right_spacer", "HUD_TrafficLights_RightSpacer_01.tex", 64, 64},
+    {"lights_frame_bottom_right", "HUD_TrafficLights_BottomRight_01.tex", 64, 64},
+    {"lights_frame_bottom_spacer", "HUD_TrafficLights_BottomSpacer_01.tex", 64, 64},
+    {"lights_frame_bottom_left", "HUD_TrafficLights_BottomLeft_01.tex", 64, 64},
+    {"lights_frame_left_spacer", "HUD_TrafficLights_LeftSpacer_01.tex", 64, 64},
+    {"lights_frame_street_top_left", "HUD_TrafficLights_X_TopLeft_01.tex", 64, 64},
+    {"lights_frame_street_top_spacer", "HUD_TrafficLights_X_TopSpacer_01.tex", 64, 64},
+    {"lights_frame_street_top_right", "HUD_TrafficLights_X_TopRight_01.tex", 64, 64},
+    {"lights_frame_street_right_spacer", "HUD_TrafficLights_X_RightSpacer_01.tex", 64, 64},
+    {"lights_frame_street_bottom_right", "HUD_TrafficLights_X_BottomRight_01.tex", 64, 64},
+    {"lights_frame_street_bottom_spacer", "HUD_TrafficLights_X_BottomSpacer_01.tex", 64, 64},
+    {"lights_frame_street_bottom_left", "HUD_TrafficLights_X_BottomLeft_01.tex", 64, 64},
+    {"lights_frame_street_left_spacer", "HUD_TrafficLights_X_LeftSpacer_01.tex", 64, 64},
+    {"challenge_bronze", "challenge_bronze.tex", 64, 64},
+    {"challenge_silver", "challenge_silver.tex", 64, 64},
+    {"challenge_gold", "challenge_gold.tex", 64, 64},
+    {"challenge_no_medal", "challenge_nomedal_01.tex", 64, 64},
+    {"challenge_tick", "challenge_tick.tex", 64, 64},
 };
 
 } // namespace

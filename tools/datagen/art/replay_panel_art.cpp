@@ -24,6 +24,7 @@ constexpr sSvgPage kButtons[] = {
 constexpr sSvgPicture kPictures[] = {
     {"console", "replay_FE_Replay_Console_Bkg_01.tex", 512, 256},
     {"logo", "replay_FE_Replay_Txt_Magenta_01.tex", 512, 128},
+    {"logo_yellow", "replay_FE_Replay_Txt_Yellow_01.tex", 512, 128},
 };
 
 } // namespace
