@@ -62,9 +62,9 @@ sRgbaImage Asphalt(const sTheme& theme, uint32_t seed)
         const float crack = std::abs(Fbm(u, v, 6, 3, seed + 19) - 0.5f);
         shade *= 1.0f - 0.2f * Smoothstep(0.006f, 0.0f, crack);
         sColour c = Scale(theme.mAsphalt, shade);
-        // Stone chips catch the light.
-        if (grain > 0.985f)
-            c = Mix(c, kWhiteColour, 0.35f);
+        // Stone chips catch the light, faintly: bright single texels read as litter on the road close up.
+        if (grain > 0.992f)
+            c = Mix(c, kWhiteColour, 0.12f);
         // Edge lines with a worn border.
         const float edge = std::min(u, 1.0f - u);
         if (edge > 0.012f && edge < 0.032f)

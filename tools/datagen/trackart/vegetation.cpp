@@ -20,7 +20,7 @@ using namespace RenderFiles;
 
 constexpr int kTreesNearWalls = 90;  ///< Engine trees at most, spread round the lap
 constexpr int kTuftsPerChunk = 24;   ///< Clumps of grass or bushes per road chunk
-constexpr float kForestFrom = 30.0f; ///< Metres beyond the walls where the woods begin
+constexpr float kForestFrom = 20.0f; ///< Metres beyond the walls where the woods begin
 constexpr float kForestTo = 420.0f;
 
 struct sTreeShape
@@ -69,18 +69,18 @@ public:
 
     void Forests()
     {
-        const int count = int(2200.0f * mDensity * std::min(1.0f, mTrack.Length() / 4000.0f));
+        const int count = int(3400.0f * mDensity * std::min(1.0f, mTrack.Length() / 4000.0f));
         for (int t = 0; t < count; ++t)
         {
             const int node = int(mRandom.Next() % uint32_t(mTrack.Count()));
             const bool right = mRandom.Next() & 1;
-            // Woods thicken away from the track: distances drawn towards the far end.
-            const float beyond = kForestFrom + (kForestTo - kForestFrom) * std::sqrt(mRandom.Unit());
-            // Clumps: the noise keeps clearings between woods.
+            // Woods thicken away from the track, but not so far that the near ground looks bare.
+            const float beyond = kForestFrom + (kForestTo - kForestFrom) * std::pow(mRandom.Unit(), 0.8f);
+            // Clumps: the noise keeps clearings between woods, fewer of them in thick woodland.
             Vector3 p;
             if (!Spot(node, right, beyond, p))
                 continue;
-            if (TileFbm(p.x / 300.0f, p.z / 300.0f, 512, 3, 0.5f, 99) < 0.42f)
+            if (TileFbm(p.x / 300.0f, p.z / 300.0f, 512, 3, 0.5f, 99) < 0.52f - 0.2f * mDensity)
                 continue;
             const float scale = mRandom.Range(0.75f, 1.3f);
             const float shade = mRandom.Range(0.8f, 1.05f);
