@@ -1,5 +1,5 @@
-// The particle kinds that no race fills: rain, cubes, ruts, the light set and grid, the spare emitters and
-// the watchdog.
+// The rain pool, and the particle kinds that no race fills: cubes, ruts, the light set and grid, the spare
+// emitters and the watchdog.
 #include "fx/particles/particle_cube.h"
 #include "fx/particles/particle_extras.h"
 #include "fx/particles/particle_faceme.h"

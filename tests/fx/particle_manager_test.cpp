@@ -2,6 +2,7 @@
 #include "fx/particles/particle_model.h"
 
 #include "../render/render_test_support.h"
+#include "tweak/tweak_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ protected:
 
     RenderTest::cRendererScope mRenderer{false};
     cParticleManager mManager;
+    int32_t mFrame = 1;
     std::vector<std::unique_ptr<cParticleModel>> mModels;
 };
 
@@ -136,6 +138,47 @@ TEST_F(ParticleManager, EveryPoolFullUpdatesWithinItsBuffers)
     EXPECT_LE(Drawn(eParticlePool::Faceme).mDrawCount, uint32_t(cParticleManager::kFacemeCapacity));
     EXPECT_GT(Drawn(eParticlePool::Faceme).mDrawCount, 0u);
     EXPECT_EQ(Drawn(eParticlePool::GrassBit).mDrawCount, uint32_t(cParticleManager::kGrassCapacity));
+}
+
+// Rain falls ahead of the first camera in a rainy race with one view and the effects on; the drops freeze
+// with a paused race and go with a clear, and the density thins them.
+TEST_F(ParticleManager, RainFallsOnlyInARainyRaceDrawnInOneViewWithTheEffectsOn)
+{
+    const auto drops = [this](bool rainy, bool split, const char* on, const char* density) {
+        FindTweakVariable("particles/on")->SetFromText(on);
+        FindTweakVariable("particles/density")->SetFromText(density);
+        mManager.SetRainy(rainy);
+        mManager.SetSplitScreen(split);
+        mManager.SetCamera(Vector3(0.0f, 2.0f, 0.0f), 1.0f, Vector3(0.0f, 0.0f, 1.0f));
+        mManager.ClearAll();
+        Frame(mFrame++);
+        Frame(mFrame++);
+        return Drawn(eParticlePool::Rain).mDrawCount;
+    };
+    const uint32_t perFrame = uint32_t(RainSettings().mNumberRainParticlesCreatedEachFrame);
+    EXPECT_EQ(drops(false, false, "1", "100"), 0u) << "dry";
+    EXPECT_EQ(drops(true, true, "1", "100"), 0u) << "split screen";
+    EXPECT_EQ(drops(true, false, "0", "100"), 0u) << "effects off";
+    EXPECT_EQ(drops(true, false, "1", "0"), 0u) << "no density";
+    const uint32_t half = drops(true, false, "1", "50");
+    EXPECT_GT(half, 0u);
+    EXPECT_LE(half, perFrame);
+    const uint32_t full = drops(true, false, "1", "100");
+    EXPECT_GT(full, half);
+    EXPECT_LE(full, 2 * perFrame) << "a drop a slot, no more than two frames made";
+    EXPECT_EQ(Drawn(eParticlePool::Rain).mLines, true);
+
+    const std::vector<sRainDrop> before = mManager.Rain()->Drops();
+    for (int i = 0; i < 3; ++i)
+        Frame(mFrame - 1); // paused
+    EXPECT_EQ(Drawn(eParticlePool::Rain).mDrawCount, full) << "frozen drops are still drawn";
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(before[i].mPosition.y, mManager.Rain()->Drops()[i].mPosition.y);
+    mManager.SetRainy(false);
+    mManager.ClearAll();
+    Frame(mFrame++);
+    EXPECT_EQ(mManager.Rain()->LiveCount(), 0);
+    EXPECT_EQ(Drawn(eParticlePool::Rain).mDrawCount, 0u);
 }
 
 } // namespace

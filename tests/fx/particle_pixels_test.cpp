@@ -1,8 +1,11 @@
 // The particle pools drawn on the OpenGL device (Mesa's software renderer) through the race's view: a
-// smoke puff and a grass bit in front of the camera show over the haze, whichever way the camera looks.
+// smoke puff and a grass bit in front of the camera show over the haze, whichever way the camera looks, and
+// so does a falling rain drop's streak.
 #include "fx/particles/particle_faceme.h"
 #include "fx/particles/particle_grass_bit.h"
+#include "fx/particles/particle_manager.h"
 #include "fx/particles/particle_model.h"
+#include "fx/particles/particle_rain.h"
 
 #include "../render/lighting/lit_quad_fixture.h"
 #include "../render/render_test_support.h"
@@ -30,7 +33,7 @@ namespace
 {
 constexpr uint32_t kSize = 32; ///< Two square views side by side, each half of the width
 
-TEST(ParticlePixels, APuffAndAGrassBitShowOverTheHazeWhateverTheCullingLeftCurrent)
+TEST(ParticlePixels, APuffAGrassBitAndARainStreakShowOverTheHazeWhateverTheCullingLeftCurrent)
 {
     std::unique_ptr<Gfx::IDevice> device;
     MakeTestGlDevice(kSize, kSize / 2, device);
@@ -116,6 +119,62 @@ TEST(ParticlePixels, APuffAndAGrassBitShowOverTheHazeWhateverTheCullingLeftCurre
             EXPECT_GT(RenderTest::ChannelDistance(pixels.At(3 * kSize / 4, kSize / 4), pixels.At(kSize - 2, 1)), 20)
                 << "the grass bit in the middle of the right view";
         }
+
+        // Then only a rain drop, hanging 5 m ahead with its streak reaching a metre up from the middle of
+        // the left view.
+        puffs.Clear();
+        bits.Clear();
+        cParticleModel streaks("rain", "particles", textures.FindByName("paint"), eParticleVertex::Spark);
+        ASSERT_TRUE(streaks.IsDrawable());
+        cParticleInstance rainInstance(streaks, "rain");
+        cParticleRain rain(4, nullptr);
+        rain.SetModel(&streaks);
+        RainParams hanging;
+        hanging.mStartXRange = hanging.mStartZRange = 0.0f;
+        hanging.mStartHeight = 1.0f;
+        hanging.mStartVelocity = 0.0f;
+        hanging.mGravY = 0.0f;
+        hanging.mNumberRainParticlesCreatedEachFrame = 1;
+        hanging.mStreakLength = 1.0f;
+        hanging.mRemoveRainBehindCamera = false;
+        hanging.mHitPos = -0.001f; // a drop starts between this ground and the start height
+        ParticleWind calm;
+        calm.mVelocity = Vector3();
+        const Vector3 below(0.0f, -1.0f, 5.0f), looking(0.0f, 0.0f, 1.0f);
+        rain.Update(0.0f, below, looking, calm, hanging);
+        hanging.mNumberRainParticlesCreatedEachFrame = 0;
+        for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
+        {
+            sFacemeCamera eye;
+            puffs.Update(1.0f / 60.0f, eye);
+            bits.FlipBuffers();
+            rain.Update(0.0f, below, looking, calm, hanging);
+            rain.FlipBuffers();
+            for (cParticle* pool :
+                 {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits), static_cast<cParticle*>(&rain)})
+                pool->SetupDraw();
+            BeginRaceViews(false);
+            DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
+            DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
+            EndRaceViews();
+            scenes.Flip("main");
+            for (cParticle* pool :
+                 {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits), static_cast<cParticle*>(&rain)})
+            {
+                pool->AdvanceRead();
+                pool->EndFrame();
+            }
+        }
+        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        RenderTest::SavePicture(pixels, "rain_pixels.png");
+        int streak = 0;
+        for (uint32_t y = 0; y < kSize / 2; ++y)
+            for (uint32_t x = kSize / 4 - 1; x <= kSize / 4; ++x)
+                streak = std::max(streak, RenderTest::ChannelDistance(pixels.At(x, y), pixels.At(1, 1)));
+        EXPECT_GT(streak, 20) << "the streak up the middle of the left view, the haze at its corner";
+        EXPECT_LT(RenderTest::ChannelDistance(pixels.At(3 * kSize / 4, kSize / 4), pixels.At(kSize - 2, 1)), 8)
+            << "the grass bit is gone from the right view";
+        rain.SetModel(nullptr);
         puffs.SetModel(nullptr);
         bits.SetModel(nullptr);
         ForgetBoundShader();

@@ -101,10 +101,11 @@ void cParticleManager::CreatePools()
     mSparkGlow = std::make_unique<cParticleSparkGlow>(kSparkGlowCapacity);
     mGlow = std::make_unique<cParticleGlow>(kGlowCapacity);
     mSpark = std::make_unique<cParticleSpark>(mSparkGlow.get(), mGlow.get());
+    mRain = std::make_unique<cParticleRain>(kRainCapacity, mFaceme.get());
     mSpray1 = std::make_unique<cParticleFaceme>(kSprayCapacity);
     mSpray2 = std::make_unique<cParticleFaceme>(kSprayCapacity);
     mDrawn = {mFaceme.get(), mSkidmarks[0].get(), mSkidmarks[1].get(), mSkidmarks[2].get(), mSkidmarks[3].get(),
-              mGrass.get(),  mSpark.get(),        mGlow.get(),         mSparkGlow.get()};
+              mGrass.get(),  mSpark.get(),        mGlow.get(),         mSparkGlow.get(),    mRain.get()};
     mPoolsCreated = true;
 }
 
@@ -126,6 +127,22 @@ void cParticleManager::Process(float dt)
     mSpark->Flip();
     mSparkGlow->Flip();
     mGlow->Flip();
+    UpdateRain(dt);
+    mRain->Flip();
+}
+
+// The rain falls round the first camera, so split screen has none; the density thins it as it thins the
+// race's effects.
+void cParticleManager::UpdateRain(float dt)
+{
+    const sParticleSettings& settings = ParticleSettings();
+    const bool falling = mRainy && !mSplitScreen && settings.mOn && settings.mDensity > 0;
+    if (!falling && mRain->LiveCount() == 0 && mRain->StagedCount() == 0)
+        return;
+    RainParams rain = RainSettings();
+    rain.mNumberRainParticlesCreatedEachFrame =
+        falling ? rain.mNumberRainParticlesCreatedEachFrame * settings.mDensity / 100 : 0;
+    mRain->Update(dt, mCamera.mPosition, mCameraForward, mWind, rain);
 }
 
 void cParticleManager::RefillOnly()
@@ -137,6 +154,7 @@ void cParticleManager::RefillOnly()
     for (auto& pool : mSkidmarks)
         pool->Flip();
     mGrass->FlipBuffers();
+    mRain->Flip();
 }
 
 void cParticleManager::Update(float dt, int32_t raceFrame)

@@ -8,6 +8,7 @@
 #include "fx/particles/particle_faceme.h"
 #include "fx/particles/particle_grass_bit.h"
 #include "fx/particles/particle_params.h"
+#include "fx/particles/particle_rain.h"
 #include "fx/particles/particle_skidmark.h"
 #include "fx/particles/particle_spark.h"
 
@@ -22,7 +23,7 @@ namespace Pigmo2
 class cShaderRegisterData;
 }
 
-/// The wind over the track. Nothing drawn reads it yet; it keeps moving with its settings.
+/// The wind over the track; it blows the falling rain.
 struct ParticleWind
 {
     Vector3 mDirection{1.0f, 0.0f, 0.0f};
@@ -47,6 +48,7 @@ enum class eParticlePool : uint8_t
     Spark,
     Glow,
     SparkGlow,
+    Rain,
     Count
 };
 
@@ -61,6 +63,7 @@ public:
     static constexpr int32_t kGlowCapacity = 200;
     static constexpr int32_t kSparkGlowCapacity = 100;
     static constexpr int32_t kGrassBitsPerEmission = 8;
+    static constexpr int32_t kRainCapacity = 3000;
 
     /// Becomes the global manager; makes no pool.
     cParticleManager();
@@ -100,22 +103,28 @@ public:
     cParticleFaceme* Spray(int index) const { return index == 0 ? mSpray1.get() : mSpray2.get(); }
     cParticleGrassBit* GrassBits() const { return mGrass.get(); }
     cParticleSpark* Sparks() const { return mSpark.get(); }
+    cParticleRain* Rain() const { return mRain.get(); }
     bool PoolsCreated() const { return mPoolsCreated; }
     const ParticleWind& Wind() const { return mWind; }
 
-    void SetCamera(const Vector3& position, float viewAngle)
+    /// The first camera: where it is, its field of view and the way it looks.
+    void SetCamera(const Vector3& position, float viewAngle, const Vector3& forward = Vector3(0.0f, 0.0f, 1.0f))
     {
         mCamera.mPosition = position;
         mCamera.mViewAngle = viewAngle;
+        mCameraForward = forward;
     }
     void SetSplitScreen(bool split) { mSplitScreen = split; }
     bool SplitScreen() const { return mSplitScreen; }
+    /// In a rainy race rain falls in front of the first camera, while one view is drawn and the effects
+    /// are on ("particles/on", "particles/density").
     void SetRainy(bool rainy) { mRainy = rainy; }
     bool Rainy() const { return mRainy; }
 
 private:
     void Process(float dt);
     void RefillOnly();
+    void UpdateRain(float dt);
 
     std::unique_ptr<cParticleFaceme> mFaceme;
     std::unique_ptr<cParticleFaceme> mSpray1;
@@ -125,6 +134,7 @@ private:
     std::unique_ptr<cParticleSparkGlow> mSparkGlow;
     std::unique_ptr<cParticleGlow> mGlow;
     std::unique_ptr<cParticleSpark> mSpark;
+    std::unique_ptr<cParticleRain> mRain;
     std::array<cParticle*, size_t(eParticlePool::Count)> mDrawn{};
     ParticleWind mWind;
     bool mPoolsCreated = false;
@@ -132,6 +142,7 @@ private:
     bool mRainy = false;
     bool mSplitScreen = false;
     sFacemeCamera mCamera;
+    Vector3 mCameraForward{0.0f, 0.0f, 1.0f};
     Pigmo2::cShaderRegisterData* mDustRegister = nullptr;
     int32_t mLastProcessedFrame = INT32_MIN;
 };

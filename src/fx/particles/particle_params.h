@@ -75,27 +75,27 @@ SparkGlowParams& SparkGlowSmallSettings();
 /// The settings of the falling rain (under "/Zozar/Track/Rain/"), which only the rain pool reads.
 struct RainParams
 {
-    float mStartXRange = 20.0f; ///< Drops start up to this far either side of the camera, metres
-    float mStartZRange = 20.0f;
-    float mStartHeight = 12.0f;  ///< Metres above the camera
-    float mStartVelocity = 4.0f; ///< Metres per second downwards at the start
-    float mMaxDuration = 3.0f;   ///< Seconds a drop lives at most
-    int32_t mNumberRainParticlesCreatedEachFrame = 8;
+    float mStartXRange = 15.0f;  ///< Drops start up to this far either side of the camera, metres
+    float mStartZRange = 25.0f;  ///< And up to twice this far ahead of it
+    float mStartHeight = 5.0f;   ///< Metres above the camera: the top of the box that drops start in
+    float mStartVelocity = 8.0f; ///< Metres per second downwards at the start
+    float mMaxDuration = 2.0f;   ///< Seconds a drop lives at most
+    int32_t mNumberRainParticlesCreatedEachFrame = 40;
     float mGravY = -9.81f;
-    float mMassBase = 1.0f; ///< The wind moves a drop by its velocity over the mass
-    float mMassRandomness = 1.0f;
+    float mMassBase = 10.0f; ///< The wind moves a drop by its velocity over the mass
+    float mMassRandomness = 5.0f;
     float mBounciness = 0.2f;   ///< Share of the fall speed kept by a bounce
-    float mStreakLength = 0.4f; ///< Metres from the head back to the tail
+    float mStreakLength = 0.6f; ///< Metres from the head back to the tail
     float mHyperSpace = 0.0f;   ///< Drops nearer the camera than this take the hyper colour, metres
-    float mTerminalVelocity = 9.0f;
+    float mTerminalVelocity = 10.0f;
     bool mRemoveRainBehindCamera = true;
     float mColour[3] = {0.5f, 0.55f, 0.6f};
     float mHyperColour[3] = {0.8f, 0.85f, 0.9f};
-    float mHitPos = 0.0f;          ///< Height of the ground the drops bounce on
+    float mHitPos = 0.0f;          ///< Drops bounce this high above the track under them (above 0 off it)
     float mSplashFrequency = 0.3f; ///< Chance that a bounce throws a splash
     float mSplashIntensity = 1.0f;
-    float mSplashSize = 0.05f;
-    float mSplashAlpha = 0.3f;
+    float mSplashSize = 0.12f; ///< Metres
+    float mSplashAlpha = 0.5f;
     bool mDrawDebugLines = false; ///< Read by nothing: no debug lines are drawn for the rain
     float mSpeedMultiplier = 1.0f;
 };

@@ -1,6 +1,7 @@
 #include "fx/particles/particle_rain.h"
 
 #include "fx/particles/particle_faceme.h"
+#include "fx/particles/particle_ground.h"
 #include "fx/particles/particle_manager.h"
 #include "fx/particles/particle_random.h"
 
@@ -13,7 +14,8 @@ namespace
 constexpr float kPi = 3.14159265f;
 constexpr float kBaseBrightness = 1.2f;
 constexpr int32_t kLastBounce = 2;
-constexpr float kSplashLife = -1.0f; ///< One update, then gone
+constexpr float kSplashLife = -1.0f;    ///< One update, then gone
+constexpr float kGroundSearch = 100.0f; ///< Metres below a new drop in which its ground is looked for
 const float kUp[4] = {0.0f, 1.0f, 0.0f, 1.0f};
 const float kStill[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -55,8 +57,18 @@ void cParticleRain::DropColour(const Vector3& position, const float base[3], flo
     }
 }
 
-void cParticleRain::Spawn(const Vector3& camera, const RainParams& s)
+// New drops fill a box over the ground ahead of the camera, from the track up to StartHeight above the
+// camera: a camera that moves at racing speed then rides into rain at every height instead of passing
+// under drops that are still high up. With no depth range the box is centred on the camera.
+void cParticleRain::Spawn(const Vector3& camera, const Vector3& forward, const RainParams& s)
 {
+    Vector3 ahead(forward.x, 0.0f, forward.z);
+    if (ahead.LengthSq() > 0.0f)
+        ahead *= 1.0f / std::sqrt(ahead.LengthSq());
+    else
+        ahead = Vector3(0.0f, 0.0f, 1.0f);
+    const Vector3 across(ahead.z, 0.0f, -ahead.x);
+    const Vector3 centre = camera + ahead * s.mStartZRange;
     cRandom& random = ParticleRandom();
     for (int32_t n = 0; n < s.mNumberRainParticlesCreatedEachFrame; ++n)
     {
@@ -66,8 +78,17 @@ void cParticleRain::Spawn(const Vector3& camera, const RainParams& s)
         sRainDrop& d = mDrops[size_t(slot)];
         const float x = random.NextFloat(2.0f * s.mStartXRange) - s.mStartXRange;
         const float z = random.NextFloat(2.0f * s.mStartZRange) - s.mStartZRange;
+        const Vector3 top = centre + across * x + ahead * z + Vector3(0.0f, s.mStartHeight, 0.0f);
+        d.mGround = s.mHitPos;
+        float t = 0.0f;
+        Vector3 normal;
+        const Vector3 below = top - Vector3(0.0f, s.mStartHeight + kGroundSearch, 0.0f);
+        if (ParticleLineTest(top, below, t, normal))
+            d.mGround = top.y + (below.y - top.y) * t + s.mHitPos;
         d.mAlive = 1;
-        d.mPosition = camera + Vector3(x, s.mStartHeight, z);
+        d.mPosition = top;
+        if (top.y > d.mGround)
+            d.mPosition.y -= random.NextFloat(top.y - d.mGround);
         d.mVelocity = Vector3(0.0f, -s.mStartVelocity, 0.0f);
         d.mMass = s.mMassBase + random.NextFloat(s.mMassRandomness);
         d.mLife = s.mMaxDuration;
@@ -78,7 +99,7 @@ void cParticleRain::Spawn(const Vector3& camera, const RainParams& s)
 
 void cParticleRain::Bounce(sRainDrop& d, const RainParams& s)
 {
-    d.mPosition.y = s.mHitPos;
+    d.mPosition.y = d.mGround;
     d.mVelocity.y = -d.mVelocity.y * s.mBounciness;
     ++d.mBounces;
     if (mSplashes && ParticleRandom().NextFloat(1.0f) < s.mSplashFrequency)
@@ -111,7 +132,7 @@ void cParticleRain::Stage(const sRainDrop& d, const Vector3& camera, const RainP
 void cParticleRain::Update(float dt, const Vector3& camera, const Vector3& forward, const ParticleWind& wind,
                            const RainParams& s)
 {
-    Spawn(camera, s);
+    Spawn(camera, forward, s);
     mStaged = 0;
     const float step = dt * s.mSpeedMultiplier;
     for (int32_t slot = 0; slot < Capacity(); ++slot)
@@ -122,7 +143,7 @@ void cParticleRain::Update(float dt, const Vector3& camera, const Vector3& forwa
         d.mVelocity += (wind.mVelocity * (1.0f / d.mMass) + Vector3(0.0f, s.mGravY, 0.0f)) * step;
         d.mVelocity.y = std::max(d.mVelocity.y, -s.mTerminalVelocity);
         d.mPosition += d.mVelocity * step;
-        if (d.mPosition.y < s.mHitPos && d.mVelocity.y < 0.0f)
+        if (d.mPosition.y < d.mGround && d.mVelocity.y < 0.0f)
             Bounce(d, s);
         d.mLife -= dt;
         const bool behind = s.mRemoveRainBehindCamera && Vector3Dot(d.mPosition - camera, forward) < 0.0f;

@@ -2,7 +2,7 @@
 // Falling rain: drops spawned round the camera that fall under gravity and the wind, drawn as streaks from
 // the head back along the way they fall, bounce on the ground (a splash may jump up from the main face-me
 // pool) and die after their second bounce or at the end of their life. Two spot lights tint the drops under
-// them. A pool of its own: the wet races draw their rain on the lens and on the road instead.
+// them. The manager runs it in rainy races, beside the drops on the lens and the mirror of the road.
 #include "fx/particles/particle_free_policy.h"
 #include "fx/particles/particle_params.h"
 #include "fx/particles/particle_pool.h"
@@ -33,6 +33,7 @@ struct sRainDrop
     float mMass = 1.0f;
     float mLife = 0.0f; ///< Seconds left
     int32_t mBounces = 0;
+    float mGround = 0.0f; ///< Height the drop bounces at: the track under its start, or HitPos without one
 };
 
 /// One drawn streak: head and tail, each a position (w 1), a colour with alpha, and one float.
@@ -53,8 +54,8 @@ public:
     /// Splashes go into splashes (may be null: then no drop splashes).
     cParticleRain(int32_t capacity, cParticleFaceme* splashes);
 
-    /// One step: new drops round the camera (looking along forward), then every drop moves, bounces and
-    /// ages, and the streaks are staged for the fill.
+    /// One step: new drops between the ground ahead of the camera (looking along forward) and StartHeight
+    /// above it, then every drop moves, bounces and ages, and the streaks are staged for the fill.
     void Update(float dt, const Vector3& camera, const Vector3& forward, const ParticleWind& wind,
                 const RainParams& settings);
     void Flip() override { FlipBuffers(); }
@@ -71,7 +72,7 @@ public:
     int32_t StagedCount() const { return mStaged; }
 
 private:
-    void Spawn(const Vector3& camera, const RainParams& settings);
+    void Spawn(const Vector3& camera, const Vector3& forward, const RainParams& settings);
     void Bounce(sRainDrop& drop, const RainParams& settings);
     void Stage(const sRainDrop& drop, const Vector3& camera, const RainParams& settings);
 

@@ -26,6 +26,7 @@ constexpr sPoolModel kPoolModels[] = {
     {eParticlePool::Spark, "sparkmodel", "particles", "rain", eParticleVertex::Spark, "sparks"},
     {eParticlePool::Glow, "sunglowmodel", "particles", "particleglow", eParticleVertex::Glow, "ParticleGlow"},
     {eParticlePool::SparkGlow, "sparkglowmodel", "particles", "particletex", eParticleVertex::Skidmark, "SparkGlow"},
+    {eParticlePool::Rain, "rainmodel", "particles", "rain", eParticleVertex::Spark, "rain"},
 };
 } // namespace
 

@@ -193,7 +193,7 @@ void BeginRaceParticles(sRaceDrawing& drawing, int32_t views)
     particles->Update(1.0f / 60.0f, gRaceState.mFrame);
     particles->SetSplitScreen(views > 1);
     if (RaceCameraCount() > 0)
-        particles->SetCamera(RaceCamera(0).Position(), RaceCamera(0).Fov());
+        particles->SetCamera(RaceCamera(0).Position(), RaceCamera(0).Fov(), RaceCamera(0).Direction());
     // In split screen the pools keep their last hand-over.
     if (views == 1)
         particles->PrepareDraw();
