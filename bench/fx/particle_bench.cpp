@@ -1,6 +1,7 @@
 // One drawn frame of the particle manager with every drawn pool full: smoke and dust puffs sorted and
-// written far to near, grass bits falling, skid marks written, the empty spark pools walked, then the
-// hand-over to the renderables. The frame budget for it is half a millisecond.
+// written far to near, grass bits falling, skid marks written, the empty spark pools walked, and in the
+// rain drops falling as thick as their pool holds, then the hand-over to the renderables. The frame budget
+// for it is half a millisecond.
 
 #include "fx/particles/particle_manager.h"
 #include "fx/particles/particle_model.h"
@@ -61,6 +62,7 @@ void FillPools(cParticleManager& manager)
     }
 }
 
+// Argument 1: rain falls too, as thick as its pool holds.
 void BM_FullPoolsFrame(benchmark::State& state)
 {
     cRendererOnNull renderer;
@@ -72,8 +74,17 @@ void BM_FullPoolsFrame(benchmark::State& state)
         models.push_back(std::make_unique<cParticleModel>("bench", "smoke", nullptr, eParticleVertex::Faceme));
         manager.Pool(eParticlePool(i))->SetModel(models.back().get());
     }
-    manager.SetCamera(Vector3(0.0f, 1.5f, 0.0f), 1.0f);
+    manager.SetCamera(Vector3(0.0f, 1.5f, 0.0f), 1.0f, Vector3(0.0f, 0.0f, 1.0f));
     FillPools(manager);
+    // Drops that live long and fall slowly, so that the pool stays full.
+    manager.SetRainy(state.range(0) != 0);
+    RainParams& rain = RainSettings();
+    rain.mMaxDuration = 60.0f;
+    rain.mStartVelocity = 0.1f;
+    rain.mGravY = 0.0f;
+    rain.mStartHeight = 100.0f;
+    rain.mHitPos = -100.0f;
+    rain.mRemoveRainBehindCamera = false;
     int32_t frame = 0;
     for (auto _ : state)
     {
@@ -90,8 +101,9 @@ void BM_FullPoolsFrame(benchmark::State& state)
     }
     state.counters["puffs"] = double(manager.Faceme()->AliveCount());
     state.counters["grass"] = double(manager.GrassBits()->AliveCount());
+    state.counters["drops"] = double(manager.Rain()->LiveCount());
     for (size_t i = 0; i < size_t(eParticlePool::Count); ++i)
         manager.Pool(eParticlePool(i))->SetModel(nullptr);
 }
-BENCHMARK(BM_FullPoolsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPoolsFrame)->ArgName("rain")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -155,6 +156,44 @@ TEST(FacemeParticles, ASpreadOfZeroPutsEveryParticleOnThePoint)
         EXPECT_EQ(pool.Particle(s).mPosition[1], 1.0f);
         EXPECT_FLOAT_EQ(pool.Particle(s).mCorners[0][1], 1.0f) << "corners from straight up and down only";
         EXPECT_FLOAT_EQ(pool.Particle(s).mCorners[2][1], -1.0f);
+    }
+}
+
+// The sort writes bins far to near and each bin in slot order; a bin holds 40, and particles at the camera
+// or beyond the last bin are not drawn.
+TEST(FacemeParticles, SortedPuffsAreWrittenFarToNearInSlotOrderAndAFullBinDropsTheRest)
+{
+    RenderTest::cRendererScope renderer(false);
+    ASSERT_TRUE(renderer.Up());
+    cParticleFaceme pool(64);
+    pool.SetSorted();
+    // The red channel names the slot.
+    const auto emit = [&pool](float x, int32_t slot) {
+        const float at[4] = {x, 1.0f, 0.0f, 1.0f};
+        const float colour[3] = {float(slot) / 100.0f, 0.0f, 0.0f};
+        ASSERT_TRUE(pool.Emit(at, kStill, kUp, 0.5f, 1.0f, 10.0f, colour, 0.0f, 0.0f, 0, 4.0f));
+    };
+    emit(10.0f, 0);
+    emit(2.0f, 1);
+    emit(10.0f, 2);
+    emit(0.0f, 3);   // at the camera
+    emit(200.0f, 4); // beyond the last bin
+    for (int32_t slot = 5; slot < 50; ++slot)
+        emit(5.0f, slot);
+    sFacemeCamera camera;
+    camera.mPosition = Vector3(0.0f, 1.0f, 0.0f);
+    pool.Update(0.0f, camera);
+    std::vector<int32_t> expected = {0, 2};
+    for (int32_t slot = 5; slot < 45; ++slot)
+        expected.push_back(slot);
+    expected.push_back(1);
+    ASSERT_EQ(pool.LastFilledCount(), int32_t(expected.size()));
+    const uint8_t* bytes = pool.Ring().mEntries[0].mVertices->Bits();
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        float red = 0.0f;
+        std::memcpy(&red, bytes + i * 4 * cParticleFaceme::kStride + 32, sizeof(red));
+        EXPECT_EQ(int32_t(std::lround(red * 100.0f)), expected[i]) << "element " << i;
     }
 }
 

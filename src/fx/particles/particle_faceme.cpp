@@ -1,5 +1,6 @@
 #include "fx/particles/particle_faceme.h"
 
+#include "fx/particles/particle_element_write.h"
 #include "fx/particles/particle_random.h"
 
 #include <cmath>
@@ -37,7 +38,8 @@ Vector3 RandomDirection(cRandom& random)
 
 cParticleFaceme::cParticleFaceme(int32_t capacity)
     : cParticle(4, capacity, true, true), mParticles(size_t(Capacity())), mAliveMask(size_t(Capacity()) / 32 + 1, 0u),
-      mFree(Capacity(), true), mBins(size_t(kBins))
+      mFree(Capacity(), true), mBinCounts(size_t(kBins), 0), mBinnedSlots(size_t(Capacity())),
+      mBinnedBins(size_t(Capacity())), mDrawOrder(size_t(Capacity()))
 {
     CreateBuffers(kStride, kQuadVertices, kQuadIndices, false);
 }
@@ -98,16 +100,23 @@ void cParticleFaceme::EmitBurst(int32_t count, float spread, const float positio
 void cParticleFaceme::Update(float dt, const sFacemeCamera& camera)
 {
     if (mSorted)
-        for (sBin& bin : mBins)
-            bin.mCount = 0;
+    {
+        std::fill(mBinCounts.begin(), mBinCounts.end(), 0);
+        mBinned = 0;
+    }
     for (int32_t slot = 0; slot < Capacity(); ++slot)
     {
         if (!IsAlive(slot))
             continue;
         sFacemeParticle& p = mParticles[size_t(slot)];
-        p.mVelocity[1] += dt * p.mGravityScale * kGravity;
-        for (int i = 0; i < 4; ++i)
-            p.mPosition[i] += dt * p.mVelocity[i];
+        // Lane by lane: storing the new fall speed and then loading all four lanes as one would stall
+        // every particle.
+        const float fall = p.mVelocity[1] + dt * p.mGravityScale * kGravity;
+        p.mVelocity[1] = fall;
+        p.mPosition[0] += dt * p.mVelocity[0];
+        p.mPosition[1] += dt * fall;
+        p.mPosition[2] += dt * p.mVelocity[2];
+        p.mPosition[3] += dt * p.mVelocity[3];
         p.mRotation += kRotationStep;
         if (p.mFlags & kFacemeFades)
         {
@@ -127,9 +136,13 @@ void cParticleFaceme::Update(float dt, const sFacemeCamera& camera)
             if (binAt > 0.0f && binAt < float(kBins))
             {
                 const int32_t b = int32_t(binAt);
-                sBin& bin = mBins[size_t(b)];
-                if (b > 0 && bin.mCount < kBinSize)
-                    bin.mParticles[size_t(bin.mCount++)] = slot;
+                if (b > 0 && mBinCounts[size_t(b)] < kBinSize)
+                {
+                    ++mBinCounts[size_t(b)];
+                    mBinnedSlots[size_t(mBinned)] = slot;
+                    mBinnedBins[size_t(mBinned)] = uint16_t(b);
+                    ++mBinned;
+                }
             }
         }
         if (p.mFlags & kFacemeGrows)
@@ -149,24 +162,39 @@ void cParticleFaceme::Update(float dt, const sFacemeCamera& camera)
             }
         }
     }
+    if (mSorted)
+        OrderBins();
     FlipBuffers();
 }
 
-void cParticleFaceme::WriteParticle(const sFacemeParticle& p)
+void cParticleFaceme::OrderBins()
 {
-    uint8_t* bytes = AppendElement();
-    if (!bytes)
-        return;
+    int32_t at = 0;
+    for (int32_t b = kBins - 1; b >= 1; --b)
+    {
+        const int32_t count = mBinCounts[size_t(b)];
+        mBinCounts[size_t(b)] = at;
+        at += count;
+    }
+    for (int32_t i = 0; i < mBinned; ++i)
+        mDrawOrder[size_t(mBinCounts[mBinnedBins[size_t(i)]]++)] = mBinnedSlots[size_t(i)];
+}
+
+void cParticleFaceme::WriteParticle(const sFacemeParticle& p, uint8_t* bytes) const
+{
     static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     static constexpr float kSign[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    constexpr size_t kFloats = kStride / sizeof(float);
+    float element[kQuadVertices * kFloats];
     for (int k = 0; k < 4; ++k)
     {
-        const float v[15] = {p.mPosition[0],        p.mPosition[1],        p.mPosition[2],    p.mCorners[k][0],
-                             p.mCorners[k][1],      p.mCorners[k][2],      kUv[k][0],         kUv[k][1],
-                             p.mDrawnColour[0],     p.mDrawnColour[1],     p.mDrawnColour[2], p.mAlpha,
-                             kSign[k][0] * p.mSize, kSign[k][1] * p.mSize, p.mRotation};
-        std::memcpy(bytes + size_t(k) * kStride, v, sizeof(v));
+        const float v[kFloats] = {p.mPosition[0],        p.mPosition[1],        p.mPosition[2],    p.mCorners[k][0],
+                                  p.mCorners[k][1],      p.mCorners[k][2],      kUv[k][0],         kUv[k][1],
+                                  p.mDrawnColour[0],     p.mDrawnColour[1],     p.mDrawnColour[2], p.mAlpha,
+                                  kSign[k][0] * p.mSize, kSign[k][1] * p.mSize, p.mRotation};
+        std::memcpy(element + size_t(k) * kFloats, v, sizeof(v));
     }
+    WriteParticleElement(bytes, element, kQuadVertices * kFloats);
 }
 
 void cParticleFaceme::Fill()
@@ -175,23 +203,20 @@ void cParticleFaceme::Fill()
     {
         for (int32_t slot = 0; slot < Capacity(); ++slot)
             if (IsAlive(slot))
-                WriteParticle(mParticles[size_t(slot)]);
+                if (uint8_t* bytes = AppendElement())
+                    WriteParticle(mParticles[size_t(slot)], bytes);
         return;
     }
     // Far to near, so that blending covers the far puffs with the near ones.
-    for (int32_t b = kBins - 1; b >= 1; --b)
-    {
-        const sBin& bin = mBins[size_t(b)];
-        for (int32_t i = 0; i < bin.mCount; ++i)
-            WriteParticle(mParticles[size_t(bin.mParticles[size_t(i)])]);
-    }
+    int32_t granted = 0;
+    uint8_t* bytes = AppendElements(mBinned, granted);
+    for (int32_t i = 0; i < granted; ++i)
+        WriteParticle(mParticles[size_t(mDrawOrder[size_t(i)])], bytes + size_t(i) * kQuadVertices * kStride);
 }
 
 void cParticleFaceme::Clear()
 {
-    if (mSorted)
-        for (sBin& bin : mBins)
-            bin.mCount = 0;
+    mBinned = 0;
     std::fill(mParticles.begin(), mParticles.end(), sFacemeParticle{});
     std::fill(mAliveMask.begin(), mAliveMask.end(), 0u);
     ZeroRingCounts();

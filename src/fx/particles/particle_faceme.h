@@ -75,18 +75,20 @@ public:
     const sFacemeParticle& Particle(int32_t slot) const { return mParticles[size_t(slot)]; }
 
 private:
-    struct sBin
-    {
-        int32_t mCount = 0;
-        std::array<int32_t, kBinSize> mParticles{};
-    };
-
     bool IsAlive(int32_t slot) const { return (mAliveMask[size_t(slot) / 32] >> (slot % 32)) & 1u; }
-    void WriteParticle(const sFacemeParticle& p);
+    void WriteParticle(const sFacemeParticle& p, uint8_t* bytes) const;
+    /// Lays the binned particles out far to near: bins from the last down, each in slot order.
+    void OrderBins();
 
     std::vector<sFacemeParticle> mParticles;
     std::vector<uint32_t> mAliveMask; ///< Bit j of word i: particle 32i + j
     cParticleFreePolicy_Oldest mFree;
-    std::vector<sBin> mBins;
+    // The depth sort is a counting sort over the bins: the update bins each particle (at most kBinSize a
+    // bin, in slot order), and the order follows from the counts, without touching a bin's storage.
+    std::vector<int32_t> mBinCounts;   ///< Per bin; after the ordering, where the bin's next particle goes
+    std::vector<int32_t> mBinnedSlots; ///< Slots binned by the last update, ascending
+    std::vector<uint16_t> mBinnedBins; ///< The bin of each of them
+    std::vector<int32_t> mDrawOrder;   ///< Slots far to near
+    int32_t mBinned = 0;
     bool mSorted = false;
 };

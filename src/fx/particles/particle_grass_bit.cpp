@@ -1,5 +1,6 @@
 #include "fx/particles/particle_grass_bit.h"
 
+#include "fx/particles/particle_element_write.h"
 #include "fx/particles/particle_ground.h"
 #include "fx/particles/particle_random.h"
 
@@ -97,6 +98,7 @@ void cParticleGrassBit::Fill()
 {
     static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     static constexpr float kSign[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
+    constexpr size_t kFloats = kStride / sizeof(float);
     for (const sGrassBit& b : mBits)
     {
         if (!b.mAlive)
@@ -104,21 +106,23 @@ void cParticleGrassBit::Fill()
         uint8_t* bytes = AppendElement();
         if (!bytes)
             return;
+        float element[kQuadVertices * kFloats];
         for (int k = 0; k < 4; ++k)
         {
-            const float v[11] = {b.mPosition.x,
-                                 b.mPosition.y,
-                                 b.mPosition.z,
-                                 kUv[k][0],
-                                 kUv[k][1],
-                                 b.mColour[0],
-                                 b.mColour[1],
-                                 b.mColour[2],
-                                 kSign[k][0] * b.mHeight,
-                                 kSign[k][1] * b.mWidth,
-                                 b.mAngle};
-            std::memcpy(bytes + size_t(k) * kStride, v, sizeof(v));
+            const float v[kFloats] = {b.mPosition.x,
+                                      b.mPosition.y,
+                                      b.mPosition.z,
+                                      kUv[k][0],
+                                      kUv[k][1],
+                                      b.mColour[0],
+                                      b.mColour[1],
+                                      b.mColour[2],
+                                      kSign[k][0] * b.mHeight,
+                                      kSign[k][1] * b.mWidth,
+                                      b.mAngle};
+            std::memcpy(element + size_t(k) * kFloats, v, sizeof(v));
         }
+        WriteParticleElement(bytes, element, kQuadVertices * kFloats);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "fx/particles/particle_pool.h"
 
+#include "fx/particles/particle_element_write.h"
 #include "fx/particles/particle_model.h"
 
 #include "platform/gfx/device.h"
@@ -86,6 +87,7 @@ void cParticle::OpenWriteEntry()
 
 void cParticle::CloseWriteEntry()
 {
+    FinishParticleElementWrites();
     sParticleRingEntry& entry = mRing.mEntries[size_t(mRing.mWrite)];
     if (entry.mLockedIndices)
         entry.mIndices->Unlock();
@@ -128,6 +130,34 @@ uint8_t* cParticle::AppendElement(eIndexPattern pattern)
         }
     }
     return entry.mLockedVertices + size_t(k) * size_t(mVerticesPerElement) * size_t(mStride);
+}
+
+uint8_t* cParticle::AppendElements(int32_t wanted, int32_t& granted)
+{
+    granted = 0;
+    sParticleRingEntry& entry = mRing.mEntries[size_t(mRing.mWrite)];
+    if (!entry.mLockedVertices && mHasVertexBuffers)
+        OpenWriteEntry();
+    if (wanted <= 0 || !entry.mLockedVertices || (mHasIndexBuffers && !entry.mLockedIndices) ||
+        entry.mCount >= mCapacity)
+        return nullptr;
+    const int32_t first = entry.mCount;
+    granted = std::min(wanted, mCapacity - first);
+    entry.mCount += granted;
+    if (entry.mLockedIndices)
+    {
+        const int32_t perElement = mIndicesPerElement + (mExtraIndices ? 2 : 0);
+        const uint16_t quad[kQuadIndices] = {0, 1, 2, 0, 2, 3};
+        const int32_t written = std::min(kQuadIndices, perElement);
+        for (int32_t k = first; k < first + granted; ++k)
+        {
+            uint16_t* index = entry.mLockedIndices + size_t(k) * size_t(perElement);
+            const uint16_t base = uint16_t(k * kQuadVertices);
+            for (int32_t i = 0; i < written; ++i)
+                index[i] = uint16_t(base + quad[i]);
+        }
+    }
+    return entry.mLockedVertices + size_t(first) * size_t(mVerticesPerElement) * size_t(mStride);
 }
 
 void cParticle::ZeroRingCounts()

@@ -98,6 +98,9 @@ protected:
         Strips,
     };
     uint8_t* AppendElement(eIndexPattern pattern = eIndexPattern::Quads);
+    /// Up to wanted elements at once (quads, or a kind without indices), as many as fit (granted): the
+    /// vertex memory of the first, the others following it. Null (and granted 0) when nothing fits.
+    uint8_t* AppendElements(int32_t wanted, int32_t& granted);
     void ZeroRingCounts();
     /// For the strip kinds that make their buffers late: makes them when a model is bound and they do not
     /// exist yet (true then, so that the kind makes its slots too), and fills the write entry once they do.

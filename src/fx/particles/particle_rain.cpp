@@ -45,13 +45,18 @@ void cParticleRain::DropColour(const Vector3& position, const float base[3], flo
         out[i] = base[i] * kBaseBrightness;
     for (const sRainSpotLight& light : mLights)
     {
-        Vector3 to = position - light.mPosition;
-        const float length = std::sqrt(to.LengthSq());
-        if (length <= 0.0f || light.mCosInner == light.mCosOuter)
+        // Against the squared length first: drops wholly outside the outer cone or inside the inner one
+        // need no square root. (The cones are narrower than a right angle: their cosines are positive.)
+        const Vector3 to = position - light.mPosition;
+        const float along = Vector3Dot(light.mDirection, to);
+        const float lengthSq = to.LengthSq();
+        if (along <= 0.0f || along * along <= light.mCosOuter * light.mCosOuter * lengthSq ||
+            light.mCosInner <= light.mCosOuter)
             continue;
-        to *= 1.0f / length;
-        const float inside = std::clamp(
-            (Vector3Dot(light.mDirection, to) - light.mCosOuter) / (light.mCosInner - light.mCosOuter), 0.0f, 1.0f);
+        float inside = 1.0f;
+        if (along * along < light.mCosInner * light.mCosInner * lengthSq)
+            inside = std::clamp((along / std::sqrt(lengthSq) - light.mCosOuter) / (light.mCosInner - light.mCosOuter),
+                                0.0f, 1.0f);
         for (int i = 0; i < 3; ++i)
             out[i] += light.mColour[i] * inside;
     }
@@ -160,13 +165,9 @@ void cParticleRain::Update(float dt, const Vector3& camera, const Vector3& forwa
 
 void cParticleRain::Fill()
 {
-    for (int32_t i = 0; i < mStaged; ++i)
-    {
-        uint8_t* bytes = AppendElement();
-        if (!bytes)
-            return;
-        std::memcpy(bytes, mStaging[size_t(i)].data(), sizeof(sRainStreakVertex) * 2);
-    }
+    int32_t granted = 0;
+    if (uint8_t* bytes = AppendElements(mStaged, granted))
+        std::memcpy(bytes, mStaging.data(), size_t(granted) * sizeof(mStaging[0]));
 }
 
 void cParticleRain::Clear()
