@@ -4,8 +4,15 @@
 #include "fx/particles/particle_manager.h"
 #include "fx/rain/rooster_tails.h"
 
+#include "allocation_count.h"
+
+#include "fx/particles/particle_model.h"
+#include "fx/rain/droplet_tweaks.h"
+#include "fx/rain/droplets.h"
+
 #include "../race/starter_bike_design.h"
 #include "../race/track_test_files.h"
+#include "../render/render_test_support.h"
 #include "../scratch_folder.h"
 #include "physics/bike/design_data.h"
 #include "physics/bike/kv_bike.h"
@@ -20,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -227,5 +236,84 @@ TEST_F(RaceEffects, TheRainsStepPlacesEveryBikesRoosterTailsSeenOrNot)
     EXPECT_TRUE(rear.Visible());
     EXPECT_LT((rear.WorldMatrix().Translation() - bike.mPose.mPosition).LengthSq(), 4.0f);
     EXPECT_FALSE(tails.Tail(bike.Index() + 1, cRoosterTailEffects::kRear)->Visible()) << "no bike in that slot";
+}
+} // namespace
+
+namespace
+{
+// A human bike spinning its rear wheel on the track, the grass and the gravel in turn, in the dry and in
+// the rain, with the puffs' pool full and drops running down an on-bike view: after a warm-up, the
+// effects' step, the particles' update and drawing and the drops' step and vertices allocate nothing,
+// frame after frame.
+TEST_F(RaceEffects, FullEffectsAllocateNothingFrameAfterFrame)
+{
+    if (!AllocationCount::Available())
+        GTEST_SKIP() << "a sanitizer build owns the system heap's entry points";
+    RenderTest::cRendererScope renderer(false);
+    ASSERT_TRUE(renderer.Up());
+    CreatePools();
+    std::vector<std::unique_ptr<cParticleModel>> models;
+    for (size_t i = 0; i < size_t(eParticlePool::Count); ++i)
+    {
+        models.push_back(std::make_unique<cParticleModel>("test", "smoke", nullptr, eParticleVertex::Faceme));
+        mParticles.Pool(eParticlePool(i))->SetModel(models.back().get());
+    }
+    cRoosterTailEffects tails;
+    tails.CreateAll();
+    TweakVariable* weather = FindTweakVariable("game/weather");
+    cRaceBike& bike = Place(eBikeType::Human);
+    ParticlePuffParams lasting = TyreSmokeParams();
+    lasting.mLifeBase = 1000.0f;
+    for (int i = 0; i < cParticleManager::kFacemeCapacity / lasting.mCount; ++i)
+        mParticles.EmitPuff(Vector3(float(i % 30), 1.0f, float(i / 30)), Vector3(), lasting, "test", true);
+    ASSERT_EQ(mParticles.Faceme()->AliveCount(), cParticleManager::kFacemeCapacity);
+    cDropletField drops;
+    sDropletCamera cockpit;
+    cockpit.mMode = 3;
+    const std::span<const sDropletCamera> views(&cockpit, 1);
+    drops.SetUp(true, views);
+    std::vector<sDropletVertex> dropVertices(kMaxDroplets * 4);
+    constexpr int kWarmUp = 100, kFrames = 400;
+    const int32_t surfaces[] = {kTrack, kGrass, kGravel};
+    for (const int32_t rain : {kSunny, kRainy})
+    {
+        SCOPED_TRACE(rain == kRainy ? "rainy" : "sunny");
+        weather->SetFromText(rain == kRainy ? "rainy" : "sunny");
+        mParticles.SetRainy(rain == kRainy);
+        int64_t allocations = 0;
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            bike.mPose.mPosition += Vector3(0.0f, 0.0f, 0.5f);
+            bike.mPose.mVelocity = Vector3(0.0f, 0.0f, 0.5f);
+            const Vector3 camera = bike.mPose.mPosition + Vector3(0.0f, 2.0f, -5.0f);
+            if (frame >= kWarmUp)
+                AllocationCount::Start();
+            SpinAndRun(bike, surfaces[frame / 20 % 3], rain, 0.8f);
+            mParticles.Update(kTick, mFrame);
+            mParticles.SetCamera(camera, 1.0f, Vector3(0.0f, 0.0f, 1.0f));
+            mParticles.PrepareDraw();
+            mParticles.EndDraw();
+            mParticles.EndFrame();
+            cockpit.mPosition = camera;
+            const DropletParamTable dropSettings = CurrentDropletParams();
+            drops.Update(views, dropSettings);
+            drops.BuildVertices(0, cockpit, 0, dropSettings, dropVertices);
+            if (frame >= kWarmUp)
+                allocations += AllocationCount::Stop();
+            ++mFrame;
+        }
+        EXPECT_EQ(allocations, 0);
+        EXPECT_GT(mParticles.GetSkidmarkPool(0)->AliveCount(), 0);
+        if (rain == kRainy)
+        {
+            EXPECT_GT(mParticles.Rain()->LiveCount(), 0);
+            EXPECT_GT(drops.LiveCount(), 0u);
+        }
+        else
+            EXPECT_GT(mParticles.GrassBits()->AliveCount(), 0);
+    }
+    weather->SetFromText("sunny");
+    for (size_t i = 0; i < size_t(eParticlePool::Count); ++i)
+        mParticles.Pool(eParticlePool(i))->SetModel(nullptr);
 }
 } // namespace
