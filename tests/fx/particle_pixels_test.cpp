@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace
 {
 constexpr uint32_t kSize = 32; ///< Two square views side by side, each half of the width
@@ -85,6 +87,21 @@ TEST(ParticlePixels, APuffAGrassBitAndARainStreakShowOverTheHazeWhateverTheCulli
         cCameraView forward, back;
         forward.mHeight = back.mHeight = 1.0f;
         back.mOrientation.SetLookAt(Vector3(0, 0, -1), Vector3(0, 1, 0));
+        // One drawn frame of both views, with the pools' hand-over before it and their frame end after.
+        const auto drawFrame = [&](std::initializer_list<cParticle*> pools) {
+            for (cParticle* pool : pools)
+                pool->SetupDraw();
+            BeginRaceViews(false);
+            DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
+            DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
+            EndRaceViews();
+            scenes.Flip("main");
+            for (cParticle* pool : pools)
+            {
+                pool->AdvanceRead();
+                pool->EndFrame();
+            }
+        };
         // The culling that whatever was drawn before leaves current must not hide the quads.
         for (Gfx::eCull left : {Gfx::eCull::Clockwise, Gfx::eCull::CounterClockwise})
         {
@@ -99,18 +116,7 @@ TEST(ParticlePixels, APuffAGrassBitAndARainStreakShowOverTheHazeWhateverTheCulli
                 puffs.SetSorted();
                 puffs.Update(1.0f / 60.0f, eye);
                 bits.FlipBuffers();
-                for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
-                    pool->SetupDraw();
-                BeginRaceViews(false);
-                DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
-                DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
-                EndRaceViews();
-                scenes.Flip("main");
-                for (cParticle* pool : {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits)})
-                {
-                    pool->AdvanceRead();
-                    pool->EndFrame();
-                }
+                drawFrame({&puffs, &bits});
             }
             const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
             RenderTest::SavePicture(pixels, "particle_pixels.png");
@@ -150,20 +156,7 @@ TEST(ParticlePixels, APuffAGrassBitAndARainStreakShowOverTheHazeWhateverTheCulli
             bits.FlipBuffers();
             rain.Update(0.0f, below, looking, calm, hanging);
             rain.FlipBuffers();
-            for (cParticle* pool :
-                 {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits), static_cast<cParticle*>(&rain)})
-                pool->SetupDraw();
-            BeginRaceViews(false);
-            DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
-            DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
-            EndRaceViews();
-            scenes.Flip("main");
-            for (cParticle* pool :
-                 {static_cast<cParticle*>(&puffs), static_cast<cParticle*>(&bits), static_cast<cParticle*>(&rain)})
-            {
-                pool->AdvanceRead();
-                pool->EndFrame();
-            }
+            drawFrame({&puffs, &bits, &rain});
         }
         const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
         RenderTest::SavePicture(pixels, "rain_pixels.png");
