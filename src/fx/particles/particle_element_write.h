@@ -1,9 +1,10 @@
 #pragma once
 // How the pools write an element's vertices into a ring entry. An entry was last written several frames
 // ago and is no longer in the cache, so ordinary stores first read each line in only to overwrite all of
-// it; whole 16-byte blocks are stored past the cache instead. Each kind's element is a whole number of
-// blocks (240, 176 and 144 bytes), so every element starts on a block when the buffer does. Elsewhere,
-// and for a buffer that does not start on a block, it is a plain copy.
+// it; whole 16-byte blocks are stored past the cache instead. Each quad kind's element is a whole number
+// of blocks (240, 176 and 144 bytes), so every element starts on a block when the buffer does; the rain
+// writes all its streaks as one run. Elsewhere, and for a buffer that does not start on a block, it is a
+// plain copy.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,24 +13,24 @@
 #define KV_STREAMED_ELEMENT_WRITES 1
 #endif
 
-/// Writes floats (a multiple of 4 for the streamed path) from from to to.
+/// Writes floats from from to to: whole blocks streamed, a last part block copied.
 inline void WriteParticleElement(uint8_t* to, const float* from, size_t floats)
 {
+    size_t done = 0;
 #if KV_STREAMED_ELEMENT_WRITES
     using tBlock = float __attribute__((vector_size(16)));
-    if ((reinterpret_cast<uintptr_t>(to) & 15u) == 0 && floats % 4 == 0)
+    if ((reinterpret_cast<uintptr_t>(to) & 15u) == 0)
     {
         float* out = reinterpret_cast<float*>(to);
-        for (size_t i = 0; i < floats; i += 4)
+        for (; done + 4 <= floats; done += 4)
         {
             tBlock block;
-            std::memcpy(&block, from + i, sizeof(block));
-            __builtin_ia32_movntps(out + i, block);
+            std::memcpy(&block, from + done, sizeof(block));
+            __builtin_ia32_movntps(out + done, block);
         }
-        return;
     }
 #endif
-    std::memcpy(to, from, floats * sizeof(float));
+    std::memcpy(to + done * sizeof(float), from + done, (floats - done) * sizeof(float));
 }
 
 /// After the last element of an entry: the streamed stores are ordered before whatever reads the entry.

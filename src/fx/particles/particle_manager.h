@@ -63,7 +63,7 @@ public:
     static constexpr int32_t kGlowCapacity = 200;
     static constexpr int32_t kSparkGlowCapacity = 100;
     static constexpr int32_t kGrassBitsPerEmission = 8;
-    static constexpr int32_t kRainCapacity = 3000;
+    static constexpr int32_t kRainCapacity = 2000; ///< Above what the tracks' rain keeps in the air at once
 
     /// Becomes the global manager; makes no pool.
     cParticleManager();

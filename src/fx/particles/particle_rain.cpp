@@ -1,5 +1,6 @@
 #include "fx/particles/particle_rain.h"
 
+#include "fx/particles/particle_element_write.h"
 #include "fx/particles/particle_faceme.h"
 #include "fx/particles/particle_ground.h"
 #include "fx/particles/particle_manager.h"
@@ -167,7 +168,8 @@ void cParticleRain::Fill()
 {
     int32_t granted = 0;
     if (uint8_t* bytes = AppendElements(mStaged, granted))
-        std::memcpy(bytes, mStaging.data(), size_t(granted) * sizeof(mStaging[0]));
+        WriteParticleElement(bytes, mStaging.data()->data()->mPosition,
+                             size_t(granted) * sizeof(mStaging[0]) / sizeof(float));
 }
 
 void cParticleRain::Clear()
