@@ -79,6 +79,8 @@ void ClearEffectsAfterReplayJump()
     if (!race || !race->mDrawing)
         return;
     ResetRaceEffects(*race->mDrawing);
+    // The moving assets run with the race clock, which the jump has set.
+    race->mMovingAssets.SetTime(double(gRaceState.mClock));
 }
 } // namespace
 
@@ -141,6 +143,7 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
 {
     drawing.mTrack.PlaceSky(camera);
     drawing.mTrackObjects.Update();
+    drawing.mMovingAssets.Update(race.mMovingAssets);
     FindCockpitViews(race, drawing.mCockpitViews);
     drawing.mBikes.Update(race.mBikes, camera, drawing.mCockpitViews);
     drawing.mRiders.Update(race.mBikes, camera, drawing.mCockpitViews);

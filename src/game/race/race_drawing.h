@@ -10,6 +10,7 @@
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
 #include "race/drawn/drawn_track_objects.h"
+#include "race/moving_assets/drawn/drawn_moving_assets.h"
 #include "race/rider_draw/drawn_rider.h"
 #include "race/track_config.h"
 
@@ -23,6 +24,7 @@ struct sRaceDrawing
 {
     cDrawnTrack mTrack;
     cDrawnTrackObjects mTrackObjects;
+    cDrawnMovingAssets mMovingAssets; ///< Made once the race has loaded its moving assets
     cDrawnBikes mBikes;
     cDrawnRiders mRiders;
     std::vector<uint32_t> mCockpitViews; ///< Per bike, the views from its cockpit; kept to spare allocations

@@ -3,6 +3,7 @@
 #include "audio/race/race_sound.h"
 #include "game/race/race_hud.h"
 #include "game/race/race_screens.h"
+#include "game/race/race_sound_feed.h"
 
 #include "game/ai/ai_line.h"
 #include "game/camera/camera_nodes.h"
@@ -216,6 +217,19 @@ void RepositionLostBike(cRaceBike& bike)
         bike.RepositionOnTrack(*track);
 }
 
+// After the race's sounds, which the assets register theirs with; only the race sessions have the assets
+// that are marked for races alone.
+void LoadMovingAssets(cRace& race)
+{
+    const eGameMode mode = gGameSettings.Mode();
+    const bool raceSession = mode == eGameMode::QuickRace || mode == eGameMode::KvRace || mode == eGameMode::ExRace;
+    std::string error;
+    if (!race.mMovingAssets.Load(race.mTrack.Folder(), raceSession, &RaceMovingAssetSound(), error))
+        ReportLoadFailure(error.c_str());
+    if (race.mDrawing)
+        race.mDrawing->mMovingAssets.Create(race.mMovingAssets);
+}
+
 void CreateCameras(cRace& race)
 {
     sCameraRaceLinks links;
@@ -298,6 +312,7 @@ void LoadRace()
     LoadRaceHud(*gRaceState.mRace);
     StartRaceScreenStack();
     RaceSound::LoadRace(gRaceState.mRace->mViewCount, gRaceState.mRace->mTrack.Folder());
+    LoadMovingAssets(*gRaceState.mRace);
 }
 
 void ResetRace()
@@ -332,6 +347,9 @@ void ResetRace()
         }
         PlaceBikesAtStart(*race);
         ResetTrackObjects();
+        // The first reset of a load comes before the moving assets exist.
+        if (!gRaceState.mLoading)
+            race->mMovingAssets.Reset();
         // The sections' owners and best times belong to the run.
         race->mTrack.Sections().ClearOwners();
         race->mAI.mFrame = gRaceState.mFrame;

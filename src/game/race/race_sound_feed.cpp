@@ -9,6 +9,7 @@
 #include "game/race/race_state.h"
 #include "game/settings/game_settings.h"
 #include "overlays/hud.h"
+#include "race/moving_assets/moving_assets.h"
 #include "scripting/records/records.h"
 
 #include <algorithm>
@@ -136,7 +137,20 @@ Audio::sAudioAmbience CrowdMood()
     return mood;
 }
 
+class cRaceMovingAssetSound final : public IMovingAssetSound
+{
+public:
+    int Add(const char* name) override { return RaceSound::AddMovingAsset(name); }
+    void Place(int index, const Vector3& position) override { RaceSound::MoveAsset(index, position); }
+};
+
 } // namespace
+
+IMovingAssetSound& RaceMovingAssetSound()
+{
+    static cRaceMovingAssetSound sound;
+    return sound;
+}
 
 void FeedRaceSound(const cRace& race)
 {

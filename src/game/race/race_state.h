@@ -9,6 +9,7 @@
 #include "game/ai/ai_rider.h"
 #include "game/race/race_drawing.h"
 #include "race/loaded_track.h"
+#include "race/moving_assets/moving_assets.h"
 #include "race/race_bike_list.h"
 #include "race/race_progress.h"
 #include "race/race_rider_anim.h"
@@ -100,6 +101,7 @@ public:
     std::unique_ptr<cAIGroupManager> mAIGroups;
     uint64_t mRandomSeed = 0;               ///< Where the computer riders' draws start at each reset
     int32_t mLoadStepCount = 0;             ///< The game's step count when the race loaded
+    cMovingAssetsManager mMovingAssets;     ///< Read by the drawing and the sound, so before them
     std::unique_ptr<sRaceDrawing> mDrawing; ///< Last, so that it leaves the scene before the bikes go
 
     cRace();

@@ -217,6 +217,7 @@ void RunRaceStep(cRace& race)
         AdvanceRaceFrame();
         UpdateRacePhase();
         gRaceState.mClock += kRaceStepSeconds;
+        race.mMovingAssets.Update(kRaceStepSeconds);
     }
     RecordReplayFrame();
     WatchUnattendedRun();
