@@ -19,6 +19,7 @@
 #include "rules/text_rules.h"
 #include "rules/video_rules.h"
 #include "trackart/trackart_rules.h"
+#include "tracks/moving_asset_rules.h"
 #include "tracks/track_object_rules.h"
 #include "tracks/track_rules.h"
 
@@ -35,6 +36,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddTrackObjectRules(products, archives);
+    AddMovingAssetRules(archives);
     AddDesignDataRules(archives);
     AddRiderAnimRules(archives);
     AddTrackArtRules(archives);
