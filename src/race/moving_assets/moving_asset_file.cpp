@@ -133,8 +133,8 @@ bool cMovingAssetsManager::Read(Loader& loader, bool raceSession, IMovingAssetSo
             for (Vector3& p : points)
                 if (!in.Vector(p))
                     return fail("a path point is not a number");
-            node = std::make_unique<cAnimatedNodeSpline>(name, local, std::move(points),
-                                                         (flags & kSplineClosed) != 0, speed);
+            node = std::make_unique<cAnimatedNodeSpline>(name, local, std::move(points), (flags & kSplineClosed) != 0,
+                                                         speed);
         }
         else
             return fail("a node is of an unknown kind");

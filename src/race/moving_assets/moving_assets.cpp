@@ -20,9 +20,7 @@ void cMovingAssetInstance::Update(float seconds, IMovingAssetSound* sound)
         sound->Place(mSound, mPosition.Transform().Translation());
 }
 
-cMovingAssetsManager::cMovingAssetsManager() : mRoot(std::make_unique<cNodeRoot>())
-{
-}
+cMovingAssetsManager::cMovingAssetsManager() : mRoot(std::make_unique<cNodeRoot>()) {}
 
 cMovingAssetsManager::~cMovingAssetsManager() = default;
 

@@ -92,9 +92,7 @@ Vector3 cAnimatedNodeSpline::PositionAt(double distance) const
     return p + (q - p) * t;
 }
 
-cNodeRoot::cNodeRoot() : cAnimatedNode("root", Matrix43::Identity)
-{
-}
+cNodeRoot::cNodeRoot() : cAnimatedNode("root", Matrix43::Identity) {}
 
 const cAnimatedNodeSpline* cNodeRoot::FindSpline(uint32_t key) const
 {

@@ -59,8 +59,7 @@ class cAnimatedNodeSpline : public cAnimatedNode
 {
 public:
     /// At least two points; a closed path also runs from the last point back to the first.
-    cAnimatedNodeSpline(std::string name, const Matrix43& local, std::vector<Vector3> points, bool closed,
-                        float speed);
+    cAnimatedNodeSpline(std::string name, const Matrix43& local, std::vector<Vector3> points, bool closed, float speed);
 
     cAnimatedNodeSpline* AsSpline() override { return this; }
     const cAnimatedNodeSpline* AsSpline() const override { return this; }
@@ -82,9 +81,9 @@ protected:
     void PlaceUnder(const Matrix43& parent) override;
 
 private:
-    std::vector<Vector3> mPoints;  ///< The node's frame
+    std::vector<Vector3> mPoints;      ///< The node's frame
     std::vector<Vector3> mWorldPoints; ///< The same points in world axes
-    std::vector<double> mDistance; ///< Metres from the first point to each point (and, closed, back to it)
+    std::vector<double> mDistance;     ///< Metres from the first point to each point (and, closed, back to it)
     double mLength = 0.0;
     bool mClosed;
     float mSpeed;

@@ -87,11 +87,6 @@ TEST(MovingAssets, CircuitsOfEveryThemeHaveTrucksOnTheServiceRoadAndATractorInTh
         const cAnimatedNodeSpline* road = assets.Nodes().FindSpline("service_road");
         const cAnimatedNodeSpline* mowing = assets.Nodes().FindSpline("mowing");
         ASSERT_TRUE(road && mowing);
-        {
-            const Vector3 a = road->PositionAt(0.0), t = assets.Instance(0).Transform().Translation();
-            const Vector3 n0 = g.Node(0).mPosition;
-            printf("DBG %s node0 %.1f %.1f %.1f road0 %.1f %.1f %.1f truck %.1f %.1f %.1f field %.1f %.1f cw %d\n", folder, n0.x, n0.y, n0.z, a.x, a.y, a.z, t.x, t.y, t.z, mowing->PositionAt(0).x, mowing->PositionAt(0).z, int(g.Description().mClockwise));
-        }
         // Round the whole lap, behind the barriers and never back over them.
         EXPECT_GT(road->Length(), 0.8 * g.Length());
         EXPECT_GE(LeastClearance(g, *road), kPathClearance - 0.3f);

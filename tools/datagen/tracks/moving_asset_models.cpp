@@ -68,15 +68,16 @@ void Wheel(sMeshGroup& mesh, float x, float z, float radius, float width, ePaint
     for (int i = 0; i < kSides; ++i)
     {
         const float mid = 2.0f * kPi * (float(i) + 0.5f) / kSides;
-        TrackArt::Face(mesh, {rim(i, -half, radius), rim(i + 1, -half, radius), rim(i + 1, half, radius),
-                              rim(i, half, radius)},
-                       {t, t, t, t}, 0xFFFFFFFF, Vector3(0.0f, std::sin(mid), std::cos(mid)));
+        TrackArt::Face(
+            mesh, {rim(i, -half, radius), rim(i + 1, -half, radius), rim(i + 1, half, radius), rim(i, half, radius)},
+            {t, t, t, t}, 0xFFFFFFFF, Vector3(0.0f, std::sin(mid), std::cos(mid)));
         for (const float side : {-half, half})
         {
             const Vector3 out(side < 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f);
             // The outer ring in the tyre's colour, the hub inside it.
-            TrackArt::Face(mesh, {rim(i, side, radius), rim(i + 1, side, radius), rim(i + 1, side, radius * 0.55f),
-                                  rim(i, side, radius * 0.55f)},
+            TrackArt::Face(mesh,
+                           {rim(i, side, radius), rim(i + 1, side, radius), rim(i + 1, side, radius * 0.55f),
+                            rim(i, side, radius * 0.55f)},
                            {t, t, t, t}, 0xFFFFFFFF, out);
             const Vector3 centre(x + side, radius, z);
             TrackArt::Face(mesh, {rim(i, side, radius * 0.55f), rim(i + 1, side, radius * 0.55f), centre, centre},
@@ -89,19 +90,19 @@ void Wheel(sMeshGroup& mesh, float x, float z, float radius, float width, ePaint
 sMeshGroup RecoveryTruckMesh()
 {
     sMeshGroup mesh;
-    Block(mesh, 0.0f, 0.55f, 0.0f, 2.2f, 0.35f, 7.2f, ePaint::Tyre);              // chassis
-    Block(mesh, 0.0f, 0.9f, 2.55f, 2.4f, 1.1f, 2.1f, ePaint::TruckYellow);        // cab, lower
-    Block(mesh, 0.0f, 2.0f, 2.45f, 2.4f, 0.85f, 1.9f, ePaint::Glass);             // cab windows
-    Block(mesh, 0.0f, 2.85f, 2.45f, 2.42f, 0.15f, 1.95f, ePaint::TruckYellow);    // cab roof
-    Block(mesh, 0.0f, 3.0f, 2.45f, 1.6f, 0.18f, 0.3f, ePaint::Beacon);            // light bar
-    Block(mesh, 0.0f, 0.9f, 3.7f, 2.3f, 0.25f, 0.2f, ePaint::Black);              // bumper
-    Block(mesh, 0.0f, 0.9f, -1.2f, 2.4f, 0.2f, 5.0f, ePaint::Steel);              // flatbed
-    Block(mesh, -1.15f, 1.1f, -1.2f, 0.1f, 0.35f, 5.0f, ePaint::TruckYellow);     // bed sides
+    Block(mesh, 0.0f, 0.55f, 0.0f, 2.2f, 0.35f, 7.2f, ePaint::Tyre);           // chassis
+    Block(mesh, 0.0f, 0.9f, 2.55f, 2.4f, 1.1f, 2.1f, ePaint::TruckYellow);     // cab, lower
+    Block(mesh, 0.0f, 2.0f, 2.45f, 2.4f, 0.85f, 1.9f, ePaint::Glass);          // cab windows
+    Block(mesh, 0.0f, 2.85f, 2.45f, 2.42f, 0.15f, 1.95f, ePaint::TruckYellow); // cab roof
+    Block(mesh, 0.0f, 3.0f, 2.45f, 1.6f, 0.18f, 0.3f, ePaint::Beacon);         // light bar
+    Block(mesh, 0.0f, 0.9f, 3.7f, 2.3f, 0.25f, 0.2f, ePaint::Black);           // bumper
+    Block(mesh, 0.0f, 0.9f, -1.2f, 2.4f, 0.2f, 5.0f, ePaint::Steel);           // flatbed
+    Block(mesh, -1.15f, 1.1f, -1.2f, 0.1f, 0.35f, 5.0f, ePaint::TruckYellow);  // bed sides
     Block(mesh, 1.15f, 1.1f, -1.2f, 0.1f, 0.35f, 5.0f, ePaint::TruckYellow);
-    Block(mesh, 0.0f, 1.1f, 1.2f, 2.3f, 1.4f, 0.25f, ePaint::Steel);              // headboard
-    Block(mesh, 0.0f, 1.1f, -3.1f, 0.35f, 1.5f, 0.35f, ePaint::TruckYellow);      // lifting arm post
-    Block(mesh, 0.0f, 2.6f, -2.4f, 0.3f, 0.3f, 1.8f, ePaint::TruckYellow);        // lifting arm
-    Block(mesh, -0.9f, 1.1f, -3.6f, 0.5f, 0.3f, 0.08f, ePaint::White);           // chevrons
+    Block(mesh, 0.0f, 1.1f, 1.2f, 2.3f, 1.4f, 0.25f, ePaint::Steel);         // headboard
+    Block(mesh, 0.0f, 1.1f, -3.1f, 0.35f, 1.5f, 0.35f, ePaint::TruckYellow); // lifting arm post
+    Block(mesh, 0.0f, 2.6f, -2.4f, 0.3f, 0.3f, 1.8f, ePaint::TruckYellow);   // lifting arm
+    Block(mesh, -0.9f, 1.1f, -3.6f, 0.5f, 0.3f, 0.08f, ePaint::White);       // chevrons
     Block(mesh, 0.9f, 1.1f, -3.6f, 0.5f, 0.3f, 0.08f, ePaint::Red);
     for (const float side : {-1.0f, 1.0f})
         for (const float z : {2.6f, -1.6f, -2.8f})
@@ -113,15 +114,15 @@ sMeshGroup RecoveryTruckMesh()
 sMeshGroup TractorMesh()
 {
     sMeshGroup mesh;
-    Block(mesh, 0.0f, 0.55f, 0.9f, 0.9f, 0.75f, 2.2f, ePaint::TractorGreen);    // bonnet
-    Block(mesh, 0.0f, 1.3f, 1.8f, 0.7f, 0.05f, 0.4f, ePaint::Black);            // grille top
-    Block(mesh, 0.0f, 0.55f, -0.7f, 1.2f, 0.7f, 1.2f, ePaint::TractorGreen);    // seat box
-    Block(mesh, 0.0f, 1.25f, -0.7f, 1.3f, 1.05f, 1.3f, ePaint::Glass);          // cab
-    Block(mesh, 0.0f, 2.3f, -0.7f, 1.45f, 0.12f, 1.45f, ePaint::Cream);         // cab roof
-    Block(mesh, 0.45f, 1.3f, 1.4f, 0.1f, 0.7f, 0.1f, ePaint::Black);            // exhaust
-    Block(mesh, 0.0f, 2.42f, -0.7f, 0.25f, 0.12f, 0.25f, ePaint::Beacon);       // lamp
-    Block(mesh, 0.0f, 0.35f, -2.2f, 0.4f, 0.15f, 1.0f, ePaint::Steel);          // hitch
-    Block(mesh, 0.0f, 0.08f, -2.9f, 2.6f, 0.3f, 1.0f, ePaint::Red);             // mower deck
+    Block(mesh, 0.0f, 0.55f, 0.9f, 0.9f, 0.75f, 2.2f, ePaint::TractorGreen); // bonnet
+    Block(mesh, 0.0f, 1.3f, 1.8f, 0.7f, 0.05f, 0.4f, ePaint::Black);         // grille top
+    Block(mesh, 0.0f, 0.55f, -0.7f, 1.2f, 0.7f, 1.2f, ePaint::TractorGreen); // seat box
+    Block(mesh, 0.0f, 1.25f, -0.7f, 1.3f, 1.05f, 1.3f, ePaint::Glass);       // cab
+    Block(mesh, 0.0f, 2.3f, -0.7f, 1.45f, 0.12f, 1.45f, ePaint::Cream);      // cab roof
+    Block(mesh, 0.45f, 1.3f, 1.4f, 0.1f, 0.7f, 0.1f, ePaint::Black);         // exhaust
+    Block(mesh, 0.0f, 2.42f, -0.7f, 0.25f, 0.12f, 0.25f, ePaint::Beacon);    // lamp
+    Block(mesh, 0.0f, 0.35f, -2.2f, 0.4f, 0.15f, 1.0f, ePaint::Steel);       // hitch
+    Block(mesh, 0.0f, 0.08f, -2.9f, 2.6f, 0.3f, 1.0f, ePaint::Red);          // mower deck
     for (const float side : {-1.0f, 1.0f})
     {
         Wheel(mesh, side * 0.85f, -0.7f, 0.75f, 0.45f, ePaint::Tyre, ePaint::Cream);

@@ -69,7 +69,8 @@ std::vector<Vector3> MowingLoop(const cTrackGeometry& track, const Vector3& cent
         for (int i = 0; i < kArcSteps; ++i)
         {
             const float a = 3.14159265f * float(i) / kArcSteps;
-            points.push_back(Vector3(sign * kMowingRadius * std::cos(a), 0.0f, sign * (half + kMowingRadius * std::sin(a))));
+            points.push_back(
+                Vector3(sign * kMowingRadius * std::cos(a), 0.0f, sign * (half + kMowingRadius * std::sin(a))));
         }
     }
     for (Vector3& p : points)
@@ -242,10 +243,11 @@ void AddMovingAssetRules(cArchivePlan& archives)
         const std::pair<const char*, tWriter> files[] = {
             {".caff", WriteMoverModel}, {".textures", WriteMoverTextures}, {".shaderinst", WriteMoverMaterials}};
         for (const auto& [suffix, write] : files)
-            archives.Add(kMoversArchive, {name + suffix, {}, [name, write](cBuildContext&, std::vector<uint8_t>& bytes) {
-                                              bytes = write(name);
-                                              return true;
-                                          }});
+            archives.Add(kMoversArchive,
+                         {name + suffix, {}, [name, write](cBuildContext&, std::vector<uint8_t>& bytes) {
+                              bytes = write(name);
+                              return true;
+                          }});
     }
     for (const sTrackEntry& entry : TrackSet().Tracks())
     {
