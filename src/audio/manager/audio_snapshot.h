@@ -20,29 +20,57 @@ enum class eEngineClass : int32_t
     Ex = 1,
 };
 
+/// What sounds the trackside object or bike that an impact hit: the physics' body kinds.
+enum class eImpactPartner : int32_t
+{
+    None = 0,   ///< The ground, a wall or a barrier of the track: its surface says which
+    Bike = 2,   ///< A player's bike
+    AiBike = 3, ///< A computer rider's bike
+    Cone = 4,
+    Barrel = 5,
+    Board = 6, ///< An A-board: heard as a barrier
+};
+
+/// One wheel as its surface loops hear it.
+struct sAudioWheel
+{
+    eSurface mSurface = eSurface::None; ///< Under the wheel; None while it touches nothing
+    bool mOnGround = false;
+    float mSuspension = 0.5f; ///< Suspension travel, 0 fully out .. 1 fully in
+    float mLock = 0.0f;       ///< 0 rolling .. 1 locked
+    float mSpin = 0.0f;       ///< 0 gripping .. 1 spinning
+};
+
 struct sAudioBike
 {
-    Vector3 mPosition;                        ///< Metres, world axes
-    Vector3 mVelocity;                        ///< Metres per second
-    float mRevs = 0.0f;                       ///< Revolutions per minute
-    float mMaxRevs = 0.0f;                    ///< Where the engine's limiter cuts in
-    float mLoad = 0.0f;                       ///< Throttle, 0..1
-    int32_t mGear = 0;                        ///< 0 neutral
-    float mSpeed = 0.0f;                      ///< Metres per second over the ground
-    float mForwardSpeed = 0.0f;               ///< Metres per second along the bike
-    float mSideSpeed = 0.0f;                  ///< Metres per second across the bike
-    float mSteer = 0.0f;                      ///< -1..1
-    float mWheelspin = 0.0f;                  ///< 0 gripping .. 1 the rear spinning
-    float mWheelLock = 0.0f;                  ///< 0 rolling .. 1 a wheel locked
-    float mSuspension = 0.5f;                 ///< Suspension travel, 0 fully out .. 1 fully in
-    float mBank = 0.0f;                       ///< Lean, -1 fully left .. 1 fully right
-    float mTuck = -1.0f;                      ///< The rider, -1 sitting up .. 1 tucked in behind the screen
-    float mImpact = 0.0f;                     ///< Strongest impact of the last step, 0..1
+    Vector3 mPosition;             ///< Metres, world axes
+    Vector3 mVelocity;             ///< Metres per second
+    float mRevs = 0.0f;            ///< Revolutions per minute
+    float mMaxRevs = 0.0f;         ///< Where the engine's limiter cuts in
+    float mLoad = 0.0f;            ///< Throttle, 0..1
+    int32_t mGear = 0;             ///< 0 neutral
+    float mSpeed = 0.0f;           ///< Metres per second over the ground
+    float mForwardSpeed = 0.0f;    ///< Metres per second along the bike
+    float mSideSpeed = 0.0f;       ///< Metres per second across the bike
+    float mSteer = 0.0f;           ///< -1..1
+    float mWheelspin = 0.0f;       ///< 0 gripping .. 1 the rear spinning
+    float mWheelLock = 0.0f;       ///< 0 rolling .. 1 a wheel locked
+    float mDriveEngagement = 1.0f; ///< The clutch: 1 engaged .. 0 open, below 1 through a gear change
+    float mBank = 0.0f;            ///< Lean, -1 fully left .. 1 fully right
+    float mTuck = -1.0f;           ///< The rider, -1 sitting up .. 1 tucked in behind the screen
+    float mImpact = 0.0f;          ///< Energy of the strongest impact of the last step, in the units
+                                   ///< of the crash threshold (a hit of about 45 throws the rider)
+    eImpactPartner mImpactPartner = eImpactPartner::None;
     eSurface mImpactSurface = eSurface::None; ///< What it hit; None for a trackside object or another bike
     bool mScraping = false;                   ///< Down and sliding along the ground
     bool mCrashed = false;
-    bool mOnGround = true;               ///< The wheels touch the ground
-    eSurface mSurface = eSurface::Track; ///< Under the wheels; kept while in the air
+    bool mOnGround = true;                ///< A wheel touches the ground
+    eSurface mSurface = eSurface::Track;  ///< Under the wheels; kept while in the air
+    std::array<sAudioWheel, 2> mWheels{}; ///< Front, rear
+    bool mRiderScraping = false;          ///< Thrown off and sliding along the ground
+    float mRiderSpeed = 0.0f;             ///< Metres per second of the rider's body
+    Vector3 mRiderPosition;
+    eSurface mRiderSurface = eSurface::None; ///< What the rider slides on
     eEngineClass mClass = eEngineClass::Kv;
     int32_t mView = -1; ///< First view that follows the bike, -1 none
 };

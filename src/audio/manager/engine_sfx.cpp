@@ -31,7 +31,9 @@ struct sEngineTweaks
 };
 sEngineTweaks gEngine;
 
-constexpr float kLimiterSpeed = 2.2347221f;    ///< 5 mph: the limiter is heard only from a bike nearly at rest
+constexpr float kLimiterSpeed = 2.2347221f;     ///< 5 mph: the limiter is heard only from a bike nearly at rest
+constexpr float kClutchHeardSpeed = 13.408334f; ///< 30 mph: below it a slipping clutch in gear is not heard
+constexpr float kEngaged = 0.999999f;
 constexpr float kSplutterSpeed = 0.027967682f; ///< 1 / 80 mph in metres per second
 
 /// Moves value toward target linearly, a full rise taking `rise` seconds and a full fall `fall`.
@@ -63,18 +65,42 @@ void cEngineSFX::Bind(const sAudioBike* bike, const sEngineSound* engine)
     mBackfiresLeft = 0;
     mLimiterTimer = 0.0f;
     mOverrun = 0.0f;
+    mRevsWobble = mLoadWobble = 0.0f;
     mFirstUpdate = true;
     Start();
 }
 
-float cEngineSFX::TargetRevs(const sAudioBike& bike)
+float cEngineSFX::Engagement(const sAudioBike& bike)
+{
+    if (bike.mCrashed || (bike.mGear != 0 && bike.mForwardSpeed < kClutchHeardSpeed))
+        return 1.0f;
+    return std::clamp(bike.mDriveEngagement, 0.0f, 1.0f);
+}
+
+float cEngineSFX::TargetRevs(const sAudioBike& bike, const sVehicleMix& mix)
 {
     const sEngineSound& e = *mRecord;
     // The bike's revs, scaled onto the range that the samples were made for.
-    float revs = bike.mMaxRevs < 1e-6f
-                     ? 0.0f
-                     : (bike.mRevs + e.Value(eEngineValue::RevsMinScale)) / bike.mMaxRevs *
-                           (e.Value(eEngineValue::RevsMaxScale) - e.Value(eEngineValue::RevsMinScale));
+    const float raw = bike.mMaxRevs < 1e-6f
+                          ? 0.0f
+                          : (bike.mRevs + e.Value(eEngineValue::RevsMinScale)) / bike.mMaxRevs *
+                                (e.Value(eEngineValue::RevsMaxScale) - e.Value(eEngineValue::RevsMinScale));
+    // While the clutch is out the revs swing toward what the engine does unloaded: up with the throttle or
+    // down to idle, as the record's gear-change share says.
+    const float change = e.Value(eEngineValue::RevsGearChange);
+    const float unloaded =
+        change > 0.0f ? mLoad * e.Value(eEngineValue::RevsMaxLimit) : e.Value(eEngineValue::RevsMinLimit);
+    const float declutched = raw + (unloaded - raw) * std::abs(change);
+    // The suspension bouncing shakes the revs, more under load.
+    const float reach = e.Value(eEngineValue::RevsWobbleMax);
+    const float wobble =
+        std::clamp(-(e.Value(eEngineValue::RevsWobbleIdle) +
+                     (e.Value(eEngineValue::RevsWobbleLoad) - e.Value(eEngineValue::RevsWobbleIdle)) * mLoad) *
+                       mix.mSuspensionSpeed,
+                   -reach, reach);
+    mRevsWobble += (wobble - mRevsWobble) * (1.0f - e.Value(eEngineValue::WobbleRateLimit));
+    const float engaged = Engagement(bike);
+    float revs = engaged >= kEngaged ? raw * (1.0f + mRevsWobble) : declutched + (raw - declutched) * engaged;
     const float idleRevs = e.Value(eEngineValue::RevsRandomiseIdleRPM);
     if (idleRevs > 1e-6f && revs < idleRevs)
     {
@@ -102,7 +128,7 @@ void cEngineSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, float dt
         PlayOneShot(mix.mDatabase->GearChangeEvent(), base * mix.mProfile->Volume(eProfileVolume::GearChange), 0.0f);
     FollowBackfires(bike, mix, gearChanged, dt);
 
-    const float target = TargetRevs(bike);
+    const float target = TargetRevs(bike, mix);
     float delta = 0.0f;
     if (mFirstUpdate)
         mRevs = target;
@@ -111,10 +137,12 @@ void cEngineSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, float dt
         delta = target - mRevs;
         mRevs += (1.0f - e.Value(eEngineValue::RevsRateLimit)) * delta;
     }
-    FollowLoad(bike, delta, dt);
+    FollowLoad(bike, mix, delta, dt);
 
-    float volume = Limiter(bike, mix.mEngineVolume * e.Value(eEngineValue::Volume), dt);
-    Local().SetVolume(volume);
+    const float volume = Limiter(bike, mix.mEngineVolume * e.Value(eEngineValue::Volume), dt);
+    // A gear change dips the engine to its record's share.
+    const float dipped = volume * e.Value(eEngineValue::VolumeGearChange);
+    Local().SetVolume(dipped + (volume - dipped) * Engagement(bike));
     FollowSplutter(bike, target, dt);
     SetParameter(int(eEngineParameter::Revs), mRevs);
     SetParameter(int(eEngineParameter::Load), mLoad);
@@ -144,7 +172,7 @@ void cEngineSFX::FollowBackfires(const sAudioBike& bike, const sVehicleMix& mix,
     mBackfireTimer = low + mRandom.NextFloat(std::max(gEngine.mBackfireRepeatMax.Value() - low, 0.0f));
 }
 
-void cEngineSFX::FollowLoad(const sAudioBike& bike, float delta, float dt)
+void cEngineSFX::FollowLoad(const sAudioBike& bike, const sVehicleMix& mix, float delta, float dt)
 {
     const sEngineSound& e = *mRecord;
     const float rate = dt > 1e-6f ? delta / dt : delta;
@@ -177,7 +205,16 @@ void cEngineSFX::FollowLoad(const sAudioBike& bike, float delta, float dt)
     }
     else
         mOverrun *= 1.0f - e.Value(eEngineValue::LoadOverrunDecay);
-    load = std::clamp(load + mOverrun * e.Value(eEngineValue::LoadOverrunAmpl), 0.0f, 1.0f);
+    load += mOverrun * e.Value(eEngineValue::LoadOverrunAmpl);
+    const float reach = e.Value(eEngineValue::LoadWobbleMax) * 0.5f;
+    const float wobble = std::clamp(
+        -50.0f * e.Value(eEngineValue::LoadWobbleIdle) * (1.0f - bike.mLoad) * mix.mSuspensionSpeed, -reach, reach);
+    mLoadWobble += (wobble - mLoadWobble) * (1.0f - e.Value(eEngineValue::WobbleRateLimit));
+    // The clutch itself, not when it is merely slipping at low speed: out of gear the engine is unloaded.
+    const float engaged = std::clamp(bike.mDriveEngagement, 0.0f, 1.0f);
+    const float share = e.Value(eEngineValue::LoadGearChange);
+    load = engaged >= kEngaged ? load + mLoadWobble : load * share + (load - load * share) * engaged;
+    load = std::clamp(load, 0.0f, 1.0f);
     mLoad = mFirstUpdate ? load : mLoad + (load - mLoad) * (1.0f - e.Value(eEngineValue::LoadRateLimit));
 }
 

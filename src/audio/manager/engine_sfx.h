@@ -23,6 +23,7 @@ struct sVehicleMix
     float mVolumeFactor = 1.0f; ///< The bike's share of the mix: 1 for a followed bike
     float mEngineVolume = 1.0f;
     bool mRainy = false;
+    float mSuspensionSpeed = 0.0f; ///< The vehicle's smoothed suspension speed, -1..1: the engine wobbles with it
 };
 
 /// Event parameters by index, as the event files number them.
@@ -46,8 +47,11 @@ public:
     float Load() const { return mLoad; }
 
 private:
-    float TargetRevs(const sAudioBike& bike);
-    void FollowLoad(const sAudioBike& bike, float delta, float dt);
+    /// The clutch's part in the sound: 1 while the drive is engaged (and whenever the slipping clutch of a
+    /// bike pulling away or down would not be heard), below 1 through a gear change.
+    static float Engagement(const sAudioBike& bike);
+    float TargetRevs(const sAudioBike& bike, const sVehicleMix& mix);
+    void FollowLoad(const sAudioBike& bike, const sVehicleMix& mix, float delta, float dt);
     void FollowBackfires(const sAudioBike& bike, const sVehicleMix& mix, bool gearChanged, float dt);
     float Limiter(const sAudioBike& bike, float volume, float dt);
     void FollowSplutter(const sAudioBike& bike, float target, float dt);
@@ -60,6 +64,8 @@ private:
     float mLoad = 0.0f;
     float mOverrunTimer = 0.0f;
     float mOverrun = 0.0f;
+    float mRevsWobble = 0.0f; ///< Fraction of the revs
+    float mLoadWobble = 0.0f;
     float mSplutter = 0.0f;
     int32_t mGear = 0;
     float mThrottle = 0.0f; ///< At the last update

@@ -14,9 +14,9 @@ namespace Audio
 namespace
 {
 
-constexpr int kImpactRetrigger = 12;              ///< Audio updates between two impact sounds of one bike (0.2 s)
-constexpr float kImpactFloor = 0.05f;             ///< Impacts below this strength make no sound
 constexpr float kImpactSilentSpeed = 0.44694445f; ///< 1 mph: slower knocks are not heard
+constexpr float kScrapeSpeed = 1.1173611f;        ///< 2.5 mph: a slower bike on its side is not heard scraping
+constexpr float kLongScrape = 0.5f;               ///< Seconds of scraping after which knocks are part of it
 // The race's share of full scale: five bikes close by at full throttle with their tyres sliding stay below
 // it, so the mix never clips.
 constexpr float kRaceMixLevel = 0.4f;
@@ -25,6 +25,14 @@ constexpr const char* kProfileNames[] = {"Default", "BikeSubject", "OnBike"};
 
 struct sCollisionTweaks
 {
+    FloatTweakVariable mThresholdLarge{45.0f, "sound/Collisions/BikeThresholdLarge", 0.0f, 60.0f};
+    FloatTweakVariable mThresholdMedium{22.0f, "sound/Collisions/BikeThresholdMedium", 0.0f, 40.0f};
+    FloatTweakVariable mThresholdSmall{0.1f, "sound/Collisions/BikeThresholdSmall", 0.0f, 20.0f};
+    FloatTweakVariable mAiFactor{1.0f, "sound/Collisions/BikeCollAIFactor", 0.0f, 2.0f};
+    FloatTweakVariable mRetriggerTime{0.2f, "sound/Collisions/CollRetriggerTime", 0.0f, 5.0f}; ///< Seconds
+    IntTweakVariable mScrapeFrames{4, "sound/Collisions/ScrapeRetriggerFrames", 0, 20};        ///< Audio updates
+    FloatTweakVariable mRiderScrapeVolumeMax{0.7f, "sound/Collisions/RiderScrapeVolumeMax", 0.0f, 1.0f};
+    FloatTweakVariable mRiderScrapeVolumeSpeed{6.0f, "sound/Collisions/RiderScrapeVolumeSpeed", 0.0f, 10.0f};
     FloatTweakVariable mVolumeLarge{0.79f, "sound/Collisions/BikeCollVolumeLarge", 0.0f, 1.0f};
     FloatTweakVariable mVolumeMedium{0.64f, "sound/Collisions/BikeCollVolumeMedium", 0.0f, 1.0f};
     FloatTweakVariable mVolumeSmall{0.5f, "sound/Collisions/BikeCollVolumeSmall", 0.0f, 1.0f};
@@ -52,6 +60,28 @@ float SpeedFactor(float speed, float scale)
     return std::min(x < 0.025f ? x * x * 40.0f : x, 1.0f);
 }
 
+/// The patch a scrape plays: a new material is taken up only after it has been slid on for `frames` updates
+/// in a row, so that crossing a seam does not chop the sound.
+const sCollisionPatch* SwitchScrape(const sCollisionPatch* current, const sCollisionPatch* seen, int& countdown,
+                                    int frames)
+{
+    if (!current || !seen || seen == current)
+    {
+        countdown = frames;
+        return current ? current : seen;
+    }
+    if (--countdown > 0)
+        return current;
+    countdown = frames;
+    return seen;
+}
+
+/// Audio updates a scrape is held, and at least one, since the hold is divided by it.
+int ScrapeFrames()
+{
+    return std::max(gCollisions.mScrapeFrames.Value(), 1);
+}
+
 float NearestViewDistanceSq(const sAudioSnapshot& snapshot, const Vector3& point)
 {
     float best = std::numeric_limits<float>::max();
@@ -72,7 +102,8 @@ const sMixProfile& ActiveProfile(const cSoundDatabase& database, const sAudioSna
 } // namespace
 
 cVehicleSFX::cVehicleSFX(uint32_t seed)
-    : mEngine(new cEngineSFX(seed)), mScrape(new cAudioObjectEvent()), mImpacts(new cAudioObjectEventOneShot())
+    : mEngine(new cEngineSFX(seed)), mScrape(new cAudioObjectEvent()), mImpacts(new cAudioObjectEventOneShot()),
+      mRiderScrape(new cAudioObjectEvent())
 {
     AddChild(mEngine);
     const cWheelSurfaceSFX::eWheel wheels[] = {cWheelSurfaceSFX::eWheel::Front, cWheelSurfaceSFX::eWheel::Rear};
@@ -83,6 +114,7 @@ cVehicleSFX::cVehicleSFX(uint32_t seed)
     }
     AddChild(mScrape);
     AddChild(mImpacts);
+    AddChild(mRiderScrape);
 }
 
 cVehicleSFX::~cVehicleSFX() = default;
@@ -93,19 +125,25 @@ void cVehicleSFX::Assign(int bike, const sAudioBike* state, const cSoundDatabase
         return;
     mBike = bike;
     Stop(true);
+    mScrapePatch = mRiderPatch = nullptr;
+    mRetrigger = mScrapeTime = 0.0f;
+    mScrapeHold = mRiderHold = mScrapeCountdown = mRiderCountdown = 0;
+    mLastPartner = eImpactPartner::None;
+    mSuspensionSpeed = mSuspensionTravel = 0.0f;
     if (bike < 0 || !state)
     {
         mBike = -1;
         mModel = nullptr;
+        mCrashHeard = false;
         mEngine->Bind(nullptr, nullptr);
         for (cWheelSurfaceSFX* wheel : mWheels)
             wheel->Bind(nullptr);
         return;
     }
+    // A bike that is already down when it is taken up does not sound its crash again.
+    mCrashHeard = state->mCrashed;
     const sSoundModel* forced = database.ForcedModel();
     mModel = forced ? forced : database.FindModel(kModelNames[state->mClass == eEngineClass::Ex ? 1 : 0]);
-    mImpactWait = 0;
-    mScrapePatch = nullptr;
     Local().SetPosition(state->mPosition);
     Local().SetVelocity(state->mVelocity);
     Start(false);
@@ -135,56 +173,175 @@ void cVehicleSFX::Follow(const sAudioBike& state, const sVehicleMix& shared, flo
         mix.mEngineVolume = engine;
     }
     Local().SetVolume(mix.mVolumeFactor);
+    mix.mSuspensionSpeed = mSuspensionSpeed;
     mEngine->Follow(state, mix, dt);
     const float speed = SpeedFactor(state.mSpeed, 220.0f);
     const float lateral = SpeedFactor(state.mSideSpeed, 26.8166f);
     for (cWheelSurfaceSFX* wheel : mWheels)
-        wheel->Follow(state, mix, mModel, speed, lateral);
-    FollowContacts(state, mix);
+        wheel->Follow(state, mix, mModel, speed, lateral, dt);
+    FollowSuspension();
+    const float level = mix.mProfile->Volume(eProfileVolume::Collision) * database.Master(eMasterVolume::Collision);
+    FollowScrape(state, database, level, dt);
+    FollowImpact(state, database, level, dt);
+    FollowRiderScrape(state, database, level);
 }
 
-void cVehicleSFX::FollowContacts(const sAudioBike& state, const sVehicleMix& mix)
+// The wheels' first patch loops measure the suspension; the engine wobbles with the mean of the wheels on
+// the ground, smoothed and halved.
+void cVehicleSFX::FollowSuspension()
 {
-    const cSoundDatabase& database = *mix.mDatabase;
-    const float level = mix.mProfile->Volume(eProfileVolume::Collision) * database.Master(eMasterVolume::Collision);
+    float speed = 0.0f, travel = 0.0f;
+    int grounded = 0;
+    for (int i = 0; i < 2; ++i)
+    {
+        const cWheelSurfaceSFX& wheel = *mWheels[size_t(i)];
+        if (!wheel.Grounded())
+            continue;
+        speed += wheel.SuspensionSpeed();
+        travel += wheel.Travel();
+        grounded += wheel.Grounded() ? 1 : 0;
+    }
+    if (grounded == 0)
+    {
+        mSuspensionSpeed = 0.0f;
+        return;
+    }
+    speed /= float(grounded);
+    travel /= float(grounded);
+    mSuspensionSpeed = std::clamp((mSuspensionSpeed * 0.8f + speed * 0.2f) * 0.5f, -1.0f, 1.0f);
+    mSuspensionTravel = std::clamp((mSuspensionTravel * 0.8f + travel * 0.2f) * 0.5f, -1.0f, 1.0f);
+}
+
+// A bike down on its side scrapes along the ground's material, held a few updates past the last contact so
+// that a bouncing slide sounds as one.
+void cVehicleSFX::FollowScrape(const sAudioBike& state, const cSoundDatabase& database, float level, float dt)
+{
+    const int frames = ScrapeFrames();
     const sSurfaceMaterial* ground = database.MaterialForSurface(int(state.mSurface));
     const sCollisionPatch* slide = ground ? ground->mCollisionPatch : nullptr;
-    if (state.mScraping && slide)
+    const bool scraping = state.mScraping && slide && state.mSpeed > kScrapeSpeed;
+    const sCollisionPatch* patch = SwitchScrape(mScrapePatch, scraping ? slide : nullptr, mScrapeCountdown, frames);
+    if (patch != mScrapePatch)
     {
-        if (slide != mScrapePatch)
-        {
-            mScrapePatch = slide;
-            mScrape->SetEvent(&slide->mEvents[size_t(eCollisionEvent::BikeSlide)]);
-        }
-        if (!mScrape->IsPlaying())
-            mScrape->Start();
-        mScrape->Local().SetVolume(
-            std::min(state.mSpeed * gCollisions.mScrapeVolumeSpeed.Value() * 0.0045454544f * 10.0f,
-                     gCollisions.mScrapeVolumeMax.Value()) *
-            level);
+        mScrapePatch = patch;
+        mScrape->SetEvent(&patch->mEvents[size_t(eCollisionEvent::BikeSlide)]);
     }
-    else if (mScrape->IsPlaying())
-        mScrape->Stop();
+    mScrapeHold = scraping ? frames : std::max(mScrapeHold - 1, 0);
+    if (mScrapeHold == 0 || !mScrapePatch)
+    {
+        mScrapeTime = 0.0f;
+        if (mScrape->IsPlaying())
+            mScrape->Stop();
+        return;
+    }
+    mScrapeTime += dt;
+    if (!mScrape->IsPlaying())
+        mScrape->Start();
+    const float held = float(mScrapeHold) / float(frames);
+    mScrape->Local().SetVolume(
+        std::min(held * state.mSpeed * gCollisions.mScrapeVolumeSpeed.Value() * 0.0045454544f * 10.0f,
+                 gCollisions.mScrapeVolumeMax.Value()) *
+        level);
+}
 
-    if (mImpactWait > 0)
-        --mImpactWait;
-    if (state.mImpact < kImpactFloor || mImpactWait != 0 || (state.mSpeed < kImpactSilentSpeed && !state.mCrashed))
+// The strongest impact of the step, sized by its energy: a hit that throws the rider is large. A trackside
+// object sounds as its own kind, and the same kind twice running sounds once; another bike, the ground or
+// a barrier sounds as the material hit. The crash itself always sounds.
+void cVehicleSFX::FollowImpact(const sAudioBike& state, const cSoundDatabase& database, float level, float dt)
+{
+    const eImpactPartner partner = state.mImpactPartner;
+    if (!state.mCrashed)
+        mCrashHeard = false;
+    bool allowed = true;
+    if (mRetrigger > 0.0f)
+    {
+        mRetrigger -= dt;
+        allowed = mRetrigger < 0.0f;
+        if (allowed)
+            mRetrigger = 0.0f;
+    }
+    // Knocks during a long slide are part of its sound.
+    if (mScrapeTime > kLongScrape)
+        allowed = false;
+    const bool crash = state.mCrashed && !mCrashHeard;
+    float impact = state.mImpact * (partner == eImpactPartner::AiBike ? gCollisions.mAiFactor.Value() : 1.0f);
+    const sCollisionPatch* patch = nullptr;
+    const bool object =
+        partner == eImpactPartner::Cone || partner == eImpactPartner::Barrel || partner == eImpactPartner::Board;
+    if (object)
+    {
+        patch = database.FindCollisionPatch(partner == eImpactPartner::Cone     ? "Cone"
+                                            : partner == eImpactPartner::Barrel ? "Barrel"
+                                                                                : "Barrier");
+        allowed = allowed && partner != mLastPartner;
+    }
+    else
+    {
+        // Another bike is heard through the default material; a crash without a hit, through the ground.
+        const eSurface surface =
+            state.mImpactSurface != eSurface::None || impact > 0.0f ? state.mImpactSurface : state.mSurface;
+        const sSurfaceMaterial* material = database.MaterialForSurface(int(surface));
+        patch = material ? material->mCollisionPatch : nullptr;
+    }
+    if (impact <= 0.0f && !crash)
+    {
+        mLastPartner = eImpactPartner::None;
         return;
-    // A trackside object or another bike sounds like a barrier; the ground like its own material.
-    const sSurfaceMaterial* hit =
-        state.mImpactSurface != eSurface::None ? database.MaterialForSurface(int(state.mImpactSurface)) : nullptr;
-    const sCollisionPatch* patch = hit ? hit->mCollisionPatch : database.FindCollisionPatch("Barrier");
-    if (!patch)
+    }
+    if (!allowed || !patch)
         return;
-    const float impact = Clamp01(state.mImpact);
-    const eCollisionEvent size = impact >= 0.6f    ? eCollisionEvent::BikeLarge
-                                 : impact >= 0.25f ? eCollisionEvent::BikeMedium
-                                                   : eCollisionEvent::BikeSmall;
-    const float volume = size == eCollisionEvent::BikeLarge    ? gCollisions.mVolumeLarge.Value()
-                         : size == eCollisionEvent::BikeMedium ? gCollisions.mVolumeMedium.Value()
-                                                               : gCollisions.mVolumeSmall.Value();
+    if (crash)
+    {
+        impact = std::max(impact, gCollisions.mThresholdSmall.Value());
+        mCrashHeard = true;
+    }
+    else if (state.mSpeed < kImpactSilentSpeed)
+        return;
+    eCollisionEvent size;
+    float volume;
+    if (impact >= gCollisions.mThresholdLarge.Value())
+        size = eCollisionEvent::BikeLarge, volume = gCollisions.mVolumeLarge.Value();
+    else if (impact >= gCollisions.mThresholdMedium.Value())
+        size = eCollisionEvent::BikeMedium, volume = gCollisions.mVolumeMedium.Value();
+    else if (impact >= gCollisions.mThresholdSmall.Value())
+        size = eCollisionEvent::BikeSmall, volume = gCollisions.mVolumeSmall.Value();
+    else
+        return;
     mImpacts->PlayAt(patch->mEvents[size_t(size)], level * volume, nullptr, nullptr);
-    mImpactWait = kImpactRetrigger;
+    mLastPartner = partner;
+    mRetrigger = gCollisions.mRetriggerTime.Value();
+}
+
+// A thrown rider sliding along the ground scrapes on the material under it, where it is.
+void cVehicleSFX::FollowRiderScrape(const sAudioBike& state, const cSoundDatabase& database, float level)
+{
+    const int frames = ScrapeFrames();
+    const sSurfaceMaterial* ground = database.MaterialForSurface(int(state.mRiderSurface));
+    const sCollisionPatch* slide = ground ? ground->mCollisionPatch : nullptr;
+    const bool scraping = state.mCrashed && state.mRiderScraping && slide;
+    const sCollisionPatch* patch = SwitchScrape(mRiderPatch, scraping ? slide : nullptr, mRiderCountdown, frames);
+    if (patch != mRiderPatch)
+    {
+        mRiderPatch = patch;
+        mRiderScrape->SetEvent(&patch->mEvents[size_t(eCollisionEvent::RiderSlide)]);
+    }
+    mRiderHold = scraping ? frames : (state.mCrashed ? std::max(mRiderHold - 1, 0) : 0);
+    if (mRiderHold == 0 || !mRiderPatch)
+    {
+        if (mRiderScrape->IsPlaying())
+            mRiderScrape->Stop();
+        return;
+    }
+    Vector3 offset;
+    Vec3Sub(offset, state.mRiderPosition, state.mPosition);
+    mRiderScrape->Local().SetPosition(offset);
+    if (!mRiderScrape->IsPlaying())
+        mRiderScrape->Start();
+    const float held = float(mRiderHold) / float(frames);
+    mRiderScrape->Local().SetVolume(
+        std::min(held * gCollisions.mRiderScrapeVolumeSpeed.Value() * state.mRiderSpeed * 0.010170067f,
+                 gCollisions.mRiderScrapeVolumeMax.Value()) *
+        level);
 }
 
 cRaceSounds::cRaceSounds(cAudioSystem& system, const cSoundDatabase& database, bool practice)

@@ -50,9 +50,17 @@ public:
     float EngineRevs() const { return mEngine->GetParameter(int(eEngineParameter::Revs)); }
     const cWheelSurfaceSFX& WheelLoop(int index) const { return *mWheels[size_t(index)]; }
     const sSoundModel* Model() const { return mModel; }
+    const cAudioObjectEvent& Scrape() const { return *mScrape; }
+    const cAudioObjectEvent& RiderScrape() const { return *mRiderScrape; }
+    /// The front and rear wheels' smoothed suspension speed and travel, -1..1.
+    float SuspensionSpeed() const { return mSuspensionSpeed; }
+    float SuspensionTravel() const { return mSuspensionTravel; }
 
 private:
-    void FollowContacts(const sAudioBike& state, const sVehicleMix& mix);
+    void FollowSuspension();
+    void FollowScrape(const sAudioBike& state, const cSoundDatabase& database, float level, float dt);
+    void FollowImpact(const sAudioBike& state, const cSoundDatabase& database, float level, float dt);
+    void FollowRiderScrape(const sAudioBike& state, const cSoundDatabase& database, float level);
 
     int mBike = -1;
     const sSoundModel* mModel = nullptr;
@@ -60,8 +68,19 @@ private:
     std::array<cWheelSurfaceSFX*, kWheelLoops> mWheels{};
     cAudioObjectEvent* mScrape;
     cAudioObjectEventOneShot* mImpacts;
+    cAudioObjectEvent* mRiderScrape;
     const sCollisionPatch* mScrapePatch = nullptr;
-    int mImpactWait = 0; ///< Updates before another impact may sound
+    const sCollisionPatch* mRiderPatch = nullptr;
+    float mRetrigger = 0.0f;  ///< Seconds before another impact may sound
+    float mScrapeTime = 0.0f; ///< Seconds the bike has been scraping
+    int mScrapeHold = 0;      ///< Updates the bike's scrape still sounds
+    int mRiderHold = 0;
+    int mScrapeCountdown = 0; ///< Updates on a new material before the scrape takes it up
+    int mRiderCountdown = 0;
+    eImpactPartner mLastPartner = eImpactPartner::None; ///< Of the last impact heard
+    bool mCrashHeard = false;                           ///< The bike's crash has sounded
+    float mSuspensionSpeed = 0.0f;
+    float mSuspensionTravel = 0.0f;
 };
 
 class cRaceSounds

@@ -45,16 +45,19 @@ void cWheelSurfaceSFX::Silence()
     mSurface = eSurface::None;
     mPatch = nullptr;
     mTravel = 0.0f;
+    mSuspensionSpeed = 0.0f;
+    mGrounded = false;
     mVolume = 0.0f;
     SetEvent(nullptr);
 }
 
 void cWheelSurfaceSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, const sSoundModel* model,
-                              float speedFactor, float lateralFactor)
+                              float speedFactor, float lateralFactor, float dt)
 {
     const cSoundDatabase& database = *mix.mDatabase;
+    const sAudioWheel& w = bike.mWheels[size_t(mWheel)];
     const int forced = database.Debug().mForceWheelSurface;
-    const eSurface surface = forced != 0 ? eSurface(forced) : bike.mOnGround ? bike.mSurface : eSurface::None;
+    const eSurface surface = forced != 0 ? eSurface(forced) : w.mOnGround ? w.mSurface : eSurface::None;
     // A wheel in the air keeps the sound of where it left the ground.
     const eSurface current = surface != eSurface::None ? surface : mSurface;
     const bool wet = mix.mRainy && IsWetTrack(current);
@@ -65,6 +68,8 @@ void cWheelSurfaceSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, co
         if (mPatch)
             Silence();
         mSurface = current;
+        mSuspensionSpeed = 0.0f;
+        mGrounded = false;
         return;
     }
     if (current != mSurface || patch != mPatch || wet != mWetBound)
@@ -79,17 +84,20 @@ void cWheelSurfaceSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, co
     }
     const sWheelPatch& k = *patch;
     float target = 0.0f;
-    if (bike.mOnGround)
+    mGrounded = w.mOnGround;
+    if (w.mOnGround)
     {
         const float offset = model ? model->mSuspensionOffset : 0.0f;
         const float scale = model ? model->mSuspensionScale : 1.0f;
-        mTravel = std::clamp((offset + bike.mSuspension) * scale, 0.0f, 1.0f);
-        const bool locked = bike.mWheelLock > 0.1f && bike.mSpeed > kLockSpeed;
+        const float travel = std::clamp((offset + w.mSuspension) * scale, 0.0f, 1.0f);
+        mSuspensionSpeed = dt > 1e-6f ? (travel - mTravel) / dt : 0.0f;
+        mTravel = travel;
+        const bool locked = w.mLock > 0.1f && bike.mSpeed > kLockSpeed;
         float v = k.Volume(ePatchVolume::MinSpeed) +
                   speedFactor * (k.Volume(ePatchVolume::MaxSpeed) - k.Volume(ePatchVolume::MinSpeed));
         if (speedFactor < 0.025f)
             v *= speedFactor * 40.0f;
-        v += k.Volume(ePatchVolume::SideSpeed) * lateralFactor + k.Volume(ePatchVolume::Wheelspin) * bike.mWheelspin;
+        v += k.Volume(ePatchVolume::SideSpeed) * lateralFactor + k.Volume(ePatchVolume::Wheelspin) * w.mSpin;
         if (locked)
             v += k.Volume(ePatchVolume::WheelLock);
         if (mFirstUpdate)
@@ -104,8 +112,7 @@ void cWheelSurfaceSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, co
 
         const float wheel = mWheel == eWheel::Rear ? 1.0f : 0.0f;
         float pitch = k.Pitch(ePatchPitch::Pitch) + k.Pitch(ePatchPitch::Speed) * speedFactor +
-                      k.Pitch(ePatchPitch::SideSpeed) * lateralFactor +
-                      k.Pitch(ePatchPitch::Wheelspin) * bike.mWheelspin +
+                      k.Pitch(ePatchPitch::SideSpeed) * lateralFactor + k.Pitch(ePatchPitch::Wheelspin) * w.mSpin +
                       k.Pitch(ePatchPitch::Steer) * std::abs(bike.mSteer) + k.Pitch(ePatchPitch::Acc) * bike.mLoad +
                       k.Pitch(ePatchPitch::WheelDiff) * wheel + k.Pitch(ePatchPitch::Suspension) * mTravel;
         if (locked)
@@ -127,7 +134,7 @@ void cWheelSurfaceSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, co
         Local().SetPosition(Vector3(pan, 0.0f, mWheel == eWheel::Front ? 1.0f : -1.0f));
     }
     else
-        mTravel = 0.0f;
+        mTravel = mSuspensionSpeed = 0.0f;
     // Rises are immediate; falls release at the patch's decay rate.
     if (target < mVolume)
         target = std::max(mVolume - (1.0f - k.Volume(ePatchVolume::DecayRate)) * (mVolume - target), 0.0f);

@@ -25,12 +25,20 @@ public:
 
     /// A new bike, or none: silent until the next surface is bound.
     void Bind(const sAudioBike* bike);
-    /// `speedFactor` and `lateralFactor` are the vehicle sound's, 0..1.
+    /// `speedFactor` and `lateralFactor` are the vehicle sound's, 0..1; the wheel's own ground, suspension and
+    /// slip are its block of the bike's state.
     void Follow(const sAudioBike& bike, const sVehicleMix& mix, const sSoundModel* model, float speedFactor,
-                float lateralFactor);
+                float lateralFactor, float dt);
 
     const sWheelPatch* Patch() const { return mPatch; }
     float Volume() const { return mVolume; }
+    eWheel Wheel() const { return mWheel; }
+    /// 0..1 as the sound model maps the wheel's travel; 0 in the air.
+    float Travel() const { return mTravel; }
+    /// Per second; 0 in the air.
+    float SuspensionSpeed() const { return mSuspensionSpeed; }
+    /// The wheel touched a surface with a sound at the last update.
+    bool Grounded() const { return mGrounded; }
 
 private:
     void Silence();
@@ -41,6 +49,8 @@ private:
     const sWheelPatch* mPatch = nullptr; ///< Bound to the current surface
     bool mWetBound = false;
     float mTravel = 0.0f;
+    float mSuspensionSpeed = 0.0f;
+    bool mGrounded = false;
     float mVolume = 0.0f;
     bool mFirstUpdate = true;
     Vector3 mLastRetrigger;

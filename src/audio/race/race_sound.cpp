@@ -7,6 +7,7 @@
 #include "physics/surface.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
+#include "race/race_rider.h"
 #include "scripting/records/records.h"
 #include "storage/files/handles.h"
 
@@ -98,6 +99,61 @@ void PlayCue(Audio::eFrontEndSound cue)
         gManager->QueueSound(int(cue), 1.0f);
 }
 
+namespace
+{
+
+Audio::eImpactPartner KnownPartner(int32_t kind)
+{
+    using Audio::eImpactPartner;
+    switch (kind)
+    {
+    case int32_t(eImpactPartner::Bike):
+    case int32_t(eImpactPartner::AiBike):
+    case int32_t(eImpactPartner::Cone):
+    case int32_t(eImpactPartner::Barrel):
+    case int32_t(eImpactPartner::Board): return eImpactPartner(kind);
+    default: return eImpactPartner::None;
+    }
+}
+
+// Each wheel's own ground, suspension and slip, and the clutch, from the physics bike.
+void DescribeBody(const KvBike& body, Audio::sAudioBike& out)
+{
+    out.mOnGround = false;
+    for (int w = 0; w < 2; ++w)
+    {
+        const KvBikeWheel& wheel = body.Wheel(w);
+        Audio::sAudioWheel& heard = out.mWheels[size_t(w)];
+        heard.mOnGround = wheel.mOnGround != 0;
+        heard.mSurface = heard.mOnGround ? static_cast<eSurface>(KnownSurface(wheel.mSurface)) : eSurface::None;
+        const float range = wheel.mMaxPos - wheel.mMinPos;
+        // The wheel rides up its axis as the suspension is pressed in.
+        heard.mSuspension = range > 1e-6f ? std::clamp((wheel.mSuspension - wheel.mMinPos) / range, 0.0f, 1.0f) : 0.5f;
+        heard.mLock = wheel.mLocked != 0 ? 1.0f : 0.0f;
+        heard.mSpin = std::clamp(wheel.mSpinAmount, 0.0f, 1.0f);
+        out.mOnGround = out.mOnGround || heard.mOnGround;
+    }
+    out.mDriveEngagement = std::clamp(body.mGearbox.mClutch, 0.0f, 1.0f);
+}
+
+// A thrown rider scrapes along what it lies on while its body slides across it rather than into it.
+void DescribeRider(const RaceRider& rider, Audio::sAudioBike& out)
+{
+    constexpr float kScrapeSpeed = 0.11173611f; ///< 0.25 mph
+    constexpr float kScrapeAngle = 0.25f;       ///< Largest |cos| between the slide and the contact's normal
+    out.mRiderPosition = rider.mPosition;
+    const float moved = Vector3Length(rider.mMovement);
+    out.mRiderSpeed = moved * kStepsPerSecond;
+    // What the rider touched when the physics rider says, else what the bike lies on.
+    const int32_t material = rider.mContactMaterial > 0 ? rider.mContactMaterial : rider.mSurface;
+    out.mRiderSurface = material > 0 ? static_cast<eSurface>(KnownSurface(material)) : out.mSurface;
+    const float across = moved > 1e-6f ? std::abs(Vector3Dot(rider.mMovement, rider.mContactNormal)) / moved : 1.0f;
+    out.mRiderScraping = rider.mState == eRidingState::Sliding && out.mRiderSpeed > kScrapeSpeed &&
+                         across < kScrapeAngle && out.mRiderSurface != eSurface::None;
+}
+
+} // namespace
+
 Audio::sAudioBike DescribeBike(const cRaceBike& bike)
 {
     Audio::sAudioBike out;
@@ -127,12 +183,20 @@ Audio::sAudioBike DescribeBike(const cRaceBike& bike)
     }
     if (bike.mWheels.mBurnout)
         out.mWheelspin = 1.0f;
-    out.mOnGround = bike.mWheels.mRearOnGround;
     out.mSurface = static_cast<eSurface>(KnownSurface(bike.mWheels.mSurface));
-    out.mImpact = std::clamp(bike.mDamage.mStrongestImpact, 0.0f, 1.0f);
+    if (const KvBike* body = bike.mPhysicalBike.Body())
+        DescribeBody(*body, out);
+    else
+        out.mOnGround = bike.mWheels.mRearOnGround;
+    // The impact's energy (its impulse squared), on the scale of the threshold at which a hit throws the rider.
+    const float impulse = std::max(bike.mDamage.mStrongestImpact, 0.0f);
+    out.mImpact = impulse * impulse;
+    out.mImpactPartner = KnownPartner(bike.mDamage.mImpactPartner);
     out.mImpactSurface = static_cast<eSurface>(KnownSurface(bike.mDamage.mImpactSurface));
     out.mCrashed = bike.mCrash.mCrashed;
     out.mScraping = bike.mCrash.mCrashed && out.mSpeed > 1.0f;
+    if (bike.mCrash.mCrashed && bike.mRider)
+        DescribeRider(*bike.mRider, out);
     if (bike.Model() && bike.Model()->mType == GameType::Extreme)
         out.mClass = Audio::eEngineClass::Ex;
     return out;

@@ -26,6 +26,18 @@ using namespace Audio;
 namespace
 {
 
+/// Both wheels on that surface, the rear one spinning by that much.
+void OnGround(sAudioBike& bike, eSurface surface, float spin = 0.0f)
+{
+    bike.mSurface = surface;
+    for (sAudioWheel& wheel : bike.mWheels)
+    {
+        wheel.mSurface = surface;
+        wheel.mOnGround = true;
+    }
+    bike.mWheels[1].mSpin = spin;
+}
+
 constexpr int kCaptureRate = 48000;
 
 /// The engine's main frequency in the left channel over [from, to) seconds: the lowest peak of the spectrum
@@ -219,7 +231,7 @@ TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
         bike.mWheelspin = 1.0f;
         bike.mSideSpeed = 10.0f;
         constexpr eSurface kSurfaces[] = {eSurface::Track, eSurface::Grass, eSurface::Gravel, eSurface::Kerb};
-        bike.mSurface = kSurfaces[b % 4];
+        OnGround(bike, kSurfaces[b % 4], 1.0f);
         bike.mClass = eEngineClass(b % 2);
     }
     snapshot.mViews[0].mSubject = 0;
@@ -409,10 +421,14 @@ TEST_F(RaceMix, TheTyresSoundOfTheSurfaceUnderThemAndAKerbDrums)
     std::vector<double> starts;
     for (const eSurface surface : {eSurface::Track, eSurface::Kerb, eSurface::Grass, eSurface::Track})
     {
-        bike.mSurface = surface;
+        OnGround(bike, surface);
         starts.push_back(Now());
         RunUntil(Now() + 1.0, snapshot);
     }
+    // Each wheel sounds its own surface: the front alone over the kerb, the rear on the road.
+    bike.mWheels[0].mSurface = eSurface::Kerb;
+    starts.push_back(Now());
+    RunUntil(Now() + 1.0, snapshot);
     const std::vector<float> samples = Finish();
     EXPECT_EQ(mReports, 0);
     const auto band = [&](int hold, double low, double high) {
@@ -427,6 +443,59 @@ TEST_F(RaceMix, TheTyresSoundOfTheSurfaceUnderThemAndAKerbDrums)
     EXPECT_GT(band(2, 550.0, 850.0), 5.0 * band(0, 550.0, 850.0));
     EXPECT_GT(band(3, 2000.0, 2600.0), 0.5 * road) << "back on the road it sounds as before";
     EXPECT_LT(band(3, 50.0, 200.0), 0.2 * band(1, 50.0, 200.0));
+    EXPECT_GT(band(4, 50.0, 200.0), 5.0 * band(3, 50.0, 200.0)) << "one wheel on the kerb drums";
+    EXPECT_LT(band(4, 50.0, 200.0), band(1, 50.0, 200.0)) << "but less than both";
+    EXPECT_GT(band(4, 2000.0, 2600.0), 0.5 * road);
+}
+
+TEST_F(RaceMix, ImpactsSoundByWhatWasHitAndTheCrashAlwaysSounds)
+{
+    QuietOpenAir();
+    QuietEngines();
+    sAudioSnapshot snapshot;
+    snapshot.mBikeCount = 1;
+    sAudioBike& bike = snapshot.mBikes[0];
+    bike.mPosition = Vector3(0.0f, 0.0f, 4.0f);
+    bike.mSpeed = 10.0f;
+    bike.mMaxRevs = 14500.0f;
+    bike.mSurface = eSurface::None;
+    snapshot.mViews[0].mSubject = 0;
+    struct sHold
+    {
+        float mImpact;
+        eImpactPartner mPartner;
+        eSurface mSurface;
+        bool mCrashed;
+    };
+    // A barrier leant on keeps knocking; a cone pushed along is heard once, until something else is hit;
+    // a rider coming off without a hit is heard once too.
+    const sHold holds[] = {{0.0f, eImpactPartner::None, eSurface::None, false},
+                           {30.0f, eImpactPartner::None, eSurface::CrashBarrier, false},
+                           {0.0f, eImpactPartner::None, eSurface::None, false},
+                           {30.0f, eImpactPartner::Cone, eSurface::None, false},
+                           {0.0f, eImpactPartner::None, eSurface::None, true}};
+    std::vector<double> starts;
+    for (const sHold& hold : holds)
+    {
+        bike.mImpact = hold.mImpact;
+        bike.mImpactPartner = hold.mPartner;
+        bike.mImpactSurface = hold.mSurface;
+        bike.mCrashed = hold.mCrashed;
+        starts.push_back(Now());
+        RunUntil(Now() + 1.5, snapshot);
+    }
+    const std::vector<float> samples = Finish();
+    const auto energy = [&](int hold, double from, double to) {
+        return ChannelEnergy(samples, 0, starts[size_t(hold)] + from, starts[size_t(hold)] + to) +
+               ChannelEnergy(samples, 1, starts[size_t(hold)] + from, starts[size_t(hold)] + to);
+    };
+    const double quiet = energy(0, 0.2, 1.5);
+    EXPECT_GT(energy(1, 0.0, 0.5), 10.0 * quiet + 1e-12) << "the barrier is heard";
+    EXPECT_GT(energy(1, 0.8, 1.5), 10.0 * quiet + 1e-12) << "and heard again while the bike leans on it";
+    EXPECT_GT(energy(3, 0.0, 0.5), 10.0 * quiet + 1e-12) << "the cone is heard";
+    EXPECT_LT(energy(3, 0.8, 1.5), 0.1 * energy(1, 0.8, 1.5)) << "but only once";
+    EXPECT_GT(energy(4, 0.0, 0.5), 10.0 * quiet + 1e-12) << "the crash is heard";
+    EXPECT_LT(energy(4, 0.8, 1.5), 0.1 * energy(4, 0.0, 0.5)) << "once";
 }
 
 TEST_F(RaceMix, TheCrowdStandsBesideTheFollowedBikeAndTheHelicopterFliesOverItsCamera)

@@ -52,6 +52,8 @@ sAudioSnapshot Grid(int step)
         bike.mRevs = 4000.0f + float((step * 97 + b * 500) % 9000);
         bike.mLoad = float(b % 2);
         bike.mSurface = eSurface(b % 9);
+        for (sAudioWheel& wheel : bike.mWheels)
+            wheel = {bike.mSurface, bike.mSurface != eSurface::None};
         bike.mWheelspin = b == 3 ? 1.0f : 0.0f;
         bike.mImpact = (step + b) % 30 == 0 ? 0.8f : 0.0f;
         bike.mScraping = b == 7;
