@@ -1,0 +1,155 @@
+// What the sound hears of a race bike with its physics body: each wheel's own surface and suspension, the
+// clutch, the strongest impact's energy and what it hit, and a thrown rider's slide along the ground.
+#include "../../race/starter_bike_design.h"
+#include "../../race/track_test_files.h"
+
+#include "audio/race/race_sound.h"
+#include "physics/bike/design_data.h"
+#include "physics/bike/kv_bike.h"
+#include "physics/world.h"
+#include "race/loaded_track.h"
+#include "race/race_bike.h"
+#include "race/race_rider.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+
+constexpr float kTick = 1.0f / 60.0f;
+
+class RaceSoundFeed : public OvalTrack
+{
+protected:
+    void SetUp() override
+    {
+        OvalTrack::SetUp();
+        ASSERT_TRUE(UseStarterBikeDesign(mDesign, "race_sound_feed_design"));
+        SetPhysicsRaceTickCounter(&mFrame);
+        ASSERT_TRUE(LoadTrackFiles(OvalRequest(), mTrack));
+        SetCurrentTrack(&mTrack);
+        PlayerGameData& data = CompetitorBlock(0);
+        data.mType.Set(static_cast<int>(eBikeType::Human));
+        mBike = std::make_unique<cRaceBike>(0, data, &StarterBikeModel(), mTrack.Spline());
+        mBike->SetRules(mTrack.RaceRules(3));
+        std::string error;
+        ASSERT_TRUE(mBike->mPhysicalBike.Create(data, error)) << error;
+        mBike->mPose.mPosition = {kOvalRadius, 0.0f, 0.0f};
+        mBike->RepositionOnTrack(mTrack);
+        for (int i = 0; i < 30; ++i)
+            Step();
+    }
+    void TearDown() override
+    {
+        mBike.reset();
+        SetCurrentTrack(nullptr);
+        SetPhysicsRaceTickCounter(nullptr);
+        OvalTrack::TearDown();
+    }
+    void Step()
+    {
+        mBike->BeginStep();
+        PhysicsTick(kTick);
+        mBike->mPhysicalBike.ReadBack();
+        mBike->UpdateInput(Input{});
+        mBike->mPhysicalBike.ApplyControls();
+        mBike->Update(sBikeStep{.mFrame = mFrame, .mTrack = &mTrack});
+        ++mFrame;
+    }
+    KvBike& Body() { return *mBike->mPhysicalBike.Body(); }
+
+    WinFileFactory mDesign{kChampionshipDesignArchive, 4096};
+    cLoadedTrack mTrack;
+    std::unique_ptr<cRaceBike> mBike;
+    int32_t mFrame = 0;
+};
+
+TEST_F(RaceSoundFeed, EachWheelIsHeardOnItsOwnGroundWithItsOwnSuspension)
+{
+    const Audio::sAudioBike standing = RaceSound::DescribeBike(*mBike);
+    for (const Audio::sAudioWheel& wheel : standing.mWheels)
+    {
+        EXPECT_TRUE(wheel.mOnGround);
+        EXPECT_EQ(wheel.mSurface, eSurface::Track);
+        EXPECT_GT(wheel.mSuspension, 0.0f);
+        EXPECT_LT(wheel.mSuspension, 1.0f);
+    }
+    // The front wheel runs onto the grass and its suspension is pressed right in; the rear leaves the ground.
+    KvBikeWheel& front = Body().Wheel(0);
+    KvBikeWheel& rear = Body().Wheel(1);
+    front.mSurface = int32_t(eSurface::Grass);
+    front.mSuspension = front.mMaxPos;
+    rear.mOnGround = 0;
+    rear.mLocked = 1;
+    const Audio::sAudioBike heard = RaceSound::DescribeBike(*mBike);
+    EXPECT_EQ(heard.mWheels[0].mSurface, eSurface::Grass);
+    EXPECT_FLOAT_EQ(heard.mWheels[0].mSuspension, 1.0f);
+    EXPECT_FALSE(heard.mWheels[1].mOnGround);
+    EXPECT_EQ(heard.mWheels[1].mSurface, eSurface::None);
+    EXPECT_FLOAT_EQ(heard.mWheels[1].mLock, 1.0f);
+    EXPECT_TRUE(heard.mOnGround);
+    front.mOnGround = 0;
+    EXPECT_FALSE(RaceSound::DescribeBike(*mBike).mOnGround);
+}
+
+TEST_F(RaceSoundFeed, TheClutchIsHeardThroughAGearChange)
+{
+    Body().mGearbox.mClutch = 1.0f;
+    EXPECT_FLOAT_EQ(RaceSound::DescribeBike(*mBike).mDriveEngagement, 1.0f);
+    Body().mGearbox.mClutch = 0.3f;
+    EXPECT_FLOAT_EQ(RaceSound::DescribeBike(*mBike).mDriveEngagement, 0.3f);
+}
+
+TEST_F(RaceSoundFeed, AnImpactIsHeardByItsEnergyAndWhatItHit)
+{
+    struct sCase
+    {
+        float mImpulse;
+        int32_t mPartner;
+        float mEnergy;
+        Audio::eImpactPartner mHeard;
+    };
+    const sCase cases[] = {
+        {0.0f, 0, 0.0f, Audio::eImpactPartner::None},   {7.0f, 4, 49.0f, Audio::eImpactPartner::Cone},
+        {2.0f, 3, 4.0f, Audio::eImpactPartner::AiBike}, {1.0f, 6, 1.0f, Audio::eImpactPartner::Board},
+        {1.0f, 1, 1.0f, Audio::eImpactPartner::None},   // a plain body
+        {1.0f, 99, 1.0f, Audio::eImpactPartner::None}}; // no kind the sound knows
+    for (const sCase& c : cases)
+    {
+        mBike->mDamage.mStrongestImpact = c.mImpulse;
+        mBike->mDamage.mImpactPartner = c.mPartner;
+        const Audio::sAudioBike heard = RaceSound::DescribeBike(*mBike);
+        EXPECT_FLOAT_EQ(heard.mImpact, c.mEnergy) << c.mPartner;
+        EXPECT_EQ(heard.mImpactPartner, c.mHeard) << c.mPartner;
+    }
+}
+
+TEST_F(RaceSoundFeed, AThrownRiderScrapesWhileItSlidesAlongTheGround)
+{
+    ASSERT_TRUE(mBike->mRider);
+    RaceRider& rider = *mBike->mRider;
+    mBike->mCrash.mCrashed = true;
+    rider.mState = eRidingState::Sliding;
+    rider.mSurface = int32_t(eSurface::Gravel);
+    rider.mContactNormal = Vector3(0.0f, 1.0f, 0.0f);
+    rider.mMovement = Vector3(0.1f, 0.0f, 0.0f); // 6 m/s along the ground
+    Audio::sAudioBike heard = RaceSound::DescribeBike(*mBike);
+    EXPECT_TRUE(heard.mRiderScraping);
+    EXPECT_NEAR(heard.mRiderSpeed, 6.0f, 1e-4f);
+    EXPECT_EQ(heard.mRiderSurface, eSurface::Gravel);
+    // Falling into the ground, at rest, or still on the bike, it does not scrape.
+    rider.mMovement = Vector3(0.0f, -0.1f, 0.0f);
+    EXPECT_FALSE(RaceSound::DescribeBike(*mBike).mRiderScraping);
+    rider.mMovement = Vector3();
+    EXPECT_FALSE(RaceSound::DescribeBike(*mBike).mRiderScraping);
+    rider.mMovement = Vector3(0.1f, 0.0f, 0.0f);
+    rider.mState = eRidingState::AtRest;
+    EXPECT_FALSE(RaceSound::DescribeBike(*mBike).mRiderScraping);
+    rider.mState = eRidingState::Sliding;
+    mBike->mCrash.mCrashed = false;
+    EXPECT_FALSE(RaceSound::DescribeBike(*mBike).mRiderScraping);
+}
+
+} // namespace
