@@ -190,10 +190,18 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
     ASSERT_TRUE(Veggie::RegisterRenderableVeggie(Pigmo2::cRenderableFactory::Instance()));
     ASSERT_TRUE(Trees::RegisterTreeRenderables(Pigmo2::cRenderableFactory::Instance()));
     std::vector<std::string> folders;
-    // Beside the tracks, "instances.ark" holds the kinds of the trackside objects.
+    // Beside the tracks, "instances.ark" holds the kinds of the trackside objects and "movers.ark" the
+    // moving assets, which cast shadows and are seen in the track's reflection.
     for (const auto& entry : fs::directory_iterator(Data() / "tracks"))
-        if (entry.path().extension() == ".ark" && entry.path().stem() != "instances")
+        if (entry.path().extension() == ".ark" && entry.path().stem() != "instances" && entry.path().stem() != "movers")
             folders.push_back(entry.path().stem().string());
+    for (const char* mover : {"track_archive|movers/recovery_truck", "track_archive|movers/tractor"})
+    {
+        Model::cModelFile model(mover, nullptr, nullptr, false, false);
+        ASSERT_GT(model.RenderableCount(), 0u) << mover;
+        EXPECT_TRUE(model.CastsShadows()) << mover;
+        EXPECT_TRUE(model.IsReflectedInTrack()) << mover;
+    }
     std::sort(folders.begin(), folders.end());
     ASSERT_GE(folders.size(), 35u);
     for (const std::string& folder : folders)

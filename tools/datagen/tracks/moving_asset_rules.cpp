@@ -27,6 +27,8 @@ constexpr float kMowingRun = 30.0f, kMowingRadius = 7.0f;
 /// Metres along the service road at which the first truck sets off: beside the front of the grid, so
 /// that it is seen pulling away as the race starts.
 constexpr float kTruckStart = -20.0f;
+/// Metres after the line of the point of the lap that the infield's field lies nearest to.
+constexpr float kInfieldAfterLine = 150.0f;
 
 Vector3 Flat(const Vector3& v)
 {
@@ -123,7 +125,8 @@ std::vector<Vector3> ServiceRoadPath(const cTrackGeometry& track)
 bool FindInfieldPlace(const cTrackGeometry& track, Vector3& centre, Vector3& along)
 {
     const bool insideRight = track.Description().mClockwise;
-    const Vector3 start = track.Node(0).mPosition;
+    // Near the road a little way down the start straight, past the pits, where the grid sees it.
+    const Vector3 start = track.Node(int(kInfieldAfterLine / kNodeSpacing)).mPosition;
     // Beyond the pits and stands, which stand up to about 21 m behind the barriers, and the nearest trees.
     const float need = kMowingRun * 0.5f + kMowingRadius + 28.0f;
     bool found = false;

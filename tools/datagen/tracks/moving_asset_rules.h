@@ -17,7 +17,8 @@ inline constexpr float kPathClearance = 1.5f;
 
 /// The service road: a closed path behind the barriers on the outside of the lap, from the start line on.
 std::vector<Vector3> ServiceRoadPath(const cTrackGeometry& track);
-/// A place inside the lap with room for the mowing loop, near the start; false when the infield has none.
+/// A place inside the lap with room for the mowing loop, near the start straight; false when the infield
+/// has none.
 bool FindInfieldPlace(const cTrackGeometry& track, Vector3& centre, Vector3& along);
 /// Metres by which a plan point stands clear of the foot of the nearest barrier (negative inside them).
 float BarrierClearance(const cTrackGeometry& track, float x, float z);
