@@ -406,18 +406,25 @@ static double BandEnergy(const std::vector<float>& stereo, double low, double hi
     return sum;
 }
 
+/// One bike 4 m in front of the listener, which follows it, at that speed.
+sAudioBike& OneBikeAhead(sAudioSnapshot& snapshot, float speed)
+{
+    snapshot.mBikeCount = 1;
+    sAudioBike& bike = snapshot.mBikes[0];
+    bike.mPosition = Vector3(0.0f, 0.0f, 4.0f);
+    bike.mSpeed = speed;
+    bike.mForwardSpeed = speed;
+    bike.mMaxRevs = 14500.0f;
+    snapshot.mViews[0].mSubject = 0;
+    return bike;
+}
+
 TEST_F(RaceMix, TheTyresSoundOfTheSurfaceUnderThemAndAKerbDrums)
 {
     QuietOpenAir();
     QuietEngines();
     sAudioSnapshot snapshot;
-    snapshot.mBikeCount = 1;
-    sAudioBike& bike = snapshot.mBikes[0];
-    bike.mPosition = Vector3(0.0f, 0.0f, 4.0f);
-    bike.mSpeed = 30.0f;
-    bike.mForwardSpeed = 30.0f;
-    bike.mMaxRevs = 14500.0f;
-    snapshot.mViews[0].mSubject = 0;
+    sAudioBike& bike = OneBikeAhead(snapshot, 30.0f);
     std::vector<double> starts;
     for (const eSurface surface : {eSurface::Track, eSurface::Kerb, eSurface::Grass, eSurface::Track})
     {
@@ -453,13 +460,8 @@ TEST_F(RaceMix, ImpactsSoundByWhatWasHitAndTheCrashAlwaysSounds)
     QuietOpenAir();
     QuietEngines();
     sAudioSnapshot snapshot;
-    snapshot.mBikeCount = 1;
-    sAudioBike& bike = snapshot.mBikes[0];
-    bike.mPosition = Vector3(0.0f, 0.0f, 4.0f);
-    bike.mSpeed = 10.0f;
-    bike.mMaxRevs = 14500.0f;
+    sAudioBike& bike = OneBikeAhead(snapshot, 10.0f);
     bike.mSurface = eSurface::None;
-    snapshot.mViews[0].mSubject = 0;
     struct sHold
     {
         float mImpact;

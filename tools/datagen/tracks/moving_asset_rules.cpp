@@ -252,25 +252,5 @@ void AddMovingAssetRules(cArchivePlan& archives)
                               return true;
                           }});
     }
-    for (const sTrackEntry& entry : TrackSet().Tracks())
-    {
-        std::vector<std::string> folders = {entry.mFolder};
-        if (entry.mRain)
-            folders.push_back(entry.mFolder + "_rainy");
-        for (const std::string& folder : folders)
-        {
-            sArchiveMember member;
-            member.mName = folder + ".movers";
-            member.mInputs = {entry.Source()};
-            const std::string track = entry.mFolder;
-            member.mMake = [track](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                const sTrackBuild* built = TrackSet().Build(context, track);
-                if (!built)
-                    return false;
-                bytes = WriteMovingAssetFile(*built);
-                return true;
-            };
-            AddTrackArchiveEntry(archives, folder, std::move(member));
-        }
-    }
+    AddEntryForEveryTrackFolder(archives, ".movers", WriteMovingAssetFile);
 }

@@ -106,6 +106,32 @@ bool BuildTrack(const std::string& source, const std::string& text, sTrackBuild&
     return true;
 }
 
+void AddEntryForEveryTrackFolder(cArchivePlan& archives, const std::string& suffix,
+                                 std::function<std::vector<uint8_t>(const sTrackBuild&)> write)
+{
+    for (const sTrackEntry& entry : TrackSet().Tracks())
+    {
+        std::vector<std::string> folders = {entry.mFolder};
+        if (entry.mRain)
+            folders.push_back(entry.mFolder + "_rainy");
+        for (const std::string& folder : folders)
+        {
+            sArchiveMember member;
+            member.mName = folder + suffix;
+            member.mInputs = {entry.Source()};
+            const std::string track = entry.mFolder;
+            member.mMake = [track, write](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                const sTrackBuild* built = TrackSet().Build(context, track);
+                if (!built)
+                    return false;
+                bytes = write(*built);
+                return true;
+            };
+            AddTrackArchiveEntry(archives, folder, std::move(member));
+        }
+    }
+}
+
 void AddTrackRules(cArchivePlan& archives)
 {
     for (const sTrackEntry& entry : TrackSet().Tracks())
@@ -148,23 +174,10 @@ void AddTrackRules(cArchivePlan& archives)
             };
             AddTrackArchiveEntry(archives, folder, std::move(member));
         }
-        // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
-        for (const std::string& folder : folders)
-        {
-            sArchiveMember member;
-            member.mName = folder + "_sound_boxes.xml";
-            member.mInputs = {entry.Source()};
-            const std::string track = entry.mFolder;
-            member.mMake = [track](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                const sTrackBuild* built = TrackSet().Build(context, track);
-                if (!built)
-                    return false;
-                bytes = WriteSoundBoxesFile(built->mGeometry);
-                return true;
-            };
-            AddTrackArchiveEntry(archives, folder, std::move(member));
-        }
     }
+    // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
+    AddEntryForEveryTrackFolder(archives, "_sound_boxes.xml",
+                                [](const sTrackBuild& built) { return WriteSoundBoxesFile(built.mGeometry); });
 
     // The rolling-start points of every track, kept as a source of its own so that changing one track
     // rebuilds only that track; the tests check it against RollingStartParams.

@@ -11,6 +11,7 @@
 #include "rules/archive_plan.h"
 #include "tracks/track_file_writers.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ std::string TrackArchive(const std::string& folder);
 /// Adds an entry to the archive of a track folder ("ashford" or "harwick_rainy"); the member's inputs
 /// should name the track's description when the entry is made from its shape.
 void AddTrackArchiveEntry(cArchivePlan& archives, const std::string& folder, sArchiveMember member);
+
+/// Adds to the archive of every track folder, rain folders included, the entry "FOLDER" + suffix that write
+/// makes from the track's shape.
+void AddEntryForEveryTrackFolder(cArchivePlan& archives, const std::string& suffix,
+                                 std::function<std::vector<uint8_t>(const sTrackBuild&)> write);
 
 /// Makes and checks one track from its description text: the common path of the rule and the tests.
 bool BuildTrack(const std::string& source, const std::string& text, sTrackBuild& track, sTrackFault& fault);
