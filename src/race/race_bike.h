@@ -190,7 +190,7 @@ public:
     /// Clears the race progress for a new run; the grid index stays.
     void ResetRaceProgress();
     /// True when the lap count is above the lap target.
-    bool HasFinishedRace() const { return mProgress.mLap > mRules->mLapTarget; }
+    bool HasFinishedRace() const { return mProgress.HasFinishedRace(*mRules); }
     void SetRules(const sRaceRules& rules) { mRules = &rules; }
     const sRaceRules& Rules() const { return *mRules; }
     Matrix43 GetMatrix() const { return mPose.Matrix(); }

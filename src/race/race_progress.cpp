@@ -34,6 +34,9 @@ void RecordPassingTimes(sRaceProgress& bike, int64_t from, int64_t to, int32_t f
 
 void PassSplits(sRaceProgress& bike, int64_t lapStart, int32_t frame, const sRaceRules& rules)
 {
+    // The grid behind the line is no lap: its split points were never raced to.
+    if (bike.mLap < 1)
+        return;
     sSplitProgress& splits = bike.mSplits;
     while (splits.mNext < rules.mSplitCount && bike.mHighWater >= lapStart + rules.mSplit[splits.mNext])
     {
@@ -44,6 +47,13 @@ void PassSplits(sRaceProgress& bike, int64_t lapStart, int32_t frame, const sRac
             splits.mBest[splits.mNext] = time;
         splits.mLastPassed = splits.mNext++;
     }
+}
+
+void Finish(sRaceProgress& bike, int32_t frame)
+{
+    bike.mFinished = true;
+    bike.mFinishFrame = frame;
+    bike.mRaceTime = frame + bike.mLaps.mPenaltySteps;
 }
 
 void CompleteLap(sRaceProgress& bike, int32_t frame, bool leaderFinished, const sRaceRules& rules)
@@ -65,12 +75,48 @@ void CompleteLap(sRaceProgress& bike, int32_t frame, bool leaderFinished, const 
     laps.mLapInvalid = false;
     bike.mSplits.mNext = 0;
     ++bike.mLap;
-    if (bike.mLap > rules.mLapTarget || (leaderFinished && bike.mLap > 1))
+    const bool lapsDone = rules.mTimeLimitFrame == kNoTime && bike.mLap > rules.mLapTarget;
+    if (lapsDone || (leaderFinished && bike.mLap > 1))
+        Finish(bike, frame);
+}
+
+void StopByClock(sRaceProgress& bike, int32_t frame, const sRaceRules& rules)
+{
+    if (!bike.mFinished && rules.mTimeLimitFrame != kNoTime && frame >= rules.mTimeLimitFrame)
     {
-        bike.mFinished = true;
-        bike.mFinishFrame = frame;
-        bike.mRaceTime = frame + laps.mPenaltySteps;
+        Finish(bike, frame);
+        bike.mFinishedByClock = true;
     }
+}
+
+void CreditMove(sRaceProgress& bike, int32_t delta, int32_t frame, bool leaderFinished, const sRaceRules& rules)
+{
+    // A jump further than a bike can travel in a step is a cut across the infield (or a lost tracker):
+    // the distance is not credited and the lap will not count.
+    if (std::abs(delta) > LapUnitsOf(rules.mMaxCreditedStep, rules))
+    {
+        bike.mCornerCut = true;
+        bike.mLaps.mLapInvalid = true;
+        return;
+    }
+    const int64_t before = bike.mHighWater;
+    bike.mDistance += delta;
+    bike.mBackwardSteps = delta < 0 ? bike.mBackwardSteps + 1 : 0;
+    bike.mWrongWay = bike.mBackwardSteps >= rules.mWrongWaySteps;
+    if (bike.mDistance <= bike.mHighWater)
+        return; // Riding back over ground already covered earns nothing, the line included.
+    bike.mHighWater = bike.mDistance;
+    RecordPassingTimes(bike, before, bike.mHighWater, frame);
+
+    // Laps are counted from the furthest distance: reversing over the line and crossing it again
+    // cannot count a lap twice.
+    while (!bike.mFinished && bike.mHighWater >= int64_t{bike.mLap} * kLapUnits)
+    {
+        PassSplits(bike, int64_t{bike.mLap - 1} * kLapUnits, frame, rules);
+        CompleteLap(bike, frame, leaderFinished, rules);
+    }
+    if (!bike.mFinished)
+        PassSplits(bike, int64_t{bike.mLap - 1} * kLapUnits, frame, rules);
 }
 
 } // namespace
@@ -118,48 +164,27 @@ void StepProgress(sRaceProgress& bike, uint16_t lapPosition, bool offTrack, int3
     bike.mLapPosition = lapPosition;
     if (bike.mFinished)
         return; // The order and the times are frozen; the bike rides on to the pit.
-
-    // A jump further than a bike can travel in a step is a cut across the infield (or a lost tracker):
-    // the distance is not credited and the lap will not count.
-    if (std::abs(delta) > LapUnitsOf(rules.mMaxCreditedStep, rules))
-    {
-        bike.mCornerCut = true;
-        bike.mLaps.mLapInvalid = true;
-        return;
-    }
-    const int64_t before = bike.mHighWater;
-    bike.mDistance += delta;
-    bike.mBackwardSteps = delta < 0 ? bike.mBackwardSteps + 1 : 0;
-    bike.mWrongWay = bike.mBackwardSteps >= rules.mWrongWaySteps;
-    if (bike.mDistance <= bike.mHighWater)
-        return; // Riding back over ground already covered earns nothing, the line included.
-    bike.mHighWater = bike.mDistance;
-    RecordPassingTimes(bike, before, bike.mHighWater, frame);
-
-    // Laps are counted from the furthest distance: reversing over the line and crossing it again
-    // cannot count a lap twice.
-    while (!bike.mFinished && bike.mHighWater >= int64_t{bike.mLap} * kLapUnits)
-    {
-        PassSplits(bike, int64_t{bike.mLap - 1} * kLapUnits, frame, rules);
-        CompleteLap(bike, frame, leaderFinished, rules);
-    }
-    if (!bike.mFinished)
-        PassSplits(bike, int64_t{bike.mLap - 1} * kLapUnits, frame, rules);
+    CreditMove(bike, delta, frame, leaderFinished, rules);
+    // The clock stops a bike after its last step has been credited, wherever it is.
+    StopByClock(bike, frame, rules);
 }
 
 namespace
 {
 
-/// The distance a bike is ranked by: frozen at the line for finished bikes.
+/// The distance a bike is ranked by: frozen at the line for bikes that finished there, where the clock
+/// stopped them for the others.
 int64_t RankDistance(const sRaceProgress& bike)
 {
+    if (bike.mFinishedByClock)
+        return bike.mHighWater;
     return bike.mFinished ? int64_t{bike.mLap - 1} * kLapUnits : bike.mDistance;
 }
 
 /// The frame the bike reached its ranked distance; later arrivals rank behind.
 int32_t ArrivalFrame(const sRaceProgress& bike)
 {
-    if (bike.mFinished)
+    if (bike.mFinished && !bike.mFinishedByClock)
         return bike.mFinishFrame;
     const int64_t point = bike.mHighWater / kUnitsPerTimingPoint;
     if (bike.mHighWater < 0 || point >= static_cast<int64_t>(bike.mPassFrames.size()))

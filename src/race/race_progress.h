@@ -21,6 +21,9 @@ struct sRaceRules
     int32_t mWrongWaySteps = 60;           ///< Steps of going backwards before the wrong-way flag rises
     int32_t mSplitCount = 0;               ///< Split points in use, 0..4
     uint16_t mSplit[kMaxSplitPoints] = {}; ///< Lap positions of the split points, from the line
+    /// A race against the clock ends for every bike at this race frame, and the lap target ends nothing;
+    /// kNoTime for a race of laps.
+    int32_t mTimeLimitFrame = kNoTime;
 };
 
 /// One bike's lap times, in race steps.
@@ -56,6 +59,7 @@ struct sRaceProgress
     int32_t mLap = 0;          ///< 0 on the grid behind the line, 1 on the first lap...
     int32_t mStartLap = 0;
     bool mFinished = false;
+    bool mFinishedByClock = false; ///< Stopped by the time limit, where it was, not at the line
     int32_t mFinishFrame = kNoTime;
     int32_t mRaceTime = kNoTime; ///< Steps from the start to the finish, penalties included
     int32_t mBackwardSteps = 0;
@@ -70,7 +74,10 @@ struct sRaceProgress
     sSplitProgress mSplits;
     std::vector<int32_t> mPassFrames; ///< The frame each timing point was first reached, from the line
 
-    bool HasFinishedRace(const sRaceRules& rules) const { return mLap > rules.mLapTarget; }
+    bool HasFinishedRace(const sRaceRules& rules) const
+    {
+        return rules.mTimeLimitFrame != kNoTime ? mFinished : mLap > rules.mLapTarget;
+    }
 };
 
 /// Lap units of a number of metres.

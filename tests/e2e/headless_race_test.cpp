@@ -129,6 +129,24 @@ TEST_F(HeadlessRaceTest, TheComputerRidesAPlayersBikeFromTheBackThroughAWetPackW
     EXPECT_EQ(match[1].str(), "0") << text;
 }
 
+TEST_F(HeadlessRaceTest, ARaceAgainstTheClockEndsForEveryBikeAtNoTimeLeft)
+{
+    const fs::path report = mRoot / "report.json";
+    const sResult result = Run(With({"game/track=ashford", "game/race_end=timelimit", "game/timelimit=5",
+                                     "game/numlaps=1", "--quit-at=3000", "--report=" + report.string()}));
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    const std::string text = ReadFile(report);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, std::regex("\"race_frames\": ([0-9]+)"))) << text;
+    const int frames = std::stoi(match[1]);
+    EXPECT_GE(frames, 300) << text; // 5 s of race
+    EXPECT_LE(frames, 302) << text;
+    EXPECT_EQ(text.find("\"finished\": false"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"finished\": true"), std::string::npos) << text;
+}
+
 // A copy of the game's data (hard links, so cheap) in which one file is removed, cut in half or noise.
 enum class eDamage
 {

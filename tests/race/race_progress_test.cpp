@@ -61,6 +61,64 @@ TEST_F(RaceProgress, LapsAreTimedFromTheStartAndCountAtTheLine)
     EXPECT_EQ(bike.mRaceTime, bike.mFinishFrame);
 }
 
+TEST_F(RaceProgress, TheGridBehindTheLineRecordsNoSplits)
+{
+    mRules.mSplitCount = 3;
+    mRules.mSplit[0] = 16384, mRules.mSplit[1] = 32768, mRules.mSplit[2] = 49152;
+    sRaceProgress bike;
+    double at = -30.0;
+    PlaceAtStart(bike, At(at), true, 0);
+    Ride(bike, at, 5.0, 1.0); // off the grid and over the line
+    EXPECT_EQ(bike.mLap, 1);
+    EXPECT_EQ(bike.mSplits.mLastPassed, -1);
+    for (int32_t time : bike.mSplits.mTime)
+        EXPECT_EQ(time, kNoTime);
+    Ride(bike, at, 260.0, 1.0);
+    EXPECT_EQ(bike.mSplits.mLastPassed, 0);
+    EXPECT_EQ(bike.mSplits.mTime[0], 280);
+    EXPECT_EQ(bike.mSplits.mBest[0], 280);
+}
+
+TEST_F(RaceProgress, ARaceAgainstTheClockStopsEveryBikeAtTheLimit)
+{
+    mRules.mLapTarget = 1;
+    mRules.mTimeLimitFrame = 1200;
+    std::vector<sRaceProgress> bikes(2);
+    double at[2] = {-12.0, -2.0};
+    const double speed[2] = {2.0, 1.5}; // the bike behind on the grid rides faster
+    for (int i = 0; i < 2; ++i)
+    {
+        bikes[size_t(i)].mGridIndex = i;
+        PlaceAtStart(bikes[size_t(i)], At(at[i]), true, 0);
+    }
+    std::vector<int> order;
+    for (int step = 1; step <= 1300; ++step)
+    {
+        for (size_t i = 0; i < 2; ++i)
+        {
+            at[i] += speed[i];
+            StepProgress(bikes[i], At(at[i]), false, step, false, mRules);
+        }
+        UpdateStandings(bikes, order);
+        if (step == 1199)
+        {
+            // Past the lap target, but only the clock ends this race.
+            ASSERT_GE(bikes[0].mLap, 3);
+            ASSERT_FALSE(bikes[0].mFinished);
+            ASSERT_FALSE(bikes[0].HasFinishedRace(mRules));
+        }
+    }
+    for (const sRaceProgress& bike : bikes)
+    {
+        EXPECT_TRUE(bike.mFinished);
+        EXPECT_TRUE(bike.HasFinishedRace(mRules));
+        EXPECT_EQ(bike.mFinishFrame, 1200);
+    }
+    EXPECT_EQ(bikes[0].mClassification, 0); // further round the track when the clock stopped
+    EXPECT_EQ(bikes[1].mClassification, 1);
+    EXPECT_EQ(LapsBehind(bikes[0], bikes[1]), 0); // 2388 m against 1798 m
+}
+
 TEST_F(RaceProgress, ReversingOverTheLineGainsNoLap)
 {
     sRaceProgress bike;

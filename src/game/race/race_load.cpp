@@ -31,6 +31,7 @@
 #include "race/race_rider.h"
 #include "screens/race_end/race_screen_set.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +120,10 @@ void LoadTrack(cRace& race, const TrackData& record)
         ReportLoadFailure(text);
     }
     SetCurrentTrack(&race.mTrack);
+    constexpr int32_t kStepsPerSecond = 60;
     race.mRules = race.mTrack.RaceRules(gGameSettings.mNumLaps.Value());
+    if (gGameSettings.mRaceEnd.Get() == eRaceEnd::TimeLimit)
+        race.mRules.mTimeLimitFrame = std::max(0, gGameSettings.mTimeLimit.Value()) * kStepsPerSecond;
 }
 
 // Training sets out the track's cones and boards; a damaged placement or kind file ends the load naming it.
