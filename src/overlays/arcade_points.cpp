@@ -5,12 +5,14 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/text_layout.h"
 #include "gen/text_ids.h"
+#include "overlays/hud_sounds.h"
 #include "overlays/info_boxes.h"
 #include "race/race_bike.h"
 #include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdlib>
 
 namespace
@@ -86,7 +88,7 @@ public:
     void Reset() override
     {
         mEntries = {};
-        mBike = nullptr, mShown = 0, mReal = 0, mOrder = 0;
+        mBike = nullptr, mShown = 0, mReal = 0, mOrder = 0, mLastCue = kNoCue;
     }
     void Update(const sHudView* view) override
     {
@@ -205,12 +207,15 @@ public:
         if (e)
             e->points += points;
         Sort();
+        if (type != 1)
+            Cue(Audio::eFrontEndSound::PointsTick);
     }
     void CloseStunt(int32_t type) override
     {
         if (sPointEntry* e = Find(type, eEntry::Running))
             e->state = eEntry::Closed, e->scale = 20.0f, e->target = {255, 255, 255, 0},
             e->targetScale = 3.0f * InfoBoxFontSize();
+        Cue(Audio::eFrontEndSound::PointsDrop);
     }
     void BankStunt(int32_t type) override
     {
@@ -218,11 +223,22 @@ public:
             return;
         if (sPointEntry* e = Find(type, eEntry::Running))
             e->state = eEntry::Banking;
+        Cue(Audio::eFrontEndSound::PointsBank);
     }
     int32_t ShownTotal() const override { return mShown; }
     int32_t RealTotal() const override { return mReal; }
 
 private:
+    // Stunts score in bursts: a cue closer than kCueSpacing steps to the last one is dropped.
+    void Cue(Audio::eFrontEndSound cue)
+    {
+        const sHudFrame& f = Hud().frame;
+        if (f.quietPoints || (mLastCue != kNoCue && f.raceFrame - mLastCue < kCueSpacing))
+            return;
+        mLastCue = f.raceFrame;
+        PlayHudSound(cue);
+    }
+
     sPointEntry* Find(int32_t type, eEntry state)
     {
         for (sPointEntry& e : mEntries)
@@ -267,6 +283,9 @@ private:
     int32_t mReal = 0;
     int32_t mOrder = 0;
     int32_t mFrame = 0;
+    static constexpr int32_t kNoCue = INT32_MIN;
+    static constexpr int32_t kCueSpacing = 4; ///< Race steps
+    int32_t mLastCue = kNoCue;                ///< The step of the last cue played
 };
 
 } // namespace

@@ -63,6 +63,7 @@ struct sHudFrame
     int32_t startInterval = 0; ///< Steps of the start-light countdown
     bool demoLap = false;      ///< The demo lap: the HUD is drawn at full opacity
     bool leaving = false;      ///< The race is being left: the HUD fades with the fade level
+    bool quietPoints = false;  ///< A replay is watched, the session is over or the race is paused: no points cues
     float fadeLevel = 1.0f;    ///< 0..1
     int32_t viewCount = 1;     ///< 1..4; any other count draws nothing
     bool sideBySide = false;   ///< Two views side by side rather than one above the other

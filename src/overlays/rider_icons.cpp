@@ -3,6 +3,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/font.h"
 #include "frontend/text/font_sprites.h"
+#include "overlays/hud_sounds.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "tweak/enum_tweak_variable.h"
@@ -33,6 +34,9 @@ BoolTweakVariable gCrashLean{false, "bike/code/crashindicator/enable_lean_collis
 BoolTweakVariable gCrashTilt{true, "bike/code/crashindicator/enable_tilt_collision"};
 BoolTweakVariable gCrashDamage{false, "bike/code/crashindicator/enable_damage_collision"};
 
+constexpr Audio::eFrontEndSound kHelmetCues[4] = {Audio::eFrontEndSound::Count, Audio::eFrontEndSound::HelmetGrey,
+                                                   Audio::eFrontEndSound::HelmetBlue,
+                                                   Audio::eFrontEndSound::PointsBank};
 constexpr Colour kHelmetColours[4] = {{0, 0, 0, 255}, {153, 153, 153, 255}, {0, 0, 255, 255}, {101, 1, 1, 255}};
 
 class cHelmets : public Overlay
@@ -58,6 +62,14 @@ public:
                 mStart[i] = slot.startFrame, mEnd[i] = -1;
             if (slot.kind < 1 || slot.kind > 3 || slot.startFrame < 0 || f.raceFrame < slot.startFrame)
                 continue;
+            // Once per helmet, as it pops: both drawing passes and a paused frame sound it once, and a frame
+            // drawn a few steps late (fast playback) still does.
+            constexpr int32_t kCueLateness = 4;
+            if (f.raceFrame - slot.startFrame <= kCueLateness && mSounded[i] != slot.startFrame)
+            {
+                mSounded[i] = slot.startFrame;
+                PlayHudSound(kHelmetCues[slot.kind]);
+            }
             const int32_t end = slot.endFrame >= 0 ? slot.endFrame : mEnd[i];
             const int32_t sinceEnd = end >= 0 && f.raceFrame > end ? f.raceFrame - end : -1;
             const sHelmetLook look = HelmetLook(f.raceFrame - slot.startFrame, sinceEnd, gHelmetPeriod.Value());
@@ -87,6 +99,7 @@ private:
     int32_t mCountdown = 0;
     int32_t mStart[kHelmetSlots] = {-1, -1, -1, -1};
     int32_t mEnd[kHelmetSlots] = {-1, -1, -1, -1}; ///< When the helmets go once the lap's have all shown
+    int32_t mSounded[kHelmetSlots] = {-1, -1, -1, -1}; ///< The start frame whose cue has played
 };
 
 class cCrashIndicator : public Overlay

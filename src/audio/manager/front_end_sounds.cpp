@@ -9,13 +9,14 @@ namespace
 {
 
 constexpr const char* kEventPaths[] = {
-    "frontend/select", "frontend/back", "frontend/move", "frontend/refuse", "race/start_beep", "race/start_go",
+    "frontend/select", "frontend/back",   "frontend/move",   "frontend/refuse",    "race/start_beep", "race/start_go",
+    "hud/points_tick", "hud/points_bank", "hud/points_drop", "hud/helmet_blue", "hud/helmet_grey", "hud/countdown",
 };
 static_assert(std::size(kEventPaths) == size_t(eFrontEndSound::Count));
 
 bool IsRaceCue(int id)
 {
-    return id == int(eFrontEndSound::StartBeep) || id == int(eFrontEndSound::StartGo);
+    return id >= int(eFrontEndSound::StartBeep);
 }
 
 } // namespace

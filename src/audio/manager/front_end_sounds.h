@@ -1,6 +1,6 @@
 #pragma once
-// The sounds that the game asks for by id: menu cues and the race's start beeps, played as fire-and-forget
-// copies, and the loop cue.
+// The sounds that the game asks for by id: menu cues, the race's start beeps and the HUD's cues, played as
+// fire-and-forget copies, and the loop cue.
 
 #include "audio/objects/audio_event_pool.h"
 #include "audio/objects/audio_object_event.h"
@@ -20,6 +20,12 @@ enum class eFrontEndSound : int32_t
     Refuse = 3,
     StartBeep = 4,
     StartGo = 5,
+    PointsTick = 6,  ///< A stunt scores; also the helmets' second chime
+    PointsBank = 7,  ///< Stunt points go to the total; also the dark red helmet
+    PointsDrop = 8,  ///< A stunt ends unbanked, or a challenge loses time
+    HelmetBlue = 9,
+    HelmetGrey = 10,
+    Countdown = 11, ///< Each second of a deadline's last seconds
     Count
 };
 

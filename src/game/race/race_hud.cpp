@@ -120,6 +120,7 @@ sHudFrame RaceHudFrame()
     frame.startLights = gRaceState.mPhase == eRacePhase::StartingLights;
     frame.demoLap = gRaceState.mPhase == eRacePhase::DemoLap;
     frame.leaving = (GameFlags & kGameFlagLeaving) != 0;
+    frame.quietPoints = (GameFlags & (kGameFlagReplay | kGameFlagSessionOver | kGameFlagPaused)) != 0;
     frame.fadeLevel = (frame.leaving ? gRaceState.mFade.mScreenFactor : 1.0f) * HudFadeLevel();
     frame.viewCount = std::clamp(RaceCameraCount(), 0, kMaxHudViews);
     frame.sideBySide = frame.viewCount > 0 && RaceCamera(0).SplitSideBySide();
