@@ -35,8 +35,7 @@ BoolTweakVariable gCrashTilt{true, "bike/code/crashindicator/enable_tilt_collisi
 BoolTweakVariable gCrashDamage{false, "bike/code/crashindicator/enable_damage_collision"};
 
 constexpr Audio::eFrontEndSound kHelmetCues[4] = {Audio::eFrontEndSound::Count, Audio::eFrontEndSound::HelmetGrey,
-                                                   Audio::eFrontEndSound::HelmetBlue,
-                                                   Audio::eFrontEndSound::PointsBank};
+                                                  Audio::eFrontEndSound::HelmetBlue, Audio::eFrontEndSound::PointsBank};
 constexpr Colour kHelmetColours[4] = {{0, 0, 0, 255}, {153, 153, 153, 255}, {0, 0, 255, 255}, {101, 1, 1, 255}};
 
 class cHelmets : public Overlay
@@ -98,7 +97,7 @@ public:
 private:
     int32_t mCountdown = 0;
     int32_t mStart[kHelmetSlots] = {-1, -1, -1, -1};
-    int32_t mEnd[kHelmetSlots] = {-1, -1, -1, -1}; ///< When the helmets go once the lap's have all shown
+    int32_t mEnd[kHelmetSlots] = {-1, -1, -1, -1};     ///< When the helmets go once the lap's have all shown
     int32_t mSounded[kHelmetSlots] = {-1, -1, -1, -1}; ///< The start frame whose cue has played
 };
 

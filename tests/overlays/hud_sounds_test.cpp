@@ -67,7 +67,7 @@ TEST_F(HudSounds, StuntPointsCueUnlessOneWasHeardInTheLastFourSteps)
     StepTo(108);
     points->CloseStunt(3);
     EXPECT_EQ(gHeard, (std::vector<eFrontEndSound>{eFrontEndSound::PointsTick, eFrontEndSound::PointsTick,
-                                                    eFrontEndSound::PointsDrop}));
+                                                   eFrontEndSound::PointsDrop}));
     gHeard.clear();
     StepTo(200);
     points->BankStunt(2);
@@ -98,7 +98,7 @@ TEST_F(HudSounds, EachHelmetCuesOnceAsItPopsWithTheSoundOfItsKind)
         DrawHud(mFrame); // a paused frame is drawn again
     }
     EXPECT_EQ(gHeard, (std::vector<eFrontEndSound>{eFrontEndSound::HelmetGrey, eFrontEndSound::HelmetBlue,
-                                                    eFrontEndSound::PointsBank}));
+                                                   eFrontEndSound::PointsBank}));
 }
 
 } // namespace

@@ -9,14 +9,15 @@ namespace
 {
 
 constexpr const char* kEventPaths[] = {
-    "frontend/select", "frontend/back",   "frontend/move",   "frontend/refuse",    "race/start_beep", "race/start_go",
-    "hud/points_tick", "hud/points_bank", "hud/points_drop", "hud/helmet_blue", "hud/helmet_grey", "hud/countdown",
+    "frontend/select", "frontend/back",   "frontend/move",    "frontend/refuse",   "race/start_beep",
+    "race/start_go",   "hud/points_tick", "hud/points_bank",  "hud/points_drop",   "hud/helmet_blue",
+    "hud/helmet_grey", "hud/countdown",   "frontend/busy_on", "frontend/busy_off",
 };
 static_assert(std::size(kEventPaths) == size_t(eFrontEndSound::Count));
 
 bool IsRaceCue(int id)
 {
-    return id >= int(eFrontEndSound::StartBeep);
+    return id >= int(eFrontEndSound::StartBeep) && id <= int(eFrontEndSound::Countdown);
 }
 
 } // namespace

@@ -20,12 +20,14 @@ enum class eFrontEndSound : int32_t
     Refuse = 3,
     StartBeep = 4,
     StartGo = 5,
-    PointsTick = 6,  ///< A stunt scores; also the helmets' second chime
-    PointsBank = 7,  ///< Stunt points go to the total; also the dark red helmet
-    PointsDrop = 8,  ///< A stunt ends unbanked, or a challenge loses time
+    PointsTick = 6, ///< A stunt scores; also the helmets' second chime
+    PointsBank = 7, ///< Stunt points go to the total; also the dark red helmet
+    PointsDrop = 8, ///< A stunt ends unbanked, or a challenge loses time
     HelmetBlue = 9,
     HelmetGrey = 10,
     Countdown = 11, ///< Each second of a deadline's last seconds
+    BusyShown = 12, ///< The busy indicator comes up
+    BusyHidden = 13,
     Count
 };
 

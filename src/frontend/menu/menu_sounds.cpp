@@ -17,6 +17,8 @@ void PlayMenuSound(eMenuSound sound)
     case eMenuSound::Next:
     case eMenuSound::Step: cue = Audio::eFrontEndSound::Move; break;
     case eMenuSound::Refuse: cue = Audio::eFrontEndSound::Refuse; break;
+    case eMenuSound::BusyShown: cue = Audio::eFrontEndSound::BusyShown; break;
+    case eMenuSound::BusyHidden: cue = Audio::eFrontEndSound::BusyHidden; break;
     }
     manager->PlaySound(int(cue), 1.0f);
 }

@@ -9,6 +9,8 @@ enum class eMenuSound
     Next,     ///< The selection moved down or right
     Step,     ///< A number changed in its editor
     Refuse,
+    BusyShown, ///< The busy indicator came up
+    BusyHidden,
 };
 
 void PlayMenuSound(eMenuSound sound);

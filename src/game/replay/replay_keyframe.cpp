@@ -164,7 +164,8 @@ void VisitVector(cReplayIO& io, std::vector<T>& values, int32_t most, F&& each)
 void VisitProgress(cReplayIO& io, sRaceProgress& p)
 {
     io.Values(p.mGridIndex, p.mDistance, p.mHighWater, p.mLapPosition, p.mLap, p.mStartLap, p.mFinished);
-    io.Values(p.mFinishedByClock, p.mFinishFrame, p.mRaceTime, p.mBackwardSteps, p.mWrongWay, p.mOffTrack, p.mOffTrackSteps);
+    io.Values(p.mFinishedByClock, p.mFinishFrame, p.mRaceTime, p.mBackwardSteps, p.mWrongWay, p.mOffTrack,
+              p.mOffTrackSteps);
     io.Values(p.mCornerCut, p.mPosition, p.mClassification, p.mClassified);
     sLapRecord& l = p.mLaps;
     io.Values(l.mLapStartFrame, l.mLastLap, l.mRawLastLap, l.mBestLap, l.mPreviousLap, l.mLapInvalid);
