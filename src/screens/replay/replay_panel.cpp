@@ -1,5 +1,7 @@
 #include "screens/replay/replay_panel.h"
 
+#include "screens/replay/panel_views.h"
+
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/screen.h"
 #include "screens/framework/screen_registry.h"
@@ -87,14 +89,9 @@ sReplayPanelLayout gLayout;
 // The spacings are set in pixels of a 640-wide screen.
 constexpr float kPixelToMenu = 0.0015625f;
 constexpr float kTextSize = 14.0f;
-constexpr uint8_t kDisabledAlpha = 128;
 constexpr int32_t kFramesPerSecond = 60;
-constexpr float kBoxShare = 0.88f;
 
 constexpr int32_t kIconCount = 17;
-constexpr const char* kIconPages[kIconCount] = {"rider",  "camera",      "end",         "forward", "pause",  "play",
-                                                "rewind", "slow",        "start",       "stop",    "record", "record",
-                                                "hide",   "restartrace", "restartrace", nullptr,   nullptr};
 constexpr int32_t kIconTexts[kIconCount] = {TextId::kReplayRider,
                                             TextId::kReplayCamera,
                                             TextId::kReplayJumpToEnd,
@@ -127,9 +124,7 @@ public:
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
-    void DrawIcon(ePanelIcon icon, MenuPoint topLeft, MenuPoint bottomRight, bool highlighted, MenuPoint spacing) const;
-
-    const Font* mPages[kIconCount] = {};
+    cPanelIcons mIcons;
     const Texture* mConsole = nullptr;
     const Texture* mLogo = nullptr;
     std::unique_ptr<cTextureRequestList> mTextures;
@@ -154,52 +149,17 @@ struct sReplayPanelState
 };
 sReplayPanelState gPanel;
 
-cRaceBike* FollowedBike()
-{
-    return RaceCameraCount() > 0 ? &RaceCamera(0).Target() : nullptr;
-}
-
 bool IsLocalHuman(const cRaceBike& bike)
 {
     return bike.Type() == eBikeType::Human && bike.GameData().PlayerPort() >= 0;
 }
 
-void ApplyReplayCamera()
-{
-    if (RaceCameraCount() < 1)
-        return;
-    cRaceCamera& camera = RaceCamera(0);
-    camera.mRequestedMode = PanelCameraMode(gPanel.mCamera);
-    camera.mCut = true;
-    BoolTweakVariable& autoSwitch = gCameraTuning.mAutoSwitch.mCamera;
-    if (!autoSwitch.IsLocked())
-        autoSwitch.Set(false);
-}
-
 void StepReplayCamera(int32_t direction)
 {
-    const cRaceBike* followed = FollowedBike();
+    const cRaceBike* followed = PanelFollowedBike();
     gPanel.mCamera = StepPanelCamera(gPanel.mCamera, direction, IsKvTheme(), followed && IsLocalHuman(*followed));
-    ApplyReplayCamera();
+    ApplyPanelCamera(gPanel.mCamera);
     DebugPrintf("Replay camera: %s\n", LanguageTable::GetString(PanelCameraText(gPanel.mCamera)));
-}
-
-// The rider one place ahead (direction -1) or behind (1) the followed one in the standings, wrapping.
-void FollowRider(int32_t direction)
-{
-    cRace* race = CurrentRace();
-    cRaceBike* followed = FollowedBike();
-    if (!race || !followed)
-        return;
-    const std::vector<cRaceBike*>& order = race->mBikes.CurrentRaceOrder();
-    const int32_t count = int32_t(order.size());
-    if (count == 0)
-        return;
-    const auto found = std::find(order.begin(), order.end(), followed);
-    const int32_t at = found == order.end() ? 0 : int32_t(found - order.begin());
-    cRaceCamera& camera = RaceCamera(0);
-    camera.mRequestedTarget = order[size_t((at + direction + count) % count)];
-    camera.mCut = true;
 }
 
 bool RestartAllowed()
@@ -234,7 +194,7 @@ void Restart()
                 break;
             }
     gPanel.mCamera = 0;
-    ApplyReplayCamera();
+    ApplyPanelCamera(gPanel.mCamera);
     ConfirmRaceRestart();
 }
 
@@ -276,7 +236,7 @@ void Accept(ePanelIcon icon)
         PlayMenuSound(eMenuSound::Accept);
     switch (icon)
     {
-    case ePanelIcon::Rider: FollowRider(-1); break;
+    case ePanelIcon::Rider: FollowRiderInStandings(-1); break;
     case ePanelIcon::Camera: StepReplayCamera(1); break;
     case ePanelIcon::End: QueueReplayCommand(eReplayCommand::LastKeyframe); break;
     case ePanelIcon::Forward: QueueReplayCommand(eReplayCommand::NextKeyframe); break;
@@ -298,13 +258,6 @@ void Accept(ePanelIcon icon)
 ReplayPanelScreen::ReplayPanelScreen()
     : BaseScreen(ScreenLayer::kMenu, ScreenFlags::kHidesHud), mTextures(std::make_unique<cTextureRequestList>())
 {
-    char path[96];
-    for (int32_t i = 0; i < kIconCount; ++i)
-        if (kIconPages[i])
-        {
-            StrFormat(path, "root_archive|overlays/replay_%s.tpage", kIconPages[i]);
-            mTextures->AddPage(path, &mPages[i]);
-        }
     mTextures->Add("root_archive|overlays/replay_FE_Replay_Console_Bkg_01.tex", &mConsole);
     mTextures->Add("root_archive|overlays/replay_FE_Replay_Txt_Magenta_01.tex", &mLogo);
     mTextures->Process();
@@ -388,87 +341,11 @@ int32_t ReplayPanelScreen::HandleInput(sScreenData&, uint32_t buttons)
         gPanel.mFlashColumn = grid.CursorColumn();
         PlayMenuSound(eMenuSound::Accept);
         if (icon == ePanelIcon::Rider)
-            FollowRider(1);
+            FollowRiderInStandings(1);
         else
             StepReplayCamera(-1);
     }
     return ScreenResult::kNothing;
-}
-
-// An icon whose page is missing is drawn as a box with a plain symbol.
-void DrawIconShape(ePanelIcon icon, MenuPoint tl, MenuPoint br, bool highlighted, uint8_t alpha)
-{
-    const Colour box = highlighted ? Colour(230, 190, 40, alpha) : Colour(40, 40, 40, alpha);
-    const Colour mark = highlighted ? Colour(0, 0, 0, alpha) : Colour(235, 235, 235, alpha);
-    DrawRect(tl, br, box);
-    const float w = br.x - tl.x, h = br.y - tl.y;
-    const MenuPoint c{tl.x + w * 0.5f, tl.y + h * 0.5f};
-    const float s = std::fmin(w, h) * 0.28f;
-    const auto bar = [&](float x, float halfWidth) {
-        DrawRect({x - halfWidth, c.y - s}, {x + halfWidth, c.y + s}, mark);
-    };
-    const float t = s * 0.22f;
-    switch (icon)
-    {
-    case ePanelIcon::Play:
-    case ePanelIcon::Slow: DrawArrowHead(c, ArrowDirection::kRight, s * 1.6f, mark); break;
-    case ePanelIcon::Pause:
-        bar(c.x - s * 0.45f, t);
-        bar(c.x + s * 0.45f, t);
-        break;
-    case ePanelIcon::Forward:
-        DrawArrowHead({c.x - s * 0.45f, c.y}, ArrowDirection::kRight, s * 1.2f, mark);
-        DrawArrowHead({c.x + s * 0.45f, c.y}, ArrowDirection::kRight, s * 1.2f, mark);
-        break;
-    case ePanelIcon::Rewind:
-        DrawArrowHead({c.x - s * 0.45f, c.y}, ArrowDirection::kLeft, s * 1.2f, mark);
-        DrawArrowHead({c.x + s * 0.45f, c.y}, ArrowDirection::kLeft, s * 1.2f, mark);
-        break;
-    case ePanelIcon::Start:
-        bar(c.x - s * 0.8f, t);
-        DrawArrowHead({c.x + s * 0.1f, c.y}, ArrowDirection::kLeft, s * 1.4f, mark);
-        break;
-    case ePanelIcon::End:
-        DrawArrowHead({c.x - s * 0.1f, c.y}, ArrowDirection::kRight, s * 1.4f, mark);
-        bar(c.x + s * 0.8f, t);
-        break;
-    case ePanelIcon::Stop:
-        DrawRect({c.x - s * 0.75f, c.y - s * 0.75f}, {c.x + s * 0.75f, c.y + s * 0.75f}, mark);
-        break;
-    case ePanelIcon::Camera:
-        DrawRect({c.x - s, c.y - s * 0.6f}, {c.x + s * 0.5f, c.y + s * 0.6f}, mark);
-        DrawArrowHead({c.x + s * 0.6f, c.y}, ArrowDirection::kLeft, s * 0.9f, mark);
-        break;
-    case ePanelIcon::Rider:
-        DrawArrowHead({c.x, c.y - s * 0.45f}, ArrowDirection::kUp, s * 1.1f, mark);
-        DrawArrowHead({c.x, c.y + s * 0.45f}, ArrowDirection::kDown, s * 1.1f, mark);
-        break;
-    case ePanelIcon::Hide: DrawArrowHead(c, ArrowDirection::kDown, s * 1.6f, mark); break;
-    case ePanelIcon::Restart:
-    case ePanelIcon::RestartDisabled:
-        DrawArrowHead({c.x - s * 0.3f, c.y}, ArrowDirection::kLeft, s * 1.3f, mark);
-        bar(c.x + s * 0.6f, t);
-        break;
-    default: break;
-    }
-}
-
-void ReplayPanelScreen::DrawIcon(ePanelIcon icon, MenuPoint topLeft, MenuPoint bottomRight, bool highlighted,
-                                 MenuPoint spacing) const
-{
-    const uint8_t alpha = IsPanelIconDisabled(icon) ? kDisabledAlpha : 255;
-    const int32_t kind = int32_t(icon);
-    if (kind >= 0 && kind < kIconCount && mPages[kind])
-    {
-        DrawSpriteFromAtlas(topLeft, bottomRight, *mPages[kind], highlighted ? 0u : 1u, Colour(128, 128, 128, alpha),
-                            0);
-        return;
-    }
-    // The pages' art leaves a margin round each icon; the plain boxes keep within one step of the grid.
-    const MenuPoint centre{(topLeft.x + bottomRight.x) * 0.5f, (topLeft.y + bottomRight.y) * 0.5f};
-    const float halfW = std::fmin(bottomRight.x - topLeft.x, spacing.x * kBoxShare) * 0.5f;
-    const float halfH = std::fmin(bottomRight.y - topLeft.y, spacing.y * kBoxShare) * 0.5f;
-    DrawIconShape(icon, {centre.x - halfW, centre.y - halfH}, {centre.x + halfW, centre.y + halfH}, highlighted, alpha);
 }
 
 // The race clock as minutes and seconds in the fonts' seven-segment digits, over a faint row of eights that
@@ -549,7 +426,7 @@ void ReplayPanelScreen::Draw(sScreenData&, float position, bool)
                 --gPanel.mFlash;
             }
             const MenuPoint cellTl{gx + float(c) * xs, gy + float(r) * ys};
-            DrawIcon(cell, cellTl, {cellTl.x + icon, cellTl.y + icon}, highlighted, {xs, ys});
+            mIcons.Draw(cell, cellTl, {cellTl.x + icon, cellTl.y + icon}, highlighted, {xs, ys});
         }
 
     // The clock ends at the grid's right edge: on a wide screen the grid sits so far right that the clock's
@@ -564,7 +441,7 @@ void ReplayPanelScreen::Draw(sScreenData&, float position, bool)
     char description[128] = {};
     if (current == ePanelIcon::Rider)
     {
-        const cRaceBike* followed = FollowedBike();
+        const cRaceBike* followed = PanelFollowedBike();
         StrCopy(description, followed ? followed->GameData().mFullName.Text() : "");
         Utf8ToUpperInPlace(description);
         style.FitWidth(description, descBr.x - descTl.x, true);
