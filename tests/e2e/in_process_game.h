@@ -1,0 +1,134 @@
+#pragma once
+// The game run from this test program in a child process, so that the test can reach inside it: the child
+// takes commands, one a line, from a pipe on a thread of its own. "plug" plugs a software pad in, "press
+// BUTTON" holds one of its buttons (named as in the pad's layout) across a game step, "quit" closes the
+// game as closing its window does; any other line goes to the test's own handler.
+#include "../platform/virtual_pad.h"
+#include "pc/start_up.h"
+#include "race_program.h"
+
+#include <SDL.h>
+#include <sys/prctl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace KorvanTest
+{
+
+/// Runs in the child, on the command thread.
+using GameCommandHandler = void (*)(const char* line);
+
+inline void ServeGameCommands(int fd, GameCommandHandler handler)
+{
+    FILE* in = fdopen(fd, "r");
+    std::unique_ptr<cVirtualPad> pad;
+    char line[256];
+    while (in && std::fgets(line, sizeof line, in))
+    {
+        line[std::strcspn(line, "\n")] = '\0';
+        if (std::strcmp(line, "plug") == 0)
+            pad = std::make_unique<cVirtualPad>();
+        else if (std::strcmp(line, "quit") == 0)
+        {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        else if (std::strncmp(line, "press ", 6) == 0 && pad)
+        {
+            // A step of the game may take a large part of a second on a busy machine.
+            const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(line + 6);
+            pad->SetButton(button, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            pad->SetButton(button, false);
+        }
+        else if (handler)
+            handler(line);
+    }
+}
+
+class cInProcessGameTest : public cRaceProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        if (mCommands >= 0)
+            close(mCommands);
+        cRaceProgramTest::TearDown();
+    }
+
+    /// The game in a child process with the options and words; its home folder is new.
+    sRunning StartInProcess(std::vector<std::string> args, GameCommandHandler handler = nullptr)
+    {
+        const fs::path home = mRoot / ("home" + std::to_string(mRuns++));
+        fs::create_directories(home);
+        sRunning running;
+        running.mStderr = home / "stderr.txt";
+        mHome = home;
+        args.insert(args.begin(), {"korvan", "--home=" + home.string(), "--data=" + kData.string()});
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return running;
+        running.mPid = fork();
+        if (running.mPid == 0)
+        {
+            // The game goes with the test, whatever ends the test.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(pipeFds[1]);
+            const int fd = open(running.mStderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
+            std::thread(ServeGameCommands, pipeFds[0], handler).detach();
+            std::vector<const char*> argv;
+            for (const std::string& a : args)
+                argv.push_back(a.c_str());
+            argv.push_back(nullptr);
+            _exit(RunGame(int(argv.size()) - 1, argv.data()));
+        }
+        close(pipeFds[0]);
+        if (mCommands >= 0)
+            close(mCommands);
+        mCommands = pipeFds[1];
+        return running;
+    }
+
+    void Send(const std::string& command)
+    {
+        const std::string line = command + "\n";
+        ASSERT_EQ(write(mCommands, line.data(), line.size()), ssize_t(line.size()));
+    }
+
+    /// Waits until the log holds text after its first `from` bytes.
+    static bool AwaitLog(const fs::path& log, const std::string& text, size_t from, int seconds = 20)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            const std::string output = ReadFile(log);
+            if (output.size() > from && output.find(text, from) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    /// Sends the command and waits for its outcome in the log; a press that a slow step missed is made
+    /// again, at most three times.
+    bool SendAwaiting(const std::string& command, const fs::path& log, const std::string& text)
+    {
+        const size_t before = ReadFile(log).size();
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            Send(command);
+            if (AwaitLog(log, text, before))
+                return true;
+        }
+        return false;
+    }
+
+    int mCommands = -1;
+    fs::path mHome;
+};
+
+} // namespace KorvanTest

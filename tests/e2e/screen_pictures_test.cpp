@@ -1,0 +1,158 @@
+// Pictures of the screens that no race shows by itself yet, drawn by the real game in a window at two
+// sizes: the test shows each screen from inside the running game and takes a screenshot of it. The
+// pictures go to screen_pictures/ in the build folder, to be looked at.
+#include "in_process_game.h"
+#include "window_keys.h"
+
+#include "game/flow/game_state.h"
+#include "game/render/screenshot.h"
+#include "screens/framework/busy_screens.h"
+#include "screens/framework/name_entry_screen.h"
+#include "screens/framework/screen_stack.h"
+#include "screens/replay/spectator_panel.h"
+
+#include <atomic>
+#include <regex>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+// In the child: what the command thread asks the game's own thread to show.
+std::atomic<int> gPending{0};
+GameStateFn gRaceUpdate = nullptr;
+
+class cWatchedSession : public ISpectatedSession
+{
+public:
+    bool RacersLeft() const override { return true; }
+    bool LocalHosts() const override { return false; }
+    int32_t LeaderLap() const override { return 205; }
+    int32_t LapCount() const override { return 5; }
+    int32_t SecondsLeft() const override { return -1; }
+};
+cWatchedSession gSession;
+
+enum eShow : int
+{
+    kNothing,
+    kNameEntry,
+    kSaveWarning,
+    kUpdateEntries,
+    kSpectator,
+    kClose,
+};
+
+void ShowPending()
+{
+    switch (gPending.exchange(kNothing))
+    {
+    case kNameEntry: {
+        sNameEntryData data;
+        data.mTitle = "SAVE THE REPLAY AS REPLAY ASHFORD 01";
+        data.mText = "Tor Halden";
+        data.mMaxChars = 16;
+        ShowNameEntry(data, nullptr);
+        break;
+    }
+    case kSaveWarning: ShowSaveWarning(AlertText("Saving your profile. Please do not switch off."), nullptr, 0); break;
+    case kUpdateEntries: ShowUpdateEntries(AlertText("Looking for saved replays...")); break;
+    case kSpectator:
+        SetSpectatedSession(&gSession);
+        ShowSpectatorPanel();
+        break;
+    case kClose:
+        for (int32_t layer = ScreenLayer::kMenu; layer < ScreenLayer::kCount; ++layer)
+            CloseScreenLayer(layer, true);
+        break;
+    default: break;
+    }
+}
+
+void UpdateAndShow()
+{
+    if (gRaceUpdate)
+        gRaceUpdate();
+    ShowPending();
+}
+
+void Command(const char* line)
+{
+    const std::string command = line;
+    if (command == "hook")
+    {
+        gRaceUpdate = GameUpdateFn;
+        GameUpdateFn = &UpdateAndShow;
+    }
+    else if (command == "shot")
+        RequestScreenshot();
+    else if (command == "show name_entry")
+        gPending = kNameEntry;
+    else if (command == "show save_warning")
+        gPending = kSaveWarning;
+    else if (command == "show update_entries")
+        gPending = kUpdateEntries;
+    else if (command == "show spectator")
+        gPending = kSpectator;
+    else if (command == "close")
+        gPending = kClose;
+}
+
+class ScreenPicturesTest : public cInProcessGameTest
+{
+protected:
+    void SetUp() override
+    {
+        cInProcessGameTest::SetUp();
+        if (!getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    }
+};
+
+TEST_F(ScreenPicturesTest, TheNewScreensAreDrawnAtBothSizes)
+{
+    const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
+    fs::create_directories(pictures);
+    const char* const screens[] = {"name_entry", "save_warning", "update_entries", "spectator"};
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}})
+    {
+        const sRunning running = StartInProcess(
+            {"--unattended", "--verbose", "--quit-at=100000", "vmode/width=" + std::to_string(width),
+             "vmode/height=" + std::to_string(height), "main/start_mode=game", "game/mode=quick_race",
+             "game/track=ashford", "game/phase/scenery=off", "game/phase/prerace_cutscene=off",
+             "game/phase/starting_grid=off", "game/phase/spin_camera=off", "game/phase/starting_lights=off",
+             "gamedata/bike/0/type=human", "gamedata/bike/0/player_number=0", "gamedata/bike/1/type=ai"},
+            &Command);
+        ASSERT_GT(running.mPid, 0);
+        ASSERT_FALSE(AwaitWindow(running.mPid).empty()) << ReadFile(running.mStderr);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        Send("hook");
+        for (const char* screen : screens)
+        {
+            ASSERT_TRUE(SendAwaiting(std::string("show ") + screen, running.mStderr, "Screen shown"))
+                << screen << "\n"
+                << ReadFile(running.mStderr);
+            // After the entry transition; the list refresh closes itself after a second.
+            const bool closesSoon = std::string(screen) == "update_entries";
+            std::this_thread::sleep_for(std::chrono::milliseconds(closesSoon ? 300 : 2500));
+            const size_t before = ReadFile(running.mStderr).size();
+            Send("shot");
+            ASSERT_TRUE(AwaitLog(running.mStderr, "Screenshot written to", before)) << ReadFile(running.mStderr);
+            std::smatch match;
+            const std::string log = ReadFile(running.mStderr).substr(before);
+            ASSERT_TRUE(std::regex_search(log, match, std::regex("Screenshot written to ([^\\n]+)")));
+            const fs::path target =
+                pictures / (std::string(screen) + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
+            fs::copy_file(match[1].str(), target, fs::copy_options::overwrite_existing);
+            Send("close");
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        Send("quit");
+        const sResult result = Finish(running, 60);
+        EXPECT_EQ(result.mExit, 0) << result.mStderr;
+    }
+}
+
+} // namespace
