@@ -5,6 +5,8 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
+#include "screen_context_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,16 +14,6 @@
 
 namespace
 {
-
-sMenuInput gInput;
-
-bool TestInput(int32_t player, sMenuInput& out)
-{
-    if (player != 0)
-        return false;
-    out = gInput;
-    return true;
-}
 
 struct sAnswer
 {
@@ -38,35 +30,21 @@ void Answered(sScreenData& data, int32_t result)
     gAnswer.mMessage = static_cast<const sAlertDescription&>(data).mMessage;
 }
 
-class AlertTest : public ::testing::Test
+class AlertTest : public ScreenTest::cScreenContextTest
 {
 protected:
     void SetUp() override
     {
-        mSavedFlags = GameFlags;
-        GameFlags = kGameFlagFrontEnd;
         gAnswer = {};
-        gInput = {};
-        SetMenuInputSource(&TestInput, 1);
-        InitScreenStack(kScreenHistoryDepth);
-        CreateScreens(ScreenContext::kFrontEnd);
+        StartContext(ScreenContext::kFrontEnd, kGameFlagFrontEnd);
         ASSERT_NE(SharedAlertScreen(), nullptr);
-    }
-    void TearDown() override
-    {
-        ReleaseScreens();
-        SetMenuInputSource(nullptr, 0);
-        GameFlags = mSavedFlags;
     }
 
     // Frames until the alert takes input, then one frame with the buttons pressed.
     static void Answer(uint32_t buttons, int32_t layer = ScreenLayer::kPopup)
     {
-        for (int i = 0; i < 60 && LayerPosition(layer) < 0.0f; ++i)
-            UpdateScreens();
-        gInput.mPressed = buttons;
-        UpdateScreens();
-        gInput.mPressed = 0;
+        AwaitShown(layer);
+        Press(buttons);
     }
 
     static AlertAnswers Answers(int32_t count, uint32_t flags)
@@ -78,8 +56,6 @@ protected:
         answers.mFlags = flags;
         return answers;
     }
-
-    uint32_t mSavedFlags = 0;
 };
 
 TEST_F(AlertTest, TheAlertKeepsItsOwnFormattedTextAfterTheCallersBufferChanges)

@@ -9,6 +9,7 @@
 #include "screens/framework/screen_stack.h"
 
 #include "../frontend/text/test_font.h"
+#include "screen_context_test.h"
 
 #include <gtest/gtest.h>
 
@@ -138,14 +139,6 @@ TEST(TextEntry, ALongNameIsCutAtAWholeCharacter)
 }
 
 // The screen, shown by a caller, returns the edited text or the back-out.
-sMenuInput gInput;
-bool TestInput(int32_t player, sMenuInput& out)
-{
-    if (player != 0)
-        return false;
-    out = gInput;
-    return true;
-}
 int32_t gCalls = 0, gResult = 0;
 std::string gText;
 void Finished(sScreenData& data, int32_t result)
@@ -154,35 +147,20 @@ void Finished(sScreenData& data, int32_t result)
     gText = static_cast<const sNameEntryData&>(data).mText;
 }
 
-class NameEntry : public ::testing::Test
+class NameEntry : public ScreenTest::cScreenContextTest
 {
 protected:
     void SetUp() override
     {
-        mSavedFlags = GameFlags;
-        GameFlags = kGameFlagFrontEnd;
-        gInput = {}, gCalls = 0, gResult = 0, gText.clear();
-        SetMenuInputSource(&TestInput, 1);
-        InitScreenStack(kScreenHistoryDepth);
-        CreateScreens(ScreenContext::kFrontEnd);
+        gCalls = 0, gResult = 0, gText.clear();
+        StartContext(ScreenContext::kFrontEnd, kGameFlagFrontEnd);
         ASSERT_NE(SharedNameEntryScreen(), nullptr);
     }
-    void TearDown() override
+    static void PressShown(uint32_t buttons)
     {
-        ReleaseScreens();
-        SetMenuInputSource(nullptr, 0);
-        GameFlags = mSavedFlags;
+        AwaitShown(ScreenLayer::kMenu);
+        Press(buttons);
     }
-    static void Press(uint32_t buttons)
-    {
-        for (int i = 0; i < 60 && LayerPosition(ScreenLayer::kMenu) < 0.0f; ++i)
-            UpdateScreens(), DrawScreens();
-        gInput.mPressed = gInput.mRepeat = buttons;
-        UpdateScreens();
-        DrawScreens();
-        gInput.mPressed = gInput.mRepeat = 0;
-    }
-    uint32_t mSavedFlags = 0;
 };
 
 TEST_F(NameEntry, DoneReturnsTheEditedTextAndBackReportsTheBackOut)
@@ -192,19 +170,19 @@ TEST_F(NameEntry, DoneReturnsTheEditedTextAndBackReportsTheBackOut)
     data.mText = "Kes";
     data.mMaxChars = 16;
     ShowNameEntry(data, &Finished);
-    Press(MenuButton::kUp); // to the control row: shift
-    Press(MenuButton::kLeft);
-    Press(MenuButton::kLeft); // delete
-    Press(MenuButton::kAccept);
-    Press(MenuButton::kRight); // done
-    Press(MenuButton::kAccept);
+    PressShown(MenuButton::kUp); // to the control row: shift
+    PressShown(MenuButton::kLeft);
+    PressShown(MenuButton::kLeft); // delete
+    PressShown(MenuButton::kAccept);
+    PressShown(MenuButton::kRight); // done
+    PressShown(MenuButton::kAccept);
     EXPECT_EQ(gCalls, 1);
     EXPECT_EQ(gResult, 0);
     EXPECT_EQ(gText, "Ke");
     EXPECT_FALSE(TextEntryActive);
 
     ShowNameEntry(data, &Finished);
-    Press(MenuButton::kBack);
+    PressShown(MenuButton::kBack);
     EXPECT_EQ(gCalls, 2);
     EXPECT_EQ(gResult, ScreenResult::kBack);
     for (int i = 0; i < 30; ++i)

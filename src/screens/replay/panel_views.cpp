@@ -116,6 +116,16 @@ void ApplyPanelCamera(int32_t index)
         autoSwitch.Set(false);
 }
 
+float FadePanel(float alpha, bool hidden, float rateIn, float rateOut)
+{
+    const float target = hidden ? 0.0f : 1.0f;
+    if (target - rateIn > alpha)
+        return alpha + rateIn;
+    if (alpha > target + rateOut)
+        return alpha - rateOut;
+    return target;
+}
+
 cPanelIcons::cPanelIcons() : mTextures(std::make_unique<cTextureRequestList>())
 {
     static_assert(std::size(kIconPages) == size_t(kIconCount));

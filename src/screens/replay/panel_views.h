@@ -18,6 +18,9 @@ void FollowRiderInStandings(int32_t direction);
 /// The first view cuts to the camera of the panel's list at index, and the camera no longer switches itself.
 void ApplyPanelCamera(int32_t index);
 
+/// A panel's alpha one step towards shown (1) or hidden (0), at the two rates per step.
+float FadePanel(float alpha, bool hidden, float rateIn, float rateOut);
+
 /// The icon pages of the panels' cells, requested at construction and released with the object.
 class cPanelIcons
 {

@@ -294,15 +294,7 @@ void ReplayPanelScreen::Shown(sScreenData&)
 
 void ReplayPanelScreen::Update(sScreenData&)
 {
-    const float target = gPanel.mHidden ? 0.0f : 1.0f;
-    const float rateIn = gLayout.mRateIn.Value();
-    const float rateOut = gLayout.mRateOut.Value();
-    if (target - rateIn > gPanel.mAlpha)
-        gPanel.mAlpha += rateIn;
-    else if (gPanel.mAlpha > target + rateOut)
-        gPanel.mAlpha -= rateOut;
-    else
-        gPanel.mAlpha = target;
+    gPanel.mAlpha = FadePanel(gPanel.mAlpha, gPanel.mHidden, gLayout.mRateIn.Value(), gLayout.mRateOut.Value());
     if (gPanel.mCovered)
         return;
     // The draw-only layer holds the dimmed panel behind the race's screens, which takes no input.

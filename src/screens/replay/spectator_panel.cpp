@@ -112,14 +112,7 @@ public:
     }
     void Update(sScreenData&) override
     {
-        const float target = gPanel.mHidden ? 0.0f : 1.0f;
-        const float rateIn = gLayout.mRateIn.Value(), rateOut = gLayout.mRateOut.Value();
-        if (target - rateIn > gPanel.mAlpha)
-            gPanel.mAlpha += rateIn;
-        else if (gPanel.mAlpha > target + rateOut)
-            gPanel.mAlpha -= rateOut;
-        else
-            gPanel.mAlpha = target;
+        gPanel.mAlpha = FadePanel(gPanel.mAlpha, gPanel.mHidden, gLayout.mRateIn.Value(), gLayout.mRateOut.Value());
     }
     int32_t HandleInput(sScreenData&, uint32_t buttons) override
     {

@@ -11,6 +11,7 @@
 #include "screens/framework/screen_stack.h"
 
 #include "../race_end/test_texts.h"
+#include "../screen_context_test.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,9 @@ public:
     bool mHosts = false;
 };
 
-sMenuInput gInput;
-bool TestInput(int32_t player, sMenuInput& out)
-{
-    if (player != 0)
-        return false;
-    out = gInput;
-    return true;
-}
-
 constexpr uint32_t kLeaving = kGameFlagQuitFromMenu | kGameFlagLeaving | kGameFlagPaused;
 
-class SpectatorPanel : public ::testing::Test
+class SpectatorPanel : public ScreenTest::cScreenContextTest
 {
 protected:
     void SetUp() override
@@ -50,38 +42,22 @@ protected:
                        {TextId::kEndRaceForEveryone, "End this race for everyone?"},
                        {TextId::kYes, "Yes"},
                        {TextId::kNo, "No"}});
-        mSavedFlags = GameFlags;
-        GameFlags = kGameFlagRace;
         mSavedStore = gGameSettings.mStoreReplay.Value();
         gGameSettings.mStoreReplay.Set(false);
-        gInput = {};
-        SetMenuInputSource(&TestInput, 1);
         SetSpectatedSession(&mSession);
-        InitScreenStack(kScreenHistoryDepth);
-        CreateScreens(ScreenContext::kRace);
+        StartContext(ScreenContext::kRace, kGameFlagRace);
         ShowSpectatorPanel();
         ASSERT_TRUE(IsSpectatorPanelShown());
-        for (int i = 0; i < 60 && LayerPosition(ScreenLayer::kMenu) < 0.0f; ++i)
-            UpdateScreens();
+        AwaitShown(ScreenLayer::kMenu);
     }
     void TearDown() override
     {
-        ReleaseScreens();
+        cScreenContextTest::TearDown();
         SetSpectatedSession(nullptr);
-        SetMenuInputSource(nullptr, 0);
         gGameSettings.mStoreReplay.Set(mSavedStore);
-        GameFlags = mSavedFlags;
-    }
-    static void Press(uint32_t buttons)
-    {
-        gInput.mPressed = gInput.mRepeat = buttons;
-        UpdateScreens();
-        DrawScreens();
-        gInput.mPressed = gInput.mRepeat = 0;
     }
 
     cSession mSession;
-    uint32_t mSavedFlags = 0;
     bool mSavedStore = true;
 };
 
@@ -121,8 +97,7 @@ TEST_F(SpectatorPanel, LeavingAsksFirstAndTheHostIsAskedAboutEveryone)
                   LanguageTable::GetString(hosts ? TextId::kEndRaceForEveryone : TextId::kLeaveRaceQuestion));
         EXPECT_EQ(alert->mSelected, 1) << "the question opens on no";
         EXPECT_EQ(GameFlags & kLeaving, 0u);
-        for (int i = 0; i < 60 && LayerPosition(layer) < 0.0f; ++i)
-            UpdateScreens();
+        AwaitShown(layer);
         Press(SharedAlertScreen()->AnswersRunHorizontally() ? MenuButton::kLeft : MenuButton::kUp); // to yes
         const auto* asked = static_cast<const sAlertDescription*>(FindScreenEntry(SharedAlertScreen(), &layer, false));
         ASSERT_NE(asked, nullptr);
@@ -133,8 +108,7 @@ TEST_F(SpectatorPanel, LeavingAsksFirstAndTheHostIsAskedAboutEveryone)
         InitScreenStack(kScreenHistoryDepth);
         CreateScreens(ScreenContext::kRace);
         ShowSpectatorPanel();
-        for (int i = 0; i < 60 && LayerPosition(ScreenLayer::kMenu) < 0.0f; ++i)
-            UpdateScreens();
+        AwaitShown(ScreenLayer::kMenu);
     }
 }
 
