@@ -2,7 +2,6 @@
 // sizes: the test shows each screen from inside the running game and takes a screenshot of it. The
 // pictures go to screen_pictures/ in the build folder, to be looked at.
 #include "in_process_game.h"
-#include "window_keys.h"
 
 #include "game/flow/game_state.h"
 #include "game/render/screenshot.h"
@@ -126,7 +125,8 @@ TEST_F(ScreenPicturesTest, TheNewScreensAreDrawnAtBothSizes)
              "gamedata/bike/0/type=human", "gamedata/bike/0/player_number=0", "gamedata/bike/1/type=ai"},
             &Command);
         ASSERT_GT(running.mPid, 0);
-        ASSERT_FALSE(AwaitWindow(running.mPid).empty()) << ReadFile(running.mStderr);
+        // The race has been set up once its replay recording has been sized; the pictures need no focus.
+        ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", 0, 180)) << ReadFile(running.mStderr);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         Send("hook");
         for (const char* screen : screens)
