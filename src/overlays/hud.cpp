@@ -5,6 +5,7 @@
 #include "frontend/text/font.h"
 #include "frontend/text/text_style.h"
 #include "overlays/arcade_points.h"
+#include "overlays/countdown.h"
 #include "overlays/debug_overlays.h"
 #include "overlays/hud_overlays.h"
 #include "overlays/info_boxes.h"
@@ -62,6 +63,7 @@ void BuildSingleView(OverlayList& list, bool speedTest)
     list.Add(MakePlayerAssist());
     list.Add(MakeHelmets());
     list.Add(MakeTrackAchievementIcon());
+    list.Add(MakeCountdown());
     if (speedTest)
         list.Add(MakeSpeedTestTarget());
 }
@@ -76,6 +78,7 @@ void BuildSplitView(OverlayList& list, int view, bool bigSpeedo)
     list.Add(MakePlayerAssist());
     list.Add(MakeTrackAchievementIcon());
     list.Add(MakeTagTimes());
+    list.Add(MakeCountdown());
 }
 
 void DrawList(const OverlayList& list, const sHudView* view, MenuPoint tl, MenuPoint br, float factor, bool late)

@@ -274,6 +274,11 @@ private:
 
 } // namespace
 
+const IHudChallengeTimer* HudChallengeTimer()
+{
+    return gChallengeTimer;
+}
+
 void SetHudChallengeTimer(const IHudChallengeTimer* timer)
 {
     gChallengeTimer = timer;

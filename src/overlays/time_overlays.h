@@ -20,6 +20,7 @@ public:
 
 /// Null removes it; the time-left box shows only while one is installed.
 void SetHudChallengeTimer(const IHudChallengeTimer* timer);
+const IHudChallengeTimer* HudChallengeTimer();
 /// The challenge took this many seconds off its time: the number flies from its start towards its target.
 void ShowChallengeTimePenalty(float seconds);
 

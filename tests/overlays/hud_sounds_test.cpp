@@ -2,11 +2,13 @@
 #include "overlays/arcade_points.h"
 #include "overlays/hud.h"
 #include "overlays/hud_sounds.h"
+#include "overlays/time_overlays.h"
 
 #include "hud_test_bikes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -99,6 +101,62 @@ TEST_F(HudSounds, EachHelmetCuesOnceAsItPopsWithTheSoundOfItsKind)
     }
     EXPECT_EQ(gHeard, (std::vector<eFrontEndSound>{eFrontEndSound::HelmetGrey, eFrontEndSound::HelmetBlue,
                                                    eFrontEndSound::PointsBank}));
+}
+
+} // namespace
+
+namespace
+{
+
+class cTestTimer : public IHudChallengeTimer
+{
+public:
+    int32_t TicksLeft() const override { return mEnd - mNow; }
+    Colour TimeColour(int32_t) const override { return Colour(255, 255, 255, 255); }
+    int32_t mEnd = 0;
+    int32_t mNow = 0;
+};
+
+int32_t CountdownBeeps()
+{
+    return int32_t(std::count(gHeard.begin(), gHeard.end(), eFrontEndSound::Countdown));
+}
+
+TEST_F(HudSounds, ADeadlinesLastSecondsBeepOnceEach)
+{
+    // A stunt race's last ten seconds, not for a bike already home.
+    mFrame.scoring = eHudScoring::Stunt;
+    mFrame.raceEndFrame = 1200;
+    for (int32_t frame = 400; frame < 1300; ++frame)
+        StepTo(frame);
+    EXPECT_EQ(CountdownBeeps(), 10);
+    gHeard.clear();
+    ResetHud();
+    mRace.bikes.Bike(0).mProgress.mFinished = true;
+    for (int32_t frame = 400; frame < 1300; ++frame)
+        StepTo(frame);
+    EXPECT_EQ(CountdownBeeps(), 0);
+    mRace.bikes.Bike(0).mProgress.mFinished = false;
+
+    // A timed challenge's last five; a timer held for a step shifts the window by a tick, and no second is
+    // missed or sounded twice.
+    gHeard.clear();
+    ResetHud();
+    mFrame.scoring = eHudScoring::Other;
+    mFrame.raceEndFrame = -1;
+    mFrame.training = true;
+    cTestTimer timer;
+    timer.mEnd = 800;
+    SetHudChallengeTimer(&timer);
+    for (int32_t frame = 300; frame < 900; ++frame)
+    {
+        if (frame == 640)
+            ++timer.mEnd; // the clock stood still for a step
+        timer.mNow = frame;
+        StepTo(frame);
+    }
+    SetHudChallengeTimer(nullptr);
+    EXPECT_EQ(CountdownBeeps(), 5);
 }
 
 } // namespace
