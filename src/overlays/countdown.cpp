@@ -59,6 +59,15 @@ float Ramp(int32_t ticks, int32_t length)
 class cCountdown : public Overlay
 {
 public:
+    void RegisterTextures(cTextureRequestList& list) override
+    {
+        char path[64];
+        for (int32_t n = 1; n <= kMostSeconds; ++n)
+        {
+            std::snprintf(path, sizeof path, "root_archive|overlays/countdown_%02d.tex", n);
+            list.Add(path, &mDigits[n - 1]);
+        }
+    }
     void Reset() override
     {
         mPrevious = {};
@@ -107,8 +116,14 @@ public:
             const MenuPoint centre{(tl.x + br.x) * 0.5f, tl.y + gY.Value() + kDigitCentreY};
             const MenuPoint a{centre.x - half, centre.y - half}, b{centre.x + half, centre.y + half};
             MarkHudExtent(a, b);
+            const int32_t shown = seconds - k;
+            if (const Texture* picture = mDigits[shown - 1])
+            {
+                DrawSprite(a, b, picture, Colour(128, 128, 128, uint8_t(opacity * 255.0f)));
+                continue;
+            }
             char digit[8];
-            std::snprintf(digit, sizeof digit, "%d", seconds - k);
+            std::snprintf(digit, sizeof digit, "%d", shown);
             const TextStyle style =
                 TextStyle::Init(96.0f * scale / views, Colour(255, 255, 255, uint8_t(opacity * 255.0f)));
             DrawTextInBox(a, b, style, digit, TextFlags::kMiddleCentre | TextFlags::kShadow | TextFlags::kShrinkToFit);
@@ -121,6 +136,7 @@ private:
         return !window.IsNone() && frame >= window.mStart && frame <= window.mEnd && window.IsMark(frame);
     }
 
+    const Texture* mDigits[kMostSeconds] = {}; ///< Null where a picture is missing: the digit is drawn as text
     sCountdownWindow mWindow;
     sCountdownWindow mPrevious;
     int32_t mPreviousFrame = INT32_MIN;
