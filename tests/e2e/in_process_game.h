@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -38,10 +39,14 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
         }
         else if (std::strncmp(line, "press ", 6) == 0 && pad)
         {
-            // A step of the game may take a large part of a second on a busy machine.
-            const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(line + 6);
+            // A step of the game may take a large part of a second on a busy machine; a direction is held
+            // for less, since held past 32 steps it repeats ("press BUTTON MS" holds it MS milliseconds).
+            char name[64] = {};
+            int holdMs = 900;
+            std::sscanf(line + 6, "%63s %d", name, &holdMs);
+            const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name);
             pad->SetButton(button, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(900));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(holdMs, 1, 5000)));
             pad->SetButton(button, false);
         }
         else if (handler)

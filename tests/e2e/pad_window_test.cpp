@@ -54,7 +54,8 @@ TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
     ASSERT_TRUE(PressAwaiting("start", running.mStderr, "Race paused")) << ReadFile(running.mStderr);
     ASSERT_TRUE(PressAwaiting("b", running.mStderr, "Race runs on")) << ReadFile(running.mStderr);
     ASSERT_TRUE(PressAwaiting("start", running.mStderr, "Race paused")) << ReadFile(running.mStderr);
-    Press("dpdown");                                                                                // Restart Race
+    // Held about 25 steps at full speed, under the 32 after which a held direction repeats.
+    Press("dpdown 400");                                                                            // Restart Race
     ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Screen shown")) << ReadFile(running.mStderr);  // the question
     ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Race restarts")) << ReadFile(running.mStderr); // yes
     Send("quit");
