@@ -79,10 +79,7 @@ void cRaceBikeCasters::AddToBuckets()
 {
     if (mAt < 0 || mAt >= int64_t(mCasters.size()))
         return;
-    Model::cModelInstanceBase* instance = mCasters[size_t(mAt)];
-    instance->RequestShadowPass();
-    instance->Env()->mLevelOfDetail = 0;
-    instance->Submit(0);
+    mCasters[size_t(mAt)]->SubmitShadowCaster();
 }
 
 void cRaceBikeCasters::UpdateForView(Pigmo2::cView& lightView)

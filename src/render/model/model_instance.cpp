@@ -54,6 +54,15 @@ void cModelInstanceBase::UpdateForView(Pigmo2::cView& view, uint32_t pass)
     mShadowPass = false;
 }
 
+void cModelInstanceBase::SubmitShadowCaster()
+{
+    RequestShadowPass();
+    const int32_t chosen = mEnv->mLevelOfDetail;
+    mEnv->mLevelOfDetail = 0;
+    Submit(0);
+    mEnv->mLevelOfDetail = chosen;
+}
+
 void cModelInstanceBase::FlipBuffers()
 {
     mEnv->ToggleBuffer();

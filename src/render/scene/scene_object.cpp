@@ -89,9 +89,7 @@ bool cSceneObjectModelInstanceShadow::IsVisible(Pigmo2::cView& view)
 
 void cSceneObjectModelInstanceShadow::AddToBuckets(Pigmo2::cView&, uint32_t)
 {
-    mInstance->RequestShadowPass();
-    mInstance->Env()->mLevelOfDetail = 0;
-    mInstance->Submit(0);
+    mInstance->SubmitShadowCaster();
 }
 
 void cSceneObjectModelInstanceShadow::UpdateForView(Pigmo2::cView& view, uint32_t pass)

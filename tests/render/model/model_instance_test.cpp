@@ -9,6 +9,8 @@
 
 #include "platform/gfx/null/null_device.h"
 
+#include <utility>
+
 namespace
 {
 using namespace ModelTest;
@@ -23,7 +25,8 @@ protected:
 class cTestInstance : public Model::cModelInstanceBase
 {
 public:
-    void Submit(uint32_t) override {}
+    void Submit(uint32_t mask) override { mSubmitted.push_back({Env()->mLevelOfDetail, mask}); }
+    std::vector<std::pair<int32_t, uint32_t>> mSubmitted; ///< Level of detail and exclusion mask of each
 };
 
 std::vector<float> Values(Pigmo2::cLocalRenderEnv& env, uint32_t slot, uint32_t half)
@@ -92,6 +95,18 @@ TEST_F(ModelInstances, ViewUpdateWritesTheDrawHalfAndSkipsTheShadowPassUnlessAsk
     EXPECT_EQ(Values(env, Slot::kObjectCameraPos, 0)[2], -10.0f) << "a second pass-1 update does nothing";
     instance.UpdateForView(view, 0);
     EXPECT_EQ(Values(env, Slot::kObjectCameraPos, 0)[2], -6.0f);
+}
+
+// The maps are drawn before the main view, which must still submit at the level its distance chose.
+TEST_F(ModelInstances, ShadowCasterSubmitsTheFinestLevelAndKeepsTheChosenOne)
+{
+    cTestInstance instance;
+    instance.Env()->mLevelOfDetail = 2;
+    instance.SubmitShadowCaster();
+    EXPECT_TRUE(instance.ShadowPassRequested());
+    EXPECT_EQ(instance.Env()->mLevelOfDetail, 2);
+    instance.Submit(0);
+    EXPECT_EQ(instance.mSubmitted, (std::vector<std::pair<int32_t, uint32_t>>{{0, 0u}, {2, 0u}}));
 }
 
 TEST_F(ModelInstances, WorldBoundsFollowTheFrameWithoutScalingTheRadius)

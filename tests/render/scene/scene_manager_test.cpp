@@ -279,14 +279,15 @@ TEST_F(SceneManagers, ModelInstanceObjectsRecordVisibilityAndSubmitTheirModel)
     EXPECT_EQ(BucketCount(mWorld.Bucket("opaque")), 2u) << "levels -1 and 0 of the visible instance";
     EXPECT_EQ(mWorld.mRegistries->mModels.Count(), 1u);
 
-    // The shadow kind draws at level 0 with nothing excluded, and lets the shadow pass update the view.
+    // The shadow kind draws at level 0 with nothing excluded, and lets the shadow pass update the view; the
+    // level the views chose stays for the main view.
     mWorld.mSetup->Manager().ClearAll();
     ahead.Env()->mLevelOfDetail = 2;
     Scene::cSceneObjectModelInstanceShadow shadow(&mManager, &ahead);
     shadow.AddToBuckets(mView, Model::kShadowPass);
-    EXPECT_EQ(ahead.Env()->mLevelOfDetail, 0);
+    EXPECT_EQ(ahead.Env()->mLevelOfDetail, 2);
     EXPECT_TRUE(ahead.ShadowPassRequested());
-    EXPECT_EQ(BucketCount(mWorld.Bucket("opaque")), 2u);
+    EXPECT_EQ(BucketCount(mWorld.Bucket("opaque")), 2u) << "levels -1 and 0";
     shadow.UpdateForView(mView, Model::kShadowPass);
     EXPECT_FALSE(ahead.ShadowPassRequested());
 }
