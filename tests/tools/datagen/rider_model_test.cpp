@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <variant>
+#include <vector>
 
 namespace
 {
@@ -15,7 +17,7 @@ namespace
 TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
 {
     const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt();
-    ASSERT_EQ(art.mModel.mRenderables.size(), 3u);
+    ASSERT_EQ(art.mModel.mRenderables.size(), 6u) << "three levels drawn, then three cast";
     ASSERT_EQ(art.mModel.mVertexData.size(), 1u);
     for (size_t level = 0; level < 3; ++level)
     {
@@ -24,17 +26,23 @@ TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
         EXPECT_LT(art.mTriangles[level], size_t(target) * 14 / 10) << "level " << level;
         const auto& r = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[level]);
         EXPECT_EQ(r.mClass, "cRenderableAnim");
-        // Drawn skinned, cast into the shadow maps through the skinned caster, mirrored in a wet track.
-        ASSERT_EQ(r.mItems.size(), 3u);
+        // Drawn skinned and mirrored in a wet track with the rider's own material.
+        ASSERT_EQ(r.mItems.size(), 2u);
         for (const auto& item : r.mItems)
             EXPECT_EQ(item.mLevel, int32_t(level));
         EXPECT_EQ(r.mItems[0].mShaderName, "rider_skinned");
-        EXPECT_EQ(r.mItems[1].mBucket, "KV_Real_time_shadow_caster_Z");
-        EXPECT_EQ(r.mItems[1].mShaderName, "rider_skinned_caster");
-        EXPECT_NE(r.mItems[1].mMaterialKey, r.mItems[0].mMaterialKey);
-        EXPECT_EQ(r.mItems[2].mBucket, "KV_ReflectionCaster_O_Track");
-        EXPECT_EQ(r.mItems[2].mMaterialKey, r.mItems[0].mMaterialKey) << "the reflection skins with the rider's own";
+        EXPECT_EQ(r.mItems[1].mBucket, "KV_ReflectionCaster_O_Track");
+        EXPECT_EQ(r.mItems[1].mMaterialKey, r.mItems[0].mMaterialKey) << "the reflection skins with the rider's own";
         EXPECT_EQ(r.mDraw.mIndexCount, art.mTriangles[level] * 3);
+        // Cast into the shadow maps through the skinned caster.
+        const auto& c = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[3 + level]);
+        EXPECT_EQ(c.mClass, "cRenderableAnim");
+        ASSERT_EQ(c.mItems.size(), 1u);
+        EXPECT_EQ(c.mItems[0].mLevel, int32_t(level));
+        EXPECT_EQ(c.mItems[0].mBucket, "KV_Real_time_shadow_caster_Z");
+        EXPECT_EQ(c.mItems[0].mShaderName, "rider_skinned_caster");
+        EXPECT_NE(c.mItems[0].mMaterialKey, r.mItems[0].mMaterialKey);
+        EXPECT_EQ(c.mDraw.mIndexCount, r.mDraw.mIndexCount);
     }
     EXPECT_GE(art.mTriangles[0], 2000u);
     EXPECT_LE(art.mTriangles[0], 4000u);
@@ -62,6 +70,36 @@ TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
         std::memcpy(normal, p + 12, sizeof normal);
         ASSERT_NEAR(std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]), 1.0f, 1e-3f)
             << "vertex " << v;
+    }
+}
+
+// The caster's triangles stand where the drawn ones do, on the same bones, over far fewer corners.
+TEST(RiderModel, TheCasterDrawsTheSameTrianglesOverSharedCorners)
+{
+    const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt();
+    ASSERT_EQ(art.mModel.mRenderables.size(), 6u);
+    const RenderFiles::sVertexDataRecord& data = art.mModel.mVertexData[0];
+    const auto place = [&](uint16_t v) {
+        const uint8_t* p = data.mVertices.data() + size_t(v) * data.mStride;
+        std::vector<uint8_t> key(p, p + 12);
+        key.insert(key.end(), p + 36, p + data.mStride);
+        return key;
+    };
+    for (size_t level = 0; level < 3; ++level)
+    {
+        const auto& drawn = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[level]).mDraw;
+        const auto& cast = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[3 + level]).mDraw;
+        ASSERT_EQ(cast.mIndexCount, drawn.mIndexCount);
+        ASSERT_LE(cast.mFirstIndex + cast.mIndexCount, data.mIndices.size());
+        std::set<uint16_t> drawnCorners, castCorners;
+        for (uint32_t i = 0; i < drawn.mIndexCount; ++i)
+        {
+            const uint16_t a = data.mIndices[drawn.mFirstIndex + i], b = data.mIndices[cast.mFirstIndex + i];
+            ASSERT_EQ(place(a), place(b)) << "level " << level << " corner " << i;
+            drawnCorners.insert(a);
+            castCorners.insert(b);
+        }
+        EXPECT_LT(castCorners.size() * 2, drawnCorners.size()) << "level " << level;
     }
 }
 

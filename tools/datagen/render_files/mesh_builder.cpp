@@ -73,6 +73,37 @@ void AlsoDrawIn(sModelRecord& model, const sMaterialUse& use)
     AddItems(model, use.mBucket, &use);
 }
 
+void AlsoDrawLevelMerged(sModelRecord& model, int32_t level, const sMaterialUse& use)
+{
+    std::vector<sGeomRenderable> merged;
+    for (const sRenderableRecord& record : model.mRenderables)
+    {
+        const auto* geom = std::get_if<sGeomRenderable>(&record);
+        if (!geom || geom->mItems.empty() || geom->mItems.front().mLevel != level)
+            continue;
+        sGeomRenderable* last = merged.empty() ? nullptr : &merged.back();
+        if (last && last->mFlags == geom->mFlags && last->mDraw.mVertexData == geom->mDraw.mVertexData &&
+            last->mDraw.mFirstIndex + last->mDraw.mIndexCount == geom->mDraw.mFirstIndex)
+        {
+            last->mDraw.mIndexCount += geom->mDraw.mIndexCount;
+            last->mBounds.mBox.Include(geom->mBounds.mBox);
+            continue;
+        }
+        sGeomRenderable run = *geom;
+        run.mItems.resize(1);
+        run.mItems.front().mBucket = use.mBucket;
+        run.mItems.front().mShaderName = use.mShaderName;
+        run.mItems.front().mMaterialKey = use.mMaterialKey;
+        merged.push_back(std::move(run));
+    }
+    for (sGeomRenderable& run : merged)
+    {
+        run.mIndex = uint32_t(model.mRenderables.size());
+        run.mBounds.FinishSphere();
+        model.mRenderables.push_back(std::move(run));
+    }
+}
+
 void sMeshGroup::Append(const sMeshGroup& other)
 {
     const uint32_t base = uint32_t(mVertices.size());

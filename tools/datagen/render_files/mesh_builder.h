@@ -58,6 +58,10 @@ struct sMaterialUse
 /// Every plain renderable of the model is drawn a second time, with the same material, in that bucket
 /// (a reflection's, say).
 void AlsoDrawIn(sModelRecord& model, const std::string& bucket);
+/// The plain renderables of one level are drawn a second time with that material, as few calls as can be: one
+/// new renderable for each run of them whose indices follow on in one vertex data and whose flags agree.
+/// For passes where the materials' differences do not show, such as a shadow map's depth.
+void AlsoDrawLevelMerged(sModelRecord& model, int32_t level, const sMaterialUse& use);
 /// As above, with a material of its own (a shadow caster's, say).
 void AlsoDrawIn(sModelRecord& model, const sMaterialUse& use);
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <string>
 
 namespace RiderMesh
 {
@@ -137,6 +139,26 @@ private:
         mVertices.insert(mVertices.end(), p, p + bytes);
     }
 };
+
+/// The triangles of indices [first, first + count), each corner moved onto the first vertex of the same place
+/// and bones: the quads' own vertices differ only in normal and paint, which a depth map never reads, and
+/// a software renderer skins every vertex it is given.
+std::vector<uint16_t> WeldedCorners(const cMesh& mesh, size_t first, size_t count)
+{
+    constexpr size_t kWeightsAt = 36; // Position at 0; weights and bones from here to the vertex's end
+    std::map<std::string, uint16_t> firstOf;
+    std::vector<uint16_t> out;
+    out.reserve(count);
+    for (size_t i = first; i < first + count; ++i)
+    {
+        const uint16_t v = mesh.mIndices[i];
+        const uint8_t* p = mesh.mVertices.data() + size_t(v) * kVertexStride;
+        std::string key(reinterpret_cast<const char*>(p), 12);
+        key.append(reinterpret_cast<const char*>(p + kWeightsAt), kVertexStride - kWeightsAt);
+        out.push_back(firstOf.emplace(std::move(key), v).first->second);
+    }
+    return out;
+}
 
 Vector3 Bind(eJoint joint)
 {
@@ -509,14 +531,23 @@ sRiderArt BuildRiderArt()
         art.mTriangles[size_t(level)] = mesh.mTriangles - before;
         art.mModel.mRenderables.push_back(r);
     }
+    // The wet track mirrors the rider with its own material, which skins it too.
+    RenderFiles::AlsoDrawIn(art.mModel, "KV_ReflectionCaster_O_Track");
+    // The rider throws its shadow through the skinned caster, over the same triangles with shared corners.
+    for (int32_t level = 0; level < kLevels; ++level)
+    {
+        RenderFiles::sGeomRenderable caster = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[level]);
+        const std::vector<uint16_t> corners = WeldedCorners(mesh, caster.mDraw.mFirstIndex, caster.mDraw.mIndexCount);
+        caster.mIndex = uint32_t(kLevels + level);
+        caster.mFlags &= ~RenderFiles::eRenderableFlag::kReflectedInTrack;
+        caster.mItems = {{"KV_Real_time_shadow_caster_Z", level, Elements(), kVertexStride, "rider_skinned_caster",
+                          RenderFiles::MaterialKeyOf(kCasterMaterial)}};
+        caster.mDraw.mFirstIndex = uint32_t(mesh.mIndices.size());
+        mesh.mIndices.insert(mesh.mIndices.end(), corners.begin(), corners.end());
+        art.mModel.mRenderables.push_back(caster);
+    }
     for (RenderFiles::sRenderableRecord& record : art.mModel.mRenderables)
         std::get<RenderFiles::sGeomRenderable>(record).mDraw.mVertexCount = mesh.VertexCount();
-    // The rider throws its shadow through the skinned caster and is mirrored in a wet track with its own
-    // material, which skins it too.
-    RenderFiles::AlsoDrawIn(art.mModel,
-                            RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z", "rider_skinned_caster",
-                                                      RenderFiles::MaterialKeyOf(kCasterMaterial)});
-    RenderFiles::AlsoDrawIn(art.mModel, "KV_ReflectionCaster_O_Track");
     data.mVertices = std::move(mesh.mVertices);
     data.mIndices = std::move(mesh.mIndices);
     art.mModel.mVertexData.push_back(std::move(data));
