@@ -255,9 +255,12 @@ std::vector<sCatalogueShader> ModelShaders()
         Material("tree_leaves", sway, "materials/vegetation.frag", TreeSway(),
                  {Sampler("tree_leaves_diffuse", 0), Constant("tree_leaves_tint", 8)}, true),
     };
+    // Only the cut-out casters' bucket tests alpha.
     for (const char* caster : {"KV_Real_time_shadow_caster_A", "KV_Real_time_shadow_caster_Z"})
-        shaders.push_back(Material(caster, "materials/caster.vert", "materials/shadow_caster.frag", {},
-                                   {Sampler(std::string(caster) + "_texture", 0)}));
+        shaders.push_back(Material(caster, "materials/caster.vert",
+                                   std::string(caster).back() == 'A' ? "materials/shadow_caster.frag"
+                                                                     : "materials/opaque_caster.frag",
+                                   {}, {Sampler(std::string(caster) + "_texture", 0)}));
     for (const char* caster :
          {"KV_ReflectionCaster_A_Track", "KV_ReflectionCaster_O_Track", "KV_ReflectionCaster_A_BikeRider",
           "KV_ReflectionCaster_O_BikeRider", "KV_ReflectionCaster_O_Sky"})
@@ -281,7 +284,7 @@ std::vector<sCatalogueShader> RiderShaders()
                       Constant("rider_skinned_params", 9)},
                      true),
             // The riders' shadows: the bones bend the caster as they bend the rider.
-            Material("rider_skinned_caster", "materials/skinned_caster.vert", "materials/shadow_caster.frag", bones,
+            Material("rider_skinned_caster", "materials/skinned_caster.vert", "materials/opaque_caster.frag", bones,
                      {Sampler("rider_skinned_caster_texture", 0)}, true)};
 }
 
