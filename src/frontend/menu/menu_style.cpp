@@ -10,6 +10,7 @@
 #include "game/flow/game_flags.h"
 #include "tweak/tweak.h"
 
+#include "core/debug_output.h"
 #include "core/language_table.h"
 #include "core/utf8.h"
 
@@ -756,6 +757,7 @@ bool MoveMenuSelection(MenuItems items, int32_t& selection, float& scroll, uint3
     if (moved == selection)
         return false;
     PlayMenuSound((buttons & previous) ? eMenuSound::Previous : eMenuSound::Next);
+    DebugPrintf("Menu selection moves to item %d\n", int(moved));
     selection = moved;
     return true;
 }
