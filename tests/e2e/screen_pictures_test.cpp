@@ -20,6 +20,9 @@ using namespace KorvanTest;
 
 // In the child: what the command thread asks the game's own thread to show.
 std::atomic<int> gPending{0};
+// Kept apart from the screen to show, so that a close still waiting for a slow step is not lost to the
+// next show, which it must come before.
+std::atomic<bool> gClosePending{false};
 GameStateFn gRaceUpdate = nullptr;
 
 class cWatchedSession : public ISpectatedSession
@@ -40,11 +43,13 @@ enum eShow : int
     kSaveWarning,
     kUpdateEntries,
     kSpectator,
-    kClose,
 };
 
 void ShowPending()
 {
+    if (gClosePending.exchange(false))
+        for (int32_t layer = ScreenLayer::kMenu; layer < ScreenLayer::kCount; ++layer)
+            CloseScreenLayer(layer, true);
     switch (gPending.exchange(kNothing))
     {
     case kNameEntry: {
@@ -60,10 +65,6 @@ void ShowPending()
     case kSpectator:
         SetSpectatedSession(&gSession);
         ShowSpectatorPanel();
-        break;
-    case kClose:
-        for (int32_t layer = ScreenLayer::kMenu; layer < ScreenLayer::kCount; ++layer)
-            CloseScreenLayer(layer, true);
         break;
     default: break;
     }
@@ -95,7 +96,7 @@ void Command(const char* line)
     else if (command == "show spectator")
         gPending = kSpectator;
     else if (command == "close")
-        gPending = kClose;
+        gClosePending = true;
 }
 
 class ScreenPicturesTest : public cInProcessGameTest
