@@ -1,7 +1,7 @@
 // Pictures of the screens that no race shows by itself yet, drawn by the real game in a window at two
 // sizes: the test shows each screen from inside the running game and takes a screenshot of it. The
 // pictures go to screen_pictures/ in the build folder, to be looked at.
-#include "in_process_game.h"
+#include "../e2e/in_process_game.h"
 
 #include "game/flow/game_state.h"
 #include "game/render/screenshot.h"

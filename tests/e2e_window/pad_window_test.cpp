@@ -1,7 +1,7 @@
 // The pause menu in a real window, driven by a pad: the game runs in a child of this test, which plugs a
 // software pad into it and presses its buttons when the test asks through a pipe.
-#include "in_process_game.h"
-#include "window_keys.h"
+#include "../e2e/in_process_game.h"
+#include "../e2e/window_keys.h"
 
 namespace
 {
