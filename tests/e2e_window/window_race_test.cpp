@@ -1,7 +1,7 @@
 // Rides a race in a real window with real key events, as a player on the keyboard would.
-#include "../shut_down_log.h"
 #include "../e2e/race_program.h"
 #include "../e2e/window_keys.h"
+#include "../shut_down_log.h"
 
 #include <regex>
 
