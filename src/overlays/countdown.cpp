@@ -122,7 +122,7 @@ public:
                 DrawSprite(a, b, picture, Colour(128, 128, 128, uint8_t(opacity * 255.0f)));
                 continue;
             }
-            char digit[8];
+            char digit[12];
             std::snprintf(digit, sizeof digit, "%d", shown);
             const TextStyle style =
                 TextStyle::Init(96.0f * scale / views, Colour(255, 255, 255, uint8_t(opacity * 255.0f)));
