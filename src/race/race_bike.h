@@ -192,6 +192,8 @@ public:
     /// True when the lap count is above the lap target.
     bool HasFinishedRace() const { return mProgress.HasFinishedRace(*mRules); }
     void SetRules(const sRaceRules& rules) { mRules = &rules; }
+    void SetRules(const sRaceRules&&) = delete; ///< The bike keeps the rules it is given
+
     const sRaceRules& Rules() const { return *mRules; }
     Matrix43 GetMatrix() const { return mPose.Matrix(); }
     void ClearWheelFlags() { mWheels.mWheelFlags = 0; }

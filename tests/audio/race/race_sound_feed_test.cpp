@@ -33,7 +33,8 @@ protected:
         PlayerGameData& data = CompetitorBlock(0);
         data.mType.Set(static_cast<int>(eBikeType::Human));
         mBike = std::make_unique<cRaceBike>(0, data, &StarterBikeModel(), mTrack.Spline());
-        mBike->SetRules(mTrack.RaceRules(3));
+        mRules = mTrack.RaceRules(3);
+        mBike->SetRules(mRules);
         std::string error;
         ASSERT_TRUE(mBike->mPhysicalBike.Create(data, error)) << error;
         mBike->mPose.mPosition = {kOvalRadius, 0.0f, 0.0f};
@@ -62,6 +63,7 @@ protected:
 
     WinFileFactory mDesign{kChampionshipDesignArchive, 4096};
     cLoadedTrack mTrack;
+    sRaceRules mRules;
     std::unique_ptr<cRaceBike> mBike;
     int32_t mFrame = 0;
 };
