@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 namespace
 {
@@ -23,6 +24,16 @@ constexpr float kDefaultSpeedCurve[] = {200.0f,     200.0f,     198.17101f, 193.
                                         32.3465f,   32.401001f, 31.7635f};
 
 Tallix::cBinCurve1D gSpeedCurve;
+uint32_t gSpeedCurveVersion = 0; ///< Counts the curve's builds
+
+/// The node after node in the riding direction (direction is +1 or -1).
+int NextNode(int node, int direction, int count)
+{
+    node += direction;
+    if (node >= count)
+        return node - count;
+    return node < 0 ? node + count : node;
+}
 
 template <typename T>
 void Store(TypedTweakVariable<T>& variable, T value)
@@ -53,7 +64,7 @@ Vector3 LinePointAtNode(const cAIRider& rider, int node, float offset)
 /// The length from a node to the next one in the riding direction.
 float RiddenSegmentLength(const TrackSpline& spline, int node, int direction)
 {
-    return spline.SegmentLength(direction > 0 ? node : Wrap(node - 1, spline.Count()));
+    return spline.SegmentLength(direction > 0 ? node : NextNode(node, -1, spline.Count()));
 }
 
 /// The riding direction at the bike, flat.
@@ -79,6 +90,8 @@ void BuildAISpeedCurve()
     gSpeedCurve.SetValues(std::max(gAILine.mCurvatureToSpeed.Count(), 1), gAILine.mCurvatureToSpeed.Values());
     gSpeedCurve.SetRange(gAILine.mMaxCurve.Value(), 1.0f);
     gAILine.mUpdate.Set(false);
+    if (++gSpeedCurveVersion == 0)
+        gSpeedCurveVersion = 1;
 }
 
 float AICurveSpeed(float curvature)
@@ -169,15 +182,33 @@ void BuildAILookahead(const cAIRider& rider)
 {
     const TrackSpline& spline = *rider.Race().mSpline;
     const int count = spline.Count();
-    const int n = AIRiddenNode(rider), direction = AIDirection(rider);
+    const int direction = AIDirection(rider);
+    int node = AIRiddenNode(rider);
     float sum = 0.0f;
     for (int k = 0; k < sAIWork::kLookahead; ++k)
     {
-        const int node = Wrap(n + direction * (1 + k), count);
-        sum += RiddenSegmentLength(spline, node, direction);
-        gAIWork.mCurvature[k] = spline.Curvature(node);
+        const int next = NextNode(node, direction, count);
+        sum += RiddenSegmentLength(spline, next, direction);
+        gAIWork.mCurvature[k] = spline.Curvature(next);
         gAIWork.mDistance[k] = sum;
+        node = next;
     }
+}
+
+std::span<const float> AICurveSpeeds(sAIRace& race)
+{
+    const TrackSpline& spline = *race.mSpline;
+    const size_t count = static_cast<size_t>(spline.Count());
+    if (race.mCurveSpeedsVersion == 0 || race.mCurveSpeedsVersion != gSpeedCurveVersion ||
+        race.mCurveSpeeds.size() != count)
+    {
+        race.mCurveSpeeds.resize(count);
+        for (size_t node = 0; node < count; ++node)
+            race.mCurveSpeeds[node] = AICurveSpeed(spline.Curvature(static_cast<int>(node))) * kMphToMs;
+        // The first evaluation may have built the curve.
+        race.mCurveSpeedsVersion = gSpeedCurveVersion;
+    }
+    return race.mCurveSpeeds;
 }
 
 void ComputeAILookaheadDistance(const cAIRider& rider)
@@ -221,11 +252,15 @@ void ComputeAITargetSpeed(cAIRider& rider)
     }
     const float distMultiplier = gAILine.mDistMultiplier.Value(), fudge = gAILine.mFudge.Value();
 
+    // Look-ahead entry i is the curvature of the node after node i, as BuildAILookahead fills it.
+    const std::span<const float> curveSpeeds = AICurveSpeeds(rider.Race());
     float best = 1000.0f;
-    for (int i = gAILine.mLookAheadStart.Value(); i < gAILine.mLookAheadEnd.Value(); ++i)
+    const int start = gAILine.mLookAheadStart.Value(), end = gAILine.mLookAheadEnd.Value();
+    int node = Wrap(n + direction * start, count);
+    for (int i = start; i < end; ++i)
     {
-        float s = AICurveSpeed(gAIWork.mCurvature[i]) * kMphToMs;
-        const int node = Wrap(n + direction * i, count);
+        const int next = NextNode(node, direction, count);
+        float s = curveSpeeds[static_cast<size_t>(next)];
         for (int k = 0; k < activeCount; ++k)
             if (std::abs(active[k].mPoint - node) <= active[k].mRange)
                 s = active[k].mSpeed;
@@ -234,8 +269,9 @@ void ComputeAITargetSpeed(cAIRider& rider)
         if (v < best)
         {
             best = v;
-            gAIWork.mLimitNode = Wrap(n + direction * (i + 1), count);
+            gAIWork.mLimitNode = next;
         }
+        node = next;
     }
 
     float target = std::max(best, gAILine.mClamp.Value());

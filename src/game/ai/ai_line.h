@@ -4,10 +4,12 @@
 // racing line each rider follows, the two aim points and the steering demand toward them.
 #include "core/maths/vector3.h"
 
+#include <span>
 #include <string>
 
 class cAIRider;
 class TrackSpline;
+struct sAIRace;
 struct sSplinePoint;
 
 /// Resets the per-track speed overrides and the speed list, applies the track's ".aiparams" settings file
@@ -17,6 +19,8 @@ void LoadAIParams(const std::string& trackName);
 void BuildAISpeedCurve();
 /// The speed curve in mph at a curvature.
 float AICurveSpeed(float curvature);
+/// The speed curve in m/s at each node of the race's spline, by node.
+std::span<const float> AICurveSpeeds(sAIRace& race);
 
 /// +1 when the race rides the spline in node order, -1 when it rides it backwards.
 int AIDirection(const cAIRider& rider);

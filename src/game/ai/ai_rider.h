@@ -37,6 +37,10 @@ struct sAIRace
     int32_t mPhase = 0;       ///< The race phase
     bool mCutScene = false;   ///< A cut scene plays
     bool mReverseTrack = false;
+    /// The speed curve at each node's curvature, m/s, by node; built from the spline on first use and again
+    /// whenever the curve is rebuilt.
+    std::vector<float> mCurveSpeeds;
+    uint32_t mCurveSpeedsVersion = 0; ///< The curve's version that mCurveSpeeds was built from; 0 for none
 
     int BikeCount() const { return static_cast<int>(mRiders.size()); }
 };

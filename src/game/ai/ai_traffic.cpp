@@ -25,15 +25,21 @@ bool IsComputer(const cRaceBike& bike)
     return bike.Type() == eBikeType::Ai || bike.Type() == eBikeType::AiNet;
 }
 
-sAIObstacle SeeBike(const cAIRider& rider, const cAIRider& other, int index)
+/// Metres along the track from the rider to the other bike, the shorter way round the lap.
+float DistanceAhead(const cAIRider& rider, const cAIRider& other)
+{
+    return AILapFractionDelta(rider.Bike().mTracker.LapPosition(), other.Bike().mTracker.LapPosition()) *
+           rider.Race().mSpline->Length() * static_cast<float>(AIDirection(rider));
+}
+
+sAIObstacle SeeBike(const cAIRider& other, int index, float distanceAhead)
 {
     const KvBike& body = other.Body();
     const Vector3& forward = body.mRotation.mRow[2];
     sAIObstacle o;
     o.mRider = &other;
     o.mIndex = index;
-    o.mDistanceAhead = AILapFractionDelta(rider.Bike().mTracker.LapPosition(), other.Bike().mTracker.LapPosition()) *
-                       rider.Race().mSpline->Length() * static_cast<float>(AIDirection(rider));
+    o.mDistanceAhead = distanceAhead;
     o.mLateral = other.Bike().mTracker.Lateral();
     o.mForwardSpeed = Vector3Dot(body.mVelocity, forward);
     // The physics runs two half steps per race step.
@@ -174,11 +180,12 @@ void ScanAIObstacles(const cAIRider& rider)
     for (int i = 0; i < race.BikeCount() && gAIWork.mCandidateCount < sAIWork::kObstacles; ++i)
     {
         const cAIRider* other = race.mRiders[static_cast<size_t>(i)];
-        if (other == &rider || other == nullptr || Ignored(other->Bike()))
+        if (other == &rider || other == nullptr)
             continue;
-        const sAIObstacle o = SeeBike(rider, *other, i);
-        if (o.mDistanceAhead >= behind && o.mDistanceAhead <= ahead)
-            gAIWork.mCandidates[gAIWork.mCandidateCount++] = o;
+        // Most bikes are out of range: the distance decides before the rest is read.
+        const float distance = DistanceAhead(rider, *other);
+        if (distance >= behind && distance <= ahead && !Ignored(other->Bike()))
+            gAIWork.mCandidates[gAIWork.mCandidateCount++] = SeeBike(*other, i, distance);
     }
     if (gAIWork.mCandidateCount == 0)
         return;
