@@ -58,6 +58,17 @@ void CollectLeaves(const sTreeNode* node, const Box3& box)
         CollectOverlappingLeaves(node, box);
 }
 
+bool IsUnit(const Vector3& v)
+{
+    return std::fabs(Vector3Dot(v, v) - 1.0f) < 1e-3f;
+}
+
+bool HasUnitNormals(const sCollTriangle& t)
+{
+    return IsUnit(t.mPlane.mNormal) && IsUnit(t.mEdges[0].mNormal) && IsUnit(t.mEdges[1].mNormal) &&
+           IsUnit(t.mEdges[2].mNormal);
+}
+
 Box3 UnionOfTriangles(const sCollTriangle* triangles, int32_t first, int32_t count)
 {
     Box3 box = Box3{};
@@ -268,6 +279,7 @@ void cCollSkinKDTree::SetData(std::unique_ptr<sCollTriangle[]> triangles, int32_
     mNodes = std::move(nodes);
     mNodeCount = nodeCount;
     mBox = mNodeCount > 0 ? mNodes[0].mBox : Box3{};
+    mUnitPlanes = std::all_of(mTriangles.get(), mTriangles.get() + mTriangleCount, HasUnitNormals);
 }
 
 void cCollSkinKDTree::Build(std::unique_ptr<sCollTriangle[]> triangles, int32_t triangleCount, int32_t leafLimit)

@@ -44,12 +44,16 @@ public:
     const sCollTriangle& Triangle(int32_t i) const { return mTriangles[static_cast<size_t>(i)]; }
     const sTreeNode* Root() const { return mNodeCount > 0 ? &mNodes[0] : nullptr; }
     int32_t NodeCount() const { return mNodeCount; }
+    /// Every triangle's plane and edge planes have unit normals (to rounding), so that a plane's value at
+    /// a point is its distance.
+    bool HasUnitPlanes() const { return mUnitPlanes; }
 
 private:
     std::unique_ptr<sCollTriangle[]> mTriangles;
     int32_t mTriangleCount = 0;
     std::unique_ptr<sTreeNode[]> mNodes;
     int32_t mNodeCount = 0;
+    bool mUnitPlanes = false;
 };
 
 /// Reads a collision file image. Counts, child indices, triangle ranges and numbers are checked: a

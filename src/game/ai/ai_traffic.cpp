@@ -25,13 +25,6 @@ bool IsComputer(const cRaceBike& bike)
     return bike.Type() == eBikeType::Ai || bike.Type() == eBikeType::AiNet;
 }
 
-/// Metres along the track from the rider to the other bike, the shorter way round the lap.
-float DistanceAhead(const cAIRider& rider, const cAIRider& other)
-{
-    return AILapFractionDelta(rider.Bike().mTracker.LapPosition(), other.Bike().mTracker.LapPosition()) *
-           rider.Race().mSpline->Length() * static_cast<float>(AIDirection(rider));
-}
-
 sAIObstacle SeeBike(const cAIRider& other, int index, float distanceAhead)
 {
     const KvBike& body = other.Body();
@@ -175,6 +168,9 @@ void ScanAIObstacles(const cAIRider& rider)
     const float ahead = std::max(3.0f * gAIWork.mBrakingDistance, 20.0f);
     const float behind = gAITraffic.mLookBehind.Value();
     const sAIRace& race = rider.Race();
+    const uint16_t own = rider.Bike().mTracker.LapPosition();
+    const float length = race.mSpline->Length();
+    const float direction = static_cast<float>(AIDirection(rider));
     gAIWork.mCandidateCount = 0;
     gAIWork.mReachCount = 0;
     for (int i = 0; i < race.BikeCount() && gAIWork.mCandidateCount < sAIWork::kObstacles; ++i)
@@ -182,8 +178,9 @@ void ScanAIObstacles(const cAIRider& rider)
         const cAIRider* other = race.mRiders[static_cast<size_t>(i)];
         if (other == &rider || other == nullptr)
             continue;
-        // Most bikes are out of range: the distance decides before the rest is read.
-        const float distance = DistanceAhead(rider, *other);
+        // Metres along the track, the shorter way round the lap. Most bikes are out of range: the distance
+        // decides before the rest is read.
+        const float distance = AILapFractionDelta(own, other->Bike().mTracker.LapPosition()) * length * direction;
         if (distance >= behind && distance <= ahead && !Ignored(other->Bike()))
             gAIWork.mCandidates[gAIWork.mCandidateCount++] = SeeBike(*other, i, distance);
     }

@@ -21,6 +21,21 @@ bool BoxesMeetXzy(const Box3& a, const Box3& b)
              a.mMin.y > b.mMax.y || a.mMax.y < b.mMin.y);
 }
 
+// A wheel's torus lies within its major radius of the wheel's centre, and touches only what its tube
+// reaches: a triangle whose plane or one of whose edge planes has the centre further out than that cannot
+// be touched, and is passed over before the torus test's set-up. The margins cover a wheel frame that is
+// not quite orthonormal and the rounding of the test's own sums. Planes must have unit normals.
+bool WheelOutOfReach(const sCollTriangle& triangle, const Vector3& centre, float reach)
+{
+    return triangle.mPlane.Distance(centre) > reach || triangle.mEdges[0].Distance(centre) > reach ||
+           triangle.mEdges[1].Distance(centre) > reach || triangle.mEdges[2].Distance(centre) > reach;
+}
+
+float WheelReach(float majorRadius, float minorRadius)
+{
+    return majorRadius * 1.05f + minorRadius + kContactTolerance + 0.05f;
+}
+
 int CollideTrackTreeCell(cCollSkin* a, cCollSkin* b)
 {
     return CollideBikeTrackTree(static_cast<CollSkinKvBike&>(*a), static_cast<const cCollSkinKDTree&>(*b));
@@ -241,6 +256,9 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
     const auto spheres = bike.mBodySpheres.Spheres();
     const auto prevSpheres = bike.mBodySpheres.PrevSpheres();
     const bool bodyGrips = body->mCrashed != 0;
+    const bool reachTest = tree.HasUnitPlanes();
+    const float reach[2] = {WheelReach(bike.mTorusMajor[0], bike.mTorusMinor[0]),
+                            WheelReach(bike.mTorusMajor[1], bike.mTorusMinor[1])};
     int made = 0;
     for (const sTreeNode* leaf : tree.LeavesInBox(bike.Box()))
     {
@@ -253,6 +271,8 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
             {
                 for (int w = 0; w < 2; ++w)
                 {
+                    if (reachTest && WheelOutOfReach(triangle, bike.mWheelCentre[w], reach[w]))
+                        continue;
                     sTriangleHit hit;
                     Vector3 offset;
                     if (!TorusTriangleTest(triangle, bike.mOrientation, bike.mWheelCentrePrev[w], bike.mWheelCentre[w],
