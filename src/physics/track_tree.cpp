@@ -69,6 +69,23 @@ bool HasUnitNormals(const sCollTriangle& t)
            IsUnit(t.mEdges[2].mNormal);
 }
 
+/// How far the box of a cached leaf query reaches beyond the box asked for, in metres.
+constexpr float kLeafCacheMargin = 2.0f;
+
+static_assert(sTrackLeafCache::kCapacity == cCollSkinKDTree::kMaxQueryLeaves);
+
+bool BoxInside(const Box3& inner, const Box3& outer)
+{
+    return inner.mMin.x >= outer.mMin.x && inner.mMin.y >= outer.mMin.y && inner.mMin.z >= outer.mMin.z &&
+           inner.mMax.x <= outer.mMax.x && inner.mMax.y <= outer.mMax.y && inner.mMax.z <= outer.mMax.z;
+}
+
+bool ChildrenInside(const sTreeNode& node)
+{
+    return std::all_of(std::begin(node.mChildren), std::end(node.mChildren),
+                       [&](const sTreeNode* child) { return child == nullptr || BoxInside(child->mBox, node.mBox); });
+}
+
 Box3 UnionOfTriangles(const sCollTriangle* triangles, int32_t first, int32_t count)
 {
     Box3 box = Box3{};
@@ -280,6 +297,9 @@ void cCollSkinKDTree::SetData(std::unique_ptr<sCollTriangle[]> triangles, int32_
     mNodeCount = nodeCount;
     mBox = mNodeCount > 0 ? mNodes[0].mBox : Box3{};
     mUnitPlanes = std::all_of(mTriangles.get(), mTriangles.get() + mTriangleCount, HasUnitNormals);
+    // With nested boxes a leaf that meets a box is reached by the search for it, since every box above it
+    // meets the box too: the leaves of a box are those of any wider box that meet it, in the same order.
+    mNestedBoxes = std::all_of(mNodes.get(), mNodes.get() + mNodeCount, ChildrenInside);
 }
 
 void cCollSkinKDTree::Build(std::unique_ptr<sCollTriangle[]> triangles, int32_t triangleCount, int32_t leafLimit)
@@ -297,6 +317,36 @@ std::span<const sTreeNode* const> cCollSkinKDTree::LeavesInBox(const Box3& box) 
     gLeafQuery.mCount = 0;
     if (mNodeCount > 0)
         CollectLeaves(&mNodes[0], box);
+    return {gLeafQuery.mLeaves.data(), static_cast<size_t>(gLeafQuery.mCount)};
+}
+
+std::span<const sTreeNode* const> cCollSkinKDTree::LeavesInBox(const Box3& box, sTrackLeafCache& cache) const
+{
+    if (!mNestedBoxes)
+        return LeavesInBox(box);
+    if (cache.mTree != this || cache.mCount < 0 || !BoxInside(box, cache.mBox))
+    {
+        const Vector3 margin(kLeafCacheMargin, kLeafCacheMargin, kLeafCacheMargin);
+        const Box3 wide{box.mMin - margin, box.mMax + margin};
+        const std::span<const sTreeNode* const> leaves = LeavesInBox(wide);
+        // A full list may have left leaves out.
+        if (leaves.size() >= cache.mLeaves.size())
+        {
+            cache.mCount = -1;
+            return LeavesInBox(box);
+        }
+        std::copy(leaves.begin(), leaves.end(), cache.mLeaves.begin());
+        cache.mTree = this;
+        cache.mBox = wide;
+        cache.mCount = static_cast<int>(leaves.size());
+    }
+    gLeafQuery.mCount = 0;
+    for (int i = 0; i < cache.mCount; ++i)
+    {
+        const sTreeNode* leaf = cache.mLeaves[static_cast<size_t>(i)];
+        if (BoxesOverlap(leaf->mBox, box))
+            gLeafQuery.mLeaves[static_cast<size_t>(gLeafQuery.mCount++)] = leaf;
+    }
     return {gLeafQuery.mLeaves.data(), static_cast<size_t>(gLeafQuery.mCount)};
 }
 

@@ -7,6 +7,7 @@
 #include "physics/coll_skin.h"
 #include "physics/coll_triangle.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -20,6 +21,20 @@ struct sTreeNode : DeclareNewable
     int32_t mTriangleCount = 0;  ///< More than 0 for a leaf
     int32_t mFirstTriangle = -1; ///< First triangle of a leaf
     Box3 mBox;                   ///< Holds the boxes of every triangle below
+};
+
+class cCollSkinKDTree;
+
+/// The leaves under a wider box, kept by one shape from one query to the next: while the shape's box stays
+/// inside the wider one, its leaves are picked from these in the tree's order instead of searched for.
+struct sTrackLeafCache
+{
+    static constexpr int kCapacity = 128;
+
+    const cCollSkinKDTree* mTree = nullptr;
+    Box3 mBox;       ///< The wider box
+    int mCount = -1; ///< -1 while nothing is kept
+    std::array<const sTreeNode*, kCapacity> mLeaves{};
 };
 
 class cCollSkinKDTree : public cCollSkin
@@ -39,6 +54,9 @@ public:
     /// The leaves whose boxes overlap box, depth first, at most kMaxQueryLeaves. The list is shared by
     /// every query and valid until the next one.
     std::span<const sTreeNode* const> LeavesInBox(const Box3& box) const;
+    /// The same leaves in the same order, picked from the cache's wider box when box lies inside it; the
+    /// cache is filled afresh when it does not.
+    std::span<const sTreeNode* const> LeavesInBox(const Box3& box, sTrackLeafCache& cache) const;
 
     std::span<const sCollTriangle> Triangles() const { return {mTriangles.get(), static_cast<size_t>(mTriangleCount)}; }
     const sCollTriangle& Triangle(int32_t i) const { return mTriangles[static_cast<size_t>(i)]; }
@@ -54,6 +72,7 @@ private:
     std::unique_ptr<sTreeNode[]> mNodes;
     int32_t mNodeCount = 0;
     bool mUnitPlanes = false;
+    bool mNestedBoxes = false; ///< Every node's box holds its children's, as a cached query needs
 };
 
 /// Reads a collision file image. Counts, child indices, triangle ranges and numbers are checked: a

@@ -260,7 +260,7 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
     const float reach[2] = {WheelReach(bike.mTorusMajor[0], bike.mTorusMinor[0]),
                             WheelReach(bike.mTorusMajor[1], bike.mTorusMinor[1])};
     int made = 0;
-    for (const sTreeNode* leaf : tree.LeavesInBox(bike.Box()))
+    for (const sTreeNode* leaf : tree.LeavesInBox(bike.Box(), bike.mTrackLeaves))
     {
         for (int32_t i = 0; i < leaf->mTriangleCount; ++i)
         {

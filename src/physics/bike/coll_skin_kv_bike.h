@@ -4,10 +4,10 @@
 #include "core/maths/box3.h"
 #include "core/maths/matrix33.h"
 #include "physics/coll_skin.h"
+#include "physics/track_tree.h"
 #include "physics/world.h"
 
 class KvBike;
-class cCollSkinKDTree;
 class cRaceBike;
 
 class CollSkinKvBike : public cCollSkin
@@ -44,6 +44,7 @@ public:
     cCollSkinSphere mWheelSkins[2];
     Vector3 mPosition;
     Vector3 mPositionPrev;
+    sTrackLeafCache mTrackLeaves; ///< The track tree's leaves around the bike, kept between queries
 
 private:
     Vector3 WheelCentre(int wheel, const Vector3& position) const;
