@@ -46,4 +46,26 @@ private:
     bool EnsureStorage(int count);
     void ReleaseSamples();
 };
+// Inline: the bike's handling reads several curves in every sub-step.
+inline float cBinCurve1D::Evaluate(float x) const
+{
+    if (mCount < 2)
+        return mCount == 1 ? mSamples[0] * mScale : 0.0f;
+    // Clamp before converting so that no abscissa can overflow the integer.
+    const float bin = x * mInverseStep;
+    const int last = mCount - 2;
+    int i = 0;
+    if (bin >= static_cast<float>(last))
+        i = last;
+    else if (bin > 0.0f)
+        i = static_cast<int>(bin);
+    float f = x - static_cast<float>(i) * mStep;
+    if (f < 0.0f)
+        f = 0.0f;
+    else if (f > mStep)
+        f = mStep;
+    const float a = mSamples[i];
+    const float b = mSamples[i + 1];
+    return mScale * (a + (b - a) * (mInverseStep * f));
+}
 } // namespace Tallix

@@ -34,6 +34,21 @@ Matrix33& Matrix33::SetDiagonal(float a, float b, float c)
     return Set(a, 0.0f, 0.0f, 0.0f, b, 0.0f, 0.0f, 0.0f, c);
 }
 
+// Here rather than with the vector, so that the products of matrices can inline it.
+Vector3& Matrix33Transform(Vector3& out, const Vector3& v, const Matrix33& m)
+{
+    const Vector3& r0 = m.mRow[0];
+    const Vector3& r1 = m.mRow[1];
+    const Vector3& r2 = m.mRow[2];
+    return out.Set(v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
+                   v.x * r0.z + v.y * r1.z + v.z * r2.z);
+}
+
+Vector3& Vector3::RotateByMatrix33(const Matrix33& m)
+{
+    return Matrix33Transform(*this, *this, m);
+}
+
 Matrix33& Matrix33Multiply(Matrix33& out, const Matrix33& a, const Matrix33& b)
 {
     Vector3 r0, r1, r2;

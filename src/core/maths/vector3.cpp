@@ -55,20 +55,6 @@ Vector3& Vector3::NormaliseSafe()
     return *this *= inv;
 }
 
-Vector3& Matrix33Transform(Vector3& out, const Vector3& v, const Matrix33& m)
-{
-    const Vector3& r0 = m.mRow[0];
-    const Vector3& r1 = m.mRow[1];
-    const Vector3& r2 = m.mRow[2];
-    return out.Set(v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
-                   v.x * r0.z + v.y * r1.z + v.z * r2.z);
-}
-
-Vector3& Vector3::RotateByMatrix33(const Matrix33& m)
-{
-    return Matrix33Transform(*this, *this, m);
-}
-
 Vector3& Matrix43TransformPoint(Vector3& out, const Vector3& v, const Matrix43& m)
 {
     const Vector3& r0 = m.mRow[0];
