@@ -31,6 +31,18 @@ bool WheelOutOfReach(const sCollTriangle& triangle, const Vector3& centre, float
            triangle.mEdges[1].Distance(centre) > reach || triangle.mEdges[2].Distance(centre) > reach;
 }
 
+// Every body sphere lies inside the spheres' current box, so the box's lowest point under a plane is no
+// higher than any sphere's: when it stands above the plane by more than the contact tolerance (and a margin
+// for rounding), no sphere touches the triangle. The plane's normal must be of unit length.
+bool BoxAbovePlane(const Box3& box, const sPlane& plane)
+{
+    const Vector3 centre = (box.mMin + box.mMax) * 0.5f;
+    const Vector3 half = (box.mMax - box.mMin) * 0.5f;
+    const Vector3& n = plane.mNormal;
+    const float reach = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
+    return plane.Distance(centre) - reach > kContactTolerance + 0.05f;
+}
+
 float WheelReach(float majorRadius, float minorRadius)
 {
     return majorRadius * 1.05f + minorRadius + kContactTolerance + 0.05f;
@@ -266,7 +278,6 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
         {
             const sCollTriangle& triangle = tree.Triangle(leaf->mFirstTriangle + i);
             const int32_t surface = KnownSurface(triangle.Surface());
-            const sSurface& material = SurfaceRecord(surface);
             if (BoxesMeetXzy(triangle.mBox, bike.mWheelBox))
             {
                 for (int w = 0; w < 2; ++w)
@@ -288,13 +299,14 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                     c->mContact.mPlaneValue = hit.mPlane.mD;
                     c->mContact.mSurface = surface;
                     c->mContact.mSurfaceAttribute = KnownSurfaceAttribute(triangle.SurfaceAttribute());
-                    c->mContact.mFriction = PhysicsFrictionScale() * material.mFriction;
+                    c->mContact.mFriction = PhysicsFrictionScale() * SurfaceRecord(surface).mFriction;
                     c->mContact.mKind = 1;
                     c->Commit();
                     ++made;
                 }
             }
-            if (!BoxesOverlap(triangle.mBox, bike.mBodySpheres.CurrentBox()))
+            const Box3& bodyBox = bike.mBodySpheres.CurrentBox();
+            if (!BoxesOverlap(triangle.mBox, bodyBox) || (reachTest && BoxAbovePlane(bodyBox, triangle.mPlane)))
                 continue;
             for (size_t s = 0; s < spheres.size(); ++s)
             {
@@ -311,6 +323,7 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                 c->mDepth = hit.mDepth;
                 c->mPrevDepth = hit.mPrevDepth;
                 c->mSurface = surface;
+                const sSurface& material = SurfaceRecord(surface);
                 // An upright bike's body spheres slide on the ground; walls and a fallen bike grip.
                 if (bodyGrips || std::fabs(hit.mPlane.mNormal.y) < 0.5f)
                     c->mFriction = material.mFriction * body->mFriction * PhysicsFrictionScale();
