@@ -178,21 +178,31 @@ float AIDesiredLateral(const cAIRider& rider)
     return ClampLine(AILineOffsetScale(rider.Bike().Index()) * AIRacingLineAtBike(rider) + rider.mLineOffset);
 }
 
-void BuildAILookahead(const cAIRider& rider)
+void BuildAILookahead(cAIRider& rider)
 {
     const TrackSpline& spline = *rider.Race().mSpline;
     const int count = spline.Count();
     const int direction = AIDirection(rider);
-    int node = AIRiddenNode(rider);
-    float sum = 0.0f;
-    for (int k = 0; k < sAIWork::kLookahead; ++k)
+    const int first = AIRiddenNode(rider);
+    cAIRider::sLookahead& kept = rider.mLookahead;
+    if (kept.mSpline != &spline || kept.mNode != first || kept.mDirection != direction)
     {
-        const int next = NextNode(node, direction, count);
-        sum += RiddenSegmentLength(spline, next, direction);
-        gAIWork.mCurvature[k] = spline.Curvature(next);
-        gAIWork.mDistance[k] = sum;
-        node = next;
+        int node = first;
+        float sum = 0.0f;
+        for (int k = 0; k < sAIWork::kLookahead; ++k)
+        {
+            const int next = NextNode(node, direction, count);
+            sum += RiddenSegmentLength(spline, next, direction);
+            kept.mCurvature[k] = spline.Curvature(next);
+            kept.mDistance[k] = sum;
+            node = next;
+        }
+        kept.mSpline = &spline;
+        kept.mNode = first;
+        kept.mDirection = direction;
     }
+    std::copy(std::begin(kept.mCurvature), std::end(kept.mCurvature), gAIWork.mCurvature);
+    std::copy(std::begin(kept.mDistance), std::end(kept.mDistance), gAIWork.mDistance);
 }
 
 std::span<const float> AICurveSpeeds(sAIRace& race)

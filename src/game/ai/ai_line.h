@@ -41,7 +41,8 @@ float AIRacingLineAtBike(const cAIRider& rider);
 /// The racing line plus the rider's offset, clamped to "ai/turning/spline_clamp".
 float AIDesiredLateral(const cAIRider& rider);
 
-void BuildAILookahead(const cAIRider& rider);
+/// Fills the work block's look-ahead tables from the rider's node, kept with the rider while it stays there.
+void BuildAILookahead(cAIRider& rider);
 void ComputeAILookaheadDistance(const cAIRider& rider);
 void ComputeAITargetSpeed(cAIRider& rider);
 /// A world point on the rider's line, distance metres ahead of its node, at a lateral offset from the line.

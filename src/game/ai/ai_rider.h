@@ -3,6 +3,7 @@
 // multipliers, and writes the Input record a controller would fill. The bike then rides the same physics
 // as a player's; nothing here moves it.
 #include "core/maths/vector3.h"
+#include "game/ai/ai_work.h"
 #include "pc/input.h"
 
 #include <climits>
@@ -78,6 +79,18 @@ public:
     uint32_t mPreviousButtons = 0;
     bool mCutSceneDriven = false;
     Vector3 mCutSceneTarget[2]; ///< Current, previous
+
+    /// The look-ahead tables as they were last built for this rider: they depend only on the node it rides
+    /// from, which changes every few steps.
+    struct sLookahead
+    {
+        const TrackSpline* mSpline = nullptr;
+        int mNode = -1;
+        int mDirection = 0;
+        float mCurvature[sAIWork::kLookahead] = {};
+        float mDistance[sAIWork::kLookahead] = {};
+    };
+    sLookahead mLookahead;
 
 private:
     cRaceBike* mBike;
