@@ -34,27 +34,39 @@ Matrix33& Matrix33::SetDiagonal(float a, float b, float c)
     return Set(a, 0.0f, 0.0f, 0.0f, b, 0.0f, 0.0f, 0.0f, c);
 }
 
-// Here rather than with the vector, so that the products of matrices can inline it.
-Vector3& Matrix33Transform(Vector3& out, const Vector3& v, const Matrix33& m)
+namespace
+{
+
+// v·M, written once for the transform and the products of matrices, which run it for every row.
+inline Vector3 RowTimes(const Vector3& v, const Matrix33& m)
 {
     const Vector3& r0 = m.mRow[0];
     const Vector3& r1 = m.mRow[1];
     const Vector3& r2 = m.mRow[2];
-    return out.Set(v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
+    return Vector3(v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
                    v.x * r0.z + v.y * r1.z + v.z * r2.z);
+}
+
+} // namespace
+
+Vector3& Matrix33Transform(Vector3& out, const Vector3& v, const Matrix33& m)
+{
+    out = RowTimes(v, m);
+    return out;
 }
 
 Vector3& Vector3::RotateByMatrix33(const Matrix33& m)
 {
-    return Matrix33Transform(*this, *this, m);
+    *this = RowTimes(*this, m);
+    return *this;
 }
 
 Matrix33& Matrix33Multiply(Matrix33& out, const Matrix33& a, const Matrix33& b)
 {
-    Vector3 r0, r1, r2;
-    Matrix33Transform(r0, a.mRow[0], b);
-    Matrix33Transform(r1, a.mRow[1], b);
-    Matrix33Transform(r2, a.mRow[2], b);
+    // All three rows are formed before any is stored: out may be a or b.
+    const Vector3 r0 = RowTimes(a.mRow[0], b);
+    const Vector3 r1 = RowTimes(a.mRow[1], b);
+    const Vector3 r2 = RowTimes(a.mRow[2], b);
     out.mRow[0] = r0;
     out.mRow[1] = r1;
     out.mRow[2] = r2;
