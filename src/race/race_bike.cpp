@@ -48,6 +48,11 @@ void cRaceBike::ResetRaceProgress()
 void cRaceBike::UpdateProgress(int32_t frame, bool leaderFinished)
 {
     mTracker.Update(mPose.mPosition, 0);
+    AdvanceProgress(frame, leaderFinished);
+}
+
+void cRaceBike::AdvanceProgress(int32_t frame, bool leaderFinished)
+{
     const uint16_t line = mTracker.Spline().StartLapPosition();
     const uint16_t fromLine =
         static_cast<uint16_t>(mDirection < 0 ? line - mTracker.LapPosition() : mTracker.LapPosition() - line);

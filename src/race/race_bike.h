@@ -236,7 +236,10 @@ public:
 private:
     void ReadContacts();
     void UpdateDamage();
-    void UpdateTrackState(const cLoadedTrack& track);
+    /// True when it has located the bike on the spline at its pose.
+    bool UpdateTrackState(const cLoadedTrack& track);
+    /// One step of the race rules from where the tracker already has the bike.
+    void AdvanceProgress(int32_t frame, bool leaderFinished);
     void UpdateSections(cTrackSections& sections, int32_t frame);
     void UpdateRiderRecord();
 

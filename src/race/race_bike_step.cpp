@@ -56,9 +56,11 @@ void cRaceBike::Update(const sBikeStep& step)
         return;
     ReadContacts();
     UpdateDamage();
-    if (step.mTrack != nullptr)
-        UpdateTrackState(*step.mTrack);
-    UpdateProgress(step.mFrame, step.mLeaderFinished);
+    // The track state locates the bike where the progress would: it is located once.
+    if (step.mTrack != nullptr && UpdateTrackState(*step.mTrack))
+        AdvanceProgress(step.mFrame, step.mLeaderFinished);
+    else
+        UpdateProgress(step.mFrame, step.mLeaderFinished);
     if (step.mSections != nullptr && step.mSections->Count() > 0)
         UpdateSections(*step.mSections, step.mFrame);
     UpdateCrashReset(step);
@@ -147,7 +149,7 @@ void cRaceBike::UpdateDamage()
     }
 }
 
-void cRaceBike::UpdateTrackState(const cLoadedTrack& track)
+bool cRaceBike::UpdateTrackState(const cLoadedTrack& track)
 {
     const bool offSurface = IsOffTrackSurface(mWheels.mSurface);
     mWheels.mOffTrackTicks = offSurface ? mWheels.mOffTrackTicks + 1 : 0;
@@ -155,14 +157,14 @@ void cRaceBike::UpdateTrackState(const cLoadedTrack& track)
     // A bike far off the track, or under it, is lost: the crash reset puts it back.
     const TrackSpline& spline = track.Spline();
     if (spline.Count() == 0 || mCrash.mResetting)
-        return;
-    TrackSplineTracker probe = mTracker;
-    probe.Update(mPose.mPosition, 0);
-    const sSplinePoint& node = spline.Point(probe.Node());
-    const float lateral = spline.Lateral(probe.Node(), mPose.mPosition);
+        return false;
+    mTracker.Update(mPose.mPosition, 0);
+    const sSplinePoint& node = spline.Point(mTracker.Node());
+    const float lateral = spline.Lateral(mTracker.Node(), mPose.mPosition);
     const float beyond = lateral < 0.0f ? node.mLeftExtent - lateral : lateral - node.mRightExtent;
     if (beyond > kLostLateral || mPose.mPosition.y < node.mPosition.y - kLostDepth)
         mCrash.mResetting = true;
+    return true;
 }
 
 void cRaceBike::UpdateSections(cTrackSections& sections, int32_t frame)
