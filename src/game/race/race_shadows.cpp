@@ -79,7 +79,10 @@ void cRaceBikeCasters::AddToBuckets()
 {
     if (mAt < 0 || mAt >= int64_t(mCasters.size()))
         return;
-    mCasters[size_t(mAt)]->SubmitShadowCaster();
+    // A caster throws the level its distance from the camera chose, as the view draws it: a far bike's few
+    // texels in the map gain nothing from its finest level, and its shadow matches its drawn shape.
+    Model::cModelInstanceBase* caster = mCasters[size_t(mAt)];
+    caster->SubmitShadowCaster(caster->ChosenLevel());
 }
 
 void cRaceBikeCasters::UpdateForView(Pigmo2::cView& lightView)

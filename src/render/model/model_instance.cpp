@@ -54,13 +54,18 @@ void cModelInstanceBase::UpdateForView(Pigmo2::cView& view, uint32_t pass)
     mShadowPass = false;
 }
 
-void cModelInstanceBase::SubmitShadowCaster()
+void cModelInstanceBase::SubmitShadowCaster(int32_t level)
 {
     RequestShadowPass();
     const int32_t chosen = mEnv->mLevelOfDetail;
-    mEnv->mLevelOfDetail = 0;
+    mEnv->mLevelOfDetail = level;
     Submit(0);
     mEnv->mLevelOfDetail = chosen;
+}
+
+int32_t cModelInstanceBase::ChosenLevel() const
+{
+    return mEnv->mLevelOfDetail;
 }
 
 void cModelInstanceBase::FlipBuffers()

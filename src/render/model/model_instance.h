@@ -45,9 +45,12 @@ public:
     /// Fills the view-dependent registers of the draw half. Skipped for the shadow pass unless asked for.
     virtual void UpdateForView(Pigmo2::cView& view, uint32_t pass);
     virtual void Submit(uint32_t exclusionMask) = 0;
-    /// Submits the finest level for the shadow maps and lets the next view update run for their pass. The
-    /// level the views chose is kept: the main view, drawn after the maps, submits at it.
-    void SubmitShadowCaster();
+    /// Submits a level for the shadow maps (the finest unless told otherwise) and lets the next view update
+    /// run for their pass. The level the views chose is kept: the main view, drawn after the maps, submits
+    /// at it.
+    void SubmitShadowCaster(int32_t level = 0);
+    /// The level of detail the views draw at.
+    int32_t ChosenLevel() const;
     virtual void FlipBuffers();
     virtual void SetWorldSphere(const sSphere&) {}
     virtual sSphere GetWorldSphere() const { return UnboundedSphere(); }

@@ -98,15 +98,17 @@ TEST_F(ModelInstances, ViewUpdateWritesTheDrawHalfAndSkipsTheShadowPassUnlessAsk
 }
 
 // The maps are drawn before the main view, which must still submit at the level its distance chose.
-TEST_F(ModelInstances, ShadowCasterSubmitsTheFinestLevelAndKeepsTheChosenOne)
+TEST_F(ModelInstances, ShadowCasterSubmitsTheLevelAskedForAndKeepsTheChosenOne)
 {
     cTestInstance instance;
     instance.Env()->mLevelOfDetail = 2;
     instance.SubmitShadowCaster();
     EXPECT_TRUE(instance.ShadowPassRequested());
     EXPECT_EQ(instance.Env()->mLevelOfDetail, 2);
+    instance.SubmitShadowCaster(1);
+    EXPECT_EQ(instance.ChosenLevel(), 2);
     instance.Submit(0);
-    EXPECT_EQ(instance.mSubmitted, (std::vector<std::pair<int32_t, uint32_t>>{{0, 0u}, {2, 0u}}));
+    EXPECT_EQ(instance.mSubmitted, (std::vector<std::pair<int32_t, uint32_t>>{{0, 0u}, {1, 0u}, {2, 0u}}));
 }
 
 TEST_F(ModelInstances, WorldBoundsFollowTheFrameWithoutScalingTheRadius)

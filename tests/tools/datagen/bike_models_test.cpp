@@ -75,32 +75,35 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
             EXPECT_LE(art.mTriangles[size_t(level)], size_t(Bikes::kTriangleTargets[size_t(level)] * 6 / 5)) << level;
             EXPECT_GE(art.mTriangles[size_t(level)], size_t(Bikes::kTriangleTargets[size_t(level)] / 2)) << level;
         }
-        // Each part casts its finest level in a call for each run of flags: the body's double-sided screen
-        // sits between its other materials.
+        // Each part casts every level in a call for each run of flags: the body's double-sided screen sits
+        // between its other materials.
         for (const RenderFiles::sModelRecord& part : art.mParts)
-        {
-            uint32_t finest = 0, cast = 0, calls = 0;
-            for (const RenderFiles::sRenderableRecord& record : part.mRenderables)
+            for (int32_t level = 0; level < 3; ++level)
             {
-                const auto* geom = std::get_if<RenderFiles::sGeomRenderable>(&record);
-                if (!geom)
-                    continue;
-                for (const RenderFiles::sRenderItemRecord& item : geom->mItems)
-                    if (item.mBucket == "KV_Real_time_shadow_caster_Z")
-                    {
-                        EXPECT_EQ(item.mLevel, 0);
-                        EXPECT_EQ(geom->mItems.size(), 1u);
-                        cast += geom->mDraw.mIndexCount;
-                        ++calls;
-                    }
-                    else if (item.mBucket == "opaque" && item.mLevel == 0)
-                        finest += geom->mDraw.mIndexCount;
+                SCOPED_TRACE(level);
+                uint32_t drawn = 0, cast = 0, calls = 0;
+                for (const RenderFiles::sRenderableRecord& record : part.mRenderables)
+                {
+                    const auto* geom = std::get_if<RenderFiles::sGeomRenderable>(&record);
+                    if (!geom)
+                        continue;
+                    for (const RenderFiles::sRenderItemRecord& item : geom->mItems)
+                        if (item.mLevel != level)
+                            continue;
+                        else if (item.mBucket == "KV_Real_time_shadow_caster_Z")
+                        {
+                            EXPECT_EQ(geom->mItems.size(), 1u);
+                            cast += geom->mDraw.mIndexCount;
+                            ++calls;
+                        }
+                        else if (item.mBucket == "opaque")
+                            drawn += geom->mDraw.mIndexCount;
+                }
+                EXPECT_GT(drawn, 0u);
+                EXPECT_EQ(cast, drawn);
+                EXPECT_GE(calls, 1u);
+                EXPECT_LE(calls, 3u);
             }
-            EXPECT_GT(finest, 0u);
-            EXPECT_EQ(cast, finest);
-            EXPECT_GE(calls, 1u);
-            EXPECT_LE(calls, 3u);
-        }
 
         // The forks reach the front axle along the rake, and the rig says so.
         sBikeRig rig;

@@ -487,11 +487,13 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
         art.mParts[p] = builder.Finish();
         // The wet track mirrors the bike with its own materials.
         RenderFiles::AlsoDrawIn(art.mParts[p], "KV_ReflectionCaster_O_Track");
-        // The maps take the finest level's depth, whatever the materials: a call for each run of it.
-        RenderFiles::AlsoDrawLevelMerged(art.mParts[p], 0,
-                                         RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z",
-                                                                   "KV_Real_time_shadow_caster_Z",
-                                                                   RenderFiles::MaterialKeyOf(kCasterMaterial)});
+        // The maps take each level's depth, whatever the materials: a call for each run of it. The player's
+        // own bike casts its finest level; the others cast the level their distance chose.
+        for (int32_t level = 0; level < 3; ++level)
+            RenderFiles::AlsoDrawLevelMerged(art.mParts[p], level,
+                                             RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z",
+                                                                       "KV_Real_time_shadow_caster_Z",
+                                                                       RenderFiles::MaterialKeyOf(kCasterMaterial)});
     }
     const Vector3 head = Head(shape), axis = SteeringAxis(shape), pivot = Pivot(shape);
     const Vector3 front = FrontAxle(shape), rear = RearAxle(shape);
