@@ -21,6 +21,7 @@ using RenderFiles::sMeshVertex;
 using RenderFiles::sRgbaImage;
 
 constexpr const char* kCasterMaterial = "shadow_caster";
+constexpr const char* kFarParts = "far_parts";
 
 void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
 {
@@ -236,6 +237,8 @@ const sMaterialLine kMaterials[] = {
     {"clocks", "clocks", {1.0f, 1.0f, 1.0f}, 0.3f, 20.0f},
     {"lamp", "parts", {1.0f, 1.0f, 0.96f}, 1.0f, 50.0f},
     {"tail_lamp", "parts", {0.85f, 0.05f, 0.04f}, 1.0f, 40.0f},
+    // The coarser levels' one call for all the solid parts above: their tints ride in the vertex colours.
+    {kFarParts, "parts", {1.0f, 1.0f, 1.0f}, 0.6f, 30.0f},
     // The cockpit's own: its clocks' face, needle and lit segments, the mirrors, the screen seen through
     // and the brake reservoir.
     {"dash", "dash", {1.0f, 1.0f, 1.0f}, 0.4f, 30.0f},
@@ -245,6 +248,31 @@ const sMaterialLine kMaterials[] = {
     {"glass", "parts", {0.62f, 0.7f, 0.78f}, 1.0f, 80.0f, 0.16f},
     {"glass_tint", "parts", {0.75f, 0.7f, 0.55f}, 0.8f, 40.0f, 0.6f},
 };
+
+/// From level 1 on, the solid materials of the parts texture draw as one group, each vertex coloured by its
+/// material's tint: a far bike then costs a handful of calls instead of one for each material. Only their
+/// highlights differ from the finest level, and too little to see from that far.
+void MergeFarParts(sGroups& groups)
+{
+    sMeshGroup merged;
+    for (const sMaterialLine& line : kMaterials)
+    {
+        const auto found = groups.mByMaterial.find(line.mName);
+        if (found == groups.mByMaterial.end() || std::string(line.mTexture) != "parts" || line.mAlpha < 1.0f ||
+            std::string(line.mName) == "screen")
+            continue;
+        sMeshGroup tinted = found->second;
+        const auto channel = [](float c) { return uint32_t(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const uint32_t colour =
+            0xFF000000u | channel(line.mTint[0]) << 16 | channel(line.mTint[1]) << 8 | channel(line.mTint[2]);
+        for (sMeshVertex& v : tinted.mVertices)
+            v.mColour = colour;
+        merged.Append(tinted);
+        groups.mByMaterial.erase(found);
+    }
+    if (!merged.Empty())
+        groups.mByMaterial[kFarParts] = std::move(merged);
+}
 
 std::vector<sMaterialDesc> BikeMaterials()
 {
@@ -474,6 +502,8 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
             case ePart::RearWheel: BuildWheel(shape, 1, d, groups); break;
             case ePart::Count: break;
             }
+            if (level > 0)
+                MergeFarParts(groups);
             for (auto& [material, group] : groups.mByMaterial)
             {
                 if (group.Empty())
