@@ -73,7 +73,8 @@ TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
     }
 }
 
-// The caster's triangles stand where the drawn ones do, on the same bones, over far fewer corners.
+// The caster's triangles stand where the drawn ones do, on the same bones, over fewer corners; the drawn
+// triangles share every corner that is the same vertex, so that each is skinned once.
 TEST(RiderModel, TheCasterDrawsTheSameTrianglesOverSharedCorners)
 {
     const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt();
@@ -92,14 +93,20 @@ TEST(RiderModel, TheCasterDrawsTheSameTrianglesOverSharedCorners)
         ASSERT_EQ(cast.mIndexCount, drawn.mIndexCount);
         ASSERT_LE(cast.mFirstIndex + cast.mIndexCount, data.mIndices.size());
         std::set<uint16_t> drawnCorners, castCorners;
+        std::set<std::vector<uint8_t>> drawnVertices;
         for (uint32_t i = 0; i < drawn.mIndexCount; ++i)
         {
             const uint16_t a = data.mIndices[drawn.mFirstIndex + i], b = data.mIndices[cast.mFirstIndex + i];
             ASSERT_EQ(place(a), place(b)) << "level " << level << " corner " << i;
-            drawnCorners.insert(a);
+            if (drawnCorners.insert(a).second)
+            {
+                const uint8_t* p = data.mVertices.data() + size_t(a) * data.mStride;
+                EXPECT_TRUE(drawnVertices.emplace(p, p + data.mStride).second) << "level " << level << " corner " << i;
+            }
             castCorners.insert(b);
         }
-        EXPECT_LT(castCorners.size() * 2, drawnCorners.size()) << "level " << level;
+        EXPECT_LT(castCorners.size(), drawnCorners.size()) << "level " << level;
+        EXPECT_LT(drawnCorners.size(), art.mTriangles[level]) << "level " << level;
     }
 }
 

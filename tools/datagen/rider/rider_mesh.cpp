@@ -160,6 +160,20 @@ std::vector<uint16_t> WeldedCorners(const cMesh& mesh, size_t first, size_t coun
     return out;
 }
 
+/// Moves each corner of indices [first, first + count) onto the first vertex equal to it in every byte: the
+/// quads of a loft put four vertices of their own, and neighbours of one paint repeat each other's. The
+/// picture is the same; a software renderer skins each vertex once instead of once for each quad.
+void ShareIdenticalCorners(cMesh& mesh, size_t first, size_t count)
+{
+    std::map<std::string, uint16_t> firstOf;
+    for (size_t i = first; i < first + count; ++i)
+    {
+        uint16_t& v = mesh.mIndices[i];
+        const char* p = reinterpret_cast<const char*>(mesh.mVertices.data() + size_t(v) * kVertexStride);
+        v = firstOf.emplace(std::string(p, kVertexStride), v).first->second;
+    }
+}
+
 Vector3 Bind(eJoint joint)
 {
     return JointTable()[size_t(joint)].mBindPosition;
@@ -513,6 +527,7 @@ sRiderArt BuildRiderArt()
         const size_t before = mesh.mTriangles;
         mesh.mBounds = RenderFiles::sBounds();
         AddLevel(mesh, level);
+        ShareIdenticalCorners(mesh, firstIndex, mesh.mIndices.size() - firstIndex);
         RenderFiles::sGeomRenderable r;
         r.mClass = "cRenderableAnim";
         r.mIndex = uint32_t(level);
