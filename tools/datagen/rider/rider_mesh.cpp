@@ -84,13 +84,14 @@ public:
 
     uint32_t VertexCount() const { return uint32_t(mVertices.size() / kVertexStride); }
 
-    /// A quad of four fresh vertices in one paint.
+    /// A quad of four fresh vertices in one paint. Triangles turn their front to the renderer as it culls, so
+    /// that the rider, a closed body, is drawn one-sided.
     void Quad(const sVertex (&v)[4], ePaint paint)
     {
         const uint32_t base = VertexCount();
         for (const sVertex& corner : v)
             Put(corner, paint);
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u})
             mIndices.push_back(uint16_t(base + i));
         mTriangles += 2;
     }
@@ -100,7 +101,7 @@ public:
         const uint32_t base = VertexCount();
         for (const sVertex& corner : v)
             Put(corner, corner.mU, corner.mV);
-        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u})
             mIndices.push_back(uint16_t(base + i));
         mTriangles += 2;
     }
@@ -109,7 +110,7 @@ public:
         const uint32_t base = VertexCount();
         for (const sVertex* v : {&a, &b, &c})
             Put(*v, paint);
-        for (uint32_t i : {0u, 1u, 2u})
+        for (uint32_t i : {0u, 2u, 1u})
             mIndices.push_back(uint16_t(base + i));
         ++mTriangles;
     }
@@ -531,7 +532,7 @@ sRiderArt BuildRiderArt()
         RenderFiles::sGeomRenderable r;
         r.mClass = "cRenderableAnim";
         r.mIndex = uint32_t(level);
-        r.mFlags = RenderFiles::eRenderableFlag::kDoubleSided | RenderFiles::eRenderableFlag::kCastsShadows |
+        r.mFlags = RenderFiles::eRenderableFlag::kCastsShadows |
                    RenderFiles::eRenderableFlag::kReflectedInTrack;
         r.mItems.push_back(
             {"opaque", level, Elements(), kVertexStride, "rider_skinned", RenderFiles::MaterialKeyOf(kMaterial)});
