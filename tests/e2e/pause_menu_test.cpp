@@ -2,6 +2,7 @@
 // race after its question, and quitting ends the program in good order.
 #include "race_program.h"
 #include "window_keys.h"
+#include "window_program.h"
 
 #include <regex>
 
@@ -10,20 +11,7 @@ namespace
 
 using namespace KorvanTest;
 
-const std::vector<std::string> kRace = {
-    "main/start_mode=game",
-    "game/mode=quick_race",
-    "game/track=ashford",
-    "game/numlaps=3",
-    "game/phase/scenery=off",
-    "game/phase/prerace_cutscene=off",
-    "game/phase/starting_grid=off",
-    "game/phase/spin_camera=off",
-    "game/phase/starting_lights=off",
-    "gamedata/bike/0/type=human",
-    "gamedata/bike/0/player_number=0",
-    "gamedata/bike/1/type=ai",
-};
+const std::vector<std::string> kRace = PlayerRace({"game/numlaps=3", "gamedata/bike/1/type=ai"});
 
 // The race frames of the program's pause lines, in order, with 'P' for a pause, 'R' for running on,
 // 'S' for a restart and 'E' for the race's end.
@@ -44,18 +32,7 @@ std::string Events(const std::string& log, std::vector<int>& frames)
     return events;
 }
 
-class PauseMenuTest : public cRaceProgramTest
-{
-protected:
-    void SetUp() override
-    {
-        cRaceProgramTest::SetUp();
-        ASSERT_TRUE(mDisplay.IsRunning());
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    }
-
-    cPrivateDisplay mDisplay;
-};
+using PauseMenuTest = cWindowTest<cRaceProgramTest>;
 
 TEST_F(PauseMenuTest, EscapePausesAndContinuesTheMenuRestartsAndQuitEndsTheProgram)
 {

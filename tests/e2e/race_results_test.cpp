@@ -2,6 +2,7 @@
 // restart the race from the results and leave it, or watch its replay from the results and come back.
 #include "race_program.h"
 #include "window_keys.h"
+#include "window_program.h"
 
 #include "frontend/format/time_format.h"
 
@@ -94,16 +95,9 @@ TEST_F(RaceResultsTest, AWholeRaceReachesItsResultsAndTheyAgreeWithTheReport)
     }
 }
 
-class WindowRaceResultsTest : public cRaceProgramTest
+class WindowRaceResultsTest : public cWindowTest<cRaceProgramTest>
 {
 protected:
-    void SetUp() override
-    {
-        cRaceProgramTest::SetUp();
-        ASSERT_TRUE(mDisplay.IsRunning());
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    }
-
     // Waits until the program has written the text on stderr (after the first "after", when given); false
     // when it ends first.
     static bool AwaitOutput(const sRunning& running, const std::string& text, const std::string& after = "")
@@ -131,8 +125,6 @@ protected:
         PressKey(window, "Return");
         PressKey(window, "Return");
     }
-
-    cPrivateDisplay mDisplay;
 };
 
 TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)

@@ -2,22 +2,16 @@
 // software pad into it and presses its buttons when the test asks through a pipe.
 #include "../e2e/in_process_game.h"
 #include "../e2e/window_keys.h"
+#include "../e2e/window_program.h"
 
 namespace
 {
 
 using namespace KorvanTest;
 
-class PadWindowTest : public cInProcessGameTest
+class PadWindowTest : public cWindowTest<cInProcessGameTest>
 {
 protected:
-    void SetUp() override
-    {
-        cInProcessGameTest::SetUp();
-        ASSERT_TRUE(mDisplay.IsRunning());
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    }
-
     bool PressAwaiting(const char* button, const fs::path& log, const std::string& text)
     {
         return SendAwaiting(std::string("press ") + button, log, text);
@@ -27,8 +21,6 @@ protected:
         Send(std::string("press ") + button);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     }
-
-    cPrivateDisplay mDisplay;
 };
 
 TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
@@ -39,11 +31,9 @@ TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
         SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
         GTEST_SKIP() << "software pads need SDL 2.24";
     // The rider is on the pad's port: pad slot 0 serves port 1.
-    const sRunning running = StartInProcess(
-        {"--unattended", "--verbose", "--quit-at=100000", "main/start_mode=game", "game/mode=quick_race",
-         "game/track=ashford", "game/numlaps=3", "game/phase/scenery=off", "game/phase/prerace_cutscene=off",
-         "game/phase/starting_grid=off", "game/phase/spin_camera=off", "game/phase/starting_lights=off",
-         "gamedata/bike/0/type=human", "gamedata/bike/0/player_number=1", "gamedata/bike/1/type=ai"});
+    const sRunning running =
+        StartInProcess(PlayerRace({"--unattended", "--verbose", "--quit-at=100000", "game/numlaps=3",
+                                   "gamedata/bike/0/player_number=1", "gamedata/bike/1/type=ai"}));
     ASSERT_GT(running.mPid, 0);
     const std::string window = AwaitWindow(running.mPid);
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);

@@ -2,6 +2,7 @@
 // sizes: the test shows each screen from inside the running game and takes a screenshot of it. The
 // pictures go to screen_pictures/ in the build folder, to be looked at.
 #include "../e2e/in_process_game.h"
+#include "../e2e/window_program.h"
 
 #include "game/flow/game_state.h"
 #include "game/render/screenshot.h"
@@ -119,11 +120,8 @@ TEST_F(ScreenPicturesTest, TheNewScreensAreDrawnAtBothSizes)
     for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}})
     {
         const sRunning running = StartInProcess(
-            {"--unattended", "--verbose", "--quit-at=100000", "vmode/width=" + std::to_string(width),
-             "vmode/height=" + std::to_string(height), "main/start_mode=game", "game/mode=quick_race",
-             "game/track=ashford", "game/phase/scenery=off", "game/phase/prerace_cutscene=off",
-             "game/phase/starting_grid=off", "game/phase/spin_camera=off", "game/phase/starting_lights=off",
-             "gamedata/bike/0/type=human", "gamedata/bike/0/player_number=0", "gamedata/bike/1/type=ai"},
+            PlayerRace({"--unattended", "--verbose", "--quit-at=100000", "vmode/width=" + std::to_string(width),
+                        "vmode/height=" + std::to_string(height), "gamedata/bike/1/type=ai"}),
             &Command);
         ASSERT_GT(running.mPid, 0);
         // The race has been set up once its replay recording has been sized; the pictures need no focus.

@@ -1,6 +1,7 @@
 // Rides a race in a real window with real key events, as a player on the keyboard would.
 #include "../e2e/race_program.h"
 #include "../e2e/window_keys.h"
+#include "../e2e/window_program.h"
 #include "../shut_down_log.h"
 
 #include <regex>
@@ -12,20 +13,7 @@ using namespace KorvanTest;
 
 // One local player alone on the grid, starting at once; four race steps a step so that a few
 // seconds of real time are a good stretch of race.
-const std::vector<std::string> kRide = {
-    "main/start_mode=game",
-    "game/mode=quick_race",
-    "game/track=ashford",
-    "game/numlaps=1",
-    "game/phase/scenery=off",
-    "game/phase/prerace_cutscene=off",
-    "game/phase/starting_grid=off",
-    "game/phase/spin_camera=off",
-    "game/phase/starting_lights=off",
-    "gamedata/bike/0/type=human",
-    "gamedata/bike/0/player_number=0",
-    "game/fast=on",
-};
+const std::vector<std::string> kRide = PlayerRace({"game/numlaps=1", "game/fast=on"});
 
 struct sRide
 {
@@ -40,16 +28,9 @@ int Field(const std::string& report, const char* name)
     return std::regex_search(report, match, field) ? std::stoi(match[1]) : -1;
 }
 
-class WindowRaceTest : public cRaceProgramTest
+class WindowRaceTest : public cWindowTest<cRaceProgramTest>
 {
 protected:
-    void SetUp() override
-    {
-        cRaceProgramTest::SetUp();
-        ASSERT_TRUE(mDisplay.IsRunning());
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    }
-
     // A ride of the given race frames with the keys held from the moment the window shows.
     sRide Ride(const std::string& keys, int frames, std::vector<std::string> args = {})
     {
@@ -64,8 +45,6 @@ protected:
         ride.mReport = ReadFile(report);
         return ride;
     }
-
-    cPrivateDisplay mDisplay;
 };
 
 TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
