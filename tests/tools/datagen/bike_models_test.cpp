@@ -3,6 +3,7 @@
 // levels of detail, the rig, textures and liveries; and a drawn bike on the OpenGL device (Mesa's
 // software renderer) through the catalogue's materials shows a motorbike.
 
+#include "built_data.h"
 #include "datagen_run.h"
 
 #include "../../render/model/model_test_support.h"
@@ -25,7 +26,6 @@
 #include "render/scene/scene_manager_directory.h"
 #include "render/texture/texture_manager.h"
 #include "storage/files/handles.h"
-#include "storage/files/mounting/mount_table.h"
 
 #include <gtest/gtest.h>
 
@@ -195,33 +195,7 @@ TEST(BikeShapes, TheRidersGiveEachLiveryItsNumberOnce)
 }
 
 /// The data folder made by the real builder, mounted as the game mounts it.
-class BikeReadback : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        gWork = new cDatagenWorkspace;
-        gRun = new sDatagenRun(gWork->Run());
-        ASSERT_EQ(gRun->mExitCode, 0) << gRun->mErrors;
-        fs::rename(gWork->Out(), gWork->Out().parent_path() / "pcdata");
-        sMountSettings settings;
-        settings.mFolders.mCommandLine = "'" + (gWork->Out().parent_path() / "korvan").string() + "'";
-        settings.mFolders.mHome = (gWork->Out().parent_path() / "home").string();
-        ASSERT_TRUE(MountFileSystems(settings));
-    }
-    static void TearDownTestSuite()
-    {
-        delete gWork;
-        delete gRun;
-        gWork = nullptr;
-        gRun = nullptr;
-    }
-    static cDatagenWorkspace* gWork;
-    static sDatagenRun* gRun;
-};
-
-cDatagenWorkspace* BikeReadback::gWork = nullptr;
-sDatagenRun* BikeReadback::gRun = nullptr;
+using BikeReadback = cMountedDataTest;
 
 TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
 {

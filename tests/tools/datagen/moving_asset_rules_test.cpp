@@ -3,6 +3,7 @@
 // game's reader with the assets the race expects.
 
 #include "datagen_run.h"
+#include "shipped_track.h"
 
 #include "race/moving_assets/moving_assets.h"
 #include "storage/files/folder/folder_factory.h"
@@ -16,24 +17,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace
 {
-
-sTrackBuild Shipped(const std::string& folder)
-{
-    std::ifstream in(ProjectAssets() / ("tracks/" + folder + ".track"));
-    std::stringstream text;
-    text << in.rdbuf();
-    sTrackBuild track;
-    sTrackFault fault;
-    EXPECT_TRUE(BuildTrack("tracks/" + folder + ".track", text.str(), track, fault)) << fault.mReason;
-    return track;
-}
 
 /// The builder's file of a track, read by the game from a scratch "track_archive" mount.
 struct sReadBack
@@ -76,7 +65,7 @@ TEST(MovingAssets, CircuitsOfEveryThemeHaveTrucksOnTheServiceRoadAndATractorInTh
     for (const char* folder : {"ashford", "brenmoor", "caldera", "dunmere", "elvaston"})
     {
         SCOPED_TRACE(folder);
-        const sTrackBuild track = Shipped(folder);
+        const sTrackBuild track = ShippedTrack(folder);
         const cTrackGeometry& g = track.mGeometry;
         cMovingAssetsManager assets;
         const sReadBack read = ReadBack(folder, WriteMovingAssetFile(track), true, assets);
@@ -120,7 +109,7 @@ TEST(MovingAssets, CircuitsOfEveryThemeHaveTrucksOnTheServiceRoadAndATractorInTh
 
 TEST(MovingAssets, StreetCoursesHaveNone)
 {
-    const sTrackBuild track = Shipped("s_alder");
+    const sTrackBuild track = ShippedTrack("s_alder");
     cMovingAssetsManager assets;
     const sReadBack read = ReadBack("s_alder", WriteMovingAssetFile(track), true, assets);
     ASSERT_TRUE(read.mOk) << read.mError;

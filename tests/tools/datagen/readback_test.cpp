@@ -3,6 +3,7 @@
 // and the music and the logo film decode.
 
 #include "../../render/model/model_test_support.h"
+#include "built_data.h"
 #include "datagen_run.h"
 
 #include "anim/clips/anim_clip.h"
@@ -15,7 +16,6 @@
 #include "render/trees/renderable_tree.h"
 #include "render/vegetation/renderable_veggie.h"
 #include "storage/files/handles.h"
-#include "storage/files/mounting/mount_table.h"
 #include "storage/files/strings/language_strings.h"
 
 #include <gtest/gtest.h>
@@ -40,30 +40,7 @@ namespace
 {
 
 /// One build for every test here: the program's folder is the workspace, with pcdata/ in it.
-class DatagenReadback : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        gWork = new cDatagenWorkspace;
-        const sDatagenRun run = gWork->Run();
-        ASSERT_EQ(run.mExitCode, 0) << run.mErrors;
-        fs::rename(gWork->Out(), gWork->Out().parent_path() / "pcdata");
-    }
-    static void TearDownTestSuite() { delete gWork; }
-    static fs::path Data() { return gWork->Out().parent_path() / "pcdata"; }
-    /// The game's mounts over the built data, as the program finds them.
-    static bool MountData()
-    {
-        sMountSettings settings;
-        settings.mFolders.mCommandLine = "'" + (Data().parent_path() / "korvan").string() + "'";
-        settings.mFolders.mHome = (Data().parent_path() / "home").string();
-        return MountFileSystems(settings);
-    }
-    static cDatagenWorkspace* gWork;
-};
-
-cDatagenWorkspace* DatagenReadback::gWork = nullptr;
+using DatagenReadback = cBuiltDataTest;
 
 TEST_F(DatagenReadback, TheGameFindsItsDataAndReadsTheTexts)
 {

@@ -2,7 +2,9 @@
 // track makes a closed lap of the right length, and the files read back through the game's own readers
 // and mounts, with the collision ground under every spline node.
 
+#include "built_data.h"
 #include "datagen_run.h"
+#include "shipped_track.h"
 
 #include "frontend/text/font.h"
 #include "game/race/start_placement.h"
@@ -12,7 +14,6 @@
 #include "race/loaded_track.h"
 #include "race/track_start.h"
 #include "storage/files/handles.h"
-#include "storage/files/mounting/mount_table.h"
 #include "storage/files/ves_error.h"
 #include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
@@ -324,32 +325,7 @@ TEST(ShippedTracks, RollingStartsBeginOnTheApproachToTheLineAndTheFileAgrees)
         << "after changing a track's shape, write what the builder computes into assets/" << kRollingStartSource;
 }
 
-class TrackReadback : public ::testing::Test
-{
-protected:
-    static void SetUpTestSuite()
-    {
-        gWork = new cDatagenWorkspace;
-        gRun = new sDatagenRun(gWork->Run());
-        ASSERT_EQ(gRun->mExitCode, 0) << gRun->mErrors;
-        fs::rename(gWork->Out(), gWork->Out().parent_path() / "pcdata");
-        sMountSettings settings;
-        settings.mFolders.mCommandLine = "'" + (Data().parent_path() / "korvan").string() + "'";
-        settings.mFolders.mHome = (Data().parent_path() / "home").string();
-        ASSERT_TRUE(MountFileSystems(settings));
-    }
-    static void TearDownTestSuite()
-    {
-        delete gWork;
-        delete gRun;
-    }
-    static fs::path Data() { return gWork->Out().parent_path() / "pcdata"; }
-    static cDatagenWorkspace* gWork;
-    static sDatagenRun* gRun;
-};
-
-cDatagenWorkspace* TrackReadback::gWork = nullptr;
-sDatagenRun* TrackReadback::gRun = nullptr;
+using TrackReadback = cMountedDataTest;
 
 TEST_F(TrackReadback, TheRaceReadsTheSplineFilesOfEveryFolder)
 {
@@ -579,17 +555,6 @@ Vector3 VectorAt(const std::vector<uint8_t>& bytes, size_t at)
     float v[3];
     std::memcpy(v, bytes.data() + at, 12);
     return {v[0], v[1], v[2]};
-}
-
-sTrackBuild ShippedTrack(const std::string& folder)
-{
-    std::ifstream in(ProjectAssets() / ("tracks/" + folder + ".track"));
-    std::stringstream text;
-    text << in.rdbuf();
-    sTrackBuild track;
-    sTrackFault fault;
-    EXPECT_TRUE(BuildTrack("tracks/" + folder + ".track", text.str(), track, fault)) << fault.mReason;
-    return track;
 }
 
 TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
