@@ -6,7 +6,6 @@
 #include <cmath>
 
 sPadPoll gPadPoll;
-sPadControls gPadControls[4];
 uint32_t gPortUpdateCount = 0;
 
 namespace
@@ -30,6 +29,20 @@ enum ePadAction : int32_t
     kActionLeanForward = 15,
     kActionLeanBack = 16,
 };
+
+// Until a player's options assign others, a pad rides as controls.cfg binds one by default: the left stick
+// steers and works throttle and brake, A accelerates, B brakes, the d-pad steers, the right and left
+// shoulders shift up and down (event bits 1 and 2), Y changes the view (3) and X is the generic button (4).
+constexpr sPadControls kDefaultPadControls = {.mLeftX = kActionSteer,
+                                              .mLeftY = kActionThrottleAxis,
+                                              .mA = kActionAccelerate,
+                                              .mB = kActionBrake,
+                                              .mX = kActionEvent1 + 3,
+                                              .mY = kActionEvent1 + 2,
+                                              .mWhite = kActionEvent1 + 1,
+                                              .mBlack = kActionEvent1,
+                                              .mDl = kActionSteerLeft,
+                                              .mDr = kActionSteerRight};
 
 int8_t ToStick(float v)
 {
@@ -55,6 +68,8 @@ float AxisDeadzone(float v, float d)
 }
 
 } // namespace
+
+sPadControls gPadControls[4] = {kDefaultPadControls, kDefaultPadControls, kDefaultPadControls, kDefaultPadControls};
 
 void PollPads()
 {

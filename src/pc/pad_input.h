@@ -30,7 +30,8 @@ extern sPadPoll gPadPoll;
 /// Reads every pad slot once; run before the ports are updated.
 void PollPads();
 
-/// The action number of each pad control for one player (the player game data's control assignments).
+/// The action number of each pad control for one player (the player game data's control assignments; 0
+/// leaves a control unassigned).
 struct sPadControls
 {
     int32_t mLeftX = 0, mLeftY = 0, mRightX = 0, mRightY = 0;

@@ -86,13 +86,18 @@ TEST(MiniButtonStateTest, CombiningLimitsInsteadOfWrapping)
 class PadConditioningTest : public testing::Test
 {
 protected:
-    void SetUp() override { mSaved = gPadConditioning; }
+    void SetUp() override
+    {
+        mSaved = gPadConditioning;
+        mSavedControls = gPadControls[0];
+    }
     void TearDown() override
     {
         gPadConditioning = mSaved;
-        gPadControls[0] = sPadControls{};
+        gPadControls[0] = mSavedControls;
     }
     sPadConditioning mSaved;
+    sPadControls mSavedControls;
 };
 
 TEST_F(PadConditioningTest, TriggerDeadzone)
@@ -168,8 +173,45 @@ TEST_F(PadConditioningTest, DigitalAccelerateTakesBrakeBack)
     EXPECT_EQ(pad.mBrake, 0);
 }
 
+TEST_F(PadConditioningTest, AnUnassignedPadRidesAsItsDefaultBindingsDo)
+{
+    gPadConditioning.mDeadzone = 0.0f;
+    gPadConditioning.mScaleFactor = 1.0f;
+    cPadInput pad;
+    pad.Init(0);
+    pad.mPlayer = 0;
+    struct sCase
+    {
+        const char* mWhat;
+        uint16_t mButtons;
+        int16_t mLeftX, mLeftY;
+        int mAccelerate, mBrake, mSteer;
+        uint32_t mAction;
+    };
+    for (const sCase& c :
+         {sCase{"A", Platform::kPadA, 0, 0, 255, 0, 0, 0}, sCase{"B", Platform::kPadB, 0, 0, 0, 255, 0, 0},
+          sCase{"stick up", 0, 0, 32767, 255, 0, 0, 0}, sCase{"stick down", 0, 0, -32768, 0, 255, 0, 0},
+          sCase{"stick left", 0, -32768, 0, 0, 0, -127, 0},
+          sCase{"d-pad right", Platform::kPadRight, 0, 0, 0, 0, 127, 0},
+          sCase{"right shoulder", Platform::kPadRightShoulder, 0, 0, 0, 0, 0, kButtonAction1},
+          sCase{"left shoulder", Platform::kPadLeftShoulder, 0, 0, 0, 0, 0, kButtonAction2},
+          sCase{"Y", Platform::kPadY, 0, 0, 0, 0, 0, kButtonAction3}})
+    {
+        Platform::sPadState state;
+        state.mButtons = c.mButtons;
+        state.mLeftX = c.mLeftX;
+        state.mLeftY = c.mLeftY;
+        pad.ApplyGamepadState(state);
+        EXPECT_EQ(pad.mAccelerate, c.mAccelerate) << c.mWhat;
+        EXPECT_EQ(pad.mBrake, c.mBrake) << c.mWhat;
+        EXPECT_NEAR(pad.mSteer, c.mSteer, 1) << c.mWhat;
+        EXPECT_EQ(pad.mButtons & (kButtonAction1 | kButtonAction2 | kButtonAction3), c.mAction) << c.mWhat;
+    }
+}
+
 TEST_F(PadConditioningTest, FixedButtonsOfThePad)
 {
+    gPadControls[0] = sPadControls{}; // the buttons that hold whatever the controls are assigned to
     cPadInput pad;
     pad.Init(0);
     Platform::sPadState state;
