@@ -156,6 +156,20 @@ eError WriteWholeFile(const std::string& path, std::string_view text)
     return file.Close();
 }
 
+eError ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    cFile file;
+    eError error = file.Open(path, eOpen::Read);
+    if (error != eError::None)
+        return error;
+    bytes.resize(size_t(file.Size()));
+    size_t got = 0;
+    error = file.ReadAt(0, bytes.data(), bytes.size(), got);
+    bytes.resize(got);
+    return error;
+}
+
 eError cFile::Open(const std::string& path, eOpen mode)
 {
     Abandon();

@@ -76,6 +76,9 @@ private:
 /// Replaces the file at path with the text, written beside it and renamed over it as in Replace mode.
 eError WriteWholeFile(const std::string& path, std::string_view text);
 
+/// The whole of the file at the native path; bytes holds exactly what was read.
+eError ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes);
+
 struct sEntry
 {
     std::string mName;

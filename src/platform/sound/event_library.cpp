@@ -1,32 +1,13 @@
 #include "platform/sound/event_library.h"
 
+#include "platform/files/native_files.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 
 namespace Sound
 {
-namespace
-{
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    bytes.clear();
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
-}
-
-} // namespace
-
 std::string LowerCase(std::string_view text)
 {
     std::string lower(text);
@@ -49,7 +30,7 @@ void cReporter::Report(eKind kind, const std::string& text)
 bool cEventLibrary::Load(const std::string& path, std::string& error)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (Platform::Files::ReadWholeFile(path, bytes) != Platform::Files::eError::None)
     {
         error = "'" + path + "': cannot be read";
         return false;
@@ -112,7 +93,7 @@ const sBank* cEventLibrary::LoadBank(const std::string& folder, const std::strin
     const std::string path = (std::filesystem::path(folder) / name).string();
     std::vector<uint8_t> bytes;
     auto bank = std::make_unique<sBank>();
-    if (!ReadWholeFile(path, bytes))
+    if (Platform::Files::ReadWholeFile(path, bytes) != Platform::Files::eError::None)
     {
         error = "bank '" + path + "' cannot be read";
         return nullptr;

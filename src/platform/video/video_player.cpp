@@ -1,11 +1,12 @@
 #include "platform/video/video_player.h"
 
+#include "platform/files/native_files.h"
+
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 #include <vorbis/codec.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 namespace Video
@@ -38,20 +39,6 @@ ogg_packet AsOgg(sPacket& packet, int64_t number)
 uint8_t Clamp255(int value)
 {
     return uint8_t(std::clamp(value, 0, 255));
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
 }
 
 } // namespace
@@ -269,7 +256,7 @@ bool cPlayer::Open(const std::string& path, std::string& error)
 {
     Close();
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (Platform::Files::ReadWholeFile(path, bytes) != Platform::Files::eError::None)
     {
         error = "'" + path + "': cannot be read";
         return false;
