@@ -5,23 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-inline uint16_t ByteSwap16(uint16_t v)
-{
-    return static_cast<uint16_t>((v >> 8) | (v << 8));
-}
-
 inline uint32_t ByteSwap32(uint32_t v)
 {
     return (v >> 24) | ((v >> 8) & 0xFF00u) | ((v << 8) & 0xFF0000u) | (v << 24);
-}
-
-/// Swaps the four bytes at p in place.
-inline void ByteSwap32InPlace(void* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    v = ByteSwap32(v);
-    std::memcpy(p, &v, 4);
 }
 
 /// The float stored with its bytes swapped at p.
@@ -47,11 +33,4 @@ inline void ReadSwappedVector4Words(float out[4], const void* p)
 {
     ReadSwappedFloats(out, p, 3);
     out[3] = 0.0f;
-}
-
-/// Two three-component vectors, each stored in four words whose fourth is set to 0 (six words swapped).
-inline void ReadSwappedVectorPair(float out[8], const void* p)
-{
-    ReadSwappedVector4Words(out, p);
-    ReadSwappedVector4Words(out + 4, static_cast<const uint8_t*>(p) + 16);
 }

@@ -15,7 +15,6 @@ public:
     virtual bool AttachPad();
 
     bool IsPadAttached() const { return mPadAttached; }
-    int GetPadSlot() const { return mPad.mPort; }
 
     bool mPCActive = false;
     bool mPadActive = false;

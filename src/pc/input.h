@@ -86,7 +86,6 @@ public:
     virtual bool Init(int port);
     virtual void Update() {}
     virtual bool IsConnected() { return true; }
-    virtual bool QueryFlag() { return false; }
     /// Motor strengths 0..1.
     virtual void SetRumble(float small, float large)
     {

@@ -55,7 +55,6 @@ public:
     void FreeLocked(void* block);
     /// Free figures of the current level; returns the largest free block.
     size_t GetFreeStats(size_t* total, int* count);
-    size_t GetFreeMemory(size_t* total, int* count) { return GetFreeStats(total, count); }
     /// Registrations on the current level; their nodes come from it, so an exhausted heap ends the process.
     bool AddReleaseCallback(Drom::ReleaseFunction function, void* user);
     bool AddLevelCallbacks(Drom::LevelPushFunction onPush, Drom::LevelPopFunction onPop, void* user);
@@ -75,9 +74,6 @@ public:
 
     int GetLevelCount() const { return mLevelCount; }
     bool IsPopping() const { return mPopping.load(std::memory_order_acquire); }
-    HeapLevelRecord& GetLevelRecord(int index) { return mRecords[index]; }
-    HeapLevelRecord& GetCurrentLevelRecord() { return mRecords[mLevelCount]; }
-    const Platform::sMemoryStatus& GetPushSnapshot() const { return mPushSnapshot; }
 
 private:
     [[noreturn]] void OutOfMemory(size_t size);

@@ -25,10 +25,8 @@ struct Matrix43 : Matrix33
     Matrix43& SetIdentity();
     /// Copy the twelve used floats; no self-assignment check.
     Matrix43& Assign(const Matrix43& other);
-    Matrix43& AssignCopy(const Matrix43& other) { return Assign(other); }
     /// Copies all sixteen floats, the unused ones included.
     Matrix43& Copy(const Matrix43& other);
-    Vector3& GetTranslation(Vector3& out) const { return out = mTranslation; }
 
     /// this = this·b (this applied first), through a temporary.
     Matrix43& PostMultiply(const Matrix43& b);

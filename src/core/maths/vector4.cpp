@@ -40,11 +40,6 @@ Vector4& Vector4::Lerp(Vector4& out, const Vector4& a, const Vector4& b, float t
     return out.Set(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z), a.w + t * (b.w - a.w));
 }
 
-Vector4& Vector4::LerpTowards(const Vector4& b, float t)
-{
-    return Lerp(*this, *this, b, t);
-}
-
 static float ClampToUnit(float v)
 {
     if (v < 0.0f)

@@ -46,7 +46,6 @@ struct Vector4
 
     Vector4& Negate() { return Set(-x, -y, -z, -w); }
     Vector4& Add(const Vector4& b) { return Set(x + b.x, y + b.y, z + b.z, w + b.w); }
-    Vector4& Sub(const Vector4& b) { return Set(x - b.x, y - b.y, z - b.z, w - b.w); }
     Vector4& Scale(float s) { return Set(x * s, y * s, z * s, w * s); }
     /// Multiplies by the reciprocal of s.
     Vector4& DivideBy(float s);
@@ -61,8 +60,6 @@ struct Vector4
     Vector4& Homogenise();
     /// out = a + t·(b − a) per component, not normalised.
     static Vector4& Lerp(Vector4& out, const Vector4& a, const Vector4& b, float t);
-    /// this = this + t·(b − this) per component.
-    Vector4& LerpTowards(const Vector4& b, float t);
     /// Each component clamped to [0, 1].
     Vector4& ClampUnit();
 
@@ -71,36 +68,10 @@ struct Vector4
     /// Plane use: n·p + d.
     float PlaneDistance(const Vector3& p) const { return x * p.x + y * p.y + z * p.z + w; }
 
-    float GetW() const { return w; }
-    void SetW(float aw) { w = aw; }
-    float WSquared() const { return w * w; }
-
     /// Quaternion use: this = the unit quaternion of the rotation matrix m (trace method).
     Vector4& QuatFromMatrix33(const Matrix33& m);
 };
 static_assert(sizeof(Vector4) == 16);
-
-inline Vector4& Vector4Add(Vector4& out, const Vector4& a, const Vector4& b)
-{
-    return out.Set(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w);
-}
-inline Vector4& Vector4Sub(Vector4& out, const Vector4& a, const Vector4& b)
-{
-    return out.Set(a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w);
-}
-inline Vector4& Vector4Negate(Vector4& out, const Vector4& a)
-{
-    return out.Set(-a.x, -a.y, -a.z, -a.w);
-}
-/// out = v·s; all four products are formed before out is written, so out may be v.
-inline Vector4& Vector4Scale(Vector4& out, const Vector4& v, float s)
-{
-    return out.Set(v.x * s, v.y * s, v.z * s, v.w * s);
-}
-inline Vector4& Vector4ScaleLeft(Vector4& out, float s, const Vector4& v)
-{
-    return Vector4Scale(out, v, s);
-}
 
 /// out = the x, y, z of (v, 1)·M; the fourth column is ignored (no division by w).
 Vector3& Matrix44TransformPointFull(Vector3& out, const Vector3& v, const Matrix44& m);

@@ -72,9 +72,6 @@ public:
     void WorkerLoop(sWorkerRecord& record);
     void RunWorker(int workerIndex);
     void RunWorker0() { RunWorker(0); }
-    void RunWorker1() { RunWorker(1); }
-    void RunWorker2() { RunWorker(2); }
-    void RunWorker3() { RunWorker(3); }
 
     int GetActiveCount() const { return mActiveCount.load(std::memory_order_acquire); }
     int GetWorkerCount() const { return mWorkerCount.load(std::memory_order_acquire); }

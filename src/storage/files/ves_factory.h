@@ -24,7 +24,6 @@ public:
     const char* Name() const { return mName; }
     const char* Base() const { return mBase; }
     char Separator() const { return mSeparator; }
-    void SetBase(const char* base) { mBase = base; }
 
     /// Writes base + path within the mount, normalised, into out, and the option list into options
     /// (kVesOptionsSize bytes). False when the path had to be cut to fit.

@@ -103,8 +103,6 @@ struct sBitField
     bool Test(uint32_t i) const { return (mWords[i / 32] >> (i % 32)) & 1u; }
     void Set(uint32_t i) { mWords[i / 32] |= 1u << (i % 32); }
     void Clear(uint32_t i) { mWords[i / 32] &= ~(1u << (i % 32)); }
-    uint32_t GetWord(int32_t i) const { return mWords[i]; }
-    void SetWord(int32_t i, uint32_t word) { mWords[i] = word; }
 };
 
 constexpr float kFloatMax = 3.4028235e38f;

@@ -68,13 +68,6 @@ public:
     void LineBreak();
     void BeginTag(eHtmlTag tag);
     void TaggedText(eHtmlTag tag, const char* text);
-    template <typename... A>
-    void TaggedTextF(eHtmlTag tag, const char* format, const A&... args)
-    {
-        char text[512];
-        StrFormat(text, format, args...);
-        TaggedText(tag, text);
-    }
     void Heading(int32_t level);
     void HeadingText(int32_t level, const char* text);
     void Anchor(const char* target, const char* name);

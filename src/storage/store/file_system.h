@@ -61,7 +61,6 @@ public:
     virtual const char* ResolvePath(const char* path);
     virtual cFileSystem* Implementation(const char* path) = 0;
     virtual int32_t Alignment() { return 16; }
-    virtual int32_t ReadAlignment() { return Alignment(); }
     virtual void FreeSpace(uint64_t& bytes) = 0;
     virtual int32_t Ioctl(const char* path, int32_t request);
 
@@ -78,7 +77,6 @@ public:
 
     int32_t LastError() const { return mLastError; }
     void SetLastError(int32_t error) { mLastError = error; }
-    const char* LastErrorText() const { return ErrorText(mLastError); }
     void SetSearchPath(cSearchPath* searchPath) { mSearchPath = searchPath; }
 
 protected:

@@ -32,7 +32,6 @@ public:
     void SetWriteDefault(const char* name);
     void SetDefaults(const char* name);
     void SetSetting(int32_t value) { mSetting = value; }
-    size_t MountCount() const { return mMounts.size(); }
 
     /// Splits at the first "|"; false (empty name, the whole path as rest) when there is none or it
     /// comes first. A part longer than 255 bytes stays empty.
