@@ -3,6 +3,8 @@
 // through the game's own controller ports, action map and race step, as they would from a real keyboard.
 // The rider reads the racing line from the loaded track's spline; its lap is set against the computer
 // rider's lap of the same track at the lowest difficulty.
+#include "../game/race/race_state_setup.h"
+
 #include "data/game_tables.h"
 #include "game/ai/ai_line.h"
 #include "game/flow/game_flags.h"
@@ -246,18 +248,8 @@ protected:
     /// drawing, the sound and the cameras.
     void LoadOneBikeRace(eBikeType type)
     {
-        sGameStates states;
-        states.mRaceUpdate = &RaceUpdate;
-        states.mRaceDraw = &RaceDraw;
-        SetGameStates(states);
-        GameUpdateFn = &RaceUpdate;
-        GameFlags = kGameFlagRace;
-        gRaceState = sRaceState{};
-        sPhaseSettings& phases = gGameSettings.mPhases;
-        for (BoolTweakVariable* phase :
-             {&phases.mScenery, &phases.mDemoLap, &phases.mPreRaceCutScene, &phases.mStartingGrid,
-              &phases.mUmbrellaGirls, &phases.mSpinCamera, &phases.mStartingLights})
-            phase->Set(false);
+        InstallRaceStateForTest();
+        gGameSettings.mPhases.mStartingLights.Set(false);
         gGameSettings.mNumLaps.SetClamped(1);
         gGameSettings.mAiDifficulty.Set(int(eAiDifficulty::Easy));
         gGameSettings.mWeather.Set(int(eWeather::Sunny));

@@ -10,7 +10,6 @@
 #include "../render/lighting/lit_quad_fixture.h"
 #include "../render/render_test_support.h"
 #include "../render/shader/catalogue/catalogue_files.h"
-#include "../render/shader/gl_test_device.h"
 #include "../render/video_environment.h"
 
 #include "game/render/race_view.h"
@@ -37,15 +36,8 @@ constexpr uint32_t kSize = 32; ///< Two square views side by side, each half of 
 
 TEST(ParticlePixels, APuffAGrassBitAndARainStreakShowOverTheHazeWhateverTheCullingLeftCurrent)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize / 2, device);
-    if (!device)
-        return;
-    sRenderDeviceSettings settings;
-    settings.mWidth = kSize;
-    settings.mHeight = kSize / 2;
-    settings.mVerticalSync = false;
-    ASSERT_TRUE(InitRenderer(settings, std::move(device)));
+    RenderTest::cRendererScope renderer(true, kSize, kSize / 2);
+    RENDER_REQUIRE_GL(renderer);
     {
         auto files = CatalogueTest::CatalogueFiles();
         cGlobalShaderRegisters globals(files.at("default.global_regs"));
@@ -172,7 +164,6 @@ TEST(ParticlePixels, APuffAGrassBitAndARainStreakShowOverTheHazeWhateverTheCulli
         bits.SetModel(nullptr);
         ForgetBoundShader();
     }
-    ShutdownRenderer();
 }
 
 } // namespace

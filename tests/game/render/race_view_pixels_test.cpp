@@ -5,7 +5,6 @@
 #include "../../render/lighting/lit_quad_fixture.h"
 #include "../../render/render_test_support.h"
 #include "../../render/shader/catalogue/catalogue_files.h"
-#include "../../render/shader/gl_test_device.h"
 #include "../../render/video_environment.h"
 
 #include "game/render/race_view.h"
@@ -30,15 +29,8 @@ constexpr uint32_t kHeight = 32;
 
 TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kWidth, kHeight, device);
-    if (!device)
-        return;
-    sRenderDeviceSettings settings;
-    settings.mWidth = kWidth;
-    settings.mHeight = kHeight;
-    settings.mVerticalSync = false;
-    ASSERT_TRUE(InitRenderer(settings, std::move(device)));
+    RenderTest::cRendererScope renderer(true, kWidth, kHeight);
+    RENDER_REQUIRE_GL(renderer);
     {
         auto files = CatalogueTest::CatalogueFiles();
         cGlobalShaderRegisters globals(files.at("default.global_regs"));
@@ -94,7 +86,6 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
             << "the right view looks away from it";
         ForgetBoundShader();
     }
-    ShutdownRenderer();
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // transforms from render environments, read back.
 
 #include "../shader/gl_test_device.h"
-#include "../shader/gl_test_environment.h"
+#include "../video_environment.h"
 #include "bucket_test_support.h"
 
 #include "core/maths/matrix44.h"

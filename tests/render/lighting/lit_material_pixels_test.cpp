@@ -47,11 +47,7 @@ TEST(LitMaterialPixels, TexelsAreLitBySunAndSkyFromTheFirstMaterialThatNamesThem
     cModelWorld world(std::move(device));
     Pigmo2::cDrawPrimitive draw;
     auto files = CatalogueTest::CatalogueFiles();
-    world.mGlobals.reset();
-    world.mGlobals = std::make_unique<cGlobalShaderRegisters>(files.at("default.global_regs"));
-    ASSERT_NE(
-        world.mShaders->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"), "Models"),
-        0u);
+    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models"}));
     cEnvironmentLighting lighting;
     lighting.BeginTrackLoad();
     RenderTest::TextureFolder();

@@ -5,7 +5,6 @@
 #include "../lighting/lit_quad_fixture.h"
 #include "../render_test_support.h"
 #include "../shader/catalogue/catalogue_files.h"
-#include "../shader/gl_test_device.h"
 #include "../video_environment.h"
 
 #include "render/bucket/bucket_setup.h"
@@ -47,14 +46,8 @@ int Blue(uint32_t pixel)
 
 TEST(TrackReflectionPixels, TheWetTrackShowsThePostUpsideDown)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize, device);
-    if (!device)
-        return;
-    sRenderDeviceSettings settings;
-    settings.mWidth = settings.mHeight = kSize;
-    settings.mVerticalSync = false;
-    ASSERT_TRUE(InitRenderer(settings, std::move(device)));
+    RenderTest::cRendererScope renderer(true, kSize, kSize);
+    RENDER_REQUIRE_GL(renderer);
     {
         auto files = CatalogueTest::CatalogueFiles();
         cGlobalShaderRegisters globals(files.at("default.global_regs"));
@@ -152,7 +145,6 @@ TEST(TrackReflectionPixels, TheWetTrackShowsThePostUpsideDown)
         reflection.Release();
         ForgetBoundShader();
     }
-    ShutdownRenderer();
 }
 
 } // namespace

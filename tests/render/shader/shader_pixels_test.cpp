@@ -1,7 +1,7 @@
 // Drawing through a shader set, a material and the built-in shaders on the OpenGL device, read back.
 
+#include "../video_environment.h"
 #include "gl_test_device.h"
-#include "gl_test_environment.h"
 #include "shader_test_support.h"
 
 #include "render/shader/builtin_shaders.h"

@@ -167,11 +167,7 @@ TEST(RiderSkinning, QuadsAreDrawnWhereTheirBonesPutThem)
     Pigmo2::cDrawPrimitive draw;
     ASSERT_TRUE(SkinnedModel::RegisterRenderableAnim(Pigmo2::cRenderableFactory::Instance()));
     auto files = CatalogueTest::CatalogueFiles();
-    world.mGlobals.reset();
-    world.mGlobals = std::make_unique<cGlobalShaderRegisters>(files.at("default.global_regs"));
-    ASSERT_NE(
-        world.mShaders->LoadShaderBytes(files.at("shaders/Riders.fxc"), files.at("shaders/Riders.shaders"), "Riders"),
-        0u);
+    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Riders"}));
     RenderTest::TextureFolder();
     WriteWhiteTexture();
     Pigmo2::cGenericTextureManager textures("rtex|skin");

@@ -284,13 +284,7 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
     ModelTest::cModelWorld world(std::move(device));
     Pigmo2::cDrawPrimitive draw;
     auto files = CatalogueTest::CatalogueFiles();
-    world.mGlobals.reset();
-    world.mGlobals = std::make_unique<cGlobalShaderRegisters>(files.at("default.global_regs"));
-    ASSERT_NE(
-        world.mShaders->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"), "Models"),
-        0u);
-    ASSERT_NE(
-        world.mShaders->LoadShaderBytes(files.at("shaders/Bikes.fxc"), files.at("shaders/Bikes.shaders"), "Bikes"), 0u);
+    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models", "Bikes"}));
     cEnvironmentLighting lighting;
     lighting.BeginTrackLoad();
     lighting.EndTrackLoad();

@@ -78,11 +78,7 @@ void DrawTrack(const std::string& folder, bool check)
     world.mStack->Flush();
     Pigmo2::cDrawPrimitive draw;
     auto files = CatalogueTest::CatalogueFiles();
-    world.mGlobals.reset();
-    world.mGlobals = std::make_unique<cGlobalShaderRegisters>(files.at("default.global_regs"));
-    ASSERT_NE(
-        world.mShaders->LoadShaderBytes(files.at("shaders/Models.fxc"), files.at("shaders/Models.shaders"), "Models"),
-        0u);
+    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models"}));
     cEnvironmentLighting lighting;
     lighting.BeginTrackLoad();
     RenderTest::TextureFolder();

@@ -2,13 +2,16 @@
 // The shader data files that the builder writes from the catalogue, made from the project's assets.
 
 #include "render/shader/catalogue/shader_catalogue.h"
+#include "render/shader/global_shader_registers.h"
 #include "render/shader/shader_set.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +81,23 @@ inline void LoadSceneShaderSets(const std::map<std::string, std::vector<uint8_t>
     ASSERT_NE(ShaderManager()->LoadShaderBytes(files.at("shaders/CustomShaders.fxc"),
                                                files.at("shaders/CustomShaders.shaders"), "CustomShaders"),
               0u);
+}
+
+/// A test world (with `mGlobals` and `mShaders`, as the bucket tests' world has) switched to the builder's
+/// global register file and the named shader sets of the catalogue ("Models", "Bikes", ...). Call it inside
+/// ASSERT_NO_FATAL_FAILURE.
+template <class tWorld>
+void UseCatalogueShaders(tWorld& world, const std::map<std::string, std::vector<uint8_t>>& files,
+                         std::initializer_list<const char*> sets)
+{
+    world.mGlobals.reset();
+    world.mGlobals = std::make_unique<cGlobalShaderRegisters>(files.at("default.global_regs"));
+    for (const char* set : sets)
+    {
+        const std::string base = std::string("shaders/") + set;
+        ASSERT_NE(world.mShaders->LoadShaderBytes(files.at(base + ".fxc"), files.at(base + ".shaders"), set), 0u)
+            << set;
+    }
 }
 
 } // namespace CatalogueTest

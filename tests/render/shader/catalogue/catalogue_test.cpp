@@ -1,8 +1,8 @@
 // The shader data the builder writes from the one catalogue: it loads without a single "not found" line,
 // and every program compiles on the OpenGL device.
 
+#include "../../video_environment.h"
 #include "../gl_test_device.h"
-#include "../gl_test_environment.h"
 #include "../shader_test_support.h"
 #include "catalogue_files.h"
 

@@ -1,6 +1,6 @@
 // A full-screen pass through the renderer's start-up, the catalogue's sprite shader and a source texture.
 
-#include "../gl_test_device.h"
+#include "../../render_test_support.h"
 #include "catalogue_files.h"
 
 #include "render/renderer/renderer.h"
@@ -23,14 +23,8 @@
 
 TEST(ScreenPass, CopiesItsSourceOverTheWholeTarget)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(16, 16, device);
-    if (!device)
-        return;
-    sRenderDeviceSettings settings;
-    settings.mWidth = settings.mHeight = 16;
-    settings.mVerticalSync = false;
-    ASSERT_TRUE(InitRenderer(settings, std::move(device)));
+    RenderTest::cRendererScope renderer(true, 16, 16);
+    RENDER_REQUIRE_GL(renderer);
     Gfx::IDevice& gfx = *cRenderDevice::Current()->Device();
     {
         auto byPath = CatalogueTest::CatalogueFiles();
@@ -74,5 +68,4 @@ TEST(ScreenPass, CopiesItsSourceOverTheWholeTarget)
         EXPECT_EQ(outside & 0xFFFFFF, 0u);
         ForgetBoundShader();
     }
-    ShutdownRenderer();
 }

@@ -1,8 +1,8 @@
 // The legacy shader set: its table, its generated sources compiled on the OpenGL device, the textured 2D
 // shader's arithmetic read back, and the fatal error for a missing file.
 
+#include "../../video_environment.h"
 #include "../gl_test_device.h"
-#include "../gl_test_environment.h"
 #include "generated_legacy_source.h"
 
 #include "render/legacy/legacy_shaders.h"
