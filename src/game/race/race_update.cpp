@@ -108,6 +108,8 @@ void UpdateBikeCameras(const cRace& race, cRaceBike& bike)
     {
         sPlayerCameraInput input;
         input.mChangeView = (bike.mControls.mInput.mPressed & kButtonAction3) != 0;
+        // The rear-view control (the generic button or key, event bit 4) looks back while it is held.
+        input.mLookBack = (bike.mControls.mInput.mButtons & kButtonAction4) != 0;
         UpdatePlayerCameras(bike, input);
     }
     UpdateFinishCameras(bike, race.mBikes);

@@ -87,7 +87,7 @@ TEST_F(RaceTickTest, TheRaceFadesInRunsThroughTheStartLightsAndCountsFrames)
     EXPECT_NEAR(gRaceState.mClock, 61.0f / 60.0f, 1e-3f);
 }
 
-TEST_F(RaceTickTest, APlayersViewButtonChangesTheCameraOnItsBikeOnlyOnceTheRaceIsOn)
+TEST_F(RaceTickTest, APlayersViewAndRearViewControlsMoveTheCameraOnItsBikeOnlyOnceTheRaceIsOn)
 {
     CompetitorBlock(0).mType.Set(int(eBikeType::Human));
     CompetitorBlock(0).mPlayerNumber.SetClamped(0);
@@ -119,6 +119,13 @@ TEST_F(RaceTickTest, APlayersViewButtonChangesTheCameraOnItsBikeOnlyOnceTheRaceI
     // Held down, the button is one press.
     port.mButtons = kButtonAction3;
     Steps(5);
+    EXPECT_EQ(RaceCamera(0).Mode(), eCameraMode::Chase3);
+    // The rear-view control looks back while held, and gives the player's view back on release.
+    port.mButtons = kButtonAction4;
+    Steps(3);
+    EXPECT_EQ(RaceCamera(0).Mode(), eCameraMode::RearView);
+    port.mButtons = 0;
+    Steps(3);
     EXPECT_EQ(RaceCamera(0).Mode(), eCameraMode::Chase3);
 
     ReleaseRaceCameras();
