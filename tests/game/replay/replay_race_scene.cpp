@@ -7,6 +7,7 @@
 #include "data/game_tables.h"
 #include "game/ai/ai_groups.h"
 #include "game/ai/ai_line.h"
+#include "game/ai/ai_tuning.h"
 #include "game/ai/ai_work.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
@@ -31,6 +32,9 @@ namespace
 {
 
 constexpr int kMaxSlots = 8;
+/// Lateral half-width of a bike that a computer rider follows. The shipped riders keep well clear of the
+/// bike ahead; this pack rides close, as the riders once did, so that the rammer's hits put riders down.
+constexpr float kCloseFollowWidth = 0.1f;
 
 } // namespace
 
@@ -91,6 +95,10 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
             ++mRace->mAiBikes;
     }
     SetUpRiders();
+    float& followWidth = *gAITraffic.mFollowAvoid.ValuePtr();
+    if (!mSavedFollowWidth)
+        mSavedFollowWidth = followWidth;
+    followWidth = kCloseFollowWidth;
     mRace->mAI.mSpline = &mRace->mTrack.Spline();
     for (int i = 0; i < mRace->mBikes.Count(); ++i)
     {
@@ -183,6 +191,8 @@ void ReplayRace::TearDown()
     }
     gControllerPorts[0] = nullptr;
     gControllerPortCount = 0;
+    if (mSavedFollowWidth)
+        *gAITraffic.mFollowAvoid.ValuePtr() = *mSavedFollowWidth;
     gRaceState = sRaceState{};
     GameUpdateFn = nullptr;
     GameFlags = 0;

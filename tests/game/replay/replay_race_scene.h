@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ReplayTest
 {
@@ -60,6 +61,7 @@ private:
     WinFileFactory mDesign{"bike_kv_design_data_archive", 4096};
     std::unique_ptr<VesFactory> mShippedData, mShippedTracks, mScripts, mRiderData, mRiderAnims;
     const char* mShippedTrack = nullptr;
+    std::optional<float> mSavedFollowWidth; ///< The shipped value, given back at tear-down
 };
 
 } // namespace ReplayTest
