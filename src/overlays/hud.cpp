@@ -12,6 +12,7 @@
 #include "overlays/overlay.h"
 #include "overlays/player_assist.h"
 #include "overlays/rider_icons.h"
+#include "overlays/speedometer.h"
 #include "overlays/time_overlays.h"
 #include "overlays/track_map.h"
 #include "race/race_bike.h"
@@ -50,7 +51,7 @@ float TargetSpeedGold()
 
 void BuildSingleView(OverlayList& list, bool speedTest)
 {
-    list.Add(MakeSpeedo(true));
+    list.Add(MakeSinglePlayerSpeedo(0));
     list.Add(MakeLapCounter(false));
     list.Add(MakeLapTimes(false));
     list.Add(MakePosTester());
@@ -70,7 +71,7 @@ void BuildSingleView(OverlayList& list, bool speedTest)
 
 void BuildSplitView(OverlayList& list, int view, bool bigSpeedo)
 {
-    list.Add(MakeSpeedo(bigSpeedo));
+    list.Add(bigSpeedo ? MakeSinglePlayerSpeedo(view) : MakeMultiPlayerSpeedo(view));
     list.Add(MakeLapCounter(true));
     list.Add(MakeArcadePoints(view));
     list.Add(MakeLapTimes(true));

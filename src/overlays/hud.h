@@ -37,6 +37,7 @@ struct sHudView
 {
     const cRaceBike* bike = nullptr;
     int32_t cameraMode = 0;                        ///< 3 and 4 are the cockpit views, 5 the crash view
+    int32_t returnMode = -1;                       ///< The crash view's mode to go back to; -1 for none
     float opacity = 1.0f;                          ///< The player's HUD opacity, 0..1
     bool kmh = false;                              ///< The player reads speeds in km/h rather than mph
     bool assist = false;                           ///< The player's riding aid (turn arrows and corner speed) is on
@@ -66,6 +67,7 @@ struct sHudFrame
     bool quietPoints = false;  ///< A replay is watched, the session is over or the race is paused: no points cues
     float fadeLevel = 1.0f;    ///< 0..1
     int32_t viewCount = 1;     ///< 1..4; any other count draws nothing
+    bool speedometer = true;   ///< The first view's player shows the large speedometer
     bool sideBySide = false;   ///< Two views side by side rather than one above the other
     eHudScoring scoring = eHudScoring::Championship;
     int32_t raceEndFrame = -1; ///< The frame a timed race ends at; -1 for a race that is not timed

@@ -1,4 +1,4 @@
-// Speedometer, lap and position, lap and split times, gaps, start lights and race messages.
+// Lap and position, lap and split times, gaps, start lights and race messages.
 
 #include "core/format.h"
 #include "core/language_table.h"
@@ -24,11 +24,7 @@ namespace
 {
 
 constexpr Colour kGrey128{128, 128, 128, 255};
-constexpr float kKmhPerMph = 1.609344f;
 
-FloatTweakVariable gSpeedoSize{0.2f, "overlays/speedo/size", 0.05f, 0.5f};
-FloatTweakVariable gSpeedoMaxRevs{14000.0f, "overlays/speedo/max_revs", 0.0f, 30000.0f};
-FloatTweakVariable gSpeedoRedLine{0.85f, "overlays/speedo/red_line", 0.0f, 1.0f};
 FloatTweakVariable gTextSize{26.0f, "overlays/text/size", 5.0f, 80.0f};
 IntTweakVariable gSplitShowTicks{240, "overlays/laptimes/split_show", 0, 1200};
 IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8}; ///< Lamps
@@ -47,63 +43,6 @@ const char* Text(int32_t id)
     const char* s = LanguageTable::GetString(id);
     return s ? s : "";
 }
-
-// -- speedometer, revs and gear --------------------------------------------------------------------------
-
-class cSpeedo : public Overlay
-{
-public:
-    explicit cSpeedo(bool big) : mBig(big) {}
-    void RegisterTextures(cTextureRequestList& list) override
-    {
-        list.Add("root_archive|overlays/speedo_dial.tex", &mDial);
-        list.Add("root_archive|overlays/speedo_needle.tex", &mNeedle);
-    }
-    void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
-    {
-        if (!view || !view->bike || view->cameraMode == 5)
-            return;
-        const cRaceBike& bike = *view->bike;
-        const float k = ViewScale(tl, br) * (mBig ? 1.0f : 0.8f);
-        const float size = gSpeedoSize.Value() * k;
-        const MenuPoint c{br.x - size * 0.55f, br.y - size * 0.55f};
-        const MenuPoint d0{c.x - size * 0.5f, c.y - size * 0.5f}, d1{c.x + size * 0.5f, c.y + size * 0.5f};
-        MarkHudExtent(d0, d1);
-        Hud().speedoShown = true, Hud().speedoTl = d0;
-        if (mDial)
-            DrawSprite(d0, d1, mDial, kGrey128);
-        // Revs: the needle sweeps 270 degrees from lower left; a rev limit of 0 keeps it at rest.
-        const float maxRevs = gSpeedoMaxRevs.Value();
-        const float fraction = maxRevs > 0.0f ? std::clamp(bike.mPose.mDisplayRevs / maxRevs, 0.0f, 1.0f) : 0.0f;
-        const float angle = (-135.0f + 270.0f * fraction) * 3.14159265f / 180.0f;
-        if (mNeedle)
-            DrawSpriteRotatedFull(d0, d1, c, angle, mNeedle, kGrey128);
-        else if (UIBatch::IsUntextured())
-        {
-            const MenuPoint tip{c.x + std::sin(angle) * size * 0.42f, c.y - std::cos(angle) * size * 0.42f};
-            DrawThickLine(c, tip, size * 0.012f, fraction > gSpeedoRedLine.Value() ? ColourRed : ColourWhite, 0);
-        }
-        char text[32];
-        // The pose keeps miles an hour; each player reads the unit of their own profile.
-        const float speed = bike.mPose.mSpeedMph * (view->kmh ? kKmhPerMph : 1.0f);
-        StrFormat(text, "%d", int32_t(std::lround(std::max(0.0f, speed))));
-        const float ts = gTextSize.Value() * k;
-        DrawHudText({c.x, c.y + size * 0.2f}, ts * 1.3f, text, TextFlags::kMiddleCentre);
-        char unit[32];
-        HudUpper(unit, sizeof unit, Text(view->kmh ? TextId::kUnitKmh : TextId::kUnitMph));
-        DrawHudText({c.x, c.y + size * 0.36f}, ts * 0.55f, unit, TextFlags::kMiddleCentre);
-        if (bike.mPose.mGear > 0)
-            StrFormat(text, "%d", bike.mPose.mGear);
-        else
-            StrFormat(text, "N");
-        DrawHudText({c.x + size * 0.30f, c.y - size * 0.02f}, ts * 0.9f, text, TextFlags::kMiddleCentre);
-    }
-
-private:
-    bool mBig;
-    const Texture* mDial = nullptr;
-    const Texture* mNeedle = nullptr;
-};
 
 // -- lap and position ---------------------------------------------------------------------------------------
 
@@ -358,10 +297,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Overlay> MakeSpeedo(bool big)
-{
-    return std::make_unique<cSpeedo>(big);
-}
 std::unique_ptr<Overlay> MakeLapCounter(bool multi)
 {
     return std::make_unique<cLapCounter>(multi);

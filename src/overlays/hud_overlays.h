@@ -7,7 +7,6 @@
 
 class cTrackMap;
 
-std::unique_ptr<Overlay> MakeSpeedo(bool big);
 std::unique_ptr<Overlay> MakeLapCounter(bool multi);
 std::unique_ptr<Overlay> MakeLapTimes(bool multi);
 std::unique_ptr<Overlay> MakeRiderDiff();

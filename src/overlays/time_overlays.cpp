@@ -37,7 +37,7 @@ BoolTweakVariable gForceOn{false, "overlays/time_remaining/force_on"};
 BoolTweakVariable gForceStartAlpha{false, "overlays/time_remaining/force_start_apha"};
 BoolTweakVariable gTestTrigger{false, "overlays/time_remaining/test_trigger"};
 FloatTweakVariable gMultiWidth{0.1f, "overlays/time_remaining_multi/width", 0.0f, 1.0f};
-FloatTweakVariable gBoxAlpha{0.5f, "overlays/box_alpha", 0.0f, 1.0f};
+FloatTweakVariable gBoxAlpha{0.7f, "overlays/box_alpha", 0.0f, 1.0f};
 
 FloatTweakVariable gTagNameWidth{0.3f, "overlays/tag_times/max_name_width", 0.0f, 0.5f};
 FloatTweakVariable gTagGap{0.01f, "overlays/tag_times/gap", 0.0f, 0.1f};
@@ -288,6 +288,11 @@ void ShowChallengeTimePenalty(float seconds)
 {
     if (gTimeRemaining && seconds > 0.0f)
         gTimeRemaining->Penalty(seconds);
+}
+
+float HudBoxAlpha()
+{
+    return std::clamp(gBoxAlpha.Value(), 0.0f, 1.0f);
 }
 
 void FormatTimeLeft(char* out, size_t outSize, int32_t ticks)

@@ -27,6 +27,9 @@ void ShowChallengeTimePenalty(float seconds);
 /// A time left, rounded up to whole seconds, so that a part second still shows as one: "M:SS".
 void FormatTimeLeft(char* out, size_t outSize, int32_t ticks);
 
+/// The alpha of the dark boxes of split-screen HUDs, 0..1.
+float HudBoxAlpha();
+
 std::unique_ptr<Overlay> MakeTimeRemainingOnly();
 std::unique_ptr<Overlay> MakeTimeRemainingMulti();
 std::unique_ptr<Overlay> MakeTagTimes();

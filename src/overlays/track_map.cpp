@@ -1,5 +1,7 @@
 #include "overlays/track_map.h"
 
+#include "overlays/speedometer.h"
+
 #include "core/debug_output.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/font_sprites.h"
@@ -125,7 +127,9 @@ public:
                 if (!hud.finishedView[v])
                 {
                     const MenuPoint vtl = hud.viewTl[v], vbr = hud.viewBr[v];
-                    DrawMap({vtl.x + gMapOffX.Value(), vbr.y - mMap->Height() * k - gMapOffX.Value()}, k,
+                    // Above the speedometer's box where it shares the corner.
+                    const float lift = SmallSpeedoOnRight(views, false, v) ? 0.0f : SmallSpeedoHeight();
+                    DrawMap({vtl.x + gMapOffX.Value(), vbr.y - lift - mMap->Height() * k - gMapOffX.Value()}, k,
                             hud.frame.views[v].bike);
                 }
             return;

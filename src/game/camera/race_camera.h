@@ -119,6 +119,8 @@ public:
 
     int ViewIndex() const { return mViewIndex; }
     eCameraMode Mode() const { return mMode; }
+    /// The mode the crash camera goes back to; None outside a crash.
+    eCameraMode ReturnMode() const { return mReturnMode; }
     cRaceBike& Target() const { return *mTarget; }
     const Vector3& Position() const { return mPosition; }
     const Vector3& Direction() const { return mDirection; }

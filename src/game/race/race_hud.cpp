@@ -130,11 +130,14 @@ sHudFrame RaceHudFrame()
         sHudView& view = frame.views[v];
         view.bike = &camera.Target();
         view.cameraMode = int32_t(camera.Mode());
+        view.returnMode = camera.ReturnMode() == eCameraMode::None ? -1 : int32_t(camera.ReturnMode());
         // The HUD of a view follows the choices of the player at that port, whichever bike it watches.
         if (const PlayerProfile* profile = ProfileOfRacer(ViewPlayer(race, v, *view.bike).GameData()))
         {
             view.opacity = float(std::clamp(profile->mHudOpacity, 0, 100)) * 0.01f;
             view.kmh = profile->mMetricSpeed;
+            if (v == 0)
+                frame.speedometer = profile->mShowSpeedometer;
         }
         view.assist = PlayerBlock(v).mPlayerAssist.Value() != 0;
         const size_t index = size_t(view.bike->Index());
