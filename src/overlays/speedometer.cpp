@@ -141,14 +141,32 @@ MenuPoint Scaled(float k, float x, float y)
     return {k * x, k * y};
 }
 
+/// The part of a picture its art covers, as fractions of the picture: the HUD's extents follow what shows,
+/// not the empty rest of a cell that may lie past the screen's edge.
+struct sArtBox
+{
+    float left, top, right, bottom;
+};
+constexpr sArtBox kFigureArt{22.0f / 128, 14.0f / 128, 69.0f / 128, 114.0f / 128}; ///< Digits and gears
+constexpr sArtBox kRevLightArt{30.0f / 256, 2.0f / 64, 170.0f / 256, 20.0f / 64};
+constexpr sArtBox kUnitArt{0.15f, 0.2f, 0.85f, 0.75f};
+
+void MarkArt(MenuPoint tl, MenuPoint br, const sArtBox& art, MenuPoint shadow = {0.0f, 0.0f})
+{
+    const float w = br.x - tl.x, h = br.y - tl.y;
+    MarkHudExtent({tl.x + w * art.left, tl.y + h * art.top},
+                  {tl.x + w * art.right + std::max(0.0f, shadow.x), tl.y + h * art.bottom + std::max(0.0f, shadow.y)});
+}
+
 /// A sprite with a drop shadow: black offset by the shadow, then the colour.
-void DrawShadowed(MenuPoint tl, MenuPoint br, const Texture* texture, Colour colour, MenuPoint shadow)
+void DrawShadowed(MenuPoint tl, MenuPoint br, const Texture* texture, Colour colour, MenuPoint shadow,
+                  const sArtBox& art)
 {
     if (!texture)
         return;
     DrawSprite(Add(tl, shadow), Add(br, shadow), texture, ColourBlack);
     DrawSprite(tl, br, texture, colour);
-    MarkHudExtent(tl, Add(br, shadow));
+    MarkArt(tl, br, art, shadow);
 }
 
 /// Untextured drawing among the sprites: the HUD's sprite pass is locked to sprites, so the batch is
@@ -188,7 +206,10 @@ int32_t LitRevSegments(float fraction, float window)
 {
     if (!(window > 0.0f))
         return 0;
-    const float lit = (fraction - (1.0f - window / 2.0f)) / window * 18.0f;
+    // A hair of slack, so that full revs light the last segment despite rounding.
+    const float lit = (fraction - (1.0f - window / 2.0f)) / window * 18.0f + 1e-4f;
+    if (!std::isfinite(lit))
+        return 0;
     return std::clamp(int32_t(std::trunc(std::clamp(lit, -1.0f, 100.0f))), 0, kRevSegments);
 }
 
@@ -467,9 +488,10 @@ private:
         for (const Texture* segment : mRevs)
             if (segment)
                 DrawSprite(tl, br, segment, back);
+        MarkArt(tl, br, kRevLightArt);
         const int32_t lit = LitRevSegments(engine.revFraction, RevLightWindow(engine));
         for (int32_t i = 0; i < lit; ++i)
-            DrawShadowed(tl, br, mRevs[i], Scaled(l.mGroup[i / 3], 1.0f, 1.0f), shadow);
+            DrawShadowed(tl, br, mRevs[i], Scaled(l.mGroup[i / 3], 1.0f, 1.0f), shadow, kRevLightArt);
     }
 
     void DrawUnits(MenuPoint o, float k, bool kmh, Colour back, MenuPoint shadow) const
@@ -482,8 +504,11 @@ private:
         const Texture* brightTexture = kmh ? mKmh : mMph;
         const Texture* faintTexture = kmh ? mMph : mKmh;
         if (faintTexture)
+        {
             DrawSprite(faint, {faint.x + w, faint.y + w / 2}, faintTexture, back);
-        DrawShadowed(bright, {bright.x + w, bright.y + w / 2}, brightTexture, kGrey128, shadow);
+            MarkArt(faint, {faint.x + w, faint.y + w / 2}, kUnitArt);
+        }
+        DrawShadowed(bright, {bright.x + w, bright.y + w / 2}, brightTexture, kGrey128, shadow, kUnitArt);
     }
 
     void DrawRevCurve(MenuPoint o, const sSpeedoEngine& engine) const
@@ -532,7 +557,7 @@ private:
         const MenuPoint tl = Add(o, {l.mGearX.Value(), l.mGearY.Value()}), br{tl.x + s, tl.y + s};
         if (mDigits[8])
             DrawSprite(tl, br, mDigits[8], back);
-        DrawShadowed(tl, br, mGears[GearPicture(gear)], ColourWhite, shadow);
+        DrawShadowed(tl, br, mGears[GearPicture(gear)], ColourWhite, shadow, kFigureArt);
     }
 
     void DrawSpeed(MenuPoint o, float speed, Colour back, MenuPoint shadow) const
@@ -547,7 +572,7 @@ private:
             const MenuPoint br{tl.x + s, tl.y + s};
             if (mDigits[8])
                 DrawSprite(tl, br, mDigits[8], back);
-            DrawShadowed(tl, br, mDigits[digits[i]], ColourWhite, shadow);
+            DrawShadowed(tl, br, mDigits[digits[i]], ColourWhite, shadow, kFigureArt);
         }
     }
 

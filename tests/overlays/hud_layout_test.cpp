@@ -136,6 +136,11 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
                 MenuPoint tl, br;
                 ASSERT_TRUE(
                     HudViewRect(layout.views, layout.sideBySide, v, hud.safeTl, hud.safeBr, 0.01f, 0.038f, tl, br));
+                // The speedometer (the first element) reaches past the title-safe edge into the view's margin,
+                // but stays on its part of the screen.
+                MenuPoint screenTl, screenBr;
+                ASSERT_TRUE(HudViewRect(layout.views, layout.sideBySide, v, hud.screenTl, hud.screenBr, 0.0f, 0.0f,
+                                        screenTl, screenBr));
                 const std::vector<sHudExtent> extents = HudExtents(v);
                 int drawn = 0;
                 for (size_t a = 0; a < extents.size(); ++a)
@@ -145,8 +150,9 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
                         continue;
                     ++drawn;
                     constexpr float kSlack = 0.002f;
-                    EXPECT_TRUE(e.tl.x >= tl.x - kSlack && e.tl.y >= tl.y - kSlack && e.br.x <= br.x + kSlack &&
-                                e.br.y <= br.y + kSlack)
+                    const MenuPoint inTl = a == 0 ? screenTl : tl, inBr = a == 0 ? screenBr : br;
+                    EXPECT_TRUE(e.tl.x >= inTl.x - kSlack && e.tl.y >= inTl.y - kSlack && e.br.x <= inBr.x + kSlack &&
+                                e.br.y <= inBr.y + kSlack)
                         << where << ", view " << v << ": element " << a << " (" << e.tl.x << ", " << e.tl.y << ")-("
                         << e.br.x << ", " << e.br.y << ") leaves (" << tl.x << ", " << tl.y << ")-(" << br.x << ", "
                         << br.y << ")";
@@ -172,7 +178,9 @@ TEST_F(HudLayout, ALayoutSettingMovesItsElementInTheNextFrame)
         bool startLights;
     };
     const sCase cases[] = {
-        {"overlays/speedo/size", "0.3", 1, eHudScoring::Championship, false},
+        {"overlays/speedo_singleplayer/offset_x", "0.0", 1, eHudScoring::Championship, false},
+        {"newfrontend/SinglePlayerSpeedo/Gear/01: Offset X", "0.3", 2, eHudScoring::Championship, false},
+        {"overlays/speedo_multi/width", "0.2", 4, eHudScoring::Championship, false},
         {"overlays/text/size", "40", 1, eHudScoring::Championship, false},
         {"overlays/arrows/1_split_yoff", "0.1", 1, eHudScoring::Championship, false},
         {"overlays/arrows/2_split_vert_xoff", "0.3", 2, eHudScoring::Championship, false},
