@@ -169,6 +169,8 @@ float TextStyle::GlyphWidth(int32_t c) const
 {
     if (c == TextChars::kBreakOpportunity)
         return 0.0f;
+    if (IsButtonIcon(c))
+        return kButtonIconWidth + kButtonIconGap;
     if (c == TextChars::kNoBreakSpace)
         c = TextChars::kSpace;
     const Font* font = CurrentFont().font;
@@ -212,8 +214,6 @@ void TextStyle::FitWidth(const char* utf8, float width, bool keepHeight)
 
 float CharAdvance(int32_t c, const TextStyle& style)
 {
-    if (IsButtonIcon(c))
-        return style.Gap() + kButtonIconWidth;
     return style.GlyphWidth(c) + style.Gap();
 }
 
@@ -302,7 +302,7 @@ void DrawGlyphRun(int32_t count, const TextStyle& style, float x, float y, const
         if (IsButtonIcon(cp))
         {
             QueueButtonIcon(x + kButtonIconWidth * 0.5f, iconY, cp, c.a);
-            x += style.Gap() + kButtonIconWidth;
+            x += CharAdvance(cp, style);
             continue;
         }
         DrawGlyph(cp, style, x, y, HalfChannel(c.r), HalfChannel(c.g), HalfChannel(c.b), c.a);
@@ -331,8 +331,9 @@ void DrawGlyphRunBackwards(const TextStyle& style, float xRight, float y, const 
         const int32_t cp = Utf8NextCharChecked(p);
         if (IsButtonIcon(cp))
         {
-            QueueButtonIcon(x - kButtonIconWidth * 0.5f, iconY, cp, c.a);
-            x -= style.Gap() + kButtonIconWidth;
+            // The gap after the icon lies to its right.
+            QueueButtonIcon(x - kButtonIconGap - kButtonIconWidth * 0.5f, iconY, cp, c.a);
+            x -= CharAdvance(cp, style);
             continue;
         }
         const float w = style.GlyphWidth(cp);

@@ -13,6 +13,8 @@ class Texture;
 inline constexpr float kFontSizeScale = 0.0000353f;
 /// Width of a button icon inside text, without the letter gap.
 inline constexpr float kButtonIconWidth = 0.04f;
+/// Room kept after an icon's picture, so that the word after it never touches it.
+inline constexpr float kButtonIconGap = 0.008f;
 
 namespace TextChars
 {
@@ -46,7 +48,7 @@ struct TextStyle
     /// sizeY below 0 takes the x scale.
     void SetSize(float sizeX, float sizeY);
 
-    /// Advance of one character without the letter gap.
+    /// Advance of one character without the letter gap; a button icon's is its width and the gap after it.
     float GlyphWidth(int32_t codePoint) const;
     float Gap() const { return letterSpacing * xScale; }
     float FontLineHeight() const;
@@ -55,7 +57,7 @@ struct TextStyle
     void FitWidth(const char* utf8, float width, bool keepHeight);
 };
 
-/// Advance including the letter gap; a button icon is kButtonIconWidth wide.
+/// Advance including the letter gap.
 float CharAdvance(int32_t codePoint, const TextStyle& style);
 float MeasureTextWidth(const TextStyle& style, const char* utf8);
 float MeasureTextWidthN(const TextStyle& style, const char* utf8, int32_t n);

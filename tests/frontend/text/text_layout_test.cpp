@@ -47,7 +47,13 @@ TEST_F(TextLayoutTest, MeasuresWithGapsBetweenCharactersOnly)
     EXPECT_FLOAT_EQ(MeasureTextWidth(gapped, "A"), 1.0f);
     EXPECT_FLOAT_EQ(MeasureTextWidth(gapped, "AAA"), 2.0f);
     EXPECT_FLOAT_EQ(MeasureTextWidthN(gapped, "AAA", 2), 1.0f) << "with the gap after the last counted one";
-    EXPECT_FLOAT_EQ(CharAdvance(0x741, gapped), kButtonIconWidth - 0.5f) << "keyboard A is an icon";
+    EXPECT_FLOAT_EQ(CharAdvance(0x741, gapped), kButtonIconWidth + kButtonIconGap - 0.5f) << "keyboard A is an icon";
+    // An icon is measured as it is drawn, with room after its picture for the word that follows.
+    const std::string icon = "\xDD\x81"; // keyboard A
+    EXPECT_NEAR(MeasureTextWidth(gapped, (icon + "A").c_str()), CharAdvance(0x741, gapped) + 1.0f, 1e-5f);
+    EXPECT_NEAR(MeasureTextWidthN(gapped, ("A" + icon + "A").c_str(), 2),
+                1.0f + gapped.Gap() + CharAdvance(0x741, gapped), 1e-5f);
+    EXPECT_GT(CharAdvance(0x741, CellStyle(0.0f)), kButtonIconWidth);
     EXPECT_FLOAT_EQ(s.LineHeight(), 1.0f);
     SetTextScale(0.85f);
     EXPECT_FLOAT_EQ(s.LineHeight(), 0.85f) << "the text scale shrinks lines";
