@@ -71,10 +71,18 @@ void ShowPending()
     }
 }
 
+// The race's own update runs as itself, so that it steps the race and follows its screens (a dimming
+// screen's backdrop hides the HUD) as it would without this hook.
 void UpdateAndShow()
 {
     if (gRaceUpdate)
+    {
+        GameUpdateFn = gRaceUpdate;
         gRaceUpdate();
+        if (GameUpdateFn != gRaceUpdate)
+            return; // the race moved the game on: the hook goes with it
+        GameUpdateFn = &UpdateAndShow;
+    }
     ShowPending();
 }
 
