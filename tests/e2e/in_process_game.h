@@ -1,8 +1,8 @@
 #pragma once
 // The game run from this test program in a child process, so that the test can reach inside it: the child
 // takes commands, one a line, from a pipe on a thread of its own. "plug" plugs a software pad in, "press
-// BUTTON" holds one of its buttons (named as in the pad's layout) across a game step, "quit" closes the
-// game as closing its window does; any other line goes to the test's own handler.
+// BUTTON" presses one of its buttons (named as in the pad's layout) until the game has it, "quit" closes
+// the game as closing its window does; any other line goes to the test's own handler.
 #include "../platform/virtual_pad.h"
 #include "pc/start_up.h"
 #include "race_program.h"
@@ -39,15 +39,12 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
         }
         else if (std::strncmp(line, "press ", 6) == 0 && pad)
         {
-            // A step of the game may take a large part of a second on a busy machine; a direction is held
-            // for less, since held past 32 steps it repeats ("press BUTTON MS" holds it MS milliseconds).
+            // Held until the game's events hold the press, then let go: it counts once, whatever the
+            // machine's speed, and never long enough to repeat.
             char name[64] = {};
-            int holdMs = 900;
-            std::sscanf(line + 6, "%63s %d", name, &holdMs);
-            const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name);
-            pad->SetButton(button, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(holdMs, 1, 5000)));
-            pad->SetButton(button, false);
+            std::sscanf(line + 6, "%63s", name);
+            if (!pad->Tap(SDL_GameControllerGetButtonFromString(name)))
+                std::fprintf(stderr, "The pad's %s press was not seen\n", name);
         }
         else if (handler)
             handler(line);
@@ -118,18 +115,12 @@ protected:
         return false;
     }
 
-    /// Sends the command and waits for its outcome in the log; a press that a slow step missed is made
-    /// again, at most three times.
+    /// Sends the command and waits for its outcome in the log, which a slow machine may take long to reach.
     bool SendAwaiting(const std::string& command, const fs::path& log, const std::string& text)
     {
         const size_t before = ReadFile(log).size();
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            Send(command);
-            if (AwaitLog(log, text, before))
-                return true;
-        }
-        return false;
+        Send(command);
+        return AwaitLog(log, text, before, 120);
     }
 
     int mCommands = -1;

@@ -16,11 +16,6 @@ protected:
     {
         return SendAwaiting(std::string("press ") + button, log, text);
     }
-    void Press(const char* button)
-    {
-        Send(std::string("press ") + button);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    }
 };
 
 TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
@@ -40,12 +35,13 @@ TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
     Send("plug");
     std::this_thread::sleep_for(std::chrono::seconds(2));
 
-    // A press is held across a whole game step: on a busy machine a step takes a large part of a second.
-    ASSERT_TRUE(PressAwaiting("start", running.mStderr, "Race paused")) << ReadFile(running.mStderr);
+    // Every press is made once: a press the game missed fails the test. Each waits for what it brings
+    // about, and the menu takes input once it has come fully on screen.
+    const char* const kMenuShown = "Screen shown on layer 2";
+    ASSERT_TRUE(PressAwaiting("start", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);
     ASSERT_TRUE(PressAwaiting("b", running.mStderr, "Race runs on")) << ReadFile(running.mStderr);
-    ASSERT_TRUE(PressAwaiting("start", running.mStderr, "Race paused")) << ReadFile(running.mStderr);
-    // Held about 25 steps at full speed, under the 32 after which a held direction repeats.
-    Press("dpdown 400");                                                                            // Restart Race
+    ASSERT_TRUE(PressAwaiting("start", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);
+    Send("press dpdown"); // Restart Race: the cursor's moves are not reported, the outcome of the next press is
     ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Screen shown")) << ReadFile(running.mStderr);  // the question
     ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Race restarts")) << ReadFile(running.mStderr); // yes
     Send("quit");

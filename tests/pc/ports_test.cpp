@@ -96,6 +96,37 @@ TEST_F(PadPortsTest, PadServesPortOneAndShortPressesReachIt)
     EXPECT_FALSE(Port(1).mButtons & kButtonStart);
 }
 
+// The system reads a software pad as levels when the game pumps its events, once a frame: a press let go
+// before the next pump leaves no trace, which a slow frame makes likely. A tap held until its press is
+// queued counts exactly once however late the pump comes, and is gone by the next step.
+TEST_F(PadPortsTest, ATapHeldUntilQueuedCountsOnceHoweverLongTheFrame)
+{
+    cVirtualPad pad;
+    PumpOnce();
+    StartControllerPorts();
+    UpdateControllerPorts();
+
+    pad.SetButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    pad.SetButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    PumpOnce();
+    UpdateControllerPorts();
+    EXPECT_FALSE(Port(1).mPressed & kButtonDown) << "a press between two pumps is lost";
+
+    std::thread tapper([&pad] { EXPECT_TRUE(pad.Tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN, 5000)); });
+    int pressed = 0;
+    for (int frame = 0; frame < 6; ++frame)
+    {
+        // A long frame, then its pump and one step.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        PumpOnce();
+        UpdateControllerPorts();
+        pressed += (Port(1).mPressed & kButtonDown) ? 1 : 0;
+    }
+    tapper.join();
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(Port(1).mButtons & kButtonDown);
+}
+
 TEST_F(PadPortsTest, RumbleReachesThePadAndStopsWhenNoLongerAsked)
 {
     cVirtualPad pad;

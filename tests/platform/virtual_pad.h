@@ -5,7 +5,10 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace KorvanTest
@@ -30,6 +33,11 @@ public:
     void Plug();
     void SetButton(SDL_GameControllerButton button, bool down);
     void SetAxis(SDL_GameControllerAxis axis, int16_t value);
+    /// Presses the button and lets it go once the system has queued the press for the game, however long
+    /// its next look at the pad takes, then waits for the release to be queued too (at most timeoutMs in
+    /// all): the press counts once, never repeats, and comes before any press made after it. Call it from a
+    /// thread other than the one that pumps the events. False when the press or release was not seen.
+    bool Tap(SDL_GameControllerButton button, int timeoutMs = 10000);
 
     std::vector<sRumbleRecord> mRumble;
 
@@ -96,6 +104,42 @@ inline void cVirtualPad::SetButton(SDL_GameControllerButton button, bool down)
 inline void cVirtualPad::SetAxis(SDL_GameControllerAxis axis, int16_t value)
 {
     SDL_JoystickSetVirtualAxis(mJoystick, axis, value);
+}
+
+inline bool cVirtualPad::Tap(SDL_GameControllerButton button, int timeoutMs)
+{
+    // The system reads a software pad's buttons as levels when the game pumps its events, once a frame:
+    // a press let go before that pump makes no event at all, so it is held until its event is queued.
+    struct sWatch
+    {
+        SDL_JoystickID instance;
+        int button;
+        std::atomic<bool> down{false}, up{false};
+        static int OnEvent(void* user, SDL_Event* event)
+        {
+            auto* watch = static_cast<sWatch*>(user);
+            const bool ours = (event->type == SDL_CONTROLLERBUTTONDOWN || event->type == SDL_CONTROLLERBUTTONUP) &&
+                              event->cbutton.which == watch->instance && event->cbutton.button == watch->button;
+            if (ours && event->type == SDL_CONTROLLERBUTTONDOWN)
+                watch->down = true;
+            else if (ours && watch->down)
+                watch->up = true;
+            return 1;
+        }
+    } watch{SDL_JoystickInstanceID(mJoystick), int(button)};
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto await = [&end](const std::atomic<bool>& flag) {
+        while (!flag && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return bool(flag);
+    };
+    SDL_AddEventWatch(&sWatch::OnEvent, &watch);
+    SetButton(button, true);
+    await(watch.down);
+    SetButton(button, false);
+    await(watch.up);
+    SDL_DelEventWatch(&sWatch::OnEvent, &watch);
+    return watch.down && watch.up;
 }
 
 } // namespace KorvanTest
