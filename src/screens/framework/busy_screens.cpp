@@ -71,32 +71,42 @@ void SetFrontEndFade(float fade)
     gFrontEndFade = std::clamp(fade, 0.0f, 1.0f);
 }
 
+// -- timed notices ------------------------------------------------------------------------------------------
+
+void TimedNoticeScreen::Enter(sScreenData& data)
+{
+    mFirstInput = true;
+    AlertScreen::Enter(data);
+}
+
+int32_t TimedNoticeScreen::HandleInput(sScreenData& data, uint32_t)
+{
+    if (!Ready())
+        return ScreenResult::kNothing;
+    if (mFirstInput)
+    {
+        mStartMs = NowMs();
+        mFirstInput = false;
+        StartWork(static_cast<const sAlertDescription&>(data));
+        return ScreenResult::kNothing;
+    }
+    if (NowMs() - mStartMs > CloseAfterMs())
+        CloseScreen(this);
+    return ScreenResult::kNothing;
+}
+
 // -- save warning ------------------------------------------------------------------------------------------
 
 void SaveWarningScreen::Enter(sScreenData& data)
 {
-    mFirstInput = true;
     mShownFrames = 0;
-    AlertScreen::Enter(data);
+    TimedNoticeScreen::Enter(data);
 }
 
-int32_t SaveWarningScreen::HandleInput(sScreenData& data, uint32_t)
+void SaveWarningScreen::StartWork(const sAlertDescription& alert)
 {
-    // The action (a save that may stall the game) waits until the player has seen what is happening.
-    if (mShownFrames < kShownFramesBeforeAction)
-        return ScreenResult::kNothing;
-    if (mFirstInput)
-    {
-        const sAlertDescription& alert = static_cast<const sAlertDescription&>(data);
-        mStartMs = NowMs();
-        mFirstInput = false;
-        if (alert.mAction)
-            alert.mAction(alert.mActionArgument);
-        return ScreenResult::kNothing;
-    }
-    if (NowMs() - mStartMs > kCloseAfterMs)
-        CloseScreen(this);
-    return ScreenResult::kNothing;
+    if (alert.mAction)
+        alert.mAction(alert.mActionArgument);
 }
 
 void SaveWarningScreen::Draw(sScreenData& data, float position, bool)
@@ -123,24 +133,9 @@ void SaveWarningScreen::Draw(sScreenData& data, float position, bool)
 
 // -- replay list refresh -----------------------------------------------------------------------------------
 
-void UpdateEntriesScreen::Enter(sScreenData& data)
+void UpdateEntriesScreen::StartWork(const sAlertDescription&)
 {
-    mFirstInput = true;
-    AlertScreen::Enter(data);
-}
-
-int32_t UpdateEntriesScreen::HandleInput(sScreenData&, uint32_t)
-{
-    if (mFirstInput)
-    {
-        mStartMs = NowMs();
-        mFirstInput = false;
-        Run(gHooks.mRefreshReplayList);
-        return ScreenResult::kNothing;
-    }
-    if (NowMs() - mStartMs > kCloseAfterMs)
-        CloseScreen(this);
-    return ScreenResult::kNothing;
+    Run(gHooks.mRefreshReplayList);
 }
 
 void UpdateEntriesScreen::Draw(sScreenData& data, float position, bool)

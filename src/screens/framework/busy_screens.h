@@ -31,34 +31,52 @@ void SetBusyScreenHooks(const sBusyScreenHooks& hooks);
 float FrontEndFade();
 void SetFrontEndFade(float fade);
 
-class SaveWarningScreen : public AlertScreen
+/// An alert's message that runs its work on its first input and then closes itself after a time.
+class TimedNoticeScreen : public AlertScreen
+{
+public:
+    void Enter(sScreenData& data) override;
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+
+protected:
+    /// Whether the work may start now.
+    virtual bool Ready() const { return true; }
+    virtual void StartWork(const sAlertDescription& alert) = 0;
+    virtual int64_t CloseAfterMs() const = 0;
+
+private:
+    bool mFirstInput = true;
+    int64_t mStartMs = 0;
+};
+
+class SaveWarningScreen : public TimedNoticeScreen
 {
 public:
     static constexpr int32_t kShownFramesBeforeAction = 5;
     static constexpr int64_t kCloseAfterMs = 3000;
 
     void Enter(sScreenData& data) override;
-    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
-    bool mFirstInput = true;
-    int64_t mStartMs = 0;
+    /// The action (a save that may stall the game) waits until the player has seen what is happening.
+    bool Ready() const override { return mShownFrames >= kShownFramesBeforeAction; }
+    void StartWork(const sAlertDescription& alert) override;
+    int64_t CloseAfterMs() const override { return kCloseAfterMs; }
+
     int32_t mShownFrames = 0; ///< Frames drawn fully shown
 };
 
-class UpdateEntriesScreen : public AlertScreen
+class UpdateEntriesScreen : public TimedNoticeScreen
 {
 public:
     static constexpr int64_t kCloseAfterMs = 1000;
 
-    void Enter(sScreenData& data) override;
-    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
-    bool mFirstInput = true;
-    int64_t mStartMs = 0;
+    void StartWork(const sAlertDescription& alert) override;
+    int64_t CloseAfterMs() const override { return kCloseAfterMs; }
 };
 
 struct sGoAwayData : tScreenData<sGoAwayData>
