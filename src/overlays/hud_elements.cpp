@@ -268,10 +268,14 @@ public:
         // no length lights them at once.
         const int32_t lit = StartLightsLit(f.raceFrame, f.startInterval);
         const bool go = f.raceFrame >= 0;
-        const float lamp = 0.06f, gap = 0.012f;
+        // One view has them at its top centre. Split views fill the top with their own boxes, so the lamps,
+        // at half size, stand where the views meet, in the gap between them or beside their middles.
+        const float k = f.viewCount > 1 ? 0.5f : 1.0f;
+        const float lamp = 0.06f * k, gap = 0.012f * k;
         const float w = count * lamp + (count + 1) * gap, h = lamp + 2 * gap;
         const float cx = (tl.x + br.x) / 2;
-        const MenuPoint p0{cx - w / 2, tl.y + 0.01f}, p1{cx + w / 2, tl.y + 0.01f + h};
+        const float top = f.viewCount > 1 ? (tl.y + br.y) / 2 - h / 2 : tl.y + 0.01f;
+        const MenuPoint p0{cx - w / 2, top}, p1{cx + w / 2, top + h};
         UIBatch& batch = UIBatch::Get();
         const float saved = batch.globalAlpha;
         batch.globalAlpha = std::clamp(alpha, 0.0f, 1.0f);

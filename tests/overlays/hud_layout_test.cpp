@@ -167,6 +167,34 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
         }
 }
 
+// The start lights belong to the whole screen: with split views they keep clear of each view's own elements.
+// (One view's turn arrow fades in under them as they fade out after the start.)
+TEST_F(HudLayout, TheStartLightsKeepClearOfEverySplitView)
+{
+    const std::pair<int32_t, bool> layouts[] = {{2, true}, {2, false}, {3, false}, {4, false}};
+    for (const auto& [views, sideBySide] : layouts)
+    {
+        Load(views);
+        sHudFrame frame = Frame(views, sideBySide, eHudScoring::Championship);
+        frame.startLights = true;
+        frame.raceFrame = -60;
+        Run(frame);
+        // The first of the whole screen's elements.
+        const sHudExtent lights = HudExtents(kMaxHudViews).at(0);
+        ASSERT_FALSE(lights.empty) << views << " views";
+        // The view elements are hidden before the start; their places are those of the first frame after it.
+        frame.startLights = false;
+        frame.raceFrame = 1;
+        Run(frame, 1);
+        for (int v = 0; v < views; ++v)
+            for (const sHudExtent& e : HudExtents(v))
+                EXPECT_FALSE(!e.empty && lights.Overlaps(e))
+                    << views << (sideBySide ? " side by side" : "") << ", view " << v << ": (" << e.tl.x << ", "
+                    << e.tl.y << ")-(" << e.br.x << ", " << e.br.y << ")";
+        ReleaseHud();
+    }
+}
+
 TEST_F(HudLayout, ALayoutSettingMovesItsElementInTheNextFrame)
 {
     struct sCase
