@@ -138,20 +138,33 @@ public:
     sRenderableSphere mSphere;
 };
 
-class TrackArtModels : public ::testing::Test
+/// Puts the stand-in readers in the process's renderable factory for one test. The factory keeps the first
+/// class entered under a name, and other tests of this program enter the engine's own vegetation and tree
+/// classes: so it starts empty and is emptied again after, whatever ran before or runs next.
+class cStandInReaders
 {
-protected:
-    void SetUp() override
+public:
+    cStandInReaders()
     {
         auto& factory = Pigmo2::cRenderableFactory::Instance();
+        factory.Clear();
         factory.Register("cRenderableVeggie", []() -> Pigmo2::cRenderable* { return new cVeggieBody; });
         factory.Register("cRenderableTree", []() -> Pigmo2::cRenderable* { return new cTreeBody; });
     }
+    ~cStandInReaders() { Pigmo2::cRenderableFactory::Instance().Clear(); }
+    cStandInReaders(const cStandInReaders&) = delete;
+    cStandInReaders& operator=(const cStandInReaders&) = delete;
+};
+
+class TrackArtModels : public ::testing::Test
+{
+protected:
     std::unique_ptr<Model::cModelFile> Load(const std::string& name, const sModelRecord& model)
     {
         ModelTest::WriteModel(name, WriteModel(model));
         return std::make_unique<Model::cModelFile>("rmodel|" + name, nullptr, mWorld.mMaterials.get(), false, false);
     }
+    cStandInReaders mReaders; ///< Before the world, which enters the geometry classes in its turn
     ModelTest::cModelWorld mWorld{Gfx::CreateNullDevice(Gfx::sDeviceSettings())};
 };
 

@@ -106,73 +106,61 @@ bool BuildTrack(const std::string& source, const std::string& text, sTrackBuild&
     return true;
 }
 
-void AddEntryForEveryTrackFolder(cArchivePlan& archives, const std::string& suffix,
-                                 std::function<std::vector<uint8_t>(const sTrackBuild&)> write)
+namespace
+{
+using tBuiltWriter = std::function<std::vector<uint8_t>(const sTrackBuild&)>;
+
+/// The folders a track is raced from: its own, and its rain folder if it has one.
+std::vector<std::string> FoldersOf(const sTrackEntry& entry)
+{
+    std::vector<std::string> folders = {entry.mFolder};
+    if (entry.mRain)
+        folders.push_back(entry.mFolder + "_rainy");
+    return folders;
+}
+
+/// Adds the entry NAME to the archive of a folder of the track, made by write from the track's shape.
+void AddBuiltEntry(cArchivePlan& archives, const sTrackEntry& entry, const std::string& folder, std::string name,
+                   tBuiltWriter write)
+{
+    sArchiveMember member;
+    member.mName = std::move(name);
+    member.mInputs = {entry.Source()};
+    member.mMake = [track = entry.mFolder, write = std::move(write)](cBuildContext& context,
+                                                                     std::vector<uint8_t>& bytes) {
+        const sTrackBuild* built = TrackSet().Build(context, track);
+        if (!built)
+            return false;
+        bytes = write(*built);
+        return true;
+    };
+    AddTrackArchiveEntry(archives, folder, std::move(member));
+}
+} // namespace
+
+void AddEntryForEveryTrackFolder(cArchivePlan& archives, const std::string& suffix, tBuiltWriter write)
 {
     for (const sTrackEntry& entry : TrackSet().Tracks())
-    {
-        std::vector<std::string> folders = {entry.mFolder};
-        if (entry.mRain)
-            folders.push_back(entry.mFolder + "_rainy");
-        for (const std::string& folder : folders)
-        {
-            sArchiveMember member;
-            member.mName = folder + suffix;
-            member.mInputs = {entry.Source()};
-            const std::string track = entry.mFolder;
-            member.mMake = [track, write](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                const sTrackBuild* built = TrackSet().Build(context, track);
-                if (!built)
-                    return false;
-                bytes = write(*built);
-                return true;
-            };
-            AddTrackArchiveEntry(archives, folder, std::move(member));
-        }
-    }
+        for (const std::string& folder : FoldersOf(entry))
+            AddBuiltEntry(archives, entry, folder, folder + suffix, write);
 }
 
 void AddTrackRules(cArchivePlan& archives)
 {
     for (const sTrackEntry& entry : TrackSet().Tracks())
     {
-        std::vector<std::string> folders = {entry.mFolder};
-        if (entry.mRain)
-            folders.push_back(entry.mFolder + "_rainy");
+        const std::vector<std::string> folders = FoldersOf(entry);
         for (const std::string& folder : folders)
             for (const sTrackFile& file : kTrackFiles)
-            {
-                sArchiveMember member;
-                member.mName = folder + "." + file.mExtension;
-                member.mInputs = {entry.Source()};
-                const std::string track = entry.mFolder;
-                const tFileWriter write = file.mWrite;
-                member.mMake = [track, write](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                    const sTrackBuild* built = TrackSet().Build(context, track);
-                    if (!built)
-                        return false;
-                    bytes = write(*built);
-                    return true;
-                };
-                AddTrackArchiveEntry(archives, folder, std::move(member));
-            }
+                AddBuiltEntry(archives, entry, folder, folder + "." + file.mExtension, file.mWrite);
         // The look of the track, under the prefix of the folder the race loads (the rain's own folder in rain).
         for (const std::string& folder : folders)
         {
-            sArchiveMember member;
-            member.mName = folder + ".params";
-            member.mInputs = {entry.Source()};
-            const std::string track = entry.mFolder;
             const bool rain = folder != entry.mFolder;
-            member.mMake = [track, folder, rain](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                const sTrackBuild* built = TrackSet().Build(context, track);
-                if (!built)
-                    return false;
-                const std::string text = TrackLookParams(built->mGeometry, folder, rain);
-                bytes.assign(text.begin(), text.end());
-                return true;
-            };
-            AddTrackArchiveEntry(archives, folder, std::move(member));
+            AddBuiltEntry(archives, entry, folder, folder + ".params", [folder, rain](const sTrackBuild& built) {
+                const std::string text = TrackLookParams(built.mGeometry, folder, rain);
+                return std::vector<uint8_t>(text.begin(), text.end());
+            });
         }
     }
     // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
