@@ -21,6 +21,10 @@ constexpr float kNearMargin = 600.0f; ///< Metres of fine grid round the track
 constexpr int kEdgeSplit = 4;         ///< A fine cell across a wall is drawn as 4 x 4 smaller ones
 constexpr float kInsideWalls = -2.0f; ///< Land this far inside the walls lies under the run-off
 constexpr float kHorizon = 5000.0f;   ///< Metres of land beyond the track's bounds
+constexpr float kShoreFall = 100.0f;  ///< Metres over which the land east of the shore line sinks to the sea bed
+constexpr float kSeaDepth = 12.0f;    ///< Metres of the sea bed below the water
+constexpr float kWaterStrip = 200.0f; ///< Metres of z of one strip of water beside the near land
+constexpr float kWaterQuad = 1600.0f; ///< Metres of a quad of the open sea
 
 float Smoothstep(float e0, float e1, float x)
 {
@@ -43,8 +47,7 @@ public:
     }
 
     float Base() const { return mBase; }
-    bool HasWater() const { return mTheme.mWater; }
-    float WaterLevel() const { return mBase - 3.0f; }
+    float WaterLevel() const { return mArt.WaterLevel(); }
 
     /// Metres from the point to the nearest wall of the track (negative inside the walls).
     float FromTrack(float x, float z) const { return mArt.FromTrack(x, z); }
@@ -58,9 +61,10 @@ public:
         h += mTheme.mHills * Smoothstep(300.0f, 2500.0f, away) * (0.35f + 1.3f * hills);
         if (mTheme.mWater)
         {
-            // The shore: the land east of the track falls under the water.
-            const float shore = Smoothstep(mTrack.MaxX() + 60.0f, mTrack.MaxX() + 400.0f, x);
-            h = h * (1.0f - shore) + (WaterLevel() - 12.0f) * shore;
+            // The shore: east of the track the land falls under the water, which laps in sight of the road.
+            const float from = mArt.ShoreX(z);
+            const float shore = Smoothstep(from, from + kShoreFall, x);
+            h = h * (1.0f - shore) + (WaterLevel() - kSeaDepth) * shore;
         }
         // Under the run-off and road the land stays below what is built on it.
         if (away < 4.0f)
@@ -170,22 +174,53 @@ public:
     {
         if (!mTheme.mWater)
             return;
-        const float y = WaterLevel();
-        const float x0 = mTrack.MaxX() + 40.0f, x1 = mX1 + kHorizon;
-        const float z0 = mZ0 - kHorizon, z1 = mZ1 + kHorizon;
-        const float step = 1600.0f;
-        for (float z = z0; z < z1; z += step)
-            for (float x = x0; x < x1; x += step)
-            {
-                const float xe = std::min(x + step, x1), ze = std::min(z + step, z1);
-                const Vector3 q[4] = {{x, y, z}, {x, y, ze}, {xe, y, ze}, {xe, y, z}};
-                const auto uv = [](const Vector3& p) { return sUv{p.x / 40.0f, p.z / 40.0f}; };
-                Face(mArt.Group(mArt.ChunkOfPoint(x, z, 2, 1600.0f), "water"), q,
-                     {uv(q[0]), uv(q[1]), uv(q[2]), uv(q[3])}, 0xFFFFFFFF, Vector3(0, 1, 0));
-            }
+        const float xFar = mX1 + kHorizon, zSouth = mZ0 - kHorizon, zNorth = mZ1 + kHorizon;
+        // Beside the near land, strips that each begin at the shore of their stretch of coast, under the
+        // land until it sinks.
+        const int strips = int(std::lround((mZ1 - mZ0) / kWaterStrip));
+        for (int k = 0; k < strips; ++k)
+        {
+            const float z = mZ0 + float(k) * kWaterStrip;
+            WaterQuads(LowestShore(z, z + kWaterStrip), mX1, z, z + kWaterStrip);
+        }
+        // The open sea east of the near land, and up and down the coast beyond it.
+        WaterQuads(mX1, xFar, zSouth, zNorth);
+        WaterQuads(LowestShore(zSouth, mZ0), mX1, zSouth, mZ0);
+        WaterQuads(LowestShore(mZ1, zNorth), mX1, mZ1, zNorth);
     }
 
 private:
+    /// The shore's westernmost x along a stretch of coast.
+    float LowestShore(float z0, float z1) const
+    {
+        // Samples 10 m apart along a table linear between entries 20 m apart come within a metre or two of
+        // its least; the land beyond the shore line sinks slowly at first and hides the water's edge.
+        const int steps = int(std::ceil((z1 - z0) / 10.0f));
+        float x = mArt.ShoreX(z1);
+        for (int k = 0; k < steps; ++k)
+            x = std::min(x, mArt.ShoreX(z0 + 10.0f * float(k)));
+        return std::floor(x) - 5.0f;
+    }
+
+    /// Level water over a rectangle of plan, in quads of at most kWaterQuad.
+    void WaterQuads(float x0, float x1, float z0, float z1)
+    {
+        const float y = WaterLevel();
+        const auto uv = [](const Vector3& p) { return sUv{p.x / 40.0f, p.z / 40.0f}; };
+        const int nx = int(std::ceil((x1 - x0) / kWaterQuad - 0.001f));
+        const int nz = int(std::ceil((z1 - z0) / kWaterQuad - 0.001f));
+        for (int k = 0; k < nz; ++k)
+            for (int i = 0; i < nx; ++i)
+            {
+                const float x = x0 + float(i) * kWaterQuad, z = z0 + float(k) * kWaterQuad;
+                const float xe = std::min(x + kWaterQuad, x1), ze = std::min(z + kWaterQuad, z1);
+                const Vector3 q[4] = {{x, y, z}, {x, y, ze}, {xe, y, ze}, {xe, y, z}};
+                sMeshGroup& group =
+                    mArt.Group(mArt.ChunkOfPoint((x + xe) * 0.5f, (z + ze) * 0.5f, 2, kWaterQuad), "water");
+                Face(group, q, {uv(q[0]), uv(q[1]), uv(q[2]), uv(q[3])}, 0xFFFFFFFF, Vector3(0, 1, 0));
+            }
+    }
+
     Vector3 Normal(const Vector3& p, float step) const
     {
         const float hx = Height(p.x + step, p.z) - Height(p.x - step, p.z);
@@ -201,6 +236,9 @@ private:
 
     void Cell(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float cell, int chunkScale)
     {
+        // The sea bed is hidden by the water over it: drawing it would cost triangles for nothing.
+        if (mTheme.mWater && std::max({a.y, b.y, c.y, d.y}) < WaterLevel() - 0.5f)
+            return;
         const float cx = (a.x + c.x) * 0.5f, cz = (a.z + c.z) * 0.5f;
         sMeshGroup& group =
             mArt.Group(mArt.ChunkOfPoint(cx, cz, chunkScale > 1 ? 1 : 0, 400.0f * float(chunkScale)), "terrain");

@@ -20,6 +20,62 @@ cArtBuilder::cArtBuilder(const cTrackGeometry& track, const sTheme& theme) : mTr
         mBase += n.mPosition.y;
     }
     mBase /= float(std::max<size_t>(1, mSamples.size()));
+    mLowest = mTrack.Count() > 0 ? mTrack.Node(0).mPosition.y : 0.0f;
+    for (int i = 0; i < mTrack.Count(); ++i)
+        mLowest = std::min(mLowest, mTrack.Node(i).mPosition.y);
+    if (mTheme.mWater)
+        MakeShore();
+}
+
+namespace
+{
+constexpr float kShoreStep = 20.0f;   ///< Metres of z between entries of the shore table
+constexpr float kShoreReach = 150.0f; ///< The walls this far up or down the coast push the shore out
+constexpr int kShoreSmooth = 3;       ///< Entries either side averaged, so the coast curves gently
+constexpr float kShoreGap = 25.0f;    ///< Metres of level ground between the eastern walls and the shore
+} // namespace
+
+void cArtBuilder::MakeShore()
+{
+    if (mSamples.empty())
+        return;
+    float z0 = 1e30f, z1 = -1e30f;
+    for (const sCircle& s : mSamples)
+    {
+        z0 = std::min(z0, s.mZ);
+        z1 = std::max(z1, s.mZ);
+    }
+    // The table's ends lie a little within the reach of the walls furthest up and down the coast.
+    mShoreZ0 = z0 - kShoreReach + 1.0f;
+    const int count = int(std::floor((z1 - z0 + 2.0f * kShoreReach - 2.0f) / kShoreStep)) + 1;
+    // Every wall within reach up or down the coast holds the shore beyond it; averaging the furthest
+    // east over a few entries keeps that for every wall within reach less the average's span.
+    std::vector<float> east(size_t(count), -1e30f);
+    for (int i = 0; i < count; ++i)
+    {
+        const float z = mShoreZ0 + float(i) * kShoreStep;
+        for (const sCircle& s : mSamples)
+            if (std::abs(s.mZ - z) <= kShoreReach)
+                east[size_t(i)] = std::max(east[size_t(i)], s.mX + s.mRadius);
+    }
+    mShore.resize(east.size());
+    for (int i = 0; i < count; ++i)
+    {
+        float sum = 0.0f;
+        for (int k = -kShoreSmooth; k <= kShoreSmooth; ++k)
+            sum += east[size_t(std::clamp(i + k, 0, count - 1))];
+        mShore[size_t(i)] = sum / float(2 * kShoreSmooth + 1) + kShoreGap;
+    }
+}
+
+float cArtBuilder::ShoreX(float z) const
+{
+    if (mShore.size() < 2)
+        return 1e30f;
+    const float at = std::clamp((z - mShoreZ0) / kShoreStep, 0.0f, float(mShore.size() - 1));
+    const size_t i = std::min(size_t(at), mShore.size() - 2);
+    const float t = at - float(i);
+    return mShore[i] + (mShore[i + 1] - mShore[i]) * t;
 }
 
 float cArtBuilder::FromTrack(float x, float z) const

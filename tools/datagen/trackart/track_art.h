@@ -75,6 +75,11 @@ public:
     float FromTrack(float x, float z) const;
     /// Mean height of the road.
     float BaseHeight() const { return mBase; }
+    /// Themes with water: the sea lies east of the lap, its shore following the walls' eastern edge. East of
+    /// this x, at a plan z, the land falls towards the sea; nothing stands there.
+    float ShoreX(float z) const;
+    /// Height of the sea, below the lowest point of the road.
+    float WaterLevel() const { return mLowest - 3.0f; }
     /// Places taken by buildings and stands, so that trees and others keep out of them.
     bool Free(float x, float z, float radius) const;
     void Occupy(float x, float z, float radius) { mTaken.push_back({x, z, radius}); }
@@ -93,6 +98,8 @@ public:
     static constexpr int kTerrainChunkBase = 1 << 20;
 
 private:
+    void MakeShore();
+
     struct sKey
     {
         int mChunk;
@@ -112,9 +119,12 @@ private:
     const sTheme& mTheme;
     std::vector<sCircle> mSamples; ///< Every third node, with the reach of its walls
     std::vector<sCircle> mTaken;
+    std::vector<float> mShore; ///< ShoreX in steps of kShoreStep from mShoreZ0
+    float mShoreZ0 = 0.0f;
     const std::vector<float>* mRacingLine = nullptr;
     bool mEngineVegetation = false;
     float mBase = 0.0f;
+    float mLowest = 0.0f; ///< Height of the lowest node of the road
     std::map<sKey, RenderFiles::sMeshGroup> mGroups;
     std::vector<RenderFiles::sTreeRenderable> mTrees;
     std::vector<std::pair<RenderFiles::sVeggieRenderable, RenderFiles::sVertexDataRecord>> mTufts;

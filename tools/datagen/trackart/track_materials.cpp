@@ -20,6 +20,8 @@ constexpr const char* kVegetation = "vegetation";
 constexpr const char* kTreeBranches = "tree_branches";
 constexpr const char* kTreeLeaves = "tree_leaves";
 constexpr const char* kSkyShader = "sky";
+/// The clear coat of the bikes' paint: a texture under a reflection of the sky, strongest at grazing angles.
+constexpr const char* kSkyReflecting = "bike_paint";
 
 struct sMaterialLine
 {
@@ -42,7 +44,7 @@ const std::vector<sMaterialLine>& Lines()
         {"sand", kTrackSurface, &eTex::kSand, "track", 0.05f, 6.0f},
         {"concrete", kTrackSurface, &eTex::kConcrete, "track", 0.1f, 10.0f},
         {"terrain", kTrackSurface, &eTex::kTerrain, "opaque", 0.02f, 4.0f},
-        {"water", kLitObject, &eTex::kWater, "opaque", 0.9f, 60.0f},
+        {"water", kSkyReflecting, &eTex::kWater, "opaque", 0.9f, 60.0f},
         {"armco", kLitObject, &eTex::kArmco, "opaque", 0.6f, 30.0f},
         {"tyrewall", kLitObject, &eTex::kTyreWall, "opaque", 0.1f, 8.0f},
         {"wall", kLitObject, &eTex::kWall, "opaque", 0.1f, 8.0f},
@@ -129,6 +131,12 @@ std::vector<sMaterialDesc> TrackMaterials(const sTheme& theme)
             const float specular = wet ? std::min(1.0f, line.mSpecular * 3.0f) : line.mSpecular;
             const float shininess = wet ? line.mShininess * 2.0f : line.mShininess;
             m.mConstants.push_back({shader + "_params", {detail, 0.25f, specular, shininess}});
+        }
+        else if (shader == kSkyReflecting)
+        {
+            // Reflection, fresnel power, specular, shininess: the sea takes the sky's colour towards the horizon.
+            m.mConstants.push_back({shader + "_tint", {1.0f, 1.0f, 1.0f, 1.0f}});
+            m.mConstants.push_back({shader + "_params", {0.45f, 5.0f, line.mSpecular, line.mShininess}});
         }
         else if (shader == kLitObject || shader == kTreeBranches)
         {

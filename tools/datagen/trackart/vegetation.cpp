@@ -62,7 +62,7 @@ public:
         if (mArt.FromTrack(out.x, out.z) < std::min(beyond * 0.8f, 10.0f) || !mArt.Free(out.x, out.z, 4.0f))
             return false;
         out.y = mTrack.TerrainHeight(out.x, out.z);
-        if (mTheme.mWater && out.x > mTrack.MaxX() + 40.0f)
+        if (mTheme.mWater && out.x > mArt.ShoreX(out.z))
             return false;
         return true;
     }
