@@ -20,6 +20,18 @@ constexpr const char* kPaths[] = {
     "root_archive|frontend/GenericLoading_BGsmall.tex",
     "root_archive|frontend/startup_picture.tex",
     "root_archive|frontend/popup_panel.tex",
+    "root_archive|frontend/Menu_WhiteBkg_TLeftCorner_01.tex",
+    "root_archive|frontend/Menu_WhiteBkg_Top_01.tex",
+    "root_archive|frontend/Menu_WhiteBkg_TRightCorner_01.tex",
+    "root_archive|frontend/Menu_WhiteBkg_Left_01.tex",
+    "root_archive|frontend/Menu_WhiteBkg_Middle_01.tex",
+    "root_archive|frontend/Menu_WhiteBkg_Right_01.tex",
+    "root_archive|frontend/Menu_WhiteBkg_BLeftCorner_01.tex",
+    "root_archive|frontend/Menu_WhiteBkg_Bottom_01.tex",
+    "root_archive|frontend/Menu_WhiteBkg_BRightCorner_01.tex",
+    "root_archive|frontend/ingame_MenuHighlight_Left_01.tex",
+    "root_archive|frontend/ingame_MenuHighlight_Middle_01.tex",
+    "root_archive|frontend/ingame_MenuHighlight_Right_01.tex",
 };
 static_assert(std::size(kPaths) == size_t(eUITexture::Count));
 

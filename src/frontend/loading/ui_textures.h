@@ -1,7 +1,7 @@
 #pragma once
 // The pictures that live for the whole run: the game's logos, the busy indicator's disc and panel, the
-// start-up picture and the race's popup panel. Loaded once at start-up, before the first game level, so no
-// level's pop takes them.
+// start-up picture, the race's popup and light panels and its menus' highlight. Loaded once at start-up,
+// before the first game level, so no level's pop takes them.
 
 class Texture;
 
@@ -14,6 +14,20 @@ enum class eUITexture
     SpinnerPanel,   ///< The panel the small busy indicator slides in on
     StartUpPicture, ///< The picture shown while the game starts, 4:3
     PopupPanel,     ///< The race's popup panel, drawn in nine pieces
+    // The light panel in nine pieces, row by row from the top left.
+    WhitePanelTopLeft,
+    WhitePanelTop,
+    WhitePanelTopRight,
+    WhitePanelLeft,
+    WhitePanelMiddle,
+    WhitePanelRight,
+    WhitePanelBottomLeft,
+    WhitePanelBottom,
+    WhitePanelBottomRight,
+    // The race menus' selected row: its left end, its middle and its slanted right end.
+    MenuHighlightLeft,
+    MenuHighlightMiddle,
+    MenuHighlightRight,
     Count
 };
 

@@ -2,6 +2,7 @@
 
 #include "frontend/draw/colour.h"
 #include "frontend/draw/ui_batch.h"
+#include "frontend/loading/ui_textures.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
 #include "game/flow/game_flags.h"
@@ -26,6 +27,7 @@ const Texture* gPopupPicture = nullptr;
 // The popup picture's corners take this share of its side, and this much of the menu space on screen.
 constexpr float kPopupCornerShare = 20.0f / 64.0f;
 constexpr float kPopupCorner = 0.02f;
+constexpr float kWhitePanelCorner = 0.02f; ///< Menu units of a light panel's corner piece, either way
 
 /// The picture stretched over the rectangle in nine pieces: the corners keep their size, the edges stretch
 /// along their length and the middle both ways.
@@ -48,6 +50,24 @@ uint8_t Alpha(float fraction)
 }
 
 } // namespace
+
+bool DrawWhitePanel(MenuPoint tl, MenuPoint br, float alpha)
+{
+    const Texture* pieces[9];
+    for (int i = 0; i < 9; ++i)
+        if (!(pieces[i] = UITexture(eUITexture(int(eUITexture::WhitePanelTopLeft) + i))))
+            return false;
+    const float cx = std::min(kWhitePanelCorner, (br.x - tl.x) * 0.5f);
+    const float cy = std::min(kWhitePanelCorner, (br.y - tl.y) * 0.5f);
+    const float xs[4] = {tl.x, tl.x + cx, br.x - cx, br.x};
+    const float ys[4] = {tl.y, tl.y + cy, br.y - cy, br.y};
+    const Colour colour{128, 128, 128, Alpha(alpha)};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (xs[column + 1] > xs[column] && ys[row + 1] > ys[row])
+                DrawSprite({xs[column], ys[row]}, {xs[column + 1], ys[row + 1]}, pieces[row * 3 + column], colour);
+    return true;
+}
 
 void SetPopupPanelPicture(const Texture* picture)
 {

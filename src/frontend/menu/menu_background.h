@@ -48,5 +48,9 @@ public:
 /// Not owned: the picture's owner clears it before letting it go.
 void SetPopupPanelPicture(const Texture* picture);
 
+/// The light panel over the rectangle from its nine pictures, tinted mid grey at the alpha; false, drawing
+/// nothing, while any piece is missing.
+bool DrawWhitePanel(MenuPoint topLeft, MenuPoint bottomRight, float alpha);
+
 /// "newfrontend/MenuBackgroundBase/01: Border Width".
 float MenuPanelBorderWidth();

@@ -3,6 +3,7 @@
 #include "frontend/draw/shapes.h"
 #include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
+#include "frontend/loading/ui_textures.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/text/text_layout.h"
@@ -60,6 +61,23 @@ sMenuStyleTweaks gMenu;
 
 // The highlight bars are drawn as shapes: the theme's highlight in the front end, a warm yellow in a race.
 constexpr Colour kRaceHighlight{255, 198, 40, 255};
+
+/// The race menus' selected row from its three pictures: the ends as wide as half the row's height, the middle
+/// stretched between them. False, drawing nothing, while a piece is missing.
+bool DrawRaceHighlight(MenuPoint tl, MenuPoint br, uint8_t alpha)
+{
+    const Texture* left = UITexture(eUITexture::MenuHighlightLeft);
+    const Texture* middle = UITexture(eUITexture::MenuHighlightMiddle);
+    const Texture* right = UITexture(eUITexture::MenuHighlightRight);
+    if (!left || !middle || !right)
+        return false;
+    const float end = std::min((br.y - tl.y) * 0.5f, (br.x - tl.x) * 0.5f);
+    const Colour tint{128, 128, 128, alpha};
+    DrawSprite(tl, {tl.x + end, br.y}, left, tint);
+    DrawSprite({tl.x + end, tl.y}, {br.x - end, br.y}, middle, tint);
+    DrawSprite({br.x - end, tl.y}, br, right, tint);
+    return true;
+}
 constexpr Colour kUnselectedBar{20, 20, 20, 200};
 constexpr float kUnfittedIconFactor = 0.9f;
 
@@ -583,6 +601,8 @@ void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, 
     if (MenusInFrontEnd())
         GetThemeHighlightColour(c, false);
     c.a = uint8_t(255.0f * std::clamp(mParams.mBarAlpha * fade * (weight - 0.5f) * 2.0f, 0.0f, 1.0f));
+    if (!MenusInFrontEnd() && DrawRaceHighlight({left, top}, {left + mParams.mSelectedWidth, top + 2.0f * half}, c.a))
+        return;
     DrawRect({left, top}, {left + mParams.mSelectedWidth, top + 2.0f * half}, c, SlantFlags::kRightFull);
 }
 

@@ -4,6 +4,7 @@
 #include "frontend/draw/menu_space.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
+#include "frontend/menu/menu_background.h"
 #include "frontend/text/text_layout.h"
 #include "frontend/text/text_style.h"
 #include "game/flow/game_flags.h"
@@ -216,9 +217,12 @@ void Draw()
     const uint8_t alpha = uint8_t(std::clamp(gButtonBar.mAlpha, 0.0f, 1.0f) * 255.0f);
     // During a race the legend stands on a light strip of its own, so it reads over any scene.
     if (!(GameFlags & kGameFlagFrontEnd))
-        DrawRoundBox({gButtonBar.mLeft - border, gButtonBar.mTop - border * 0.5f},
-                     {gButtonBar.mRight + border, gButtonBar.mTop + gBar.mYTop.Value() - border * 1.5f},
-                     Colour{242, 242, 238, uint8_t(float(alpha) * 0.9f)}, 0);
+    {
+        const MenuPoint tl{gButtonBar.mLeft - border, gButtonBar.mTop - border * 0.5f};
+        const MenuPoint br{gButtonBar.mRight + border, gButtonBar.mTop + gBar.mYTop.Value() - border * 1.5f};
+        if (!DrawWhitePanel(tl, br, float(alpha) / 255.0f * 0.9f))
+            DrawRoundBox(tl, br, Colour{242, 242, 238, uint8_t(float(alpha) * 0.9f)}, 0);
+    }
     TextStyle style = EntryTextStyle();
     style.colour.a = alpha;
     if (!(GameFlags & kGameFlagFrontEnd))

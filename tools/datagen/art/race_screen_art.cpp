@@ -53,6 +53,20 @@ constexpr sSvgPicture kPictures[] = {
     {"challenge_gold", "challenge_gold.tex", 64, 64},
     {"challenge_no_medal", "challenge_nomedal_01.tex", 64, 64},
     {"challenge_tick", "challenge_tick.tex", 64, 64},
+    // The light panel in nine pieces (the strip the race screens' button legend stands on), and the race
+    // menus' selected row.
+    {"white_panel_top_left", "Menu_WhiteBkg_TLeftCorner_01.tex", 32, 32},
+    {"white_panel_top_right", "Menu_WhiteBkg_TRightCorner_01.tex", 32, 32},
+    {"white_panel_bottom_left", "Menu_WhiteBkg_BLeftCorner_01.tex", 32, 32},
+    {"white_panel_bottom_right", "Menu_WhiteBkg_BRightCorner_01.tex", 32, 32},
+    {"white_panel_top", "Menu_WhiteBkg_Top_01.tex", 32, 32},
+    {"white_panel_right", "Menu_WhiteBkg_Right_01.tex", 32, 32},
+    {"white_panel_bottom", "Menu_WhiteBkg_Bottom_01.tex", 32, 32},
+    {"white_panel_left", "Menu_WhiteBkg_Left_01.tex", 32, 32},
+    {"white_panel_middle", "Menu_WhiteBkg_Middle_01.tex", 16, 16},
+    {"menu_highlight_left", "ingame_MenuHighlight_Left_01.tex", 32, 64},
+    {"menu_highlight_middle", "ingame_MenuHighlight_Middle_01.tex", 16, 64},
+    {"menu_highlight_right", "ingame_MenuHighlight_Right_01.tex", 32, 64},
 };
 
 } // namespace
