@@ -99,11 +99,14 @@ void cParticleFaceme::EmitBurst(int32_t count, float spread, const float positio
 
 void cParticleFaceme::Update(float dt, const sFacemeCamera& camera)
 {
+    // The bins are reached through locals: the particles' stores could otherwise be the vectors' own
+    // fields, and each particle would wait to load them again.
+    int32_t* const binCounts = mBinCounts.data();
+    int32_t* const binnedSlots = mBinnedSlots.data();
+    uint16_t* const binnedBins = mBinnedBins.data();
+    int32_t binned = 0;
     if (mSorted)
-    {
         std::fill(mBinCounts.begin(), mBinCounts.end(), 0);
-        mBinned = 0;
-    }
     for (int32_t slot = 0; slot < Capacity(); ++slot)
     {
         if (!IsAlive(slot))
@@ -136,12 +139,12 @@ void cParticleFaceme::Update(float dt, const sFacemeCamera& camera)
             if (binAt > 0.0f && binAt < float(kBins))
             {
                 const int32_t b = int32_t(binAt);
-                if (b > 0 && mBinCounts[size_t(b)] < kBinSize)
+                if (b > 0 && binCounts[b] < kBinSize)
                 {
-                    ++mBinCounts[size_t(b)];
-                    mBinnedSlots[size_t(mBinned)] = slot;
-                    mBinnedBins[size_t(mBinned)] = uint16_t(b);
-                    ++mBinned;
+                    ++binCounts[b];
+                    binnedSlots[binned] = slot;
+                    binnedBins[binned] = uint16_t(b);
+                    ++binned;
                 }
             }
         }
@@ -163,7 +166,10 @@ void cParticleFaceme::Update(float dt, const sFacemeCamera& camera)
         }
     }
     if (mSorted)
+    {
+        mBinned = binned;
         OrderBins();
+    }
     FlipBuffers();
 }
 
@@ -185,16 +191,23 @@ void cParticleFaceme::WriteParticle(const sFacemeParticle& p, uint8_t* bytes) co
     static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     static constexpr float kSign[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
     constexpr size_t kFloats = kStride / sizeof(float);
-    float element[kQuadVertices * kFloats];
-    for (int k = 0; k < 4; ++k)
-    {
-        const float v[kFloats] = {p.mPosition[0],        p.mPosition[1],        p.mPosition[2],    p.mCorners[k][0],
-                                  p.mCorners[k][1],      p.mCorners[k][2],      kUv[k][0],         kUv[k][1],
-                                  p.mDrawnColour[0],     p.mDrawnColour[1],     p.mDrawnColour[2], p.mAlpha,
-                                  kSign[k][0] * p.mSize, kSign[k][1] * p.mSize, p.mRotation};
-        std::memcpy(element + size_t(k) * kFloats, v, sizeof(v));
-    }
-    WriteParticleElement(bytes, element, kQuadVertices * kFloats);
+    WriteParticleElement<kQuadVertices * kFloats>(bytes, [&p](auto i) -> float {
+        constexpr size_t k = decltype(i)::value / kFloats, f = decltype(i)::value % kFloats;
+        if constexpr (f < 3)
+            return p.mPosition[f];
+        else if constexpr (f < 6)
+            return p.mCorners[k][f - 3];
+        else if constexpr (f < 8)
+            return kUv[k][f - 6];
+        else if constexpr (f < 11)
+            return p.mDrawnColour[f - 8];
+        else if constexpr (f == 11)
+            return p.mAlpha;
+        else if constexpr (f < 14)
+            return kSign[k][f - 12] * p.mSize;
+        else
+            return p.mRotation;
+    });
 }
 
 void cParticleFaceme::Fill()

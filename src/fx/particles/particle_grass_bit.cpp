@@ -29,6 +29,7 @@ bool cParticleGrassBit::Emit(const Vector3& position, const Vector3& velocity, c
     if (slot < 0 || slot >= Capacity())
         return false;
     sGrassBit& b = mBits[size_t(slot)];
+    mAliveCount += b.mAlive ? 0 : 1; // a recycled slot was counted already
     b = sGrassBit{};
     b.mPosition = b.mPrevious = position;
     b.mVelocity = velocity;
@@ -87,6 +88,7 @@ void cParticleGrassBit::Update(float dt)
             if (b.mLife < 0.0f && !b.mResting)
             {
                 b.mAlive = 0;
+                --mAliveCount;
                 mFree.Free(slot);
             }
         }
@@ -99,30 +101,33 @@ void cParticleGrassBit::Fill()
     static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     static constexpr float kSign[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
     constexpr size_t kFloats = kStride / sizeof(float);
-    for (const sGrassBit& b : mBits)
+    int32_t granted = 0;
+    uint8_t* bytes = AppendElements(mAliveCount, granted);
+    for (auto b = mBits.cbegin(); granted > 0 && b != mBits.cend(); ++b)
     {
-        if (!b.mAlive)
+        if (!b->mAlive)
             continue;
-        uint8_t* bytes = AppendElement();
-        if (!bytes)
-            return;
-        float element[kQuadVertices * kFloats];
-        for (int k = 0; k < 4; ++k)
-        {
-            const float v[kFloats] = {b.mPosition.x,
-                                      b.mPosition.y,
-                                      b.mPosition.z,
-                                      kUv[k][0],
-                                      kUv[k][1],
-                                      b.mColour[0],
-                                      b.mColour[1],
-                                      b.mColour[2],
-                                      kSign[k][0] * b.mHeight,
-                                      kSign[k][1] * b.mWidth,
-                                      b.mAngle};
-            std::memcpy(element + size_t(k) * kFloats, v, sizeof(v));
-        }
-        WriteParticleElement(bytes, element, kQuadVertices * kFloats);
+        WriteParticleElement<kQuadVertices * kFloats>(bytes, [&b](auto i) -> float {
+            constexpr size_t k = decltype(i)::value / kFloats, f = decltype(i)::value % kFloats;
+            if constexpr (f == 0)
+                return b->mPosition.x;
+            else if constexpr (f == 1)
+                return b->mPosition.y;
+            else if constexpr (f == 2)
+                return b->mPosition.z;
+            else if constexpr (f < 5)
+                return kUv[k][f - 3];
+            else if constexpr (f < 8)
+                return b->mColour[f - 5];
+            else if constexpr (f == 8)
+                return kSign[k][0] * b->mHeight;
+            else if constexpr (f == 9)
+                return kSign[k][1] * b->mWidth;
+            else
+                return b->mAngle;
+        });
+        bytes += kQuadVertices * kStride;
+        --granted;
     }
 }
 
@@ -130,9 +135,10 @@ void cParticleGrassBit::Clear()
 {
     ZeroRingCounts();
     std::fill(mBits.begin(), mBits.end(), sGrassBit{});
+    mAliveCount = 0;
 }
 
 int32_t cParticleGrassBit::AliveCount() const
 {
-    return int32_t(std::count_if(mBits.begin(), mBits.end(), [](const sGrassBit& b) { return b.mAlive; }));
+    return mAliveCount;
 }

@@ -48,4 +48,5 @@ public:
 private:
     std::vector<sGrassBit> mBits;
     cParticleFreePolicy_Oldest mFree;
+    int32_t mAliveCount = 0;
 };

@@ -144,9 +144,11 @@ uint8_t* cParticle::AppendElements(int32_t wanted, int32_t& granted)
     const int32_t first = entry.mCount;
     granted = std::min(wanted, mCapacity - first);
     entry.mCount += granted;
-    if (entry.mLockedIndices)
+    const int32_t perElement = mIndicesPerElement + (mExtraIndices ? 2 : 0);
+    if (entry.mLockedIndices && perElement == kQuadIndices)
+        WriteQuadIndices(entry.mLockedIndices + size_t(first) * size_t(perElement), first, granted);
+    else if (entry.mLockedIndices)
     {
-        const int32_t perElement = mIndicesPerElement + (mExtraIndices ? 2 : 0);
         const uint16_t quad[kQuadIndices] = {0, 1, 2, 0, 2, 3};
         const int32_t written = std::min(kQuadIndices, perElement);
         for (int32_t k = first; k < first + granted; ++k)

@@ -29,22 +29,13 @@ sRainSpotLight Spot(const Vector3& position, float outer, float inner)
     light.mCosInner = std::cos(inner);
     return light;
 }
-} // namespace
 
-cParticleRain::cParticleRain(int32_t capacity, cParticleFaceme* splashes)
-    : cParticle(2, capacity, true, false), mDrops(size_t(Capacity())), mFree(Capacity()),
-      mSplashes(splashes), mLights{Spot(Vector3(0.0f, 200.0f, 0.0f), kPi / 10.0f, kPi / 12.0f),
-                                   Spot(Vector3(2.0f, 200.0f, 400.0f), kPi / 6.0f, kPi / 10.0f)},
-      mStaging(size_t(Capacity()))
+// Returned by value, so that the colour's stores cannot be taken for the lights' fields.
+std::array<float, 3> LitColour(const std::array<sRainSpotLight, cParticleRain::kLights>& lights,
+                               const Vector3& position, const float base[3])
 {
-    CreateBuffers(kStride, 2, 0, false);
-}
-
-void cParticleRain::DropColour(const Vector3& position, const float base[3], float out[3]) const
-{
-    for (int i = 0; i < 3; ++i)
-        out[i] = base[i] * kBaseBrightness;
-    for (const sRainSpotLight& light : mLights)
+    std::array<float, 3> out = {base[0] * kBaseBrightness, base[1] * kBaseBrightness, base[2] * kBaseBrightness};
+    for (const sRainSpotLight& light : lights)
     {
         // Against the squared length first: drops wholly outside the outer cone or inside the inner one
         // need no square root. (The cones are narrower than a right angle: their cosines are positive.)
@@ -58,9 +49,26 @@ void cParticleRain::DropColour(const Vector3& position, const float base[3], flo
         if (along * along < light.mCosInner * light.mCosInner * lengthSq)
             inside = std::clamp((along / std::sqrt(lengthSq) - light.mCosOuter) / (light.mCosInner - light.mCosOuter),
                                 0.0f, 1.0f);
-        for (int i = 0; i < 3; ++i)
+        for (size_t i = 0; i < 3; ++i)
             out[i] += light.mColour[i] * inside;
     }
+    return out;
+}
+} // namespace
+
+cParticleRain::cParticleRain(int32_t capacity, cParticleFaceme* splashes)
+    : cParticle(2, capacity, true, false), mDrops(size_t(Capacity())), mFree(Capacity()),
+      mSplashes(splashes), mLights{Spot(Vector3(0.0f, 200.0f, 0.0f), kPi / 10.0f, kPi / 12.0f),
+                                   Spot(Vector3(2.0f, 200.0f, 400.0f), kPi / 6.0f, kPi / 10.0f)},
+      mStaging(size_t(Capacity()))
+{
+    CreateBuffers(kStride, 2, 0, false);
+}
+
+void cParticleRain::DropColour(const Vector3& position, const float base[3], float out[3]) const
+{
+    const std::array<float, 3> colour = LitColour(mLights, position, base);
+    std::copy(colour.begin(), colour.end(), out);
 }
 
 // New drops fill a box over the ground ahead of the camera, from the track up to StartHeight above the
@@ -96,7 +104,7 @@ void cParticleRain::Spawn(const Vector3& camera, const Vector3& forward, const R
         if (top.y > d.mGround)
             d.mPosition.y -= random.NextFloat(top.y - d.mGround);
         d.mVelocity = Vector3(0.0f, -s.mStartVelocity, 0.0f);
-        d.mMass = s.mMassBase + random.NextFloat(s.mMassRandomness);
+        d.mInverseMass = 1.0f / (s.mMassBase + random.NextFloat(s.mMassRandomness));
         d.mLife = s.mMaxDuration;
         d.mBounces = 0;
         ++mLive;
@@ -118,35 +126,35 @@ void cParticleRain::Bounce(sRainDrop& d, const RainParams& s)
     }
 }
 
-void cParticleRain::Stage(const sRainDrop& d, const Vector3& camera, const RainParams& s)
+void cParticleRain::Stage(const sRainDrop& d, const Vector3& camera, const RainParams& s,
+                          std::array<sRainStreakVertex, 2>& streak) const
 {
     const float speed = std::sqrt(d.mVelocity.LengthSq());
     const Vector3 back = speed > 0.0f ? d.mVelocity * (-s.mStreakLength / speed) : Vector3(0.0f, s.mStreakLength, 0.0f);
     const bool near = (d.mPosition - camera).LengthSq() < s.mHyperSpace * s.mHyperSpace;
-    float colour[3];
-    DropColour(d.mPosition, near ? s.mHyperColour : s.mColour, colour);
-    std::array<sRainStreakVertex, 2>& streak = mStaging[size_t(mStaged++)];
-    const Vector3 ends[2] = {d.mPosition, d.mPosition + back};
-    for (int k = 0; k < 2; ++k)
-    {
-        sRainStreakVertex& v = streak[size_t(k)];
-        v = sRainStreakVertex{
-            {ends[k].x, ends[k].y, ends[k].z, 1.0f}, {colour[0], colour[1], colour[2], 1.0f}, k == 0 ? 1.0f : 0.0f};
-    }
+    const std::array<float, 3> colour = LitColour(mLights, d.mPosition, near ? s.mHyperColour : s.mColour);
+    const Vector3 tail = d.mPosition + back;
+    streak[0] = sRainStreakVertex{
+        {d.mPosition.x, d.mPosition.y, d.mPosition.z, 1.0f}, {colour[0], colour[1], colour[2], 1.0f}, 1.0f};
+    streak[1] = sRainStreakVertex{{tail.x, tail.y, tail.z, 1.0f}, {colour[0], colour[1], colour[2], 1.0f}, 0.0f};
 }
 
 void cParticleRain::Update(float dt, const Vector3& camera, const Vector3& forward, const ParticleWind& wind,
                            const RainParams& s)
 {
     Spawn(camera, forward, s);
-    mStaged = 0;
+    // Counted in locals: the streaks' stores could otherwise be the counters, and every drop would wait
+    // to load them again.
+    int32_t staged = 0;
+    int32_t live = mLive;
     const float step = dt * s.mSpeedMultiplier;
+    const Vector3 fall(0.0f, s.mGravY, 0.0f);
     for (int32_t slot = 0; slot < Capacity(); ++slot)
     {
         sRainDrop& d = mDrops[size_t(slot)];
         if (!d.mAlive)
             continue;
-        d.mVelocity += (wind.mVelocity * (1.0f / d.mMass) + Vector3(0.0f, s.mGravY, 0.0f)) * step;
+        d.mVelocity += (wind.mVelocity * d.mInverseMass + fall) * step;
         d.mVelocity.y = std::max(d.mVelocity.y, -s.mTerminalVelocity);
         d.mPosition += d.mVelocity * step;
         if (d.mPosition.y < d.mGround && d.mVelocity.y < 0.0f)
@@ -157,19 +165,21 @@ void cParticleRain::Update(float dt, const Vector3& camera, const Vector3& forwa
         {
             d.mAlive = 0;
             mFree.Free(slot);
-            --mLive;
+            --live;
             continue;
         }
-        Stage(d, camera, s);
+        Stage(d, camera, s, mStaging[size_t(staged++)]);
     }
+    mStaged = staged;
+    mLive = live;
 }
 
 void cParticleRain::Fill()
 {
     int32_t granted = 0;
     if (uint8_t* bytes = AppendElements(mStaged, granted))
-        WriteParticleElement(bytes, mStaging.data()->data()->mPosition,
-                             size_t(granted) * sizeof(mStaging[0]) / sizeof(float));
+        WriteParticleRun(bytes, mStaging.data()->data()->mPosition,
+                         size_t(granted) * sizeof(mStaging[0]) / sizeof(float));
 }
 
 void cParticleRain::Clear()

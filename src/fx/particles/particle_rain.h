@@ -29,9 +29,9 @@ struct sRainDrop
 {
     int32_t mAlive = 0;
     Vector3 mPosition;
-    Vector3 mVelocity; ///< Metres per second
-    float mMass = 1.0f;
-    float mLife = 0.0f; ///< Seconds left
+    Vector3 mVelocity;         ///< Metres per second
+    float mInverseMass = 1.0f; ///< The wind moves the drop by its velocity times this
+    float mLife = 0.0f;        ///< Seconds left
     int32_t mBounces = 0;
     float mGround = 0.0f; ///< Height the drop bounces at: the track under its start, or HitPos without one
 };
@@ -74,7 +74,8 @@ public:
 private:
     void Spawn(const Vector3& camera, const Vector3& forward, const RainParams& settings);
     void Bounce(sRainDrop& drop, const RainParams& settings);
-    void Stage(const sRainDrop& drop, const Vector3& camera, const RainParams& settings);
+    void Stage(const sRainDrop& drop, const Vector3& camera, const RainParams& settings,
+               std::array<sRainStreakVertex, 2>& streak) const;
 
     std::vector<sRainDrop> mDrops;
     cParticleFreePolicy_LastFreed mFree;

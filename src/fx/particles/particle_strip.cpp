@@ -34,25 +34,26 @@ void WriteStripQuad(uint8_t* bytes, const sStripQuad& quad, float vStart, float 
                     float frontValue, const float backColour[3], float backValue)
 {
     constexpr size_t kFloats = 9; // 36 bytes a vertex
+    static constexpr float kU[4] = {0.0f, 1.0f, 1.0f, 0.0f};
     const Vector3* corners[4] = {&quad.mFrontLeft, &quad.mFrontRight, &quad.mBackRight, &quad.mBackLeft};
-    const float u[4] = {0.0f, 1.0f, 1.0f, 0.0f};
-    float element[4 * kFloats];
-    for (int k = 0; k < 4; ++k)
-    {
-        const bool front = k < 2;
-        const float* colour = front ? frontColour : backColour;
-        const float vertex[kFloats] = {corners[k]->x,
-                                       corners[k]->y,
-                                       corners[k]->z,
-                                       u[k],
-                                       front ? vStart : vEnd,
-                                       colour[0],
-                                       colour[1],
-                                       colour[2],
-                                       front ? frontValue : backValue};
-        std::memcpy(element + size_t(k) * kFloats, vertex, sizeof(vertex));
-    }
-    WriteParticleElement(bytes, element, 4 * kFloats);
+    WriteParticleElement<4 * kFloats>(bytes, [&](auto i) -> float {
+        constexpr size_t k = decltype(i)::value / kFloats, f = decltype(i)::value % kFloats;
+        constexpr bool front = k < 2;
+        if constexpr (f == 0)
+            return corners[k]->x;
+        else if constexpr (f == 1)
+            return corners[k]->y;
+        else if constexpr (f == 2)
+            return corners[k]->z;
+        else if constexpr (f == 3)
+            return kU[k];
+        else if constexpr (f == 4)
+            return front ? vStart : vEnd;
+        else if constexpr (f < 8)
+            return front ? frontColour[f - 5] : backColour[f - 5];
+        else
+            return front ? frontValue : backValue;
+    });
 }
 
 float WrapStripV(float v, float step, float low, float high)
