@@ -71,6 +71,30 @@ TEST(RainPool, DropsFallAsStreaksBounceTwiceWithASplashEachTimeAndDie)
     EXPECT_LE(rain.LiveCount(), 4) << "the slots are the pool's capacity";
 }
 
+TEST(RainPool, ADropThatStartsBelowItsGroundFallsOnWithoutBouncingUpToIt)
+{
+    RenderTest::cRendererScope renderer(false);
+    ASSERT_TRUE(renderer.Up());
+    cParticleFaceme splashes(16);
+    cParticleRain rain(4, &splashes);
+    ParticleWind calm;
+    calm.mVelocity = Vector3();
+    // No track under the drops, so they bounce at HitPos 0; the camera is 10 m below it.
+    const RainParams settings = StillRain();
+    const Vector3 camera(0.0f, -10.0f, 0.0f), forward(0.0f, 0.0f, 1.0f);
+    rain.Update(0.05f, camera, forward, calm, settings);
+    ASSERT_EQ(rain.LiveCount(), 1);
+    const float start = rain.Drops()[0].mPosition.y;
+    ASSERT_LT(start, settings.mHitPos);
+    for (int step = 0; step < 20; ++step)
+    {
+        rain.Update(0.05f, camera, forward, calm, settings);
+        ASSERT_LT(rain.Drops()[0].mPosition.y, start) << "step " << step;
+    }
+    EXPECT_EQ(rain.Drops()[0].mBounces, 0);
+    EXPECT_EQ(splashes.AliveCount(), 0) << "no splash in the air";
+}
+
 TEST(RainPool, ADropUnderASpotLightTakesItsColourWhollyInsideTheInnerConeAndNoneOutside)
 {
     cParticleRain rain(1, nullptr);

@@ -60,7 +60,12 @@ TEST(TrackEffectSettings, EveryThemeHasThemAndEveryEntryNamesAVariable)
         const std::vector<std::string> paths = EntryPaths(ReadAsset(file));
         EXPECT_GT(paths.size(), 50u) << file;
         for (const std::string& path : paths)
-            EXPECT_NE(FindTweakVariable(path), nullptr) << file << ": " << path;
+        {
+            // "name_r", "name_g" and "name_b" set the components of the colour variable "name".
+            const bool component = path.size() > 2 && path[path.size() - 2] == '_' && !FindTweakVariable(path);
+            const std::string variable = component ? path.substr(0, path.size() - 2) : path;
+            EXPECT_NE(FindTweakVariable(variable), nullptr) << file << ": " << path;
+        }
         ++themes;
     }
     EXPECT_GT(themes, 0);
@@ -84,6 +89,9 @@ TEST_F(TrackFiles, ATracksEffectSettingsSetThePuffAndGrassRecords)
     EXPECT_GT(GrassParams().mSpeedScale, 0.0f) << "grass bits need a throw to leave the wheel";
     EXPECT_GE(GrassParams().mSize, 0.05f) << "bits of a few centimetres are lost from the chase camera";
     EXPECT_GT(WetWeatherSprayParams().mCount, 0);
+    // A splash lives one frame: only a light and frequent one is seen on the wet road.
+    EXPECT_GT(RainSettings().mColour[0], 0.7f);
+    EXPECT_EQ(RainSettings().mSplashFrequency, 1.0f);
     // Grass is green and gravel pale on this theme.
     EXPECT_GT(GrassParams().mColours[0][1], GrassParams().mColours[0][0]);
     EXPECT_GT(GravelParams().mColours[0][0], 0.5f);

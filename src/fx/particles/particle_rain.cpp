@@ -156,8 +156,11 @@ void cParticleRain::Update(float dt, const Vector3& camera, const Vector3& forwa
             continue;
         d.mVelocity += (wind.mVelocity * d.mInverseMass + fall) * step;
         d.mVelocity.y = std::max(d.mVelocity.y, -s.mTerminalVelocity);
+        // Only a drop that falls through its ground bounces: one that starts below it (the race gave no
+        // track under it, and the track lies below HitPos) would otherwise leap up to it and splash in the air.
+        const bool above = d.mPosition.y >= d.mGround;
         d.mPosition += d.mVelocity * step;
-        if (d.mPosition.y < d.mGround && d.mVelocity.y < 0.0f)
+        if (above && d.mPosition.y < d.mGround && d.mVelocity.y < 0.0f)
             Bounce(d, s);
         d.mLife -= dt;
         const bool behind = s.mRemoveRainBehindCamera && Vector3Dot(d.mPosition - camera, forward) < 0.0f;
