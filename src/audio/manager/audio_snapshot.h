@@ -62,6 +62,8 @@ struct sAudioBike
                                    ///< of the crash threshold (a hit of about 45 throws the rider)
     eImpactPartner mImpactPartner = eImpactPartner::None;
     eSurface mImpactSurface = eSurface::None; ///< What it hit; None for a trackside object or another bike
+    Vector3 mImpactNormal{0.0f, 1.0f, 0.0f};  ///< Unit, out of what the bike hit toward the bike
+    Vector3 mImpactVelocity;                  ///< Metres per second of the bike against what it hit
     bool mScraping = false;                   ///< Down and sliding along the ground
     bool mCrashed = false;
     bool mOnGround = true;                ///< A wheel touches the ground

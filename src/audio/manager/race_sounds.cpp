@@ -29,6 +29,8 @@ struct sCollisionTweaks
     FloatTweakVariable mThresholdMedium{22.0f, "sound/Collisions/BikeThresholdMedium", 0.0f, 40.0f};
     FloatTweakVariable mThresholdSmall{0.1f, "sound/Collisions/BikeThresholdSmall", 0.0f, 20.0f};
     FloatTweakVariable mAiFactor{1.0f, "sound/Collisions/BikeCollAIFactor", 0.0f, 2.0f};
+    /// Squared metres per second of the bike against what it hit, under which a touch is not heard
+    FloatTweakVariable mMinMag{0.2f, "sound/Collisions/BikeCollMinMag", 0.0f, 1.0f};
     FloatTweakVariable mRetriggerTime{0.2f, "sound/Collisions/CollRetriggerTime", 0.0f, 5.0f}; ///< Seconds
     IntTweakVariable mScrapeFrames{4, "sound/Collisions/ScrapeRetriggerFrames", 0, 20};        ///< Audio updates
     FloatTweakVariable mRiderScrapeVolumeMax{0.7f, "sound/Collisions/RiderScrapeVolumeMax", 0.0f, 1.0f};
@@ -47,6 +49,13 @@ struct sWindTweaks
     FloatTweakVariable mLeanModifier{0.2f, "sound/WindLeanModifier", 0.0f, 1.0f};
 };
 sWindTweaks gWind;
+
+// How squarely the bike met what it hit: 1 head-on, 0 sliding along it, below 0 moving away.
+float HeadOn(const sAudioBike& state)
+{
+    const float speed = Vector3Length(state.mImpactVelocity);
+    return speed > 1e-6f ? -Vector3Dot(state.mImpactVelocity, state.mImpactNormal) / speed : 0.0f;
+}
 
 float Clamp01(float value)
 {
@@ -244,7 +253,8 @@ void cVehicleSFX::FollowScrape(const sAudioBike& state, const cSoundDatabase& da
         level);
 }
 
-// The strongest impact of the step, sized by its energy: a hit that throws the rider is large. A trackside
+// The strongest impact of the step, sized by its energy and how squarely it was met: a square hit that
+// throws the rider is large, a touch slower than a walk is not heard. A trackside
 // object sounds as its own kind, and the same kind twice running sounds once; another bike, the ground or
 // a barrier sounds as the material hit. The crash itself always sounds.
 void cVehicleSFX::FollowImpact(const sAudioBike& state, const cSoundDatabase& database, float level, float dt)
@@ -264,7 +274,10 @@ void cVehicleSFX::FollowImpact(const sAudioBike& state, const cSoundDatabase& da
     if (mScrapeTime > kLongScrape)
         allowed = false;
     const bool crash = state.mCrashed && !mCrashHeard;
-    float impact = state.mImpact * (partner == eImpactPartner::AiBike ? gCollisions.mAiFactor.Value() : 1.0f);
+    const float factor = partner == eImpactPartner::AiBike ? gCollisions.mAiFactor.Value() : 1.0f;
+    // A glancing blow sounds smaller than a square one of the same energy; a touch at walking pace not at all.
+    float impact = factor * HeadOn(state) * state.mImpact;
+    const float strength = factor * Vector3Dot(state.mImpactVelocity, state.mImpactVelocity);
     const sCollisionPatch* patch = nullptr;
     const bool object =
         partner == eImpactPartner::Cone || partner == eImpactPartner::Barrel || partner == eImpactPartner::Board;
@@ -283,7 +296,7 @@ void cVehicleSFX::FollowImpact(const sAudioBike& state, const cSoundDatabase& da
         const sSurfaceMaterial* material = database.MaterialForSurface(int(surface));
         patch = material ? material->mCollisionPatch : nullptr;
     }
-    if (impact <= 0.0f && !crash)
+    if ((impact <= 0.0f || strength < gCollisions.mMinMag.Value()) && !crash)
     {
         mLastPartner = eImpactPartner::None;
         return;

@@ -134,6 +134,12 @@ void DescribeBody(const KvBike& body, Audio::sAudioBike& out)
         out.mOnGround = out.mOnGround || heard.mOnGround;
     }
     out.mDriveEngagement = std::clamp(body.mGearbox.mClutch, 0.0f, 1.0f);
+    // The record's vectors are left from an earlier step while it holds no impact.
+    if (body.mStrongestImpact.mMagnitude > 0.0f)
+    {
+        out.mImpactNormal = body.mStrongestImpact.mContactNormal;
+        out.mImpactVelocity = body.mStrongestImpact.mRelativeVelocity;
+    }
 }
 
 // A thrown rider scrapes along what it lies on while its body slides across it rather than into it.

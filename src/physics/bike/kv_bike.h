@@ -33,9 +33,14 @@ struct sBikeImpact
     float mMagnitude = 0.0f;
     int32_t mPartnerKind = 0; ///< 0 for none
     int32_t mSurface = 0;
-    Vector3 mPoint = Vector3(0, 0, 0); ///< World
-    Vector4 mNormal = Vector4(0, 1, 0, 0);
+    Vector3 mPoint = Vector3(0, 0, 0);     ///< World
+    Vector4 mNormal = Vector4(0, 1, 0, 0); ///< The contact's plane as its owner sees it
     Vector3 mImpulse = Vector3(0, 0, 0);
+    /// Unit, out of what was hit toward this bike, whichever body owns the contact. Read by the sound.
+    Vector3 mContactNormal = Vector3(0, 1, 0);
+    /// Metres per second: this bike's contact point against what it hit, before the impulse. Read by the
+    /// sound.
+    Vector3 mRelativeVelocity = Vector3(0, 0, 0);
 };
 
 /// Checks that the handling set can build a bike (a mass, gears, wheels, revs and the curves the forces
@@ -241,4 +246,6 @@ private:
     void DragCrashedBike();
     void SoftenBikeKnocks();
     float ImpactEnergy(float energy, Vector3& arm, const cBody* partner);
+    /// The strongest impact's normal and relative velocity as this bike sees them.
+    void RecordImpactMotion(const Vector3& impulse, const Vector3& point, const cBodyCollInfo* contact);
 };

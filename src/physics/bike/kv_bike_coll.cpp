@@ -104,6 +104,22 @@ float KvBike::ImpactEnergy(float e0, Vector3& arm, const cBody* partner)
     return energy;
 }
 
+void KvBike::RecordImpactMotion(const Vector3& impulse, const Vector3& point, const cBodyCollInfo* contact)
+{
+    // The impulse pushes this bike away from what it hit, so its direction is the normal seen from here; the
+    // contact's own normal and relative velocity belong to its owner, the partner sees both reversed.
+    const float length = std::sqrt(Vector3Dot(impulse, impulse));
+    if (length > 0.0f)
+        mStrongestImpact.mContactNormal = impulse * (1.0f / length);
+    else if (contact != nullptr)
+        mStrongestImpact.mContactNormal = contact->mBody == this ? contact->mNormal : contact->mNormal * -1.0f;
+    if (contact == nullptr)
+        mStrongestImpact.mRelativeVelocity = mVelocity + Vector3(mAngularVelocity).Cross(point);
+    else
+        mStrongestImpact.mRelativeVelocity =
+            contact->mBody == this ? contact->mRelativeVelocity : contact->mRelativeVelocity * -1.0f;
+}
+
 void KvBike::ApplyContactImpulse(const Vector3& impulse, const Vector3& point, cBodyCollInfo* contact)
 {
     const sBikeCrashTuning& t = gBikeCrashTuning;
@@ -152,6 +168,7 @@ void KvBike::ApplyContactImpulse(const Vector3& impulse, const Vector3& point, c
         mStrongestImpact.mNormal =
             contact != nullptr ? Vector4(contact->mNormal, contact->mPlaneValue) : Vector4(0.0f, 1.0f, 0.0f, 0.0f);
         mStrongestImpact.mImpulse = impulse;
+        RecordImpactMotion(impulse, point, contact);
     }
 
     // The shake's size comes from bits of the body's own state, so that replays repeat it.

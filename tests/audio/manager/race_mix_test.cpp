@@ -468,14 +468,19 @@ TEST_F(RaceMix, ImpactsSoundByWhatWasHitAndTheCrashAlwaysSounds)
         eImpactPartner mPartner;
         eSurface mSurface;
         bool mCrashed;
+        Vector3 mVelocity; ///< Against what was hit, whose normal points up
     };
+    const Vector3 square(0.0f, -4.0f, 0.0f), walking(0.0f, -0.3f, 0.0f), away(3.0f, 1.0f, 0.0f);
     // A barrier leant on keeps knocking; a cone pushed along is heard once, until something else is hit;
-    // a rider coming off without a hit is heard once too.
-    const sHold holds[] = {{0.0f, eImpactPartner::None, eSurface::None, false},
-                           {30.0f, eImpactPartner::None, eSurface::CrashBarrier, false},
-                           {0.0f, eImpactPartner::None, eSurface::None, false},
-                           {30.0f, eImpactPartner::Cone, eSurface::None, false},
-                           {0.0f, eImpactPartner::None, eSurface::None, true}};
+    // the same energy at walking pace, or moving away, is not heard; a rider coming off without a hit is
+    // heard once.
+    const sHold holds[] = {{0.0f, eImpactPartner::None, eSurface::None, false, {}},
+                           {30.0f, eImpactPartner::None, eSurface::CrashBarrier, false, square},
+                           {0.0f, eImpactPartner::None, eSurface::None, false, {}},
+                           {30.0f, eImpactPartner::Cone, eSurface::None, false, square},
+                           {30.0f, eImpactPartner::None, eSurface::CrashBarrier, false, walking},
+                           {30.0f, eImpactPartner::None, eSurface::CrashBarrier, false, away},
+                           {0.0f, eImpactPartner::None, eSurface::None, true, {}}};
     std::vector<double> starts;
     for (const sHold& hold : holds)
     {
@@ -483,6 +488,8 @@ TEST_F(RaceMix, ImpactsSoundByWhatWasHitAndTheCrashAlwaysSounds)
         bike.mImpactPartner = hold.mPartner;
         bike.mImpactSurface = hold.mSurface;
         bike.mCrashed = hold.mCrashed;
+        bike.mImpactNormal = Vector3(0.0f, 1.0f, 0.0f);
+        bike.mImpactVelocity = hold.mVelocity;
         starts.push_back(Now());
         RunUntil(Now() + 1.5, snapshot);
     }
@@ -496,8 +503,10 @@ TEST_F(RaceMix, ImpactsSoundByWhatWasHitAndTheCrashAlwaysSounds)
     EXPECT_GT(energy(1, 0.8, 1.5), 10.0 * quiet + 1e-12) << "and heard again while the bike leans on it";
     EXPECT_GT(energy(3, 0.0, 0.5), 10.0 * quiet + 1e-12) << "the cone is heard";
     EXPECT_LT(energy(3, 0.8, 1.5), 0.1 * energy(1, 0.8, 1.5)) << "but only once";
-    EXPECT_GT(energy(4, 0.0, 0.5), 10.0 * quiet + 1e-12) << "the crash is heard";
-    EXPECT_LT(energy(4, 0.8, 1.5), 0.1 * energy(4, 0.0, 0.5)) << "once";
+    EXPECT_LT(energy(4, 0.0, 1.5), 0.1 * energy(1, 0.0, 1.5)) << "a touch at walking pace is not heard";
+    EXPECT_LT(energy(5, 0.0, 1.5), 0.1 * energy(1, 0.0, 1.5)) << "nor one moving away";
+    EXPECT_GT(energy(6, 0.0, 0.5), 10.0 * quiet + 1e-12) << "the crash is heard";
+    EXPECT_LT(energy(6, 0.8, 1.5), 0.1 * energy(6, 0.0, 0.5)) << "once";
 }
 
 TEST_F(RaceMix, TheCrowdStandsBesideTheFollowedBikeAndTheHelicopterFliesOverItsCamera)

@@ -56,6 +56,7 @@ sAudioSnapshot Grid(int step)
             wheel = {bike.mSurface, bike.mSurface != eSurface::None};
         bike.mWheelspin = b == 3 ? 1.0f : 0.0f;
         bike.mImpact = (step + b) % 30 == 0 ? 0.8f : 0.0f;
+        bike.mImpactVelocity = Vector3(0.0f, -2.0f, 0.0f);
         bike.mScraping = b == 7;
         bike.mClass = eEngineClass(b % 2);
     }

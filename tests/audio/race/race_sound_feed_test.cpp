@@ -6,6 +6,7 @@
 #include "audio/race/race_sound.h"
 #include "physics/bike/design_data.h"
 #include "physics/bike/kv_bike.h"
+#include "physics/body_contact.h"
 #include "physics/world.h"
 #include "race/loaded_track.h"
 #include "race/race_bike.h"
@@ -126,6 +127,38 @@ TEST_F(RaceSoundFeed, AnImpactIsHeardByItsEnergyAndWhatItHit)
         EXPECT_FLOAT_EQ(heard.mImpact, c.mEnergy) << c.mPartner;
         EXPECT_EQ(heard.mImpactPartner, c.mHeard) << c.mPartner;
     }
+}
+
+// A contact between two bodies is kept by one of them; the other sees its normal and relative velocity
+// reversed. Either way the sound hears the normal out of what was hit and the bike's own closing speed.
+TEST_F(RaceSoundFeed, AnImpactIsHeardFromTheBikesOwnSideOfTheContact)
+{
+    cBody other;
+    cBodyCollInfo contact;
+    contact.mNormal = Vector3(1.0f, 0.0f, 0.0f);
+    contact.mRelativeVelocity = Vector3(-5.0f, 0.0f, -1.0f);
+    for (const bool owner : {true, false})
+    {
+        contact.mBody = owner ? static_cast<cBody*>(&Body()) : &other;
+        contact.mPartner = owner ? &other : static_cast<cBody*>(&Body());
+        const float sign = owner ? 1.0f : -1.0f;
+        mBike->BeginStep();
+        Body().ApplyContactImpulse(contact.mNormal * (2.0f * sign), Vector3(0.0f, 0.5f, 0.0f), &contact);
+        const Audio::sAudioBike heard = RaceSound::DescribeBike(*mBike);
+        EXPECT_FLOAT_EQ(heard.mImpactNormal.x, sign) << owner;
+        EXPECT_FLOAT_EQ(heard.mImpactNormal.y, 0.0f) << owner;
+        EXPECT_FLOAT_EQ(heard.mImpactVelocity.x, -5.0f * sign) << owner;
+        EXPECT_FLOAT_EQ(heard.mImpactVelocity.z, -1.0f * sign) << owner;
+    }
+    // A wheel's side contact names no body: the bike's own motion at the point is what met the ground.
+    mBike->BeginStep();
+    Body().mVelocity = Vector3(0.0f, -3.0f, 10.0f);
+    Body().mAngularVelocity = Vector3(0.0f, 0.0f, 0.0f);
+    Body().ApplyContactImpulse(Vector3(0.0f, 4.0f, 0.0f), Vector3(0.0f, -0.3f, 0.0f), nullptr);
+    const Audio::sAudioBike wheel = RaceSound::DescribeBike(*mBike);
+    EXPECT_FLOAT_EQ(wheel.mImpactNormal.y, 1.0f);
+    EXPECT_FLOAT_EQ(wheel.mImpactVelocity.y, -3.0f);
+    EXPECT_FLOAT_EQ(wheel.mImpactVelocity.z, 10.0f);
 }
 
 TEST_F(RaceSoundFeed, AThrownRiderScrapesWhileItSlidesAlongTheGround)
