@@ -50,6 +50,19 @@ bool LoadSections(const char* path, const cLoadedTrack& track, cTrackSections& s
     return false;
 }
 
+/// The spectators beside the lap, when the track has them.
+bool LoadCrowd(const char* path, const cLoadedTrack& track, cTrackCrowd& crowd)
+{
+    crowd.Clear();
+    if (!VesProbe(path))
+        return true;
+    Loader loader(path);
+    if (loader.IsOpen() && crowd.Read(loader, track.Spline().Count()))
+        return true;
+    ReportFile(loader.Error() == VesError::OK ? VesError::UNKNOWN_ERROR : loader.Error(), path);
+    return false;
+}
+
 /// The collision mesh; a file that cannot be read or is damaged is reported by its path.
 std::unique_ptr<cCollSkinKDTree> LoadCollision(const char* path, float startHeight)
 {
@@ -104,6 +117,7 @@ void cLoadedTrack::Unload()
     mSplits = sSplitTable{};
     mStart = sTrackStartPoints{};
     mSections.Clear();
+    mCrowd.Clear();
     mBounds = Box3{};
     mReversed = mMirrored = mRainy = false;
 }
@@ -217,6 +231,7 @@ bool LoadTrackFiles(const sTrackLoadRequest& request, cLoadedTrack& track)
     if (ok)
         track.mCollision = LoadCollision(format("collision"), track.TrackStartPoint().y);
     ok = ok && track.mCollision != nullptr && LoadSections(format("map"), track, track.mSections);
+    ok = ok && LoadCrowd(format("crowd"), track, track.mCrowd);
     if (!ok)
     {
         track.Unload();

@@ -10,6 +10,7 @@
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
 #include "race/race_progress.h"
+#include "race/track_crowd.h"
 #include "race/track_files.h"
 #include "race/track_sections.h"
 #include "race/track_start.h"
@@ -50,6 +51,8 @@ public:
     /// The lap's sections from the ".map" file, in the race's order; none when the track has no map.
     const cTrackSections& Sections() const { return mSections; }
     cTrackSections& Sections() { return mSections; }
+    /// The spectators beside each spline node from the ".crowd" file; none when the track has no file.
+    const cTrackCrowd& Crowd() const { return mCrowd; }
     const cCollSkinKDTree* Collision() const { return mCollision.get(); }
     /// The bumpy stretches the bikes' surface bumps follow; installed with the current track.
     const cTrackSurfaceFeedback* SurfaceFeedback() const { return mSurfaceFeedback.get(); }
@@ -93,6 +96,7 @@ private:
     sSplitTable mSplits;
     sTrackStartPoints mStart;
     cTrackSections mSections;
+    cTrackCrowd mCrowd;
     std::unique_ptr<cCollSkinKDTree> mCollision;
     std::unique_ptr<PhysObj> mCollisionEntry; ///< Registered in the static list while the track lives
     std::unique_ptr<cTrackSurfaceFeedback> mSurfaceFeedback;

@@ -144,7 +144,7 @@ struct sBikeVisibility
     uint8_t mFadeLevel = 255; ///< Reposition fade, 0..255
     uint8_t mSideIntensity[2] = {};
     uint8_t mAttenuation = 255;
-    uint8_t mCrowdDensity[2] = {};
+    uint8_t mCrowdDensity[2] = {}; ///< Spectators left and right of the lap at the bike's node, 0..255
     uint8_t mRaceFraction = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "tweak/tweak.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -160,6 +161,9 @@ bool cRaceBike::UpdateTrackState(const cLoadedTrack& track)
         return false;
     mTracker.Update(mPose.mPosition, 0);
     const sSplinePoint& node = spline.Point(mTracker.Node());
+    const std::array<uint8_t, 2> crowd = track.Crowd().At(mTracker.Node());
+    mView.mCrowdDensity[0] = crowd[0];
+    mView.mCrowdDensity[1] = crowd[1];
     const float lateral = spline.Lateral(mTracker.Node(), mPose.mPosition);
     const float beyond = lateral < 0.0f ? node.mLeftExtent - lateral : lateral - node.mRightExtent;
     if (beyond > kLostLateral || mPose.mPosition.y < node.mPosition.y - kLostDepth)

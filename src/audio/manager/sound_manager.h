@@ -118,8 +118,6 @@ public:
     uint64_t UpdateCount() const { return mUpdates.load(); }
     /// The front-end volume, 0..1.
     void SetFrontEndVolume(float volume) { mFrontEndVolume = volume; }
-    /// The race's sound boxes while a race is loaded, else null. Read-only for the game thread.
-    const cSoundBoxSet* SoundBoxes() const { return mBoxes.get(); }
     const cSoundDatabase* Database() const { return mDatabase.get(); }
     /// The audio thread's stream player; read it only while the thread is paused. Null with streams off.
     const cStreamPlayer* Streams() const { return mStreams.get(); }

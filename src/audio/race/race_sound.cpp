@@ -77,11 +77,6 @@ void KeepMusicPlaying()
         gManager->PlayStream(nullptr, int(Audio::eStreamKind::RaceMusic));
 }
 
-const Audio::cSoundBoxSet* SoundBoxes()
-{
-    return gManager ? gManager->SoundBoxes() : nullptr;
-}
-
 int AddMovingAsset(const char* name)
 {
     return gManager ? gManager->AddMovingAssetSound(name) : -1;

@@ -34,8 +34,6 @@ void Pause();
 /// Once per race step from the start on: when no music plays or waits, the next race track is asked for,
 /// so that the race music plays continuously.
 void KeepMusicPlaying();
-/// The loaded race's sound boxes, read-only; null without a race or sound.
-const Audio::cSoundBoxSet* SoundBoxes();
 
 /// A moving trackside object's sounds, by its name among the sound database's moving assets, once the
 /// race is loaded: the index that MoveAsset takes, or -1 when it has none.

@@ -1,6 +1,5 @@
 #include "game/race/race_sound_feed.h"
 
-#include "audio/manager/sound_boxes.h"
 #include "audio/race/race_sound.h"
 #include "data/game_tables.h"
 #include "game/camera/race_camera.h"
@@ -58,30 +57,11 @@ void CueStartLights()
     gStartHeard.mGo = true;
 }
 
-constexpr float kCrowdReach = 160.0f;        ///< Metres from a stand within which its crowd is heard at the bike
 constexpr float kCrowdSpread = 30.0f;        ///< Metres to the side of the bike at which a one-sided crowd stands
 constexpr float kCrawlingSpeed = 2.2347221f; ///< 5 mph
 
 // The place of the followed bike at the last hand-over, for the crowd's cheer at a pass.
 int32_t gHeardPlace = 100;
-
-// How much crowd stands on either side of the bike: the stands of the track's sound boxes, fading with
-// their distance.
-void CrowdBeside(const cRaceBike& bike, const Vector3& side, float& left, float& right)
-{
-    left = right = 0.0f;
-    const Audio::cSoundBoxSet* boxes = RaceSound::SoundBoxes();
-    if (!boxes)
-        return;
-    for (const Audio::sSoundBox& box : boxes->SoundBoxes())
-    {
-        Vector3 offset;
-        Vec3Sub(offset, box.mPosition, bike.mPose.mPosition);
-        const float density = std::clamp(1.0f - Vector3Length(offset) / kCrowdReach, 0.0f, 1.0f);
-        float& beside = Vector3Dot(offset, side) >= 0.0f ? right : left;
-        beside = std::max(beside, density);
-    }
-}
 
 // The crowd swings quickly before the start and as the race gets going, then more slowly with the place of
 // the bike that the first view follows: the first three thrill it, a pass makes it cheer and a bike
@@ -96,11 +76,13 @@ Audio::sAudioAmbience CrowdMood()
         RaceCameraCount() == 0)
         return mood;
     const cRaceBike& bike = RaceCamera(0).Target();
-    Vector3 side;
-    Vector3Cross(side, bike.mPose.mUp, bike.mPose.mForward);
-    float left = 0.0f, right = 0.0f;
-    CrowdBeside(bike, side, left, right);
+    // The bytes count the spectators left and right of the lap's spline at the bike's node: the crowd is
+    // heard on the side of the track where more of them stand.
+    const float left = float(bike.mView.mCrowdDensity[0]) / 255.0f;
+    const float right = float(bike.mView.mCrowdDensity[1]) / 255.0f;
     mood.mCrowdAmount = std::max(left, right);
+    Vector3 side = bike.mTracker.Spline().Count() > 0 ? bike.mTracker.Spline().Point(bike.mTracker.Node()).mSide
+                                                      : Vector3(1.0f, 0.0f, 0.0f);
     Vec3Scale(side, side, (right - left) * kCrowdSpread);
     Vec3Add(mood.mCrowdPosition, bike.mPose.mPosition, side);
 

@@ -27,6 +27,12 @@ protected:
     void SetUp() override
     {
         OvalTrack::SetUp();
+        // Spectators along the right of the whole lap, a few on the left.
+        std::vector<uint8_t> crowd;
+        PutU32(crowd, 400);
+        for (int i = 0; i < 400; ++i)
+            crowd.insert(crowd.end(), {30, 200});
+        Write("oval.crowd", crowd);
         ASSERT_TRUE(UseStarterBikeDesign(mDesign, "race_sound_feed_design"));
         SetPhysicsRaceTickCounter(&mFrame);
         ASSERT_TRUE(LoadTrackFiles(OvalRequest(), mTrack));
@@ -127,6 +133,12 @@ TEST_F(RaceSoundFeed, AnImpactIsHeardByItsEnergyAndWhatItHit)
         EXPECT_FLOAT_EQ(heard.mImpact, c.mEnergy) << c.mPartner;
         EXPECT_EQ(heard.mImpactPartner, c.mHeard) << c.mPartner;
     }
+}
+
+TEST_F(RaceSoundFeed, TheBikeCarriesTheSpectatorsBesideItsPlaceOnTheLap)
+{
+    EXPECT_EQ(mBike->mView.mCrowdDensity[0], 30);
+    EXPECT_EQ(mBike->mView.mCrowdDensity[1], 200);
 }
 
 // A contact between two bodies is kept by one of them; the other sees its normal and relative velocity

@@ -8,6 +8,7 @@
 
 #include "render_files/material_set.h"
 #include "render_files/model_writer.h"
+#include "trackart/crowd_file.h"
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
 
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -357,6 +359,46 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     TrackArt::sTrackArt again;
     TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, again, plain);
     EXPECT_EQ(WriteModel(art.mModel), WriteModel(again.mModel)) << "the same sources give the same bytes";
+}
+
+// The stands the art places are where the race hears its crowd: full along each stand on its side of the
+// lap, fading to nothing beyond its ends, also across the line.
+TEST_F(TrackArtModels, TheCrowdFileIsFullAlongEachStandAndFadesBeyondIt)
+{
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    const std::vector<std::string> folders = TrackFolders();
+    ASSERT_FALSE(folders.empty());
+    sBuiltTrack track;
+    ASSERT_TRUE(BuildFromAssets(context, folders[0], track));
+    const cTrackGeometry& geometry = track.mGeometry;
+    TrackArt::sTrackArtOptions plain;
+    plain.mEngineVegetation = false;
+    TrackArt::sTrackArt art;
+    TrackArt::BuildTrackArt(geometry, *track.mTheme, art, plain);
+    ASSERT_FALSE(art.mStands.empty());
+    EXPECT_EQ(art.mStands[0].mNode, 4) << "the main stand by the start";
+    EXPECT_TRUE(art.mStands[0].mRight);
+
+    const int n = geometry.Count();
+    const auto nodeAt = [&](float metres) {
+        int best = 0;
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(geometry.Node(i).mDistance - metres) < std::fabs(geometry.Node(best).mDistance - metres))
+                best = i;
+        return best;
+    };
+    const TrackArt::sStandPlace stand{nodeAt(10.0f), true, 40.0f};
+    const std::vector<uint8_t> bytes = TrackArt::WriteCrowdFile(geometry, {stand});
+    ASSERT_EQ(bytes.size(), 4u + 2u * size_t(n));
+    EXPECT_EQ(int32_t(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24), n);
+    const auto right = [&](float metres) { return int(bytes[4 + 2 * size_t(nodeAt(metres)) + 1]); };
+    const auto left = [&](float metres) { return int(bytes[4 + 2 * size_t(nodeAt(metres))]); };
+    EXPECT_EQ(right(10.0f), 255);
+    EXPECT_EQ(left(10.0f), 0);
+    EXPECT_EQ(right(28.0f), 255) << "within the stand";
+    EXPECT_NEAR(right(30.0f + TrackArt::kCrowdFade * 0.5f), 128, 12) << "half way out";
+    EXPECT_EQ(right(30.0f + TrackArt::kCrowdFade + 10.0f), 0);
+    EXPECT_GT(right(geometry.Length() - 20.0f), 200) << "behind the line";
 }
 
 /// Triangle counts of every track, and pictures when asked for.

@@ -137,6 +137,7 @@ sDrawCallRecord cArtBuilder::PlaceIndexed(const sMeshGroup& group, sBounds& boun
 
 void cArtBuilder::Finish(sTrackArt& out)
 {
+    out.mStands = mStands;
     cModelBuilder model;
     for (const auto& [key, group] : mGroups)
         model.AddGroup(group,

@@ -27,6 +27,14 @@ struct sTrackArtStats
     size_t mMostInView = 0; ///< Triangles of the fullest 70-degree view from a point of the lap
 };
 
+/// A stand of spectators as the trackside art placed it.
+struct sStandPlace
+{
+    int mNode = 0;        ///< Spline node at its middle
+    bool mRight = false;  ///< Right of the lap's direction
+    float mLength = 0.0f; ///< Metres along the lap
+};
+
 struct sTrackArt
 {
     RenderFiles::sModelRecord mModel;
@@ -34,6 +42,7 @@ struct sTrackArt
     RenderFiles::sModelRecord mSky;
     std::vector<RenderFiles::sMaterialDesc> mSkyMaterials;
     sTrackArtStats mStats;
+    std::vector<sStandPlace> mStands;
 };
 
 struct sTrackArtOptions
@@ -83,6 +92,7 @@ public:
     /// Places taken by buildings and stands, so that trees and others keep out of them.
     bool Free(float x, float z, float radius) const;
     void Occupy(float x, float z, float radius) { mTaken.push_back({x, z, radius}); }
+    void AddStand(const sStandPlace& stand) { mStands.push_back(stand); }
 
     void AddTree(RenderFiles::sTreeRenderable tree) { mTrees.push_back(std::move(tree)); }
     void AddTufts(RenderFiles::sVeggieRenderable tufts, RenderFiles::sVertexDataRecord data);
@@ -121,6 +131,7 @@ private:
     std::vector<sCircle> mTaken;
     std::vector<float> mShore; ///< ShoreX in steps of kShoreStep from mShoreZ0
     float mShoreZ0 = 0.0f;
+    std::vector<sStandPlace> mStands;
     const std::vector<float>* mRacingLine = nullptr;
     bool mEngineVegetation = false;
     float mBase = 0.0f;

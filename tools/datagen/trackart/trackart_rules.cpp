@@ -3,6 +3,7 @@
 #include "render_files/material_set.h"
 #include "render_files/model_writer.h"
 #include "render_files/texture_file.h"
+#include "trackart/crowd_file.h"
 #include "trackart/textures.h"
 #include "trackart/theme.h"
 #include "trackart/track_art.h"
@@ -20,6 +21,7 @@ struct sTrackArtBuild
     sTrackArt mArt;
     TrackArt::sTheme mThemeCopy;
     const TrackArt::sTheme* mTheme = nullptr;
+    const cTrackGeometry* mGeometry = nullptr;
 };
 
 std::vector<std::unique_ptr<cShared<sTrackArtBuild>>>& Builds()
@@ -52,6 +54,7 @@ const sArtFile kArtFiles[] = {
     {"_sky.caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mSky); }},
     {"_sky.textures", [](const sTrackArtBuild& b) { return TextureFileOf(*b.mTheme, true); }},
     {"_sky.shaderinst", [](const sTrackArtBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mSkyMaterials); }},
+    {".crowd", [](const sTrackArtBuild& b) { return TrackArt::WriteCrowdFile(*b.mGeometry, b.mArt.mStands); }},
 };
 } // namespace
 
@@ -82,6 +85,7 @@ void AddTrackArtRules(cArchivePlan& archives)
                     }
                     out.mThemeCopy = wet ? TrackArt::RainyTheme(*dry) : *dry;
                     out.mTheme = &out.mThemeCopy;
+                    out.mGeometry = &built->mGeometry;
                     TrackArt::sTrackArtOptions options;
                     options.mRacingLine = &built->mRacingLine;
                     TrackArt::BuildTrackArt(built->mGeometry, out.mThemeCopy, out.mArt, options);
