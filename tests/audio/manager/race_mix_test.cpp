@@ -578,31 +578,55 @@ TEST_F(RaceMix, RaceMusicPlaysAShuffledTrackAndIsPendingMeanwhile)
     EXPECT_LT(loudest, 1.0f) << "clipped";
 }
 
-TEST_F(RaceMix, AMovingTrucksSoundGoesWhereItIsMoved)
+// Each moving trackside machine in turn drives past in front of the listener, left to right, and then goes
+// far away, before the next one comes.
+TEST_F(RaceMix, TheMovingTruckAndTractorAreHeardWhereTheyAreMoved)
 {
     QuietOpenAir();
-    const int truck = mManager->AddMovingAssetSound("RecoveryTruck");
-    ASSERT_EQ(truck, 0);
+    const char* const names[] = {"RecoveryTruck", "Tractor"};
+    int assets[2];
+    for (int a = 0; a < 2; ++a)
+    {
+        assets[a] = mManager->AddMovingAssetSound(names[a]);
+        ASSERT_EQ(assets[a], a) << names[a];
+    }
     EXPECT_EQ(mManager->AddMovingAssetSound(""), -1);
+    const Vector3 away(0.0f, 0.0f, 2000.0f);
     sAudioSnapshot snapshot;
     const double passSeconds = 2.0;
-    while (Now() < passSeconds)
+    double passes[2], gone[2];
+    for (int a = 0; a < 2; ++a)
+        mManager->QueueAssetSound(assets[a], away);
+    for (int a = 0; a < 2; ++a)
     {
-        mManager->QueueAssetSound(truck, Vector3(float(-20.0 + 40.0 * Now() / passSeconds), 0.0f, 6.0f));
-        RunUntil(Now() + 0.001, snapshot);
+        passes[a] = Now();
+        while (Now() < passes[a] + passSeconds)
+        {
+            const double along = (Now() - passes[a]) / passSeconds;
+            mManager->QueueAssetSound(assets[a], Vector3(float(-20.0 + 40.0 * along), 0.0f, 6.0f));
+            RunUntil(Now() + 0.001, snapshot);
+        }
+        gone[a] = Now();
+        mManager->QueueAssetSound(assets[a], away);
+        RunUntil(gone[a] + 1.0, snapshot);
     }
-    const double far = Now();
-    mManager->QueueAssetSound(truck, Vector3(0.0f, 0.0f, 2000.0f));
-    RunUntil(far + 1.0, snapshot);
     const std::vector<float> samples = Finish();
     EXPECT_EQ(mReports, 0);
+    const auto energy = [&](double from, double to) {
+        return ChannelEnergy(samples, 0, from, to) + ChannelEnergy(samples, 1, from, to);
+    };
     const auto balance = [&](double from, double to) {
         return ChannelEnergy(samples, 0, from, to) / ChannelEnergy(samples, 1, from, to);
     };
-    const double heard = ChannelEnergy(samples, 0, 0.2, 0.6) + ChannelEnergy(samples, 1, 0.2, 0.6);
-    ASSERT_GT(heard, 1e-6) << "the truck should be heard";
-    EXPECT_LT((balance(0.2, 0.6) - 1.0) * (balance(passSeconds - 0.5, passSeconds - 0.1) - 1.0), 0.0);
-    EXPECT_LT(ChannelEnergy(samples, 0, far + 0.5, far + 0.95) + ChannelEnergy(samples, 1, far + 0.5, far + 0.95),
-              0.05 * heard)
-        << "and fade far away";
+    for (int a = 0; a < 2; ++a)
+    {
+        SCOPED_TRACE(names[a]);
+        const double t = passes[a];
+        const double heard = energy(t + 0.2, t + 0.6);
+        ASSERT_GT(heard, 1e-6) << "it should be heard";
+        EXPECT_LT((balance(t + 0.2, t + 0.6) - 1.0) * (balance(t + passSeconds - 0.5, t + passSeconds - 0.1) - 1.0),
+                  0.0)
+            << "from one side to the other";
+        EXPECT_LT(energy(gone[a] + 0.5, gone[a] + 0.95), 0.05 * heard) << "and fade far away";
+    }
 }
