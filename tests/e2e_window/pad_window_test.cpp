@@ -1,8 +1,10 @@
-// The pause menu in a real window, driven by a pad: the game runs in a child of this test, which plugs a
-// software pad into it and presses its buttons when the test asks through a pipe.
+// The race in a real window, driven by a pad: the game runs in a child of this test, which plugs a
+// software pad into it and presses its buttons when the test asks through a pipe. The pad rides and pauses.
 #include "../e2e/in_process_game.h"
 #include "../e2e/window_keys.h"
 #include "../e2e/window_program.h"
+
+#include <regex>
 
 namespace
 {
@@ -50,6 +52,36 @@ TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
     if (const std::string missing = MissingRaceFile(result); !missing.empty())
         GTEST_SKIP() << "the game data lacks " << missing;
     EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+        GTEST_SKIP() << "software pads need SDL 2.24";
+    // Four race steps an update, so that the throttle held for a few seconds carries the bike past the
+    // first bend onto the grass; without a press it stands on the grid.
+    const fs::path report = mRoot / "pad_ride.json";
+    const sRunning running =
+        StartInProcess(PlayerRace({"--unattended", "--verbose", "--quit-at=3000", "--report=" + report.string(),
+                                   "game/numlaps=1", "game/fast=on", "gamedata/bike/0/player_number=1"}));
+    ASSERT_GT(running.mPid, 0);
+    // The race has been set up once its replay recording has been sized.
+    ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", 0, 180)) << ReadFile(running.mStderr);
+    Send("plug");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    for (int i = 0; i < 4; ++i)
+        Send("press a 5000"); // the command thread holds one press after the other
+
+    const sResult result = Finish(running, 120);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    std::smatch match;
+    const std::string text = ReadFile(report);
+    ASSERT_TRUE(std::regex_search(text, match, std::regex("\"off_track_frames\": (\\d+)"))) << text;
+    EXPECT_GT(std::stoi(match[1]), 0) << "the bike left the grid on the pad's throttle\n" << text;
 }
 
 } // namespace
