@@ -54,6 +54,14 @@ inline std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
+/// The first whole-number field of that name in a --report file's text; -1 when there is none.
+inline int ReportField(const std::string& report, const char* name)
+{
+    std::smatch match;
+    const std::regex field(std::string("\"") + name + "\": (-?\\d+)");
+    return std::regex_search(report, match, field) ? std::stoi(match[1]) : -1;
+}
+
 class cRaceProgramTest : public ::testing::Test
 {
 protected:

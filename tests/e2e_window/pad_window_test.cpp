@@ -4,8 +4,6 @@
 #include "../e2e/window_keys.h"
 #include "../e2e/window_program.h"
 
-#include <regex>
-
 namespace
 {
 
@@ -78,10 +76,8 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
     if (const std::string missing = MissingRaceFile(result); !missing.empty())
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
-    std::smatch match;
     const std::string text = ReadFile(report);
-    ASSERT_TRUE(std::regex_search(text, match, std::regex("\"off_track_frames\": (\\d+)"))) << text;
-    EXPECT_GT(std::stoi(match[1]), 0) << "the bike left the grid on the pad's throttle\n" << text;
+    EXPECT_GT(ReportField(text, "off_track_frames"), 0) << "the bike left the grid on the pad's throttle\n" << text;
 }
 
 } // namespace

@@ -21,13 +21,6 @@ struct sRide
     std::string mReport;
 };
 
-int Field(const std::string& report, const char* name)
-{
-    std::smatch match;
-    const std::regex field(std::string("\"") + name + "\": (-?\\d+)");
-    return std::regex_search(report, match, field) ? std::stoi(match[1]) : -1;
-}
-
 class WindowRaceTest : public cWindowTest<cRaceProgramTest>
 {
 protected:
@@ -55,8 +48,8 @@ TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(idle.mResult.mExit, 0) << idle.mResult.mStderr;
     // Without a key the bike stands on the grid.
-    EXPECT_EQ(Field(idle.mReport, "off_track_frames"), 0) << idle.mReport;
-    EXPECT_EQ(Field(idle.mReport, "crashes"), 0) << idle.mReport;
+    EXPECT_EQ(ReportField(idle.mReport, "off_track_frames"), 0) << idle.mReport;
+    EXPECT_EQ(ReportField(idle.mReport, "crashes"), 0) << idle.mReport;
     // The picture of race frame 300 was written.
     EXPECT_EQ(ReadFile(shot).substr(0, 4), "\x89PNG") << idle.mResult.mStderr;
 
@@ -65,9 +58,9 @@ TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
     {
         const sRide ride = Ride(keys, 2400);
         ASSERT_EQ(ride.mResult.mExit, 0) << keys << ": " << ride.mResult.mStderr;
-        EXPECT_GT(Field(ride.mReport, "off_track_frames"), 0) << keys << ": " << ride.mReport;
-        EXPECT_GT(Field(ride.mReport, "crashes"), 0) << keys << ": " << ride.mReport;
-        EXPECT_GT(Field(ride.mReport, "repositions"), 0) << keys << ": " << ride.mReport;
+        EXPECT_GT(ReportField(ride.mReport, "off_track_frames"), 0) << keys << ": " << ride.mReport;
+        EXPECT_GT(ReportField(ride.mReport, "crashes"), 0) << keys << ": " << ride.mReport;
+        EXPECT_GT(ReportField(ride.mReport, "repositions"), 0) << keys << ": " << ride.mReport;
     }
 }
 
@@ -93,10 +86,10 @@ TEST_F(WindowRaceTest, TheRaceAndItsRidersStandTheSameWhetherTheyAreDrawnOrNot)
         const std::string text = ReadFile(report);
         ASSERT_TRUE(std::regex_search(text, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << text;
         hashes[drawn] = match[1];
-        EXPECT_EQ(Field(text, "race_frames"), 600) << text;
+        EXPECT_EQ(ReportField(text, "race_frames"), 600) << text;
         if (drawn)
         {
-            EXPECT_GT(Field(text, "drawn_frames"), 10) << text;
+            EXPECT_GT(ReportField(text, "drawn_frames"), 10) << text;
         }
     }
     EXPECT_EQ(hashes[0], hashes[1]);
