@@ -1,8 +1,9 @@
 #pragma once
 // The game run from this test program in a child process, so that the test can reach inside it: the child
 // takes commands, one a line, from a pipe on a thread of its own. "plug" plugs a software pad in, "press
-// BUTTON" presses one of its buttons (named as in the pad's layout) until the game has it, "quit" closes
-// the game as closing its window does; any other line goes to the test's own handler.
+// BUTTON" presses one of its buttons (named as in the pad's layout) until the game has it, "hold BUTTON MS"
+// holds it down for MS milliseconds, as a rider holds the throttle, "quit" closes the game as closing its
+// window does; any other line goes to the test's own handler.
 #include "../platform/virtual_pad.h"
 #include "pc/start_up.h"
 #include "race_program.h"
@@ -36,6 +37,16 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
+        }
+        else if (std::strncmp(line, "hold ", 5) == 0 && pad)
+        {
+            char name[64] = {};
+            int holdMs = 0;
+            std::sscanf(line + 5, "%63s %d", name, &holdMs);
+            const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name);
+            pad->SetButton(button, true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(holdMs, 1, 10000)));
+            pad->SetButton(button, false);
         }
         else if (std::strncmp(line, "press ", 6) == 0 && pad)
         {

@@ -70,7 +70,7 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
     Send("plug");
     std::this_thread::sleep_for(std::chrono::seconds(2));
     for (int i = 0; i < 4; ++i)
-        Send("press a 5000"); // the command thread holds one press after the other
+        Send("hold a 5000"); // the command thread holds one press after the other
 
     const sResult result = Finish(running, 120);
     if (const std::string missing = MissingRaceFile(result); !missing.empty())
