@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -300,6 +301,8 @@ void cCollSkinKDTree::SetData(std::unique_ptr<sCollTriangle[]> triangles, int32_
     // With nested boxes a leaf that meets a box is reached by the search for it, since every box above it
     // meets the box too: the leaves of a box are those of any wider box that meet it, in the same order.
     mNestedBoxes = std::all_of(mNodes.get(), mNodes.get() + mNodeCount, ChildrenInside);
+    static std::atomic<uint64_t> serials{0};
+    mSerial = ++serials;
 }
 
 void cCollSkinKDTree::Build(std::unique_ptr<sCollTriangle[]> triangles, int32_t triangleCount, int32_t leafLimit)
@@ -324,7 +327,7 @@ std::span<const sTreeNode* const> cCollSkinKDTree::LeavesInBox(const Box3& box, 
 {
     if (!mNestedBoxes)
         return LeavesInBox(box);
-    if (cache.mTree != this || cache.mCount < 0 || !BoxInside(box, cache.mBox))
+    if (cache.mTreeSerial != mSerial || cache.mCount < 0 || !BoxInside(box, cache.mBox))
     {
         const Vector3 margin(kLeafCacheMargin, kLeafCacheMargin, kLeafCacheMargin);
         const Box3 wide{box.mMin - margin, box.mMax + margin};
@@ -336,7 +339,7 @@ std::span<const sTreeNode* const> cCollSkinKDTree::LeavesInBox(const Box3& box, 
             return LeavesInBox(box);
         }
         std::copy(leaves.begin(), leaves.end(), cache.mLeaves.begin());
-        cache.mTree = this;
+        cache.mTreeSerial = mSerial;
         cache.mBox = wide;
         cache.mCount = static_cast<int>(leaves.size());
     }

@@ -23,17 +23,15 @@ struct sTreeNode : DeclareNewable
     Box3 mBox;                   ///< Holds the boxes of every triangle below
 };
 
-class cCollSkinKDTree;
-
 /// The leaves under a wider box, kept by one shape from one query to the next: while the shape's box stays
 /// inside the wider one, its leaves are picked from these in the tree's order instead of searched for.
 struct sTrackLeafCache
 {
     static constexpr int kCapacity = 128;
 
-    const cCollSkinKDTree* mTree = nullptr;
-    Box3 mBox;       ///< The wider box
-    int mCount = -1; ///< -1 while nothing is kept
+    uint64_t mTreeSerial = 0; ///< The tree the leaves belong to; 0 for none
+    Box3 mBox;                ///< The wider box
+    int mCount = -1;          ///< -1 while nothing is kept
     std::array<const sTreeNode*, kCapacity> mLeaves{};
 };
 
@@ -73,6 +71,7 @@ private:
     int32_t mNodeCount = 0;
     bool mUnitPlanes = false;
     bool mNestedBoxes = false; ///< Every node's box holds its children's, as a cached query needs
+    uint64_t mSerial = 0;      ///< Set with the data, different for every tree: caches tell trees apart by it
 };
 
 /// Reads a collision file image. Counts, child indices, triangle ranges and numbers are checked: a

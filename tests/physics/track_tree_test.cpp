@@ -11,6 +11,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -229,6 +230,52 @@ TEST(TrackCollision, BuiltTreesHoldEveryTriangleInBoxedLeaves)
     float fraction;
     EXPECT_TRUE(TrackLineHit(&tree, Vector3(100.5f, 1, -3), Vector3(100.5f, -1, -3), fraction));
     EXPECT_FALSE(TrackLineHit(&tree, Vector3(100.95f, 1, -3), Vector3(100.95f, -1, -3), fraction)); // in a gap
+}
+
+// A shape that keeps its leaves between queries must get exactly the leaves, in the order, that a fresh
+// query gives: the contacts are made in that order.
+TEST(TrackCollision, KeptLeavesMatchAFreshQuery)
+{
+    constexpr int kSide = 60;
+    auto triangles = std::make_unique<sCollTriangle[]>(kSide * kSide);
+    for (int i = 0; i < kSide * kSide; ++i)
+    {
+        const float x = static_cast<float>(i % kSide), z = static_cast<float>(i / kSide);
+        EXPECT_TRUE(
+            MakeCollTriangle(Vector3(x, 0, z), Vector3(x, 0, z + 0.9f), Vector3(x + 0.9f, 0, z), 2, triangles[i]));
+    }
+    cCollSkinKDTree tree;
+    tree.Build(std::move(triangles), kSide * kSide, 2);
+    sTrackLeafCache cache;
+    const auto same = [&](const Box3& box) {
+        const std::span<const sTreeNode* const> kept = tree.LeavesInBox(box, cache);
+        const std::vector<const sTreeNode*> copy(kept.begin(), kept.end());
+        const std::span<const sTreeNode* const> fresh = tree.LeavesInBox(box);
+        return std::equal(copy.begin(), copy.end(), fresh.begin(), fresh.end());
+    };
+    // A small box sliding across the grid, now inside the kept box and now beyond it; then boxes so large
+    // that the list is full, and an empty box.
+    for (int step = 0; step < 200; ++step)
+    {
+        const float t = static_cast<float>(step) * 0.29f;
+        const Vector3 centre(5.0f + t, 0.2f, 7.0f + 0.5f * t);
+        EXPECT_TRUE(same(Box3{centre - Vector3(1, 1, 1.5f), centre + Vector3(1, 1, 1.5f)})) << step;
+    }
+    for (float half : {8.0f, 30.0f, 2.0f})
+        EXPECT_TRUE(same(Box3{Vector3(30 - half, -1, 30 - half), Vector3(30 + half, 1, 30 + half)})) << half;
+    EXPECT_TRUE(same(Box3{}));
+
+    // In a file whose leaf reaches outside its parent's box, a query must not find the leaf through the
+    // part the parent does not cover.
+    sCollisionFileWriter w = TwoLeafFile();
+    const float wide = 50.0f;
+    std::memcpy(w.bytes.data() + kNodes + 2 * sTreeNode::kFileSize + 40, &wide, 4); // leaf b's max x
+    std::string error;
+    const auto loose = ParseTrackCollision(w.bytes, kName, error);
+    ASSERT_NE(loose, nullptr) << error;
+    sTrackLeafCache looseCache;
+    EXPECT_EQ(loose->LeavesInBox(Box3{Vector3(9, -1, -1), Vector3(11, 1, 1)}, looseCache).size(), 1u);
+    EXPECT_TRUE(loose->LeavesInBox(Box3{Vector3(11.5f, -1, -1), Vector3(12.5f, 1, 1)}, looseCache).empty());
 }
 
 TEST(NarrowPhase, SphereAgainstTriangle)

@@ -150,6 +150,23 @@ TEST_F(AIRider, ZeroSettingsThatDivideLeaveTheControlsDefined)
     Store(gAIGroups.mSpeedMaxDist, 2048.0f);
 }
 
+// The riders read the curve through a table of the spline's nodes: a rebuilt curve must reach them at once.
+TEST_F(AIRider, ARebuiltSpeedCurveReachesTheRidersAtOnce)
+{
+    cAIRaceScene scene(BuildTrack(Oval(300.0f, 50.0f)), 1, 1);
+    cAIRider& rider = scene.Rider(0);
+    Place(scene, 0, 10, 0.0f);
+    rider.mSpeedMult = 1.0f;
+    BuildAILookahead(rider);
+    ComputeAITargetSpeed(rider);
+    const float before = gAIWork.mTargetSpeed;
+    const float slow[] = {20.0f, 20.0f};
+    gAILine.mCurvatureToSpeed.SetValues(2, slow);
+    BuildAISpeedCurve();
+    ComputeAITargetSpeed(rider);
+    EXPECT_LT(gAIWork.mTargetSpeed, 0.5f * before);
+}
+
 TEST(AISpeedCurve, WithoutTrackParametersTheDefaultCurveHolds)
 {
     // Before a track's parameters are applied the list is empty; the riders must not read a curve of zeros.
