@@ -45,7 +45,7 @@ bool BoxAbovePlane(const Box3& box, const sPlane& plane)
 
 float WheelReach(float majorRadius, float minorRadius)
 {
-    return majorRadius * 1.05f + minorRadius + kContactTolerance + 0.05f;
+    return std::fabs(majorRadius) * 1.05f + minorRadius + kContactTolerance + 0.05f;
 }
 
 int CollideTrackTreeCell(cCollSkin* a, cCollSkin* b)
