@@ -1,6 +1,5 @@
 #include "frontend/draw/menu_space.h"
 
-#include "render/device/render_device.h"
 #include "render/legacy/legacy_transforms.h"
 
 float ScreenLeft()
@@ -62,8 +61,7 @@ float MenuScale()
 
 bool IsWideAspect()
 {
-    const cRenderDevice* device = cRenderDevice::Current();
-    if (!device || device->Height() == 0)
-        return false;
-    return float(device->Width()) / float(device->Height()) > 1.4f;
+    // What the 2D projection is widened for, not the window's own shape: a layout chosen for a wide
+    // screen and drawn on the 4:3 projection stretched over it would run past the screen's edges.
+    return WidescreenOutput();
 }

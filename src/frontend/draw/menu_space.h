@@ -21,5 +21,5 @@ void ScreenRect(bool wide, MenuPoint& topLeft, MenuPoint& bottomRight);
 void SafeAreaRect(bool wide, MenuPoint& topLeft, MenuPoint& bottomRight);
 /// The factor by which the button bar and some logos and icons multiply their sizes.
 float MenuScale();
-/// The render target is wider than 1.4 times its height.
+/// The 2D is laid out for a wide screen: its projection is widened to -0.125..1.125.
 bool IsWideAspect();
