@@ -168,6 +168,9 @@ public:
         if (!view || !view->bike || !page || (!force && (!mShown || mCell < 0)))
             return;
         const sHudFrame& f = Hud().frame;
+        // One view's start lights stand where its arrow does; the arrow waits until they have faded.
+        if (f.viewCount == 1 && Hud().startLightsShown && !force)
+            return;
         const float scale = f.viewCount > 1 ? gMultiScale.Value() : 1.0f;
         float cx = (tl.x + br.x) * 0.5f;
         float yOff = gFourYOff.Value();

@@ -167,11 +167,11 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
         }
 }
 
-// The start lights belong to the whole screen: with split views they keep clear of each view's own elements.
-// (One view's turn arrow fades in under them as they fade out after the start.)
-TEST_F(HudLayout, TheStartLightsKeepClearOfEverySplitView)
+// The start lights belong to the whole screen: they keep clear of each view's own elements, also while they
+// fade out after the start.
+TEST_F(HudLayout, TheStartLightsKeepClearOfEveryView)
 {
-    const std::pair<int32_t, bool> layouts[] = {{2, true}, {2, false}, {3, false}, {4, false}};
+    const std::pair<int32_t, bool> layouts[] = {{1, false}, {2, true}, {2, false}, {3, false}, {4, false}};
     for (const auto& [views, sideBySide] : layouts)
     {
         Load(views);
