@@ -162,8 +162,9 @@ struct cRoadBuilder
             b1.y = std::min(Ground(b1), std::max(b0.y, b2.y) + 0.5f);
             const eSurface surface = right ? a.mRunOffSurfaceRight : a.mRunOffSurfaceLeft;
             sMeshGroup& group = mArt.Group(mArt.ChunkOfNode(i), RunOffMaterial(surface));
-            // Texture in world metres, one repeat per 12 m.
-            const auto uv = [](const Vector3& p) { return sUv{p.x / 12.0f, p.z / 12.0f}; };
+            // Texture in world metres, one repeat per 12 m; gravel's stones are smaller, its repeat 8 m.
+            const float repeat = surface == eSurface::Gravel ? 8.0f : 12.0f;
+            const auto uv = [repeat](const Vector3& p) { return sUv{p.x / repeat, p.z / repeat}; };
             const Vector3 up(0, 1, 0);
             const Vector3 strips[2][4] = {{a0, b0, b1, a1}, {a1, b1, b2, a2}};
             for (const auto& q : strips)

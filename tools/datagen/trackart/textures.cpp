@@ -658,7 +658,7 @@ std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
     add(eTex::kAsphalt, Dxt1, Asphalt(theme, Seed(theme, 1)));
     add(eTex::kKerb, Dxt1, Kerb(Seed(theme, 2)));
     add(eTex::kGrass, Dxt1, Grass(theme, Seed(theme, 3)));
-    add(eTex::kGravel, Dxt1, Stones(Scale(theme.mGravel, 0.85f), 256, 48, 0.5f, Seed(theme, 4)));
+    add(eTex::kGravel, Dxt1, Stones(Scale(theme.mGravel, 0.85f), 256, 64, 0.35f, Seed(theme, 4)));
     add(eTex::kSand, Dxt1, Sand(theme, Seed(theme, 5)));
     add(eTex::kConcrete, Dxt1, Concrete(theme.mConcrete, Seed(theme, 6)));
     add(eTex::kTerrain, Dxt1, Terrain(theme, Seed(theme, 7)));

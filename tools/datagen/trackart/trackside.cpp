@@ -217,9 +217,9 @@ public:
                 const Vector3 h0(0, 0.3f, 0), h1(0, 2.7f, 0);
                 const float u0 = float(board) * 0.25f;
                 // Facing the oncoming rider, who sees the node's right side on the left.
-                Face(mArt.Group(mArt.ChunkOfNode(node), "boards", kCastsShadows | kDoubleSided),
-                     {foot + side + h1, foot - side + h1, foot - side + h0, foot + side + h0},
-                     {{u0, 0}, {u0 + 0.25f, 0}, {u0 + 0.25f, 1}, {u0, 1}}, 0xFFFFFFFF, b.mForward * -1.0f);
+                PrintedPanel(mArt.ChunkOfNode(node), "boards", kCastsShadows,
+                             {foot + side + h1, foot - side + h1, foot - side + h0, foot + side + h0},
+                             {{u0, 0}, {u0 + 0.25f, 0}, {u0 + 0.25f, 1}, {u0, 1}}, b.mForward * -1.0f);
             }
         }
     }
@@ -244,8 +244,8 @@ public:
             const Vector3 toRoad = Level(n.mPosition - a);
             const float v0 = float((h >> 4) % 4) * 0.25f;
             const Vector3 lo(0, 1.15f, 0), hi(0, 3.0f, 0);
-            Face(mArt.Group(mArt.ChunkOfNode(i), "hoardings", kDoubleSided), {a + hi, b + hi, b + lo, a + lo},
-                 {{0, v0}, {1, v0}, {1, v0 + 0.25f}, {0, v0 + 0.25f}}, 0xFFFFFFFF, toRoad);
+            PrintedPanel(mArt.ChunkOfNode(i), "hoardings", 0, {a + hi, b + hi, b + lo, a + lo},
+                         {{0, v0}, {1, v0}, {1, v0 + 0.25f}, {0, v0 + 0.25f}}, toRoad);
         }
     }
 
@@ -341,6 +341,15 @@ public:
     }
 
 private:
+    /// A panel printed on its front only: from behind it shows a plain grey back, not its print mirrored.
+    void PrintedPanel(int chunk, const char* material, uint32_t flags, const Vector3 (&corners)[4], const sUv (&uv)[4],
+                      const Vector3& front)
+    {
+        Face(mArt.Group(chunk, material, flags), corners, uv, 0xFFFFFFFF, front);
+        Face(mArt.Group(chunk, "plain", flags), corners, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, Argb({0.55f, 0.56f, 0.58f}),
+             front * -1.0f);
+    }
+
     cArtBuilder& mArt;
     const cTrackGeometry& mTrack;
     const sTheme& mTheme;
