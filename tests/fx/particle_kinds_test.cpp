@@ -38,61 +38,65 @@ RainParams StillRain()
     return rain;
 }
 
-TEST(RainPool, DropsFallAsStreaksBounceTwiceWithASplashEachTimeAndDie)
+/// A pool of four drops over a small pool of splashes, in still air.
+class RainDrops : public ::testing::Test
 {
-    RenderTest::cRendererScope renderer(false);
-    ASSERT_TRUE(renderer.Up());
-    cParticleFaceme splashes(16);
-    cParticleRain rain(4, &splashes);
-    ParticleWind calm;
-    calm.mVelocity = Vector3();
-    const RainParams settings = StillRain();
-    const Vector3 camera(0.0f, 0.0f, 0.0f), forward(0.0f, 0.0f, 1.0f);
-    rain.Update(0.05f, camera, forward, calm, settings);
-    ASSERT_EQ(rain.LiveCount(), 1);
-    rain.FlipBuffers();
-    ASSERT_EQ(rain.LastFilledCount(), 1);
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mRenderer.Up());
+        mCalm.mVelocity = Vector3();
+    }
+    void Step(const Vector3& camera) { mRain.Update(0.05f, camera, Vector3(0.0f, 0.0f, 1.0f), mCalm, mSettings); }
+
+    RenderTest::cRendererScope mRenderer{false};
+    cParticleFaceme mSplashes{16};
+    cParticleRain mRain{4, &mSplashes};
+    ParticleWind mCalm;
+    const RainParams mSettings = StillRain();
+};
+
+TEST_F(RainDrops, FallAsStreaksBounceTwiceWithASplashEachTimeAndDie)
+{
+    const Vector3 camera(0.0f, 0.0f, 0.0f);
+    Step(camera);
+    ASSERT_EQ(mRain.LiveCount(), 1);
+    mRain.FlipBuffers();
+    ASSERT_EQ(mRain.LastFilledCount(), 1);
     // The streak runs from the head up, against the fall, StreakLength long.
     sRainStreakVertex streak[2];
-    std::memcpy(streak, rain.Ring().mEntries[0].mVertices->Bits(), sizeof(streak));
-    EXPECT_NEAR(streak[1].mPosition[1] - streak[0].mPosition[1], settings.mStreakLength, 1e-4f);
+    std::memcpy(streak, mRain.Ring().mEntries[0].mVertices->Bits(), sizeof(streak));
+    EXPECT_NEAR(streak[1].mPosition[1] - streak[0].mPosition[1], mSettings.mStreakLength, 1e-4f);
     EXPECT_EQ(streak[0].mPosition[3], 1.0f);
 
     // With one new drop a step the pool of four fills; the first drop bounces twice and is gone.
     int splashed = 0;
-    for (int step = 0; step < 60 && rain.Drops()[0].mAlive; ++step)
+    for (int step = 0; step < 60 && mRain.Drops()[0].mAlive; ++step)
     {
-        rain.Update(0.05f, camera, forward, calm, settings);
-        splashed = splashes.AliveCount();
-        EXPECT_GE(rain.Drops()[0].mPosition.y, settings.mHitPos);
+        Step(camera);
+        splashed = mSplashes.AliveCount();
+        EXPECT_GE(mRain.Drops()[0].mPosition.y, mSettings.mHitPos);
     }
-    EXPECT_FALSE(rain.Drops()[0].mAlive);
+    EXPECT_FALSE(mRain.Drops()[0].mAlive);
     EXPECT_GE(splashed, 2) << "a splash at each bounce";
-    EXPECT_LE(rain.LiveCount(), 4) << "the slots are the pool's capacity";
+    EXPECT_LE(mRain.LiveCount(), 4) << "the slots are the pool's capacity";
 }
 
-TEST(RainPool, ADropThatStartsBelowItsGroundFallsOnWithoutBouncingUpToIt)
+TEST_F(RainDrops, ThatStartBelowTheirGroundFallOnWithoutBouncingUpToIt)
 {
-    RenderTest::cRendererScope renderer(false);
-    ASSERT_TRUE(renderer.Up());
-    cParticleFaceme splashes(16);
-    cParticleRain rain(4, &splashes);
-    ParticleWind calm;
-    calm.mVelocity = Vector3();
     // No track under the drops, so they bounce at HitPos 0; the camera is 10 m below it.
-    const RainParams settings = StillRain();
-    const Vector3 camera(0.0f, -10.0f, 0.0f), forward(0.0f, 0.0f, 1.0f);
-    rain.Update(0.05f, camera, forward, calm, settings);
-    ASSERT_EQ(rain.LiveCount(), 1);
-    const float start = rain.Drops()[0].mPosition.y;
-    ASSERT_LT(start, settings.mHitPos);
+    const Vector3 camera(0.0f, -10.0f, 0.0f);
+    Step(camera);
+    ASSERT_EQ(mRain.LiveCount(), 1);
+    const float start = mRain.Drops()[0].mPosition.y;
+    ASSERT_LT(start, mSettings.mHitPos);
     for (int step = 0; step < 20; ++step)
     {
-        rain.Update(0.05f, camera, forward, calm, settings);
-        ASSERT_LT(rain.Drops()[0].mPosition.y, start) << "step " << step;
+        Step(camera);
+        ASSERT_LT(mRain.Drops()[0].mPosition.y, start) << "step " << step;
     }
-    EXPECT_EQ(rain.Drops()[0].mBounces, 0);
-    EXPECT_EQ(splashes.AliveCount(), 0) << "no splash in the air";
+    EXPECT_EQ(mRain.Drops()[0].mBounces, 0);
+    EXPECT_EQ(mSplashes.AliveCount(), 0) << "no splash in the air";
 }
 
 TEST(RainPool, ADropUnderASpotLightTakesItsColourWhollyInsideTheInnerConeAndNoneOutside)
