@@ -532,8 +532,7 @@ sRiderArt BuildRiderArt()
         RenderFiles::sGeomRenderable r;
         r.mClass = "cRenderableAnim";
         r.mIndex = uint32_t(level);
-        r.mFlags = RenderFiles::eRenderableFlag::kCastsShadows |
-                   RenderFiles::eRenderableFlag::kReflectedInTrack;
+        r.mFlags = RenderFiles::eRenderableFlag::kCastsShadows | RenderFiles::eRenderableFlag::kReflectedInTrack;
         r.mItems.push_back(
             {"opaque", level, Elements(), kVertexStride, "rider_skinned", RenderFiles::MaterialKeyOf(kMaterial)});
         r.mDraw.mPrimitiveCode = RenderFiles::ePrimitiveCode::kTriangleList;
