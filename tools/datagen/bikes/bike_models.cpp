@@ -224,6 +224,10 @@ struct sMaterialLine
     float mTint[3];
     float mSpecular, mShininess;
     float mAlpha = 1.0f; ///< Below 1 for the see-through parts, drawn blended
+    /// From this level on the material joins the coarser levels' one call, in its tint times this: the mean of
+    /// its own texture over that of the parts texture. 0: never.
+    int32_t mFarFrom = 1;
+    float mFarShade = 1.0f;
 };
 const sMaterialLine kMaterials[] = {
     {"frame", "parts", {0.70f, 0.72f, 0.75f}, 0.7f, 30.0f},
@@ -231,14 +235,16 @@ const sMaterialLine kMaterials[] = {
     {"chrome", "parts", {0.92f, 0.92f, 0.95f}, 1.0f, 60.0f},
     {"gold", "parts", {0.85f, 0.62f, 0.18f}, 0.9f, 40.0f},
     {"rim", "parts", {0.16f, 0.16f, 0.18f}, 0.6f, 30.0f},
-    {"disc", "disc", {0.80f, 0.80f, 0.82f}, 0.8f, 40.0f},
-    {"tyre", "tyre", {1.0f, 1.0f, 1.0f}, 0.15f, 6.0f},
-    {"screen", "parts", {0.22f, 0.26f, 0.30f}, 1.0f, 80.0f},
-    {"clocks", "clocks", {1.0f, 1.0f, 1.0f}, 0.3f, 20.0f},
+    {"disc", "disc", {0.80f, 0.80f, 0.82f}, 0.8f, 40.0f, 1.0f, 1, 0.84f},
+    // The tread and the lettering are seen from the middle distance.
+    {"tyre", "tyre", {1.0f, 1.0f, 1.0f}, 0.15f, 6.0f, 1.0f, 2, 0.20f},
+    // A sheet seen from both sides, drawn on its own.
+    {"screen", "parts", {0.22f, 0.26f, 0.30f}, 1.0f, 80.0f, 1.0f, 0},
+    {"clocks", "clocks", {1.0f, 1.0f, 1.0f}, 0.3f, 20.0f, 1.0f, 1, 0.16f},
     {"lamp", "parts", {1.0f, 1.0f, 0.96f}, 1.0f, 50.0f},
     {"tail_lamp", "parts", {0.85f, 0.05f, 0.04f}, 1.0f, 40.0f},
     // The coarser levels' one call for all the solid parts above: their tints ride in the vertex colours.
-    {kFarParts, "parts", {1.0f, 1.0f, 1.0f}, 0.6f, 30.0f},
+    {kFarParts, "parts", {1.0f, 1.0f, 1.0f}, 0.6f, 30.0f, 1.0f, 0},
     // The cockpit's own: its clocks' face, needle and lit segments, the mirrors, the screen seen through
     // and the brake reservoir.
     {"dash", "dash", {1.0f, 1.0f, 1.0f}, 0.4f, 30.0f},
@@ -249,20 +255,21 @@ const sMaterialLine kMaterials[] = {
     {"glass_tint", "parts", {0.75f, 0.7f, 0.55f}, 0.8f, 40.0f, 0.6f},
 };
 
-/// From level 1 on, the solid materials of the parts texture draw as one group, each vertex coloured by its
+/// From level 1 on, the solid materials draw as one group over the parts texture, each vertex coloured by its
 /// material's tint: a far bike then costs a handful of calls instead of one for each material. Only their
-/// highlights differ from the finest level, and too little to see from that far.
-void MergeFarParts(sGroups& groups)
+/// highlights and the finest grain of their textures differ, and too little to see from that far.
+void MergeFarParts(sGroups& groups, int32_t level)
 {
     sMeshGroup merged;
     for (const sMaterialLine& line : kMaterials)
     {
         const auto found = groups.mByMaterial.find(line.mName);
-        if (found == groups.mByMaterial.end() || std::string(line.mTexture) != "parts" || line.mAlpha < 1.0f ||
-            std::string(line.mName) == "screen")
+        if (found == groups.mByMaterial.end() || line.mFarFrom <= 0 || level < line.mFarFrom || line.mAlpha < 1.0f)
             continue;
         sMeshGroup tinted = found->second;
-        const auto channel = [](float c) { return uint32_t(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
+        const auto channel = [&](float c) {
+            return uint32_t(std::clamp(c * line.mFarShade, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
         const uint32_t colour =
             0xFF000000u | channel(line.mTint[0]) << 16 | channel(line.mTint[1]) << 8 | channel(line.mTint[2]);
         for (sMeshVertex& v : tinted.mVertices)
@@ -503,7 +510,7 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
             case ePart::Count: break;
             }
             if (level > 0)
-                MergeFarParts(groups);
+                MergeFarParts(groups, level);
             for (auto& [material, group] : groups.mByMaterial)
             {
                 if (group.Empty())
