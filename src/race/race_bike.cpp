@@ -51,11 +51,22 @@ void cRaceBike::UpdateProgress(int32_t frame, bool leaderFinished)
     AdvanceProgress(frame, leaderFinished);
 }
 
-void cRaceBike::AdvanceProgress(int32_t frame, bool leaderFinished)
+void cRaceBike::StartProgressWhereItStands(int32_t frame)
+{
+    mTracker.Update(mPose.mPosition, 0);
+    const uint16_t fromLine = LapPositionFromLine();
+    PlaceAtStart(mProgress, fromLine, fromLine >= kLapUnits / 2, frame);
+}
+
+uint16_t cRaceBike::LapPositionFromLine() const
 {
     const uint16_t line = mTracker.Spline().StartLapPosition();
-    const uint16_t fromLine =
-        static_cast<uint16_t>(mDirection < 0 ? line - mTracker.LapPosition() : mTracker.LapPosition() - line);
+    return static_cast<uint16_t>(mDirection < 0 ? line - mTracker.LapPosition() : mTracker.LapPosition() - line);
+}
+
+void cRaceBike::AdvanceProgress(int32_t frame, bool leaderFinished)
+{
+    const uint16_t fromLine = LapPositionFromLine();
     const bool offTrack = mTracker.Lateral() < -1.0f || mTracker.Lateral() > 1.0f;
     StepProgress(mProgress, fromLine, offTrack, frame, leaderFinished, *mRules);
     if (mProgress.mLaps.mLineCrossed)

@@ -189,6 +189,10 @@ public:
 
     /// Clears the race progress for a new run; the grid index stays.
     void ResetRaceProgress();
+    /// Starts the count of a run from where the bike stands: within half a lap behind the line (the
+    /// grid of a standing start) it begins on lap 0 with its distance to the line still to ride,
+    /// otherwise on lap 1 that far into it. Locates the bike on the spline first.
+    void StartProgressWhereItStands(int32_t frame);
     /// True when the lap count is above the lap target.
     bool HasFinishedRace() const { return mProgress.HasFinishedRace(*mRules); }
     void SetRules(const sRaceRules& rules) { mRules = &rules; }
@@ -240,6 +244,8 @@ private:
     bool UpdateTrackState(const cLoadedTrack& track);
     /// One step of the race rules from where the tracker already has the bike.
     void AdvanceProgress(int32_t frame, bool leaderFinished);
+    /// The tracker's lap position counted from the start line in the race's direction.
+    uint16_t LapPositionFromLine() const;
     void UpdateSections(cTrackSections& sections, int32_t frame);
     void UpdateRiderRecord();
 

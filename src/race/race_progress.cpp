@@ -138,7 +138,9 @@ void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, in
     bike.mHighWater = bike.mDistance;
     bike.mLap = behindLine ? 0 : 1;
     bike.mStartLap = bike.mLap;
-    bike.mLaps.mLapStartFrame = frame;
+    // Placed before the start (the race frames count up to 0 at the lights), its first lap is timed from
+    // the start.
+    bike.mLaps.mLapStartFrame = std::max(frame, 0);
     bike.mLaps.mTimingActive = bike.mLap >= 1;
 }
 

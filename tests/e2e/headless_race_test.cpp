@@ -89,6 +89,29 @@ TEST_F(HeadlessRaceTest, TheSameCommandLineGivesTheSameReportTwice)
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
+// The race as scripts/play starts it, a second after the lights: the pack has pulled away in line, no one
+// has passed anyone, and the order is still the grid's, the player at the back last.
+TEST_F(HeadlessRaceTest, TheRaceOrderIsTheGridOrderAsThePackPullsAway)
+{
+    if (!HasTrack("ashford"))
+        GTEST_SKIP() << "the game data has no track files";
+    const fs::path report = mRoot / "report.json";
+    std::vector<std::string> words = {"game/track=ashford", "--quit-at=60", "--report=" + report.string(),
+                                      "gamedata/bike/19/type=human", "gamedata/bike/19/player_number=0"};
+    for (int slot = 0; slot < 19; ++slot)
+        words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
+    const sResult result = Run(With(words));
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    const std::string text = ReadFile(report);
+    const std::regex entry("\"slot\": (\\d+), \"position\": (\\d+)");
+    int bikes = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it, ++bikes)
+        EXPECT_EQ(std::stoi((*it)[2]), std::stoi((*it)[1]) + 1) << text;
+    EXPECT_EQ(bikes, 20) << text;
+}
+
 TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
 {
     if (!HasTrack("ashford") || !HasTrack("brenmoor"))

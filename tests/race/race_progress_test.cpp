@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 namespace
@@ -59,6 +60,18 @@ TEST_F(RaceProgress, LapsAreTimedFromTheStartAndCountAtTheLine)
     EXPECT_TRUE(bike.HasFinishedRace(mRules));
     EXPECT_TRUE(bike.mFinished);
     EXPECT_EQ(bike.mRaceTime, bike.mFinishFrame);
+}
+
+TEST_F(RaceProgress, ABikePutOnTheGridBeforeTheLightsTimesItsFirstLapFromTheStart)
+{
+    sRaceProgress bike;
+    double at = -10.0;
+    PlaceAtStart(bike, At(at), true, INT32_MIN); // the race frames have not begun counting yet
+    EXPECT_EQ(bike.mLap, 0);
+    EXPECT_LT(bike.mDistance, 0);
+    Ride(bike, at, 1000.0, 1.0);
+    EXPECT_EQ(bike.mLap, 2);
+    EXPECT_EQ(bike.mLaps.mLastLap, 1010);
 }
 
 TEST_F(RaceProgress, TheGridBehindTheLineRecordsNoSplits)

@@ -346,6 +346,7 @@ void ResetRace()
             bike.ResetRaceProgress();
             bike.mCrash = sBikeCrash{};
             PlaceOnGrid(race->mTrack, bike);
+            bike.StartProgressWhereItStands(gRaceState.mFrame);
             if (bike.mRider)
                 bike.mRider->ResetAnimation();
         }

@@ -171,6 +171,7 @@ void PlacePitLaneStart(cRace& race, cRaceBike& bike)
     const Vector3 position = race.mTrack.FindGroundHeight(pit.mPosition + pit.mForward * kPitStartAhead);
     StandAt(bike, position, pit.mForward);
     bike.mPose.mVelocity = bike.mPose.mDisplacement = Vector3(0.0f, 0.0f, 0.0f);
+    bike.StartProgressWhereItStands(gRaceState.mFrame);
 }
 
 void PlaceBikesAtStart(cRace& race)
