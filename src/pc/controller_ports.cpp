@@ -62,20 +62,10 @@ void cPCDualInput::Update()
         mPC.Update();
     if (mPadActive)
         mPad.Update();
-    auto sumSigned = [](int a, int b) { return int8_t(std::clamp(a + b, -127, 127)); };
-    auto sumUnsigned = [](int a, int b) { return uint8_t(std::min(a + b, 255)); };
-    for (const Input* part : {static_cast<const Input*>(&mPC), static_cast<const Input*>(&mPad)})
-    {
-        if ((part == &mPC && !mPCActive) || (part == &mPad && !mPadActive))
-            continue;
-        Combine(*part);
-        mLeftStickX = sumSigned(mLeftStickX, part->mLeftStickX);
-        mLeftStickY = sumSigned(mLeftStickY, part->mLeftStickY);
-        mRightStickX = sumSigned(mRightStickX, part->mRightStickX);
-        mRightStickY = sumSigned(mRightStickY, part->mRightStickY);
-        mLeftTrigger = sumUnsigned(mLeftTrigger, part->mLeftTrigger);
-        mRightTrigger = sumUnsigned(mRightTrigger, part->mRightTrigger);
-    }
+    if (mPCActive)
+        AddDevice(mPC);
+    if (mPadActive)
+        AddDevice(mPad);
     Latch(false);
 }
 
@@ -118,6 +108,19 @@ void StopControllerPorts()
     }
     gPadPoll = sPadPoll{};
     UsePadIcons = false;
+}
+
+void AddOtherPorts(Input& into, int port)
+{
+    for (int other = 0; other < gControllerPortCount; ++other)
+    {
+        Input* input = gControllerPorts[other];
+        if (other == port || !input || !input->IsConnected())
+            continue;
+        into.AddDevice(*input);
+        into.mPressed |= input->mPressed;
+        into.mRepeat |= input->mRepeat;
+    }
 }
 
 void UpdateControllerPorts()

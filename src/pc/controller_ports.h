@@ -37,5 +37,9 @@ extern bool UsePadIcons;
 void StartControllerPorts();
 void StopControllerPorts();
 
+/// Adds the controls and presses of every other connected port into the state read from one port: what a
+/// lone player rides with, so that the keyboard and any pad alike answer.
+void AddOtherPorts(Input& into, int port);
+
 /// Once per game step: polls the pads, updates every port and stops motors no one asked for lately.
 void UpdateControllerPorts();

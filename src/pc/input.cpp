@@ -38,6 +38,17 @@ void MiniButtonState::ClearControls()
     mAccelerate = mBrake = mExtra1 = mExtra2 = mSpare = 0;
 }
 
+void ButtonState::AddDevice(const ButtonState& other)
+{
+    Combine(other);
+    mLeftStickX = AddSigned(mLeftStickX, other.mLeftStickX);
+    mLeftStickY = AddSigned(mLeftStickY, other.mLeftStickY);
+    mRightStickX = AddSigned(mRightStickX, other.mRightStickX);
+    mRightStickY = AddSigned(mRightStickY, other.mRightStickY);
+    mLeftTrigger = AddUnsigned(mLeftTrigger, other.mLeftTrigger);
+    mRightTrigger = AddUnsigned(mRightTrigger, other.mRightTrigger);
+}
+
 void ButtonState::Clear()
 {
     ClearControls();

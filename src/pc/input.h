@@ -72,6 +72,8 @@ public:
 
     /// Buttons, every control, stick and trigger byte, pressed, previous and the rumble age.
     void Clear();
+    /// Adds another device's controls, sticks and triggers into this one, limited as Combine limits them.
+    void AddDevice(const ButtonState& other);
 };
 
 /// One controller, read by one player port once per game step.

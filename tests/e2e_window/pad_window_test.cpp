@@ -59,11 +59,12 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
     if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
         GTEST_SKIP() << "software pads need SDL 2.24";
     // Four race steps an update, so that the throttle held for a few seconds carries the bike past the
-    // first bend onto the grass; without a press it stands on the grid.
+    // first bend onto the grass; without a press it stands on the grid. The lone rider is on the keyboard's
+    // port, as scripts/play puts it, and its bike answers to the pad (slot 0, port 1) as well.
     const fs::path report = mRoot / "pad_ride.json";
     const sRunning running =
         StartInProcess(PlayerRace({"--unattended", "--verbose", "--quit-at=3000", "--report=" + report.string(),
-                                   "game/numlaps=1", "game/fast=on", "gamedata/bike/0/player_number=1"}));
+                                   "game/numlaps=1", "game/fast=on"}));
     ASSERT_GT(running.mPid, 0);
     // The race has been set up once its replay recording has been sized.
     ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", 0, 180)) << ReadFile(running.mStderr);

@@ -69,7 +69,20 @@ bool AiDrives(const cRaceBike& bike)
            (bike.HasFinishedRace() || gAILine.mAIControlHuman.Value() || RollingStartAiDrives(bike));
 }
 
-// What drives a bike this step: its computer rider or its controller port. The rider runs for every
+// The bikes that players at this machine ride on their controller ports.
+int LocalPlayerBikes(const cRace& race)
+{
+    int count = 0;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        count += bike.Type() == eBikeType::Human && bike.GameData().PlayerPort() >= 0 ? 1 : 0;
+    }
+    return count;
+}
+
+// What drives a bike this step: its computer rider or its controller port; a lone player's bike answers
+// to every port, so that the keyboard and a pad ride it alike. The rider runs for every
 // bike, into a scratch record when it does not drive, so that its smoothing stays warm.
 Input BikeInput(cRace& race, const cRaceBike& bike)
 {
@@ -91,6 +104,8 @@ Input BikeInput(cRace& race, const cRaceBike& bike)
             // edge is taken against the bike's last step, as a replay decodes it, so that a gear press
             // lasts one step however many steps the update runs.
             Input own = *gControllerPorts[port];
+            if (LocalPlayerBikes(race) == 1)
+                AddOtherPorts(own, port);
             own.mPressed = own.mButtons & ~bike.mControls.mInput.mButtons;
             return own;
         }

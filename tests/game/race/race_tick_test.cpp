@@ -134,6 +134,50 @@ TEST_F(RaceTickTest, APlayersViewAndRearViewControlsMoveTheCameraOnItsBikeOnlyOn
     CompetitorBlock(0).mPlayerNumber.SetClamped(-1);
 }
 
+TEST_F(RaceTickTest, ALonePlayerRidesOnAnyPortAndSplitScreenPlayersEachOnTheirOwn)
+{
+    struct sCase
+    {
+        const char* mName;
+        int mPlayers;         // bikes 0 and up ride ports 0 and up
+        uint8_t mExpected[2]; // each bike's throttle with only port 1 held open
+    };
+    const sCase cases[] = {
+        {"one player on the keyboard's port, the throttle on the pad's", 1, {255, 0}},
+        {"two players, the second on the pad", 2, {0, 255}},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        if (&c != cases)
+        {
+            TearDown();
+            SetUp();
+        }
+        for (int slot = 0; slot < c.mPlayers; ++slot)
+        {
+            CompetitorBlock(slot).mType.Set(int(eBikeType::Human));
+            CompetitorBlock(slot).mPlayerNumber.SetClamped(slot);
+        }
+        Input ports[2];
+        ports[1].mAccelerate = 255;
+        Input* const saved[2] = {gControllerPorts[0], gControllerPorts[1]};
+        const int savedCount = gControllerPortCount;
+        gControllerPorts[0] = &ports[0];
+        gControllerPorts[1] = &ports[1];
+        gControllerPortCount = 2;
+        Steps(220);
+        ASSERT_EQ(gRaceState.mPhase, eRacePhase::Racing);
+        for (int slot = 0; slot < c.mPlayers; ++slot)
+            EXPECT_EQ(mRace->mBikes.Bike(slot).mControls.mInput.mAccelerate, c.mExpected[slot]) << "bike " << slot;
+        gControllerPorts[0] = saved[0];
+        gControllerPorts[1] = saved[1];
+        gControllerPortCount = savedCount;
+        for (int slot = 0; slot < 2; ++slot)
+            CompetitorBlock(slot).mPlayerNumber.SetClamped(-1);
+    }
+}
+
 TEST_F(RaceTickTest, PauseAndLeavingStopTheFrameCounter)
 {
     Steps(200);
