@@ -1,8 +1,8 @@
 // The pause menu in a real window with real key events: Escape pauses and continues, the menu restarts the
 // race after its question, and quitting ends the program in good order.
-#include "race_program.h"
-#include "window_keys.h"
-#include "window_program.h"
+#include "../e2e/race_program.h"
+#include "../e2e/window_keys.h"
+#include "../e2e/window_program.h"
 
 #include <regex>
 

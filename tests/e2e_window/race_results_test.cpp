@@ -1,8 +1,8 @@
 // Whole races that end on their results: the table agrees with the report, and in a window the keys
 // restart the race from the results and leave it, or watch its replay from the results and come back.
-#include "race_program.h"
-#include "window_keys.h"
-#include "window_program.h"
+#include "../e2e/race_program.h"
+#include "../e2e/window_keys.h"
+#include "../e2e/window_program.h"
 
 #include "frontend/format/time_format.h"
 
