@@ -43,7 +43,7 @@ TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
     ASSERT_TRUE(PressAwaiting("start", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);
     Send("press dpdown"); // Restart Race: the cursor's moves are not reported, the outcome of the next press is
     // The question comes in on the menu's layer once the menu has gone (another layer may show first).
-    ASSERT_TRUE(PressAwaiting("a", running.mStderr, kMenuShown)) << ReadFile(running.mStderr); // the question
+    ASSERT_TRUE(PressAwaiting("a", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);      // the question
     ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Race restarts")) << ReadFile(running.mStderr); // yes
     Send("quit");
 
