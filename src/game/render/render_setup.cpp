@@ -16,6 +16,7 @@
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_shaders.h"
 #include "render/legacy/legacy_texture.h"
+#include "render/legacy/legacy_transforms.h"
 #include "render/lighting/environment_lighting.h"
 #include "render/model/model_instance_list.h"
 #include "render/postprocess/post_process_chain.h"
@@ -187,6 +188,9 @@ void StopDrawing(sDrawingObjects& d)
 
 void AfterDeviceReset()
 {
+    // The 2D layer follows the mode the device opened, and every later one.
+    if (const cRenderDevice* device = cRenderDevice::Current())
+        FollowDisplayMode(device->Width(), device->Height());
     if (cRenderStateStack* stack = cRenderStateStack::Current())
     {
         stack->SetCullMode(Gfx::eCull::CounterClockwise);

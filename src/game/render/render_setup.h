@@ -27,8 +27,8 @@ void RenderSetup(const sRenderSetupOptions& options);
 /// The renderer and the device go; safe without a set-up.
 void ShutdownRenderSetup();
 
-/// Installed on the render device: a reset returns the render-state stack to its defaults, and the game
-/// culls counter-clockwise faces.
+/// Installed on the render device: a reset returns the render-state stack to its defaults, the game
+/// culls counter-clockwise faces, and the 2D layer's widescreen flag follows the device's mode.
 void AfterDeviceReset();
 
 /// Once a frame: when the window's client area changed size (a drag, full screen on or off), the device is

@@ -57,6 +57,16 @@ void SetWidescreenOutput(bool widescreen)
     gWidescreen = widescreen;
 }
 
+bool IsWidescreenMode(uint32_t width, uint32_t height)
+{
+    return height > 0 && uint64_t(width) * 5 > uint64_t(height) * 7;
+}
+
+void FollowDisplayMode(uint32_t width, uint32_t height)
+{
+    gWidescreen = IsWidescreenMode(width, height);
+}
+
 void SetOrthoProjection(float left, float right, float top, float bottom, float nearZ, float farZ, bool widen)
 {
     if (widen && gWidescreen)

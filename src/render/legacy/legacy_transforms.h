@@ -26,6 +26,11 @@ void ResetLegacyTransforms();
 /// True when the display is wider than 4:3 (the menus widen their 2D space then).
 bool WidescreenOutput();
 void SetWidescreenOutput(bool widescreen);
+/// A display mode counts as widescreen when its width is more than 1.4 times its height: 3:2, 16:10 and
+/// 16:9 are, 4:3 and 5:4 are not. It is the line at which wide videos are letterboxed on a 4:3 display.
+bool IsWidescreenMode(uint32_t width, uint32_t height);
+/// Sets the widescreen output flag from the display mode the picture has (call on every mode change).
+void FollowDisplayMode(uint32_t width, uint32_t height);
 
 void SetOrthoProjection(float left, float right, float top, float bottom, float nearZ, float farZ, bool widen);
 void SetPerspective(float fieldOfView, float aspect, float nearZ, float farZ, bool mirror);
