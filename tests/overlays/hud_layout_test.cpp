@@ -9,6 +9,7 @@
 #include "frontend/text/font.h"
 #include "hud_test_bikes.h"
 #include "race/track_sections.h"
+#include "render/legacy/legacy_transforms.h"
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
 #include "storage/files/ves_factory.h"
@@ -122,49 +123,55 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
         bool sideBySide;
     };
     const sLayout layouts[] = {{1, false}, {2, true}, {2, false}, {3, false}, {4, false}};
-    for (const sLayout& layout : layouts)
-        for (eHudScoring scoring : {eHudScoring::Championship, eHudScoring::Stunt, eHudScoring::Tag})
-        {
-            Load(layout.views);
-            const sHudFrame frame = Frame(layout.views, layout.sideBySide, scoring);
-            Run(frame);
-            const std::string where = std::to_string(layout.views) + (layout.sideBySide ? " side by side" : "") +
-                                      " scoring " + std::to_string(int(scoring));
-            const sHudShared& hud = Hud();
-            for (int v = 0; v < layout.views; ++v)
+    // On a 4:3 display and in the widened space of a wide one, where the views and the title-safe area
+    // reach further out and some elements take their wide positions.
+    for (bool wide : {false, true})
+        for (const sLayout& layout : layouts)
+            for (eHudScoring scoring : {eHudScoring::Championship, eHudScoring::Stunt, eHudScoring::Tag})
             {
-                MenuPoint tl, br;
-                ASSERT_TRUE(
-                    HudViewRect(layout.views, layout.sideBySide, v, hud.safeTl, hud.safeBr, 0.01f, 0.038f, tl, br));
-                // The speedometer (the first element) reaches past the title-safe edge into the view's margin,
-                // but stays on its part of the screen.
-                MenuPoint screenTl, screenBr;
-                ASSERT_TRUE(HudViewRect(layout.views, layout.sideBySide, v, hud.screenTl, hud.screenBr, 0.0f, 0.0f,
-                                        screenTl, screenBr));
-                const std::vector<sHudExtent> extents = HudExtents(v);
-                int drawn = 0;
-                for (size_t a = 0; a < extents.size(); ++a)
+                SetWidescreenOutput(wide);
+                Load(layout.views);
+                const sHudFrame frame = Frame(layout.views, layout.sideBySide, scoring);
+                Run(frame);
+                const std::string where = std::string(wide ? "wide, " : "") + std::to_string(layout.views) +
+                                          (layout.sideBySide ? " side by side" : "") + " scoring " +
+                                          std::to_string(int(scoring));
+                const sHudShared& hud = Hud();
+                for (int v = 0; v < layout.views; ++v)
                 {
-                    const sHudExtent& e = extents[a];
-                    if (e.empty)
-                        continue;
-                    ++drawn;
-                    constexpr float kSlack = 0.002f;
-                    const MenuPoint inTl = a == 0 ? screenTl : tl, inBr = a == 0 ? screenBr : br;
-                    EXPECT_TRUE(e.tl.x >= inTl.x - kSlack && e.tl.y >= inTl.y - kSlack && e.br.x <= inBr.x + kSlack &&
-                                e.br.y <= inBr.y + kSlack)
-                        << where << ", view " << v << ": element " << a << " (" << e.tl.x << ", " << e.tl.y << ")-("
-                        << e.br.x << ", " << e.br.y << ") leaves (" << tl.x << ", " << tl.y << ")-(" << br.x << ", "
-                        << br.y << ")";
-                    for (size_t b = a + 1; b < extents.size(); ++b)
-                        EXPECT_FALSE(e.Overlaps(extents[b]))
-                            << where << ", view " << v << ": elements " << a << " and " << b << " overlap";
+                    MenuPoint tl, br;
+                    ASSERT_TRUE(
+                        HudViewRect(layout.views, layout.sideBySide, v, hud.safeTl, hud.safeBr, 0.01f, 0.038f, tl, br));
+                    // The speedometer (the first element) reaches past the title-safe edge into the view's margin,
+                    // but stays on its part of the screen.
+                    MenuPoint screenTl, screenBr;
+                    ASSERT_TRUE(HudViewRect(layout.views, layout.sideBySide, v, hud.screenTl, hud.screenBr, 0.0f, 0.0f,
+                                            screenTl, screenBr));
+                    const std::vector<sHudExtent> extents = HudExtents(v);
+                    int drawn = 0;
+                    for (size_t a = 0; a < extents.size(); ++a)
+                    {
+                        const sHudExtent& e = extents[a];
+                        if (e.empty)
+                            continue;
+                        ++drawn;
+                        constexpr float kSlack = 0.002f;
+                        const MenuPoint inTl = a == 0 ? screenTl : tl, inBr = a == 0 ? screenBr : br;
+                        EXPECT_TRUE(e.tl.x >= inTl.x - kSlack && e.tl.y >= inTl.y - kSlack &&
+                                    e.br.x <= inBr.x + kSlack && e.br.y <= inBr.y + kSlack)
+                            << where << ", view " << v << ": element " << a << " (" << e.tl.x << ", " << e.tl.y << ")-("
+                            << e.br.x << ", " << e.br.y << ") leaves (" << tl.x << ", " << tl.y << ")-(" << br.x << ", "
+                            << br.y << ")";
+                        for (size_t b = a + 1; b < extents.size(); ++b)
+                            EXPECT_FALSE(e.Overlaps(extents[b]))
+                                << where << ", view " << v << ": elements " << a << " and " << b << " overlap";
+                    }
+                    // Speedometer, lap counter, lap times, the arrow, and the scoring's own element.
+                    EXPECT_GE(drawn, scoring == eHudScoring::Championship ? 4 : 5) << where << ", view " << v;
                 }
-                // Speedometer, lap counter, lap times, the arrow, and the scoring's own element.
-                EXPECT_GE(drawn, scoring == eHudScoring::Championship ? 4 : 5) << where << ", view " << v;
+                ReleaseHud();
             }
-            ReleaseHud();
-        }
+    SetWidescreenOutput(false);
 }
 
 // The start lights belong to the whole screen: they keep clear of each view's own elements, also while they
