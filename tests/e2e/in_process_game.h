@@ -1,9 +1,9 @@
 #pragma once
 // The game run from this test program in a child process, so that the test can reach inside it: the child
-// takes commands, one a line, from a pipe on a thread of its own. "plug" plugs a software pad in, "press
-// BUTTON" presses one of its buttons (named as in the pad's layout) until the game has it, "hold BUTTON MS"
-// holds it down for MS milliseconds, as a rider holds the throttle, "quit" closes the game as closing its
-// window does; any other line goes to the test's own handler.
+// takes commands, one a line, from a pipe on a thread of its own. "plug" plugs a software pad in and says so
+// once the game has opened it, "press BUTTON" presses one of its buttons (named as in the pad's layout) until
+// the game has it, "hold BUTTON MS" holds it down for MS milliseconds, as a rider holds the throttle, "quit"
+// closes the game as closing its window does; any other line goes to the test's own handler.
 #include "../platform/virtual_pad.h"
 #include "pc/start_up.h"
 #include "race_program.h"
@@ -31,7 +31,11 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
     {
         line[std::strcspn(line, "\n")] = '\0';
         if (std::strcmp(line, "plug") == 0)
+        {
             pad = std::make_unique<cVirtualPad>();
+            if (pad->AwaitOpened())
+                std::fprintf(stderr, "The software pad is open in the game\n");
+        }
         else if (std::strcmp(line, "quit") == 0)
         {
             SDL_Event quit{};

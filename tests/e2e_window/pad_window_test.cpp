@@ -32,8 +32,9 @@ TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
     ASSERT_GT(running.mPid, 0);
     const std::string window = AwaitWindow(running.mPid);
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
-    Send("plug");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
+        << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // and has given it a port
 
     // Every press is made once: a press the game missed fails the test. Each waits for what it brings
     // about, and the menu takes input once it has come fully on screen.
@@ -69,8 +70,9 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
     ASSERT_GT(running.mPid, 0);
     // The race has been set up once its replay recording has been sized.
     ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", 0, 180)) << ReadFile(running.mStderr);
-    Send("plug");
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
+        << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // and has given it a port
     for (int i = 0; i < 4; ++i)
         Send("hold a 5000"); // the command thread holds one press after the other
 

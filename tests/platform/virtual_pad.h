@@ -38,6 +38,9 @@ public:
     /// all): the press counts once, never repeats, and comes before any press made after it. Call it from a
     /// thread other than the one that pumps the events. False when the press or release was not seen.
     bool Tap(SDL_GameControllerButton button, int timeoutMs = 10000);
+    /// Waits until the program has opened the pad as a game controller (at most timeoutMs): a press made
+    /// before then reaches nobody. Call it from a thread other than the one that pumps the events.
+    bool AwaitOpened(int timeoutMs = 60000) const;
 
     std::vector<sRumbleRecord> mRumble;
 
@@ -104,6 +107,19 @@ inline void cVirtualPad::SetButton(SDL_GameControllerButton button, bool down)
 inline void cVirtualPad::SetAxis(SDL_GameControllerAxis axis, int16_t value)
 {
     SDL_JoystickSetVirtualAxis(mJoystick, axis, value);
+}
+
+inline bool cVirtualPad::AwaitOpened(int timeoutMs) const
+{
+    const SDL_JoystickID instance = SDL_JoystickInstanceID(mJoystick);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!SDL_GameControllerFromInstanceID(instance))
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 inline bool cVirtualPad::Tap(SDL_GameControllerButton button, int timeoutMs)
