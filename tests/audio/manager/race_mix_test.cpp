@@ -103,6 +103,9 @@ protected:
         ASSERT_FALSE(mManager->IsSilent()) << "the disk driver should open";
         ASSERT_TRUE(mManager->LoadSoundBanks());
         mManager->LoadTrack(1);
+        // Opening the device and loading the banks take a while on a busy machine, and the driver writes
+        // silence meanwhile: the test's own mix starts here.
+        mStartFrame = size_t(cCaptureClock(mCapture, kCaptureRate, 2).Seconds() * kCaptureRate);
     }
     void TearDown() override { std::filesystem::remove(mCapture); }
 
@@ -115,8 +118,11 @@ protected:
         for (const char* engine : {"Kv", "Ex"})
             FindTweakVariable(std::string("Sound/Vehicles/Engine/") + engine + "/Volume")->SetFromText("0");
     }
-    /// Seconds of mix written so far.
-    double Now() const { return cCaptureClock(mCapture, kCaptureRate, 2).Seconds(); }
+    /// Seconds of mix written since the set-up.
+    double Now() const
+    {
+        return cCaptureClock(mCapture, kCaptureRate, 2).Seconds() - double(mStartFrame) / kCaptureRate;
+    }
     /// Hands the snapshot over once per game step until `until` seconds of mix have been written.
     void RunUntil(double until, const sAudioSnapshot& snapshot)
     {
@@ -124,7 +130,8 @@ protected:
             .RunFor(
                 until - Now(), [&] { mManager->SyncGameState(snapshot); }, std::chrono::milliseconds(16));
     }
-    /// Unloads the race and closes the device, which flushes the file; the stereo frames of the mix.
+    /// Unloads the race and closes the device, which flushes the file; the stereo frames of the mix since the
+    /// set-up.
     std::vector<float> Finish()
     {
         mManager->UnloadRace();
@@ -132,10 +139,12 @@ protected:
         std::vector<float> samples(std::filesystem::file_size(mCapture) / sizeof(float));
         std::ifstream(mCapture, std::ios::binary)
             .read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float)));
+        samples.erase(samples.begin(), samples.begin() + std::ptrdiff_t(std::min(samples.size(), 2 * mStartFrame)));
         return samples;
     }
 
     std::filesystem::path mCapture;
+    size_t mStartFrame = 0; ///< Frames of the mix written before the test began
     int mReports = 0;
     std::unique_ptr<cSoundManager> mManager;
 };
