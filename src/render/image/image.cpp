@@ -57,17 +57,27 @@ void Image::Save(std::vector<uint8_t>& bytes) const
     bytes.push_back(uint8_t(int(mWrapX) + 2 * int(mWrapY)));
 }
 
+Image::sBaseHeader Image::TakeBaseHeader(cImageHeaderReader& reader)
+{
+    sBaseHeader header;
+    header.mFlags = reader.TakeByte();
+    header.mStride = int32_t(reader.TakeU32());
+    header.mHeight = int32_t(reader.TakeU32());
+    header.mWidth = int32_t(reader.TakeU32());
+    return header;
+}
+
+bool Image::CreateFromHeader(const sBaseHeader& header)
+{
+    mWrapX = (header.mFlags & 1) != 0;
+    mWrapY = (header.mFlags & 2) != 0;
+    return Create(header.mWidth, header.mHeight, header.mStride, nullptr);
+}
+
 bool Image::Load(cImageHeaderReader& reader)
 {
-    const uint8_t flags = reader.TakeByte();
-    const int32_t stride = int32_t(reader.TakeU32());
-    const int32_t height = int32_t(reader.TakeU32());
-    const int32_t width = int32_t(reader.TakeU32());
-    if (reader.Failed())
-        return false;
-    mWrapX = (flags & 1) != 0;
-    mWrapY = (flags & 2) != 0;
-    return Create(width, height, stride, nullptr);
+    const sBaseHeader header = TakeBaseHeader(reader);
+    return !reader.Failed() && CreateFromHeader(header);
 }
 
 void Image::Blit(int dx, int dy, int dw, int dh, Image& source, int sx, int sy, int sw, int sh)

@@ -97,6 +97,17 @@ protected:
         mHeight = height;
         mStride = stride;
     }
+    /// The part of the header that every class writes last, so that Load takes it back first.
+    struct sBaseHeader
+    {
+        uint8_t mFlags = 0; ///< 1: wraps in x, 2: wraps in y
+        int32_t mStride = 0;
+        int32_t mHeight = 0;
+        int32_t mWidth = 0;
+    };
+    static sBaseHeader TakeBaseHeader(cImageHeaderReader& reader);
+    /// Sets the wrap flags and calls Create with new storage of the header's sizes.
+    bool CreateFromHeader(const sBaseHeader& header);
     /// Prints one line, followed by a separate "\n" when newlines is set.
     template <typename... A>
     static void PrintLine(ImagePrintFunction print, bool newlines, const char* format, A... args)

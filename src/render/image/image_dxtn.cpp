@@ -179,15 +179,10 @@ void Image_DXTn::Save(std::vector<uint8_t>& bytes) const
 
 bool Image_DXTn::Load(cImageHeaderReader& reader)
 {
-    const uint8_t flags = reader.TakeByte();
-    const int32_t stride = int32_t(reader.TakeU32());
-    const int32_t height = int32_t(reader.TakeU32());
-    const int32_t width = int32_t(reader.TakeU32());
+    const sBaseHeader header = TakeBaseHeader(reader);
     const int32_t type = reader.TakeByte();
     if (reader.Failed() || type < 1 || type > 5)
         return false;
     SetType(type);
-    mWrapX = (flags & 1) != 0;
-    mWrapY = (flags & 2) != 0;
-    return Create(width, height, stride, nullptr);
+    return CreateFromHeader(header);
 }

@@ -76,10 +76,7 @@ void Image_PAL::Save(std::vector<uint8_t>& bytes) const
 
 bool Image_PAL::Load(cImageHeaderReader& reader)
 {
-    const uint8_t flags = reader.TakeByte();
-    const int32_t stride = int32_t(reader.TakeU32());
-    const int32_t height = int32_t(reader.TakeU32());
-    const int32_t width = int32_t(reader.TakeU32());
+    const sBaseHeader header = TakeBaseHeader(reader);
     if (reader.Failed())
         return false;
     int count = reader.TakeByte();
@@ -101,7 +98,5 @@ bool Image_PAL::Load(cImageHeaderReader& reader)
     if (perByte < 1 || perByte > 8)
         return false;
     mPixelsPerByte = perByte;
-    mWrapX = (flags & 1) != 0;
-    mWrapY = (flags & 2) != 0;
-    return Create(width, height, stride, nullptr);
+    return CreateFromHeader(header);
 }

@@ -75,10 +75,7 @@ void Image_RGBA::Save(std::vector<uint8_t>& bytes) const
 bool Image_RGBA::Load(cImageHeaderReader& reader)
 {
     // The base header was written last, so it comes back first; Create waits until the layout is known.
-    const uint8_t flags = reader.TakeByte();
-    const int32_t stride = int32_t(reader.TakeU32());
-    const int32_t height = int32_t(reader.TakeU32());
-    const int32_t width = int32_t(reader.TakeU32());
+    const sBaseHeader header = TakeBaseHeader(reader);
     int mask[4], shift[4];
     for (int c = 3; c >= 0; --c)
         mask[c] = reader.TakeByte();
@@ -96,7 +93,5 @@ bool Image_RGBA::Load(cImageHeaderReader& reader)
         mMask[c] = mask[c];
     }
     mBytesPerPixel = bytesPerPixel;
-    mWrapX = (flags & 1) != 0;
-    mWrapY = (flags & 2) != 0;
-    return Create(width, height, stride, nullptr);
+    return CreateFromHeader(header);
 }
