@@ -138,11 +138,8 @@ std::unique_ptr<cAnimClip> CreateAnimClip(std::vector<uint8_t> image, std::strin
 
 std::unique_ptr<cAnimClip> LoadAnimClipFile(const char* path)
 {
-    Loader loader;
-    if (!loader.OpenQuiet(path))
-        return nullptr;
-    std::vector<uint8_t> image(loader.Remaining());
-    if (loader.Read(image.data(), uint32_t(image.size())) != image.size())
+    std::vector<uint8_t> image;
+    if (!ReadFileBytesQuiet(path, image))
         return nullptr;
     std::string error;
     std::unique_ptr<cAnimClip> clip = CreateAnimClip(std::move(image), &error);

@@ -111,11 +111,8 @@ int32_t cSkeleton::FindBone(const char* name) const
 
 std::unique_ptr<cSkeleton> LoadSkeletonFile(const char* path)
 {
-    Loader loader;
-    if (!loader.OpenQuiet(path))
-        return nullptr;
-    std::vector<uint8_t> image(loader.Remaining());
-    if (loader.Read(image.data(), uint32_t(image.size())) != image.size())
+    std::vector<uint8_t> image;
+    if (!ReadFileBytesQuiet(path, image))
         return nullptr;
     std::string error;
     std::unique_ptr<cSkeleton> skeleton = cSkeleton::FromImage(image, error);

@@ -12,6 +12,15 @@ bool Loader::OpenQuiet(const char* path)
     return Open(path, 0);
 }
 
+bool ReadFileBytesQuiet(const char* path, std::vector<uint8_t>& bytes)
+{
+    Loader loader;
+    if (!loader.OpenQuiet(path))
+        return false;
+    bytes.resize(loader.Remaining());
+    return loader.Read(bytes.data(), uint32_t(bytes.size())) == bytes.size();
+}
+
 Saver::Saver(const char* path, int flags)
 {
     if (path)

@@ -5,6 +5,9 @@
 #include "storage/files/ves_factory.h"
 #include "storage/files/ves_objects.h"
 
+#include <cstdint>
+#include <vector>
+
 template <class T>
 class VesWrapper
 {
@@ -93,6 +96,10 @@ public:
 protected:
     std::unique_ptr<VesLoader> Make(VesFactory& factory) override { return factory.NewLoader(); }
 };
+
+/// The whole of a file that may legitimately be missing (opened as OpenQuiet does); false when it does not
+/// open or reads short.
+bool ReadFileBytesQuiet(const char* path, std::vector<uint8_t>& bytes);
 
 class Saver : public VesWrapper<VesSaver>
 {
