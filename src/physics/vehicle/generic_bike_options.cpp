@@ -124,15 +124,8 @@ int sBikeOptions::Parse(char* text, int)
     };
     static const char* const kRates[8] = {"ACCRATE",   "ACCRATERETURN",   "STEERRATE",    "STEERRATERETURN",
                                           "BRAKERATE", "BRAKERATERETURN", "RIDERPOSRATE", "RIDERPOSRATERETURN"};
-    sOptionCursor c{text};
     int wheel = 0;
-    while (const char* token = NextOptionToken(c))
-    {
-        if (IsSkipLineKeyword(token))
-        {
-            SkipOptionLine(c);
-            continue;
-        }
+    ForEachOptionToken(text, [&](const char* token, sOptionCursor& c) {
         bool found = ReadFloatKeyword(token, c, *this, kFloats) || ReadBodyOption(token, c, mBody);
         for (int i = 0; i < 8 && !found; ++i)
             if (IsOptionKeyword(token, kRates[i]))
@@ -141,7 +134,7 @@ int sBikeOptions::Parse(char* text, int)
                 found = true;
             }
         if (found)
-            continue;
+            return;
         sWheelSetup& ws = mWheels[wheel];
         sBrakeSetup& bs = mBrakes[wheel];
         if (ReadCurveOption(token, c, "NLEANANGLEBINS", "LEANANGLECURVE", mLeanAngleBins, mLeanAngleCurve,
@@ -164,7 +157,7 @@ int sBikeOptions::Parse(char* text, int)
         }
         else
             ReadShapesOption(token, c, "NCOLLSPHERES", "COLLSPHERE", mCollSphereCount, mCollSpheres, kMaxCollSpheres);
-    }
+    });
     return 0;
 }
 
@@ -196,17 +189,10 @@ int sBikeStuntOptions::Parse(char* text, int)
         {"WOBBLETIME", &sBikeStuntOptions::mWobbleTime},
         {"WOBBLEFREQUENCY", &sBikeStuntOptions::mWobbleFrequency},
     };
-    sOptionCursor c{text};
-    while (const char* token = NextOptionToken(c))
-    {
-        if (IsSkipLineKeyword(token))
-        {
-            SkipOptionLine(c);
-            continue;
-        }
+    ForEachOptionToken(text, [&](const char* token, sOptionCursor& c) {
         if (!ReadCurveOption(token, c, "TURBOCURVENPOINTS", "TURBOCURVEDATA", mTurboCurvePoints, mTurboCurve,
                              kMaxTurboPoints))
             ReadFloatKeyword(token, c, *this, kFloats);
-    }
+    });
     return 0;
 }

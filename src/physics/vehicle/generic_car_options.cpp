@@ -139,15 +139,8 @@ int sCarOptions::Parse(char* text, int)
         {"NSLIDESCALEBINS", "SLIDESCALECURVE", &sCarOptions::mSlideScaleBins, &sCarOptions::mSlideScaleCurve},
         {"NSTEERRATEBINS", "STEERRATECURVE", &sCarOptions::mSteerRateBins, &sCarOptions::mSteerRateCurve},
     };
-    sOptionCursor c{text};
     int wheel = 0;
-    while (const char* token = NextOptionToken(c))
-    {
-        if (IsSkipLineKeyword(token))
-        {
-            SkipOptionLine(c);
-            continue;
-        }
+    ForEachOptionToken(text, [&](const char* token, sOptionCursor& c) {
         bool found = ReadFloatKeyword(token, c, *this, kFloats) || ReadBodyOption(token, c, mBody);
         for (const sPair& p : kPairs)
             if (!found && IsOptionKeyword(token, p.keyword))
@@ -162,7 +155,7 @@ int sCarOptions::Parse(char* text, int)
             found =
                 found || ReadCurveOption(token, c, k.count, k.list, this->*k.bins, this->*k.samples, kMaxCurveSamples);
         if (found)
-            continue;
+            return;
         sWheelSetup& ws = mWheels[wheel];
         if (IsOptionKeyword(token, "RESISTANCE"))
             ReadOptionVector(c, mBody.mResistance);
@@ -204,6 +197,6 @@ int sCarOptions::Parse(char* text, int)
         else if (!ReadShapesOption(token, c, "NCOLLSPHERES", "COLLSPHERE", mCollSphereCount, mCollSpheres,
                                    kMaxCollShapes))
             ReadShapesOption(token, c, "NCOLLPLANES", "COLLPLANE", mCollPlaneCount, mCollPlanes, kMaxCollShapes);
-    }
+    });
     return 0;
 }

@@ -59,6 +59,20 @@ bool ReadCurveOption(const char* token, sOptionCursor& cursor, const char* count
 bool ReadShapesOption(const char* token, sOptionCursor& cursor, const char* countKeyword, const char* listKeyword,
                       int32_t& count, Vector4* shapes, int capacity);
 
+/// Hands read(token, cursor) every token of text but those that skip their line.
+template <class Read>
+void ForEachOptionToken(char* text, Read&& read)
+{
+    sOptionCursor cursor{text};
+    while (const char* token = NextOptionToken(cursor))
+    {
+        if (IsSkipLineKeyword(token))
+            SkipOptionLine(cursor);
+        else
+            read(token, cursor);
+    }
+}
+
 /// A float setting of a record and its keyword.
 template <class T>
 struct sFloatKeyword
