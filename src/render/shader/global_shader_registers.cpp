@@ -187,19 +187,7 @@ const cShaderRegisterBinding* cGlobalShaderRegisters::FindPixelBinding(std::stri
 void cGlobalShaderRegisters::Upload(std::vector<sBound>& list, eShaderStage stage)
 {
     for (sBound& entry : list)
-    {
-        const cShaderRegisterBinding& b = *entry.mBinding;
-        const Pigmo2::cShaderRegisterData* value = b.Value();
-        if (!value || value->Version() == entry.mUploaded)
-            continue;
-        entry.mUploaded = value->Version();
-        if (!b.IsBound())
-            continue;
-        if (stage == eShaderStage::Vertex)
-            value->UploadVertex(b.First(), b.Registers());
-        else
-            value->UploadPixel(b.First(), b.Registers());
-    }
+        entry.mBinding->UploadChanged(stage, entry.mUploaded);
 }
 
 void cGlobalShaderRegisters::Update()

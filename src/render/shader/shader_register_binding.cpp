@@ -31,23 +31,24 @@ cShaderRegisterBinding& cShaderRegisterBindings::Add(eShaderStage stage,
     return *list.back().mBinding;
 }
 
+void cShaderRegisterBinding::UploadChanged(eShaderStage stage, uint32_t& uploaded, bool force) const
+{
+    if (!mValue || (!force && mValue->Version() == uploaded))
+        return;
+    uploaded = mValue->Version();
+    if (!mBound)
+        return;
+    if (stage == eShaderStage::Vertex)
+        mValue->UploadVertex(mFirst, mRegisters);
+    else
+        mValue->UploadPixel(mFirst, mRegisters);
+}
+
 void cShaderRegisterBindings::Upload(bool force)
 {
     for (eShaderStage stage : {eShaderStage::Vertex, eShaderStage::Pixel})
         for (sEntry& entry : List(stage))
-        {
-            const Pigmo2::cShaderRegisterData* value = entry.mBinding->Value();
-            if (!value || (!force && value->Version() == entry.mUploaded))
-                continue;
-            entry.mUploaded = value->Version();
-            const cShaderRegisterBinding& b = *entry.mBinding;
-            if (!b.IsBound())
-                continue;
-            if (stage == eShaderStage::Vertex)
-                value->UploadVertex(b.First(), b.Registers());
-            else
-                value->UploadPixel(b.First(), b.Registers());
-        }
+            entry.mBinding->UploadChanged(stage, entry.mUploaded, force);
 }
 
 void cShaderRegisterBindings::Release()

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+enum class eShaderStage : uint8_t
+{
+    Vertex,
+    Pixel,
+};
+
 class cShaderRegisterBinding
 {
 public:
@@ -27,6 +33,9 @@ public:
     uint32_t First() const { return mFirst; }
     uint32_t Registers() const { return mRegisters; }
     bool IsBound() const { return mBound; }
+    /// Sends the value to its registers of the stage when its version differs from uploaded (always with
+    /// force), and records the version in uploaded; a binding that is not bound records it and sends nothing.
+    void UploadChanged(eShaderStage stage, uint32_t& uploaded, bool force = false) const;
 
 private:
     std::string mName;
@@ -35,12 +44,6 @@ private:
     uint32_t mFirst = 0;
     bool mBound = false;
     bool mOwns = false;
-};
-
-enum class eShaderStage : uint8_t
-{
-    Vertex,
-    Pixel,
 };
 
 class cShaderRegisterBindings
