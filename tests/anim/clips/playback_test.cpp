@@ -70,6 +70,27 @@ struct sEventLog : IAnimEventHandler
     std::vector<float> mTimes;
 };
 
+/// One running node over a pose of one bone, whose events land in a log.
+struct sRunningNode
+{
+    cPose mFree;
+    sAnimUpdateContext mContext;
+    sAnimNode mNode;
+    sEventLog mLog;
+
+    sRunningNode()
+    {
+        mFree.InitCount(1);
+        mContext.GivePose(&mFree);
+    }
+    /// After the node's Init: the log hears its events and it runs.
+    void Run()
+    {
+        mNode.State().mEventHandler = &mLog;
+        mNode.mRunning = &mNode;
+    }
+};
+
 } // namespace
 
 TEST(AnimBlocks, ClipBlocksWrapHoldAndFinish)
@@ -202,15 +223,10 @@ TEST(AnimNodes, PlayOnceStopsAtTheEndAndFiresEventsInOrder)
 {
     auto clip = MovingClip(1, 2.0f, 0.0f, 2.0f, {0.5f, 1.0f, 1.5f});
     ASSERT_NE(clip, nullptr);
-    cPose free;
-    free.InitCount(1);
-    sAnimUpdateContext context;
-    context.GivePose(&free);
-    sAnimNode node;
-    sEventLog log;
+    sRunningNode rig;
+    auto& [free, context, node, log] = rig;
     InitPlayOnce(node.State(), clip.get(), 0.0f, 1.5f, kStateFireEvents, 1.0f, eInterpolation::Linear);
-    node.State().mEventHandler = &log;
-    node.mRunning = &node;
+    rig.Run();
     node.State().mTime = 0.4f;
     EXPECT_EQ(node.Update(0.8f, context), &node);
     EXPECT_EQ(log.mTimes, (std::vector<float>{0.5f, 1.0f}));
@@ -227,15 +243,10 @@ TEST(AnimNodes, LoopWrapsAndSkipAdvancesWithoutPoses)
 {
     auto clip = MovingClip(1, 4.0f, 0.0f, 4.0f, {1.5f});
     ASSERT_NE(clip, nullptr);
-    cPose free;
-    free.InitCount(1);
-    sAnimUpdateContext context;
-    context.GivePose(&free);
-    sAnimNode node;
-    sEventLog log;
+    sRunningNode rig;
+    auto& [free, context, node, log] = rig;
     InitLoop(node.State(), clip.get(), 1.0f, 3.0f, kStateFireEvents, 1.0f, eInterpolation::Linear);
-    node.State().mEventHandler = &log;
-    node.mRunning = &node;
+    rig.Run();
     node.State().mTime = 2.5f;
     node.State().mNextEvent = clip->FindEventAtOrAfter(2.5f);
     EXPECT_EQ(node.Update(1.0f, context), &node);
