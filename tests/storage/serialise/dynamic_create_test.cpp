@@ -98,6 +98,15 @@ void LoadGarage(const std::vector<uint8_t>& bytes, uint32_t flags, sGarage& gara
     s.End();
     errors = s.ErrorCount();
 }
+
+/// Saves the garage with flags and loads it back into garage, in the XML or the binary back end.
+void RoundTripGarage(bool binary, uint32_t flags, sGarage& garage, int32_t& errors)
+{
+    if (binary)
+        LoadGarage<cSerialiseBIN>(SaveGarage<cSerialiseBIN>(flags), flags, garage, errors);
+    else
+        LoadGarage<cSerialiseXML>(SaveGarage<cSerialiseXML>(flags), flags, garage, errors);
+}
 } // namespace
 
 TEST(DynamicCreate, RegistryAliasesAndFallback)
@@ -140,14 +149,10 @@ TEST(DynamicCreate, ReferencesShareOneObjectInBothBackEnds)
     {
         // Created at once from the class table.
         const uint32_t flags = SerialiseFlag::kClassTable;
-        const auto bytes = binary ? SaveGarage<cSerialiseBIN>(flags) : SaveGarage<cSerialiseXML>(flags);
         sGarage garage;
         garage.mNone = &garage;
         int32_t errors = -1;
-        if (binary)
-            LoadGarage<cSerialiseBIN>(bytes, flags, garage, errors);
-        else
-            LoadGarage<cSerialiseXML>(bytes, flags, garage, errors);
+        RoundTripGarage(binary, flags, garage, errors);
         ASSERT_NE(garage.mFirst, nullptr) << binary;
         EXPECT_EQ(garage.mFirst, garage.mSecond);
         EXPECT_EQ(garage.mFirst, garage.mOwned);
@@ -164,13 +169,9 @@ TEST(DynamicCreate, ObjectReferencedBeforeItsNodeIsCreatedOnDemand)
     for (const bool binary : {false, true})
     {
         const uint32_t flags = SerialiseFlag::kClassTable | SerialiseFlag::kCreateOnDemand;
-        const auto bytes = binary ? SaveGarage<cSerialiseBIN>(flags) : SaveGarage<cSerialiseXML>(flags);
         sGarage garage;
         int32_t errors = -1;
-        if (binary)
-            LoadGarage<cSerialiseBIN>(bytes, flags, garage, errors);
-        else
-            LoadGarage<cSerialiseXML>(bytes, flags, garage, errors);
+        RoundTripGarage(binary, flags, garage, errors);
         ASSERT_NE(garage.mFirst, nullptr) << binary;
         EXPECT_EQ(garage.mFirst, garage.mSecond);
         EXPECT_EQ(garage.mFirst, garage.mOwned);
