@@ -2,57 +2,38 @@
 
 #include "render/model/model_file_format.h"
 
-#include <bit>
 #include <cstring>
 
 namespace Model
 {
 
+void cModelFileBytes::String(const std::string& text)
+{
+    const uint32_t count = uint32_t(text.size()) + 1;
+    U32(count);
+    Bytes(text.c_str(), count);
+    for (uint32_t i = 0; i < (count & 3); ++i)
+        U8(0);
+}
+
+void cModelFileBytes::Bounds(const Box3& box, const Vector3& centre, float radius)
+{
+    U32(0);
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        F32(box.mMin[axis]);
+        F32(box.mMax[axis]);
+    }
+    F32(centre.x);
+    F32(centre.y);
+    F32(centre.z);
+    F32(radius);
+    U32(0);
+}
+
 namespace
 {
-class cModelBytes
-{
-public:
-    void U8(uint8_t v) { mData.push_back(v); }
-    void U32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            mData.push_back(uint8_t(v >> (8 * i)));
-    }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
-    void Bytes(const void* data, size_t n)
-    {
-        const auto* p = static_cast<const uint8_t*>(data);
-        mData.insert(mData.end(), p, p + n);
-    }
-    /// Length with the terminator, the text and its terminator, then (length AND 3) zero bytes.
-    void String(const std::string& text)
-    {
-        const uint32_t length = uint32_t(text.size()) + 1;
-        U32(length);
-        Bytes(text.c_str(), length);
-        for (uint32_t i = 0; i < (length & 3); ++i)
-            U8(0);
-    }
-    void Bounds(const Box3& box, const Vector3& centre, float radius)
-    {
-        U32(0);
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            F32(box.mMin[axis]);
-            F32(box.mMax[axis]);
-        }
-        F32(centre.x);
-        F32(centre.y);
-        F32(centre.z);
-        F32(radius);
-        U32(0);
-    }
-
-    std::vector<uint8_t> mData;
-};
-
-void WriteRenderable(cModelBytes& out, const sModelRenderableRecord& renderable, const sModelFileRecord& model,
+void WriteRenderable(cModelFileBytes& out, const sModelRenderableRecord& renderable, const sModelFileRecord& model,
                      uint32_t index)
 {
     out.String(renderable.mClass);
@@ -74,7 +55,7 @@ void WriteRenderable(cModelBytes& out, const sModelRenderableRecord& renderable,
 
 std::vector<uint8_t> WriteModelFile(const sModelFileRecord& model)
 {
-    cModelBytes out;
+    cModelFileBytes out;
     AppendModelHeader(out.mData, model.mFlags, model.mParameters, uint32_t(model.mRenderables.size()),
                       uint32_t(model.mVertexData.size()));
     for (const sModelVertexDataRecord& data : model.mVertexData)
@@ -88,7 +69,7 @@ std::vector<uint8_t> WriteModelFile(const sModelFileRecord& model)
 void AppendModelHeader(std::vector<uint8_t>& bytes, uint32_t flags, const std::array<float, 3>& parameters,
                        uint32_t renderableCount, uint32_t vertexDataCount)
 {
-    cModelBytes out;
+    cModelFileBytes out;
     out.U32(kModelFileTag);
     out.U32(kModelFileVersion);
     out.U32(flags);
@@ -102,7 +83,7 @@ void AppendModelHeader(std::vector<uint8_t>& bytes, uint32_t flags, const std::a
 
 void AppendModelVertexData(std::vector<uint8_t>& bytes, const sModelVertexDataRecord& data)
 {
-    cModelBytes out;
+    cModelFileBytes out;
     out.U32(uint32_t(data.mVertices.size()));
     out.U32(data.mStride);
     out.U32(data.mStride ? uint32_t(data.mVertices.size()) / data.mStride : 0);
@@ -115,10 +96,7 @@ void AppendModelVertexData(std::vector<uint8_t>& bytes, const sModelVertexDataRe
     {
         out.U32(0);
         for (uint16_t index : data.mIndices)
-        {
-            out.U8(uint8_t(index));
-            out.U8(uint8_t(index >> 8));
-        }
+            out.U16(index);
         out.U32(0);
     }
     bytes.insert(bytes.end(), out.mData.begin(), out.mData.end());
@@ -126,7 +104,7 @@ void AppendModelVertexData(std::vector<uint8_t>& bytes, const sModelVertexDataRe
 
 void AppendModelItem(std::vector<uint8_t>& bytes, const sModelItemRecord& item)
 {
-    cModelBytes out;
+    cModelFileBytes out;
     out.U32(kItemStartMarker);
     out.String(item.mBucket);
     out.String(item.mBucket);

@@ -9,12 +9,45 @@
 #include "core/maths/vector3.h"
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace Model
 {
+
+/// Little-endian output of the model and renderer file forms: words, floats, counted strings and the
+/// bounds block that the readers share.
+class cModelFileBytes
+{
+public:
+    void U8(uint8_t v) { mData.push_back(v); }
+    void U16(uint16_t v)
+    {
+        U8(uint8_t(v));
+        U8(uint8_t(v >> 8));
+    }
+    void U32(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            mData.push_back(uint8_t(v >> (8 * i)));
+    }
+    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
+    void Bytes(const void* data, size_t n)
+    {
+        const auto* p = static_cast<const uint8_t*>(data);
+        mData.insert(mData.end(), p, p + n);
+    }
+    /// Count with the terminator, the text, its terminator, then (count AND 3) zero bytes: the readers skip
+    /// that many, not the distance to the next multiple of four.
+    void String(const std::string& text);
+    /// A word, min and max per axis, the sphere, a word.
+    void Bounds(const Box3& box, const Vector3& centre, float radius);
+
+    std::vector<uint8_t> mData;
+};
 
 struct sModelVertexDataRecord
 {

@@ -23,28 +23,4 @@ void sBounds::FinishSphere()
     mRadius = std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-void cFileBytes::String(const std::string& text)
-{
-    const uint32_t count = uint32_t(text.size()) + 1;
-    U32(count);
-    Bytes(text.c_str(), count);
-    for (uint32_t i = 0; i < (count & 3); ++i)
-        U8(0);
-}
-
-void cFileBytes::Bounds(const sBounds& bounds)
-{
-    U32(0);
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        F32(bounds.mBox.mMin[axis]);
-        F32(bounds.mBox.mMax[axis]);
-    }
-    F32(bounds.mCentre.x);
-    F32(bounds.mCentre.y);
-    F32(bounds.mCentre.z);
-    F32(bounds.mRadius);
-    U32(0);
-}
-
 } // namespace RenderFiles

@@ -4,8 +4,8 @@
 
 #include "core/maths/box3.h"
 #include "core/maths/vector3.h"
+#include "render/model/model_file_writer.h"
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,34 +26,14 @@ struct sBounds
     bool Empty() const { return mBox.mMin.x > mBox.mMax.x; }
 };
 
-class cFileBytes
+/// The model writer's little-endian output, with the data builder's own bounds record.
+class cFileBytes : public Model::cModelFileBytes
 {
 public:
-    void U8(uint8_t v) { mData.push_back(v); }
-    void U16(uint16_t v)
-    {
-        U8(uint8_t(v));
-        U8(uint8_t(v >> 8));
-    }
-    void U32(uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            mData.push_back(uint8_t(v >> (8 * i)));
-    }
-    void F32(float v) { U32(std::bit_cast<uint32_t>(v)); }
-    void Bytes(const void* data, size_t n)
-    {
-        const auto* p = static_cast<const uint8_t*>(data);
-        mData.insert(mData.end(), p, p + n);
-    }
+    using cModelFileBytes::Bounds;
+    using cModelFileBytes::Bytes;
     void Bytes(const std::vector<uint8_t>& b) { mData.insert(mData.end(), b.begin(), b.end()); }
-    /// Count with the terminator, the text, its terminator, then (count AND 3) zero bytes: the readers skip
-    /// that many, not the distance to the next multiple of four.
-    void String(const std::string& text);
-    /// A word, min and max per axis, the sphere, a word.
-    void Bounds(const sBounds& bounds);
-
-    std::vector<uint8_t> mData;
+    void Bounds(const sBounds& bounds) { Bounds(bounds.mBox, bounds.mCentre, bounds.mRadius); }
 };
 
 } // namespace RenderFiles
