@@ -1,3 +1,4 @@
+#include "../platform/unattended_platform.h"
 #include "../platform/virtual_pad.h"
 #include "pc/controller_ports.h"
 #include "pc/game_window.h"
@@ -52,13 +53,7 @@ Input& Port(int port)
 class PadPortsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Platform::sStartOptions options;
-        options.mVideo = false;
-        options.mUnattended = true;
-        ASSERT_TRUE(Platform::Startup(options));
-    }
+    void SetUp() override { ASSERT_TRUE(KorvanTest::StartUnattendedPlatform()); }
     void TearDown() override
     {
         StopControllerPorts();

@@ -1,6 +1,7 @@
 #include "platform/events.h"
 #include "platform/pads.h"
 #include "platform/platform.h"
+#include "unattended_platform.h"
 #include "virtual_pad.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@ using KorvanTest::cVirtualPad;
 class PadsTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        Platform::sStartOptions options;
-        options.mVideo = false;
-        options.mUnattended = true;
-        ASSERT_TRUE(Platform::Startup(options));
-    }
+    void SetUp() override { ASSERT_TRUE(KorvanTest::StartUnattendedPlatform()); }
     void TearDown() override { Platform::Shutdown(); }
 
     // Lets the system deliver what the virtual pads did, as the game's loop does each frame.
