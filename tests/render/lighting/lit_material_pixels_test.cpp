@@ -2,16 +2,14 @@
 // renderer): each texel comes out as texture x (sky ambient + sun), with the light colours taken from the
 // first material that names them, and the sky ambient alone once the sun is behind the surface.
 
-#include "../model/model_test_support.h"
+#include "../model/gl_model_world.h"
 #include "../render_test_support.h"
 #include "../shader/catalogue/catalogue_files.h"
-#include "../shader/gl_test_device.h"
 #include "../texture/texture_file_writer.h"
 #include "../video_environment.h"
 #include "lit_quad_fixture.h"
 
 #include "render/bucket/view.h"
-#include "render/geometry/draw_primitive.h"
 #include "render/lighting/environment_lighting.h"
 #include "render/model/model_instance.h"
 #include "render/scene/scene_manager.h"
@@ -40,12 +38,10 @@ uint32_t Expected(const uint8_t texel[3], const Vector4& light)
 
 TEST(LitMaterialPixels, TexelsAreLitBySunAndSkyFromTheFirstMaterialThatNamesThem)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize, device);
-    if (!device)
+    auto gl = MakeGlModelWorld(kSize, kSize);
+    if (!gl)
         return;
-    cModelWorld world(std::move(device));
-    Pigmo2::cDrawPrimitive draw;
+    cModelWorld& world = gl->mWorld;
     auto files = CatalogueTest::CatalogueFiles();
     ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models"}));
     cEnvironmentLighting lighting;

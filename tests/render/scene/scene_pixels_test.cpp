@@ -1,13 +1,11 @@
 // A lit model drawn on the OpenGL device (Mesa's software renderer): two instances of one model file culled
 // by the main scene manager into the real buckets, each lit by its own light direction, read back.
 
-#include "../model/model_test_support.h"
+#include "../model/gl_model_world.h"
 #include "../render_test_support.h"
-#include "../shader/gl_test_device.h"
 #include "../video_environment.h"
 
 #include "render/bucket/view.h"
-#include "render/geometry/draw_primitive.h"
 #include "render/model/model_instance.h"
 #include "render/scene/scene_manager.h"
 
@@ -33,13 +31,10 @@ sShaderSource LitShader()
 
 TEST(ScenePixels, ALitModelCulledIntoTheBucketsIsDrawnWithItsLight)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize, device);
-    if (!device)
+    auto gl = MakeGlModelWorld(kSize, kSize);
+    if (!gl)
         return;
-    cModelWorld world(std::move(device));
-    // Model renderables draw their indexed groups through the renderer's draw object.
-    Pigmo2::cDrawPrimitive draw;
+    cModelWorld& world = gl->mWorld;
     world.mShaders->LoadShaderBytes(WriteFxcFile({LitShader()}), WriteShadersFile({LitShader()}), "lit");
     const sMaterialValue tint{"Tint", 2, {1.0f, 0.5f, 0.25f, 1.0f}};
     Pigmo2::cMaterialComboManager materials("lit", WriteShaderInstanceFile({{1, "lit", ShaderKey("Lit"), {}, {tint}}}),

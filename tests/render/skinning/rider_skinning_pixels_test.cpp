@@ -2,14 +2,12 @@
 // their bones' skin matrices through the "rider_skinned" material, and the processor's SkinPoint puts
 // them where the picture shows them. Skin matrices round-trip through the environment's registers.
 
-#include "../model/model_test_support.h"
+#include "../model/gl_model_world.h"
 #include "../render_test_support.h"
 #include "../shader/catalogue/catalogue_files.h"
-#include "../shader/gl_test_device.h"
 #include "../texture/texture_file_writer.h"
 
 #include "render/bucket/view.h"
-#include "render/geometry/draw_primitive.h"
 #include "render/model/model_instance.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_object.h"
@@ -159,12 +157,10 @@ TEST(RiderSkinning, SkinMatricesRoundTripThroughTheEnvironment)
 
 TEST(RiderSkinning, QuadsAreDrawnWhereTheirBonesPutThem)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize, device);
-    if (!device)
+    auto gl = MakeGlModelWorld(kSize, kSize);
+    if (!gl)
         return;
-    cModelWorld world(std::move(device));
-    Pigmo2::cDrawPrimitive draw;
+    cModelWorld& world = gl->mWorld;
     ASSERT_TRUE(SkinnedModel::RegisterRenderableAnim(Pigmo2::cRenderableFactory::Instance()));
     auto files = CatalogueTest::CatalogueFiles();
     ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Riders"}));

@@ -2,13 +2,11 @@
 // as one object, each part is drawn where its tree's position puts it, and fronds show both their sides
 // while leaf cards are culled like any other face.
 
-#include "../model/model_test_support.h"
+#include "../model/gl_model_world.h"
 #include "../render_test_support.h"
-#include "../shader/gl_test_device.h"
 #include "../video_environment.h"
 #include "vegetation_test_support.h"
 
-#include "render/geometry/draw_primitive.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/trees/renderable_tree.h"
@@ -75,12 +73,10 @@ std::vector<uint8_t> TwoTrees()
 
 TEST(TreePixels, EachPartIsDrawnAtItsTreeAndFrondsShowBothSides)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize, device);
-    if (!device)
+    auto gl = ModelTest::MakeGlModelWorld(kSize, kSize);
+    if (!gl)
         return;
-    ModelTest::cModelWorld world(std::move(device));
-    Pigmo2::cDrawPrimitive draw;
+    ModelTest::cModelWorld& world = gl->mWorld;
     world.mGlobals.reset();
     world.mGlobals = std::make_unique<cGlobalShaderRegisters>(WriteGlobalRegisterFile(Registers()));
     ASSERT_NE(world.mShaders->LoadShaderBytes(WriteFxcFile({TreeShader()}), WriteShadersFile({TreeShader()}), "trees"),
