@@ -82,11 +82,8 @@ TEST(LegacyMeshPixels, ANodeDrawsTheLevelAskedFor)
     MakeTestGlDevice(16, 16, device);
     if (!device)
         return;
-    SetCurrentGfxDevice(device.get());
     {
-        cLegacyShaderSet set;
-        set.Load(true, GeneratedLegacySource);
-        SetLegacyShaders(&set);
+        cGeneratedLegacyShaders shaders(*device);
         cLegacyMesh mesh;
         const uint32_t kinds[1] = {uint32_t(eLegacyVertexKind::Gouraud)};
         ASSERT_TRUE(mesh.LoadBytes(GouraudMesh(), nullptr, kinds, 0, 0));
@@ -105,7 +102,5 @@ TEST(LegacyMeshPixels, ANodeDrawsTheLevelAskedFor)
         DrawLegacyMeshNode(mesh, 0, kNoCulling, 0);
         EXPECT_EQ(Pixel(*device, 6, 14), 0u);
         *LegacyMeshSettings().mLodOverride.ValuePtr() = -1;
-        SetLegacyShaders(nullptr);
     }
-    SetCurrentGfxDevice(nullptr);
 }

@@ -73,13 +73,10 @@ TEST(LegacyShaderSet, EveryShaderCompilesAndTextured2DIsTwiceTextureTimesColour)
     MakeTestGlDevice(16, 16, device);
     if (!device)
         return;
-    SetCurrentGfxDevice(device.get());
     {
-        cLegacyShaderSet set;
-        set.Load(true, GeneratedLegacySource);
-        EXPECT_EQ(set.PixelShaderCount(), 89u);
-        EXPECT_EQ(set.VertexShaderCount(), 53u);
-        SetLegacyShaders(&set);
+        cGeneratedLegacyShaders shaders(*device);
+        EXPECT_EQ(shaders.Set().PixelShaderCount(), 89u);
+        EXPECT_EQ(shaders.Set().VertexShaderCount(), 53u);
 
         Gfx::sTextureDesc desc;
         auto grey = device->CreateTexture(desc);
@@ -104,9 +101,7 @@ TEST(LegacyShaderSet, EveryShaderCompilesAndTextured2DIsTwiceTextureTimesColour)
         EXPECT_NEAR(bgra[2], 255, 1);
         EXPECT_NEAR(bgra[1], 128, 2) << "grey 128 leaves the colour as it is";
         EXPECT_NEAR(bgra[0], 64, 2);
-        SetLegacyShaders(nullptr);
     }
-    SetCurrentGfxDevice(nullptr);
 }
 
 TEST(LegacyShaderSet, SelectingAgainRefreshesConstantsButNotTheShader)
