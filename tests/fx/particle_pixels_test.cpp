@@ -9,18 +9,13 @@
 
 #include "../render/lighting/lit_quad_fixture.h"
 #include "../render/render_test_support.h"
-#include "../render/shader/catalogue/catalogue_files.h"
 #include "../render/video_environment.h"
+#include "../render/view_drawing_rig.h"
 
 #include "game/render/race_view.h"
-#include "render/bucket/bucket_setup.h"
 #include "render/bucket/view.h"
 #include "render/lighting/environment_lighting.h"
-#include "render/model/model_registries.h"
-#include "render/postprocess/post_process_chain.h"
 #include "render/renderer/renderer.h"
-#include "render/scene/scene_manager_directory.h"
-#include "render/shader/global_shader_registers.h"
 #include "render/shader/shader_register_data.h"
 #include "render/shader/shader_set.h"
 #include "render/state/render_state_stack.h"
@@ -39,21 +34,15 @@ TEST(ParticlePixels, APuffAGrassBitAndARainStreakShowOverTheHazeWhateverTheCulli
     RenderTest::cRendererScope renderer(true, kSize, kSize / 2);
     RENDER_REQUIRE_GL(renderer);
     {
-        auto files = CatalogueTest::CatalogueFiles();
-        cGlobalShaderRegisters globals(files.at("default.global_regs"));
-        ASSERT_NO_FATAL_FAILURE(CatalogueTest::LoadSceneShaderSets(files));
-        Model::cModelRegistries registries;
-        cBucketSetup buckets;
-        Scene::cSceneManagerDirectory scenes;
-        scenes.Register(std::make_unique<Scene::cSceneManagerBasic>("main"));
-        cEnvironmentLighting lighting;
-        cPostProcessChain chain;
+        RenderTest::sViewDrawingRig rig;
+        ASSERT_TRUE(rig.mLoaded);
+        cEnvironmentLighting& lighting = rig.mLighting;
         lighting.BeginTrackLoad();
         RenderTest::TextureFolder();
         LitQuadTest::WriteTexture();
         Pigmo2::cGenericTextureManager textures("rtex|lit");
         lighting.EndTrackLoad();
-        if (Pigmo2::cShaderRegisterData* dust = globals.FindConstant("dust_intensity_darkening", true))
+        if (Pigmo2::cShaderRegisterData* dust = rig.mGlobals.FindConstant("dust_intensity_darkening", true))
             dust->SetVector4(Vector4(2.77f, 0.22f, 0.0f, 0.0f));
 
         cParticleModel smoke("smoke", "smoke", textures.FindByName("paint"), eParticleVertex::Faceme);
@@ -87,7 +76,7 @@ TEST(ParticlePixels, APuffAGrassBitAndARainStreakShowOverTheHazeWhateverTheCulli
             DrawRaceSceneView(0, forward, {0.0f, 0.0f, 0.5f, 1.0f});
             DrawRaceSceneView(1, back, {0.5f, 0.0f, 0.5f, 1.0f});
             EndRaceViews();
-            scenes.Flip("main");
+            rig.mScenes.Flip("main");
             for (cParticle* pool : pools)
             {
                 pool->AdvanceRead();

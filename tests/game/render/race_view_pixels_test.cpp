@@ -4,19 +4,14 @@
 
 #include "../../render/lighting/lit_quad_fixture.h"
 #include "../../render/render_test_support.h"
-#include "../../render/shader/catalogue/catalogue_files.h"
 #include "../../render/video_environment.h"
+#include "../../render/view_drawing_rig.h"
 
 #include "game/render/race_view.h"
-#include "render/bucket/bucket_setup.h"
 #include "render/bucket/view.h"
 #include "render/lighting/environment_lighting.h"
 #include "render/model/model_instance.h"
-#include "render/model/model_registries.h"
-#include "render/postprocess/post_process_chain.h"
 #include "render/renderer/renderer.h"
-#include "render/scene/scene_manager_directory.h"
-#include "render/shader/global_shader_registers.h"
 #include "render/shader/shader_set.h"
 #include "render/texture/texture_manager.h"
 
@@ -32,15 +27,10 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
     RenderTest::cRendererScope renderer(true, kWidth, kHeight);
     RENDER_REQUIRE_GL(renderer);
     {
-        auto files = CatalogueTest::CatalogueFiles();
-        cGlobalShaderRegisters globals(files.at("default.global_regs"));
-        ASSERT_NO_FATAL_FAILURE(CatalogueTest::LoadSceneShaderSets(files));
-        Model::cModelRegistries registries;
-        cBucketSetup buckets;
-        Scene::cSceneManagerDirectory scenes;
-        Scene::cSceneManager* main = scenes.Register(std::make_unique<Scene::cSceneManagerBasic>("main"));
-        cEnvironmentLighting lighting;
-        cPostProcessChain chain;
+        RenderTest::sViewDrawingRig rig;
+        ASSERT_TRUE(rig.mLoaded);
+        cEnvironmentLighting& lighting = rig.mLighting;
+        Scene::cSceneManager* main = rig.mMain;
 
         lighting.BeginTrackLoad();
         RenderTest::TextureFolder();
@@ -73,7 +63,7 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
             DrawRaceSceneView(0, ahead, {0.0f, 0.0f, 0.5f, 1.0f});
             DrawRaceSceneView(1, behind, {0.5f, 0.0f, 0.5f, 1.0f});
             EndRaceViews();
-            scenes.Flip("main");
+            rig.mScenes.Flip("main");
         }
         const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
         RenderTest::SavePicture(pixels, "race_views.png");
