@@ -612,8 +612,9 @@ bool cSerialiseBIN::NextNode(const char* name)
 
 bool cSerialiseBIN::FirstNode(const char* name)
 {
+    // A writer has only the node it is in to close: the first sibling is written as the next one is.
     if (IsSaving())
-        return EndNode() && BeginNode(name);
+        return NextNode(name);
     if (mReadDepth <= 1)
         return false;
     --mReadDepth;
