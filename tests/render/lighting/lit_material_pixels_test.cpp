@@ -58,10 +58,7 @@ TEST(LitMaterialPixels, TexelsAreLitBySunAndSkyFromTheFirstMaterialThatNamesThem
     WriteModel("lit_textured_quad", Model::WriteModelFile(TexturedQuad()));
 
     Scene::cSceneManagerBasic manager("main");
-    Pigmo2::cView view;
-    view.mCamera.mViewIndex = 0;
-    view.mCamera.mDirty = true;
-    view.Update();
+    Pigmo2::cView view = ViewAt();
     Model::cModelInstanceFile instance("rmodel|lit_textured_quad", nullptr, &materials, false, false);
     Matrix43 frame;
     frame.mTranslation = Vector3(0, 0, 5);

@@ -35,16 +35,6 @@ std::vector<float> Values(Pigmo2::cLocalRenderEnv& env, uint32_t slot, uint32_t 
     return std::vector<float>(v.Values(), v.Values() + v.Count() * 4);
 }
 
-Pigmo2::cView ViewAt(const Vector3& position)
-{
-    Pigmo2::cView view;
-    view.mCamera.mPosition = position;
-    view.mCamera.mViewIndex = 0;
-    view.mCamera.mDirty = true;
-    view.Update();
-    return view;
-}
-
 TEST_F(ModelInstances, UpdatePublishesFrameAndLightIntoTheUpdateHalfOnly)
 {
     cTestInstance instance;
@@ -82,7 +72,7 @@ TEST_F(ModelInstances, ViewUpdateWritesTheDrawHalfAndSkipsTheShadowPassUnlessAsk
     instance.SetWorldMatrix(frame);
     instance.SetTransform(0.0f);
     instance.FlipBuffers();
-    Pigmo2::cView view = ViewAt(Vector3(0, 0, 0));
+    Pigmo2::cView view = ViewAt();
 
     instance.UpdateForView(view, Model::kShadowPass);
     EXPECT_EQ(Values(env, Slot::kObjectCameraPos, 0), (std::vector<float>{0, 0, 0, 0})) << "pass 1 not asked for";
@@ -172,7 +162,7 @@ TEST_F(ModelInstances, BigModelSubmitsOnlyItemsInsideTheLastFrustum)
     Model::cBigModelInstanceFile track("rmodel|track", nullptr, mWorld.mMaterials.get(), nullptr, false);
     ASSERT_EQ(track.ModelFile()->RenderableCount(), 2u);
     EXPECT_EQ(mWorld.mRegistries->mBigModels.Count(), 1u);
-    Pigmo2::cView view = ViewAt(Vector3(0, 0, 0));
+    Pigmo2::cView view = ViewAt();
     track.UpdateForView(view, Model::kShadowPass);
     track.Submit(0);
     // Levels are not applied: renderable 0's two items (levels -1 and 2) both go.

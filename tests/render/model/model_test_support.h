@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/bucket/view.h"
 #include "render/model/model_file.h"
 #include "render/model/model_file_format.h"
 #include "render/model/model_file_writer.h"
@@ -24,6 +25,17 @@
 
 namespace ModelTest
 {
+
+/// View 0 at position, looking down +z, brought up to date.
+inline Pigmo2::cView ViewAt(const Vector3& position = Vector3(0, 0, 0))
+{
+    Pigmo2::cView view;
+    view.mCamera.mPosition = position;
+    view.mCamera.mViewIndex = 0;
+    view.mCamera.mDirty = true;
+    view.Update();
+    return view;
+}
 
 inline const std::filesystem::path& ModelFolder()
 {

@@ -16,22 +16,13 @@ namespace
 using namespace ModelTest;
 using BucketTest::cCountingRenderable;
 
-Pigmo2::cView ViewFromOrigin()
-{
-    Pigmo2::cView view;
-    view.mCamera.mViewIndex = 0;
-    view.mCamera.mDirty = true;
-    view.Update();
-    return view;
-}
-
 class SceneManagers : public ::testing::Test
 {
 protected:
     cModelWorld mWorld{Gfx::CreateNullDevice(Gfx::sDeviceSettings())};
     Pigmo2::cNonSortedRenderableBucket mBucket{"scene_test", 2, 6000};
     Scene::cSceneManagerBasic mManager{"main"};
-    Pigmo2::cView mView = ViewFromOrigin();
+    Pigmo2::cView mView = ViewAt();
     std::vector<std::unique_ptr<cCountingRenderable>> mRenderables;
     std::vector<std::unique_ptr<cRenderItem>> mItems;
     std::vector<std::unique_ptr<Scene::cSceneObject>> mObjects;
@@ -187,7 +178,7 @@ TEST_F(SceneManagers, WorldItemsShareAnEnvironmentThatFollowsEachView)
     using Slot = Pigmo2::cLocalRenderEnv::eSlot;
     // Two views in turn: the environment's drawn transform is each view's own, the world frame being the
     // identity that a static track keeps.
-    Pigmo2::cView moved = ViewFromOrigin();
+    Pigmo2::cView moved = ViewAt();
     moved.mCamera.mPosition = Vector3(3, 0, 0);
     moved.mCamera.mDirty = true;
     moved.Update();
@@ -321,7 +312,7 @@ TEST(SceneDirectory, ForwardsOnlyToRegisteredNamesAndRefusesANinthManager)
     directory.Register(std::make_unique<Scene::cSceneManagerShadowCaster>("shadowcaster"));
     EXPECT_EQ(directory.Find("main"), main);
     EXPECT_EQ(directory.Find("Main"), nullptr);
-    Pigmo2::cView view = ViewFromOrigin();
+    Pigmo2::cView view = ViewAt();
     Box3 rect;
     uint32_t bits[1] = {};
     directory.Cull("missing", 0, view, 0);
@@ -351,7 +342,7 @@ TEST(SceneLoading, FiftyLoadsAndUnloadsLeaveNoGraphicsObjectBehind)
     WriteModel("scene_cycle", Model::WriteModelFile(SmallModel()));
     Scene::cSceneManagerDirectory directory;
     directory.Register(std::make_unique<Scene::cSceneManagerBasic>("main"));
-    Pigmo2::cView view = ViewFromOrigin();
+    Pigmo2::cView view = ViewAt();
     const size_t before = world.mDevice->LiveResources();
     for (int round = 0; round < 50; ++round)
     {

@@ -42,10 +42,7 @@ TEST(ScenePixels, ALitModelCulledIntoTheBucketsIsDrawnWithItsLight)
     WriteModel("lit_quad", Model::WriteModelFile(FacingQuad(false)));
 
     Scene::cSceneManagerBasic manager("main");
-    Pigmo2::cView view;
-    view.mCamera.mViewIndex = 0;
-    view.mCamera.mDirty = true;
-    view.Update();
+    Pigmo2::cView view = ViewAt();
     // Left: lit head-on. Right: lit edge-on, so dark. Behind the camera: culled.
     const Vector3 places[3] = {{-1.2f, 0, 5}, {1.2f, 0, 5}, {0, 0, -5}};
     const Vector3 lights[3] = {{0, 0, 1}, {1, 0, 0}, {0, 0, 1}};

@@ -181,10 +181,7 @@ TEST(RiderSkinning, QuadsAreDrawnWhereTheirBonesPutThem)
                               Translation(0, -1.2f, 0)};
 
     Scene::cSceneManagerBasic manager("main");
-    Pigmo2::cView view;
-    view.mCamera.mViewIndex = 0;
-    view.mCamera.mDirty = true;
-    view.Update();
+    Pigmo2::cView view = ViewAt();
     auto env = std::make_unique<SkinnedModel::cRiderRenderEnv>();
     SkinnedModel::cRiderRenderEnv* riderEnv = env.get();
     Pigmo2::cModelInstanceFileKv instance("rmodel|skinned_quads", std::move(env), &textures, &materials, 1.0f);

@@ -95,10 +95,7 @@ TEST(TreePixels, EachPartIsDrawnAtItsTreeAndFrondsShowBothSides)
     env.Drawn(Pigmo2::cLocalRenderEnv::kTransViewProj).SetMatrix(Matrix44());
     model.AttachRenderables(&env);
 
-    Pigmo2::cView view;
-    view.mCamera.mViewIndex = 0;
-    view.mCamera.mDirty = true;
-    view.Update();
+    Pigmo2::cView view = ModelTest::ViewAt();
     main->Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
     main->Flip();
     EXPECT_EQ(static_cast<Scene::cSceneManagerBasic*>(main)->Visible(0, true).size(), 2u) << "one object a tree";
