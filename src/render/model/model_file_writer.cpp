@@ -96,7 +96,10 @@ void AppendModelVertexData(std::vector<uint8_t>& bytes, const sModelVertexDataRe
     {
         out.U32(0);
         for (uint16_t index : data.mIndices)
-            out.U16(index);
+        {
+            out.U8(uint8_t(index));
+            out.U8(uint8_t(index >> 8));
+        }
         out.U32(0);
     }
     bytes.insert(bytes.end(), out.mData.begin(), out.mData.end());

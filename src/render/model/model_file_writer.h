@@ -24,11 +24,6 @@ class cModelFileBytes
 {
 public:
     void U8(uint8_t v) { mData.push_back(v); }
-    void U16(uint16_t v)
-    {
-        U8(uint8_t(v));
-        U8(uint8_t(v >> 8));
-    }
     void U32(uint32_t v)
     {
         for (int i = 0; i < 4; ++i)

@@ -32,6 +32,11 @@ class cFileBytes : public Model::cModelFileBytes
 public:
     using cModelFileBytes::Bounds;
     using cModelFileBytes::Bytes;
+    void U16(uint16_t v)
+    {
+        U8(uint8_t(v));
+        U8(uint8_t(v >> 8));
+    }
     void Bytes(const std::vector<uint8_t>& b) { mData.insert(mData.end(), b.begin(), b.end()); }
     void Bounds(const sBounds& bounds) { Bounds(bounds.mBox, bounds.mCentre, bounds.mRadius); }
 };
