@@ -34,45 +34,6 @@ Matrix33& Matrix33::SetDiagonal(float a, float b, float c)
     return Set(a, 0.0f, 0.0f, 0.0f, b, 0.0f, 0.0f, 0.0f, c);
 }
 
-namespace
-{
-
-// v·M, written once for the transform and the products of matrices, which run it for every row.
-inline Vector3 RowTimes(const Vector3& v, const Matrix33& m)
-{
-    const Vector3& r0 = m.mRow[0];
-    const Vector3& r1 = m.mRow[1];
-    const Vector3& r2 = m.mRow[2];
-    return Vector3(v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
-                   v.x * r0.z + v.y * r1.z + v.z * r2.z);
-}
-
-} // namespace
-
-Vector3& Matrix33Transform(Vector3& out, const Vector3& v, const Matrix33& m)
-{
-    out = RowTimes(v, m);
-    return out;
-}
-
-Vector3& Vector3::RotateByMatrix33(const Matrix33& m)
-{
-    *this = RowTimes(*this, m);
-    return *this;
-}
-
-Matrix33& Matrix33Multiply(Matrix33& out, const Matrix33& a, const Matrix33& b)
-{
-    // All three rows are formed before any is stored: out may be a or b.
-    const Vector3 r0 = RowTimes(a.mRow[0], b);
-    const Vector3 r1 = RowTimes(a.mRow[1], b);
-    const Vector3 r2 = RowTimes(a.mRow[2], b);
-    out.mRow[0] = r0;
-    out.mRow[1] = r1;
-    out.mRow[2] = r2;
-    return out;
-}
-
 Matrix33& Matrix33::PreMultiply(const Matrix33& a)
 {
     return Matrix33Multiply(*this, a, *this);

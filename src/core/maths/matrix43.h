@@ -50,3 +50,18 @@ inline const Matrix43 Matrix43::Identity{};
 Matrix43& Matrix43Multiply(Matrix43& out, const Matrix43& a, const Matrix43& b);
 /// out.R = m·a.R, out.T = a.T.
 Matrix43& Matrix43FromMatrix33Product(Matrix43& out, const Matrix33& m, const Matrix43& a);
+
+inline Vector3& Matrix43TransformPoint(Vector3& out, const Vector3& v, const Matrix43& m)
+{
+    const Vector3& r0 = m.mRow[0];
+    const Vector3& r1 = m.mRow[1];
+    const Vector3& r2 = m.mRow[2];
+    const Vector3& t = m.mTranslation;
+    return out.Set(v.x * r0.x + v.y * r1.x + v.z * r2.x + t.x, v.x * r0.y + v.y * r1.y + v.z * r2.y + t.y,
+                   v.x * r0.z + v.y * r1.z + v.z * r2.z + t.z);
+}
+
+inline Vector3& Vector3::TransformPoint(const Matrix43& m)
+{
+    return Matrix43TransformPoint(*this, *this, m);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Three-component vector of the maths library. Vectors are row vectors: a point p is transformed as p·M.
 // On its own a Vector3 is twelve bytes; records that reserve a four-float slot for one carry an explicit
 // padding member (see Vector3Slot).
@@ -61,17 +63,17 @@ struct Vector3
     float LengthSq() const { return x * x + y * y + z * z; }
 
     /// this = this × b. All inputs are read before anything is written, so b may be this (giving zero).
-    Vector3& Cross(const Vector3& b);
+    inline Vector3& Cross(const Vector3& b);
     /// Each component times 1/s.
-    Vector3& DivideBy(float s);
+    inline Vector3& DivideBy(float s);
     /// Unit length; a zero vector stays zero.
-    Vector3& Normalise();
+    inline Vector3& Normalise();
     /// Unit length; left unchanged when the length or its reciprocal is zero.
-    Vector3& NormaliseSafe();
-    /// this = this·M.
-    Vector3& RotateByMatrix33(const Matrix33& m);
-    /// this = this·R + T.
-    Vector3& TransformPoint(const Matrix43& m);
+    inline Vector3& NormaliseSafe();
+    /// this = this·M (defined with Matrix33).
+    inline Vector3& RotateByMatrix33(const Matrix33& m);
+    /// this = this·R + T (defined with Matrix43).
+    inline Vector3& TransformPoint(const Matrix43& m);
 };
 static_assert(sizeof(Vector3) == 12);
 
@@ -113,8 +115,19 @@ inline float Vector3Dot(const Vector3& a, const Vector3& b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+// The small operations below are inline: the physics calls them in every step of every bike, and a call
+// costs more than the few multiplies inside.
+
 /// out = a × b; out may be a or b.
-Vector3& Vector3Cross(Vector3& out, const Vector3& a, const Vector3& b);
+inline Vector3& Vector3Cross(Vector3& out, const Vector3& a, const Vector3& b)
+{
+    return out.Set(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+inline Vector3& Vector3::Cross(const Vector3& b)
+{
+    return Vector3Cross(*this, *this, b);
+}
 
 inline Vector3& Vec3Add(Vector3& out, const Vector3& a, const Vector3& b)
 {
@@ -128,15 +141,50 @@ inline Vector3& Vec3Scale(Vector3& out, const Vector3& a, float s)
 {
     return out.Set(a.x * s, a.y * s, a.z * s);
 }
-/// out = a·(1/s): the reciprocal is formed once and multiplied.
-Vector3& Vector3Divide(Vector3& out, const Vector3& a, float s);
+inline Vector3& Vector3::DivideBy(float s)
+{
+    const float inv = 1.0f / s;
+    return *this *= inv;
+}
 
-float Vector3Length(const Vector3& a);
+/// out = a·(1/s): the reciprocal is formed once and multiplied.
+inline Vector3& Vector3Divide(Vector3& out, const Vector3& a, float s)
+{
+    const float inv = 1.0f / s;
+    return Vec3Scale(out, a, inv);
+}
+
+inline float Vector3Length(const Vector3& a)
+{
+    return std::sqrt(a.LengthSq());
+}
 
 /// out = a/|a|; a zero vector gives the zero vector.
-Vector3& NormaliseVector3(Vector3& out, const Vector3& a);
+inline Vector3& NormaliseVector3(Vector3& out, const Vector3& a)
+{
+    const float length = Vector3Length(a);
+    if (length == 0.0f)
+        return out.ZeroTriple();
+    return Vec3Scale(out, a, 1.0f / length);
+}
 
-/// out = v·M (rotation rows only when M is a Matrix43).
-Vector3& Matrix33Transform(Vector3& out, const Vector3& v, const Matrix33& m);
-/// out = v·R + T.
-Vector3& Matrix43TransformPoint(Vector3& out, const Vector3& v, const Matrix43& m);
+inline Vector3& Vector3::Normalise()
+{
+    return NormaliseVector3(*this, *this);
+}
+
+inline Vector3& Vector3::NormaliseSafe()
+{
+    const float length = Vector3Length(*this);
+    if (length == 0.0f)
+        return *this;
+    const float inv = 1.0f / length;
+    if (inv == 0.0f)
+        return *this;
+    return *this *= inv;
+}
+
+/// out = v·M (rotation rows only when M is a Matrix43); defined with Matrix33.
+inline Vector3& Matrix33Transform(Vector3& out, const Vector3& v, const Matrix33& m);
+/// out = v·R + T; defined with Matrix43.
+inline Vector3& Matrix43TransformPoint(Vector3& out, const Vector3& v, const Matrix43& m);
