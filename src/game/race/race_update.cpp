@@ -30,7 +30,7 @@
 namespace
 {
 
-constexpr int kFastRaceSteps = 4;
+constexpr int kFastForwardSteps = 4; // a replay played fast
 constexpr int32_t kFadeStep = 8;
 constexpr float kFadeInRise = 0.0333f;
 constexpr int32_t kOncePerRaceSteps = 11;
@@ -43,6 +43,9 @@ constexpr uint32_t kDemoLeaveButtons = kButtonStart | kButtonEscape | kButtonAcc
 struct sRaceControlTuning
 {
     BoolTweakVariable mFast{false, "game/fast"};
+    /// Race steps for each update while "game/fast" is on. Only the update's drawing and sound follow this:
+    /// the steps and the race's state are the same for any count.
+    IntTweakVariable mFastSteps{4, "game/fast_steps", 1, 64};
     IntTweakVariable mRaceEndTimeout{30, "game/race_end_timeout", 0, 3600}; ///< Seconds
 };
 sRaceControlTuning gRaceControl;
@@ -314,7 +317,11 @@ void RaceControl()
 void RaceUpdate()
 {
     HandleReplayKeys();
-    const int steps = ((GameFlags & kGameFlagFastForward) || gRaceControl.mFast.Value()) ? kFastRaceSteps : 1;
+    int steps = 1;
+    if (gRaceControl.mFast.Value())
+        steps = gRaceControl.mFastSteps.Value();
+    else if (GameFlags & kGameFlagFastForward)
+        steps = kFastForwardSteps;
     UpdateRaceScreenStack();
     for (int step = 0; step < steps; ++step)
     {
