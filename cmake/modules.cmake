@@ -4,10 +4,12 @@
 # In a folder's CMakeLists.txt:
 #     korvan_module(DEPS kv_core kv_core_maths LIBS PkgConfig::SDL2)
 # The target is kv_<path with underscores> (src/core/maths -> kv_core_maths). Every *.cpp of the folder
-# belongs to it except main.cpp, which is a program's entry.
+# belongs to it except main.cpp, which is a program's entry. HOT marks a folder whose code runs in every
+# race step (the physics, the riders): its optimised builds go one level further (-O3), which changes
+# no result, since the options forbid contraction and fast-math.
 
 function(korvan_module)
-    cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+    cmake_parse_arguments(M "HOT" "" "DEPS;LIBS" ${ARGN})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
     string(REPLACE "/" "_" name "${rel}")
     set(target kv_${name})
@@ -16,6 +18,9 @@ function(korvan_module)
     if(sources)
         add_library(${target} OBJECT ${sources})
         target_link_libraries(${target} PUBLIC korvan_options ${M_DEPS} ${M_LIBS})
+        if(M_HOT)
+            target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O3>)
+        endif()
     else()
         add_library(${target} INTERFACE)
         target_link_libraries(${target} INTERFACE korvan_options ${M_DEPS} ${M_LIBS})
