@@ -110,13 +110,21 @@ void StopControllerPorts()
     UsePadIcons = false;
 }
 
+bool LonePlayerReads(int port, int other)
+{
+    if (other == port || other < 0 || other >= gControllerPortCount)
+        return false;
+    Input* input = gControllerPorts[other];
+    return input && input->IsConnected();
+}
+
 void AddOtherPorts(Input& into, int port)
 {
     for (int other = 0; other < gControllerPortCount; ++other)
     {
-        Input* input = gControllerPorts[other];
-        if (other == port || !input || !input->IsConnected())
+        if (!LonePlayerReads(port, other))
             continue;
+        const Input* input = gControllerPorts[other];
         into.AddDevice(*input);
         into.mPressed |= input->mPressed;
         into.mRepeat |= input->mRepeat;

@@ -37,6 +37,9 @@ extern bool UsePadIcons;
 void StartControllerPorts();
 void StopControllerPorts();
 
+/// True when a lone player on `port` reads `other` too: every other port that is connected.
+bool LonePlayerReads(int port, int other);
+
 /// Adds the controls and presses of every other connected port into the state read from one port: what a
 /// lone player rides with, so that the keyboard and any pad alike answer.
 void AddOtherPorts(Input& into, int port);

@@ -3,7 +3,8 @@
 // takes commands, one a line, from a pipe on a thread of its own. "plug" plugs a software pad in and says so
 // once the game has opened it, "press BUTTON" presses one of its buttons (named as in the pad's layout) until
 // the game has it, "hold BUTTON MS" holds it down for MS milliseconds, as a rider holds the throttle, "quit"
-// closes the game as closing its window does; any other line goes to the test's own handler.
+// closes the game as closing its window does, "rumbled" says how many motor requests the pad has had; any
+// other line goes to the test's own handler.
 #include "../platform/virtual_pad.h"
 #include "pc/start_up.h"
 #include "race_program.h"
@@ -42,6 +43,8 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         }
+        else if (std::strcmp(line, "rumbled") == 0 && pad)
+            std::fprintf(stderr, "The software pad has had %d rumble requests\n", pad->mRumbleCount.load());
         else if (std::strncmp(line, "hold ", 5) == 0 && pad)
         {
             char name[64] = {};

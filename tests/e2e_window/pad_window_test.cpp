@@ -1,8 +1,11 @@
 // The race in a real window, driven by a pad: the game runs in a child of this test, which plugs a
-// software pad into it and presses its buttons when the test asks through a pipe. The pad rides and pauses.
+// software pad into it and presses its buttons when the test asks through a pipe. The pad rides, rumbles and
+// pauses.
 #include "../e2e/in_process_game.h"
 #include "../e2e/window_keys.h"
 #include "../e2e/window_program.h"
+
+#include <cstdlib>
 
 namespace
 {
@@ -73,8 +76,15 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
     ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(2)); // and has given it a port
-    for (int i = 0; i < 4; ++i)
-        Send("hold a 5000"); // the command thread holds one press after the other
+    // The command thread holds one press after the other.
+    Send("hold a 5000");
+    // The pad feels the bike it rides, though the bike is the keyboard port's.
+    const std::string kRumbled = "The software pad has had ";
+    ASSERT_TRUE(SendAwaiting("rumbled", running.mStderr, kRumbled)) << ReadFile(running.mStderr);
+    const std::string log = ReadFile(running.mStderr);
+    EXPECT_GT(std::atoi(log.c_str() + log.rfind(kRumbled) + kRumbled.size()), 0) << "the pad never rumbled";
+    for (int i = 0; i < 3; ++i)
+        Send("hold a 5000");
 
     const sResult result = Finish(running, 120);
     if (const std::string missing = MissingRaceFile(result); !missing.empty())

@@ -43,6 +43,7 @@ public:
     bool AwaitOpened(int timeoutMs = 60000) const;
 
     std::vector<sRumbleRecord> mRumble;
+    std::atomic<int> mRumbleCount{0}; ///< Requests so far, readable from any thread
 
 private:
     static int OnRumble(void* user, Uint16 low, Uint16 high);
@@ -63,7 +64,9 @@ inline cVirtualPad::~cVirtualPad()
 
 inline int cVirtualPad::OnRumble(void* user, Uint16 low, Uint16 high)
 {
-    static_cast<cVirtualPad*>(user)->mRumble.push_back({low, high});
+    auto* pad = static_cast<cVirtualPad*>(user);
+    pad->mRumble.push_back({low, high});
+    ++pad->mRumbleCount;
     return 0;
 }
 

@@ -23,3 +23,13 @@ void SetPortRumble(int port, float small, float large)
     gControllerPorts[port]->mFramesSinceRumble = 0;
     gControllerPorts[port]->SetRumble(small, large);
 }
+
+void SetPlayerRumble(int port, bool lonePlayer, float small, float large)
+{
+    SetPortRumble(port, small, large);
+    if (!lonePlayer)
+        return;
+    for (int other = 0; other < gControllerPortCount; ++other)
+        if (LonePlayerReads(port, other))
+            SetPortRumble(other, small, large);
+}

@@ -8,6 +8,8 @@
 #include "game/ai/ai_groups.h"
 #include "game/ai/ai_rider.h"
 #include "game/race/race_drawing.h"
+#include "game/settings/player_blocks.h"
+#include "race/bike_rumble.h"
 #include "race/loaded_track.h"
 #include "race/moving_assets/moving_assets.h"
 #include "race/race_bike_list.h"
@@ -16,6 +18,7 @@
 
 #include "core/heap/newable.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -99,10 +102,11 @@ public:
     sAIRace mAI;                                      ///< What the computer riders read of the race
     std::vector<std::unique_ptr<cAIRider>> mAIRiders; ///< One per bike, by bike index
     std::unique_ptr<cAIGroupManager> mAIGroups;
-    uint64_t mRandomSeed = 0;               ///< Where the computer riders' draws start at each reset
-    int32_t mLoadStepCount = 0;             ///< The game's step count when the race loaded
-    cMovingAssetsManager mMovingAssets;     ///< Read by the drawing and the sound, so before them
-    std::unique_ptr<sRaceDrawing> mDrawing; ///< Last, so that it leaves the scene before the bikes go
+    uint64_t mRandomSeed = 0;                       ///< Where the computer riders' draws start at each reset
+    int32_t mLoadStepCount = 0;                     ///< The game's step count when the race loaded
+    std::array<sRumbleState, kPlayerPorts> mRumble; ///< By controller port
+    cMovingAssetsManager mMovingAssets;             ///< Read by the drawing and the sound, so before them
+    std::unique_ptr<sRaceDrawing> mDrawing;         ///< Last, so that it leaves the scene before the bikes go
 
     cRace();
     ~cRace();

@@ -9,6 +9,7 @@
 #include "game/race/race_drawing.h"
 #include "game/race/race_end.h"
 #include "game/race/race_phases.h"
+#include "game/race/race_rumble.h"
 #include "game/race/race_screens.h"
 #include "game/race/race_sound_feed.h"
 #include "game/race/slipstream.h"
@@ -70,18 +71,6 @@ bool AiDrives(const cRaceBike& bike)
     // start's first lap may hand it the bike before.
     return bike.Type() == eBikeType::Human &&
            (bike.HasFinishedRace() || gAILine.mAIControlHuman.Value() || RollingStartAiDrives(bike));
-}
-
-// The bikes that players at this machine ride on their controller ports.
-int LocalPlayerBikes(const cRace& race)
-{
-    int count = 0;
-    for (int i = 0; i < race.mBikes.Count(); ++i)
-    {
-        const cRaceBike& bike = race.mBikes.Bike(i);
-        count += bike.Type() == eBikeType::Human && bike.GameData().PlayerPort() >= 0 ? 1 : 0;
-    }
-    return count;
 }
 
 // What drives a bike this step: its computer rider or its controller port; a lone player's bike answers
@@ -222,6 +211,7 @@ void RunRaceStep(cRace& race)
     ResetBikeStepInputs(race);
     PhysicsTick(kRaceStepSeconds);
     UpdateRaceBikes(race);
+    UpdateRaceRumble(race);
     UpdateSlipstreams(race);
     UpdateRaceRiders(race.mBikes, &race.mTrack);
     if (race.mDrawing)
@@ -265,6 +255,17 @@ void BlinkDemoPrompt()
 }
 
 } // namespace
+
+int LocalPlayerBikes(const cRace& race)
+{
+    int count = 0;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        count += bike.Type() == eBikeType::Human && bike.GameData().PlayerPort() >= 0 ? 1 : 0;
+    }
+    return count;
+}
 
 int32_t RaceEndTimeoutSeconds()
 {

@@ -8,6 +8,8 @@ void RaceUpdate();
 /// The start of each race step: pause, leaving, the race's end and the demo race's time-out. May end
 /// the race state through EndRace.
 void RaceControl();
+/// The bikes that players at this machine ride on their controller ports.
+int LocalPlayerBikes(const cRace& race);
 /// One advance of the race frame counter, catching up with the network target when there is one.
 void AdvanceRaceFrame();
 
