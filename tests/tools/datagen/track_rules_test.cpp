@@ -15,6 +15,7 @@
 #include "race/track_start.h"
 #include "storage/files/handles.h"
 #include "storage/files/ves_error.h"
+#include "trackart/trackside_panels.h"
 #include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
 #include "tracks/map_writer.h"
@@ -630,6 +631,7 @@ TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCo
         SCOPED_TRACE(folder);
         const sTrackBuild track = ShippedTrack(folder);
         const cTrackGeometry& g = track.mGeometry;
+        const cSightCheck sight(g);
         for (const char* extension : {"trackcams", "tvcams"})
         {
             SCOPED_TRACE(extension);
@@ -655,11 +657,60 @@ TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCo
                 for (int i = from; i != to; i = g.Wrap(i + 1))
                 {
                     ++looked;
-                    seen += ClearSight(g, camera, g.Node(i).mPosition + Vector3(0.0f, 1.0f, 0.0f)) ? 1 : 0;
+                    seen += sight.ClearSight(camera, g.Node(i).mPosition + Vector3(0.0f, 1.0f, 0.0f)) ? 1 : 0;
                 }
             }
             EXPECT_GT(looked, 0);
             EXPECT_GE(float(seen), 0.95f * float(looked)) << seen << " of " << looked << " road points seen";
+        }
+    }
+}
+
+TEST_F(TrackReadback, FixedShotsLookOverTheFencesAndShowNoBoardCloseUp)
+{
+    // A fixed shot stands just beyond the wall: its line of sight down the lap passes over the catch fence,
+    // the hoardings and the braking boards, and none of those panels fills its picture close in front.
+    for (const char* folder : {"ashford", "elvaston", "s_lowtown"})
+    {
+        SCOPED_TRACE(folder);
+        const sTrackBuild track = ShippedTrack(folder);
+        std::vector<TrackArt::sTracksidePanel> panels = TrackArt::TracksidePanels(track.mGeometry);
+        const size_t printed = panels.size();
+        const std::vector<TrackArt::sTracksidePanel> fences = TrackArt::CatchFences(track.mGeometry);
+        panels.insert(panels.end(), fences.begin(), fences.end());
+        ASSERT_GT(printed, 10u);
+
+        const std::vector<uint8_t> bytes = ArchiveEntry(folder, "shotcams");
+        ASSERT_GE(bytes.size(), 12u);
+        const uint32_t count = U32At(bytes, 8);
+        ASSERT_GT(count, 3u);
+        for (uint32_t k = 0; k < count; ++k)
+        {
+            const size_t at = 12 + k * kShotCamNodeBytes;
+            const Vector3 camera = VectorAt(bytes, at);
+            const Vector3 direction = VectorAt(bytes, at + 16);
+            float fov = 0.0f;
+            std::memcpy(&fov, bytes.data() + at + 48, 4);
+            const Vector3 right = TrackArt::Unit(Vector3(direction.z, 0.0f, -direction.x));
+            const Vector3 up = TrackArt::Cross3(direction, right);
+            const auto hits = [&](const Vector3& to, size_t end) {
+                for (size_t p = 0; p < end; ++p)
+                    if (TrackArt::PanelCrosses(panels[p], camera, to))
+                        return true;
+                return false;
+            };
+            EXPECT_FALSE(hits(camera + direction * 30.0f, panels.size())) << "shot " << k << " looks through a panel";
+            // The lower half of the picture, where a panel beside the camera would stand.
+            const float tanHalf = std::tan(fov * 0.5f);
+            int covered = 0;
+            for (const float x : {-1.5f, -0.75f, 0.0f, 0.75f, 1.5f})
+                for (const float y : {-1.0f, -0.5f})
+                    covered +=
+                        hits(camera + TrackArt::Unit(direction + right * (x * tanHalf) + up * (y * tanHalf)) * 12.0f,
+                             printed)
+                            ? 1
+                            : 0;
+            EXPECT_EQ(covered, 0) << "shot " << k << " shows a board or hoarding close up";
         }
     }
 }

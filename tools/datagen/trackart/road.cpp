@@ -4,6 +4,7 @@
 #include "trackart/paint.h"
 #include "trackart/shapes.h"
 #include "trackart/track_art.h"
+#include "trackart/trackside_panels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,7 @@ namespace TrackArt
 namespace
 {
 constexpr int kRoadStrips = 6;
-constexpr float kBarrierHeight = 1.0f; ///< Metres of armco, tyres or concrete
-constexpr float kFenceTop = 3.2f;      ///< Metres: the catch fence above the barrier
-constexpr float kKerbRepeat = 4.0f;    ///< Metres of one red and one white block
+constexpr float kKerbRepeat = 4.0f; ///< Metres of one red and one white block
 
 /// Lateral offset of the rubbered line at each node: towards the inside of the coming corner, smoothed.
 std::vector<float> RubberLine(const cTrackGeometry& track)
@@ -188,10 +187,7 @@ struct cRoadBuilder
         for (int side = 0; side < 2; ++side)
         {
             const bool right = side == 1;
-            Vector3 fa = right ? mTrack.WallFootRight(i) : mTrack.WallFootLeft(i);
-            Vector3 fb = right ? mTrack.WallFootRight(i + 1) : mTrack.WallFootLeft(i + 1);
-            fa.y = std::min(fa.y, Ground(fa)) - 0.1f;
-            fb.y = std::min(fb.y, Ground(fb)) - 0.1f;
+            const Vector3 fa = BarrierFoot(mTrack, i, right), fb = BarrierFoot(mTrack, i + 1, right);
             // The face towards the road.
             const Vector3 inward = Flat(a.mPosition - fa);
             const char* material = BarrierMaterial(a, right);

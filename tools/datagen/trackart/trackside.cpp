@@ -5,6 +5,7 @@
 #include "trackart/paint.h"
 #include "trackart/shapes.h"
 #include "trackart/track_art.h"
+#include "trackart/trackside_panels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +23,9 @@ Vector3 Level(const Vector3& v)
     return Unit(Vector3(v.x, 0, v.z));
 }
 
-/// A point beyond a side's wall at a node, a distance behind it, on the ground.
 Vector3 Behind(const cArtBuilder& art, int node, bool right, float distance)
 {
-    const cTrackGeometry& track = art.Track();
-    const sTrackNode& n = track.Node(node);
-    const Vector3 foot = right ? track.WallFootRight(node) : track.WallFootLeft(node);
-    Vector3 p = foot + Level(n.mRight) * (right ? distance : -distance);
-    p.y = std::min(foot.y, track.TerrainHeight(p.x, p.z));
-    return p;
+    return BehindWall(art.Track(), node, right, distance);
 }
 
 class cTrackside
@@ -189,63 +184,14 @@ public:
         }
     }
 
-    /// Boards 300, 200 and 100 m before each corner that follows a straight.
-    void BrakingBoards()
+    /// The braking boards and the hoardings, printed on their fronts.
+    void Panels()
     {
-        const int n = mTrack.Count();
-        const int back = int(320.0f / kNodeSpacing);
-        for (int i = 0; i < n; ++i)
+        for (const sTracksidePanel& panel : TracksidePanels(mTrack))
         {
-            if (mTrack.Radius(i) > 110.0f || mTrack.Radius(mTrack.Wrap(i - 1)) <= 110.0f)
-                continue;
-            bool straight = true;
-            for (int k = 8; k <= back; k += 4)
-                straight &= mTrack.Radius(mTrack.Wrap(i - k)) > 250.0f;
-            if (!straight)
-                continue;
-            // On the outside of the coming corner.
-            const bool right = mTrack.Node(i).mCurvature < 0.0f;
-            for (int board = 0; board < 3; ++board)
-            {
-                const float metres = 300.0f - 100.0f * float(board);
-                const int node = mTrack.Wrap(i - int(std::lround(metres / kNodeSpacing)));
-                const sTrackNode& b = mTrack.Node(node);
-                const float edge = (right ? b.mRightWidth : b.mLeftWidth) + 2.5f;
-                Vector3 foot = b.Across(right ? edge : -edge);
-                foot.y = std::min(foot.y, mTrack.TerrainHeight(foot.x, foot.z));
-                const Vector3 side = Level(b.mRight) * 0.6f;
-                const Vector3 h0(0, 0.3f, 0), h1(0, 2.7f, 0);
-                const float u0 = float(board) * 0.25f;
-                // Facing the oncoming rider, who sees the node's right side on the left.
-                PrintedPanel(mArt.ChunkOfNode(node), "boards", kCastsShadows,
-                             {foot + side + h1, foot - side + h1, foot - side + h0, foot + side + h0},
-                             {{u0, 0}, {u0 + 0.25f, 0}, {u0 + 0.25f, 1}, {u0, 1}}, b.mForward * -1.0f);
-            }
-        }
-    }
-
-    /// Panels of the hoardings standing behind the barriers, along straights and round corners.
-    void Hoardings()
-    {
-        const int step = mArt.Street() ? 9 : 13;
-        for (int i = 0; i < mTrack.Count(); i += step)
-        {
-            const uint32_t h = Hash(uint32_t(i), 91);
-            if ((h & 3) == 0)
-                continue;
-            const bool right = (h >> 2) & 1;
-            // Seen from the road the panel reads left to right: the world's frame is right-handed, so a
-            // rider looking along the lap sees the node's right (its +x side) on the left, and the panel
-            // runs along the lap on that side and against it on the other.
-            Vector3 a = Behind(mArt, i, right, 0.5f), b = Behind(mArt, i + 3, right, 0.5f);
-            if (!right)
-                std::swap(a, b);
-            const sTrackNode& n = mTrack.Node(i);
-            const Vector3 toRoad = Level(n.mPosition - a);
-            const float v0 = float((h >> 4) % 4) * 0.25f;
-            const Vector3 lo(0, 1.15f, 0), hi(0, 3.0f, 0);
-            PrintedPanel(mArt.ChunkOfNode(i), "hoardings", 0, {a + hi, b + hi, b + lo, a + lo},
-                         {{0, v0}, {1, v0}, {1, v0 + 0.25f}, {0, v0 + 0.25f}}, toRoad);
+            const bool board = panel.mKind == ePanelKind::BrakingBoard;
+            PrintedPanel(mArt.ChunkOfNode(panel.mNode), board ? "boards" : "hoardings", board ? kCastsShadows : 0,
+                         panel.mCorners, panel.mUv, panel.mFront);
         }
     }
 
@@ -369,9 +315,8 @@ void BuildTrackside(cArtBuilder& art)
     {
         side.StartArea();
         side.Stands();
-        side.BrakingBoards();
     }
-    side.Hoardings();
+    side.Panels();
 }
 
 } // namespace TrackArt

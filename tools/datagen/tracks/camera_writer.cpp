@@ -3,6 +3,7 @@
 #include "tracks/track_file_writers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -114,53 +115,74 @@ float SolidHeight(const cTrackGeometry& geometry, float x, float z)
 
 } // namespace
 
-bool ClearSight(const cTrackGeometry& geometry, const Vector3& from, const Vector3& to)
+cSightCheck::cSightCheck(const cTrackGeometry& geometry, eFenceSight fences)
+    : mGeometry(geometry), mPanels(TrackArt::TracksidePanels(geometry))
+{
+    if (fences == eFenceSight::Blocks)
+    {
+        const std::vector<TrackArt::sTracksidePanel> fence = TrackArt::CatchFences(geometry);
+        mPanels.insert(mPanels.end(), fence.begin(), fence.end());
+    }
+}
+
+bool cSightCheck::ClearSight(const Vector3& from, const Vector3& to) const
 {
     const Vector3 d = to - from;
     const float length = Vector3Length(d);
-    if (from.y <= SolidHeight(geometry, from.x, from.z))
+    if (from.y <= SolidHeight(mGeometry, from.x, from.z))
         return false;
     // The last metre is the rider's own place on the road.
     for (float t = kSightStep; t < length - kSightStep; t += kSightStep)
     {
         const Vector3 p = from + d * (t / length);
-        if (p.y <= SolidHeight(geometry, p.x, p.z))
+        if (p.y <= SolidHeight(mGeometry, p.x, p.z))
             return false;
     }
+    for (const TrackArt::sTracksidePanel& panel : mPanels)
+        if (TrackArt::PanelCrosses(panel, from, to))
+            return false;
     return true;
+}
+
+int cSightCheck::PanelsInPicture(const Vector3& from, const Vector3& direction, float fov, float reach) const
+{
+    // A grid of rays over the picture, as wide as a 16:9 screen whichever way the angle is read.
+    constexpr int kColumns = 9, kRows = 7;
+    static_assert(kColumns * kRows == kPictureRays);
+    const float tanHigh = std::tan(fov * 0.5f), tanWide = tanHigh * 16.0f / 9.0f;
+    Vector3 right(direction.z, 0.0f, -direction.x);
+    right.NormaliseSafe();
+    Vector3 up = TrackArt::Cross3(direction, right);
+    up.NormaliseSafe();
+    int covered = 0;
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column)
+        {
+            const float x = (float(column) / float(kColumns - 1) * 2.0f - 1.0f) * tanWide;
+            const float y = (float(row) / float(kRows - 1) * 2.0f - 1.0f) * tanHigh;
+            Vector3 ray = direction + right * x + up * y;
+            ray.NormaliseSafe();
+            const Vector3 to = from + ray * reach;
+            for (const TrackArt::sTracksidePanel& panel : mPanels)
+                if (panel.mKind != TrackArt::ePanelKind::CatchFence && TrackArt::PanelCrosses(panel, from, to))
+                {
+                    ++covered;
+                    break;
+                }
+        }
+    return covered;
 }
 
 namespace
 {
 
 /// Of the road points from node first to node last (every other node), how many a camera at from sees.
-int SeenNodes(const cTrackGeometry& geometry, const Vector3& from, int first, int last)
+int SeenNodes(const cSightCheck& sight, const Vector3& from, int first, int last)
 {
     int seen = 0;
     for (int i = first; i <= last; i += 2)
-        seen += ClearSight(geometry, from, geometry.Node(i).mPosition + Vector3(0.0f, kRiderHeight, 0.0f)) ? 1 : 0;
+        seen += sight.ClearSight(from, sight.Geometry().Node(i).mPosition + Vector3(0.0f, kRiderHeight, 0.0f)) ? 1 : 0;
     return seen;
-}
-
-/// The first stand, on either side of the node, from which the camera sees the whole stretch it covers;
-/// else the one that sees the most of it.
-Vector3 PlaceCamera(const cTrackGeometry& geometry, const sPlace& place, const std::vector<sStand>& stands, int first,
-                    int last)
-{
-    Vector3 best = Beside(geometry, place.mNode, place.mSide, stands[0].mStandOff, stands[0].mHeight);
-    int bestSeen = -1;
-    const int wanted = (last - first) / 2 + 1;
-    for (const sStand& stand : stands)
-        for (const float side : {place.mSide, -place.mSide})
-        {
-            const Vector3 at = Beside(geometry, place.mNode, side, stand.mStandOff, stand.mHeight);
-            const int seen = SeenNodes(geometry, at, first, last);
-            if (seen > bestSeen)
-                best = at, bestSeen = seen;
-            if (seen == wanted)
-                return best;
-        }
-    return best;
 }
 
 Vector3 Direction(const Vector3& from, const Vector3& to)
@@ -168,6 +190,40 @@ Vector3 Direction(const Vector3& from, const Vector3& to)
     Vector3 d = to - from;
     d.NormaliseSafe();
     return d;
+}
+
+/// The fixed picture of a camera that looks at one point: what it must not show close in front of it.
+struct sFraming
+{
+    Vector3 mAim;
+    float mFov = 0.0f; ///< Radians
+};
+
+/// The first stand, on either side of the node, from which the camera sees the whole stretch it covers
+/// (and, with a framing, shows no board or hoarding close up); else the one that sees the most of it.
+Vector3 PlaceCamera(const cSightCheck& sight, const sPlace& place, const std::vector<sStand>& stands, int first,
+                    int last, const sFraming* framing = nullptr)
+{
+    constexpr float kCloseUp = 12.0f; ///< Metres in front of the camera
+    const cTrackGeometry& geometry = sight.Geometry();
+    Vector3 best = Beside(geometry, place.mNode, place.mSide, stands[0].mStandOff, stands[0].mHeight);
+    int bestScore = INT32_MIN;
+    const int wanted = (last - first) / 2 + 1;
+    for (const sStand& stand : stands)
+        for (const float side : {place.mSide, -place.mSide})
+        {
+            const Vector3 at = Beside(geometry, place.mNode, side, stand.mStandOff, stand.mHeight);
+            const int seen = SeenNodes(sight, at, first, last);
+            const int covered =
+                framing ? sight.PanelsInPicture(at, Direction(at, framing->mAim), framing->mFov, kCloseUp) : 0;
+            // A road point seen counts for more than every ray of the picture.
+            const int score = seen * (cSightCheck::kPictureRays + 1) - covered;
+            if (score > bestScore)
+                best = at, bestScore = score;
+            if (seen == wanted && covered == 0)
+                return best;
+        }
+    return best;
 }
 
 std::vector<uint8_t> WriteTrackNodes(const cTrackGeometry& geometry, const sCameraKind& kind, int phase)
@@ -181,12 +237,12 @@ std::vector<uint8_t> WriteTrackNodes(const cTrackGeometry& geometry, const sCame
     const int leadIn = static_cast<int>(kind.mLeadIn * share / kNodeSpacing);
     const int spacing = std::max(1, static_cast<int>(kind.mSpacing * share / kNodeSpacing));
     const std::vector<sStand>& stands = IsStreet(geometry) ? kind.mStreetStands : kind.mCircuitStands;
+    const cSightCheck sight(geometry);
     for (const sPlace& place : places)
     {
         const sTrackNode& node = geometry.Node(place.mNode);
         // The camera follows the bike from where it takes over to where the next one does.
-        const Vector3 camera =
-            PlaceCamera(geometry, place, stands, place.mNode - leadIn, place.mNode + spacing - leadIn);
+        const Vector3 camera = PlaceCamera(sight, place, stands, place.mNode - leadIn, place.mNode + spacing - leadIn);
         const Vector3 aim = node.mPosition;
         out.Vector(camera);
         out.U32(0);
@@ -234,13 +290,14 @@ std::vector<uint8_t> WriteHeliCamsFile(const cTrackGeometry& geometry)
         {kOut, kAltitude}, {kOut * 0.6f, kAltitude * 1.3f}, {kOut * 0.3f, kAltitude * 1.6f}};
     const int spacing = static_cast<int>(kSpacing / kNodeSpacing);
     const std::vector<sPlace> places = Places(geometry, kSpacing, 0);
+    const cSightCheck sight(geometry);
     cByteWriter out;
     out.U32(0);
     out.U32(static_cast<uint32_t>(places.size()));
     out.U32(0);
     for (const sPlace& place : places)
     {
-        const Vector3 heli = PlaceCamera(geometry, place, stands, place.mNode, place.mNode + spacing);
+        const Vector3 heli = PlaceCamera(sight, place, stands, place.mNode, place.mNode + spacing);
         // The helicopter looks at the road a little ahead of its own place.
         const Vector3 aim = geometry.Node(place.mNode + 6).mPosition;
         out.Vector(heli);
@@ -260,18 +317,22 @@ std::vector<uint8_t> WriteShotCamsFile(const cTrackGeometry& geometry)
 {
     constexpr float kSpacing = 240.0f, kFov = 0.8f;
     constexpr int kLookBack = 12; ///< Nodes back down the lap
-    // Low beside the wall, just over its top, looking back down the lap at the riders coming.
+    // Low beside the wall, just over its catch fence and the hoardings behind it, looking back down the lap
+    // at the riders coming. So close, the fence's mesh would fill the picture: the camera looks over it.
+    const float fenceTop = std::max(kWallHeight, TrackArt::kFenceTop);
     const std::vector<sStand> stands = {
-        {1.0f, kWallHeight + 0.7f}, {1.0f, kWallHeight + 2.0f}, {0.5f, kWallHeight + 4.0f}};
+        {1.0f, fenceTop + 0.6f}, {1.0f, fenceTop + 2.0f}, {3.0f, fenceTop + 1.0f}, {0.5f, fenceTop + 4.0f}};
     const std::vector<sPlace> places = Places(geometry, kSpacing, 11);
+    const cSightCheck sight(geometry, eFenceSight::Blocks);
     cByteWriter out;
     out.U32(0);
     out.U32(0);
     out.U32(static_cast<uint32_t>(places.size()));
     for (const sPlace& place : places)
     {
-        const Vector3 camera = PlaceCamera(geometry, place, stands, place.mNode - kLookBack, place.mNode - 2);
         const Vector3 aim = geometry.Node(place.mNode - kLookBack).mPosition + Vector3(0.0f, 1.0f, 0.0f);
+        const sFraming framing{aim, kFov};
+        const Vector3 camera = PlaceCamera(sight, place, stands, place.mNode - kLookBack, place.mNode - 2, &framing);
         out.Vector(camera);
         out.U32(0);
         out.Vector(Direction(camera, aim));

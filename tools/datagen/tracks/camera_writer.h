@@ -2,9 +2,10 @@
 // The camera node files of a track (docs/formats.md): trackside cameras that follow the bike past them,
 // television cameras higher and further out, a helicopter path round the lap and fixed shots. All stand
 // outside the walls, on the side of the lap with more room unless the other side sees better: each one
-// takes the first of its places from which nothing (the land, a wall, a street's buildings) stands
-// between it and the road it covers.
+// takes the first of its places from which nothing (the land, a wall, a street's buildings, a board or a
+// hoarding) stands between it and the road it covers.
 
+#include "trackart/trackside_panels.h"
 #include "tracks/track_geometry.h"
 
 #include <cstdint>
@@ -14,9 +15,35 @@ inline constexpr uint32_t kTrackCamNodeBytes = 132;
 inline constexpr uint32_t kHeliCamNodeBytes = 52;
 inline constexpr uint32_t kShotCamNodeBytes = 52;
 
-/// Whether the line from one point to another passes over the land, the walls and, on street courses, the
-/// buildings behind the walls, as the scenery rule places them.
-bool ClearSight(const cTrackGeometry& geometry, const Vector3& from, const Vector3& to);
+/// Whether a camera may look through the catch fences: from a few metres back their mesh is hardly seen,
+/// but right behind one it fills the picture.
+enum class eFenceSight
+{
+    SeeThrough,
+    Blocks,
+};
+
+/// What stands in a camera's way on one track, as the scenery rule places it.
+class cSightCheck
+{
+public:
+    explicit cSightCheck(const cTrackGeometry& geometry, eFenceSight fences = eFenceSight::SeeThrough);
+
+    /// Whether the line from one point to another passes over the land, the walls and, on street courses,
+    /// the buildings behind the walls, and through no board, hoarding or (when they block) catch fence.
+    bool ClearSight(const Vector3& from, const Vector3& to) const;
+
+    /// Of kPictureRays rays spread over the picture of a camera at from looking along direction (fov in
+    /// radians), how many meet a board or a hoarding within reach metres: what would hide the view close up.
+    int PanelsInPicture(const Vector3& from, const Vector3& direction, float fov, float reach) const;
+    static constexpr int kPictureRays = 63;
+
+    const cTrackGeometry& Geometry() const { return mGeometry; }
+
+private:
+    const cTrackGeometry& mGeometry;
+    std::vector<TrackArt::sTracksidePanel> mPanels;
+};
 
 std::vector<uint8_t> WriteTrackCamsFile(const cTrackGeometry& geometry);
 std::vector<uint8_t> WriteTvCamsFile(const cTrackGeometry& geometry);

@@ -1,0 +1,53 @@
+#pragma once
+// The flat things that stand along the track: braking boards before the big stops on circuits, hoardings
+// behind the barriers and the catch fence on top of them. The scenery draws them and the cameras are placed
+// clear of them, so both take them from here.
+
+#include "trackart/shapes.h"
+#include "tracks/track_geometry.h"
+
+#include <vector>
+
+namespace TrackArt
+{
+
+inline constexpr float kBarrierHeight = 1.0f; ///< Metres of armco, tyres or concrete
+inline constexpr float kFenceTop = 3.2f;      ///< Metres above the barrier's foot: the catch fence's top
+
+enum class ePanelKind
+{
+    BrakingBoard,
+    Hoarding,
+    CatchFence,
+};
+
+/// One flat panel. Its corners run top left, top right, bottom right, bottom left as its front shows them.
+struct sTracksidePanel
+{
+    ePanelKind mKind = ePanelKind::Hoarding;
+    int mNode = 0; ///< Spline node it stands at
+    Vector3 mCorners[4];
+    sUv mUv[4];     ///< Of its print
+    Vector3 mFront; ///< Unit normal of the printed side
+};
+
+/// A point beyond a side's wall at a node, a distance behind it, on the ground.
+Vector3 BehindWall(const cTrackGeometry& track, int node, bool right, float distance);
+
+/// The foot of the drawn barrier at a node: the wall's foot, sunk a little into the ground.
+Vector3 BarrierFoot(const cTrackGeometry& track, int node, bool right);
+
+/// Boards 300, 200 and 100 m before each corner that follows a straight, on the outside of the corner.
+std::vector<sTracksidePanel> BrakingBoards(const cTrackGeometry& track);
+/// Panels behind the barriers, along straights and round corners; closer together on street courses.
+std::vector<sTracksidePanel> Hoardings(const cTrackGeometry& track);
+/// What stands on the track's kind of course: the braking boards of a circuit, then the hoardings.
+std::vector<sTracksidePanel> TracksidePanels(const cTrackGeometry& track);
+
+/// The catch fence above the barrier from each node to the next, on both sides, facing the road.
+std::vector<sTracksidePanel> CatchFences(const cTrackGeometry& track);
+
+/// Whether the segment from one point to another passes through the panel.
+bool PanelCrosses(const sTracksidePanel& panel, const Vector3& from, const Vector3& to);
+
+} // namespace TrackArt
