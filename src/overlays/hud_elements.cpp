@@ -46,6 +46,19 @@ const char* Text(int32_t id)
 
 // -- lap and position ---------------------------------------------------------------------------------------
 
+} // namespace
+
+void FormatLapCount(char* out, size_t size, int32_t lap, int32_t laps, bool finished)
+{
+    if (finished)
+        StrFormat(out, size, "-");
+    else
+        StrFormat(out, size, "%d/%d", std::clamp(lap, 0, std::max(laps, 0)), laps);
+}
+
+namespace
+{
+
 class cLapCounter : public Overlay
 {
 public:
@@ -67,12 +80,11 @@ public:
             DrawHudPanel(p0, p1);
         SetInfoBoxAnchor(false, p0.x, p1.x, p1.y + 0.006f * k);
         const int32_t laps = Hud().frame.rules->mLapTarget;
-        const int32_t lap = std::clamp(bike.mProgress.mLap, 1, std::max(1, laps));
         const int32_t riders = Hud().frame.bikes ? Hud().frame.bikes->Count() : 1;
         char caption[32], value[32];
         HudUpper(caption, sizeof caption, Text(TextId::kLapCaption));
         DrawHudText({p0.x + w * 0.06f, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
-        StrFormat(value, "%d/%d", lap, laps);
+        FormatLapCount(value, sizeof value, bike.mProgress.mLap, laps, bike.HasFinishedRace());
         DrawHudText({p0.x + w * 0.06f, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
         const float posX = p0.x + w * (column + 0.06f);
         HudUpper(caption, sizeof caption, Text(TextId::kPositionCaption));

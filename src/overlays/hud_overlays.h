@@ -19,5 +19,8 @@ std::unique_ptr<Overlay> MakeMap(const cTrackMap* map);
 void DrawHudText(MenuPoint at, float size, const char* text, uint32_t flags, float alpha = 1.0f);
 /// A dark, slightly see-through panel behind HUD text.
 void DrawHudPanel(MenuPoint tl, MenuPoint br, float alpha = 1.0f);
+/// The lap counter's value: "-" once the bike has finished, else "lap/laps", the lap held at laps. A bike
+/// on a grid behind the line is on lap 0 until it first crosses it.
+void FormatLapCount(char* out, size_t size, int32_t lap, int32_t laps, bool finished);
 /// Text in capitals, bounded to the buffer.
 void HudUpper(char* out, size_t size, const char* text);

@@ -1,8 +1,9 @@
-// The arithmetic of the HUD's newer elements: time left, arrow cells, redness, the stunt total's count,
+// The arithmetic of the HUD's elements: the lap count, time left, arrow cells, redness, the stunt total's count,
 // the helmets' animation, the crash warning and the debug values, with the zero divisors of their settings.
 
 #include "overlays/arcade_points.h"
 #include "overlays/debug_overlays.h"
+#include "overlays/hud_overlays.h"
 #include "overlays/player_assist.h"
 #include "overlays/rider_icons.h"
 #include "overlays/time_overlays.h"
@@ -52,6 +53,26 @@ TEST(HudTimeLeft, RoundsUpToWholeSeconds)
         char text[32];
         FormatTimeLeft(text, sizeof text, c.ticks);
         EXPECT_STREQ(text, c.text) << c.ticks << " ticks";
+    }
+}
+
+TEST(HudLapCount, ShowsTheLapTheBikeIsOnAndADashOnceHome)
+{
+    const struct
+    {
+        int32_t lap;
+        bool finished;
+        const char* text;
+    } cases[] = {{0, false, "0/3"}, // on the grid, behind the line it has still to cross
+                 {1, false, "1/3"},
+                 {3, false, "3/3"},
+                 {4, true, "-"},
+                 {5, false, "3/3"}}; // a time-limit race rides on past its lap target
+    for (const auto& c : cases)
+    {
+        char text[32];
+        FormatLapCount(text, sizeof text, c.lap, 3, c.finished);
+        EXPECT_STREQ(text, c.text) << "lap " << c.lap;
     }
 }
 
