@@ -5,6 +5,7 @@
 #include "frontend/text/font.h"
 #include "frontend/text/text_style.h"
 #include "overlays/arcade_points.h"
+#include "overlays/cockpit_display.h"
 #include "overlays/countdown.h"
 #include "overlays/debug_overlays.h"
 #include "overlays/hud_overlays.h"
@@ -185,6 +186,7 @@ void LoadHud(const sHudLoad& load)
     {
         gHud->textures.AddPage("root_archive|overlays/arrows.tpage", &Hud().arrows);
         gHud->textures.Add("root_archive|overlays/overlay_alpha_helmet.tex", &Hud().helmet);
+        RegisterCockpitDisplayTextures(gHud->textures);
     }
     for (OverlayList& list : gHud->views)
         for (auto& overlay : list.items)
@@ -262,6 +264,25 @@ void DrawHud(const sHudFrame& frame)
     DrawViewOverlays(true);
     UIBatch::End();
     FlushButtonIcons();
+    batch.globalAlpha = saved;
+}
+
+void DrawCockpitDisplays(const sHudFrame& frame)
+{
+    if (!gHud)
+        return;
+    UIBatch::Begin2D();
+    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
+                            1u << LegacyFlags::kAlphaRefShift,
+                        0xFFFFFFFFu);
+    UIBatch& batch = UIBatch::Get();
+    const float saved = batch.globalAlpha;
+    // Part of the bike rather than of the HUD: shown from the grid on, whatever the player's HUD opacity.
+    batch.globalAlpha = 1.0f;
+    MenuPoint tl, br;
+    ScreenRect(true, tl, br);
+    DrawCockpitDisplaysOnScreen(frame, tl, br);
+    UIBatch::End();
     batch.globalAlpha = saved;
 }
 

@@ -97,6 +97,9 @@ void ResetHud();
 void UpdateHud(const sHudFrame& frame);
 /// One frame, after the race's views, with the viewport back on the whole screen.
 void DrawHud(const sHudFrame& frame);
+/// One frame, after the race's views and before the HUD: the rev display over the clocks of each view that
+/// looks from the cockpit.
+void DrawCockpitDisplays(const sHudFrame& frame);
 /// Race unload: the overlays and their pictures go.
 void ReleaseHud();
 /// Red lamps of the start lights lit at `raceFrame` (negative before the start) of a countdown `interval` steps

@@ -30,6 +30,32 @@ IntTweakVariable gSplitShowTicks{240, "overlays/laptimes/split_show", 0, 1200};
 IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8}; ///< Lamps
 IntTweakVariable gLightFadeTicks{60, "overlays/startlights/fade_out", 0, 600};
 
+// The last-lap banner below the one-view lap counter, and the chequered flag of the split-screen one.
+struct sLastLapSettings
+{
+    FloatTweakVariable mHeight{0.0572f, "overlays/lastlap/01: Height", 0.0f, 0.1f};
+    FloatTweakVariable mSpacer1{0.052f, "overlays/lastlap/02: Spacer 1", 0.0f, 1.0f};
+    FloatTweakVariable mSpacer2{0.0133f, "overlays/lastlap/03: Spacer 2", 0.0f, 1.0f};
+    FloatTweakVariable mHeight43{0.0581f, "overlays/lastlap/04: Height 4by3", 0.0f, 0.1f};
+    FloatTweakVariable mSpacer1For43{0.1688f, "overlays/lastlap/05: Spacer 1 4by3", 0.0f, 1.0f};
+    FloatTweakVariable mSpacer2For43{0.0133f, "overlays/lastlap/06: Spacer 2 4by3", 0.0f, 1.0f};
+    FloatTweakVariable mTextX{0.0075f, "overlays/lastlap/07: Text Offset X", -0.2f, 0.2f};
+    FloatTweakVariable mTextY{0.0156f, "overlays/lastlap/08: Text Offset Y", -0.2f, 0.2f};
+    FloatTweakVariable mFontSize{14.3f, "overlays/lastlap/09: Font Size", 10.0f, 26.0f};
+    FloatTweakVariable mFlagYGap{0.004f, "overlays/multiplayer_lap_counter/flag_ygap", 0.0f, 0.05f};
+    FloatTweakVariable mFlagWidth{0.075f, "overlays/multiplayer_lap_counter/flag_width", 0.0f, 0.2f};
+    FloatTweakVariable mFlagHeight{0.03f, "overlays/multiplayer_lap_counter/flag_height", 0.0f, 0.2f};
+};
+sLastLapSettings gLastLap;
+
+const char* const kBannerPieces[6] = {
+    "root_archive|overlays/HUD_LastLap_Bkg_Left_01.tex",   "root_archive|overlays/HUD_LastLap_Bkg_Center_01.tex",
+    "root_archive|overlays/HUD_LastLap_SpacerBkg_02.tex",  "root_archive|overlays/HUD_LastLap_CenterBkg_02.tex",
+    "root_archive|overlays/HUD_LastLap_Bkg_Flag_01.tex",   "root_archive|overlays/HUD_LastLap_Bkg_Right_01.tex"};
+// Shared by the lap counters of every view.
+const Texture* gBanner[6] = {};
+const Texture* gChequer = nullptr;
+
 float ViewScale(MenuPoint tl, MenuPoint br)
 {
     // Elements shrink with the view, but less than the view does, so that split-screen text stays readable.
@@ -63,6 +89,13 @@ class cLapCounter : public Overlay
 {
 public:
     explicit cLapCounter(bool multi) : mMulti(multi) { mFadeGroup = multi ? 0 : 2; }
+    void RegisterTextures(cTextureRequestList& list) override
+    {
+        list.Add("root_archive|overlays/overlay_chequer.tex", &gChequer);
+        if (!mMulti)
+            for (int i = 0; i < 6; ++i)
+                list.Add(kBannerPieces[i], &gBanner[i]);
+    }
     void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
     {
         if (!view || !view->bike || !Hud().frame.rules)
@@ -92,16 +125,86 @@ public:
         const int32_t place = bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
         StrFormat(value, "%d/%d", place + 1, riders);
         DrawHudText({posX, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
-        if (!timed)
+        if (timed)
+        {
+            const float timeX = p0.x + w * (2.0f * column + 0.06f);
+            HudUpper(caption, sizeof caption, Text(TextId::kTimeCaption));
+            DrawHudText({timeX, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
+            FormatTimeLeft(value, sizeof value, f.raceEndFrame - std::max(0, f.raceFrame));
+            DrawHudText({timeX, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
+        }
+        // The last lap of a race run over laps: a banner in one view, a chequered flag in split screen.
+        if (timed || bike.mProgress.mLap != laps)
+        {
+            if (mMulti && AnySplitViewFinished())
+                DrawFlag(p0, p1);
             return;
-        const float timeX = p0.x + w * (2.0f * column + 0.06f);
-        HudUpper(caption, sizeof caption, Text(TextId::kTimeCaption));
-        DrawHudText({timeX, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
-        FormatTimeLeft(value, sizeof value, f.raceEndFrame - std::max(0, f.raceFrame));
-        DrawHudText({timeX, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
+        }
+        if (mMulti)
+            DrawFlag(p0, p1);
+        else
+            DrawBanner(p1.y + 0.006f * k, p0, p1);
     }
 
 private:
+    static bool AnySplitViewFinished()
+    {
+        const sHudFrame& f = Hud().frame;
+        for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
+            if (f.views[v].bike && f.views[v].bike->HasFinishedRace())
+                return true;
+        return false;
+    }
+
+    // A strip of six pieces from the screen's left edge: the left piece, a centre piece, the text's piece, a
+    // second centre piece, the flag and the right end.
+    static void DrawBanner(float top, MenuPoint p0, MenuPoint p1)
+    {
+        const sLastLapSettings& s = gLastLap;
+        const bool wide = IsWideAspect();
+        const float h = wide ? s.mHeight.Value() : s.mHeight43.Value();
+        const float spacer1 = wide ? s.mSpacer1.Value() : s.mSpacer1For43.Value();
+        const float spacer2 = wide ? s.mSpacer2.Value() : s.mSpacer2For43.Value();
+        char text[64];
+        HudUpper(text, sizeof text, Text(TextId::kLastLap));
+        const TextStyle style = TextStyle::Init(s.mFontSize.Value(), ColourWhite);
+        const float left = ScreenLeftWide(true);
+        const float widths[6] = {std::max(0.0f, spacer1 - InfoBoxExtraIndent() - 0.1f - left),
+                                 h * 0.25f,
+                                 MeasureTextWidth(style, text) + spacer2,
+                                 h * 0.25f,
+                                 h * 0.5f,
+                                 h * 0.25f};
+        float x = left, textX = left;
+        for (int i = 0; i < 6; ++i)
+        {
+            if (i == 2)
+                textX = x;
+            if (gBanner[i] && widths[i] > 0.0f)
+                DrawSprite({x, top}, {x + widths[i], top + h}, gBanner[i], kGrey128);
+            x += widths[i];
+        }
+        const MenuPoint at{textX + s.mTextX.Value(), top + s.mTextY.Value()};
+        DrawText(at, style, text, 0);
+        MenuPoint t0, t1;
+        TextExtentAt(at, MeasureTextWidth(style, text), style.LineHeight(), 0, t0, t1);
+        MarkHudExtent(t0, t1);
+        MarkHudExtent({left, top}, {x, top + h});
+        // The left column goes on below the banner.
+        SetInfoBoxAnchor(false, p0.x, std::max(p1.x, x), top + h + 0.006f);
+    }
+
+    static void DrawFlag(MenuPoint p0, MenuPoint p1)
+    {
+        const sLastLapSettings& s = gLastLap;
+        const MenuPoint f0{p0.x, p1.y + s.mFlagYGap.Value()};
+        const MenuPoint f1{f0.x + s.mFlagWidth.Value(), f0.y + s.mFlagHeight.Value()};
+        if (gChequer)
+            DrawSprite(f0, f1, gChequer, kGrey128);
+        MarkHudExtent(f0, f1);
+        SetInfoBoxAnchor(false, p0.x, p1.x, f1.y + s.mFlagYGap.Value());
+    }
+
     bool mMulti;
 };
 

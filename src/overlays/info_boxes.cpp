@@ -77,6 +77,11 @@ void SetInfoBoxAnchor(bool rightColumn, float left, float right, float nextY)
     a = {left, right, nextY};
 }
 
+float InfoBoxExtraIndent()
+{
+    return gExtraIndent.Value();
+}
+
 float InfoBoxFontSize()
 {
     return gFontSize.Value();

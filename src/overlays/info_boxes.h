@@ -66,5 +66,7 @@ void DrawInfoBoxRow(const sInfoBoxSkin& skin, const char* caption, const char* v
 /// The text size of captions and values, and a width measured in that style.
 float InfoBoxFontSize();
 float MeasureInfoBoxText(const char* text);
+/// How far the stacks stand in from their column's edge ("overlays/box/10: Extra Indent").
+float InfoBoxExtraIndent();
 /// The height of one row.
 float InfoBoxRowHeight();

@@ -130,6 +130,8 @@ struct sHudShared
     MenuPoint speedoTl{0.0f, 0.0f};
     const Font* arrows = nullptr;
     const Texture* helmet = nullptr;
+    const Texture* cockpitDial = nullptr; ///< The cockpit's rev dial and its needle page
+    const Font* cockpitPage = nullptr;
 };
 
 sHudShared& Hud();

@@ -12,6 +12,7 @@
 #include "render/legacy/legacy_transforms.h"
 #include "storage/files/handles.h"
 #include "storage/files/mounting/mount_table.h"
+#include "storage/files/strings/language_strings.h"
 #include "storage/files/ves_factory.h"
 #include "tweak/tweak_variable.h"
 
@@ -36,6 +37,8 @@ protected:
         settings.mFolders.mHome = MakeScratchFolder("hud_layout").string();
         settings.mFolders.mData = (bin / "pcdata").string();
         ASSERT_TRUE(MountFileSystems(settings));
+        // The captions measured and drawn are the game's own.
+        ASSERT_TRUE(LoadLanguageStrings("English", 0));
         // Every node ahead lies in a left turn, so the riding aid shows its arrow.
         std::vector<sSplinePoint> points;
         for (int i = 0; i < race.spline.Count(); ++i)
@@ -125,17 +128,21 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
     const sLayout layouts[] = {{1, false}, {2, true}, {2, false}, {3, false}, {4, false}};
     // On a 4:3 display and in the widened space of a wide one, where the views and the title-safe area
     // reach further out and some elements take their wide positions.
+    // The last lap adds the banner of one view and the chequered flag of split views.
     for (bool wide : {false, true})
         for (const sLayout& layout : layouts)
             for (eHudScoring scoring : {eHudScoring::Championship, eHudScoring::Stunt, eHudScoring::Tag})
+                for (int32_t lap : {1, 3})
             {
                 SetWidescreenOutput(wide);
                 Load(layout.views);
+                for (int i = 0; i < race.bikes.Count(); ++i)
+                    race.bikes.Bike(i).mProgress.mLap = lap;
                 const sHudFrame frame = Frame(layout.views, layout.sideBySide, scoring);
                 Run(frame);
                 const std::string where = std::string(wide ? "wide, " : "") + std::to_string(layout.views) +
                                           (layout.sideBySide ? " side by side" : "") + " scoring " +
-                                          std::to_string(int(scoring));
+                                          std::to_string(int(scoring)) + " lap " + std::to_string(lap);
                 const sHudShared& hud = Hud();
                 for (int v = 0; v < layout.views; ++v)
                 {
@@ -156,7 +163,10 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
                             continue;
                         ++drawn;
                         constexpr float kSlack = 0.002f;
-                        const MenuPoint inTl = a == 0 ? screenTl : tl, inBr = a == 0 ? screenBr : br;
+                        MenuPoint inTl = a == 0 ? screenTl : tl, inBr = a == 0 ? screenBr : br;
+                        // The last-lap banner runs in from the screen's left edge.
+                        if (a == 1 && layout.views == 1)
+                            inTl.x = screenTl.x;
                         EXPECT_TRUE(e.tl.x >= inTl.x - kSlack && e.tl.y >= inTl.y - kSlack &&
                                     e.br.x <= inBr.x + kSlack && e.br.y <= inBr.y + kSlack)
                             << where << ", view " << v << ": element " << a << " (" << e.tl.x << ", " << e.tl.y << ")-("
@@ -211,6 +221,7 @@ TEST_F(HudLayout, ALayoutSettingMovesItsElementInTheNextFrame)
         int32_t views;
         eHudScoring scoring;
         bool startLights;
+        bool lastLap = false;
     };
     const sCase cases[] = {
         {"overlays/speedo_singleplayer/offset_x", "0.0", 1, eHudScoring::Championship, false},
@@ -231,6 +242,14 @@ TEST_F(HudLayout, ALayoutSettingMovesItsElementInTheNextFrame)
         {"overlays/tag_times/font_size", "20", 1, eHudScoring::Tag, false},
         {"overlays/tag_times/mp4_left_percentage", "0.5", 4, eHudScoring::Tag, false},
         {"overlays/pos_tester/brx", "0.6", 1, eHudScoring::Championship, false},
+        {"overlays/lastlap/04: Height 4by3", "0.08", 1, eHudScoring::Stunt, false, true},
+        {"overlays/lastlap/05: Spacer 1 4by3", "0.3", 1, eHudScoring::Stunt, false, true},
+        {"overlays/lastlap/06: Spacer 2 4by3", "0.05", 1, eHudScoring::Stunt, false, true},
+        {"overlays/lastlap/07: Text Offset X", "0.2", 1, eHudScoring::Stunt, false, true},
+        {"overlays/lastlap/08: Text Offset Y", "0.15", 1, eHudScoring::Stunt, false, true},
+        {"overlays/lastlap/09: Font Size", "24", 1, eHudScoring::Stunt, false, true},
+        {"overlays/multiplayer_lap_counter/flag_height", "0.06", 2, eHudScoring::Stunt, false, true},
+        {"overlays/multiplayer_lap_counter/flag_ygap", "0.02", 4, eHudScoring::Stunt, false, true},
     };
     for (const sCase& c : cases)
     {
@@ -238,6 +257,8 @@ TEST_F(HudLayout, ALayoutSettingMovesItsElementInTheNextFrame)
         sHudFrame frame = Frame(c.views, c.views == 2, c.scoring);
         if (c.startLights)
             frame.startLights = true, frame.raceFrame = -60;
+        for (int i = 0; i < race.bikes.Count(); ++i)
+            race.bikes.Bike(i).mProgress.mLap = c.lastLap ? race.rules.mLapTarget : 1;
         TweakVariable* variable = FindTweakVariable(c.path);
         ASSERT_NE(variable, nullptr) << c.path;
         TweakVariable* tester = FindTweakVariable("overlays/pos_tester/show");

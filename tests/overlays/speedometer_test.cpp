@@ -1,5 +1,7 @@
 #include "overlays/speedometer.h"
 
+#include "overlays/cockpit_display.h"
+
 #include "hud_test_bikes.h"
 #include "overlays/hud.h"
 #include "tweak/tweak_variable.h"
@@ -186,6 +188,57 @@ TEST(Speedometer, HidesForTheFirstPlayersChoiceAndInTheCockpit)
     frame.views[1].returnMode = 0;
     EXPECT_TRUE(shown(1));
     ReleaseHud();
+}
+
+// The cockpit's 13 lights light one by one across the top half of the rev window, in three groups.
+TEST(CockpitDisplay, RevLightsFillTheTopHalfOfTheWindowAndAllLightAtFullRevs)
+{
+    const float w = 0.4f;
+    const struct
+    {
+        float fraction;
+        float window;
+        int32_t lit;
+    } cases[] = {{0.5f, w, 0},       {0.8f, w, 0},          {0.801f, w, 1},      {0.9f, w, 7},
+                 {0.99f, w, 13},     {1.0f, w, 13},         {1.0f, 0.0f, 0},     {0.95f, 1.0f, 12},
+                 {NAN, w, 0}};
+    for (const auto& c : cases)
+    {
+        int32_t lit = 0;
+        for (int32_t i = 0; i < kCockpitRevLights; ++i)
+        {
+            const bool on = CockpitRevLightLit(i, c.fraction, c.window);
+            // Lights come on in order: none lit after an unlit one.
+            EXPECT_FALSE(on && lit < i) << c.fraction << " light " << i;
+            lit += on ? 1 : 0;
+        }
+        EXPECT_EQ(lit, c.lit) << c.fraction << " in " << c.window;
+    }
+    const int32_t groups[kCockpitRevLights] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2};
+    for (int32_t i = 0; i < kCockpitRevLights; ++i)
+        EXPECT_EQ(CockpitRevLightGroup(i), groups[i]) << i;
+}
+
+// The needle turns across the rev range from its start angle and stops at its maximum angle.
+TEST(CockpitDisplay, TheNeedleTurnsAcrossTheRevRangeAndStopsAtItsMaximum)
+{
+    const float start = -2.8644f, travel = 4.6172f, max = 1.721f;
+    const struct
+    {
+        float revs;
+        float angle;
+    } cases[] = {{0.0f, start},      {6000.0f, start},   {6000.9f, start},  {11000.0f, start + 0.5f * travel},
+                 {15900.0f, start + 0.99f * travel}, {15950.0f, max}, {16000.0f, max},    {40000.0f, max},   {-100.0f, start},
+                 {NAN, start},       {INFINITY, start}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(CockpitNeedleAngle(c.revs), c.angle, 1e-4f) << c.revs;
+    // A range of no width: the needle stands at its start below it and at its end from it on.
+    TweakVariable* low = FindTweakVariable("overlays/speedo_singleplayer/needle/min_rpm");
+    ASSERT_NE(low, nullptr);
+    low->SetFromText("16000");
+    EXPECT_NEAR(CockpitNeedleAngle(15999.0f), start, 1e-4f);
+    EXPECT_NEAR(CockpitNeedleAngle(16000.0f), max, 1e-4f);
+    low->SetFromText("6000");
 }
 
 } // namespace

@@ -50,6 +50,7 @@ void RaceDraw()
         DrawRaceViews(*cameras);
         if (race->mDrawing)
             EndRaceParticles(*race->mDrawing);
+        DrawRaceCockpits();
         DrawRaceFrameOverlays(gRaceState.mFade.mLevel);
         // Split views keep their HUD over the wipes; a single view's wipe covers its HUD too.
         const bool split = cameras->ViewCount() > 1;

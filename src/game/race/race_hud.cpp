@@ -221,6 +221,12 @@ void DrawRaceHud()
         DrawHud(RaceHudFrame());
 }
 
+void DrawRaceCockpits()
+{
+    if (CurrentRace())
+        DrawCockpitDisplays(RaceHudFrame());
+}
+
 void ReleaseRaceHud()
 {
     ReleaseHud();

@@ -7,4 +7,6 @@ void LoadRaceHud(const cRace& race);
 void ResetRaceHud();
 void UpdateRaceHud();
 void DrawRaceHud();
+/// The rev display over the cockpit's clocks, in the views that look from it.
+void DrawRaceCockpits();
 void ReleaseRaceHud();
