@@ -49,9 +49,9 @@ struct sLastLapSettings
 sLastLapSettings gLastLap;
 
 const char* const kBannerPieces[6] = {
-    "root_archive|overlays/HUD_LastLap_Bkg_Left_01.tex",   "root_archive|overlays/HUD_LastLap_Bkg_Center_01.tex",
-    "root_archive|overlays/HUD_LastLap_SpacerBkg_02.tex",  "root_archive|overlays/HUD_LastLap_CenterBkg_02.tex",
-    "root_archive|overlays/HUD_LastLap_Bkg_Flag_01.tex",   "root_archive|overlays/HUD_LastLap_Bkg_Right_01.tex"};
+    "root_archive|overlays/HUD_LastLap_Bkg_Left_01.tex",  "root_archive|overlays/HUD_LastLap_Bkg_Center_01.tex",
+    "root_archive|overlays/HUD_LastLap_SpacerBkg_02.tex", "root_archive|overlays/HUD_LastLap_CenterBkg_02.tex",
+    "root_archive|overlays/HUD_LastLap_Bkg_Flag_01.tex",  "root_archive|overlays/HUD_LastLap_Bkg_Right_01.tex"};
 // Shared by the lap counters of every view.
 const Texture* gBanner[6] = {};
 const Texture* gChequer = nullptr;

@@ -9,6 +9,7 @@
 #include "screens/framework/busy_screens.h"
 #include "screens/framework/name_entry_screen.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/race_end/race_results_screen.h"
 #include "screens/replay/spectator_panel.h"
 
 #include <atomic>
@@ -44,6 +45,7 @@ enum eShow : int
     kSaveWarning,
     kUpdateEntries,
     kSpectator,
+    kRaceResults,
 };
 
 void ShowPending()
@@ -67,6 +69,7 @@ void ShowPending()
         SetSpectatedSession(&gSession);
         ShowSpectatorPanel();
         break;
+    case kRaceResults: ShowRaceResults(&NoScreenCallback); break;
     default: break;
     }
 }
@@ -104,6 +107,8 @@ void Command(const char* line)
         gPending = kUpdateEntries;
     else if (command == "show spectator")
         gPending = kSpectator;
+    else if (command == "show race_results")
+        gPending = kRaceResults;
     else if (command == "close")
         gClosePending = true;
 }
@@ -118,31 +123,46 @@ protected:
             GTEST_SKIP() << "no display";
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     }
-};
 
-TEST_F(ScreenPicturesTest, TheNewScreensAreDrawnAtBothSizes)
-{
-    const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
-    fs::create_directories(pictures);
-    const char* const screens[] = {"name_entry", "save_warning", "update_entries", "spectator"};
-    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}})
+    // Each screen in turn, over a race of `players` local players (one view each) at each size; the pictures
+    // are named after the screen, the players beyond one and the size.
+    void TakePictures(const std::vector<std::string>& screens, int players)
     {
-        const sRunning running = StartInProcess(
-            PlayerRace({"--unattended", "--verbose", "--quit-at=100000", "vmode/width=" + std::to_string(width),
-                        "vmode/height=" + std::to_string(height), "gamedata/bike/1/type=ai"}),
-            &Command);
+        const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
+        fs::create_directories(pictures);
+        for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}})
+        {
+            std::vector<std::string> words = {"--unattended", "--verbose", "--quit-at=100000",
+                                              "vmode/width=" + std::to_string(width),
+                                              "vmode/height=" + std::to_string(height)};
+            // The other players on the next grid slots, and one computer rider after them.
+            for (int slot = 1; slot < players; ++slot)
+                words.insert(words.end(),
+                             {"gamedata/bike/" + std::to_string(slot) + "/type=human",
+                              "gamedata/bike/" + std::to_string(slot) + "/player_number=" + std::to_string(slot)});
+            words.push_back("gamedata/bike/" + std::to_string(players) + "/type=ai");
+            TakePicturesOfOneRace(PlayerRace(words), screens,
+                                  (players > 1 ? "_" + std::to_string(players) + "views_" : std::string("_")) +
+                                      std::to_string(width) + "x" + std::to_string(height),
+                                  pictures);
+        }
+    }
+
+    void TakePicturesOfOneRace(const std::vector<std::string>& words, const std::vector<std::string>& screens,
+                               const std::string& suffix, const fs::path& pictures)
+    {
+        const sRunning running = StartInProcess(words, &Command);
         ASSERT_GT(running.mPid, 0);
         // The race has been set up once its replay recording has been sized; the pictures need no focus.
         ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", 0, 180)) << ReadFile(running.mStderr);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         Send("hook");
-        for (const char* screen : screens)
+        for (const std::string& screen : screens)
         {
-            ASSERT_TRUE(SendAwaiting(std::string("show ") + screen, running.mStderr, "Screen shown"))
-                << screen << "\n"
-                << ReadFile(running.mStderr);
+            ASSERT_TRUE(SendAwaiting("show " + screen, running.mStderr, "Screen shown")) << screen << "\n"
+                                                                                         << ReadFile(running.mStderr);
             // After the entry transition; the list refresh closes itself after a second.
-            const bool closesSoon = std::string(screen) == "update_entries";
+            const bool closesSoon = screen == "update_entries";
             std::this_thread::sleep_for(std::chrono::milliseconds(closesSoon ? 300 : 2500));
             const size_t before = ReadFile(running.mStderr).size();
             Send("shot");
@@ -150,9 +170,7 @@ TEST_F(ScreenPicturesTest, TheNewScreensAreDrawnAtBothSizes)
             std::smatch match;
             const std::string log = ReadFile(running.mStderr).substr(before);
             ASSERT_TRUE(std::regex_search(log, match, std::regex("Screenshot written to ([^\\n]+)")));
-            const fs::path target =
-                pictures / (std::string(screen) + "_" + std::to_string(width) + "x" + std::to_string(height) + ".png");
-            fs::copy_file(match[1].str(), target, fs::copy_options::overwrite_existing);
+            fs::copy_file(match[1].str(), pictures / (screen + suffix + ".png"), fs::copy_options::overwrite_existing);
             Send("close");
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
@@ -160,6 +178,18 @@ TEST_F(ScreenPicturesTest, TheNewScreensAreDrawnAtBothSizes)
         const sResult result = Finish(running, 60);
         EXPECT_EQ(result.mExit, 0) << result.mStderr;
     }
+};
+
+TEST_F(ScreenPicturesTest, TheNewScreensAreDrawnAtBothSizes)
+{
+    TakePictures({"name_entry", "save_warning", "update_entries", "spectator"}, 1);
+}
+
+// The results over the split views of two and of four players, which an unattended race never reaches.
+TEST_F(ScreenPicturesTest, TheRaceResultsAreDrawnOverSplitViews)
+{
+    TakePictures({"race_results"}, 2);
+    TakePictures({"race_results"}, 4);
 }
 
 } // namespace

@@ -133,54 +133,54 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
         for (const sLayout& layout : layouts)
             for (eHudScoring scoring : {eHudScoring::Championship, eHudScoring::Stunt, eHudScoring::Tag})
                 for (int32_t lap : {1, 3})
-            {
-                SetWidescreenOutput(wide);
-                Load(layout.views);
-                for (int i = 0; i < race.bikes.Count(); ++i)
-                    race.bikes.Bike(i).mProgress.mLap = lap;
-                const sHudFrame frame = Frame(layout.views, layout.sideBySide, scoring);
-                Run(frame);
-                const std::string where = std::string(wide ? "wide, " : "") + std::to_string(layout.views) +
-                                          (layout.sideBySide ? " side by side" : "") + " scoring " +
-                                          std::to_string(int(scoring)) + " lap " + std::to_string(lap);
-                const sHudShared& hud = Hud();
-                for (int v = 0; v < layout.views; ++v)
                 {
-                    MenuPoint tl, br;
-                    ASSERT_TRUE(
-                        HudViewRect(layout.views, layout.sideBySide, v, hud.safeTl, hud.safeBr, 0.01f, 0.038f, tl, br));
-                    // The speedometer (the first element) reaches past the title-safe edge into the view's margin,
-                    // but stays on its part of the screen.
-                    MenuPoint screenTl, screenBr;
-                    ASSERT_TRUE(HudViewRect(layout.views, layout.sideBySide, v, hud.screenTl, hud.screenBr, 0.0f, 0.0f,
-                                            screenTl, screenBr));
-                    const std::vector<sHudExtent> extents = HudExtents(v);
-                    int drawn = 0;
-                    for (size_t a = 0; a < extents.size(); ++a)
+                    SetWidescreenOutput(wide);
+                    Load(layout.views);
+                    for (int i = 0; i < race.bikes.Count(); ++i)
+                        race.bikes.Bike(i).mProgress.mLap = lap;
+                    const sHudFrame frame = Frame(layout.views, layout.sideBySide, scoring);
+                    Run(frame);
+                    const std::string where = std::string(wide ? "wide, " : "") + std::to_string(layout.views) +
+                                              (layout.sideBySide ? " side by side" : "") + " scoring " +
+                                              std::to_string(int(scoring)) + " lap " + std::to_string(lap);
+                    const sHudShared& hud = Hud();
+                    for (int v = 0; v < layout.views; ++v)
                     {
-                        const sHudExtent& e = extents[a];
-                        if (e.empty)
-                            continue;
-                        ++drawn;
-                        constexpr float kSlack = 0.002f;
-                        MenuPoint inTl = a == 0 ? screenTl : tl, inBr = a == 0 ? screenBr : br;
-                        // The last-lap banner runs in from the screen's left edge.
-                        if (a == 1 && layout.views == 1)
-                            inTl.x = screenTl.x;
-                        EXPECT_TRUE(e.tl.x >= inTl.x - kSlack && e.tl.y >= inTl.y - kSlack &&
-                                    e.br.x <= inBr.x + kSlack && e.br.y <= inBr.y + kSlack)
-                            << where << ", view " << v << ": element " << a << " (" << e.tl.x << ", " << e.tl.y << ")-("
-                            << e.br.x << ", " << e.br.y << ") leaves (" << tl.x << ", " << tl.y << ")-(" << br.x << ", "
-                            << br.y << ")";
-                        for (size_t b = a + 1; b < extents.size(); ++b)
-                            EXPECT_FALSE(e.Overlaps(extents[b]))
-                                << where << ", view " << v << ": elements " << a << " and " << b << " overlap";
+                        MenuPoint tl, br;
+                        ASSERT_TRUE(HudViewRect(layout.views, layout.sideBySide, v, hud.safeTl, hud.safeBr, 0.01f,
+                                                0.038f, tl, br));
+                        // The speedometer (the first element) reaches past the title-safe edge into the view's margin,
+                        // but stays on its part of the screen.
+                        MenuPoint screenTl, screenBr;
+                        ASSERT_TRUE(HudViewRect(layout.views, layout.sideBySide, v, hud.screenTl, hud.screenBr, 0.0f,
+                                                0.0f, screenTl, screenBr));
+                        const std::vector<sHudExtent> extents = HudExtents(v);
+                        int drawn = 0;
+                        for (size_t a = 0; a < extents.size(); ++a)
+                        {
+                            const sHudExtent& e = extents[a];
+                            if (e.empty)
+                                continue;
+                            ++drawn;
+                            constexpr float kSlack = 0.002f;
+                            MenuPoint inTl = a == 0 ? screenTl : tl, inBr = a == 0 ? screenBr : br;
+                            // The last-lap banner runs in from the screen's left edge.
+                            if (a == 1 && layout.views == 1)
+                                inTl.x = screenTl.x;
+                            EXPECT_TRUE(e.tl.x >= inTl.x - kSlack && e.tl.y >= inTl.y - kSlack &&
+                                        e.br.x <= inBr.x + kSlack && e.br.y <= inBr.y + kSlack)
+                                << where << ", view " << v << ": element " << a << " (" << e.tl.x << ", " << e.tl.y
+                                << ")-(" << e.br.x << ", " << e.br.y << ") leaves (" << tl.x << ", " << tl.y << ")-("
+                                << br.x << ", " << br.y << ")";
+                            for (size_t b = a + 1; b < extents.size(); ++b)
+                                EXPECT_FALSE(e.Overlaps(extents[b]))
+                                    << where << ", view " << v << ": elements " << a << " and " << b << " overlap";
+                        }
+                        // Speedometer, lap counter, lap times, the arrow, and the scoring's own element.
+                        EXPECT_GE(drawn, scoring == eHudScoring::Championship ? 4 : 5) << where << ", view " << v;
                     }
-                    // Speedometer, lap counter, lap times, the arrow, and the scoring's own element.
-                    EXPECT_GE(drawn, scoring == eHudScoring::Championship ? 4 : 5) << where << ", view " << v;
+                    ReleaseHud();
                 }
-                ReleaseHud();
-            }
     SetWidescreenOutput(false);
 }
 

@@ -199,9 +199,8 @@ TEST(CockpitDisplay, RevLightsFillTheTopHalfOfTheWindowAndAllLightAtFullRevs)
         float fraction;
         float window;
         int32_t lit;
-    } cases[] = {{0.5f, w, 0},       {0.8f, w, 0},          {0.801f, w, 1},      {0.9f, w, 7},
-                 {0.99f, w, 13},     {1.0f, w, 13},         {1.0f, 0.0f, 0},     {0.95f, 1.0f, 12},
-                 {NAN, w, 0}};
+    } cases[] = {{0.5f, w, 0},  {0.8f, w, 0},    {0.801f, w, 1},    {0.9f, w, 7}, {0.99f, w, 13},
+                 {1.0f, w, 13}, {1.0f, 0.0f, 0}, {0.95f, 1.0f, 12}, {NAN, w, 0}};
     for (const auto& c : cases)
     {
         int32_t lit = 0;
@@ -227,9 +226,17 @@ TEST(CockpitDisplay, TheNeedleTurnsAcrossTheRevRangeAndStopsAtItsMaximum)
     {
         float revs;
         float angle;
-    } cases[] = {{0.0f, start},      {6000.0f, start},   {6000.9f, start},  {11000.0f, start + 0.5f * travel},
-                 {15900.0f, start + 0.99f * travel}, {15950.0f, max}, {16000.0f, max},    {40000.0f, max},   {-100.0f, start},
-                 {NAN, start},       {INFINITY, start}};
+    } cases[] = {{0.0f, start},
+                 {6000.0f, start},
+                 {6000.9f, start},
+                 {11000.0f, start + 0.5f * travel},
+                 {15900.0f, start + 0.99f * travel},
+                 {15950.0f, max},
+                 {16000.0f, max},
+                 {40000.0f, max},
+                 {-100.0f, start},
+                 {NAN, start},
+                 {INFINITY, start}};
     for (const auto& c : cases)
         EXPECT_NEAR(CockpitNeedleAngle(c.revs), c.angle, 1e-4f) << c.revs;
     // A range of no width: the needle stands at its start below it and at its end from it on.

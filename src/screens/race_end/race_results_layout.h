@@ -31,7 +31,7 @@ struct sRaceResultsLayout
     FloatTweakVariable mTimeMargin{0.01f, "overlays/screens/race_results/time/margin", 0.0f, 0.1f};
     FloatTweakVariable mSubtitleSize{16.0f, "overlays/screens/race_results/Subtitle/01: Font Size", 0.0f, 20.0f};
     FloatTweakVariable mSubtitleX{0.8977f, "overlays/screens/race_results/Subtitle/02: Position X", 0.0f, 1.0f};
-    FloatTweakVariable mSubtitleY{0.1625f, "overlays/screens/race_results/Subtitle/03: Position Y", 0.0f, 1.0f};
+    FloatTweakVariable mSubtitleY{0.12f, "overlays/screens/race_results/Subtitle/03: Position Y", 0.0f, 1.0f};
 
     sRaceResultsLayout();
 };
