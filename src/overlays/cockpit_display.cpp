@@ -33,9 +33,10 @@ struct sNeedleSettings
 };
 sNeedleSettings gNeedle;
 
-// Where the display stands in each cockpit camera. The cameras keep their horizontal angle whatever the
-// view's shape, so every length is a fraction of the view's width and every position is measured from
-// the view's centre.
+// Where the display stands in each cockpit camera. The race's picture keeps its horizontal angle, and its
+// height follows the view's width as on a 4:3 screen, stretched on a wider one: positions are measured
+// from the view's centre in fractions of the view's width, across and, scaled by that stretch, down. The
+// dial, being round, is sized by the down unit.
 struct sCockpitPlacement
 {
     FloatTweakVariable mDialX;
@@ -49,7 +50,7 @@ sCockpitPlacement gPlacement[2] = {
     {
         {-0.0361f, "overlays/cockpit/Cam1/01: Dial X", -0.5f, 0.5f},
         {0.2421f, "overlays/cockpit/Cam1/02: Dial Y", -0.5f, 0.5f},
-        {0.092f, "overlays/cockpit/Cam1/03: Dial Size", 0.0f, 0.5f},
+        {0.0953f, "overlays/cockpit/Cam1/03: Dial Size", 0.0f, 0.5f},
         {-0.0918f, "overlays/cockpit/Cam1/04: Lights X", -0.5f, 0.5f},
         {0.1855f, "overlays/cockpit/Cam1/05: Lights Y", -0.5f, 0.5f},
         {1.0f, "overlays/cockpit/Cam1/06: Lights Scale", 0.0f, 4.0f},
@@ -92,29 +93,40 @@ Colour FromRgb(const float rgb[3])
     return Colour(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]), 255);
 }
 
-void DrawDisplay(const sHudView& view, MenuPoint tl, MenuPoint br)
+bool Inside(MenuPoint a, MenuPoint b, MenuPoint tl, MenuPoint br)
+{
+    return a.x >= tl.x && a.y >= tl.y && b.x <= br.x && b.y <= br.y;
+}
+
+void DrawDisplay(const sHudView& view, MenuPoint tl, MenuPoint br, float stretch)
 {
     const sCockpitPlacement& p = gPlacement[view.cameraMode == 4 ? 1 : 0];
-    const float w = br.x - tl.x;
+    const float w = br.x - tl.x, h = w * stretch;
     const MenuPoint centre{(tl.x + br.x) * 0.5f, (tl.y + br.y) * 0.5f};
     const sSpeedoEngine engine = SpeedoEngineOf(*view.bike);
-    const float half = 0.5f * p.mDialSize.Value() * w;
-    const MenuPoint dial{centre.x + p.mDialX.Value() * w, centre.y + p.mDialY.Value() * w};
+    const float half = 0.5f * p.mDialSize.Value() * h;
+    const MenuPoint dial{centre.x + p.mDialX.Value() * w, centre.y + p.mDialY.Value() * h};
     const MenuPoint d0{dial.x - half, dial.y - half}, d1{dial.x + half, dial.y + half};
-    if (Hud().cockpitDial)
-        DrawSprite(d0, d1, Hud().cockpitDial, kGrey128);
-    DrawCockpitRevNeedle(engine, d0, d1);
+    // A view whose picture leaves the clocks below its edge (a wide split view) shows no dial.
+    if (Inside(d0, d1, tl, br))
+    {
+        if (Hud().cockpitDial)
+            DrawSprite(d0, d1, Hud().cockpitDial, kGrey128);
+        DrawCockpitRevNeedle(engine, d0, d1);
+    }
 
     sCockpitLights lights;
-    const float k = p.mLightsScale.Value() * w;
+    // The row's places follow the view's width and height as the cockpit does; the lights stay square.
+    const float kx = p.mLightsScale.Value() * w, ky = p.mLightsScale.Value() * h;
     for (int g = 0; g < 3; ++g)
-        lights.groups[g] = {{gLights.mFirstX[g].Value() * k, gLights.mFirstY[g].Value() * k},
-                            {gLights.mStepX[g].Value() * k, gLights.mStepY[g].Value() * k}};
+        lights.groups[g] = {{gLights.mFirstX[g].Value() * kx, gLights.mFirstY[g].Value() * ky},
+                            {gLights.mStepX[g].Value() * kx, gLights.mStepY[g].Value() * ky}};
     lights.unlit = FromRgb(gLights.mUnlit);
     lights.lit = FromRgb(gLights.mLit);
-    lights.size = {gLights.mSize.Value() * k, gLights.mSize.Value() * k};
-    lights.origin = {centre.x + p.mLightsX.Value() * w, centre.y + p.mLightsY.Value() * w};
-    DrawCockpitRevLights(engine, lights);
+    lights.size = {gLights.mSize.Value() * ky, gLights.mSize.Value() * ky};
+    lights.origin = {centre.x + p.mLightsX.Value() * w, centre.y + p.mLightsY.Value() * h};
+    if (Inside(lights.origin, {lights.origin.x + lights.size.x, lights.origin.y + lights.size.y}, tl, br))
+        DrawCockpitRevLights(engine, lights);
 }
 
 } // namespace
@@ -191,7 +203,9 @@ void DrawCockpitDisplaysOnScreen(const sHudFrame& frame, MenuPoint screenTl, Men
         if (!view.bike || (view.cameraMode != 3 && view.cameraMode != 4))
             continue;
         MenuPoint tl, br;
+        const float width = screenBr.x - screenTl.x, height = screenBr.y - screenTl.y;
+        const float stretch = width > 0.0f ? 4.0f / 3.0f * height / width : 1.0f;
         if (HudViewRect(frame.viewCount, frame.sideBySide, v, screenTl, screenBr, 0.0f, 0.0f, tl, br))
-            DrawDisplay(view, tl, br);
+            DrawDisplay(view, tl, br, stretch);
     }
 }
