@@ -72,6 +72,7 @@ struct sHudFrame
     eHudScoring scoring = eHudScoring::Championship;
     int32_t raceEndFrame = -1; ///< The frame a timed race ends at; -1 for a race that is not timed
     bool training = false;
+    bool practiceLike = false;  ///< Practice, preview, training or the time trial: one view has no lap counter
     bool reverseArrows = false; ///< The track is drawn mirrored: turn arrows point the other way
     sHudView views[kMaxHudViews];
     const RaceBikeList* bikes = nullptr;

@@ -100,6 +100,9 @@ public:
     {
         if (!view || !view->bike || !Hud().frame.rules)
             return;
+        // One view shows no places in a session without them, nor over the cockpit's own clocks.
+        if (!mMulti && (Hud().frame.practiceLike || view->cameraMode == 3 || view->cameraMode == 4))
+            return;
         const cRaceBike& bike = *view->bike;
         const float k = ViewScale(tl, br);
         const float ts = gTextSize.Value() * k;

@@ -44,7 +44,10 @@ TEST(Hud, RunsARaceWithoutItsPicturesOrMapForEveryViewCount)
             lead.mProgress.mSplits.mTime[0] = f > 50 ? 50 : -1;
             lead.mProgress.mSplits.mBest[0] = 48;
             lead.mCrash.mCrashed = f > 100 && f < 160;
+            // The first view looks from the cockpit for a while, and its rev display draws without a dial.
+            frame.views[0].cameraMode = f > 200 && f < 300 ? 3 : 0;
             UpdateHud(frame);
+            DrawCockpitDisplays(frame);
             DrawHud(frame);
         }
         frame.fadeLevel = 0.0f;

@@ -248,4 +248,38 @@ TEST(CockpitDisplay, TheNeedleTurnsAcrossTheRevRangeAndStopsAtItsMaximum)
     low->SetFromText("6000");
 }
 
+// One view's lap counter (the second element) keeps clear of the cockpit's clocks and of sessions without
+// places; split views keep theirs.
+TEST(LapCounter, OneViewShowsNoneInTheCockpitNorInASessionWithoutPlaces)
+{
+    sHudTestBikes race;
+    race.rules.mLapTarget = 3;
+    const struct
+    {
+        int32_t views;
+        int32_t cameraMode;
+        bool practiceLike;
+        bool shown;
+    } cases[] = {{1, 0, false, true}, {1, 3, false, false}, {1, 4, false, false}, {1, 5, false, true},
+                 {1, 0, true, false}, {2, 3, false, true},  {2, 0, true, true}};
+    for (const auto& c : cases)
+    {
+        sHudLoad load;
+        load.viewCount = c.views;
+        LoadHud(load);
+        sHudFrame frame;
+        frame.viewCount = c.views;
+        frame.raceFrame = 100;
+        frame.bikes = &race.bikes;
+        frame.rules = &race.rules;
+        frame.practiceLike = c.practiceLike;
+        for (int v = 0; v < c.views; ++v)
+            frame.views[v].bike = &race.bikes.Bike(v), frame.views[v].cameraMode = c.cameraMode;
+        UpdateHud(frame);
+        DrawHud(frame);
+        EXPECT_EQ(!HudExtents(0)[1].empty, c.shown) << c.views << " views, camera " << c.cameraMode;
+        ReleaseHud();
+    }
+}
+
 } // namespace

@@ -161,6 +161,14 @@ sHudFrame RaceHudFrame()
     }
     frame.raceEndFrame = RaceEndFrame(frame.scoring);
     frame.training = gGameSettings.Mode() == eGameMode::Training;
+    switch (gGameSettings.Mode())
+    {
+    case eGameMode::Practice:
+    case eGameMode::Preview:
+    case eGameMode::Training:
+    case eGameMode::TimeTrial: frame.practiceLike = true; break;
+    default: break;
+    }
     if (race)
     {
         frame.bikes = &race->mBikes;
