@@ -17,7 +17,6 @@
 #include "overlays/time_overlays.h"
 #include "overlays/track_map.h"
 #include "race/race_bike.h"
-#include "render/legacy/legacy_render_states.h"
 #include "render/legacy/legacy_texture.h"
 #include "tweak/enum_tweak_variable.h"
 #include "tweak/numeric_tweak_variable.h"
@@ -235,11 +234,7 @@ void DrawHud(const sHudFrame& frame)
             overlay->mExtent = {};
     for (auto& overlay : gHud->global.items)
         overlay->mExtent = {};
-    UIBatch::Begin2D();
-    // No culling, depth mode 1, alpha blending, and texels of alpha 0 not drawn.
-    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
-                            1u << LegacyFlags::kAlphaRefShift,
-                        0xFFFFFFFFu);
+    UIBatch::Begin2DBlended();
     SafeAreaRect(true, hud.safeTl, hud.safeBr);
     ScreenRect(true, hud.screenTl, hud.screenBr);
     for (int v = 0; v < std::clamp(frame.viewCount, 0, kMaxHudViews); ++v)
@@ -271,10 +266,7 @@ void DrawCockpitDisplays(const sHudFrame& frame)
 {
     if (!gHud)
         return;
-    UIBatch::Begin2D();
-    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
-                            1u << LegacyFlags::kAlphaRefShift,
-                        0xFFFFFFFFu);
+    UIBatch::Begin2DBlended();
     UIBatch& batch = UIBatch::Get();
     const float saved = batch.globalAlpha;
     // Part of the bike rather than of the HUD: shown from the grid on, whatever the player's HUD opacity.

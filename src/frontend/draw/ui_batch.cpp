@@ -1,5 +1,6 @@
 #include "frontend/draw/ui_batch.h"
 
+#include "render/legacy/legacy_render_states.h"
 #include "render/legacy/legacy_texture.h"
 #include "render/legacy/legacy_texture_stages.h"
 #include "render/legacy/legacy_transforms.h"
@@ -158,6 +159,14 @@ void UIBatch::Begin2D()
 {
     End();
     SetOrthoProjection(0.0f, 1.0f, 0.0f, 0.75f, -1.0f, 1.0f, true);
+}
+
+void UIBatch::Begin2DBlended()
+{
+    Begin2D();
+    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
+                            1u << LegacyFlags::kAlphaRefShift,
+                        0xFFFFFFFFu);
 }
 
 void UIBatch::Begin2DNarrow()

@@ -58,6 +58,9 @@ struct UIBatch
     static void BindSpriteTexture(const Texture* texture);
     static void Begin2D();
     static void Begin2DNarrow();
+    /// Begin2D with the states the HUD and the loading screens draw in: no culling, depth mode 1, alpha
+    /// blending, and texels of alpha 0 not drawn.
+    static void Begin2DBlended();
 
     /// Enters the mode a primitive needs; false when the batch is locked in the other mode.
     static bool EnterUntextured();

@@ -12,7 +12,6 @@
 #include "frontend/text/text_layout.h"
 #include "gen/text_ids.h"
 #include "render/device/render_device.h"
-#include "render/legacy/legacy_render_states.h"
 #include "tweak/numeric_tweak_variable.h"
 
 #include <cmath>
@@ -145,11 +144,7 @@ void DrawLoadingCaption(const cLoadingScreen& screen)
 
 void BeginLoading2D()
 {
-    UIBatch::Begin2D();
-    // No culling, depth mode 1, alpha blending, and texels of alpha 0 not drawn.
-    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
-                            1u << LegacyFlags::kAlphaRefShift,
-                        0xFFFFFFFFu);
+    UIBatch::Begin2DBlended();
 }
 
 void DrawLoadingSpinner(const cLoadingScreen& screen)
