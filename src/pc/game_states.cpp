@@ -29,11 +29,9 @@ namespace
 {
 
 constexpr int32_t kHeadlessStepsPerFrame = 6; // the runner's largest throttle: no waiting for the clock
-// Headless, the race's fast mode runs sixteen race steps for each update as well, so that the scene is
-// placed, culled and drawn once for every 96 steps; a race's steps and state are the same as without it.
+// Headless, the race's fast mode runs four race steps for each update as well, so that the scene is placed
+// and culled once for every 24 steps; a race's steps and state are the same as without it.
 constexpr const char* kHeadlessFastMode = "game/fast";
-constexpr const char* kHeadlessFastSteps = "game/fast_steps";
-constexpr const char* kHeadlessFastStepCount = "16";
 
 std::vector<bool> gShotTaken;
 
@@ -90,14 +88,10 @@ void StartGameStates()
 
     if (gRunOptions.mHeadless && gRunSettings.mUpdateThrottle == 0)
         gRunSettings.mUpdateThrottle = kHeadlessStepsPerFrame;
-    // A "game/fast" or "game/fast_steps" word on the command line locks the variable and wins.
+    // A "game/fast" word on the command line locks the variable and wins.
     if (gRunOptions.mHeadless)
-    {
         if (TweakVariable* fast = FindTweakVariable(kHeadlessFastMode))
             fast->SetFromText("on");
-        if (TweakVariable* steps = FindTweakVariable(kHeadlessFastSteps))
-            steps->SetFromText(kHeadlessFastStepCount);
-    }
 }
 
 void DrawFrameAndShots()

@@ -31,7 +31,7 @@
 namespace
 {
 
-constexpr int kFastForwardSteps = 4; // a replay played fast
+constexpr int kFastRaceSteps = 4;
 constexpr int32_t kFadeStep = 8;
 constexpr float kFadeInRise = 0.0333f;
 constexpr int32_t kOncePerRaceSteps = 11;
@@ -44,9 +44,6 @@ constexpr uint32_t kDemoLeaveButtons = kButtonStart | kButtonEscape | kButtonAcc
 struct sRaceControlTuning
 {
     BoolTweakVariable mFast{false, "game/fast"};
-    /// Race steps for each update while "game/fast" is on. Only the update's drawing and sound follow this:
-    /// the steps and the race's state are the same for any count.
-    IntTweakVariable mFastSteps{4, "game/fast_steps", 1, 64};
     IntTweakVariable mRaceEndTimeout{30, "game/race_end_timeout", 0, 3600}; ///< Seconds
 };
 sRaceControlTuning gRaceControl;
@@ -318,11 +315,7 @@ void RaceControl()
 void RaceUpdate()
 {
     HandleReplayKeys();
-    int steps = 1;
-    if (gRaceControl.mFast.Value())
-        steps = gRaceControl.mFastSteps.Value();
-    else if (GameFlags & kGameFlagFastForward)
-        steps = kFastForwardSteps;
+    const int steps = ((GameFlags & kGameFlagFastForward) || gRaceControl.mFast.Value()) ? kFastRaceSteps : 1;
     UpdateRaceScreenStack();
     for (int step = 0; step < steps; ++step)
     {
