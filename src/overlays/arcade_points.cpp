@@ -5,6 +5,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/text_layout.h"
 #include "gen/text_ids.h"
+#include "overlays/hud_overlays.h"
 #include "overlays/hud_sounds.h"
 #include "overlays/info_boxes.h"
 #include "race/race_bike.h"
@@ -160,11 +161,18 @@ public:
         }
         else
         {
-            // Every view keeps its lap counter at its top left, so the total goes below it there.
-            anchor = {tl.x + gMBoxSizeX.Value(), InfoBoxes().leftColumn.nextY + gMultiSplitY.Value()};
-            flags = TextFlags::kBottomLeft;
+            // The total goes below the view's lap counter, at its edge of the view; the lower of two views has
+            // its counter near its bottom, so the total goes above it there.
+            const int32_t v = int32_t(view - f.views);
+            const float counterY = InfoBoxes().leftColumn.nextY;
+            const bool right = SplitCounterOnRight(f, v);
+            anchor = {right ? br.x : tl.x + gMBoxSizeX.Value(),
+                      SplitCounterFromBelow(f, v) ? counterY - gMultiSplitY.Value() - gMBoxSizeY.Value()
+                                                  : counterY + gMultiSplitY.Value()};
+            flags = right ? TextFlags::kBottomRight : TextFlags::kBottomLeft;
             const MenuPoint b1{anchor.x - gTextGap.Value(), anchor.y + gMBoxSizeY.Value()};
-            const float x0 = b1.x - (gMBoxSizeX.Value() - gTextGap.Value());
+            const float x0 =
+                right ? b1.x - MeasureTextWidth(style, total) : b1.x - (gMBoxSizeX.Value() - gTextGap.Value());
             MarkHudExtent({x0, anchor.y}, {x0 + MeasureTextWidth(style, total), b1.y});
             DrawTextInBox({b1.x - (gMBoxSizeX.Value() - gTextGap.Value()), anchor.y}, b1, style, total,
                           flags | TextFlags::kShadow);

@@ -7,6 +7,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
 #include "frontend/text/text_layout.h"
+#include "game/settings/game_settings.h"
 #include "gen/text_ids.h"
 #include "overlays/hud_overlays.h"
 #include "overlays/info_boxes.h"
@@ -85,83 +86,109 @@ void FormatLapCount(char* out, size_t size, int32_t lap, int32_t laps, bool fini
 namespace
 {
 
+FloatTweakVariable gMultiLeftInset{0.01f, "overlays/multiplayer_lap_counter/text_left_inset", 0.0f, 0.2f};
+FloatTweakVariable gMultiRightInset{0.01f, "overlays/multiplayer_lap_counter/text_right_inset", 0.0f, 0.2f};
+
+constexpr Colour kCounterValue{255, 255, 0, 255};
+
+int32_t RacePlace(const cRaceBike& bike)
+{
+    return bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
+}
+
+int32_t RacerCount()
+{
+    return Hud().frame.bikes ? Hud().frame.bikes->Count() : 1;
+}
+
+// A split-screen player who has finished: their own view goes dark, and every view drops its lap.
+bool AnySplitViewFinished()
+{
+    const sHudShared& hud = Hud();
+    const sHudFrame& f = hud.frame;
+    for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
+        if (hud.finishedView[v] || (f.views[v].bike && f.views[v].bike->HasFinishedRace()))
+            return true;
+    return false;
+}
+
+// A part second left counts as a whole one.
+void FormatCounterTimeLeft(char* out, size_t size)
+{
+    const sHudFrame& f = Hud().frame;
+    FormatTimeLeft(out, size, f.raceEndFrame - std::max(0, f.raceFrame));
+}
+
+// -- one view: a stack of info boxes, and the last-lap banner below them --------------------------------
+
 class cLapCounter : public Overlay
 {
 public:
-    explicit cLapCounter(bool multi) : mMulti(multi) { mFadeGroup = multi ? 0 : 2; }
+    cLapCounter() { mFadeGroup = 2; }
     void RegisterTextures(cTextureRequestList& list) override
     {
         list.Add("root_archive|overlays/overlay_chequer.tex", &gChequer);
-        if (!mMulti)
-            for (int i = 0; i < 6; ++i)
-                list.Add(kBannerPieces[i], &gBanner[i]);
+        for (int i = 0; i < 6; ++i)
+            list.Add(kBannerPieces[i], &gBanner[i]);
+        // The captions this counter may show set the columns' widths for every element that stacks there.
+        const eScoringMode scoring = gGameSettings.mScoringMode.Get();
+        const bool championship =
+            scoring == eScoringMode::Championship || scoring == eScoringMode::ChampionshipFixedLength;
+        WidenLeftCaptionColumn(Text(TextId::kPositionCaption));
+        if (gGameSettings.mRaceEnd.Get() == eRaceEnd::TimeLimit || scoring == eScoringMode::Stunt)
+            WidenLeftCaptionColumn(Text(TextId::kTimeCaption));
+        if (!championship)
+            WidenLeftCaptionColumn(Text(TextId::kLapCaption));
+        WidenRightCaptionColumn(Text(TextId::kPenalty));
+        if (gGameSettings.Mode() == eGameMode::Training)
+            WidenLeftCaptionColumn(Text(TextId::kTrainingCaption));
     }
-    void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
+    void Draw(const sHudView* view, MenuPoint tl, MenuPoint) override
     {
-        if (!view || !view->bike || !Hud().frame.rules)
+        const sHudFrame& f = Hud().frame;
+        if (!view || !view->bike || !f.rules)
             return;
-        // One view shows no places in a session without them, nor over the cockpit's own clocks.
-        if (!mMulti && (Hud().frame.practiceLike || view->cameraMode == 3 || view->cameraMode == 4))
+        // No places in a session without them, nor over the cockpit's own clocks.
+        if (f.practiceLike || view->cameraMode == 3 || view->cameraMode == 4)
             return;
         const cRaceBike& bike = *view->bike;
-        const float k = ViewScale(tl, br);
-        const float ts = gTextSize.Value() * k;
-        // A race against the clock shows its time left in a third column.
-        const sHudFrame& f = Hud().frame;
-        const bool timed = f.raceEndFrame >= 0;
-        const float w = (timed ? 0.3f : 0.2f) * k, h = 0.075f * k;
-        const float column = timed ? 0.33f : 0.5f;
-        const MenuPoint p0{tl.x, tl.y}, p1{tl.x + w, tl.y + h};
-        if (UIBatch::IsUntextured())
-            DrawHudPanel(p0, p1);
-        SetInfoBoxAnchor(false, p0.x, p1.x, p1.y + 0.006f * k);
-        const int32_t laps = Hud().frame.rules->mLapTarget;
-        const int32_t riders = Hud().frame.bikes ? Hud().frame.bikes->Count() : 1;
-        char caption[32], value[32];
-        HudUpper(caption, sizeof caption, Text(TextId::kLapCaption));
-        DrawHudText({p0.x + w * 0.06f, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
-        FormatLapCount(value, sizeof value, bike.mProgress.mLap, laps, bike.HasFinishedRace());
-        DrawHudText({p0.x + w * 0.06f, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
-        const float posX = p0.x + w * (column + 0.06f);
-        HudUpper(caption, sizeof caption, Text(TextId::kPositionCaption));
-        DrawHudText({posX, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
-        const int32_t place = bike.mProgress.mClassified ? bike.mProgress.mClassification : bike.mProgress.mPosition;
-        StrFormat(value, "%d/%d", place + 1, riders);
-        DrawHudText({posX, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
-        if (timed)
-        {
-            const float timeX = p0.x + w * (2.0f * column + 0.06f);
-            HudUpper(caption, sizeof caption, Text(TextId::kTimeCaption));
-            DrawHudText({timeX, p0.y + h * 0.3f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
-            FormatTimeLeft(value, sizeof value, f.raceEndFrame - std::max(0, f.raceFrame));
-            DrawHudText({timeX, p0.y + h * 0.68f}, ts, value, TextFlags::kMiddleLeft);
-        }
-        // The last lap of a race run over laps: a banner in one view, a chequered flag in split screen.
-        if (timed || bike.mProgress.mLap != laps)
-        {
-            if (mMulti && AnySplitViewFinished())
-                DrawFlag(p0, p1);
-            return;
-        }
-        if (mMulti)
-            DrawFlag(p0, p1);
+        const int32_t laps = f.rules->mLapTarget;
+        const char* captions[3];
+        char values[3][32];
+        const char* shown[3];
+        float widths[3];
+        int32_t rows = 0;
+        captions[rows] = Text(TextId::kPositionCaption);
+        if (bike.GameData().mGhosted.Value())
+            StrFormat(values[rows], "-");
         else
-            DrawBanner(p1.y + 0.006f * k, p0, p1);
+            StrFormat(values[rows], "%d/%d", RacePlace(bike) + 1, RacerCount());
+        widths[rows++] = MeasureInfoBoxText("88/88");
+        // A race against the clock (a time limit, or any stunt race) shows the time left.
+        if (f.raceEndFrame >= 0)
+        {
+            captions[rows] = Text(TextId::kTimeCaption);
+            FormatCounterTimeLeft(values[rows], sizeof values[rows]);
+            widths[rows++] = MeasureInfoBoxText("8:88");
+        }
+        if (f.scoring != eHudScoring::Championship)
+        {
+            captions[rows] = Text(TextId::kLapCaption);
+            FormatLapCount(values[rows], sizeof values[rows], bike.mProgress.mLap, laps, bike.HasFinishedRace());
+            widths[rows++] = MeasureInfoBoxText("88/88");
+        }
+        for (int32_t i = 0; i < rows; ++i)
+            shown[i] = values[i];
+        MenuPoint at{tl.x, tl.y}, end;
+        DrawInfoBoxes(captions, shown, widths, nullptr, rows, at, end, 0);
+        if (bike.mProgress.mLap == laps && gGameSettings.mRaceEnd.Get() == eRaceEnd::LapCount)
+            DrawBanner(InfoBoxes().leftColumn.nextY);
     }
 
 private:
-    static bool AnySplitViewFinished()
-    {
-        const sHudFrame& f = Hud().frame;
-        for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
-            if (f.views[v].bike && f.views[v].bike->HasFinishedRace())
-                return true;
-        return false;
-    }
-
     // A strip of six pieces from the screen's left edge: the left piece, a centre piece, the text's piece, a
     // second centre piece, the flag and the right end.
-    static void DrawBanner(float top, MenuPoint p0, MenuPoint p1)
+    static void DrawBanner(float top)
     {
         const sLastLapSettings& s = gLastLap;
         const bool wide = IsWideAspect();
@@ -194,22 +221,146 @@ private:
         MarkHudExtent(t0, t1);
         MarkHudExtent({left, top}, {x, top + h});
         // The left column goes on below the banner.
-        SetInfoBoxAnchor(false, p0.x, std::max(p1.x, x), top + h + 0.006f);
+        const sInfoBoxAnchor boxes = InfoBoxes().leftColumn;
+        SetInfoBoxAnchor(false, boxes.left, std::max(boxes.right, x), top + h + 0.006f);
     }
-
-    static void DrawFlag(MenuPoint p0, MenuPoint p1)
-    {
-        const sLastLapSettings& s = gLastLap;
-        const MenuPoint f0{p0.x, p1.y + s.mFlagYGap.Value()};
-        const MenuPoint f1{f0.x + s.mFlagWidth.Value(), f0.y + s.mFlagHeight.Value()};
-        if (gChequer)
-            DrawSprite(f0, f1, gChequer, kGrey128);
-        MarkHudExtent(f0, f1);
-        SetInfoBoxAnchor(false, p0.x, p1.x, f1.y + s.mFlagYGap.Value());
-    }
-
-    bool mMulti;
 };
+
+// -- split screen: one line of caption and value pairs at the top of each view ---------------------------
+
+class cMultiPlayerLapCounter : public Overlay
+{
+public:
+    void RegisterTextures(cTextureRequestList& list) override
+    {
+        list.Add("root_archive|overlays/overlay_chequer.tex", &gChequer);
+        for (bool& finished : Hud().finishedView)
+            finished = false;
+    }
+    void Draw(const sHudView* view, MenuPoint tl, MenuPoint br) override
+    {
+        const sHudFrame& f = Hud().frame;
+        if (!view || !view->bike || !f.rules || view < f.views || view >= f.views + kMaxHudViews)
+            return;
+        sCounterLine line;
+        BuildCounterLine(*view->bike, f, int32_t(view - f.views), line);
+        const TextStyle caption = TextStyle::InitDefault();
+        const TextStyle value = TextStyle::InitFrom(caption, kCounterValue);
+        const float lineH = caption.LineHeight();
+        const int32_t v = int32_t(view - f.views);
+        // Two views one above the other: the lower one has its line near its bottom, clear of the other.
+        const bool lower = SplitCounterFromBelow(f, v);
+        const bool right = line.rightAligned;
+        const MenuPoint anchor = lower ? MenuPoint{tl.x, br.y - 2.0f * lineH} : right ? MenuPoint{br.x, tl.y} : tl;
+        float total = 0.0f;
+        for (int32_t i = 0; i < line.count; ++i)
+            total += line.pairs[i].width;
+        // The rectangle's outer edge stands at the anchor, the text within it by the insets.
+        const float inL = gMultiLeftInset.Value(), inR = gMultiRightInset.Value();
+        const float r0 = right ? anchor.x - total - inL - inR : anchor.x;
+        const MenuPoint rect0{r0, anchor.y}, rect1{r0 + inL + total + inR, anchor.y + lineH};
+        if (UIBatch::IsUntextured())
+            DrawRect(rect0, rect1, Colour(0, 0, 0, 179));
+        MarkHudExtent(rect0, rect1);
+        float x = r0 + inL;
+        for (int32_t i = 0; i < line.count; ++i)
+        {
+            const float w = line.pairs[i].width;
+            DrawTextInBox({x, anchor.y}, {x + w, rect1.y}, caption, line.pairs[i].caption, 0);
+            DrawTextInBox({x, anchor.y}, {x + w - 0.005f, rect1.y}, value, line.pairs[i].value, TextFlags::kTopRight);
+            x += w;
+        }
+        // The line's far edge from the view's middle, for the arcade points; the flag goes on past it.
+        float edge = lower ? rect0.y : rect1.y;
+        const cRaceBike& bike = *view->bike;
+        if (bike.mProgress.mLap == f.rules->mLapTarget || AnySplitViewFinished())
+        {
+            const sLastLapSettings& s = gLastLap;
+            const float gap = s.mFlagYGap.Value(), fw = s.mFlagWidth.Value(), fh = s.mFlagHeight.Value();
+            const float fx = right ? rect1.x - fw : rect0.x;
+            const float fy = lower ? rect0.y - gap - fh : rect1.y + gap;
+            const MenuPoint f0{fx, fy}, f1{fx + fw, fy + fh};
+            if (gChequer)
+                DrawSprite(f0, f1, gChequer, kGrey128);
+            MarkHudExtent(f0, f1);
+            edge = lower ? edge - gap - fh : edge + gap + fh;
+        }
+        SetInfoBoxAnchor(false, rect0.x, rect1.x, edge);
+    }
+};
+
+} // namespace
+
+bool SplitCounterOnRight(const sHudFrame& f, int32_t view)
+{
+    return (f.viewCount == 2 && f.sideBySide && view == 1) || (f.viewCount >= 3 && (view == 1 || view == 3));
+}
+
+bool SplitCounterFromBelow(const sHudFrame& f, int32_t view)
+{
+    return f.viewCount == 2 && !f.sideBySide && view == 1;
+}
+
+void BuildCounterLine(const cRaceBike& bike, const sHudFrame& f, int32_t view, sCounterLine& line)
+{
+    line = sCounterLine{};
+    const bool wide = f.viewCount >= 3;
+    line.rightAligned = SplitCounterOnRight(f, view);
+    const int32_t count = f.bikes ? f.bikes->Count() : 1;
+    const int32_t laps = f.rules ? f.rules->mLapTarget : 0;
+    const bool showLap = f.scoring != eHudScoring::Championship && !AnySplitViewFinished();
+    const float pad = 0.01f;
+    auto add = [&](int32_t textId, const char* templ) -> char* {
+        sCounterLine::sPair& p = line.pairs[line.count++];
+        HudUpper(p.caption, sizeof p.caption, Text(textId));
+        p.width = MeasureTextWidth(TextStyle::InitDefault(), p.caption) +
+                  MeasureTextWidth(TextStyle::InitDefault(), templ) + pad;
+        return p.value;
+    };
+    auto addPosition = [&] {
+        char* out = add(TextId::kPositionCaption, wide ? (count < 10 ? "8" : "88") : (count < 10 ? "8/8" : "88/88"));
+        if (wide)
+            StrFormat(out, sizeof line.pairs[0].value, "%d", RacePlace(bike) + 1);
+        else
+            StrFormat(out, sizeof line.pairs[0].value, "%d/%d", RacePlace(bike) + 1, count);
+    };
+    auto addLap = [&] {
+        char* out = add(TextId::kLapCaption, laps < 10 ? "8/8" : "88/88");
+        FormatLapCount(out, sizeof line.pairs[0].value, bike.mProgress.mLap, laps, false);
+    };
+    if (showLap && line.rightAligned && wide)
+        addLap();
+    addPosition();
+    if (showLap && !(line.rightAligned && wide))
+        addLap();
+    // A championship race against the clock tells the time left in place of the lap.
+    if (f.scoring == eHudScoring::Championship && f.raceEndFrame >= 0)
+        FormatCounterTimeLeft(add(TextId::kTimeCaption, "8:88"), sizeof line.pairs[0].value);
+    if (wide)
+    {
+        // Three or four views: every pair takes one width, so that the views' lines match.
+        const TextStyle style = TextStyle::InitDefault();
+        char lap[16], pos[16];
+        HudUpper(lap, sizeof lap, Text(TextId::kLapCaption));
+        HudUpper(pos, sizeof pos, Text(TextId::kPositionCaption));
+        float fixed = std::max(MeasureTextWidth(style, lap), MeasureTextWidth(style, pos)) +
+                      MeasureTextWidth(style, "88") + (showLap ? MeasureTextWidth(style, "/88") : 0.0f);
+        for (int32_t i = 0; i < line.count; ++i)
+            fixed = std::max(fixed, line.pairs[i].width);
+        for (int32_t i = 0; i < line.count; ++i)
+            line.pairs[i].width = fixed;
+    }
+}
+
+std::unique_ptr<Overlay> MakeLapCounter(bool multi)
+{
+    if (multi)
+        return std::make_unique<cMultiPlayerLapCounter>();
+    return std::make_unique<cLapCounter>();
+}
+
+namespace
+{
 
 // -- lap and split times ------------------------------------------------------------------------------------
 
@@ -244,7 +395,11 @@ public:
         const float k = ViewScale(tl, br);
         const float ts = gTextSize.Value() * k;
         const float w = 0.25f * k, h = (mMulti ? 0.05f : 0.11f) * k;
-        const MenuPoint p0{br.x - w, tl.y}, p1{br.x, tl.y + h};
+        // A split view whose lap counter stands at its right edge has its lap times at the left.
+        const sHudFrame& f = Hud().frame;
+        const bool left = mMulti && view >= f.views && view < f.views + kMaxHudViews &&
+                          SplitCounterOnRight(f, int32_t(view - f.views));
+        const MenuPoint p0{left ? tl.x : br.x - w, tl.y}, p1{p0.x + w, tl.y + h};
         if (UIBatch::IsUntextured())
             DrawHudPanel(p0, p1);
         // The right column continues below the place the split box takes when it shows.
@@ -419,10 +574,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<Overlay> MakeLapCounter(bool multi)
-{
-    return std::make_unique<cLapCounter>(multi);
-}
 std::unique_ptr<Overlay> MakeLapTimes(bool multi)
 {
     return std::make_unique<cLapTimes>(multi);

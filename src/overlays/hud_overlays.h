@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class cRaceBike;
 class cTrackMap;
 
 std::unique_ptr<Overlay> MakeLapCounter(bool multi);
@@ -22,5 +23,25 @@ void DrawHudPanel(MenuPoint tl, MenuPoint br, float alpha = 1.0f);
 /// The lap counter's value: "-" once the bike has finished, else "lap/laps", the lap held at laps. A bike
 /// on a grid behind the line is on lap 0 until it first crosses it.
 void FormatLapCount(char* out, size_t size, int32_t lap, int32_t laps, bool finished);
+/// The split-screen lap counter's line: caption and value pairs, each as wide as its caption and the
+/// template of its value (with three or four views, one width for all), and whether it stands against the
+/// view's right edge.
+struct sCounterLine
+{
+    struct sPair
+    {
+        char caption[32] = {};
+        char value[32] = {};
+        float width = 0.0f;
+    };
+    sPair pairs[3];
+    int32_t count = 0;
+    bool rightAligned = false;
+};
+/// Where a split view's lap counter stands: against the view's right edge (a side-by-side second view, the
+/// right-hand views of three or four), or near the bottom of the lower of two views one above the other.
+bool SplitCounterOnRight(const sHudFrame& frame, int32_t view);
+bool SplitCounterFromBelow(const sHudFrame& frame, int32_t view);
+void BuildCounterLine(const cRaceBike& bike, const sHudFrame& frame, int32_t view, sCounterLine& line);
 /// Text in capitals, bounded to the buffer.
 void HudUpper(char* out, size_t size, const char* text);

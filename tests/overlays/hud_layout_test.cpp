@@ -174,7 +174,10 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
                                 << br.x << ", " << br.y << ")";
                             for (size_t b = a + 1; b < extents.size(); ++b)
                                 EXPECT_FALSE(e.Overlaps(extents[b]))
-                                    << where << ", view " << v << ": elements " << a << " and " << b << " overlap";
+                                    << where << ", view " << v << ": elements " << a << " and " << b << " overlap: ("
+                                    << e.tl.x << ", " << e.tl.y << ")-(" << e.br.x << ", " << e.br.y << ") and ("
+                                    << extents[b].tl.x << ", " << extents[b].tl.y << ")-(" << extents[b].br.x << ", "
+                                    << extents[b].br.y << ")";
                         }
                         // Speedometer, lap counter, lap times, the arrow, and the scoring's own element.
                         EXPECT_GE(drawn, scoring == eHudScoring::Championship ? 4 : 5) << where << ", view " << v;
