@@ -102,10 +102,9 @@ int32_t RacerCount()
 }
 
 // A split-screen player who has finished: their own view goes dark, and every view drops its lap.
-bool AnySplitViewFinished()
+bool AnySplitViewFinished(const sHudFrame& f)
 {
     const sHudShared& hud = Hud();
-    const sHudFrame& f = hud.frame;
     for (int v = 0; v < std::clamp(f.viewCount, 0, kMaxHudViews); ++v)
         if (hud.finishedView[v] || (f.views[v].bike && f.views[v].bike->HasFinishedRace()))
             return true;
@@ -113,9 +112,8 @@ bool AnySplitViewFinished()
 }
 
 // A part second left counts as a whole one.
-void FormatCounterTimeLeft(char* out, size_t size)
+void FormatCounterTimeLeft(char* out, size_t size, const sHudFrame& f)
 {
-    const sHudFrame& f = Hud().frame;
     FormatTimeLeft(out, size, f.raceEndFrame - std::max(0, f.raceFrame));
 }
 
@@ -168,7 +166,7 @@ public:
         if (f.raceEndFrame >= 0)
         {
             captions[rows] = Text(TextId::kTimeCaption);
-            FormatCounterTimeLeft(values[rows], sizeof values[rows]);
+            FormatCounterTimeLeft(values[rows], sizeof values[rows], f);
             widths[rows++] = MeasureInfoBoxText("8:88");
         }
         if (f.scoring != eHudScoring::Championship)
@@ -273,7 +271,7 @@ public:
         // The line's far edge from the view's middle, for the arcade points; the flag goes on past it.
         float edge = lower ? rect0.y : rect1.y;
         const cRaceBike& bike = *view->bike;
-        if (bike.mProgress.mLap == f.rules->mLapTarget || AnySplitViewFinished())
+        if (bike.mProgress.mLap == f.rules->mLapTarget || AnySplitViewFinished(f))
         {
             const sLastLapSettings& s = gLastLap;
             const float gap = s.mFlagYGap.Value(), fw = s.mFlagWidth.Value(), fh = s.mFlagHeight.Value();
@@ -308,7 +306,7 @@ void BuildCounterLine(const cRaceBike& bike, const sHudFrame& f, int32_t view, s
     line.rightAligned = SplitCounterOnRight(f, view);
     const int32_t count = f.bikes ? f.bikes->Count() : 1;
     const int32_t laps = f.rules ? f.rules->mLapTarget : 0;
-    const bool showLap = f.scoring != eHudScoring::Championship && !AnySplitViewFinished();
+    const bool showLap = f.scoring != eHudScoring::Championship && !AnySplitViewFinished(f);
     const float pad = 0.01f;
     auto add = [&](int32_t textId, const char* templ) -> char* {
         sCounterLine::sPair& p = line.pairs[line.count++];
@@ -335,7 +333,7 @@ void BuildCounterLine(const cRaceBike& bike, const sHudFrame& f, int32_t view, s
         addLap();
     // A championship race against the clock tells the time left in place of the lap.
     if (f.scoring == eHudScoring::Championship && f.raceEndFrame >= 0)
-        FormatCounterTimeLeft(add(TextId::kTimeCaption, "8:88"), sizeof line.pairs[0].value);
+        FormatCounterTimeLeft(add(TextId::kTimeCaption, "8:88"), sizeof line.pairs[0].value, f);
     if (wide)
     {
         // Three or four views: every pair takes one width, so that the views' lines match.

@@ -3,10 +3,12 @@
 // element in the second.
 
 #include "overlays/hud.h"
+#include "overlays/hud_overlays.h"
 #include "overlays/overlay.h"
 
 #include "../scratch_folder.h"
 #include "frontend/text/font.h"
+#include "frontend/text/text_layout.h"
 #include "hud_test_bikes.h"
 #include "race/track_sections.h"
 #include "render/legacy/legacy_transforms.h"
@@ -305,3 +307,100 @@ TEST_F(HudLayout, APlayerWithNoHudOpacitySeesNoOverlays)
 }
 
 } // namespace
+
+// The split-screen counter's line: what each pair shows and how wide it is, by the riders, the laps, the
+// scoring and the number of views; and the rows of the one-view stack by the scoring and the clock.
+TEST_F(HudLayout, TheLapCounterShowsTheRowsTheRaceCallsFor)
+{
+    Load(2);
+    const TextStyle style = TextStyle::InitDefault();
+    const auto pairWidth = [&](const char* caption, const char* templ) {
+        return MeasureTextWidth(style, caption) + MeasureTextWidth(style, templ) + 0.01f;
+    };
+    // Ten riders: 3/10 in a box sized for 88/88; with nine, 8/8 sizes it.
+    race.bikes.Bike(0).mProgress.mPosition = 2;
+    for (int i = race.bikes.Count(); i < 10; ++i)
+    {
+        auto bike = std::make_unique<cRaceBike>(i, CompetitorBlock(i), nullptr, race.spline);
+        bike->SetRules(race.rules);
+        bike->mProgress.mLap = 1;
+        race.bikes.Add(std::move(bike));
+    }
+    for (bool& finished : Hud().finishedView)
+        finished = false;
+    sHudFrame frame = Frame(2, true, eHudScoring::Other);
+    sCounterLine line;
+    BuildCounterLine(race.bikes.Bike(0), frame, 0, line);
+    ASSERT_EQ(line.count, 2);
+    EXPECT_STREQ(line.pairs[0].caption, "POS");
+    EXPECT_STREQ(line.pairs[0].value, "3/10");
+    EXPECT_FLOAT_EQ(line.pairs[0].width, pairWidth("POS", "88/88"));
+    EXPECT_STREQ(line.pairs[1].value, "1/3");
+    EXPECT_FLOAT_EQ(line.pairs[1].width, pairWidth("LAP", "8/8"));
+    EXPECT_FALSE(line.rightAligned);
+    RaceBikeList nine;
+    for (int i = 0; i < 9; ++i)
+    {
+        auto bike = std::make_unique<cRaceBike>(i, CompetitorBlock(i), nullptr, race.spline);
+        bike->SetRules(race.rules);
+        nine.Add(std::move(bike));
+    }
+    frame.bikes = &nine;
+    BuildCounterLine(race.bikes.Bike(0), frame, 1, line);
+    EXPECT_STREQ(line.pairs[0].value, "3/9");
+    EXPECT_FLOAT_EQ(line.pairs[0].width, pairWidth("POS", "8/8"));
+    EXPECT_TRUE(line.rightAligned);
+
+    // Four views: the place alone, one width for every pair, and the right-hand views lead with the lap.
+    frame = Frame(4, false, eHudScoring::Other);
+    BuildCounterLine(race.bikes.Bike(0), frame, 3, line);
+    ASSERT_EQ(line.count, 2);
+    EXPECT_TRUE(line.rightAligned);
+    EXPECT_STREQ(line.pairs[0].caption, "LAP");
+    EXPECT_STREQ(line.pairs[1].value, "3");
+    EXPECT_FLOAT_EQ(line.pairs[0].width, line.pairs[1].width);
+
+    // A championship shows no lap; against the clock it tells the time left, a part second as a whole one.
+    frame = Frame(2, false, eHudScoring::Championship);
+    BuildCounterLine(race.bikes.Bike(0), frame, 0, line);
+    EXPECT_EQ(line.count, 1);
+    frame.raceEndFrame = frame.raceFrame + 61;
+    BuildCounterLine(race.bikes.Bike(0), frame, 0, line);
+    ASSERT_EQ(line.count, 2);
+    EXPECT_STREQ(line.pairs[1].caption, "TIME");
+    EXPECT_STREQ(line.pairs[1].value, "0:02");
+
+    // Once any split-screen player is home, every view drops its lap.
+    frame = Frame(2, true, eHudScoring::Other);
+    race.bikes.Bike(1).mProgress.mLap = race.rules.mLapTarget + 1;
+    BuildCounterLine(race.bikes.Bike(0), frame, 0, line);
+    EXPECT_EQ(line.count, 1);
+    race.bikes.Bike(1).mProgress.mLap = 1;
+    ReleaseHud();
+
+    // One view stacks a box per row: the place, then the time left in a race against the clock, then the lap
+    // unless it is a championship.
+    float heights[4] = {};
+    const struct
+    {
+        eHudScoring scoring;
+        bool timed;
+    } stacks[] = {{eHudScoring::Championship, false},
+                  {eHudScoring::Championship, true},
+                  {eHudScoring::Other, true},
+                  {eHudScoring::Other, false}};
+    for (int i = 0; i < 4; ++i)
+    {
+        Load(1);
+        frame = Frame(1, false, stacks[i].scoring);
+        frame.raceEndFrame = stacks[i].timed ? 3600 : -1;
+        Run(frame, 1);
+        const sHudExtent e = HudExtents(0)[1];
+        ASSERT_FALSE(e.empty);
+        heights[i] = e.br.y - e.tl.y;
+        ReleaseHud();
+    }
+    EXPECT_LT(heights[0], heights[1]);
+    EXPECT_LT(heights[1], heights[2]);
+    EXPECT_FLOAT_EQ(heights[1], heights[3]);
+}
