@@ -111,6 +111,12 @@ bool AnySplitViewFinished(const sHudFrame& f)
     return false;
 }
 
+// A championship race that is not run over a fixed number of laps: the counters show no lap.
+bool OpenChampionship()
+{
+    return gGameSettings.mScoringMode.Get() == eScoringMode::Championship;
+}
+
 // A part second left counts as a whole one.
 void FormatCounterTimeLeft(char* out, size_t size, const sHudFrame& f)
 {
@@ -130,12 +136,10 @@ public:
             list.Add(kBannerPieces[i], &gBanner[i]);
         // The captions this counter may show set the columns' widths for every element that stacks there.
         const eScoringMode scoring = gGameSettings.mScoringMode.Get();
-        const bool championship =
-            scoring == eScoringMode::Championship || scoring == eScoringMode::ChampionshipFixedLength;
         WidenLeftCaptionColumn(Text(TextId::kPositionCaption));
         if (gGameSettings.mRaceEnd.Get() == eRaceEnd::TimeLimit || scoring == eScoringMode::Stunt)
             WidenLeftCaptionColumn(Text(TextId::kTimeCaption));
-        if (!championship)
+        if (!OpenChampionship())
             WidenLeftCaptionColumn(Text(TextId::kLapCaption));
         WidenRightCaptionColumn(Text(TextId::kPenalty));
         if (gGameSettings.Mode() == eGameMode::Training)
@@ -169,7 +173,7 @@ public:
             FormatCounterTimeLeft(values[rows], sizeof values[rows], f);
             widths[rows++] = MeasureInfoBoxText("8:88");
         }
-        if (f.scoring != eHudScoring::Championship)
+        if (!OpenChampionship())
         {
             captions[rows] = Text(TextId::kLapCaption);
             FormatLapCount(values[rows], sizeof values[rows], bike.mProgress.mLap, laps, bike.HasFinishedRace());
@@ -306,7 +310,7 @@ void BuildCounterLine(const cRaceBike& bike, const sHudFrame& f, int32_t view, s
     line.rightAligned = SplitCounterOnRight(f, view);
     const int32_t count = f.bikes ? f.bikes->Count() : 1;
     const int32_t laps = f.rules ? f.rules->mLapTarget : 0;
-    const bool showLap = f.scoring != eHudScoring::Championship && !AnySplitViewFinished(f);
+    const bool showLap = !OpenChampionship() && !AnySplitViewFinished(f);
     const float pad = 0.01f;
     auto add = [&](int32_t textId, const char* templ) -> char* {
         sCounterLine::sPair& p = line.pairs[line.count++];
@@ -332,7 +336,7 @@ void BuildCounterLine(const cRaceBike& bike, const sHudFrame& f, int32_t view, s
     if (showLap && !(line.rightAligned && wide))
         addLap();
     // A championship race against the clock tells the time left in place of the lap.
-    if (f.scoring == eHudScoring::Championship && f.raceEndFrame >= 0)
+    if (OpenChampionship() && f.raceEndFrame >= 0)
         FormatCounterTimeLeft(add(TextId::kTimeCaption, "8:88"), sizeof line.pairs[0].value, f);
     if (wide)
     {

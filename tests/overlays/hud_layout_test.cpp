@@ -9,6 +9,7 @@
 #include "../scratch_folder.h"
 #include "frontend/text/font.h"
 #include "frontend/text/text_layout.h"
+#include "game/settings/game_settings.h"
 #include "hud_test_bikes.h"
 #include "race/track_sections.h"
 #include "render/legacy/legacy_transforms.h"
@@ -360,8 +361,12 @@ TEST_F(HudLayout, TheLapCounterShowsTheRowsTheRaceCallsFor)
     EXPECT_STREQ(line.pairs[1].value, "3");
     EXPECT_FLOAT_EQ(line.pairs[0].width, line.pairs[1].width);
 
-    // A championship shows no lap; against the clock it tells the time left, a part second as a whole one.
+    // A championship not run over a fixed number of laps shows no lap; against the clock it tells the time
+    // left, a part second as a whole one.
     frame = Frame(2, false, eHudScoring::Championship);
+    BuildCounterLine(race.bikes.Bike(0), frame, 0, line);
+    EXPECT_EQ(line.count, 2) << "a championship over a fixed number of laps";
+    gGameSettings.mScoringMode.Set(int(eScoringMode::Championship));
     BuildCounterLine(race.bikes.Bike(0), frame, 0, line);
     EXPECT_EQ(line.count, 1);
     frame.raceEndFrame = frame.raceFrame + 61;
@@ -369,6 +374,7 @@ TEST_F(HudLayout, TheLapCounterShowsTheRowsTheRaceCallsFor)
     ASSERT_EQ(line.count, 2);
     EXPECT_STREQ(line.pairs[1].caption, "TIME");
     EXPECT_STREQ(line.pairs[1].value, "0:02");
+    gGameSettings.mScoringMode.Set(int(eScoringMode::ChampionshipFixedLength));
 
     // Once any split-screen player is home, every view drops its lap.
     frame = Frame(2, true, eHudScoring::Other);
@@ -383,16 +389,17 @@ TEST_F(HudLayout, TheLapCounterShowsTheRowsTheRaceCallsFor)
     float heights[4] = {};
     const struct
     {
-        eHudScoring scoring;
+        eScoringMode scoring;
         bool timed;
-    } stacks[] = {{eHudScoring::Championship, false},
-                  {eHudScoring::Championship, true},
-                  {eHudScoring::Other, true},
-                  {eHudScoring::Other, false}};
+    } stacks[] = {{eScoringMode::Championship, false},
+                  {eScoringMode::Championship, true},
+                  {eScoringMode::ChampionshipFixedLength, true},
+                  {eScoringMode::ChampionshipFixedLength, false}};
     for (int i = 0; i < 4; ++i)
     {
+        gGameSettings.mScoringMode.Set(int(stacks[i].scoring));
         Load(1);
-        frame = Frame(1, false, stacks[i].scoring);
+        frame = Frame(1, false, eHudScoring::Championship);
         frame.raceEndFrame = stacks[i].timed ? 3600 : -1;
         Run(frame, 1);
         const sHudExtent e = HudExtents(0)[1];
@@ -400,6 +407,7 @@ TEST_F(HudLayout, TheLapCounterShowsTheRowsTheRaceCallsFor)
         heights[i] = e.br.y - e.tl.y;
         ReleaseHud();
     }
+    gGameSettings.mScoringMode.Set(int(eScoringMode::ChampionshipFixedLength));
     EXPECT_LT(heights[0], heights[1]);
     EXPECT_LT(heights[1], heights[2]);
     EXPECT_FLOAT_EQ(heights[1], heights[3]);
