@@ -465,6 +465,11 @@ public:
         if (it == order.end())
             return;
         const size_t place = size_t(it - order.begin());
+        const cRaceBike* ahead = place > 0 ? order[place - 1] : nullptr;
+        const cRaceBike* behind = place + 1 < order.size() ? order[place + 1] : nullptr;
+        // A rider alone on the track, as in a time trial, has no gaps to show.
+        if (!ahead && !behind)
+            return;
         const float k = ViewScale(tl, br);
         const float ts = gTextSize.Value() * k;
         const float w = 0.25f * k, rowH = 0.04f * k;
@@ -473,8 +478,6 @@ public:
         if (UIBatch::IsUntextured())
             DrawHudPanel(p0, p1);
         SetInfoBoxAnchor(true, p0.x, p1.x, p1.y + 0.006f * k);
-        const cRaceBike* ahead = place > 0 ? order[place - 1] : nullptr;
-        const cRaceBike* behind = place + 1 < order.size() ? order[place + 1] : nullptr;
         DrawRow(p0, w, rowH, 0, ts, ahead, ahead ? -GapToBike(ahead->mProgress, view->bike->mProgress) : 0,
                 ahead ? LapsBehind(ahead->mProgress, view->bike->mProgress) : 0);
         DrawRow(p0, w, rowH, 1, ts, behind, behind ? GapToBike(view->bike->mProgress, behind->mProgress) : 0,

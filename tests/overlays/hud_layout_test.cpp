@@ -307,6 +307,28 @@ TEST_F(HudLayout, APlayerWithNoHudOpacitySeesNoOverlays)
     EXPECT_EQ(drawn[1], 0);
 }
 
+// A rider alone on the track, as in a time trial, has nobody to show a gap to, so the gaps' box stays away;
+// with a rival it shows.
+TEST_F(HudLayout, TheGapsBoxNeedsAnotherRider)
+{
+    constexpr size_t kRiderDiff = 4; // its place in the one-view list
+    RaceBikeList alone;
+    auto bike = std::make_unique<cRaceBike>(0, CompetitorBlock(0), nullptr, race.spline);
+    bike->SetRules(race.rules);
+    bike->mProgress.mLap = 1;
+    alone.Add(std::move(bike));
+    alone.UpdateStandings();
+    Load(1);
+    sHudFrame frame = Frame(1, false, eHudScoring::Championship);
+    frame.bikes = &alone;
+    frame.views[0].bike = &alone.Bike(0);
+    Run(frame);
+    ASSERT_GT(HudExtents(0).size(), kRiderDiff);
+    EXPECT_TRUE(HudExtents(0)[kRiderDiff].empty);
+    Run(Frame(1, false, eHudScoring::Championship));
+    EXPECT_FALSE(HudExtents(0)[kRiderDiff].empty);
+}
+
 } // namespace
 
 // The split-screen counter's line: what each pair shows and how wide it is, by the riders, the laps, the
