@@ -116,14 +116,16 @@ protected:
     }
 
     // Continue from the results: the race's replay plays on its own; the first key shows its panel,
-    // which stands on stop, and stopping leaves the race.
-    static void ContinueThroughTheRaceEndReplay(const std::string& window, const sRunning& running,
-                                                const std::string& after)
+    // which stands on stop, and stopping leaves the race and ends the program.
+    void LeaveThroughTheRaceEndReplay(const std::string& window, const sRunning& running, const std::string& after)
     {
         PressKey(window, "Return");
         ASSERT_TRUE(AwaitOutput(running, "Replay panel shown", after)) << ReadFile(running.mStderr);
         PressKey(window, "Return");
         PressKey(window, "Return");
+        const sResult result = Finish(running, 60);
+        ASSERT_EQ(result.mExit, 0) << result.mStderr;
+        EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;
     }
 };
 
@@ -140,10 +142,7 @@ TEST_F(WindowRaceResultsTest, TheResultsKeysRestartTheRaceAndThenLeaveIt)
     ASSERT_TRUE(AwaitOutput(running, "Race results shown", "The race restarts"))
         << "the restarted race ends on its results too\n"
         << ReadFile(running.mStderr);
-    ContinueThroughTheRaceEndReplay(window, running, "The race restarts");
-    const sResult result = Finish(running, 60);
-    ASSERT_EQ(result.mExit, 0) << result.mStderr;
-    EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;
+    LeaveThroughTheRaceEndReplay(window, running, "The race restarts");
 }
 
 TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem)
@@ -174,10 +173,7 @@ TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem
     ASSERT_TRUE(AwaitOutput(running, "Race results shown", "Replay viewing ended"))
         << "stopping the replay brings the results back\n"
         << ReadFile(running.mStderr);
-    ContinueThroughTheRaceEndReplay(window, running, "Replay viewing ended");
-    const sResult result = Finish(running, 60);
-    ASSERT_EQ(result.mExit, 0) << result.mStderr;
-    EXPECT_NE(result.mStderr.find("Race over; shutting down"), std::string::npos) << result.mStderr;
+    LeaveThroughTheRaceEndReplay(window, running, "Replay viewing ended");
 }
 
 } // namespace
