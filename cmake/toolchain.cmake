@@ -42,3 +42,15 @@ find_program(KORVAN_MOLD mold)
 if(KORVAN_MOLD)
     add_link_options(-fuse-ld=mold)
 endif()
+# Each test program carries the debug information of the whole game; compressed, it takes a third of the
+# disk. Debuggers and the sanitizers' symbolizer read it as it is.
+add_link_options(-Wl,--compress-debug-sections=zlib)
+
+# A sanitized test program is mostly the instrumented game (well over 200 MB), and there is one program per
+# test folder. In sanitizer builds they share one library of the game's modules, which must then be
+# position-independent. The optimised builds stay linked as one executable each: the game keeps its
+# direct calls and the test programs their speed.
+if(NOT KORVAN_SANITIZE STREQUAL "")
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    target_compile_options(korvan_options INTERFACE -fno-semantic-interposition)
+endif()

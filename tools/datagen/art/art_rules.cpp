@@ -13,7 +13,6 @@ namespace
 // The HUD's own pictures; the replay panel's and the button icons have tables of their own.
 constexpr sSvgPicture kPictures[] = {
     {"speedo_dial", "speedo_dial.tex", 256, 256},
-    {"speedo_needle", "speedo_needle.tex", 256, 256},
     {"light_off", "light_off.tex", 64, 64},
     {"light_red", "light_red.tex", 64, 64},
     {"light_green", "light_green.tex", 64, 64},
