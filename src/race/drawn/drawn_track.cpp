@@ -26,6 +26,10 @@ constexpr uint32_t kFlagShadowCaster = 0x02;
 constexpr uint32_t kFlagReflectedInTrack = 0x10;
 constexpr uint32_t kFlagReflectedOther = 0x20;
 constexpr uint32_t kFlagVeggie = 0x40;
+/// Drawn only when the race rides the lap in node order, or only when it is reversed: each direction's
+/// grid boxes.
+constexpr uint32_t kFlagForwardRaceOnly = 0x1000;
+constexpr uint32_t kFlagReversedRaceOnly = 0x2000;
 constexpr uint32_t kPassFilterable = 0x02;
 /// Metres beyond which a vegetation item that is not the vegetation renderable (which carries its own) is
 /// dropped.
@@ -110,7 +114,7 @@ bool cDrawnTrack::Load(const cLoadedTrack& track, std::string& error)
     }
     mTrack = std::make_unique<cTrackModelInstance>(std::move(model));
     mTrack->ModelFile()->AttachRenderables(mTrack->Env());
-    AddTrackObjects();
+    AddTrackObjects(track.Reversed() ? kFlagForwardRaceOnly : kFlagReversedRaceOnly);
 
     const std::string sky = TrackModelName(track.Folder(), "_sky", track.Rainy());
     if (ModelExists(sky))
@@ -118,7 +122,7 @@ bool cDrawnTrack::Load(const cLoadedTrack& track, std::string& error)
     return true;
 }
 
-void cDrawnTrack::AddTrackObjects()
+void cDrawnTrack::AddTrackObjects(uint32_t leftOut)
 {
     Model::cBigModelFile& model = *mTrack->ModelFile();
     Pigmo2::cRenderEnv* env = mTrack->Env();
@@ -134,6 +138,8 @@ void cDrawnTrack::AddTrackObjects()
         {
             cRenderItem* item = owned.get();
             const uint32_t flags = item->mRenderable != nullptr ? item->mRenderable->mFlags : 0;
+            if (flags & leftOut)
+                continue;
             std::unique_ptr<Scene::cSceneObjectBucketEntry> object;
             if (flags & kFlagVeggie)
                 object = std::make_unique<Scene::cSceneObjectRenderableVeggie>(main, bucket, item, env,

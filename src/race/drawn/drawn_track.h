@@ -2,7 +2,8 @@
 // The drawn side of the loaded track: its big model, whose render items become scene objects of the
 // scene managers, and its sky dome, which stands round the camera. The files are "FOLDER.caff" and
 // "FOLDER_sky.caff" (with their textures and materials) in the track's archive folder; in rain the
-// "_rainy" model of each is used where the archive has one.
+// "_rainy" model of each is used where the archive has one. The big model paints the grid of both
+// directions; only the race's own becomes scene objects.
 #include "core/maths/vector3.h"
 #include "race/drawn/scene_model.h"
 
@@ -58,7 +59,8 @@ public:
     size_t DeferredCount() const;
 
 private:
-    void AddTrackObjects();
+    /// Every item but those whose renderable has a bit of leftOut (the other direction's grid).
+    void AddTrackObjects(uint32_t leftOut);
     void Add(eTrackSceneList list, std::unique_ptr<Scene::cSceneObject> object);
 
     std::unique_ptr<Model::cBigModelInstanceFile> mTrack;

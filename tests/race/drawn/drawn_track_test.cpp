@@ -9,6 +9,8 @@
 #include "render/scene/scene_manager_directory.h"
 #include "render/scene/scene_object.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -101,6 +103,39 @@ TEST_F(DrawnTrack, EveryRenderItemOfTheBigModelBecomesASceneObjectOfItsLists)
     // Gone with the track: the managers hold nothing of it.
     for (const char* list : {"main", "shadowcaster", "reflection_track", "reflection_other"})
         EXPECT_EQ(Objects(list), 0) << list;
+}
+
+// The big model paints both directions' grids; a race draws only its own.
+TEST_F(DrawnTrack, ARaceLeavesOutTheOtherDirectionsGrid)
+{
+    constexpr uint32_t kForwardOnly = 0x1000, kReversedOnly = 0x2000;
+    Write("oval.caff", Model::WriteModelFile(TrackModel({
+                           {0, {"track"}},
+                           {kForwardOnly, {"track"}},
+                           {kReversedOnly, {"track"}},
+                           {kReversedOnly | 0x02, {"track"}},
+                       })));
+    for (const bool reversed : {false, true})
+    {
+        SCOPED_TRACE(reversed ? "reversed" : "forward");
+        cLoadedTrack track;
+        sTrackLoadRequest request;
+        request.mFileName = "oval";
+        request.mRegisterCollision = false;
+        request.mReversed = reversed;
+        ASSERT_TRUE(LoadTrackFiles(request, track));
+        cDrawnTrack drawn;
+        std::string error;
+        ASSERT_TRUE(drawn.Load(track, error)) << error;
+        // The objects by their renderable's place in the model.
+        std::vector<int32_t> shown;
+        const auto* main = static_cast<Scene::cSceneManagerBasic*>(mDirectory.Find("main"));
+        for (const Scene::cSceneObject* object = main->Objects().Front(); object; object = object->Next())
+            shown.push_back(object->GetSection(false));
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, reversed ? (std::vector<int32_t>{0, 2, 3}) : (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(drawn.ObjectCount(eTrackSceneList::ShadowCaster), reversed ? 1u : 0u);
+    }
 }
 
 TEST_F(DrawnTrack, RainPicksTheWetModelsAndAMissingModelIsNamed)

@@ -9,8 +9,10 @@
 #include "render_files/material_set.h"
 #include "render_files/model_writer.h"
 #include "trackart/crowd_file.h"
+#include "trackart/shapes.h"
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
+#include "tracks/start_writer.h"
 
 #include "render/shader/material_combo_manager.h"
 
@@ -359,6 +361,71 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     TrackArt::sTrackArt again;
     TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, again, plain);
     EXPECT_EQ(WriteModel(art.mModel), WriteModel(again.mModel)) << "the same sources give the same bytes";
+}
+
+// Each direction's grid is painted under the slots of the start file, in renderables marked for that
+// direction alone, so that a race in the other direction can leave them out.
+TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
+{
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    const std::vector<std::string> folders = TrackFolders();
+    ASSERT_FALSE(folders.empty());
+    sBuiltTrack track;
+    ASSERT_TRUE(BuildFromAssets(context, folders[0], track));
+    TrackArt::sTrackArtOptions plain;
+    plain.mEngineVegetation = false;
+    TrackArt::sTrackArt art;
+    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art, plain);
+
+    constexpr uint32_t kDirections[2] = {eRenderableFlag::kForwardRaceOnly, eRenderableFlag::kReversedRaceOnly};
+    std::vector<Vector3> painted[2];
+    for (const sRenderableRecord& r : art.mModel.mRenderables)
+    {
+        const auto* g = std::get_if<sGeomRenderable>(&r);
+        if (!g || g->mItems[0].mMaterialKey != MaterialKeyOf("marking"))
+            continue;
+        const bool forward = (g->mFlags & kDirections[0]) != 0, reversed = (g->mFlags & kDirections[1]) != 0;
+        ASSERT_NE(forward, reversed) << "every marking belongs to one direction";
+        const sVertexDataRecord& data = art.mModel.mVertexData[g->mDraw.mVertexData];
+        for (uint32_t k = 0; k < g->mDraw.mIndexCount; ++k)
+        {
+            Vector3 p;
+            std::memcpy(&p, &data.mVertices[size_t(data.mIndices[g->mDraw.mFirstIndex + k]) * kMeshVertexStride], 12);
+            painted[reversed ? 1 : 0].push_back(p);
+        }
+    }
+    for (int d = 0; d < 2; ++d)
+    {
+        SCOPED_TRACE(d == 1 ? "reversed" : "forward");
+        std::vector<sStartPlace> slots;
+        for (int slot = 0; slot < kGridSlots; ++slot)
+            slots.push_back(GridSlot(track.mGeometry, slot, d == 1));
+        const auto nearest = [&](const Vector3& p) {
+            float best = 1.0e9f;
+            for (const sStartPlace& slot : slots)
+                best = std::min(best, std::sqrt((p - slot.mPosition).LengthSq()));
+            return best;
+        };
+        ASSERT_FALSE(painted[d].empty());
+        for (const Vector3& p : painted[d])
+            EXPECT_LT(nearest(p), 2.5f) << "paint away from this direction's grid";
+        for (const Vector3& p : painted[1 - d])
+            EXPECT_GT(nearest(p), 5.0f) << "the other direction's box under a slot";
+        for (const sStartPlace& slot : slots)
+        {
+            // The bar across lies ahead of the bike, the side lines reach back past it.
+            float ahead = -1.0e9f, behind = 1.0e9f;
+            for (const Vector3& p : painted[d])
+                if ((p - slot.mPosition).LengthSq() < 2.5f * 2.5f)
+                {
+                    const float along = TrackArt::Dot3(p - slot.mPosition, slot.mForward);
+                    ahead = std::max(ahead, along);
+                    behind = std::min(behind, along);
+                }
+            EXPECT_GT(ahead, 0.8f);
+            EXPECT_LT(behind, -0.8f);
+        }
+    }
 }
 
 // The stands the art places are where the race hears its crowd: full along each stand on its side of the

@@ -25,6 +25,9 @@ constexpr uint32_t kDoubleSided = 0x01;
 constexpr uint32_t kCastsShadows = 0x02;
 constexpr uint32_t kReflectedInTrack = 0x10;
 constexpr uint32_t kReflectedOther = 0x20;
+/// Drawn only in a race that rides the lap in node order, or only in a reversed one: each direction's grid.
+constexpr uint32_t kForwardRaceOnly = 0x1000;
+constexpr uint32_t kReversedRaceOnly = 0x2000;
 } // namespace eRenderableFlag
 
 /// File codes of the vertex element types and usages.

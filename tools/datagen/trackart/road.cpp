@@ -5,6 +5,7 @@
 #include "trackart/shapes.h"
 #include "trackart/track_art.h"
 #include "trackart/trackside_panels.h"
+#include "tracks/start_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,23 +224,60 @@ struct cRoadBuilder
              {{uv0.u, uv0.v}, {uv0.u, uv1.v}, {uv1.u, uv1.v}, {uv1.u, uv0.v}}, colour, n.mUp);
     }
 
+    /// The node nearest a point close to the line: the grid stands within a few dozen nodes of node 0.
+    int NodeNearLine(const Vector3& p) const
+    {
+        constexpr int kReach = 40;
+        int best = 0;
+        float bestDistance = 1.0e30f;
+        for (int k = -kReach; k <= kReach; ++k)
+        {
+            const float d = (mTrack.Node(k).mPosition - p).LengthSq();
+            if (d < bestDistance)
+            {
+                bestDistance = d;
+                best = mTrack.Wrap(k);
+            }
+        }
+        return best;
+    }
+
+    /// The painted box of a grid slot: a bar across in front of the bike and a line back along each side.
+    /// Each direction's boxes are renderables of their own, which a race in the other direction leaves out.
+    void GridBox(const sStartPlace& slot, bool reversed)
+    {
+        constexpr float kFront = 1.5f, kBack = -1.1f; ///< Metres along the slot from the bike's position
+        constexpr float kHalfWidth = 1.4f, kLine = 0.15f;
+        const int node = NodeNearLine(slot.mPosition);
+        const sTrackNode& n = mTrack.Node(node);
+        const Vector3 forward = slot.mForward;
+        const Vector3 right = Unit(Cross3(n.mUp, forward));
+        const Vector3 lift = n.mUp * 0.015f;
+        const uint32_t flags =
+            reversed ? RenderFiles::eRenderableFlag::kReversedRaceOnly : RenderFiles::eRenderableFlag::kForwardRaceOnly;
+        sMeshGroup& group = mArt.Group(mArt.ChunkOfNode(node), "marking", flags);
+        const auto strip = [&](float from, float to, float left, float rightEdge) {
+            const Vector3 at = slot.mPosition + lift;
+            Face(group,
+                 {at + forward * from + right * left, at + forward * to + right * left,
+                  at + forward * to + right * rightEdge, at + forward * from + right * rightEdge},
+                 {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 0xFFFFFFFF, n.mUp);
+        };
+        strip(kFront - kLine, kFront, -kHalfWidth, kHalfWidth);
+        strip(kBack, kFront - kLine, -kHalfWidth, -kHalfWidth + kLine);
+        strip(kBack, kFront - kLine, kHalfWidth - kLine, kHalfWidth);
+    }
+
     void Markings()
     {
         const sTrackNode& start = mTrack.Node(0);
-        // The start line: a chequered band, the gantry texture's flag cell.
+        // The start line, shared by both directions: a chequered band, the gantry texture's flag cell.
         Stripe(0, -0.6f, 0.6f, -start.mLeftWidth, start.mRightWidth, "gantry", {0.57f, 0.57f}, {0.95f, 0.6f},
                0xFFFFFFFF);
-        // Grid boxes behind it, two abreast and staggered, eight metres apart.
-        for (int slot = 0; slot < 24; ++slot)
-        {
-            const float back = 8.0f + float(slot) * 8.0f;
-            const int node = mTrack.Wrap(-int(std::lround(back / kNodeSpacing)));
-            const sTrackNode& n = mTrack.Node(node);
-            const float lateral = (slot % 2 ? 1.0f : -1.0f) * 0.25f * (n.mLeftWidth + n.mRightWidth);
-            Stripe(node, -0.1f, 0.1f, lateral - 1.4f, lateral + 1.4f, "marking", {0, 0}, {1, 1}, 0xFFFFFFFF);
-            Stripe(node, -2.5f, -0.1f, lateral - 1.4f, lateral - 1.25f, "marking", {0, 0}, {1, 1}, 0xFFFFFFFF);
-            Stripe(node, -2.5f, -0.1f, lateral + 1.25f, lateral + 1.4f, "marking", {0, 0}, {1, 1}, 0xFFFFFFFF);
-        }
+        // A box under every slot of the start file's grid, in each direction.
+        for (bool reversed : {false, true})
+            for (int slot = 0; slot < kGridSlots; ++slot)
+                GridBox(GridSlot(mTrack, slot, reversed), reversed);
     }
 };
 } // namespace
