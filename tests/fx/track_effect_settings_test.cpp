@@ -98,4 +98,27 @@ TEST_F(TrackFiles, ATracksEffectSettingsSetThePuffAndGrassRecords)
     EXPECT_EQ(TyreSmokeParams().mCount, 4) << "the built-in values stay where the file gives none";
 }
 
+// A circuit whose file sets the falling rain, then a street course whose file sets none: the second race
+// has the built-in rain, as the track set-up resets the records before it reads each file.
+TEST_F(TrackFiles, TheNextTracksSetUpStartsFromTheBuiltInRain)
+{
+    const RainParams builtIn;
+    for (const char* theme : {"parkland", "city"})
+    {
+        cParticleManager::ResetEffectDefaults();
+        const std::string text = ReadAsset(kEffects / (std::string(theme) + ".params"));
+        Write("oval.fxparams", std::vector<uint8_t>(text.begin(), text.end()));
+        KorvanLoader loader("track_archive|oval/oval.fxparams");
+        loader.SetMarkSave(false);
+        loader.Parse();
+        EXPECT_TRUE(gReports.empty());
+    }
+    const RainParams& rain = RainSettings();
+    EXPECT_EQ(rain.mSplashFrequency, builtIn.mSplashFrequency);
+    EXPECT_EQ(rain.mSplashSize, builtIn.mSplashSize);
+    EXPECT_EQ(rain.mSplashAlpha, builtIn.mSplashAlpha);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(rain.mColour[i], builtIn.mColour[i]) << i;
+}
+
 } // namespace

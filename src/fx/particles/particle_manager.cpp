@@ -293,6 +293,9 @@ void cParticleManager::ResetEffectDefaults()
     grass.mSize = 0.0178125f;
     grass.mGravityScale = 0.434375f;
     grass.mSpinRange = 0.05f;
+    // The falling rain's settings are wholly the track's: a track whose file sets none falls back to the
+    // built-in rain, not to the last track's.
+    RainSettings() = RainParams{};
 }
 
 void UpdateParticles(int32_t raceFrame)

@@ -95,7 +95,7 @@ public:
     void EmitGrassBits(const Vector3& position, float scale);
     /// The request the race effects make for sparks. It starts none.
     void EmitSparks(const Vector3& position, const Vector3& velocity, int kind);
-    /// The built-in part of the effect parameter records.
+    /// The built-in part of the effect parameter records, and the built-in falling rain.
     static void ResetEffectDefaults();
 
     cParticle* Pool(eParticlePool pool) const { return mDrawn[size_t(pool)]; }
