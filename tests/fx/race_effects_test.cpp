@@ -154,6 +154,53 @@ TEST_F(RaceEffects, SmokeSkidMarksAndGrassBitsByKindWeatherAndSurface)
     }
 }
 
+// A bike at 60 m/s (1 m a step) spinning its rear wheel: the puffs start with its velocity in metres per
+// second, less the drift each effect gives them, and the spray with the share its record passes on, so
+// that they trail the bike instead of standing still in the air as it leaves them.
+TEST_F(RaceEffects, PuffsStartWithTheBikesVelocityPerSecond)
+{
+    struct sCase
+    {
+        int32_t mWeather;
+        float mExpected; ///< Metres per second along the bike's forward axis
+    };
+    // Tyre smoke: a step's velocity less 0.075 m of it. Spray: less 0.1 m per unit of spin, and half kept.
+    const sCase cases[] = {{kSunny, (1.0f - 0.075f) * 60.0f}, {kRainy, (1.0f - 0.1f) * 60.0f * 0.5f}};
+    ParticlePuffParams& spray = WetWeatherSprayParams();
+    const ParticlePuffParams saved = spray;
+    spray.mEnabled = true;
+    spray.mCount = 2;
+    spray.mLifeBase = 1.0f;
+    spray.mInheritVelocity = 0.5f;
+    CreatePools();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWeather == kRainy ? "spray" : "smoke");
+        // The spray needs the renderer's switch; in the dry it would add the dust's own puffs.
+        FindTweakVariable("dx/gouraud_alpha")->SetFromText(c.mWeather == kRainy ? "1" : "0");
+        mParticles.Faceme()->Clear();
+        mBikes = RaceBikeList();
+        mEffects.Reset();
+        cRaceBike& bike = Place(eBikeType::Human);
+        const Vector3 forward = bike.mPose.mForward;
+        bike.mPose.mVelocity = forward;
+        SpinAndRun(bike, kTrack, c.mWeather, 1.0f);
+        cParticleFaceme& puffs = *mParticles.Faceme();
+        ASSERT_GT(puffs.AliveCount(), 0);
+        for (int32_t slot = 0; slot < cParticleManager::kFacemeCapacity; ++slot)
+        {
+            if (!puffs.Particle(slot).mAlive)
+                continue;
+            const float* v = puffs.Particle(slot).mVelocity;
+            const Vector3 velocity(v[0], v[1], v[2]);
+            EXPECT_NEAR(velocity.x, forward.x * c.mExpected, 0.01f);
+            EXPECT_NEAR(velocity.y, forward.y * c.mExpected, 0.01f);
+            EXPECT_NEAR(velocity.z, forward.z * c.mExpected, 0.01f);
+        }
+    }
+    spray = saved;
+}
+
 TEST_F(RaceEffects, AStripGoesOnWhileTheWheelSpinsAndAStoppedSkidStartsANewOne)
 {
     CreatePools();

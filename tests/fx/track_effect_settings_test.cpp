@@ -96,6 +96,7 @@ TEST_F(TrackFiles, ATracksEffectSettingsSetThePuffAndGrassRecords)
     EXPECT_GT(GrassParams().mColours[0][1], GrassParams().mColours[0][0]);
     EXPECT_GT(GravelParams().mColours[0][0], 0.5f);
     EXPECT_EQ(TyreSmokeParams().mCount, 4) << "the built-in values stay where the file gives none";
+    EXPECT_FLOAT_EQ(WetWeatherSprayParams().mInheritVelocity, 0.5f) << "the spray keeps half the bike's speed";
 }
 
 // A circuit whose file sets the falling rain, then a street course whose file sets none: the second race

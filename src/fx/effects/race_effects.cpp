@@ -115,6 +115,16 @@ float RearLock(const KvBike& body)
     return std::max(lock, body.mBackBrakeInput);
 }
 
+// The bikes' velocities are per race step, the particles' per second.
+constexpr float kStepsPerSecond = 60.0f;
+
+/// What a puff starts with, in metres per second relative to the world, from a velocity per step (the
+/// bike's, with what the effect adds to it): the share of it that the puff's record passes on.
+Vector3 PuffVelocity(const Vector3& perStep, const ParticlePuffParams& params)
+{
+    return perStep * (kStepsPerSecond * params.mInheritVelocity);
+}
+
 const ParticlePuffParams& PuffFor(eSurfaceClass surface)
 {
     if (surface == eSurfaceClass::Track)
@@ -154,7 +164,7 @@ struct cRaceEffects::sContext
     const sSeen& mSeen;
     int32_t mWeather;
     int32_t mRaceFrame;
-    Vector3 mVelocity; ///< World units per step
+    Vector3 mVelocity; ///< The bike's, world units per step: where it will be a step on
     float mSpeed;      ///< |velocity|
 
     const cWheel& Wheel(int i) const { return mBody.Wheel(i); }
@@ -348,9 +358,9 @@ void cRaceEffects::Smoke(const sContext& c)
     const Vector3 at = WheelContactPoint(c.mBike, 1);
     const Vector3 drift = c.mVelocity - c.mBike.mPose.mForward * 0.075f;
     if (c.mSpeed * c.Lock(1) > 0.0f)
-        c.mParticles.EmitPuff(at, drift, params, "rear brake slide", true);
+        c.mParticles.EmitPuff(at, PuffVelocity(drift, params), params, "rear brake slide", true);
     else if (c.Spin(1) > 0.0f)
-        c.mParticles.EmitPuff(at, drift, params, "donut", true);
+        c.mParticles.EmitPuff(at, PuffVelocity(drift, params), params, "donut", true);
 }
 
 void cRaceEffects::Sparks(const sContext& c)
@@ -363,7 +373,7 @@ void cRaceEffects::Sparks(const sContext& c)
         const eSurfaceClass under = c.CrashSurface();
         const float amount = under == eSurfaceClass::Track ? slide * c.mSpeed : 0.0f;
         if (amount > 0.025f && c.mBike.mPose.mSpeedMph > 50.0f && Chance(0.006f))
-            c.mParticles.EmitSparks(c.mBike.mPose.mPosition, c.mVelocity, 1);
+            c.mParticles.EmitSparks(c.mBike.mPose.mPosition, c.mVelocity * kStepsPerSecond, 1);
         return;
     }
     if (sinceCrash != 0 || c.Surface(0) != eSurfaceClass::Track || c.Surface(1) != eSurfaceClass::Track)
@@ -376,7 +386,7 @@ void cRaceEffects::Sparks(const sContext& c)
         state = uint64_t(int64_t((7 * int32_t(index) + c.mRaceFrame + int32_t(h1 & 3)) / 4));
         const uint32_t h2 = RandomNext(&state);
         if ((h2 & 3) == 0 && Chance(0.1f))
-            c.mParticles.EmitSparks(c.mBike.mPose.mPosition, c.mVelocity, 0);
+            c.mParticles.EmitSparks(c.mBike.mPose.mPosition, c.mVelocity * kStepsPerSecond, 0);
     }
 }
 
@@ -389,8 +399,8 @@ void cRaceEffects::Spray(const sContext& c)
     {
         const float amount = c.mSpeed * 5.0f;
         if (Chance(amount))
-            c.mParticles.EmitPuff(c.mBike.mPose.mPosition + c.mVelocity, c.mVelocity, spray, "spray from crashing",
-                                  true);
+            c.mParticles.EmitPuff(c.mBike.mPose.mPosition + c.mVelocity, PuffVelocity(c.mVelocity, spray), spray,
+                                  "spray from crashing", true);
         return;
     }
     const float s = c.Spin(1);
@@ -398,8 +408,8 @@ void cRaceEffects::Spray(const sContext& c)
     {
         const Vector3 moving = c.mVelocity - c.mBike.mPose.mForward * (0.1f * s);
         if (Chance(s))
-            c.mParticles.EmitPuff(WheelContactPoint(c.mBike, 1) + moving, moving, spray, "spray from wheel spinning",
-                                  true);
+            c.mParticles.EmitPuff(WheelContactPoint(c.mBike, 1) + moving, PuffVelocity(moving, spray), spray,
+                                  "spray from wheel spinning", true);
         return;
     }
     if (c.SurfaceValue(0, c.mSeen.mCloseUp ? 0.0f : 1.0f, 1, 1) == 0.0f)
@@ -409,7 +419,7 @@ void cRaceEffects::Spray(const sContext& c)
     const float r1 = mRandom.NextFloat(1.0f);
     const float r2 = mRandom.NextFloat(1.0f);
     if (r1 > settings.mSprayLowerLimit && r1 < settings.mSprayUpperLimit && r2 < amount)
-        c.mParticles.EmitPuff(WheelContactPoint(c.mBike, 0) + c.mVelocity, c.mVelocity, spray,
+        c.mParticles.EmitPuff(WheelContactPoint(c.mBike, 0) + c.mVelocity, PuffVelocity(c.mVelocity, spray), spray,
                               "spray from driving over wet things", true);
 }
 
@@ -425,8 +435,10 @@ void cRaceEffects::Dust(const sContext& c)
                                                               : 0.0f;
         if (factor > 0.0f)
         {
+            const ParticlePuffParams& params = PuffFor(under);
             if (Chance(factor * c.mSpeed))
-                c.mParticles.EmitPuff(at + c.mVelocity, c.mVelocity, PuffFor(under), "dust from crashing", true);
+                c.mParticles.EmitPuff(at + c.mVelocity, PuffVelocity(c.mVelocity, params), params, "dust from crashing",
+                                      true);
             return;
         }
     }
@@ -437,15 +449,17 @@ void cRaceEffects::Dust(const sContext& c)
         if (s * w > 0.0f)
         {
             const Vector3 moving = c.mVelocity - c.mBike.mPose.mForward * (0.1f * s);
+            const ParticlePuffParams& params = PuffFor(c.Surface(1));
             if (Chance(s * w))
-                c.mParticles.EmitPuff(WheelContactPoint(c.mBike, 1) + moving, moving, PuffFor(c.Surface(1)),
+                c.mParticles.EmitPuff(WheelContactPoint(c.mBike, 1) + moving, PuffVelocity(moving, params), params,
                                       "dust from wheelspinning", true);
             return;
         }
     }
     const float v = c.SurfaceValue(0, 0.0f, 1.0f, 4.0f);
+    const ParticlePuffParams& params = PuffFor(c.Surface(0));
     if (v > 0.0f && Chance(v * c.mSpeed))
-        c.mParticles.EmitPuff(WheelContactPoint(c.mBike, 0) + c.mVelocity, c.mVelocity, PuffFor(c.Surface(0)),
+        c.mParticles.EmitPuff(WheelContactPoint(c.mBike, 0) + c.mVelocity, PuffVelocity(c.mVelocity, params), params,
                               "dust from driving offroad", true);
 }
 

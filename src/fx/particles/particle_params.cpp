@@ -60,7 +60,7 @@ public:
         Puff(spray, r.mSpray,
              {"09: Count", "10: Spread", "07: StartSize", "08: SizeRandomness", "11: Alpha", "12: Life",
               "13: GravityBase", "14: GravityRandomness", "15: Growth"});
-        Float(spray, "16: InheritVelocity", &mInheritVelocity, 0.0f, 1.0f);
+        Float(spray, "16: InheritVelocity", &r.mSpray.mInheritVelocity, 0.0f, 1.0f);
 
         const char* grass = "/Zozar/Track/Grass/";
         Colours(grass, 0, r.mGrass.mColours);
@@ -177,7 +177,6 @@ private:
         Float(p, "23: SpeedMultiplier", &rain.mSpeedMultiplier, 0.0f, 100.0f);
     }
 
-    float mInheritVelocity = 0.0f;
     std::vector<std::unique_ptr<TweakVariable>> mVariables;
     std::vector<std::unique_ptr<ColourTweakVariable>> mColours;
 };

@@ -20,6 +20,9 @@ struct ParticlePuffParams
     float mGrowth = 0.0f;        ///< Size change per second
     float mDustIntensity = 0.0f; ///< Read from the tyre-smoke record only
     float mDarkening = 0.0f;     ///< Read from the tyre-smoke record only
+    /// Share of the velocity the race effects give a puff (the bike's, where it takes it) that the puff
+    /// starts with; only the spray's is a setting.
+    float mInheritVelocity = 1.0f;
 };
 
 struct GrassBitParams
