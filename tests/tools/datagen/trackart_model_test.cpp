@@ -292,17 +292,24 @@ std::vector<std::string> TrackFolders()
     return folders;
 }
 
-TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
+/// The first track's shape and its art, with plain cards for the vegetation.
+bool BuildFirstTrackArt(sBuiltTrack& track, TrackArt::sTrackArt& art)
 {
     cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
     const std::vector<std::string> folders = TrackFolders();
-    ASSERT_FALSE(folders.empty());
-    sBuiltTrack track;
-    ASSERT_TRUE(BuildFromAssets(context, folders[0], track));
+    if (folders.empty() || !BuildFromAssets(context, folders[0], track))
+        return false;
     TrackArt::sTrackArtOptions plain;
     plain.mEngineVegetation = false;
-    TrackArt::sTrackArt art;
     TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art, plain);
+    return true;
+}
+
+TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
+{
+    sBuiltTrack track;
+    TrackArt::sTrackArt art;
+    ASSERT_TRUE(BuildFirstTrackArt(track, art));
 
     auto file = Load("track", art.mModel);
     ASSERT_EQ(file->RenderableCount(), art.mModel.mRenderables.size());
@@ -358,8 +365,9 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     EXPECT_EQ(engineFile->RenderableCount(), withEngine.mModel.mRenderables.size());
     EXPECT_LT(withEngine.mStats.mMostInView, 45000u);
 
+    sBuiltTrack sameTrack;
     TrackArt::sTrackArt again;
-    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, again, plain);
+    ASSERT_TRUE(BuildFirstTrackArt(sameTrack, again));
     EXPECT_EQ(WriteModel(art.mModel), WriteModel(again.mModel)) << "the same sources give the same bytes";
 }
 
@@ -367,15 +375,9 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
 // direction alone, so that a race in the other direction can leave them out.
 TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
 {
-    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
-    const std::vector<std::string> folders = TrackFolders();
-    ASSERT_FALSE(folders.empty());
     sBuiltTrack track;
-    ASSERT_TRUE(BuildFromAssets(context, folders[0], track));
-    TrackArt::sTrackArtOptions plain;
-    plain.mEngineVegetation = false;
     TrackArt::sTrackArt art;
-    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art, plain);
+    ASSERT_TRUE(BuildFirstTrackArt(track, art));
 
     constexpr uint32_t kDirections[2] = {eRenderableFlag::kForwardRaceOnly, eRenderableFlag::kReversedRaceOnly};
     std::vector<Vector3> painted[2];
@@ -432,16 +434,10 @@ TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
 // lap, fading to nothing beyond its ends, also across the line.
 TEST_F(TrackArtModels, TheCrowdFileIsFullAlongEachStandAndFadesBeyondIt)
 {
-    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
-    const std::vector<std::string> folders = TrackFolders();
-    ASSERT_FALSE(folders.empty());
     sBuiltTrack track;
-    ASSERT_TRUE(BuildFromAssets(context, folders[0], track));
-    const cTrackGeometry& geometry = track.mGeometry;
-    TrackArt::sTrackArtOptions plain;
-    plain.mEngineVegetation = false;
     TrackArt::sTrackArt art;
-    TrackArt::BuildTrackArt(geometry, *track.mTheme, art, plain);
+    ASSERT_TRUE(BuildFirstTrackArt(track, art));
+    const cTrackGeometry& geometry = track.mGeometry;
     ASSERT_FALSE(art.mStands.empty());
     EXPECT_EQ(art.mStands[0].mNode, 4) << "the main stand by the start";
     EXPECT_TRUE(art.mStands[0].mRight);
