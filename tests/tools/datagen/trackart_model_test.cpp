@@ -371,8 +371,9 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     EXPECT_EQ(WriteModel(art.mModel), WriteModel(again.mModel)) << "the same sources give the same bytes";
 }
 
-// Each direction's grid is painted under the slots of the start file, in renderables marked for that
-// direction alone, so that a race in the other direction can leave them out.
+// Each direction's grid is painted under the slots of the start file, and its start gantry stands just
+// past the line, in renderables marked for that direction alone, so that a race in the other direction can
+// leave them out.
 TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
 {
     sBuiltTrack track;
@@ -381,9 +382,24 @@ TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
 
     constexpr uint32_t kDirections[2] = {eRenderableFlag::kForwardRaceOnly, eRenderableFlag::kReversedRaceOnly};
     std::vector<Vector3> painted[2];
+    Vector3 gantry[2];
+    int gantryVertices[2] = {};
     for (const sRenderableRecord& r : art.mModel.mRenderables)
     {
         const auto* g = std::get_if<sGeomRenderable>(&r);
+        if (g && g->mItems[0].mMaterialKey == MaterialKeyOf("gantry"))
+        {
+            const sVertexDataRecord& data = art.mModel.mVertexData[g->mDraw.mVertexData];
+            for (int d = 0; d < 2; ++d)
+                for (uint32_t k = 0; (g->mFlags & kDirections[d]) && k < g->mDraw.mIndexCount; ++k)
+                {
+                    Vector3 p;
+                    std::memcpy(
+                        &p, &data.mVertices[size_t(data.mIndices[g->mDraw.mFirstIndex + k]) * kMeshVertexStride], 12);
+                    gantry[d] += p;
+                    ++gantryVertices[d];
+                }
+        }
         if (!g || g->mItems[0].mMaterialKey != MaterialKeyOf("marking"))
             continue;
         const bool forward = (g->mFlags & kDirections[0]) != 0, reversed = (g->mFlags & kDirections[1]) != 0;
@@ -399,6 +415,12 @@ TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
     for (int d = 0; d < 2; ++d)
     {
         SCOPED_TRACE(d == 1 ? "reversed" : "forward");
+        ASSERT_GT(gantryVertices[d], 0);
+        const sTrackNode& line = track.mGeometry.Node(0);
+        const float past = TrackArt::Dot3(gantry[d] * (1.0f / float(gantryVertices[d])) - line.mPosition,
+                                          line.mForward * (d == 1 ? -1.0f : 1.0f));
+        EXPECT_GT(past, 4.0f) << "the gantry stands past the line";
+        EXPECT_LT(past, 15.0f);
         std::vector<sStartPlace> slots;
         for (int slot = 0; slot < kGridSlots; ++slot)
             slots.push_back(GridSlot(track.mGeometry, slot, d == 1));

@@ -63,16 +63,29 @@ public:
             Box(walls, &roof, box);
             mArt.Occupy(base.x, base.z, 12.0f);
         }
-        Gantry();
+        Gantries();
     }
 
-    void Gantry()
+    /// The start gantries: one just past the line for each direction of the race, its light box facing
+    /// that direction's grid; a race shows only its own.
+    void Gantries()
     {
-        const sTrackNode& n = mTrack.Node(2);
+        Gantry(false);
+        Gantry(true);
+    }
+
+    void Gantry(bool reversed)
+    {
+        const int node = mTrack.Wrap(reversed ? -2 : 2);
+        const sTrackNode& n = mTrack.Node(node);
+        const Vector3 towardsGrid = n.mForward * (reversed ? 1.0f : -1.0f);
         const Vector3 right = Level(n.mRight);
-        const Vector3 left = mTrack.WallFootLeft(2) + right * 0.8f;
-        const Vector3 rightFoot = mTrack.WallFootRight(2) - right * 0.8f;
-        RenderFiles::sMeshGroup& steel = mArt.Group(mArt.ChunkOfNode(2), "gantry", kCastsShadows | kDoubleSided);
+        const Vector3 left = mTrack.WallFootLeft(node) + right * 0.8f;
+        const Vector3 rightFoot = mTrack.WallFootRight(node) - right * 0.8f;
+        const uint32_t direction =
+            reversed ? RenderFiles::eRenderableFlag::kReversedRaceOnly : RenderFiles::eRenderableFlag::kForwardRaceOnly;
+        RenderFiles::sMeshGroup& steel =
+            mArt.Group(mArt.ChunkOfNode(node), "gantry", kCastsShadows | kDoubleSided | direction);
         const float beam = 7.5f;
         for (const Vector3& foot : {left, rightFoot})
         {
@@ -93,11 +106,13 @@ public:
         for (const Vector3& facing : {n.mForward * -1.0f, n.mForward})
             Face(steel, {left + y1, rightFoot + y1, rightFoot + y0, left + y0},
                  {{0, 0}, {span / 4.0f * 0.48f, 0}, {span / 4.0f * 0.48f, 1}, {0, 1}}, 0xFFFFFFFF, facing);
-        const Vector3 mid = (left + rightFoot) * 0.5f - n.mForward * 0.4f;
-        const Vector3 box0 = mid - right * 2.0f + Vector3(0, beam - 1.8f, 0);
-        const Vector3 box1 = mid + right * 2.0f + Vector3(0, beam - 1.8f, 0);
+        // Left to right as the grid sees it, so that the picture is not mirrored.
+        const Vector3 across = right * (reversed ? -1.0f : 1.0f);
+        const Vector3 mid = (left + rightFoot) * 0.5f + towardsGrid * 0.4f;
+        const Vector3 box0 = mid - across * 2.0f + Vector3(0, beam - 1.8f, 0);
+        const Vector3 box1 = mid + across * 2.0f + Vector3(0, beam - 1.8f, 0);
         Face(steel, {box0 + Vector3(0, 1.9f, 0), box1 + Vector3(0, 1.9f, 0), box1, box0},
-             {{0.52f, 0.02f}, {0.98f, 0.02f}, {0.98f, 0.48f}, {0.52f, 0.48f}}, 0xFFFFFFFF, n.mForward * -1.0f);
+             {{0.52f, 0.02f}, {0.98f, 0.02f}, {0.98f, 0.48f}, {0.52f, 0.48f}}, 0xFFFFFFFF, towardsGrid);
     }
 
     /// Stepped stands of seats facing the track, with a roof on posts.
@@ -307,7 +322,7 @@ void BuildTrackside(cArtBuilder& art)
     cTrackside side(art);
     if (art.Street())
     {
-        side.Gantry();
+        side.Gantries();
         side.Stands();
         side.Buildings();
     }
