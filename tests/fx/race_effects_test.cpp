@@ -154,18 +154,17 @@ TEST_F(RaceEffects, SmokeSkidMarksAndGrassBitsByKindWeatherAndSurface)
     }
 }
 
-// A bike at 60 m/s (1 m a step) spinning its rear wheel: the puffs start with its velocity in metres per
-// second, less the drift each effect gives them, and the spray with the share its record passes on, so
-// that they trail the bike instead of standing still in the air as it leaves them.
-TEST_F(RaceEffects, PuffsStartWithTheBikesVelocityPerSecond)
+// A bike at 60 m/s (1 m a step) spinning its rear wheel: the spray starts with the share of its velocity,
+// in metres per second, that its record passes on, so that it trails the bike; the tyre smoke keeps none.
+TEST_F(RaceEffects, TheSprayStartsWithItsShareOfTheBikesVelocityPerSecond)
 {
     struct sCase
     {
         int32_t mWeather;
         float mExpected; ///< Metres per second along the bike's forward axis
     };
-    // Tyre smoke: a step's velocity less 0.075 m of it. Spray: less 0.1 m per unit of spin, and half kept.
-    const sCase cases[] = {{kSunny, (1.0f - 0.075f) * 60.0f}, {kRainy, (1.0f - 0.1f) * 60.0f * 0.5f}};
+    // Spray: a step's velocity less 0.1 m per unit of spin, and half of that kept.
+    const sCase cases[] = {{kSunny, 0.0f}, {kRainy, (1.0f - 0.1f) * 60.0f * 0.5f}};
     ParticlePuffParams& spray = WetWeatherSprayParams();
     const ParticlePuffParams saved = spray;
     spray.mEnabled = true;

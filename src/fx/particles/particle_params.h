@@ -21,8 +21,9 @@ struct ParticlePuffParams
     float mDustIntensity = 0.0f; ///< Read from the tyre-smoke record only
     float mDarkening = 0.0f;     ///< Read from the tyre-smoke record only
     /// Share of the velocity the race effects give a puff (the bike's, where it takes it) that the puff
-    /// starts with; only the spray's is a setting.
-    float mInheritVelocity = 1.0f;
+    /// starts with; only the spray's is a setting. Smoke and dust keep none and hang where they are made:
+    /// puffs feel no air drag, so any share of a braking bike's speed would carry them out ahead of it.
+    float mInheritVelocity = 0.0f;
 };
 
 struct GrassBitParams
