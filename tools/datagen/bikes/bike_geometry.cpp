@@ -100,6 +100,40 @@ void Tube(sMeshGroup& g, const Vector3& a, const Vector3& b, float ra, float rb,
     }
 }
 
+/// A bent pipe through the points, radius r, open at its ends: a ring at each point, square to the mean of
+/// the segments that meet there.
+void Pipe(sMeshGroup& g, const std::vector<Vector3>& points, float r, int sides)
+{
+    const size_t n = points.size();
+    if (n < 2)
+        return;
+    Vector3 s, t;
+    Across(Unit(points[1] - points[0]), s, t);
+    const uint32_t first = uint32_t(g.mVertices.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Vector3 in = Unit(points[i] - points[i == 0 ? 0 : i - 1]);
+        const Vector3 out = Unit(points[std::min(i + 1, n - 1)] - points[i]);
+        const Vector3 axis = i == 0 ? out : i + 1 == n ? in : Unit(in + out);
+        // The ring's frame carried on from the last one, so that the pipe does not twist at a bend.
+        s = Unit(s - axis * Dot(s, axis));
+        t = Cross(axis, s);
+        for (int k = 0; k <= sides; ++k)
+        {
+            const float angle = 2.0f * kPi * float(k) / float(sides);
+            const Vector3 radial = s * std::cos(angle) + t * std::sin(angle);
+            Vert(g, points[i] + radial * r, radial, float(k) / float(sides), float(i) / float(n - 1));
+        }
+    }
+    const uint32_t ring = uint32_t(sides + 1);
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (int k = 0; k < sides; ++k)
+        {
+            const uint32_t a = first + uint32_t(i) * ring + uint32_t(k);
+            FaceQuad(g, a, a + 1, a + ring + 1, a + ring);
+        }
+}
+
 /// A box from its centre, half sizes along its three unit axes.
 void Block(sMeshGroup& g, const Vector3& c, const Vector3& ax, const Vector3& ay, const Vector3& az, const Vector3& h)
 {

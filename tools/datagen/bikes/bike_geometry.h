@@ -27,6 +27,9 @@ uint32_t Vert(RenderFiles::sMeshGroup& g, const Vector3& p, const Vector3& n, fl
 
 /// A tube from a to b, radius ra to rb, with end caps.
 void Tube(RenderFiles::sMeshGroup& g, const Vector3& a, const Vector3& b, float ra, float rb, int sides, bool caps);
+/// A bent pipe through the points, radius r, open at its ends: a ring at each point, square to the mean of
+/// the segments that meet there.
+void Pipe(RenderFiles::sMeshGroup& g, const std::vector<Vector3>& points, float r, int sides);
 /// A box from its centre, half sizes along its three unit axes.
 void Block(RenderFiles::sMeshGroup& g, const Vector3& c, const Vector3& ax, const Vector3& ay, const Vector3& az,
            const Vector3& h);

@@ -1,5 +1,6 @@
 #include "bikes/bike_models.h"
 
+#include "bikes/bike_engine.h"
 #include "bikes/bike_geometry.h"
 #include "bikes/cockpit_models.h"
 #include "render_files/mesh_builder.h"
@@ -58,7 +59,7 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
             FaceQuad(screen, a, a + 1, a + uint32_t(cols) + 2, a + uint32_t(cols) + 1);
         }
 
-    // Frame spars from the steering head back to the swing-arm pivot, the engine and its cases.
+    // Frame spars from the steering head back to the swing-arm pivot.
     const Vector3 head = Head(s), pivot = Pivot(s);
     for (float side : {-1.0f, 1.0f})
     {
@@ -77,17 +78,10 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
             Tube(g["chrome"], pivot + Vector3(side * 0.14f, -0.03f, -0.14f),
                  pivot + Vector3(side * 0.24f, -0.02f, -0.15f), 0.012f, 0.012f, std::max(3, d.mTubeSides / 2), d.mCaps);
     }
-    const float engineZ = 0.5f * (head.z + pivot.z);
-    Block(g["dark"], {0.0f, 0.40f, engineZ}, {0.16f, 0.17f, 0.22f});
-    Block(g["frame"], {0.0f, 0.20f, engineZ + 0.02f}, {0.13f, 0.06f, 0.18f});
-    if (d.mSmallParts)
-        for (float side : {-1.0f, 1.0f})
-            Tube(g["frame"], {side * 0.165f, 0.36f, engineZ - 0.02f}, {side * 0.19f, 0.36f, engineZ - 0.02f}, 0.09f,
-                 0.08f, d.mTubeSides + 2, d.mCaps);
-    // The exhaust: a header under the engine and the silencer.
+    BuildEngine(s, d, g);
+    // The silencer.
     const float* ex = s.mExhaust;
     const Vector3 exFront(0.14f, ex[1], ex[0]), exBack(0.16f, ex[3], ex[2]);
-    Tube(g["chrome"], {0.06f, 0.16f, engineZ + 0.1f}, exFront, 0.025f, 0.03f, d.mTubeSides, false);
     Tube(g["chrome"], exFront, exBack, ex[4], ex[4] * 0.85f, d.mTubeSides + 2, d.mCaps);
     Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.02f, ex[4] * 0.7f, ex[4] * 0.6f, d.mTubeSides, d.mCaps);
     // Head lamps on the nose and a tail lamp.
@@ -179,8 +173,8 @@ void BuildWheel(const sBikeShape& s, int w, const sDetail& d, sGroups& g)
     {
         const float a = 2.0f * kPi * float(k) / float(spokes);
         const Vector3 dir(0, std::cos(a), std::sin(a));
-        const Vector3 side = Cross(Vector3(1, 0, 0), dir);
-        Block(g["rim"], dir * (0.5f * (rim + 0.045f)), dir, side, {1, 0, 0}, {0.5f * (rim - 0.045f), 0.012f, 0.012f});
+        // Square bars: their ends are hidden in the hub and the rim.
+        Pipe(g["rim"], {dir * 0.045f, dir * rim}, 0.017f, 4);
     }
     // Brake discs: two at the front, one at the back.
     const float discOuter = w == 0 ? rim * 0.92f : rim * 0.62f, discInner = discOuter * 0.62f;
@@ -232,6 +226,9 @@ struct sMaterialLine
 const sMaterialLine kMaterials[] = {
     {"frame", "parts", {0.70f, 0.72f, 0.75f}, 0.7f, 30.0f},
     {"dark", "parts", {0.10f, 0.10f, 0.11f}, 0.3f, 12.0f},
+    {"engine", "parts", {0.42f, 0.43f, 0.45f}, 0.5f, 20.0f},
+    // Polished aluminium: the engine's side covers.
+    {"alloy", "parts", {0.80f, 0.81f, 0.84f}, 1.0f, 70.0f},
     {"chrome", "parts", {0.92f, 0.92f, 0.95f}, 1.0f, 60.0f},
     {"gold", "parts", {0.85f, 0.62f, 0.18f}, 0.9f, 40.0f},
     {"rim", "parts", {0.16f, 0.16f, 0.18f}, 0.6f, 30.0f},
