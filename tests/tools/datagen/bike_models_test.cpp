@@ -25,6 +25,7 @@
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/texture/texture_manager.h"
+#include "rider_anim/rider_skeleton.h"
 #include "storage/files/handles.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,26 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
         EXPECT_NEAR(rig.mWheelCentre[0].z - rig.mWheelCentre[1].z, shape.mWheelbase, 1e-3f);
         EXPECT_NEAR(rig.mWheelRadius[1], shape.mWheelRadius[1], 1e-3f);
 
+        // The bike stands in the race's frame, where the physics reads its wheels back: the front axle over
+        // the origin. The front-wheel camera's mount, 0.683 m up and 0.07 m ahead of it, clears the body's
+        // panels, and the rider sits on the seat with the hands at the bars.
+        EXPECT_NEAR(rig.mWheelCentre[0].z, 0.0f, 1e-4f);
+        const Vector3 mount(0.0f, 0.683f, 0.07f);
+        for (const std::vector<Bikes::sStation>* panel : {&shape.mFairing, &shape.mTank, &shape.mTail})
+            for (size_t i = 0; i + 1 < panel->size(); ++i)
+            {
+                const Bikes::sStation &a = (*panel)[i], &b = (*panel)[i + 1];
+                if (mount.z > a.mZ || mount.z < b.mZ)
+                    continue;
+                const float t = (a.mZ - mount.z) / (a.mZ - b.mZ);
+                const float bottom = a.mBottom + (b.mBottom - a.mBottom) * t, top = a.mTop + (b.mTop - a.mTop) * t;
+                EXPECT_TRUE(mount.y < bottom - 0.01f || mount.y > top + 0.01f) << bottom << " " << top;
+            }
+        const Vector3 pelvis = RiderAnim::Joint(RiderAnim::eJoint::Pelvis).mBindPosition;
+        EXPECT_LT(pelvis.z, shape.mTank.back().mZ);
+        EXPECT_GT(pelvis.z, shape.mTail.back().mZ);
+        EXPECT_NEAR(RiderAnim::Joint(RiderAnim::eJoint::HandR).mBindPosition.z, rig.mSteeringHead.z, 0.15f);
+
         // The cockpit is finer than the nearest level; from both eyes the rider looks over the screen's
         // rim at the road, sitting behind the tank.
         const Bikes::sCockpitArt cockpit = Bikes::BuildCockpitArt(shape);
@@ -148,7 +169,7 @@ TEST(BikeShapes, ABadDescriptionIsRefusedWithItsLineAndReason)
     } cases[] = {
         {"", "spoiler 1 2 3", -1, "unknown key"},
         {"wheelbase 1.42", "wheelbase long", 1, "needs 1 numbers"},
-        {"fairing 0.92 0.68 0.94 0.13", "fairing 1.20 0.68 0.94 0.13", 1, "from the front back"},
+        {"fairing 0.92 0.72 0.94 0.13", "fairing 1.20 0.72 0.94 0.13", 1, "from the front back"},
         {"tank 0.22 0.82 1.10 0.19", "tank 0.22 1.20 1.10 0.19", 1, "top above its bottom"},
         {"rake 24", "# no rake", 0, "missing"},
         {"head_height 0.90", "head_height 0.20", 0, "cannot make a bike"},

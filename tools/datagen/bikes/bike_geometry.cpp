@@ -249,11 +249,11 @@ float ForkLength(const sBikeShape& s)
 }
 Vector3 FrontAxle(const sBikeShape& s)
 {
-    return {0.0f, s.mWheelRadius[0], 0.5f * s.mWheelbase};
+    return {0.0f, s.mWheelRadius[0], 0.0f};
 }
 Vector3 RearAxle(const sBikeShape& s)
 {
-    return {0.0f, s.mWheelRadius[1], -0.5f * s.mWheelbase};
+    return {0.0f, s.mWheelRadius[1], -s.mWheelbase};
 }
 Vector3 Head(const sBikeShape& s)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// The shapes the bike models are made of, in bike space (x right, y up, z forward, the origin on the
-// ground midway between the tyres): tubes, blocks and lofted panels, the groups they go into by
+// The shapes the bike models are made of, in the race's bike frame (x right, y up, z forward, the origin on
+// the ground under the front axle): tubes, blocks and lofted panels, the groups they go into by
 // material, the ring sizes of each level of detail, and where a shape puts its axles and steering head.
 
 #include "bikes/bike_models.h"

@@ -375,6 +375,20 @@ void DrawNumber(sPainter& painter, int number, float cu, float cv, float height,
 
 } // namespace
 
+namespace
+{
+/// From the description's origin midway between the tyres to the race's, under the front axle.
+void MoveToBikeFrame(sBikeShape& shape)
+{
+    const float back = 0.5f * shape.mWheelbase;
+    for (std::vector<sStation>* panel : {&shape.mFairing, &shape.mTank, &shape.mTail})
+        for (sStation& station : *panel)
+            station.mZ -= back;
+    for (float* z : {&shape.mPivotZ, &shape.mScreen[0], &shape.mScreen[2], &shape.mExhaust[0], &shape.mExhaust[2]})
+        *z -= back;
+}
+} // namespace
+
 const char* PartName(ePart part)
 {
     static const char* const names[] = {"body", "forks", "front_wheel", "swing_arm", "rear_wheel"};
@@ -482,6 +496,7 @@ bool ParseBikeShape(const std::string& text, sBikeShape& shape, int& line, std::
         reason = "the wheels, rake or steering head cannot make a bike";
         return false;
     }
+    MoveToBikeFrame(shape);
     return true;
 }
 

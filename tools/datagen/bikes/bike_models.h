@@ -21,6 +21,9 @@ struct sStation
     float mZ = 0.0f, mBottom = 0.0f, mTop = 0.0f, mHalfWidth = 0.0f;
 };
 
+/// A bike class's shape in the race's bike frame: the origin on the ground under the front axle, as the
+/// physics places the wheels and the cameras ride. Its description measures z from midway between the
+/// tyres, which the reader moves to that frame.
 struct sBikeShape
 {
     float mWheelbase = 1.4f;

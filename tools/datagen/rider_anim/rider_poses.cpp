@@ -253,7 +253,7 @@ sPosture CelebratePosture(float pump)
     p.mNeckTurn = {-6.0f, 0.0f, 0.0f};
     p.mHeadTurn = {-12.0f, -10.0f, 0.0f};
     // The left fist goes up above the shoulder and punches the air.
-    const Vector3 fist = Vector3(-0.30f, 1.68f + 0.12f * pump, -0.02f) - Bind(eJoint::HandL);
+    const Vector3 fist = Bind(eJoint::UpperArmL) + Vector3(-0.12f, 0.43f + 0.12f * pump, -0.12f) - Bind(eJoint::HandL);
     p.mWristShift[kLeft] = fist;
     p.mKnuckleShift[kLeft] = fist + Vector3(0.0f, 0.08f, -0.07f) - (Bind(eJoint::FingersL) - Bind(eJoint::HandL));
     p.mElbowPole[kLeft] = {-1.0f, 0.0f, -0.4f};

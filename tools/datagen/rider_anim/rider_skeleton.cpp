@@ -6,10 +6,10 @@ namespace RiderAnim
 namespace
 {
 
-// Sized for the championship bike (seat top about 0.93 m at z -0.25, grips at (+-0.305, 0.928, 0.521),
-// pegs at (+-0.19, 0.425, -0.285)): upper arm 0.28 m, forearm 0.27 m, thigh 0.44 m, shin 0.43 m, for a
-// rider of about 1.75 m.
-const std::array<sJointDef, kJointCount> kJoints = {{
+// Sized for the championship bike, measured from midway between its tyres (seat top about 0.93 m at
+// z -0.25, grips at (+-0.305, 0.928, 0.521), pegs at (+-0.19, 0.425, -0.285)): upper arm 0.28 m, forearm
+// 0.27 m, thigh 0.44 m, shin 0.43 m, for a rider of about 1.75 m.
+const std::array<sJointDef, kJointCount> kSeated = {{
     {"pelvis", -1, 0, {0.0f, 1.00f, -0.26f}},
     {"spine_lower", 0, 1, {0.0f, 1.08f, -0.19f}},
     {"spine_middle", 1, 2, {0.0f, 1.15f, -0.11f}},
@@ -35,6 +35,19 @@ const std::array<sJointDef, kJointCount> kJoints = {{
     {"foot_r", 21, 18, {0.175f, 0.53f, -0.385f}},
     {"toes_r", 22, 19, {0.19f, 0.445f, -0.275f}},
 }};
+
+/// Half the championship bike's wheelbase: its front axle lies this far ahead of the table's origin.
+constexpr float kFrontAxleAhead = 0.71f;
+
+std::array<sJointDef, kJointCount> InBikeFrame()
+{
+    std::array<sJointDef, kJointCount> joints = kSeated;
+    for (sJointDef& joint : joints)
+        joint.mBindPosition.z -= kFrontAxleAhead;
+    return joints;
+}
+
+const std::array<sJointDef, kJointCount> kJoints = InBikeFrame();
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 // The rider's skeleton: 24 joints from the pelvis out, each with its parent, its mirror partner and its
 // place in the bind pose. The bind pose is the rider seated on the championship bike in a neutral racing
-// crouch (hands on the grips, balls of the feet on the pegs), in bike space: metres, x to the right, y up,
-// z forward, the origin on the ground midway between the tyres' contact points. Every joint's rotation is
+// crouch (hands on the grips, balls of the feet on the pegs), in the race's bike frame: metres, x to the
+// right, y up, z forward, the origin on the ground under the front axle. Every joint's rotation is
 // the identity in the bind pose, so a joint's rest transform is its offset from its parent alone; the
 // clips rotate joints away from this pose. "_l" joints lie on the rider's left (negative x).
 
