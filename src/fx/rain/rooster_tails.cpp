@@ -23,7 +23,7 @@ sRoosterTweaks gRoosterTweaks;
 constexpr const char* kModelPath = "models/bike_effects/";
 constexpr const char* kSideNames[cRoosterTailEffects::kSides] = {"front", "rear"};
 constexpr float kKmhPerMph = 1.609f;
-constexpr float kRestWheelZ = 0.7f; ///< Metres from the bike's origin to each axle
+constexpr float kRestWheelbase = 1.4f; ///< Metres from the front axle, the bike's origin, back to the rear
 // The pass that draws what the wet track reflects (other than the track itself).
 constexpr uint32_t kReflectionPass = 2;
 
@@ -260,8 +260,8 @@ void UpdateRoosterTails(const cRaceBike& bike)
     if (front.z == rear.z)
     {
         // Not read back yet: the wheels of a bike at rest.
-        front.z = kRestWheelZ;
-        rear.z = -kRestWheelZ;
+        front.z = 0.0f;
+        rear.z = -kRestWheelbase;
     }
     tails->UpdateBike(bike.Index(), bike.mPose.mSpeedMph * kKmhPerMph, bike.mWheels.mWheelie, bike.GetMatrix(), front,
                       rear);
