@@ -84,7 +84,18 @@ void cGlDevice::UploadLevel(const cTexture& t, const sGlFormat& f, uint32_t leve
     const size_t bytes = FormatLevelBytes(t.Format(), t.Width(level), t.Height(level));
     const uint8_t* bits = t.LevelBits(level, face);
     if (f.mCompressed)
+    {
         glCompressedTexImage2D(target, GLint(level), f.mInternal, w, h, 0, GLsizei(bytes), bits);
+        // A software renderer decodes blocks for every texel it filters, on a slow path. Decoded once
+        // here by the driver itself, the level holds the very texels it would decode, in the 8-bit layout
+        // that its fast filtering path reads, at four or eight times the memory.
+        if (mCaps.mSoftwareRenderer)
+        {
+            mScratch.resize(size_t(w) * size_t(h) * 4);
+            glGetTexImage(target, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
+            glTexImage2D(target, GLint(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
+        }
+    }
     else if (f.mConverted)
     {
         ConvertLevel(t.Format(), bits, bytes, mScratch);
