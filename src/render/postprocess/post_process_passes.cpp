@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 const sSamplerPair kPostLinearClamp[4] = {
     {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp)},
@@ -245,9 +246,9 @@ void cToneMapPass::Render(cPostPassDrawer& drawer, const Pigmo2::cTexture* small
     Point(mLastLum, mPrevious.mTexture.get(), kPostPointClamp);
     drawer.Draw(mAdapted.mSetup, mLuminance.mTexture.get(), kPostPointClamp, mExpShader);
     Point(mLastLum, nullptr, kPostPointClamp);
-    if (Gfx::IDevice* device = CurrentGfxDevice())
-        device->Copy(mAdapted.mTexture->Surface(), nullptr, mPrevious.mTexture->Surface(), nullptr,
-                     Gfx::eFilter::Point);
+    // The two maps trade places rather than copy: a copy makes a software renderer finish the whole
+    // frame drawn so far before it goes on.
+    std::swap(mAdapted, mPrevious);
     // The composite reads the eye's luminance where each pixel lies.
     Point(mAveLum, mPrevious.mTexture.get(), kPostLinearClamp);
 }
