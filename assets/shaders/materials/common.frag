@@ -52,22 +52,27 @@ float kvShadowTest(float depth, float stored)
 }
 
 // 1 where the sun reaches the point, 0 where a moving object's shadow falls: the tight map where it covers
-// the point, else the wide one. A map without casters reads 1 everywhere.
+// the point, else the wide one. A map without casters reads 1 everywhere; its lookups are compiled out
+// while the renderer says so (KV_NO_SHADOW_MAPS: the tight map has none, and its cleared registers cover
+// every point; KV_NO_WIDE_MAP).
 float kvShadowMaps()
 {
-#ifdef KV_SIMPLE_SHADERS
+#if defined(KV_SIMPLE_SHADERS) || defined(KV_NO_SHADOW_MAPS)
     return 1.0;
-#endif
+#else
     vec4 p = vec4(kvTex4.xyz, 1.0);
     vec3 tight = vec3(dot(p, vec4(kvPC[16].x, kvPC[17].x, kvPC[18].x, kvPC[19].x)),
                       dot(p, vec4(kvPC[16].y, kvPC[17].y, kvPC[18].y, kvPC[19].y)),
                       dot(p, vec4(kvPC[16].z, kvPC[17].z, kvPC[18].z, kvPC[19].z)));
     if (all(greaterThan(tight.xy, vec2(0.0))) && all(lessThan(tight.xy, vec2(1.0))))
         return kvShadowTest(tight.z, texture(kvSampler6, tight.xy).r);
+#ifndef KV_NO_WIDE_MAP
     vec3 wide = vec3(dot(p, vec4(kvPC[20].x, kvPC[21].x, kvPC[22].x, kvPC[23].x)),
                      dot(p, vec4(kvPC[20].y, kvPC[21].y, kvPC[22].y, kvPC[23].y)),
                      dot(p, vec4(kvPC[20].z, kvPC[21].z, kvPC[22].z, kvPC[23].z)));
     if (all(greaterThan(wide.xy, vec2(0.0))) && all(lessThan(wide.xy, vec2(1.0))))
         return kvShadowTest(wide.z, texture(kvSampler7, wide.xy).r);
+#endif
     return 1.0;
+#endif
 }

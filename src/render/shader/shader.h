@@ -2,7 +2,10 @@
 // One compiled shader of a shader set: its vertex and pixel programs, the registers each stage declares, the
 // global registers it reads and the vertex inputs it expects.
 
+#include "render/shader/pixel_switches.h"
 #include "render/shader/shader_register_binding.h"
+
+#include <array>
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +44,8 @@ public:
     cShader(const cShader&) = delete;
     cShader& operator=(const cShader&) = delete;
 
-    /// Sets the programs when the shader changed, uploads its global bindings and the stage-wide globals.
+    /// Sets the programs when the shader or the variant that the pixel switches choose changed, uploads
+    /// its global bindings and the stage-wide globals.
     void Bind();
 
     const std::string& Key() const { return mKey; }
@@ -59,9 +63,15 @@ public:
     cShaderRegisterBindings& GlobalBindings() { return mGlobalBindings; }
     std::vector<sVertexInput>& VertexInputs() { return mVertexInputs; }
     const std::vector<sVertexInput>& VertexInputs() const { return mVertexInputs; }
-    void SetPrograms(std::unique_ptr<Gfx::cVertexProgram> vertex, std::unique_ptr<Gfx::cPixelProgram> pixel);
+    /// pixelSource, when given, is the pixel program's text: the variants of the switches it names are made
+    /// from it as they are first drawn.
+    void SetPrograms(std::unique_ptr<Gfx::cVertexProgram> vertex, std::unique_ptr<Gfx::cPixelProgram> pixel,
+                     std::string_view pixelSource = {});
     Gfx::cVertexProgram* VertexProgram() const { return mVertexProgram.get(); }
     Gfx::cPixelProgram* PixelProgram() const { return mPixelProgram.get(); }
+    /// The pixel program drawn while those switches are on (bits by ePixelSwitch); the plain one where the
+    /// source names none of them or its variant fails.
+    Gfx::cPixelProgram* PixelProgramFor(uint32_t switches);
 
     /// Written by every draw that uses the shader.
     const void* mCurrentDeclaration = nullptr;
@@ -79,6 +89,11 @@ private:
     cShaderRegisterBindings mGlobalBindings;
     std::unique_ptr<Gfx::cVertexProgram> mVertexProgram;
     std::unique_ptr<Gfx::cPixelProgram> mPixelProgram;
+    std::string mPixelSource;
+    uint32_t mSwitchesNamed = 0;
+    /// By the switches' bits; 0 is never used (the plain program)
+    std::array<std::unique_ptr<Gfx::cPixelProgram>, kPixelSwitchVariants> mPixelVariants;
+    std::array<bool, kPixelSwitchVariants> mVariantFailed{};
     std::vector<sShaderRegisterDescriptor> mVertexDescriptors; ///< By name
     std::vector<sShaderRegisterDescriptor> mPixelDescriptors;  ///< By name
 };

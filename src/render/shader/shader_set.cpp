@@ -70,7 +70,7 @@ void MakePrograms(cShader& shader, std::string_view vertex, std::string_view pix
     auto pp = device->CreatePixelProgram(pixel, &log);
     if (!pp)
         DebugPrintf("shader %s: pixel program failed: %s\n", shader.Key().c_str(), log.c_str());
-    shader.SetPrograms(std::move(vp), std::move(pp));
+    shader.SetPrograms(std::move(vp), std::move(pp), pixel);
 }
 
 uint32_t MapUsage(uint32_t usage)

@@ -3,6 +3,7 @@
 #include "render/bucket/bucket_manager.h"
 #include "render/resources/current_device.h"
 #include "render/shader/global_shader_registers.h"
+#include "render/shader/pixel_switches.h"
 #include "render/shader/shader.h"
 #include "render/shader/shader_register_data.h"
 #include "render/state/sampler_state_cache.h"
@@ -173,6 +174,8 @@ void cShadowMapManager::ResetRegisters()
 {
     mTight.Reset(mWhite.get());
     mWide.Reset(mWhite.get());
+    SetPixelSwitch(ePixelSwitch::NoShadowMaps, true);
+    SetPixelSwitch(ePixelSwitch::NoWideMap, true);
 }
 
 void cShadowMapManager::SetActivePair(cShadowMapPair* pair)
@@ -461,11 +464,14 @@ void cShadowMapPair::UploadRegisters(float zBias)
     bias[1] = {0, -0.5f, 0, 0};
     bias[2] = {0, 0, 1, 0};
     bias[3] = {h, h, zBias, 1};
-    for (sHalf& half : mHalves)
+    for (uint32_t h = 0; h < kHalves; ++h)
     {
+        sHalf& half = mHalves[h];
         if (!half.mRegisters)
             continue;
-        if (half.mCasters < 1 || !half.mMap)
+        const bool empty = half.mCasters < 1 || !half.mMap;
+        SetPixelSwitch(h == kTight ? ePixelSwitch::NoShadowMaps : ePixelSwitch::NoWideMap, empty);
+        if (empty)
         {
             half.mRegisters->Reset(manager ? manager->WhiteTexture() : nullptr);
             continue;
