@@ -16,18 +16,11 @@ uint32_t Bit(ePixelSwitch which)
     return 1u << uint32_t(which);
 }
 
-/// The wet track's fade (x; 0 or less shows no reflection), looked up again when the registers change.
+/// The wet track's fade: x at 0 or less shows no reflection.
 const Pigmo2::cShaderRegisterDataFloat* ReflectionFade()
 {
-    static const cGlobalShaderRegisters* seen = nullptr;
-    static const Pigmo2::cShaderRegisterDataFloat* fade = nullptr;
     const cGlobalShaderRegisters* globals = GlobalShaderRegisters();
-    if (globals != seen)
-    {
-        seen = globals;
-        fade = globals ? globals->FindConstant("track_reflection_Fade", true) : nullptr;
-    }
-    return fade;
+    return globals ? globals->FindConstant("track_reflection_Fade", true) : nullptr;
 }
 } // namespace
 

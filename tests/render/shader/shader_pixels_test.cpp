@@ -6,6 +6,7 @@
 
 #include "render/shader/builtin_shaders.h"
 #include "render/shader/material_combo_manager.h"
+#include "render/shader/pixel_switches.h"
 #include "render/shader/shader_file_writer.h"
 #include "render/shader/shader_key.h"
 #include "render/texture/texture_manager.h"
@@ -165,4 +166,51 @@ TEST_F(ShaderPixels, BuiltInShadersTransformAndColour)
         v.colour = 0xFF0000FF;
     mDevice->DrawFromMemory(Gfx::ePrimitive::TriangleStrip, 2, blue, sizeof(sVertex));
     EXPECT_EQ(Pixel(4, 16), 0xFF0000FFu);
+}
+
+TEST_F(ShaderPixels, PixelSwitchesDrawTheVariantCompiledWithTheirMacros)
+{
+    sGlobalRegisterFile file = SceneRegisters();
+    file.mFloats.push_back({"track_reflection_Fade", 1, -1, -1});
+    mGlobals = std::make_unique<cGlobalShaderRegisters>(WriteGlobalRegisterFile(file));
+    sShaderSource s;
+    s.mKey = ShaderKey("Switched");
+    s.mVertexSource = "void main() { gl_Position = kvInPosition; }";
+    // Each switch that is on clears one channel.
+    s.mPixelSource = "void main() {\n"
+                     "    kvOut = vec4(1.0);\n"
+                     "#ifdef KV_NO_REFLECTION\n    kvOut.r = 0.0;\n#endif\n"
+                     "#ifdef KV_NO_WIDE_MAP\n    kvOut.g = 0.0;\n#endif\n"
+                     "#ifdef KV_NO_SHADOW_MAPS\n    kvOut.b = 0.0;\n#endif\n"
+                     "}\n";
+    mManager->LoadShaderBytes(WriteFxcFile({s}), WriteShadersFile({s}), "pixels");
+    cShader* shader = mManager->FindShader(s.mKey);
+    ASSERT_NE(shader, nullptr);
+
+    struct sCase
+    {
+        float mFade;
+        bool mNoShadowMaps, mNoWideMap;
+        uint32_t mPixel;
+    };
+    const sCase cases[] = {
+        {0.0f, true, true, 0xFF000000u},   // dry, no casters: every part compiled out
+        {0.5f, false, false, 0xFFFFFFFFu}, // wet, both maps cast: the whole program
+        {0.5f, false, true, 0xFFFF00FFu},  // the wide map empty
+        {-1.0f, true, false, 0xFF00FF00u}, // a fade below zero shows no reflection either
+        {0.5f, false, false, 0xFFFFFFFFu}, // back to the whole program after its variants were drawn
+    };
+    for (const sCase& c : cases)
+    {
+        mGlobals->FindConstant("track_reflection_Fade")->SetVector4({c.mFade, 0.0f, 0.0f, 0.0f});
+        SetPixelSwitch(ePixelSwitch::NoShadowMaps, c.mNoShadowMaps);
+        SetPixelSwitch(ePixelSwitch::NoWideMap, c.mNoWideMap);
+        shader->Bind();
+        mDevice->SetVertexLayout(mLayout.get());
+        mDevice->DrawFromMemory(Gfx::ePrimitive::TriangleStrip, 2, kLeftHalf, sizeof(sVertex));
+        EXPECT_EQ(Pixel(4, 16), c.mPixel) << "fade " << c.mFade << ", no maps " << c.mNoShadowMaps << ", no wide "
+                                          << c.mNoWideMap;
+    }
+    SetPixelSwitch(ePixelSwitch::NoShadowMaps, true);
+    SetPixelSwitch(ePixelSwitch::NoWideMap, true);
 }
