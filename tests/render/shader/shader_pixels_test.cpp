@@ -208,8 +208,8 @@ TEST_F(ShaderPixels, PixelSwitchesDrawTheVariantCompiledWithTheirMacros)
         shader->Bind();
         mDevice->SetVertexLayout(mLayout.get());
         mDevice->DrawFromMemory(Gfx::ePrimitive::TriangleStrip, 2, kLeftHalf, sizeof(sVertex));
-        EXPECT_EQ(Pixel(4, 16), c.mPixel) << "fade " << c.mFade << ", no maps " << c.mNoShadowMaps << ", no wide "
-                                          << c.mNoWideMap;
+        EXPECT_EQ(Pixel(4, 16), c.mPixel)
+            << "fade " << c.mFade << ", no maps " << c.mNoShadowMaps << ", no wide " << c.mNoWideMap;
     }
     SetPixelSwitch(ePixelSwitch::NoShadowMaps, true);
     SetPixelSwitch(ePixelSwitch::NoWideMap, true);
