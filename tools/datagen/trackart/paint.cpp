@@ -37,6 +37,12 @@ uint32_t Argb(const sColour& c, float alpha)
     return uint32_t(Byte(alpha)) << 24 | uint32_t(Byte(c.r)) << 16 | uint32_t(Byte(c.g)) << 8 | Byte(c.b);
 }
 
+float Smoothstep(float e0, float e1, float x)
+{
+    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
 void Put(uint8_t* rgba, const sColour& c, float alpha)
 {
     rgba[0] = Byte(c.r);

@@ -19,6 +19,8 @@ sColour Scale(const sColour& c, float s);
 sColour Rgb(uint32_t rrggbb);
 /// 0xAARRGGBB of a colour, for vertex colours.
 uint32_t Argb(const sColour& c, float alpha = 1.0f);
+/// 0 below e0, 1 above e1 (either way round), smooth between.
+float Smoothstep(float e0, float e1, float x);
 
 /// Fills every texel from its coordinates in [0, 1) (u right, v down).
 void Shade(sRgbaImage& image, const std::function<void(float u, float v, uint8_t* rgba)>& shader);

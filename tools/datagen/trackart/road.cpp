@@ -1,6 +1,7 @@
 // The road and what borders it, chunk by chunk along the lap: the asphalt with its rubbered line, kerbs,
 // run-off to the wall, the barriers and the catch fences above them, and the start and grid markings.
 
+#include "trackart/noise.h"
 #include "trackart/paint.h"
 #include "trackart/shapes.h"
 #include "trackart/track_art.h"
@@ -71,6 +72,16 @@ struct cRoadBuilder
     }
 
     float Ground(const Vector3& p) const { return mTrack.TerrainHeight(p.x, p.z); }
+
+    /// The grass verge's tint from noise over the ground, which does not repeat along the lap: lighter and
+    /// darker stretches, some of them drier, broader than the grass texture's repeat.
+    uint32_t VergeColour(const Vector3& p) const
+    {
+        const uint32_t seed = Hash(uint32_t(mTrack.Count()), uint32_t(mTrack.Length()), 17);
+        const float tone = TileFbm(p.x / 40.0f, p.z / 40.0f, 8192, 2, 0.5f, seed);
+        const float dry = Smoothstep(0.45f, 0.7f, TileFbm(p.x / 110.0f, p.z / 110.0f, 4096, 2, 0.5f, seed + 1));
+        return Argb(Scale({1.0f, 1.0f - 0.03f * dry, 1.0f - 0.2f * dry}, 0.8f + 0.2f * tone));
+    }
 
     void Surface(int i)
     {
@@ -167,9 +178,11 @@ struct cRoadBuilder
             const auto uv = [repeat](const Vector3& p) { return sUv{p.x / repeat, p.z / repeat}; };
             const Vector3 up(0, 1, 0);
             const Vector3 strips[2][4] = {{a0, b0, b1, a1}, {a1, b1, b2, a2}};
+            const bool grass = std::string(RunOffMaterial(surface)) == "grass";
+            const auto colour = [&](const Vector3& p) { return grass ? VergeColour(p) : 0xFFFFFFFFu; };
             for (const auto& q : strips)
                 FaceSmooth(group, q, {up, up, up, up}, {uv(q[0]), uv(q[1]), uv(q[2]), uv(q[3])},
-                           {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, up);
+                           {colour(q[0]), colour(q[1]), colour(q[2]), colour(q[3])}, up);
         }
     }
 

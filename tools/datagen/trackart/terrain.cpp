@@ -4,6 +4,7 @@
 #include "trackart/noise.h"
 #include "trackart/paint.h"
 #include "trackart/shapes.h"
+#include "trackart/textures.h"
 #include "trackart/track_art.h"
 
 #include <algorithm>
@@ -25,12 +26,7 @@ constexpr float kShoreFall = 100.0f;  ///< Metres over which the land east of th
 constexpr float kSeaDepth = 12.0f;    ///< Metres of the sea bed below the water
 constexpr float kWaterStrip = 200.0f; ///< Metres of z of one strip of water beside the near land
 constexpr float kWaterQuad = 1600.0f; ///< Metres of a quad of the open sea
-
-float Smoothstep(float e0, float e1, float x)
-{
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
+const sColour kSnow{0.93f, 0.95f, 0.98f};
 
 class cLand
 {
@@ -228,10 +224,33 @@ private:
         return Unit(Vector3(-hx, 2.0f * step, -hz));
     }
 
-    uint32_t Shade(const Vector3& p) const
+    /// The land's colour over the terrain texture's neutral grain, from noise over the whole land that does
+    /// not repeat in sight: broad patches of drier grass and of darker scrub, the far ground up the hills and
+    /// towards the horizon, bare rock on steep slopes, sand at the water's edge and snow above the theme's
+    /// snow line.
+    uint32_t Colour(const Vector3& p, const Vector3& normal) const
     {
-        const float n = TileFbm(p.x / 300.0f, p.z / 300.0f, 256, 3, 0.5f, mSeed + 5);
-        return Argb({0.8f + 0.25f * n, 0.8f + 0.25f * n, 0.8f + 0.22f * n});
+        const float meadow = TileFbm(p.x / 170.0f, p.z / 170.0f, 4096, 2, 0.5f, mSeed + 5);
+        const float scrub = TileFbm(p.x / 420.0f, p.z / 420.0f, 2048, 3, 0.55f, mSeed + 6);
+        const float tone = TileFbm(p.x / 75.0f, p.z / 75.0f, 8192, 2, 0.5f, mSeed + 7);
+        sColour c = Mix(mTheme.mGround, mTheme.mGrassDry, 0.75f * Smoothstep(0.42f, 0.7f, meadow));
+        c = Mix(c, Mix(mTheme.mGround, mTheme.mFoliageDark, 0.6f), 0.65f * Smoothstep(0.5f, 0.72f, scrub));
+        const float rise = mTheme.mHills > 0.0f ? (p.y - mBase) / mTheme.mHills : 0.0f;
+        const float far =
+            std::max(Smoothstep(0.25f, 1.1f, rise), 0.6f * Smoothstep(400.0f, 3000.0f, FromTrack(p.x, p.z)));
+        c = Mix(c, mTheme.mGroundFar, far);
+        // The slope as rise over run, so that rock shows on the steep parts of any relief.
+        const float ny = std::max(normal.y, 0.05f);
+        const float slope = std::sqrt(std::max(0.0f, 1.0f - ny * ny)) / ny;
+        c = Mix(c, mTheme.mRock, Smoothstep(0.3f, 0.6f, slope + 0.3f * (scrub - 0.5f)));
+        if (mTheme.mWater)
+            c = Mix(c, mTheme.mSand, Smoothstep(WaterLevel() + 3.0f, WaterLevel() + 0.5f, p.y));
+        if (mTheme.mSnowLine > 0.0f)
+        {
+            const float above = p.y - mBase - mTheme.mSnowLine + 90.0f * (meadow - 0.5f);
+            c = Mix(c, kSnow, Smoothstep(0.0f, 40.0f, above) * (1.0f - Smoothstep(0.8f, 1.4f, slope)));
+        }
+        return Argb(Scale(c, (0.9f + 0.2f * tone) / kTerrainTextureMean));
     }
 
     void Cell(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d, float cell, int chunkScale)
@@ -244,8 +263,9 @@ private:
             mArt.Group(mArt.ChunkOfPoint(cx, cz, chunkScale > 1 ? 1 : 0, 400.0f * float(chunkScale)), "terrain");
         const auto uv = [](const Vector3& p) { return sUv{p.x / 60.0f, p.z / 60.0f}; };
         const float step = cell * 0.5f;
-        FaceSmooth(group, {a, b, c, d}, {Normal(a, step), Normal(b, step), Normal(c, step), Normal(d, step)},
-                   {uv(a), uv(b), uv(c), uv(d)}, {Shade(a), Shade(b), Shade(c), Shade(d)}, Vector3(0, 1, 0));
+        const Vector3 n[4] = {Normal(a, step), Normal(b, step), Normal(c, step), Normal(d, step)};
+        FaceSmooth(group, {a, b, c, d}, {n[0], n[1], n[2], n[3]}, {uv(a), uv(b), uv(c), uv(d)},
+                   {Colour(a, n[0]), Colour(b, n[1]), Colour(c, n[2]), Colour(d, n[3])}, Vector3(0, 1, 0));
     }
 
     cArtBuilder& mArt;

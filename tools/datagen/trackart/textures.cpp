@@ -38,12 +38,6 @@ float Fbm(float u, float v, uint32_t cells, int octaves, uint32_t seed, float ga
     return TileFbm(u * float(cells), v * float(cells), cells, octaves, gain, seed);
 }
 
-float Smoothstep(float e0, float e1, float x)
-{
-    const float t = std::clamp((x - e0) / (e1 - e0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
 sTextureSource Texture(const std::string& name, eTextureStore store, sRgbaImage image)
 {
     return {name, RenderFiles::TextureIdOf(name), store, std::move(image)};
@@ -100,12 +94,14 @@ sRgbaImage Kerb(uint32_t seed)
 
 sRgbaImage Grass(const sTheme& theme, uint32_t seed)
 {
+    // One repeat covers 12 m of run-off, so nothing coarser than clumps of under a metre: broader patches
+    // would repeat as a pattern. The verge's large-scale variation is in its vertex colours.
     sRgbaImage image(512, 512);
     Shade(image, [&](float u, float v, uint8_t* p) {
-        const float patches = Fbm(u, v, 4, 4, seed);
+        const float clumps = Fbm(u, v, 16, 3, seed);
         const float blades = Fbm(u, v, 128, 2, seed + 11);
         const float speck = Hash01(uint32_t(u * 512), uint32_t(v * 512), seed);
-        sColour c = Mix(theme.mGrass, theme.mGrassDry, Smoothstep(0.35f, 0.75f, patches));
+        sColour c = Mix(theme.mGrass, theme.mGrassDry, 0.15f + 0.5f * Smoothstep(0.3f, 0.8f, clumps));
         c = Scale(c, 0.8f + 0.35f * blades + 0.12f * (speck - 0.5f));
         // Mown bands along v, two per repeat.
         const float band = std::sin(u * 2 * kPi * 2) > 0 ? 1.0f : -1.0f;
@@ -173,16 +169,21 @@ sRgbaImage Concrete(const sColour& base, uint32_t seed)
     return image;
 }
 
-sRgbaImage Terrain(const sTheme& theme, uint32_t seed)
+sRgbaImage Terrain(uint32_t seed)
 {
-    // Seen from far off: broad patches of the ground colours with fields and rock.
+    // One repeat covers 60 m of land, seen out to the horizon, where anything broad in it would show as a
+    // regular pattern: this is an even grain of tufts and blades about a neutral light tone, and the land's
+    // colours, patches and rock come from its vertex colours.
     sRgbaImage image(512, 512);
     Shade(image, [&](float u, float v, uint8_t* p) {
-        const float broad = Fbm(u, v, 3, 5, seed);
-        const float detail = Fbm(u, v, 48, 2, seed + 9);
-        sColour c = Mix(theme.mGround, theme.mGroundFar, Smoothstep(0.3f, 0.7f, broad));
-        c = Mix(c, theme.mGrassDry, 0.3f * Smoothstep(0.55f, 0.8f, Fbm(u, v, 6, 3, seed + 4)));
-        Put(p, Scale(c, 0.82f + 0.3f * detail));
+        const float tufts = Fbm(u, v, 32, 2, seed);
+        const float blades = Fbm(u, v, 128, 2, seed + 9);
+        const float speck = Hash01(uint32_t(u * 512), uint32_t(v * 512), seed);
+        const float tone =
+            kTerrainTextureMean * (1.0f + 0.3f * (tufts - 0.5f) + 0.3f * (blades - 0.5f) + 0.12f * (speck - 0.5f));
+        // Drier and greener tufts side by side, slightly.
+        const float dry = Fbm(u, v, 64, 2, seed + 4) - 0.5f;
+        Put(p, Scale({1.0f + 0.12f * dry, 1.0f, 1.0f - 0.16f * dry}, tone));
     });
     return image;
 }
@@ -661,7 +662,7 @@ std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
     add(eTex::kGravel, Dxt1, Stones(Scale(theme.mGravel, 0.85f), 256, 64, 0.35f, Seed(theme, 4)));
     add(eTex::kSand, Dxt1, Sand(theme, Seed(theme, 5)));
     add(eTex::kConcrete, Dxt1, Concrete(theme.mConcrete, Seed(theme, 6)));
-    add(eTex::kTerrain, Dxt1, Terrain(theme, Seed(theme, 7)));
+    add(eTex::kTerrain, Dxt1, Terrain(Seed(theme, 7)));
     add(eTex::kArmco, Dxt1, Armco(Seed(theme, 8)));
     add(eTex::kFence, Dxt1, Fence());
     add(eTex::kTyreWall, Dxt1, TyreWall(Seed(theme, 9)));

@@ -42,6 +42,10 @@ inline const std::string kWhite = "white";
 inline const std::string kDetail = "detail"; ///< Grey about 128: the road's fine grain, doubled by the shader
 } // namespace eTex
 
+/// The terrain texture's mean brightness: an even grain about a neutral tone, which the land's vertex
+/// colours, divided by this, tint to the ground's colour.
+constexpr float kTerrainTextureMean = 0.78f;
+
 /// Paints every texture of the theme (deterministic).
 std::vector<RenderFiles::sTextureSource> PaintThemeTextures(const sTheme& theme);
 

@@ -198,6 +198,7 @@ bool ParseTheme(cBuildContext& context, const std::string& source, const std::st
     in.Colour("grass_dry", theme.mGrassDry);
     in.Colour("ground", theme.mGround);
     in.Colour("ground_far", theme.mGroundFar);
+    in.Colour("rock", theme.mRock);
     in.Colour("asphalt", theme.mAsphalt);
     in.Colour("gravel", theme.mGravel);
     in.Colour("sand", theme.mSand);
@@ -224,6 +225,7 @@ bool ParseTheme(cBuildContext& context, const std::string& source, const std::st
     in.Number("tree_density", 0.0f, 1.0f, theme.mTreeDensity);
     in.Number("tuft_density", 0.0f, 1.0f, theme.mTuftDensity);
     in.Number("hills", 0.0f, 400.0f, theme.mHills);
+    in.Number("snow_line", 0.0f, 2000.0f, theme.mSnowLine);
     theme.mWater = in.Word("water", {"yes", "no"}) == "yes";
     in.Colour("water_colour", theme.mWater1);
     in.Colour("water_deep", theme.mWater2);

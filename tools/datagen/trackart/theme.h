@@ -30,7 +30,8 @@ struct sTheme
     std::string mName;
     // Ground and surfaces.
     sColour mGrass, mGrassDry;   ///< Two tones of the run-off and verges
-    sColour mGround, mGroundFar; ///< Terrain out to the horizon
+    sColour mGround, mGroundFar; ///< Terrain out to the horizon: near the track, and up the hills
+    sColour mRock;               ///< Bare ground on the land's steep slopes
     sColour mAsphalt, mGravel, mSand, mConcrete;
     float mMowStripes = 0.0f; ///< 0 to 1: strength of the mown bands on the grass
     // Sky and light.
@@ -46,6 +47,7 @@ struct sTheme
     float mTreeDensity = 0.5f; ///< 0 to 1 along the track's far verges
     float mTuftDensity = 0.5f; ///< Grass and bush cards on the near verges
     float mHills = 40.0f;      ///< Metres of relief at the horizon
+    float mSnowLine = 0.0f;    ///< Metres above the track where snow lies on the hills; 0 for none
     bool mWater = false;       ///< A sea or lake on one side
     sColour mWater1, mWater2;
     std::vector<sColour> mFacades; ///< Wall colours of street buildings
