@@ -185,4 +185,37 @@ TEST(TrackArtThemes, PaintedTexturesArePowersOfTwoAndHaveDetail)
     }
 }
 
+TEST(TrackArtThemes, TheLandsTexturesHaveNoBroadPatches)
+{
+    // Grass and terrain repeat every few tens of metres out to the horizon: light and dark areas in them
+    // would show as a regular pattern, so averaged over blocks of one eighth of the picture (a whole
+    // period of the mown bands across) they are all but even.
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    for (const std::string& name : TrackArt::ThemeNames())
+    {
+        const TrackArt::sTheme* theme = TrackArt::FindTheme(context, name);
+        ASSERT_NE(theme, nullptr);
+        for (const sTextureSource& t : TrackArt::PaintThemeTextures(*theme))
+        {
+            if (t.mName != TrackArt::eTex::kGrass && t.mName != TrackArt::eTex::kTerrain)
+                continue;
+            const sRgbaImage& image = t.mImage;
+            const uint32_t bw = image.mWidth / 2, bh = image.mHeight / 8;
+            double low = 1e9, high = 0;
+            for (uint32_t by = 0; by < image.mHeight; by += bh)
+                for (uint32_t bx = 0; bx < image.mWidth; bx += bw)
+                {
+                    double sum = 0;
+                    for (uint32_t y = by; y < by + bh; ++y)
+                        for (uint32_t x = bx; x < bx + bw; ++x)
+                            sum += image.At(x, y)[0] + image.At(x, y)[1] + image.At(x, y)[2];
+                    const double mean = sum / (bw * bh);
+                    low = std::min(low, mean);
+                    high = std::max(high, mean);
+                }
+            EXPECT_LT((high - low) / high, 0.06) << name << "/" << t.mName << " " << low << " to " << high;
+        }
+    }
+}
+
 } // namespace
