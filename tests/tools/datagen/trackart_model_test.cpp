@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <set>
+#include <span>
 #include <sstream>
 
 namespace
@@ -292,12 +293,18 @@ std::vector<std::string> TrackFolders()
     return folders;
 }
 
-/// The first track's shape and its art, with plain cards for the vegetation.
-bool BuildFirstTrackArt(sBuiltTrack& track, TrackArt::sTrackArt& art)
+/// The shape and art of the first track of a kind, with plain cards for the vegetation.
+bool BuildFirstTrackArt(sBuiltTrack& track, TrackArt::sTrackArt& art, eTrackKind kind = eTrackKind::Circuit)
 {
     cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
-    const std::vector<std::string> folders = TrackFolders();
-    if (folders.empty() || !BuildFromAssets(context, folders[0], track))
+    bool found = false;
+    for (const std::string& folder : TrackFolders())
+        if (BuildFromAssets(context, folder, track) && track.mGeometry.Description().mKind == kind)
+        {
+            found = true;
+            break;
+        }
+    if (!found)
         return false;
     TrackArt::sTrackArtOptions plain;
     plain.mEngineVegetation = false;
@@ -371,14 +378,12 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     EXPECT_EQ(WriteModel(art.mModel), WriteModel(again.mModel)) << "the same sources give the same bytes";
 }
 
-// Each direction's grid is painted under the slots of the start file, and its start gantry stands just
-// past the line, in renderables marked for that direction alone, so that a race in the other direction can
-// leave them out.
-TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
+/// The paint and gantry of the first track of a kind, whose race fills its first `raced` grid slots.
+void PaintsItsGridUnderItsOwnSlots(eTrackKind kind, int raced)
 {
     sBuiltTrack track;
     TrackArt::sTrackArt art;
-    ASSERT_TRUE(BuildFirstTrackArt(track, art));
+    ASSERT_TRUE(BuildFirstTrackArt(track, art, kind));
 
     constexpr uint32_t kDirections[2] = {eRenderableFlag::kForwardRaceOnly, eRenderableFlag::kReversedRaceOnly};
     std::vector<Vector3> painted[2];
@@ -421,21 +426,29 @@ TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
                                           line.mForward * (d == 1 ? -1.0f : 1.0f));
         EXPECT_GT(past, 4.0f) << "the gantry stands past the line";
         EXPECT_LT(past, 15.0f);
+        // The start file's slots, of which a race fills the first ones.
         std::vector<sStartPlace> slots;
         for (int slot = 0; slot < kGridSlots; ++slot)
             slots.push_back(GridSlot(track.mGeometry, slot, d == 1));
-        const auto nearest = [&](const Vector3& p) {
+        const auto nearest = [&](const Vector3& p, int from, int to) {
             float best = 1.0e9f;
-            for (const sStartPlace& slot : slots)
-                best = std::min(best, std::sqrt((p - slot.mPosition).LengthSq()));
+            for (int slot = from; slot < to; ++slot)
+                best = std::min(best, std::sqrt((p - slots[size_t(slot)].mPosition).LengthSq()));
             return best;
         };
         ASSERT_FALSE(painted[d].empty());
         for (const Vector3& p : painted[d])
-            EXPECT_LT(nearest(p), 2.5f) << "paint away from this direction's grid";
+            EXPECT_LT(nearest(p, 0, raced), 2.5f) << "paint away from the slots this direction's race fills";
         for (const Vector3& p : painted[1 - d])
-            EXPECT_GT(nearest(p), 5.0f) << "the other direction's box under a slot";
-        for (const sStartPlace& slot : slots)
+            EXPECT_GT(nearest(p, 0, kGridSlots), 5.0f) << "the other direction's box under a slot";
+        for (int slot = raced; slot < kGridSlots; ++slot)
+        {
+            float clear = 1.0e9f;
+            for (const Vector3& p : painted[d])
+                clear = std::min(clear, std::sqrt((p - slots[size_t(slot)].mPosition).LengthSq()));
+            EXPECT_GT(clear, 2.0f) << "a box under slot " << slot << ", which the race leaves empty";
+        }
+        for (const sStartPlace& slot : std::span(slots).first(size_t(raced)))
         {
             // The bar across lies ahead of the bike, the side lines reach back past it.
             float ahead = -1.0e9f, behind = 1.0e9f;
@@ -449,6 +462,18 @@ TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
             EXPECT_GT(ahead, 0.8f);
             EXPECT_LT(behind, -0.8f);
         }
+    }
+}
+
+// Each direction's grid is painted under the slots of the start file that a race fills (all twenty on a
+// circuit, the first sixteen on a street course), and its start gantry stands just past the line, in
+// renderables marked for that direction alone, so that a race in the other direction can leave them out.
+TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
+{
+    for (const auto& [kind, raced] : {std::pair(eTrackKind::Circuit, 20), std::pair(eTrackKind::Street, 16)})
+    {
+        SCOPED_TRACE(kind == eTrackKind::Street ? "street course" : "circuit");
+        PaintsItsGridUnderItsOwnSlots(kind, raced);
     }
 }
 

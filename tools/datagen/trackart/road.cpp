@@ -287,9 +287,9 @@ struct cRoadBuilder
         // The start line, shared by both directions: a chequered band, the gantry texture's flag cell.
         Stripe(0, -0.6f, 0.6f, -start.mLeftWidth, start.mRightWidth, "gantry", {0.57f, 0.57f}, {0.95f, 0.6f},
                0xFFFFFFFF);
-        // A box under every slot of the start file's grid, in each direction.
+        // A box under every slot that a race on the track fills, in each direction.
         for (bool reversed : {false, true})
-            for (int slot = 0; slot < kGridSlots; ++slot)
+            for (int slot = 0; slot < RaceGridSlots(mTrack); ++slot)
                 GridBox(GridSlot(mTrack, slot, reversed), reversed);
     }
 };
