@@ -51,28 +51,33 @@ float kvShadowTest(float depth, float stored)
     return stored < 1.0 && depth > stored ? 0.0 : 1.0;
 }
 
-// 1 where the sun reaches the point, 0 where a moving object's shadow falls: the tight map where it covers
-// the point, else the wide one. A map without casters reads 1 everywhere; its lookups are compiled out
-// while the renderer says so (KV_NO_SHADOW_MAPS: the tight map has none, and its cleared registers cover
-// every point; KV_NO_WIDE_MAP).
+// One map's say on the point: its depth test where the map covers the point, else 1 (sun). row is the first
+// of the map's four world-to-map registers.
+float kvShadowMap(sampler2D map, int row)
+{
+    vec4 p = vec4(kvTex4.xyz, 1.0);
+    vec3 m = vec3(dot(p, vec4(kvPC[row].x, kvPC[row + 1].x, kvPC[row + 2].x, kvPC[row + 3].x)),
+                  dot(p, vec4(kvPC[row].y, kvPC[row + 1].y, kvPC[row + 2].y, kvPC[row + 3].y)),
+                  dot(p, vec4(kvPC[row].z, kvPC[row + 1].z, kvPC[row + 2].z, kvPC[row + 3].z)));
+    if (all(greaterThan(m.xy, vec2(0.0))) && all(lessThan(m.xy, vec2(1.0))))
+        return kvShadowTest(m.z, texture(map, m.xy).r);
+    return 1.0;
+}
+
+// 1 where the sun reaches the point, 0 where a moving object's shadow falls. The two maps hold different
+// casters (the tight one the player's own bike, the wide one the others), so each shadows what it holds
+// wherever it covers the point. A map without casters reads 1 everywhere; its lookup is compiled out while
+// the renderer says so (KV_NO_TIGHT_MAP, KV_NO_WIDE_MAP).
 float kvShadowMaps()
 {
-#if defined(KV_SIMPLE_SHADERS) || defined(KV_NO_SHADOW_MAPS)
-    return 1.0;
-#else
-    vec4 p = vec4(kvTex4.xyz, 1.0);
-    vec3 tight = vec3(dot(p, vec4(kvPC[16].x, kvPC[17].x, kvPC[18].x, kvPC[19].x)),
-                      dot(p, vec4(kvPC[16].y, kvPC[17].y, kvPC[18].y, kvPC[19].y)),
-                      dot(p, vec4(kvPC[16].z, kvPC[17].z, kvPC[18].z, kvPC[19].z)));
-    if (all(greaterThan(tight.xy, vec2(0.0))) && all(lessThan(tight.xy, vec2(1.0))))
-        return kvShadowTest(tight.z, texture(kvSampler6, tight.xy).r);
+    float sun = 1.0;
+#ifndef KV_SIMPLE_SHADERS
+#ifndef KV_NO_TIGHT_MAP
+    sun = kvShadowMap(kvSampler6, 16);
+#endif
 #ifndef KV_NO_WIDE_MAP
-    vec3 wide = vec3(dot(p, vec4(kvPC[20].x, kvPC[21].x, kvPC[22].x, kvPC[23].x)),
-                     dot(p, vec4(kvPC[20].y, kvPC[21].y, kvPC[22].y, kvPC[23].y)),
-                     dot(p, vec4(kvPC[20].z, kvPC[21].z, kvPC[22].z, kvPC[23].z)));
-    if (all(greaterThan(wide.xy, vec2(0.0))) && all(lessThan(wide.xy, vec2(1.0))))
-        return kvShadowTest(wide.z, texture(kvSampler7, wide.xy).r);
+    sun = min(sun, kvShadowMap(kvSampler7, 20));
 #endif
-    return 1.0;
 #endif
+    return sun;
 }

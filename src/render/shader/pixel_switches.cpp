@@ -5,11 +5,11 @@
 
 namespace
 {
-constexpr const char* kMacros[] = {"KV_NO_SHADOW_MAPS", "KV_NO_WIDE_MAP", "KV_NO_REFLECTION"};
+constexpr const char* kMacros[] = {"KV_NO_TIGHT_MAP", "KV_NO_WIDE_MAP", "KV_NO_REFLECTION"};
 static_assert(std::size(kMacros) == size_t(ePixelSwitch::Count));
 
 // Until the shadow maps say otherwise, no map has casters.
-uint32_t gSet = (1u << uint32_t(ePixelSwitch::NoShadowMaps)) | (1u << uint32_t(ePixelSwitch::NoWideMap));
+uint32_t gSet = (1u << uint32_t(ePixelSwitch::NoTightMap)) | (1u << uint32_t(ePixelSwitch::NoWideMap));
 
 uint32_t Bit(ePixelSwitch which)
 {

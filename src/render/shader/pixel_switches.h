@@ -9,8 +9,8 @@
 
 enum class ePixelSwitch : uint32_t
 {
-    NoShadowMaps, ///< The tight map has no casters: its cleared registers read 1 at every point
-    NoWideMap,    ///< The wide map has no casters: outside the tight map every point is lit
+    NoTightMap,   ///< The tight map has no casters: outside the wide map's shadows every point is lit
+    NoWideMap,    ///< The wide map has no casters: outside the tight map's shadows every point is lit
     NoReflection, ///< The track's reflection fades to nothing
     Count,
 };

@@ -174,7 +174,7 @@ void cShadowMapManager::ResetRegisters()
 {
     mTight.Reset(mWhite.get());
     mWide.Reset(mWhite.get());
-    SetPixelSwitch(ePixelSwitch::NoShadowMaps, true);
+    SetPixelSwitch(ePixelSwitch::NoTightMap, true);
     SetPixelSwitch(ePixelSwitch::NoWideMap, true);
 }
 
@@ -470,7 +470,7 @@ void cShadowMapPair::UploadRegisters(float zBias)
         if (!half.mRegisters)
             continue;
         const bool empty = half.mCasters < 1 || !half.mMap;
-        SetPixelSwitch(h == kTight ? ePixelSwitch::NoShadowMaps : ePixelSwitch::NoWideMap, empty);
+        SetPixelSwitch(h == kTight ? ePixelSwitch::NoTightMap : ePixelSwitch::NoWideMap, empty);
         if (empty)
         {
             half.mRegisters->Reset(manager ? manager->WhiteTexture() : nullptr);

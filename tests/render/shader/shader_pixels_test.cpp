@@ -181,7 +181,7 @@ TEST_F(ShaderPixels, PixelSwitchesDrawTheVariantCompiledWithTheirMacros)
                      "    kvOut = vec4(1.0);\n"
                      "#ifdef KV_NO_REFLECTION\n    kvOut.r = 0.0;\n#endif\n"
                      "#ifdef KV_NO_WIDE_MAP\n    kvOut.g = 0.0;\n#endif\n"
-                     "#ifdef KV_NO_SHADOW_MAPS\n    kvOut.b = 0.0;\n#endif\n"
+                     "#ifdef KV_NO_TIGHT_MAP\n    kvOut.b = 0.0;\n#endif\n"
                      "}\n";
     mManager->LoadShaderBytes(WriteFxcFile({s}), WriteShadersFile({s}), "pixels");
     cShader* shader = mManager->FindShader(s.mKey);
@@ -190,7 +190,7 @@ TEST_F(ShaderPixels, PixelSwitchesDrawTheVariantCompiledWithTheirMacros)
     struct sCase
     {
         float mFade;
-        bool mNoShadowMaps, mNoWideMap;
+        bool mNoTightMap, mNoWideMap;
         uint32_t mPixel;
     };
     const sCase cases[] = {
@@ -203,14 +203,14 @@ TEST_F(ShaderPixels, PixelSwitchesDrawTheVariantCompiledWithTheirMacros)
     for (const sCase& c : cases)
     {
         mGlobals->FindConstant("track_reflection_Fade")->SetVector4({c.mFade, 0.0f, 0.0f, 0.0f});
-        SetPixelSwitch(ePixelSwitch::NoShadowMaps, c.mNoShadowMaps);
+        SetPixelSwitch(ePixelSwitch::NoTightMap, c.mNoTightMap);
         SetPixelSwitch(ePixelSwitch::NoWideMap, c.mNoWideMap);
         shader->Bind();
         mDevice->SetVertexLayout(mLayout.get());
         mDevice->DrawFromMemory(Gfx::ePrimitive::TriangleStrip, 2, kLeftHalf, sizeof(sVertex));
         EXPECT_EQ(Pixel(4, 16), c.mPixel)
-            << "fade " << c.mFade << ", no maps " << c.mNoShadowMaps << ", no wide " << c.mNoWideMap;
+            << "fade " << c.mFade << ", no tight " << c.mNoTightMap << ", no wide " << c.mNoWideMap;
     }
-    SetPixelSwitch(ePixelSwitch::NoShadowMaps, true);
+    SetPixelSwitch(ePixelSwitch::NoTightMap, true);
     SetPixelSwitch(ePixelSwitch::NoWideMap, true);
 }

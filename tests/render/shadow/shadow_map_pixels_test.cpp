@@ -1,5 +1,6 @@
 // Real-time shadow maps on the OpenGL device (Mesa's software renderer): a triangle held above lit ground
-// under a sun straight above casts a shadow of its own shape; ground beside it and beyond it stays in sun.
+// under a sun straight above casts a shadow of its own shape from either map; ground beside it and beyond
+// it stays in sun, and a map without casters takes nothing from the other's shadows.
 // Also the light's basis: the sun is kept steep and never exactly vertical.
 
 #include "../lighting/lit_quad_fixture.h"
@@ -23,7 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -87,30 +92,46 @@ Model::sModelFileRecord Triangle(bool skinned)
     return model;
 }
 
-/// The one caster of the test, its sphere over the triangle wherever it is drawn.
-class cOneCaster : public cDRSMCasterIterator
+/// One caster of a scene: the triangle moved by a shift, into one of the two maps, its bounding sphere over
+/// the triangle wherever it is drawn.
+struct sCaster
+{
+    cShadowMapPair::eHalf mHalf = cShadowMapPair::kTight;
+    Vector3 mShift{0, 0, 0};
+    float mRadius = 3.0f;
+    /// The riders' skinned caster, its bone carrying the triangle by the shift; else a plain model moved by its
+    /// world matrix.
+    bool mSkinned = false;
+};
+
+/// The casters of one map.
+class cCasters : public cDRSMCasterIterator
 {
 public:
-    cOneCaster(Model::cModelInstanceBase& instance, const Vector3& shift) : mInstance(instance), mShift(shift) {}
-    void Reset() override { mGiven = false; }
-    bool Next() override { return !std::exchange(mGiven, true); }
+    void Add(Model::cModelInstanceBase& instance, const sCaster& caster) { mCasters.push_back({&instance, caster}); }
+    void Reset() override { mNext = 0; }
+    bool Next() override { return ++mNext <= mCasters.size(); }
     void GetSphere(Vector3& centre, float& radius) override
     {
-        centre = Vector3(0, kCasterHeight, 0) + mShift;
-        radius = 3.0f;
+        centre = Vector3(0, kCasterHeight, 0) + Current().second.mShift;
+        radius = Current().second.mRadius;
     }
     void AddToBuckets() override
     {
-        mInstance.RequestShadowPass();
-        mInstance.Submit(0);
+        Current().first->RequestShadowPass();
+        Current().first->Submit(0);
     }
-    void UpdateForView(Pigmo2::cView& lightView) override { mInstance.UpdateForView(lightView, Model::kShadowPass); }
+    void UpdateForView(Pigmo2::cView& lightView) override
+    {
+        Current().first->UpdateForView(lightView, Model::kShadowPass);
+    }
     float GetDepthExtension() override { return 0.5f; }
 
 private:
-    Model::cModelInstanceBase& mInstance;
-    Vector3 mShift;
-    bool mGiven = false;
+    const std::pair<Model::cModelInstanceBase*, sCaster>& Current() const { return mCasters[mNext - 1]; }
+
+    std::vector<std::pair<Model::cModelInstanceBase*, sCaster>> mCasters;
+    size_t mNext = 0;
 };
 
 uint32_t Lit(const uint8_t texel[3], float light[3])
@@ -121,12 +142,12 @@ uint32_t Lit(const uint8_t texel[3], float light[3])
     return out;
 }
 
-/// Lit ground under a sun straight above, looked at from straight above, with one triangle casting into the
-/// tight map. With a bone shift the triangle is the riders' skinned caster, moved by its bone.
+/// Lit ground under a sun straight above, looked at from straight above, with triangles casting into the
+/// tight and the wide map.
 class cShadowScene
 {
 public:
-    bool Draw(const char* picture, const Vector3* boneShift)
+    bool Draw(const char* picture, const std::vector<sCaster>& casters)
     {
         std::unique_ptr<Gfx::IDevice> device;
         MakeTestGlDevice(kSize, kSize, device);
@@ -136,7 +157,7 @@ public:
         settings.mWidth = settings.mHeight = kSize;
         settings.mVerticalSync = false;
         EXPECT_TRUE(InitRenderer(settings, std::move(device)));
-        DrawScene(picture, boneShift);
+        DrawScene(picture, casters);
         ShutdownRenderer();
         return true;
     }
@@ -156,10 +177,10 @@ public:
         float sun[3] = {mAmbient.x + 0.6f, mAmbient.y + 0.6f, mAmbient.z + 0.6f};
         return Lit(texel, sun);
     }
-    uint32_t mCasters = 0;
+    std::array<uint32_t, cShadowMapPair::kHalves> mCasters{};
 
 private:
-    void DrawScene(const char* picture, const Vector3* boneShift)
+    void DrawScene(const char* picture, const std::vector<sCaster>& casters)
     {
         auto files = CatalogueTest::CatalogueFiles();
         cGlobalShaderRegisters globals(files.at("default.global_regs"));
@@ -180,9 +201,12 @@ private:
         lighting.EndTrackLoad();
         mAmbient = lighting.Daylight().mAmbient;
         GlobalShaderRegisters()->FindConstant("light_sun_direction")->SetVector4({0, 1, 0, 0});
-        const char* casterShader = boneShift ? "rider_skinned_caster" : "KV_Real_time_shadow_caster_A";
-        Pigmo2::cMaterialComboManager casterMaterials(
-            "caster", WriteShaderInstanceFile({{1, "caster", ShaderKey(casterShader), {}, {}}}), nullptr);
+        Pigmo2::cMaterialComboManager plainCaster(
+            "caster", WriteShaderInstanceFile({{1, "caster", ShaderKey("KV_Real_time_shadow_caster_A"), {}, {}}}),
+            nullptr);
+        Pigmo2::cMaterialComboManager skinnedCaster(
+            "skinned_caster", WriteShaderInstanceFile({{1, "caster", ShaderKey("rider_skinned_caster"), {}, {}}}),
+            nullptr);
 
         // The ground: the fixture's quad made 10 x 10 and laid flat, u running along x.
         ModelTest::WriteModel("shadow_ground", Model::WriteModelFile(LitQuadTest::TexturedQuad()));
@@ -194,35 +218,41 @@ private:
         ground.SetWorldMatrix(flat);
         ground.SetTransform(0.0f);
         ground.FlipBuffers();
-        const char* name = boneShift ? "shadow_skinned_triangle" : "shadow_triangle";
-        ModelTest::WriteModel(name, Model::WriteModelFile(Triangle(boneShift != nullptr)));
-        std::unique_ptr<Model::cModelInstanceBase> triangle;
-        const std::string path = std::string("rmodel|") + name;
-        if (boneShift)
+        ModelTest::WriteModel("shadow_triangle", Model::WriteModelFile(Triangle(false)));
+        ModelTest::WriteModel("shadow_skinned_triangle", Model::WriteModelFile(Triangle(true)));
+        std::vector<std::unique_ptr<Model::cModelInstanceBase>> triangles;
+        std::array<cCasters, cShadowMapPair::kHalves> halves;
+        for (const sCaster& c : casters)
         {
-            auto env = std::make_unique<SkinnedModel::cRiderRenderEnv>();
-            Matrix43 bone;
-            bone.mTranslation = *boneShift;
-            ASSERT_TRUE(env->WriteBoneMatrices({&bone, 1}));
-            auto rider =
-                std::make_unique<Pigmo2::cModelInstanceFileKv>(path, std::move(env), nullptr, &casterMaterials, 1.0f);
-            rider->SetTransform(0.0f);
-            triangle = std::move(rider);
+            if (c.mSkinned)
+            {
+                auto env = std::make_unique<SkinnedModel::cRiderRenderEnv>();
+                Matrix43 bone;
+                bone.mTranslation = c.mShift;
+                ASSERT_TRUE(env->WriteBoneMatrices({&bone, 1}));
+                triangles.push_back(std::make_unique<Pigmo2::cModelInstanceFileKv>(
+                    "rmodel|shadow_skinned_triangle", std::move(env), nullptr, &skinnedCaster, 1.0f));
+            }
+            else
+            {
+                auto plain = std::make_unique<Model::cModelInstanceFile>("rmodel|shadow_triangle", nullptr,
+                                                                         &plainCaster, false, false);
+                Matrix43 moved = Matrix43::Identity;
+                moved.mTranslation = c.mShift;
+                plain->SetWorldMatrix(moved);
+                triangles.push_back(std::move(plain));
+            }
+            triangles.back()->SetTransform(0.0f);
+            triangles.back()->FlipBuffers();
+            halves[c.mHalf].Add(*triangles.back(), c);
         }
-        else
-        {
-            auto plain = std::make_unique<Model::cModelInstanceFile>(path, nullptr, &casterMaterials, false, false);
-            plain->SetTransform(0.0f);
-            triangle = std::move(plain);
-        }
-        triangle->FlipBuffers();
 
         cShadowMapManager manager;
         manager.Prepare(256);
         cShadowMapPair pair;
         pair.SetLightDirection(Vector3(0, -1, 0));
-        cOneCaster caster(*triangle, boneShift ? *boneShift : Vector3(0, 0, 0));
-        pair.SetIterators(cShadowMapPair::kTight, &caster, &caster);
+        for (uint32_t h = 0; h < cShadowMapPair::kHalves; ++h)
+            pair.SetIterators(cShadowMapPair::eHalf(h), &halves[h], &halves[h]);
 
         // Looking straight down from 10 m: screen x is world x, screen up is world z, 5 m to each edge.
         Pigmo2::cView camera;
@@ -233,7 +263,8 @@ private:
         camera.mCamera.mDirty = true;
         camera.Update();
         pair.Render(camera);
-        mCasters = pair.CasterCount(cShadowMapPair::kTight);
+        for (uint32_t h = 0; h < cShadowMapPair::kHalves; ++h)
+            mCasters[h] = pair.CasterCount(cShadowMapPair::eHalf(h));
         manager.SetActivePair(&pair);
         manager.UploadForFrame(false, -0.0001f);
 
@@ -255,29 +286,64 @@ private:
     Vector4 mAmbient;
 };
 
-TEST(ShadowMapPixels, ATriangleCastsAShadowOfItsShape)
+using eHalf = cShadowMapPair::eHalf;
+
+TEST(ShadowMapPixels, ATriangleCastsAShadowOfItsShapeFromEitherMap)
 {
+    // The same caster alone in the tight map and alone in the wide one: an empty map shadows nothing and
+    // hides nothing of the other's shadow.
+    for (eHalf half : {cShadowMapPair::kTight, cShadowMapPair::kWide})
+    {
+        SCOPED_TRACE(half == cShadowMapPair::kTight ? "tight map" : "wide map");
+        cShadowScene scene;
+        if (!scene.Draw(half == cShadowMapPair::kTight ? "shadow_triangle.png" : "shadow_triangle_wide.png", {{half}}))
+            return;
+        EXPECT_EQ(scene.mCasters[half], 1u);
+        EXPECT_EQ(scene.mCasters[1 - half], 0u);
+        // Points away from the texture's middle, where its two colours blend.
+        const uint8_t* red = LitQuadTest::kTexels[0];
+        const uint8_t* other = LitQuadTest::kTexels[1];
+        EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.75f, -1), scene.Shaded(red)), 3) << "under it";
+        EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.5f, 1), scene.Shaded(red)), 3) << "by its long edge";
+        EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.4f, 1.8f), scene.Sunlit(red)), 3) << "across its long edge";
+        EXPECT_LE(RenderTest::ChannelDistance(scene.At(1.5f, 1), scene.Sunlit(other)), 3) << "beside it";
+        EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.5f, 3), scene.Sunlit(red)), 3) << "beyond it";
+    }
+}
+
+TEST(ShadowMapPixels, EachMapShadowsWhatItHoldsWhereverBothCoverTheGround)
+{
+    // The player's bike on the left in the tight map, its sphere wide enough that the map reaches past the
+    // middle; another bike on the right in the wide map, part of its shadow inside the tight map.
     cShadowScene scene;
-    if (!scene.Draw("shadow_triangle.png", nullptr))
+    if (!scene.Draw("shadow_two_maps.png", {{cShadowMapPair::kTight, Vector3(-2.5f, 0, 0), 5.0f},
+                                            {cShadowMapPair::kWide, Vector3(2.5f, 0, 0)}}))
         return;
-    EXPECT_EQ(scene.mCasters, 1u);
-    // Points away from the texture's middle, where its two colours blend.
+    EXPECT_EQ(scene.mCasters[cShadowMapPair::kTight], 1u);
+    EXPECT_EQ(scene.mCasters[cShadowMapPair::kWide], 1u);
     const uint8_t* red = LitQuadTest::kTexels[0];
-    EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.75f, -1), scene.Shaded(red)), 3) << "under it";
-    EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.5f, 1), scene.Shaded(red)), 3) << "under it, by its long edge";
-    EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.4f, 1.8f), scene.Sunlit(red)), 3) << "across its long edge";
-    EXPECT_LE(RenderTest::ChannelDistance(scene.At(1.5f, 1), scene.Sunlit(LitQuadTest::kTexels[1])), 3) << "beside it";
-    EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.5f, 3), scene.Sunlit(red)), 3) << "beyond it";
+    const uint8_t* other = LitQuadTest::kTexels[1];
+    EXPECT_LE(RenderTest::ChannelDistance(scene.At(-3.5f, -1.5f), scene.Shaded(red)), 3) << "under the player's bike";
+    EXPECT_LE(RenderTest::ChannelDistance(scene.At(1.75f, -1.5f), scene.Shaded(other)), 3)
+        << "under the other bike, inside the tight map";
+    EXPECT_LE(RenderTest::ChannelDistance(scene.At(3.5f, -1.75f), scene.Shaded(other)), 3)
+        << "under the other bike, outside the tight map";
+    EXPECT_LE(RenderTest::ChannelDistance(scene.At(1.75f, 1.5f), scene.Sunlit(other)), 3)
+        << "beside the other bike, inside the tight map";
+    EXPECT_LE(RenderTest::ChannelDistance(scene.At(3.5f, 1.5f), scene.Sunlit(other)), 3) << "beside the other bike";
+    EXPECT_LE(RenderTest::ChannelDistance(scene.At(-3.5f, 3.5f), scene.Sunlit(red)), 3) << "beyond the player's bike";
 }
 
 TEST(ShadowMapPixels, ASkinnedCasterShadowsWhereItsBonesPutIt)
 {
     // The bone carries the triangle 3 m along x: its shadow moves with it, off the spot where it rests.
-    const Vector3 shift(3, 0, 0);
+    sCaster rider;
+    rider.mShift = Vector3(3, 0, 0);
+    rider.mSkinned = true;
     cShadowScene scene;
-    if (!scene.Draw("shadow_skinned_triangle.png", &shift))
+    if (!scene.Draw("shadow_skinned_triangle.png", {rider}))
         return;
-    EXPECT_EQ(scene.mCasters, 1u);
+    EXPECT_EQ(scene.mCasters[cShadowMapPair::kTight], 1u);
     const uint8_t* red = LitQuadTest::kTexels[0];
     const uint8_t* other = LitQuadTest::kTexels[1];
     EXPECT_LE(RenderTest::ChannelDistance(scene.At(1.75f, -1), scene.Shaded(other)), 3) << "under it";
