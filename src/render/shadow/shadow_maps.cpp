@@ -388,12 +388,12 @@ void cShadowMapPair::FitLightView(sHalf& half, const Pigmo2::cView& camera)
     half.mView->Update();
 }
 
-void cShadowMapPair::DrawHalf(sHalf& half)
+bool cShadowMapPair::DrawHalf(sHalf& half)
 {
     cShadowMapManager* manager = cShadowMapManager::Get();
     cRenderDevice* device = cRenderDevice::Current();
     if (!half.mRender || !half.mMap || !half.mMap->Surface() || !device)
-        return;
+        return false;
     half.mRender->Reset();
     while (half.mRender->Next())
     {
@@ -421,6 +421,7 @@ void cShadowMapPair::DrawHalf(sHalf& half)
     device->ReleaseDepthTarget();
     PopView();
     ForgetBoundShader();
+    return true;
 }
 
 void cShadowMapPair::Render(Pigmo2::cView& camera)
@@ -439,11 +440,12 @@ void cShadowMapPair::Render(Pigmo2::cView& camera)
         sHalf& half = mHalves[h];
         if (!half.mMap)
             continue;
+        half.mDrawn = false;
         FitLightView(half, camera);
         const bool wanted = h == kTight ? Settings().mEnableTight.Value() && (!manager || manager->IsEnabled())
                                         : Settings().mEnableWide.Value();
         if (wanted && half.mCasters)
-            DrawHalf(half);
+            half.mDrawn = DrawHalf(half);
     }
     buckets->RestoreActive();
     // The scene's views draw into the frame again.
@@ -469,7 +471,8 @@ void cShadowMapPair::UploadRegisters(float zBias)
         sHalf& half = mHalves[h];
         if (!half.mRegisters)
             continue;
-        const bool empty = half.mCasters < 1 || !half.mMap;
+        // A map switched off or never drawn holds no shadows: its target was not cleared this frame.
+        const bool empty = half.mCasters < 1 || !half.mDrawn;
         SetPixelSwitch(h == kTight ? ePixelSwitch::NoTightMap : ePixelSwitch::NoWideMap, empty);
         if (empty)
         {
@@ -493,6 +496,7 @@ void cShadowMapPair::ReleaseMaps()
         half.mSetup.reset();
         half.mMap.reset();
         half.mCasters = 0;
+        half.mDrawn = false;
     }
 }
 

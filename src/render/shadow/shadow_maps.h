@@ -156,6 +156,7 @@ private:
         cDRSMCasterIterator* mFit = nullptr;
         cDRSMCasterIterator* mRender = nullptr;
         uint32_t mCasters = 0;
+        bool mDrawn = false; ///< Drawn for the last view given to Render
         std::unique_ptr<Pigmo2::cView> mView;
         std::unique_ptr<Pigmo2::cRenderTargetTexture> mMap;
         std::unique_ptr<sRenderTargetSetup> mSetup;
@@ -168,7 +169,8 @@ private:
 
     void MakeHalf(sHalf& half, uint32_t size, sShadowMapRegisters* registers);
     void FitLightView(sHalf& half, const Pigmo2::cView& camera);
-    void DrawHalf(sHalf& half);
+    /// False when the half could not be drawn.
+    bool DrawHalf(sHalf& half);
 
     Vector3 mLight{0.0f, -1.0f, 0.0f};
     Matrix33 mBasis;

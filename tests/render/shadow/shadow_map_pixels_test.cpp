@@ -21,6 +21,7 @@
 #include "render/skinning/model_instance_file_kv.h"
 #include "render/skinning/rider_render_env.h"
 #include "render/texture/texture_manager.h"
+#include "tweak/tweak_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,22 @@ TEST(ShadowMapPixels, EachMapShadowsWhatItHoldsWhereverBothCoverTheGround)
         << "beside the other bike, inside the tight map";
     EXPECT_LE(RenderTest::ChannelDistance(scene.At(3.5f, 1.5f), scene.Sunlit(other)), 3) << "beside the other bike";
     EXPECT_LE(RenderTest::ChannelDistance(scene.At(-3.5f, 3.5f), scene.Sunlit(red)), 3) << "beyond the player's bike";
+}
+
+TEST(ShadowMapPixels, AMapSwitchedOffShadowsNothing)
+{
+    // Its caster is still counted, but the map is neither cleared nor drawn: the ground must not read it.
+    TweakVariable* tight = FindTweakVariable("Display/DualResShadowMap/EnableTightMap");
+    ASSERT_NE(tight, nullptr);
+    tight->SetFromText("0");
+    cShadowScene scene;
+    const bool drawn = scene.Draw("shadow_tight_off.png", {{cShadowMapPair::kTight}});
+    tight->SetFromText("1");
+    if (!drawn)
+        return;
+    const uint8_t* red = LitQuadTest::kTexels[0];
+    EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.75f, -1), scene.Sunlit(red)), 3) << "under the caster";
+    EXPECT_LE(RenderTest::ChannelDistance(scene.At(-1.5f, 3), scene.Sunlit(red)), 3) << "beyond it";
 }
 
 TEST(ShadowMapPixels, ASkinnedCasterShadowsWhereItsBonesPutIt)
