@@ -38,14 +38,14 @@ function(korvan_add_all_modules root)
     endforeach()
 endfunction()
 
-# The modules a program of the given kind links: "game" is everything but the launcher, "launcher" is
-# layers 0 and 1 plus the launcher's own folder.
+# The modules a program of the given kind links: "game" is everything but the launcher and its dialogs,
+# "launcher" is layers 0 and 1 plus the launcher's own folder and the dialogs.
 function(korvan_modules_for kind out_var)
     get_property(all GLOBAL PROPERTY KORVAN_MODULES)
     set(result "")
     foreach(target IN LISTS all)
         get_property(rel GLOBAL PROPERTY KORVAN_MODULE_DIR_${target})
-        if(rel MATCHES "^launcher")
+        if(rel MATCHES "^(launcher|platform/dialogs)(/|$)")
             if(kind STREQUAL "launcher")
                 list(APPEND result ${target})
             endif()
