@@ -8,6 +8,7 @@
 #include <cmath>
 
 sLauncherState gLauncher;
+Platform::cInstanceLock gLaunchLock;
 
 namespace
 {

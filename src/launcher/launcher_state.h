@@ -1,6 +1,7 @@
 #pragma once
 
 #include "launcher/adapters.h"
+#include "platform/instance_lock.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct sLauncherState
 };
 
 extern sLauncherState gLauncher;
+/// Held while the launcher runs, until Play starts the game.
+extern Platform::cInstanceLock gLaunchLock;
 
 /// Rebuilds the adapter list from the displays that can make the game's OpenGL context, showing the
 /// wait cursor meanwhile; false after text 6 or 7 when there is none.

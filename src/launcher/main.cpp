@@ -16,8 +16,6 @@
 #include <cstring>
 #include <string>
 
-Platform::cInstanceLock gLaunchLock;
-
 namespace
 {
 

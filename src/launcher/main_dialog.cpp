@@ -16,8 +16,6 @@
 using Dialogs::cDialog;
 namespace T = LauncherTextId;
 
-extern Platform::cInstanceLock gLaunchLock;
-
 namespace
 {
 
