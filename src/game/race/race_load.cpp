@@ -135,9 +135,15 @@ void LoadRaceTrackObjects(const TrackData& record)
         ReportLoadFailure(error.c_str());
 }
 
-// The track's models and the bikes' models; a file that cannot be read ends the load naming it.
+// The track's models and the bikes' models; a file that cannot be read ends the load naming it. A race that
+// nobody sees holds none of them.
 void LoadRaceDrawing(cRace& race)
 {
+    if (!RaceDrawingSeen())
+    {
+        FollowReplayJumpsUndrawn();
+        return;
+    }
     std::string error;
     race.mDrawing = CreateRaceDrawing(race, error);
     if (!race.mDrawing)
