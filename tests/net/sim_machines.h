@@ -209,12 +209,13 @@ class cSimWorld
 {
 public:
     static constexpr uint16_t kPort = 41455;
+    static constexpr uint16_t kBroadcastPort = 41456;
 
     explicit cSimWorld(uint32_t seed = 7) : mNetwork(seed) {}
     cMachine& Add(uint32_t ip)
     {
         mSims.push_back(std::make_unique<cSimMachine>(mNetwork, ip, MakeIp(255, 255, 255, 0)));
-        mMachines.push_back(std::make_unique<cMachine>(mSims.back().get(), ip, kPort));
+        mMachines.push_back(std::make_unique<cMachine>(mSims.back().get(), ip, kPort, kBroadcastPort));
         return *mMachines.back();
     }
     cSimMachine& Sim(size_t i) { return *mSims[i]; }
