@@ -157,11 +157,3 @@ void ResetLocalPlayers(tProfilesReady done, void* context)
     if (done)
         done(context);
 }
-
-void LoadProfile(int slot, tProfilesReady done, void* context)
-{
-    // A profile without a file keeps the new-profile defaults it was signed in with.
-    (void)slot;
-    if (done)
-        done(context);
-}

@@ -59,3 +59,8 @@ void MarkGameSettingsSaved();
 /// Checks a loaded block field by field: a bad field takes its default with one report line. Rebuilds the
 /// preset game types. Returns the number of fields put right.
 int FixUpGameSettings(GameSettings& settings);
+
+/// Reads "settings" (or writes the defaults when there is none yet), then runs done (which may be null).
+void LoadGameSettings(void (*done)(void* context), void* context);
+/// Writes the settings block when it differs from the copy last written; false when that failed.
+bool SaveGameSettingsIfChanged();
