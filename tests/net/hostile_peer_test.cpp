@@ -154,4 +154,23 @@ TEST(HostilePeer, APlainRefusalFromTheHostEndsTheJoin)
     EXPECT_EQ(client.mWorker->State(), kTaskLostHost);
     EXPECT_EQ(client.mJoin->Phase(), cJoinSession::kPhaseIdle);
 }
+TEST(HostilePeer, ALostJoinDataIsAskedForAgainInsteadOfSendingTheJoinerAway)
+{
+    cSimWorld world;
+    cMachine& host = world.Add(kHostIp);
+    cWirePeer joiner(world.Network(), kStrangerIp, cSimWorld::kPort);
+    host.Host();
+    std::vector<uint8_t> request = {1, 0, 0};
+    PutAddress(request, kStrangerIp, cSimWorld::kPort);
+    request.insert(request.end(), {1, 2, 3, 4, 5, 6});
+    joiner.Send(kJoinRequest, request, {kHostIp, cSimWorld::kPort});
+    world.Step(1, 2);
+    ASSERT_EQ(cWirePeer::Count(joiner.Receive(), kJoinOk), 1);
+    // The join data went missing; the joiner, accepted, ticks.
+    joiner.Send(kClientTick, {0, 0, 0, 0, 0x10, 0}, {kHostIp, cSimWorld::kPort});
+    world.Step(1, 2);
+    const auto answers = joiner.Receive();
+    EXPECT_EQ(cWirePeer::Count(answers, kJoinOk), 1);
+    EXPECT_EQ(cWirePeer::Count(answers, kGoAway), 0);
+}
 } // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "net/lib/filter_system.h"
 #include "net/lib/net_system.h"
 #include "platform/socket/socket.h"
 #include "tweak/numeric_tweak_variable.h"
@@ -17,6 +18,9 @@ StringTweakVariable<64> gBindAddress("", "net/bind_address");
 IntTweakVariable gGamePort(41455, "net/game_port", 1, 65535);
 IntTweakVariable gBroadcastPort(41456, "net/broadcast_port", 1, 65535);
 StringTweakVariable<64> gSearchTarget("", "net/search_target");
+IntTweakVariable gSimLoss(0, "net/sim/loss", 0, 100);
+IntTweakVariable gSimDelay(0, "net/sim/delay", 0, 5000);
+StringTweakVariable<64> gSimNat("", "net/sim/nat");
 } // namespace
 
 bool ParseEndpoint(const char* text, uint32_t& ip, uint32_t& port, uint32_t defaultPort)
@@ -64,5 +68,14 @@ uint16_t BroadcastPortSetting()
 bool SearchTargetSetting(uint32_t& ip, uint32_t& port, uint32_t defaultPort)
 {
     return ParseEndpoint(gSearchTarget.Text(), ip, port, defaultPort);
+}
+
+bool SimFilterSetting(sFilterSettings& settings)
+{
+    settings.mLossPercent = gSimLoss;
+    settings.mDelayMs = gSimDelay;
+    if (!settings.ParseNat(gSimNat.Text()))
+        settings.mNat = sFilterSettings::eNat::None;
+    return settings.mLossPercent > 0 || settings.mDelayMs > 0 || settings.mNat != sFilterSettings::eNat::None;
 }
 } // namespace Net

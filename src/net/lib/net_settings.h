@@ -12,6 +12,10 @@ uint16_t GamePortSetting();      ///< "net/game_port"
 uint16_t BroadcastPortSetting(); ///< "net/broadcast_port"; 65535: no broadcast socket
 /// "net/search_target", "ip[:port]": where searches without a target ask; false when empty or unreadable.
 bool SearchTargetSetting(uint32_t& ip, uint32_t& port, uint32_t defaultPort);
+struct sFilterSettings;
+/// "net/sim/loss", "net/sim/delay" and "net/sim/nat": false when none is set (no filter is wanted).
+bool SimFilterSetting(sFilterSettings& settings);
+
 /// Reads "ip" or "ip:port" into network-order ip and host-order port; false when unreadable.
 bool ParseEndpoint(const char* text, uint32_t& ip, uint32_t& port, uint32_t defaultPort);
 } // namespace Net

@@ -314,6 +314,14 @@ void cWorker::OnHostMessage(bool* handled, cAddr* sender, cInputPacket* message)
         }
         return;
     case kClientTick: {
+        // A client that ticks while the host still waits for its join data has lost that data: the
+        // acceptance is repeated, which makes the client send it again.
+        if (peer && peer->mStatus == kPeerUnk && peer->mNetId >= 4 && peer->mPlayerCount > 0)
+        {
+            *handled = true;
+            AppendJoinOk(*peer);
+            return;
+        }
         if (!peer || peer->mStatus != kPeerIn || peer == session->mLocalPeer)
             return;
         *handled = true;
@@ -414,15 +422,20 @@ bool cWorker::ProcessJoinRequest(cSessionPeer& peer, const cAddr& sender, cInput
         peer.MarkDying(kJoinRefused);
         return false;
     }
+    AppendJoinOk(peer);
+    return true;
+}
+
+void cWorker::AppendJoinOk(cSessionPeer& peer)
+{
     cSizedOutputPacket<128> ok;
     ok.SetMessageId(kJoinOk);
     ok.WriteByte(static_cast<uint32_t>(peer.mSlotIndex));
     ok.WriteU16(peer.mNetId);
-    ok.WriteByte(static_cast<uint32_t>(session->mMaxPlayers));
+    ok.WriteByte(static_cast<uint32_t>(Session()->mMaxPlayers));
     peer.WriteJoinAccept(ok);
     peer.Address().Write(ok);
     peer.AppendMessage(ok);
-    return true;
 }
 
 void cWorker::OnClientMessage(bool* handled, cAddr* sender, cInputPacket* message)

@@ -49,6 +49,7 @@ private:
     /// Common start of the receivers: whether the message is to be looked at.
     bool Accepting(bool* handled, cAddr* sender, cSessionPeer*& peer);
     bool ProcessJoinRequest(cSessionPeer& peer, const cAddr& sender, cInputPacket& message);
+    void AppendJoinOk(cSessionPeer& peer);
 
     void OnHostMessage(bool* handled, cAddr* sender, cInputPacket* message);
     void OnClientMessage(bool* handled, cAddr* sender, cInputPacket* message);
