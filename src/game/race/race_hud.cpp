@@ -9,6 +9,7 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_helmets.h"
+#include "game/race/race_scoring.h"
 #include "game/race/race_state.h"
 #include "game/race/slipstream.h"
 #include "game/race/track_achievements.h"
@@ -150,6 +151,8 @@ sHudFrame RaceHudFrame()
             view.helmets = gRaceHud->mHelmets.Slots(index);
             view.newAchievement = index < gRaceHud->mNewAchievement.size() && gRaceHud->mNewAchievement[index];
         }
+        if (race)
+            view.tagScore = ShownTagScore(*race, *view.bike);
     }
     switch (gGameSettings.mScoringMode.Get())
     {
@@ -160,6 +163,13 @@ sHudFrame RaceHudFrame()
     default: frame.scoring = eHudScoring::Other; break;
     }
     frame.raceEndFrame = RaceEndFrame(frame.scoring);
+    // A stunt race's clock is the first view's bike's own, which each human lap extends.
+    if (race && frame.scoring == eHudScoring::Stunt && frame.viewCount > 0)
+    {
+        const size_t index = size_t(frame.views[0].bike->Index());
+        if (index < race->mScoring.mArcade.size())
+            frame.raceEndFrame = race->mScoring.mArcade[index].mTimeLimit;
+    }
     frame.training = gGameSettings.Mode() == eGameMode::Training;
     switch (gGameSettings.Mode())
     {

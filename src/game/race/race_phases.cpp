@@ -4,6 +4,7 @@
 #include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
+#include "screens/race_end/race_screen_set.h"
 
 #include "pc/controller_ports.h"
 #include "tweak/tweak.h"
@@ -139,6 +140,11 @@ void EnterPhase(eRacePhase previous)
         EnterRacing();
         break;
     case eRacePhase::PostRaceCutScene:
+        ClearTransition();
+        // Practice and qualifying have no cut scene: the phase ends their session.
+        if (mode == eGameMode::Practice || mode == eGameMode::KvQualify)
+            EndRaceSessionNow();
+        break;
     case eRacePhase::Replay: ClearTransition(); break;
     default: break;
     }
