@@ -2,6 +2,7 @@
 
 #include "data/player_profile.h"
 #include "game/settings/game_settings.h"
+#include "gen/text_ids.h"
 #include "overlays/arcade_points.h"
 #include "overlays/hud_sounds.h"
 #include "tweak/tweak.h"
@@ -288,6 +289,16 @@ void BankAtFinish(cArcadeScore& s, const sArcadeBikeState& bike)
 }
 
 } // namespace
+
+int32_t ArcadeEventTextId(eArcadeEvent event)
+{
+    constexpr int32_t kTexts[kArcadeEvents] = {
+        TextId::kStuntFinishingPosition, TextId::kStuntCleanSection, TextId::kStuntWheelie,  TextId::kStuntStoppie,
+        TextId::kStuntPowerslide,        TextId::kStuntBurnout,      TextId::kStuntOvertake, TextId::kStuntJump,
+        TextId::kStuntTakedown,          TextId::kStuntTimeUp,
+    };
+    return int(event) >= 0 && int(event) < kArcadeEvents ? kTexts[int(event)] : TextId::kStuntFinishingPosition;
+}
 
 void cArcadeScore::Reset(int32_t section, int32_t limitFrame)
 {

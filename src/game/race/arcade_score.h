@@ -95,6 +95,9 @@ public:
     bool TimeUp() const { return mChain[size_t(eArcadeEvent::TimeUp)] == 1.0f; }
 };
 
+/// The text that names an event in the points display.
+int32_t ArcadeEventTextId(eArcadeEvent event);
+
 /// One race step of a bike's score.
 void UpdateArcadeScore(cArcadeScore& score, const sArcadeBikeState& bike, const sArcadeRaceState& race);
 /// The finishing bonus of place p (0 = first); places after the ninth, or a bike out of time, get none.

@@ -15,6 +15,7 @@
 #include "game/race/track_achievements.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
+#include "overlays/arcade_points.h"
 #include "overlays/hud.h"
 #include "pc/game_window.h"
 #include "physics/bike/kv_bike.h"
@@ -203,6 +204,11 @@ void LoadRaceHud(const cRace& race)
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;
+    // The points display names each stunt in the language of the texts just loaded.
+    static const char* stuntNames[kStuntTypes] = {};
+    for (int e = 0; e < kArcadeEvents; ++e)
+        stuntNames[e] = LanguageTable::GetString(ArcadeEventTextId(eArcadeEvent(e)));
+    SetStuntNames(stuntNames);
     gRaceHud = std::make_unique<sRaceHudState>();
     gRaceHud->Reset(size_t(race.mBikes.Count()));
     LoadHud(load);
