@@ -125,8 +125,9 @@ struct sRaceState
     sPhaseTransition mTransition;
     sScreenFade mFade;
     sRaceControlState mControl;
-    bool mLoading = false;  ///< Set by LoadRace around its first ResetRace
-    cRace* mRace = nullptr; ///< Null while no race is loaded
+    bool mSplitSideBySide = true; ///< Two views side by side, else one above the other; kept between races
+    bool mLoading = false;        ///< Set by LoadRace around its first ResetRace
+    cRace* mRace = nullptr;       ///< Null while no race is loaded
 };
 
 extern sRaceState gRaceState;

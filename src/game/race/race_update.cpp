@@ -235,6 +235,7 @@ sCameraStep CameraStep()
     sCameraStep step;
     step.mRaceFrame = gRaceState.mFrame;
     step.mRacePhase = int32_t(gRaceState.mPhase);
+    step.mSplitSideBySide = gRaceState.mSplitSideBySide;
     if (IsReplayViewing())
         step.mReplayViewingState = int32_t(ReplayViewingState());
     return step;
