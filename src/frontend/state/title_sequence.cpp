@@ -103,7 +103,8 @@ void DrawPressStart(int pulse)
     if (!gTitle.mPressStart.Value())
         return;
     const float p = (std::cos(float(pulse) * 0.01f * 2.0f * std::numbers::pi_v<float>) + 1.0f) * 0.5f;
-    const uint8_t grey = Level(1.0f - p * 0.6f);
+    // Dark on the light picture, pulsing toward its grey.
+    const uint8_t grey = Level(0.1f + p * 0.45f);
     char text[160];
     std::snprintf(text, sizeof text, "%s %s", MenuText(TextId::kPressStartPad), MenuText(TextId::kPressStartKeyboard));
     const TextStyle style = TextStyle::Init(20.0f, Colour{grey, grey, grey, 255});

@@ -12,8 +12,10 @@
 namespace
 {
 
-// The background's fill, a deep slate that the white panels and the yellow highlight stand out on.
-constexpr Colour kFill{38, 44, 56, 255};
+// The background's fill runs from a mid slate at the top, on which both the white title words and the
+// theme-coloured ones read, to a deep one at the bottom, on which the light legend reads.
+constexpr Colour kFillTop{136, 146, 162, 255};
+constexpr Colour kFillBottom{34, 40, 52, 255};
 
 /// Holds layer 3 while the background is up; it draws nothing.
 class LogoScreen : public Screen
@@ -61,7 +63,10 @@ void BackgroundScreen::Draw(sScreenData&, float position, bool)
     ScreenRect(true, topLeft, bottomRight);
     if (alpha <= 0.2f)
         DrawRect(topLeft, bottomRight, Colour{0, 0, 0, 255});
-    DrawRect(topLeft, bottomRight, Colour{kFill.r, kFill.g, kFill.b, uint8_t(alpha * 255.0f)});
+    const uint8_t a = uint8_t(alpha * 255.0f);
+    const Colour top{kFillTop.r, kFillTop.g, kFillTop.b, a};
+    const Colour bottom{kFillBottom.r, kFillBottom.g, kFillBottom.b, a};
+    DrawCornerColourRect(topLeft, bottomRight, top, top, bottom, bottom, 0);
 }
 
 } // namespace

@@ -72,8 +72,6 @@ public:
           mDifficulty(TextId::kAiDifficultyLabel, nullptr, gDifficultyChoices, 0),
           mPanel(std::make_unique<cMenuBackgroundBlack>())
     {
-        mGameType.mTitleId = TextId::kBikeClassLabel;
-        mDifficulty.mTitleId = TextId::kAiDifficultyLabel;
     }
 
     std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override

@@ -300,7 +300,6 @@ void SignonScreen::DrawColumn(int32_t port, MenuPoint topLeft, MenuPoint bottomR
     MenuStyleMainMenu style(MenuItems(column.mItems), column.mSelection, column.mScroll, inner, counts, sMenuHeights{},
                             widths, sMenuSpacing{}, sMenuSizes{size, size * 0.3f}, 0u, 1.0f - alpha, nullptr);
     style.mParams.SetPreset(0);
-    style.mParams.mUnselectedText = {40, 40, 40, a};
     style.Refresh();
     DrawMenuStyle(style);
 }
