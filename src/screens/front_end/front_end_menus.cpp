@@ -6,6 +6,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/local_players.h"
+#include "screens/front_end/player_options.h"
 #include "screens/front_end/race_options_screen.h"
 #include "screens/front_end/signon_screen.h"
 #include "screens/front_end/single_player.h"
@@ -31,8 +32,10 @@ enum class eMainMenuResult : int32_t
 };
 
 /// Only the items whose screens exist are listed; the table maps a listed row to its result.
-constexpr int32_t kMainMenuRows = 1;
-constexpr std::array<eMainMenuResult, kMainMenuRows> kMainMenuResults = {eMainMenuResult::SinglePlayer};
+constexpr int32_t kMainMenuRows = 2;
+constexpr std::array<eMainMenuResult, kMainMenuRows> kMainMenuResults = {eMainMenuResult::SinglePlayer,
+                                                                         eMainMenuResult::Options};
+constexpr std::array<int32_t, kMainMenuRows> kMainMenuTexts = {TextId::kSinglePlayer, TextId::kOptions};
 
 class GameModeScreen : public MenuScreen
 {
@@ -147,6 +150,7 @@ void GameModeMenuCallback(sScreenData&, int32_t result)
     switch (eMainMenuResult(result))
     {
     case eMainMenuResult::SinglePlayer: ChooseSinglePlayer(); break;
+    case eMainMenuResult::Options: OpenPlayerOptions(); break;
     default: break;
     }
 }
@@ -197,7 +201,7 @@ void EnterModeMenu()
 void ShowMainMenu(int32_t item)
 {
     for (int32_t row = 0; row < kMainMenuRows; ++row)
-        gMainMenu.mItems[size_t(row)] = MenuItem::FromTextId(TextId::kSinglePlayer, MenuItemFlags::kTextId);
+        gMainMenu.mItems[size_t(row)] = MenuItem::FromTextId(kMainMenuTexts[size_t(row)], MenuItemFlags::kTextId);
     sMenuDescription menu;
     menu.Init(LanguageTable::GetString(TextId::kMainMenuTitle), MenuItems(gMainMenu.mItems), item, 0xF0, nullptr);
     // With several players the menu would open on multiplayer; that item is listed once its screens exist.
