@@ -3,6 +3,7 @@
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "data/player_profile.h"
+#include "game/flow/cheats.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/race/race_load.h"
 #include "game/settings/game_settings.h"
@@ -120,6 +121,8 @@ void ResetRaceSetup()
         ResetBlock(CompetitorBlock(slot));
     gSetup = {};
     ResetMessages();
+    for (int cheat = 0; cheat < kCheatCount; ++cheat)
+        ChosenCheats()[eCheat(cheat)].Set(false);
     gGameSettings.mTestSettingsMode.Set(false);
 }
 
@@ -130,12 +133,14 @@ void SetAISkill(float collision, float handling, float offroad)
     gSetup.mAssist[2] = offroad * 0.5f;
 }
 
-bool SetRaceTrackById(int32_t trackId, int32_t weather)
+bool SetRaceTrackById(int32_t trackId, int32_t weather, bool mirrored, bool reversed)
 {
     const char* key = TrackKey(trackId);
     if (!key)
         return false;
     SetEnum(gGameSettings.mWeather, eWeather(weather));
+    ChosenCheats()[eCheat::MirrorTrack].Set(mirrored);
+    ChosenCheats()[eCheat::ReverseTrack].Set(reversed);
     return SetRaceTrack(key);
 }
 

@@ -17,8 +17,9 @@ void ResetRaceSetup();
 /// collision, handling and off-road help.
 void SetAISkill(float collision, float handling, float offroad);
 
-/// The track by id, with the weather (street tracks are raced dry); false for an id that is no track.
-bool SetRaceTrackById(int32_t trackId, int32_t weather);
+/// The track by id, with the weather (street tracks are raced dry) and the mirrored and reversed
+/// variants; false for an id that is no track.
+bool SetRaceTrackById(int32_t trackId, int32_t weather, bool mirrored = false, bool reversed = false);
 
 /// Appends a participant in the next block: its controller type, its rider (none keeps the block's
 /// rider), its grid place and, for a local player, the profile whose options it takes and the port

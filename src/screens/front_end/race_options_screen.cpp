@@ -12,6 +12,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/framework/value_editors.h"
+#include "screens/front_end/track_select_screen.h"
 #include "tweak/tweak.h"
 
 #include "core/debug_output.h"
@@ -39,9 +40,10 @@ enum class eOptionCode : int32_t
 {
     Start = 0,
     GameType = 1,
+    Track = 2,
     AiDifficulty = 4,
 };
-constexpr std::array<eOptionCode, 3> kQuickRaceCodes = {eOptionCode::Start, eOptionCode::GameType,
+constexpr std::array<eOptionCode, 4> kQuickRaceCodes = {eOptionCode::Start, eOptionCode::GameType, eOptionCode::Track,
                                                         eOptionCode::AiDifficulty};
 
 const std::array<sEnumChoice, 2> kGameTypeChoices = {{{TextId::kClassChampionship}, {TextId::kClassStreet}}};
@@ -62,6 +64,36 @@ bool AnyLocalProfileHardest()
         if (GetPlayerProfile(port).mFlags & PlayerProfile::kHardestDifficultyBit)
             return true;
     return false;
+}
+
+// The record whose track the picker chooses; the picker's callback writes into it.
+sModeRaceSettings* gPickingFor = nullptr;
+
+void TrackPicked(sScreenData& data, int32_t result)
+{
+    const sTrackPickerData& picker = static_cast<const sTrackPickerData&>(data);
+    if (result >= 0 && gPickingFor)
+    {
+        sModeRaceSettings& record = *gPickingFor;
+        const TrackData* track = GetTrackData(result);
+        const bool street = record.mGameType == 1;
+        (street ? record.mExTrack : record.mKvTrack) = result;
+        (street ? record.mExFlips : record.mKvFlips) = picker.mFlips;
+        record.mWeather = !street && picker.mWeather && track ? int32_t(track->mRealWeather) : 0;
+    }
+    GoBackScreen(ScreenLayer::kMenu);
+}
+
+void OpenTrackPicker(sModeRaceSettings& record)
+{
+    gPickingFor = &record;
+    sTrackPickerData picker;
+    picker.mSelection = record.Track();
+    picker.mWeather = record.mGameType == 1 ? 0 : record.mWeather;
+    picker.mFlips = record.Flips();
+    picker.mFlags = 3;
+    picker.mList = record.mGameType == 1 ? eTrackList::Street : eTrackList::Championship;
+    ShowTrackPicker(picker, &TrackPicked);
 }
 
 class QuickraceOptionsScreen : public BaseScreen
@@ -105,6 +137,7 @@ void QuickraceOptionsScreen::BuildItems()
         {
         case eOptionCode::Start: mItems[i] = MenuItem::FromTextId(TextId::kStartRace, MenuItemFlags::kTextId); break;
         case eOptionCode::GameType: mItems[i] = MenuItem::FromValue(&mGameType); break;
+        case eOptionCode::Track: mItems[i] = MenuItem::FromTextId(TextId::kTrackItem, MenuItemFlags::kTextId); break;
         case eOptionCode::AiDifficulty: mItems[i] = MenuItem::FromValue(&mDifficulty); break;
         }
         mItems[i].mId = int32_t(kQuickRaceCodes[i]);
@@ -163,6 +196,7 @@ int32_t QuickraceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
         case eOptionCode::AiDifficulty:
             OpenMenuItemEditor(mItems[row], &NoScreenCallback, 0);
             return ScreenResult::kNothing;
+        case eOptionCode::Track: OpenTrackPicker(*mRecord); return ScreenResult::kNothing;
         }
     }
     if (buttons & MenuButton::kBack)
@@ -183,11 +217,15 @@ void QuickraceOptionsScreen::DrawRaceInfo(float alpha) const
     const TrackData* track = record.Track() >= 0 ? GetTrackData(record.Track()) : nullptr;
     const BuiltInRiderData* rider = PlayerRider(record.Type());
     char lines[3][160] = {};
-    std::snprintf(lines[0], sizeof lines[0], "%s: %s", MenuText(TextId::kTrackLabel),
-                  track ? track->mLocationName.Text() : "");
+    if (record.Flips() & 2)
+        std::snprintf(lines[0], sizeof lines[0], "%s: %s (%s)", MenuText(TextId::kTrackLabel),
+                      track ? track->mLocationName.Text() : "", MenuText(TextId::kReversed));
+    else
+        std::snprintf(lines[0], sizeof lines[0], "%s: %s", MenuText(TextId::kTrackLabel),
+                      track ? track->mLocationName.Text() : "");
     if (record.mGameType != 1)
         std::snprintf(lines[1], sizeof lines[1], "%s: %s", MenuText(TextId::kWeatherLabel),
-                      MenuText(TextId::kWeatherSunny));
+                      MenuText(record.mWeather == 2 ? TextId::kWeatherRainy : TextId::kWeatherSunny));
     std::snprintf(lines[2], sizeof lines[2], "%s: %s", MenuText(TextId::kRiderLabel), rider ? rider->mName.Text() : "");
     const float lineHeight = style.LineHeight();
     float y = top + 0.02f;

@@ -120,7 +120,8 @@ void StartQuickRace()
     game.mMessages.mLeader.Set(game.mMessages.mLeader.NextAllowed(0));
     game.mMessages.mSplit.Set(game.mMessages.mSplit.NextAllowed(2));
     game.mMessages.mCrash.Set(game.mMessages.mCrash.NextAllowed(5));
-    SetRaceTrackById(record.Track(), street ? 0 : record.mWeather);
+    SetRaceTrackById(record.Track(), street ? 0 : record.mWeather, (record.Flips() & 1) != 0,
+                     (record.Flips() & 2) != 0);
 
     const int32_t size = street ? std::min(game.mMaxBikesAll.Value(), kStreetGrid) : game.mMaxBikesAll.Value();
     const GameType type = record.Type();
