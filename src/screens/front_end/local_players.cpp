@@ -68,6 +68,11 @@ void MoveToFront(int32_t port)
             std::swap(gPlayers.mOrder[0], gPlayers.mOrder[size_t(i)]);
 }
 
+int32_t ActingPort()
+{
+    return gPlayers.mOrderCount > 0 ? gPlayers.mOrder[0] : 0;
+}
+
 } // namespace LocalPlayers
 
 void ResetLocalPlayers(void (*continuation)())

@@ -34,6 +34,8 @@ int32_t OrderPort(int32_t index);
 void RebuildOrder();
 /// Moves a port to the head of the order.
 void MoveToFront(int32_t port);
+/// The port of the player who acts in a single-player mode: the head of the order, else port 0.
+int32_t ActingPort();
 } // namespace LocalPlayers
 
 /// Every slot back to unused with a new profile's defaults, the order emptied; then the continuation.

@@ -12,6 +12,8 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/framework/value_editors.h"
+#include "screens/front_end/local_players.h"
+#include "screens/front_end/player_options.h"
 #include "screens/front_end/track_select_screen.h"
 #include "tweak/tweak.h"
 
@@ -52,11 +54,6 @@ std::array<sEnumChoice, 4> gDifficultyChoices = {
 
 // The records live for the process: the screens are built again at each entry into the menus.
 std::array<sModeRaceSettings, kMaxLocalPlayers> gQuickRace;
-
-int32_t ActingPort()
-{
-    return std::clamp(ActingPlayer(), 0, kMaxLocalPlayers - 1);
-}
 
 bool AnyLocalProfileHardest()
 {
@@ -129,6 +126,71 @@ private:
 
 tRegisteredScreen<QuickraceOptionsScreen> gQuickraceOptions{ScreenContext::kFrontEnd};
 
+/// The laps choices: 1, 2, 3, 4, 5, 10, 15 and 20 laps, then the track's real race distance.
+const std::array<sEnumChoice, 9> kLapsChoices = {{{-1, "1"},
+                                                  {-1, "2"},
+                                                  {-1, "3"},
+                                                  {-1, "4"},
+                                                  {-1, "5"},
+                                                  {-1, "10"},
+                                                  {-1, "15"},
+                                                  {-1, "20"},
+                                                  {TextId::kRaceDistance}}};
+
+/// The smaller menu of race options that the extra button opens: the laps, and the player's options
+/// (bike set-up and the custom rider's items are listed once their screens exist).
+enum class ePreRaceRow : int32_t
+{
+    Laps = 2,
+    Options = 7,
+};
+
+class PreRaceOptionsScreen : public MenuScreen
+{
+public:
+    PreRaceOptionsScreen() : MenuScreen(0x3) {}
+
+    void Enter(sScreenData& data) override;
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+
+    EnumValue mLaps{TextId::kLapsOption, nullptr, kLapsChoices, 0};
+    std::array<MenuItem, 2> mItems;
+};
+
+tRegisteredScreen<PreRaceOptionsScreen> gPreRaceOptions{ScreenContext::kFrontEnd};
+
+void PreRaceOptionsScreen::Enter(sScreenData& data)
+{
+    mLaps.mValue = &QuickRaceRecord(LocalPlayers::ActingPort()).mLaps;
+    mItems = {MenuItem::FromValue(&mLaps, 0, int32_t(ePreRaceRow::Laps)),
+              MenuItem::FromTextId(TextId::kOptionsItem, MenuItemFlags::kTextId, int32_t(ePreRaceRow::Options))};
+    Description(data).mItems = MenuItems(mItems);
+    MenuScreen::Enter(data);
+}
+
+int32_t PreRaceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
+{
+    sMenuDescription& menu = Description(data);
+    menu.mItems = MenuItems(mItems);
+    MoveMenuSelection(menu.mItems, menu.mSelection, menu.mScroll, buttons, true);
+    if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && menu.mSelection >= 0 &&
+        menu.mSelection < int32_t(mItems.size()))
+    {
+        const MenuItem& item = mItems[size_t(menu.mSelection)];
+        if (ePreRaceRow(item.mId) == ePreRaceRow::Laps)
+            OpenMenuItemEditor(item, &NoScreenCallback, 0);
+        else
+            OpenPlayerOptions();
+        return ScreenResult::kNothing;
+    }
+    if (buttons & MenuButton::kBack)
+    {
+        GoBackScreen(ScreenLayer::kMenu);
+        return ScreenResult::kNothing;
+    }
+    return ScreenResult::kNothing;
+}
+
 void QuickraceOptionsScreen::BuildItems()
 {
     for (size_t i = 0; i < kQuickRaceCodes.size(); ++i)
@@ -156,7 +218,7 @@ void QuickraceOptionsScreen::SelectHalf()
 
 void QuickraceOptionsScreen::Enter(sScreenData& data)
 {
-    mRecord = &QuickRaceRecord(ActingPort());
+    mRecord = &QuickRaceRecord(LocalPlayers::ActingPort());
     if (ValidTrackForType(-1, GameType::Extreme) < 0)
         mRecord->mGameType = 0;
     mGameType.mValue = &mRecord->mGameType;
@@ -201,6 +263,8 @@ int32_t QuickraceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
     }
     if (buttons & MenuButton::kBack)
         return ScreenResult::kBack;
+    if (buttons & MenuButton::kExtra)
+        return kRaceOptionsResult;
     return ScreenResult::kNothing;
 }
 
@@ -216,7 +280,7 @@ void QuickraceOptionsScreen::DrawRaceInfo(float alpha) const
     const sModeRaceSettings& record = *mRecord;
     const TrackData* track = record.Track() >= 0 ? GetTrackData(record.Track()) : nullptr;
     const BuiltInRiderData* rider = PlayerRider(record.Type());
-    char lines[3][160] = {};
+    char lines[4][160] = {};
     if (record.Flips() & 2)
         std::snprintf(lines[0], sizeof lines[0], "%s: %s (%s)", MenuText(TextId::kTrackLabel),
                       track ? track->mLocationName.Text() : "", MenuText(TextId::kReversed));
@@ -227,6 +291,9 @@ void QuickraceOptionsScreen::DrawRaceInfo(float alpha) const
         std::snprintf(lines[1], sizeof lines[1], "%s: %s", MenuText(TextId::kWeatherLabel),
                       MenuText(record.mWeather == 2 ? TextId::kWeatherRainy : TextId::kWeatherSunny));
     std::snprintf(lines[2], sizeof lines[2], "%s: %s", MenuText(TextId::kRiderLabel), rider ? rider->mName.Text() : "");
+    const sEnumChoice& laps = kLapsChoices[size_t(std::clamp(record.mLaps, 0, int32_t(kLapsChoices.size()) - 1))];
+    std::snprintf(lines[3], sizeof lines[3], "%s: %s", MenuText(TextId::kLapsOption),
+                  laps.mText ? laps.mText : MenuText(laps.mTextId));
     const float lineHeight = style.LineHeight();
     float y = top + 0.02f;
     for (const char* line : lines)
@@ -249,6 +316,7 @@ void QuickraceOptionsScreen::Draw(sScreenData& data, float position, bool focuse
         ButtonBar::Add(MenuText(TextId::kMoveLegend), 'u', 1.0f);
         ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
         ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kRaceOptionsLegend), 'Y', 1.0f);
         ButtonBar::Draw();
     }
     const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
@@ -287,6 +355,13 @@ const BuiltInRiderData* PlayerRider(GameType type)
         if (rider->mEnabled && rider->mType == type)
             return rider.get();
     return nullptr;
+}
+
+void ShowPreRaceOptions()
+{
+    sMenuDescription menu;
+    menu.Init(MenuText(TextId::kRaceOptionsTitle), {}, 0, 0x70, nullptr);
+    ShowScreen(gPreRaceOptions.Get(), &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
 }
 
 void ShowQuickRaceOptionsScreen(ScreenCallback callback, int32_t item)

@@ -34,5 +34,10 @@ int32_t ValidTrackForType(int32_t trackId, GameType type);
 /// The rider a player rides in a class: the first enabled built-in rider of it, or none.
 const BuiltInRiderData* PlayerRider(GameType type);
 
+/// What the options screen reports for its extra button: the smaller menu of race options.
+inline constexpr int32_t kRaceOptionsResult = 100;
+
 /// Shows the quick-race options with its callback, at an item.
 void ShowQuickRaceOptionsScreen(ScreenCallback callback, int32_t item);
+/// The race options of the acting player's quick race: the laps and the player's options.
+void ShowPreRaceOptions();

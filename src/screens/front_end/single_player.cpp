@@ -50,16 +50,7 @@ public:
 tRegisteredScreen<SingleplayerScreen> gSingleplayer{ScreenContext::kFrontEnd};
 std::array<MenuItem, kSinglePlayerRows> gSinglePlayerItems;
 
-/// Laps of each laps choice before the track's real distance.
-constexpr std::array<int32_t, 8> kLapChoices = {1, 2, 3, 4, 5, 10, 15, 20};
-constexpr int32_t kRealDistanceChoice = 8;
 constexpr int32_t kStreetGrid = 16;
-
-int32_t ActingPort()
-{
-    const int32_t port = LocalPlayers::OrderPort(0);
-    return port >= 0 ? port : 0;
-}
 
 void QuickRaceCallback(sScreenData& data, int32_t result);
 
@@ -73,13 +64,6 @@ void StartRaceLoading(sScreenData&, int32_t)
 void LaunchRace()
 {
     ShowScreen(SharedGoAwayScreen(), &StartRaceLoading, sGoAwayData{}, -1, ScreenLayer::kOwn, true, false);
-}
-
-int32_t LapsOf(const sModeRaceSettings& record)
-{
-    if (record.mLaps >= 0 && record.mLaps < int32_t(kLapChoices.size()))
-        return kLapChoices[size_t(record.mLaps)];
-    return SessionLengthForType(kRealDistanceChoice, record.Track());
 }
 
 void SetPhases(bool street, bool reversed)
@@ -99,7 +83,7 @@ void SetPhases(bool street, bool reversed)
 
 void StartQuickRace()
 {
-    const int32_t port = ActingPort();
+    const int32_t port = LocalPlayers::ActingPort();
     const sModeRaceSettings& record = QuickRaceRecord(port);
     if (MenuSoundPending())
     {
@@ -112,7 +96,7 @@ void StartQuickRace()
     const int32_t difficulty = game.mAiDifficulty.Value();
     const float base = difficulty >= 0 && difficulty < 5 ? gCareerSettings.mRealism.mBase[difficulty].Value() : 0.0f;
     SetAISkill(base, base, base);
-    game.mNumLaps.SetClamped(LapsOf(record));
+    game.mNumLaps.SetClamped(SessionLengthForType(record.mLaps, record.Track()));
     game.mMode.Set(game.mMode.NextAllowed(int(eGameMode::QuickRace)));
     game.mRaceEnd.Set(game.mRaceEnd.NextAllowed(int(eRaceEnd::LapCount)));
     const bool street = record.mGameType == 1;
@@ -139,6 +123,12 @@ void QuickRaceCallback(sScreenData&, int32_t result)
         StartQuickRace();
         return;
     }
+    if (result == kRaceOptionsResult)
+    {
+        ShowPreRaceOptions();
+        PlayMenuSound(eMenuSound::Accept);
+        return;
+    }
     if (result >= 0)
         return;
     SetMenuState(eMenuState::MainMenu);
@@ -150,7 +140,7 @@ void QuickRaceCallback(sScreenData&, int32_t result)
 
 void ShowQuickRaceOptions()
 {
-    const int32_t port = ActingPort();
+    const int32_t port = LocalPlayers::ActingPort();
     sModeRaceSettings& record = QuickRaceRecord(port);
     record.mKvTrack = ValidTrackForType(record.mKvTrack, GameType::Kv);
     record.mExTrack = ValidTrackForType(record.mExTrack, GameType::Extreme);
