@@ -1,6 +1,7 @@
 #include "game/records/race_records.h"
 
 #include "game/race/race_state.h"
+#include "game/replay/replay_files.h"
 
 #include "data/profile_slots.h"
 #include "data/settings_block.h"
@@ -188,6 +189,7 @@ void UpdateProfileTrackRecords(const cRace& race)
 
 void RecordRaceInProfiles(const cRace& race, bool frontEndSaves)
 {
+    SaveBestLapGhost();
     RecordSessionResults(race);
     UpdateProfileRaceCounters(race);
     UpdateProfileTrackRecords(race);
