@@ -86,12 +86,17 @@ void PackPlayerGameData(const PlayerGameData& block, sPackedPlayer& record)
     record.mSeason = block.mSeason;
 }
 
-bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record)
+bool IsPackedPlayerUsable(const sPackedPlayer& record)
 {
     for (const auto& name : record.mMeshNames)
         if (!PlainName(name))
             return false;
-    if (!PlainName(record.mRiderTexture) || !IsTerminated(record.mFullName))
+    return PlainName(record.mRiderTexture) && IsTerminated(record.mFullName);
+}
+
+bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record)
+{
+    if (!IsPackedPlayerUsable(record))
         return false;
     AssignEnum(block.mType, record.mType);
     block.mManualGears.Set(record.mManualGears != 0);

@@ -58,6 +58,8 @@ static_assert(sizeof(sPackedPlayer) == 1356);
 
 /// Writes the record of a block.
 void PackPlayerGameData(const PlayerGameData& block, sPackedPlayer& record);
+/// False for a record whose texts lack a terminator or whose mesh or texture names have path syntax.
+bool IsPackedPlayerUsable(const sPackedPlayer& record);
 /// Copies a record (from a file) into a block. A text without a terminator, or a mesh or texture name
 /// with path syntax, makes the record unusable: false, and the block is left as it was.
 bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record);

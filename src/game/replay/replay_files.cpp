@@ -1,12 +1,16 @@
 #include "game/replay/replay_files.h"
 
 #include "game/flow/cheats.h"
+#include "game/race/race_end.h"
+#include "game/race/race_load.h"
 #include "game/race/race_state.h"
 #include "game/replay/ghost_laps.h"
 #include "game/replay/replay_recording.h"
+#include "game/replay/replay_viewer.h"
 #include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
 
+#include "data/game_tables.h"
 #include "data/profile_slots.h"
 #include "storage/data_files/data_file.h"
 #include "storage/files/folder/folder_factory.h"
@@ -39,6 +43,15 @@ struct sFileState
     bool mGhostSavingAllowed = false;
 };
 sFileState gFiles;
+
+// A saved replay chosen to be watched as the next race.
+struct sWatch
+{
+    bool mPending = false;
+    bool mStarted = false;
+    std::unique_ptr<sReplayHeader> mHeader;
+};
+sWatch gWatch;
 
 struct sGhostRead
 {
@@ -288,6 +301,117 @@ bool ReplaysCanBeSaved()
 void AllowGhostSaving(bool allow)
 {
     gFiles.mGhostSavingAllowed = allow;
+}
+
+bool LoadReplay(const char* name, const char*& message)
+{
+    message = nullptr;
+    gWatch = {};
+    if (!DataFiles::LoadingOn() || !IsValidReplayName(name))
+        return false;
+    auto header = std::make_unique<sReplayHeader>();
+    cReplayBuffer& buffer = RaceReplayBuffer();
+    const std::string path = ReplayPath(name);
+    sGhostRead read;
+    DataFiles::sDataFileJob job;
+    job.mPath = path.c_str();
+    job.mMain = header.get();
+    job.mMainSize = sizeof(sReplayHeader);
+    job.mSecond = buffer.Memory().data();
+    job.mSecondSize = buffer.Capacity();
+    job.mVersion = kReplayFileVersion;
+    job.mCompletion = OnGhostRead;
+    job.mText1 = Text(TextId::kReplayJob);
+    job.mText2 = name;
+    job.mCallerContext = &read;
+    job.mCreateWhenMissing = false;
+    job.mNoPrompt = true;
+    job.mSilent = true;
+    if (!DataFiles::StartReadDataFile(job) || !read.mDone || read.mCode != DataFiles::eJobCode::Done || read.mMissing ||
+        header->mValid != 1)
+    {
+        DebugPrintf("Replay %s cannot be read\n", name);
+        return false;
+    }
+    const sReplayRaceSettings& race = header->mRace;
+    const char* key = ValidTrack(race.mTrackId) ? TrackKey(race.mTrackId) : nullptr;
+    if (!key)
+    {
+        DebugPrintf("Replay %s names no track\n", name);
+        return false;
+    }
+    if (race.mTrackId < 18 && race.mSeason != gSeason)
+    {
+        message = Text(gSeason == 1 ? TextId::kReplayLaterSeason : TextId::kReplayOtherSeason);
+        DebugPrintf("Replay %s: %s\n", name, message);
+        return false;
+    }
+    // Every grid slot's player data first: a record with a path in a name makes the file unreadable.
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+    {
+        const sPackedPlayer& player = header->mPlayers[slot];
+        if (!IsPackedPlayerUsable(player))
+        {
+            DebugPrintf("Replay %s cannot be read: grid slot %d\n", name, slot);
+            return false;
+        }
+    }
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+    {
+        if (header->mPlayers[slot].mType == 0)
+            CompetitorBlock(slot).mType.Set(0);
+        else
+            AssignPlayerGameData(CompetitorBlock(slot), header->mPlayers[slot]);
+    }
+    sGameSettings& s = gGameSettings;
+    SetRaceTrack(key);
+    s.mWeather.Set(race.mWeather);
+    s.mMode.Set(race.mMode);
+    s.mAiDifficulty.Set(race.mAiDifficulty);
+    s.mNumLaps.SetClamped(race.mNumLaps);
+    s.mNoCollisions.Set(race.mSwitches[0] != 0);
+    s.mGhostBike.Set(race.mSwitches[4] != 0);
+    s.mStoreReplay.Set(true);
+    s.mScoringMode.Set(race.mScoringMode);
+    s.mTagMode.Set(race.mTagMode);
+    s.mRaceEnd.Set(race.mRaceEnd);
+    s.mTimeLimit.SetClamped(race.mTimeLimit);
+    gWatch.mHeader = std::move(header);
+    gWatch.mPending = true;
+    DebugPrintf("Watching replay %s of track %s\n", name, key);
+    return true;
+}
+
+bool IsWatchingSavedReplay()
+{
+    return gWatch.mPending;
+}
+
+void RestoreWatchedReplay()
+{
+    if (gWatch.mPending && !RaceReplayBuffer().RestoreState(gWatch.mHeader->mState))
+    {
+        DebugPrintf("The watched replay does not fit its race\n");
+        gWatch.mPending = false;
+    }
+    gWatch.mStarted = false;
+}
+
+void StartWatchingSavedReplay()
+{
+    if (!gWatch.mPending || gWatch.mStarted)
+        return;
+    gWatch.mStarted = true;
+    const ReplayContext context{};
+    // At its end the watched race is left, as a finished race is.
+    if (!StartReplayViewing([](const ReplayContext&, int32_t) { LeaveRace(); }, context, false))
+        DebugPrintf("The watched replay cannot be played\n");
+}
+
+void WatchedReplayCheck(int32_t& matched, int32_t& differed)
+{
+    matched = RaceReplayBuffer().mCheck.mMatched;
+    differed = RaceReplayBuffer().mCheck.mDiffered;
 }
 
 bool LoadGhost(int trackId)

@@ -77,9 +77,9 @@ struct sReplayListEntry
     uint64_t mTime = 0; ///< The folder's time stamp
 };
 static_assert(sizeof(sReplayListEntry) == 48);
-/// Up to max saved replays newest first: with older false the ones just newer than reference (or the
-/// newest, for an empty reference), with older true the ones just older. The flags say whether more lie
-/// before and after the page.
+/// Up to max saved replays, newest first: with older true the ones just older than reference (the newest
+/// for an empty reference), with older false the ones just newer. The flags say whether more lie before
+/// and after the page.
 int ListReplays(sReplayListEntry* list, int max, bool older, const sReplayListEntry& reference, bool& moreBefore,
                 bool& moreAfter);
 bool DeleteReplay(const char* name);
@@ -88,6 +88,19 @@ int CountReplays();
 /// check succeeds. The replay panel's Save cell asks ReplaysCanBeSaved.
 bool CheckReplayFolderWritable();
 bool ReplaysCanBeSaved();
+
+/// Reads a saved replay to be watched as the next race: the race is set up as it was recorded (track,
+/// settings, every grid slot's player data). False when it cannot be watched, with the reason in message
+/// when the player should be told (a circuit replay of another season).
+bool LoadReplay(const char* name, const char*& message);
+/// True while the next or current race is a saved replay being watched.
+bool IsWatchingSavedReplay();
+/// At the race's set-up: the race buffer takes the saved replay again (its memory was read already).
+void RestoreWatchedReplay();
+/// The first race step of a watched replay: viewing starts, and the race is left when it ends.
+void StartWatchingSavedReplay();
+/// The keyframes the watched replay reached and matched, and those that differed.
+void WatchedReplayCheck(int32_t& matched, int32_t& differed);
 
 /// The best-lap ghost of the track for the current profile, before a time trial: B takes its lap, or is
 /// emptied when there is none. A missing or cleared file is no ghost and no error. Returns whether the

@@ -122,7 +122,13 @@ void BudgetReplay(bool keep)
         gBuffers.mRace.Clear();
         ClearGhosts();
         ResetDirectorScores();
-        if (gGameSettings.mStoreReplay.Value() && race)
+        if (IsWatchingSavedReplay() && race)
+        {
+            gRecording.mBuffer = &gBuffers.mRace;
+            gRecording.mInterval = KeyframeInterval(*race);
+            RestoreWatchedReplay();
+        }
+        else if (gGameSettings.mStoreReplay.Value() && race)
         {
             gRecording.mBuffer = &gBuffers.mRace;
             gRecording.mInterval = KeyframeInterval(*race);
@@ -144,7 +150,7 @@ void BudgetReplay(bool keep)
 
 void StartRaceRecording()
 {
-    if (!gRecording.mBuffer)
+    if (!gRecording.mBuffer || IsWatchingSavedReplay())
         return;
     gRecording.mBuffer->BeginRecording(nullptr);
     gRecording.mRecording = true;
@@ -170,6 +176,7 @@ void RecordReplayFrame()
 
 void PlayReplayFrame()
 {
+    StartWatchingSavedReplay();
     if (GameFlags & kGameFlagReplay)
         PlayViewerFrame();
     else
