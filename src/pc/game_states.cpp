@@ -23,10 +23,12 @@
 #include "game/records/race_records.h"
 #include "game/render/frame_driver.h"
 #include "game/render/render_setup.h"
+#include "game/replay/replay_files.h"
 #include "pc/game_window.h"
 #include "pc/message_loop.h"
 #include "pc/run_options.h"
 #include "platform/gfx/png_writer.h"
+#include "platform/message_box.h"
 #include "render/legacy/legacy_device.h"
 #include "storage/files/strings/language_strings.h"
 #include "storage/files/ves_error.h"
@@ -79,6 +81,10 @@ void StartUpWork()
     const char* names[kMaxLocalPlayers] = {gRunOptions.mProfile.c_str(), nullptr, nullptr, nullptr};
     CreateProfiles(names, nullptr, nullptr, eProfileLoadKind::Any);
     SetCurrentProfileSlot(0);
+    const char* message = nullptr;
+    if (!gRunOptions.mPlayReplay.empty() && !LoadReplay(gRunOptions.mPlayReplay.c_str(), message))
+        Platform::ShowMessageBox("Korvan", message ? message : "The replay cannot be read.",
+                                 Platform::eBoxIcon::Warning);
     PreAttractLoad();
 }
 

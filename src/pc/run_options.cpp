@@ -5,6 +5,7 @@
 #include "core/utf8.h"
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
+#include "game/replay/replay_files.h"
 #include "platform/system_info.h"
 
 #include <climits>
@@ -113,6 +114,15 @@ bool TakeRunOption(const char* word, sRunOptions& options, bool& taken)
             return false;
         }
         options.mProfile = value;
+    }
+    else if (TakeValue(word, "--play-replay=", value))
+    {
+        if (!IsValidReplayName(value))
+        {
+            std::fprintf(stderr, "korvan: %s is not a replay name\n", word);
+            return false;
+        }
+        options.mPlayReplay = value;
     }
     else
         taken = false;

@@ -1,6 +1,7 @@
 #include "game/records/race_records.h"
 
 #include "game/race/race_state.h"
+#include "game/replay/replay_files.h"
 
 #include "data/profile_slots.h"
 #include "data/settings_block.h"
@@ -188,6 +189,10 @@ void UpdateProfileTrackRecords(const cRace& race)
 
 void RecordRaceInProfiles(const cRace& race, bool frontEndSaves)
 {
+    // A saved replay watched again is not a race the players rode.
+    if (IsWatchingSavedReplay())
+        return;
+    SaveBestLapGhost();
     RecordSessionResults(race);
     UpdateProfileRaceCounters(race);
     UpdateProfileTrackRecords(race);
@@ -250,6 +255,14 @@ std::string ProfileReportJson()
     int named = 0;
     while (named < kGameTypeSlots && settings.mGameTypes[named].mHasName)
         ++named;
-    AppendF(out, "}, \"season\": %d, \"game_types\": %d}", settings.mSeason, named);
+    AppendF(out, "}, \"season\": %d, \"game_types\": %d", settings.mSeason, named);
+    if (IsWatchingSavedReplay())
+    {
+        int32_t matched = 0, differed = 0;
+        WatchedReplayCheck(matched, differed);
+        AppendF(out, ", \"watched_replay\": {\"keyframes_matched\": %d, \"keyframes_differed\": %d}", matched,
+                differed);
+    }
+    out += "}";
     return out;
 }
