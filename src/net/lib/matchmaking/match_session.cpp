@@ -128,6 +128,8 @@ void cMatchCreateSession::Update(int32_t ticks)
         mService.Router().SetReporter(mReporter.get());
         mReporter->Start(Now());
         mTicks = 0;
+        mReported.clear();
+        ListKeys(mReported);
     }
     if (mReporter->Think(Now()) != 0)
     {
@@ -141,9 +143,19 @@ void cMatchCreateSession::Update(int32_t ticks)
     if (mTicks >= kReportEvery)
     {
         mTicks = 0;
-        // Any change of the game information is reported at the next check.
-        if (GameInfoChanged())
+        // Any change of what is reported, the game information included, goes out at the next check.
+        std::vector<Match::sReportKey> keys;
+        ListKeys(keys);
+        const bool changed =
+            GameInfoChanged() || keys.size() != mReported.size() ||
+            !std::equal(keys.begin(), keys.end(), mReported.begin(), [](const auto& a, const auto& b) {
+                return a.mNumber == b.mNumber && a.mIndex == b.mIndex && std::strcmp(a.mValue, b.mValue) == 0;
+            });
+        if (changed)
+        {
+            mReported = std::move(keys);
             mReporter->StateChanged();
+        }
     }
 }
 

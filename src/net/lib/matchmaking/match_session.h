@@ -60,6 +60,7 @@ private:
     cMatchService& mService;
     cMatchWorker& mWorker;
     std::unique_ptr<Match::cMatchReporter> mReporter;
+    std::vector<Match::sReportKey> mReported; ///< What the server was last told
     uint32_t mTicks = 0;
 };
 
