@@ -103,48 +103,54 @@ void MakeNineMessages(cRepeatingSystem& system)
     SetSystem(nullptr);
 }
 
+/// A core whose socket holds datagrams of nine messages, and a receiver of their id.
+struct sReceivingCore
+{
+    sReceivingCore() { core.RegisterMessageId(24)->Connect(&counter, &cCounter::Take); }
+    ~sReceivingCore() { SetSystem(nullptr); }
+    static bool Install(cRepeatingSystem& into)
+    {
+        MakeNineMessages(into);
+        SetSystem(&into);
+        return true;
+    }
+
+    cRepeatingSystem system;
+    bool installed = Install(system);
+    cNetCore core{"kvn_21", 41455, 0xFFFF};
+    cCounter counter;
+};
+
 void BM_ParseNineMessageDatagram(benchmark::State& state)
 {
-    cRepeatingSystem system;
-    MakeNineMessages(system);
-    SetSystem(&system);
-    cNetCore core("kvn_21", 41455, 0xFFFF);
-    cCounter counter;
-    core.RegisterMessageId(24)->Connect(&counter, &cCounter::Take);
-    std::vector<uint8_t> copy(system.mBytes, system.mBytes + system.mSize);
+    sReceivingCore r;
+    std::vector<uint8_t> copy(r.system.mBytes, r.system.mBytes + r.system.mSize);
     cAddr sender;
     sender.Clear();
     for (auto _ : state)
     {
-        core.ParseDatagram(copy.data(), static_cast<int32_t>(copy.size()), sender);
-        benchmark::DoNotOptimize(counter.mBytes);
+        r.core.ParseDatagram(copy.data(), static_cast<int32_t>(copy.size()), sender);
+        benchmark::DoNotOptimize(r.counter.mBytes);
     }
     state.SetItemsProcessed(state.iterations() * 9);
-    SetSystem(nullptr);
 }
 BENCHMARK(BM_ParseNineMessageDatagram);
 
 /// A poll of 64 waiting datagrams of nine messages each; "allocations" must stay 0.
 void BM_PollAllocatesNothing(benchmark::State& state)
 {
-    cRepeatingSystem system;
-    MakeNineMessages(system);
-    SetSystem(&system);
-    cNetCore core("kvn_21", 41455, 0xFFFF);
-    cCounter counter;
-    core.RegisterMessageId(24)->Connect(&counter, &cCounter::Take);
-    core.OpenSocket(false);
+    sReceivingCore r;
+    r.core.OpenSocket(false);
     int64_t allocations = 0;
     for (auto _ : state)
     {
-        system.mLeft = 64;
+        r.system.mLeft = 64;
         const int64_t before = NetBench::gAllocations.load();
-        core.Poll(false);
+        r.core.Poll(false);
         allocations += NetBench::gAllocations.load() - before;
     }
     state.counters["allocations"] = static_cast<double>(allocations);
     state.SetItemsProcessed(state.iterations() * 64);
-    SetSystem(nullptr);
 }
 BENCHMARK(BM_PollAllocatesNothing);
 } // namespace

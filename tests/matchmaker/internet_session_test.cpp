@@ -24,21 +24,24 @@ Match::sServiceSettings Settings()
     return s;
 }
 
-/// A machine of an internet session behind its own translator.
-class cInternetMachine
+/// The simulated machine comes first, since the rest is made on it.
+struct sTranslatedSim
 {
-public:
-    cInternetMachine(cSimNetwork& network, uint32_t ip, uint32_t outer, eSimNat nat)
+    sTranslatedSim(cSimNetwork& network, uint32_t ip, uint32_t outer, eSimNat nat)
         : mSim(network, ip, MakeIp(255, 255, 255, 0))
     {
         mSim.SetNat(nat, outer, {kServerIp, kServerPort});
-        SetSystem(&mSim);
-        mCore = std::make_unique<cNetCore>("kvn_21", 41455, 0xFFFF, ip);
-        mCore->MakeCurrent();
-        mObjects = std::make_unique<cDOManager>();
-        mObjects->MakeCurrent();
-        mPeers = std::make_unique<cTPeerAllocator<cTestPeer, kMaxPeers>>();
-        mHostValue = std::make_unique<cHostValue>();
+    }
+    cSimMachine mSim;
+};
+
+/// A machine of an internet session behind its own translator.
+class cInternetMachine : private sTranslatedSim, public cMachineBase
+{
+public:
+    cInternetMachine(cSimNetwork& network, uint32_t ip, uint32_t outer, eSimNat nat)
+        : sTranslatedSim(network, ip, outer, nat), cMachineBase(&mSim, ip, 41455, 0xFFFF)
+    {
         mService = std::make_unique<cMatchService>(Settings());
         mSession = std::make_unique<cSession>(*mPeers, kMaxPeers, 32);
         auto available = std::make_unique<cMatchAvailable>(Settings());
@@ -57,28 +60,11 @@ public:
         mSession->AddTask(std::move(join));
         mSession->AddTask(std::move(worker));
     }
-    ~cInternetMachine()
+    ~cInternetMachine() override
     {
         Activate();
         mSession.reset();
         mService.reset();
-        mHostValue.reset();
-        mPeers.reset();
-        mObjects.reset();
-        mCore.reset();
-        SetSystem(nullptr);
-    }
-    void Activate()
-    {
-        SetSystem(&mSim);
-        mCore->MakeCurrent();
-        mObjects->MakeCurrent();
-        NetInterfaceList::Forget();
-    }
-    void Step(int32_t ticks)
-    {
-        Activate();
-        mSession->Update(ticks);
     }
     sLocalPlayer Player(const char* name)
     {
@@ -87,22 +73,8 @@ public:
         p.mUid = 7;
         return p;
     }
-    std::map<int32_t, uint16_t> PeersIn() const
-    {
-        std::map<int32_t, uint16_t> list;
-        for (int32_t i = 0; i < mSession->mPeerCount; ++i)
-            if (mSession->mPeers[i]->mStatus == kPeerIn)
-                list[mSession->mPeers[i]->mSlotIndex] = mSession->mPeers[i]->mNetId;
-        return list;
-    }
 
-    cSimMachine mSim;
-    std::unique_ptr<cNetCore> mCore;
-    std::unique_ptr<cDOManager> mObjects;
-    std::unique_ptr<cTPeerAllocator<cTestPeer, kMaxPeers>> mPeers;
-    std::unique_ptr<cHostValue> mHostValue;
     std::unique_ptr<cMatchService> mService;
-    std::unique_ptr<cSession> mSession;
     cMatchWorker* mWorker = nullptr;
     cMatchCreateSession* mCreate = nullptr;
     cMatchFindSession* mFind = nullptr;

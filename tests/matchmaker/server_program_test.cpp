@@ -92,14 +92,7 @@ TEST(ServerProgram, AHostIsListedThroughTheRealServerAndAStoppedServerIsUnavaila
     ASSERT_TRUE(check.IsAvailable());
 
     Match::cMatchReporter reporter(
-        Settings(),
-        [] {
-            Match::sReportKey key;
-            key.mNumber = 1;
-            std::strcpy(key.mValue, "Hostrider");
-            return std::vector<Match::sReportKey>{key};
-        },
-        nullptr);
+        Settings(), [] { return std::vector<Match::sReportKey>{Match::MakeReportKey(1, "Hostrider")}; }, nullptr);
     router.SetReporter(&reporter);
     reporter.Start(System().Milliseconds());
     for (int i = 0; i < 300 && !reporter.Registered(); ++i)

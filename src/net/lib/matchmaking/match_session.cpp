@@ -17,14 +17,7 @@ uint64_t Now()
     return System().Milliseconds();
 }
 
-Match::sReportKey Key(uint8_t number, const char* value, uint8_t index = 0)
-{
-    Match::sReportKey key;
-    key.mNumber = number;
-    key.mIndex = index;
-    StrCopy(key.mValue, value ? value : "");
-    return key;
-}
+using Match::MakeReportKey;
 
 sEndpoint Endpoint(const cAddr& a)
 {
@@ -78,24 +71,24 @@ void cMatchCreateSession::ListKeys(std::vector<Match::sReportKey>& keys)
     int32_t usedPublic = 0, freePublic = 0;
     session->FreeSlots(&usedPublic, &freePublic, nullptr, nullptr);
     char number[16];
-    keys.push_back(Key(1, session->PlayerName(0)));
-    keys.push_back(Key(3, "1"));
+    keys.push_back(MakeReportKey(1, session->PlayerName(0)));
+    keys.push_back(MakeReportKey(3, "1"));
     std::snprintf(number, sizeof number, "%u", core->GamePort());
-    keys.push_back(Key(4, number));
-    keys.push_back(Key(5, session->mSessionName.CStr()));
-    keys.push_back(Key(6, session->mGameModeName.CStr()));
+    keys.push_back(MakeReportKey(4, number));
+    keys.push_back(MakeReportKey(5, session->mSessionName.CStr()));
+    keys.push_back(MakeReportKey(6, session->mGameModeName.CStr()));
     std::snprintf(number, sizeof number, "%d", usedPublic);
-    keys.push_back(Key(8, number));
+    keys.push_back(MakeReportKey(8, number));
     std::snprintf(number, sizeof number, "%d", session->mMaxPlayers);
-    keys.push_back(Key(10, number));
-    keys.push_back(Key(11, "open"));
-    keys.push_back(Key(100, core->GameId()));
+    keys.push_back(MakeReportKey(10, number));
+    keys.push_back(MakeReportKey(11, "open"));
+    keys.push_back(MakeReportKey(100, core->GameId()));
     for (int32_t i = 0; i < kMaxPeers * kMaxLocalPlayers; ++i)
     {
         const char* name = session->PlayerName(i);
         if (!name)
             break;
-        keys.push_back(Key(21, name, static_cast<uint8_t>(i)));
+        keys.push_back(MakeReportKey(21, name, static_cast<uint8_t>(i)));
     }
 }
 
