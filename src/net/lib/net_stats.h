@@ -46,6 +46,8 @@ private:
         int32_t mHeld = 0;
     };
     void Record(sWay& way, int32_t bytes);
+    /// Bytes of the entries less than seconds old, and how many they are.
+    int64_t Window(const sWay& way, float seconds, int32_t& entries) const;
     float Rate(const sWay& way, float seconds) const;
     int32_t Count(const sWay& way, float seconds) const;
 
