@@ -69,20 +69,21 @@ bool cMatchServer::TagValid(const uint8_t* data, int32_t size) const
     return tag == RequestTag(mSecret.c_str(), copy, n);
 }
 
-void cMatchServer::Challenge(const sEndpoint& from, uint64_t nowMs, std::vector<sReply>& replies) const
+void cMatchServer::Challenge(const uint8_t (&prefix)[2], const sEndpoint& from, uint64_t nowMs,
+                             std::vector<sReply>& replies) const
 {
     uint8_t buffer[8];
     cWriter w(buffer, sizeof buffer);
-    w.Header(kReportPrefix, eKind::Challenge);
+    w.Header(prefix, eKind::Challenge);
     w.U32(Token(from, nowMs));
     replies.push_back({Bytes(w), from});
 }
 
-void cMatchServer::Ack(const sEndpoint& from, std::vector<sReply>& replies) const
+void cMatchServer::Echo(eKind kind, const sEndpoint& from, std::vector<sReply>& replies) const
 {
     uint8_t buffer[10];
     cWriter w(buffer, sizeof buffer);
-    w.Header(kReportPrefix, eKind::Ack);
+    w.Header(kReportPrefix, kind);
     w.Ip(from.mIp);
     w.U16(from.mPort);
     replies.push_back({Bytes(w), from});
@@ -123,7 +124,7 @@ void cMatchServer::Handle(const uint8_t* data, int32_t size, const sEndpoint& fr
     {
         // Strangers get a challenge of eight bytes, never more than they sent, and cost no state.
         if (size >= 8)
-            Challenge(from, nowMs, replies);
+            Challenge(kReportPrefix, from, nowMs, replies);
         return;
     }
     const tEndpointKey key{from.mIp, from.mPort};
@@ -135,7 +136,7 @@ void cMatchServer::Handle(const uint8_t* data, int32_t size, const sEndpoint& fr
         if (it == mHosts.end())
             return;
         it->second.mLastMs = nowMs;
-        Ack(from, replies);
+        Echo(eKind::Ack, from, replies);
         return;
     }
     case eKind::Stop: mHosts.erase(key); return;
@@ -184,7 +185,7 @@ void cMatchServer::OnRegister(cReader& in, const uint8_t* data, int32_t size, co
         host.mRelaysInWindow = it->second.mRelaysInWindow;
     }
     mHosts[key] = std::move(host);
-    Ack(from, replies);
+    Echo(eKind::Ack, from, replies);
 }
 
 void cMatchServer::OnList(cReader& in, const sEndpoint& from, std::vector<sReply>& replies) const
@@ -236,12 +237,7 @@ void cMatchServer::OnList(cReader& in, const sEndpoint& from, std::vector<sReply
         ++inPart;
     }
     flush(false);
-    uint8_t end[10];
-    cWriter w(end, sizeof end);
-    w.Header(kReportPrefix, eKind::ListEnd);
-    w.Ip(from.mIp);
-    w.U16(from.mPort);
-    replies.push_back({Bytes(w), from});
+    Echo(eKind::ListEnd, from, replies);
 }
 
 void cMatchServer::OnRelay(cReader& in, const sEndpoint& from, uint64_t nowMs, std::vector<sReply>& replies)
@@ -288,11 +284,7 @@ void cMatchServer::OnNegotiate(cReader& in, const sEndpoint& from, uint64_t nowM
         return;
     if (!TokenValid(token, from, nowMs))
     {
-        uint8_t buffer[8];
-        cWriter w(buffer, sizeof buffer);
-        w.Header(kNegotiatePrefix, eKind::Challenge);
-        w.U32(Token(from, nowMs));
-        replies.push_back({Bytes(w), from});
+        Challenge(kNegotiatePrefix, from, nowMs, replies);
         return;
     }
     // Cookies are 16 bits seeded by a clock, so they collide across sessions: the scope, the session

@@ -79,8 +79,10 @@ private:
 
     bool TokenValid(uint32_t token, const Net::sEndpoint& from, uint64_t nowMs) const;
     bool TagValid(const uint8_t* data, int32_t size) const;
-    void Challenge(const Net::sEndpoint& from, uint64_t nowMs, std::vector<sReply>& replies) const;
-    void Ack(const Net::sEndpoint& from, std::vector<sReply>& replies) const;
+    void Challenge(const uint8_t (&prefix)[2], const Net::sEndpoint& from, uint64_t nowMs,
+                   std::vector<sReply>& replies) const;
+    /// A reply that tells the sender its address as the server sees it.
+    void Echo(Net::Match::eKind kind, const Net::sEndpoint& from, std::vector<sReply>& replies) const;
     void OnRegister(Net::Match::cReader& in, const uint8_t* data, int32_t size, const Net::sEndpoint& from,
                     uint64_t nowMs, std::vector<sReply>& replies);
     void OnList(Net::Match::cReader& in, const Net::sEndpoint& from, std::vector<sReply>& replies) const;

@@ -61,15 +61,6 @@ struct sServer
     }
 };
 
-sReportKey Key(uint8_t number, const char* value, uint8_t index = 0)
-{
-    sReportKey k;
-    k.mNumber = number;
-    k.mIndex = index;
-    std::strcpy(k.mValue, value);
-    return k;
-}
-
 TEST(MatchServer, AStrangerWithoutATokenGetsNothingLargerThanItSentAndCostsNoState)
 {
     sServer s;
@@ -108,7 +99,8 @@ TEST(MatchServer, ListsHostsWithTheirKeysButNeverTheAskersOwnOrAnotherGames)
 {
     sServer s;
     const sEndpoint a{MakeIp(82, 2, 3, 4), 42455}, b{MakeIp(83, 2, 3, 4), 43455};
-    ASSERT_TRUE(s.Register(a, {Key(1, "Hostrider"), Key(4, "41455"), Key(21, "Ana", 0), Key(21, "Bea", 1)}));
+    ASSERT_TRUE(s.Register(a, {MakeReportKey(1, "Hostrider"), MakeReportKey(4, "41455"), MakeReportKey(21, "Ana", 0),
+                               MakeReportKey(21, "Bea", 1)}));
     ASSERT_TRUE(s.Register(b));
     EXPECT_FALSE(s.Register({MakeIp(84, 2, 3, 4), 1}, {}, "othergame"));
     // Without the secret key's tag a report is not taken.
@@ -131,7 +123,7 @@ TEST(MatchServer, ManyHostsFillSeveralDatagramsWithinTheCap)
     sServer s;
     std::vector<sReportKey> keys;
     for (uint8_t k = 0; k < 48; ++k)
-        keys.push_back(Key(static_cast<uint8_t>(100 + k), "0123456789"));
+        keys.push_back(MakeReportKey(static_cast<uint8_t>(100 + k), "0123456789"));
     for (uint32_t i = 0; i < 10000; ++i)
         s.Register({MakeIp(10, uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)), 41455},
                    i < 5 ? keys : std::vector<sReportKey>{});

@@ -89,15 +89,6 @@ struct sKitMachine
     std::unique_ptr<cNetCore> core;
 };
 
-sReportKey Key(uint8_t number, const char* value, uint8_t index = 0)
-{
-    sReportKey k;
-    k.mNumber = number;
-    k.mIndex = index;
-    std::strcpy(k.mValue, value);
-    return k;
-}
-
 TEST(MatchmakingKit, AHostBehindATranslatorIsListedWithItsKeysAndBothAddresses)
 {
     cSimNetwork network;
@@ -108,7 +99,8 @@ TEST(MatchmakingKit, AHostBehindATranslatorIsListedWithItsKeysAndBothAddresses)
     cMatchReporter reporter(
         Settings(),
         [] {
-            return std::vector<sReportKey>{Key(1, "Hostrider"), Key(4, "41455"), Key(21, "Ana", 0)};
+            return std::vector<sReportKey>{MakeReportKey(1, "Hostrider"), MakeReportKey(4, "41455"),
+                                           MakeReportKey(21, "Ana", 0)};
         },
         nullptr);
     host.router.SetReporter(&reporter);

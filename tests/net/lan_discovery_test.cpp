@@ -12,6 +12,14 @@ using namespace NetTest;
 const uint32_t kHostIp = MakeIp(192, 168, 5, 2);
 const uint32_t kSeekerIp = MakeIp(192, 168, 5, 3);
 
+void SearchAt(cMachine& seeker, uint32_t ip)
+{
+    seeker.Activate();
+    seeker.mFind->Reset();
+    seeker.mFind->SetTarget(ip, cSimWorld::kPort);
+    seeker.mFind->StartSearch();
+}
+
 TEST(LanDiscovery, ATargetedSearchListsTheHostOnceWithItsGameInformation)
 {
     cSimWorld world;
@@ -19,10 +27,7 @@ TEST(LanDiscovery, ATargetedSearchListsTheHostOnceWithItsGameInformation)
     cMachine& seeker = world.Add(kSeekerIp);
     host.Host(1, "Hostrider");
     host.mCreate->mInfo[1] = 1; // in a race
-    seeker.Activate();
-    seeker.mFind->Reset();
-    seeker.mFind->SetTarget(kHostIp, cSimWorld::kPort);
-    seeker.mFind->StartSearch();
+    SearchAt(seeker, kHostIp);
     EXPECT_EQ(seeker.mFind->State(), kTaskBusy);
     world.Step(2, 160);
     EXPECT_EQ(seeker.mFind->State(), kTaskIdle);
@@ -62,10 +67,7 @@ TEST(LanDiscovery, QueriesGoOutWheneverTheCountdownPassesAMultipleOf75)
     cSimWorld world;
     cMachine& seeker = world.Add(kSeekerIp);
     cWirePeer target(world.Network(), kHostIp, cSimWorld::kPort);
-    seeker.Activate();
-    seeker.mFind->Reset();
-    seeker.mFind->SetTarget(kHostIp, cSimWorld::kPort);
-    seeker.mFind->StartSearch();
+    SearchAt(seeker, kHostIp);
     // Steps of 7 ticks land on a multiple of 75 only at the start.
     world.Step(7, 50);
     EXPECT_EQ(cWirePeer::Count(target.Receive(), kSessionQuery), 4);
@@ -76,10 +78,7 @@ TEST(LanDiscovery, AnswersOfAnotherGameOrAnUnknownGameTypeAreNotListed)
     cSimWorld world;
     cMachine& seeker = world.Add(kSeekerIp);
     cWirePeer host(world.Network(), kHostIp, cSimWorld::kPort);
-    seeker.Activate();
-    seeker.mFind->Reset();
-    seeker.mFind->SetTarget(kHostIp, cSimWorld::kPort);
-    seeker.mFind->StartSearch();
+    SearchAt(seeker, kHostIp);
     auto reply = [](const std::string& game, uint8_t type) {
         std::vector<uint8_t> p;
         p.reserve(64);

@@ -97,12 +97,13 @@ public:
     }
 };
 
-class cMachine
+/// What every machine holds before its session: its core, object manager, peers and the game's objects,
+/// made in the same order on every machine.
+class cMachineBase
 {
 public:
     /// system null: the real sockets.
-    cMachine(INetSystem* system, uint32_t bindIp, uint16_t gamePort = 41455, uint16_t broadcastPort = 0xFFFF)
-        : mSystem(system)
+    cMachineBase(INetSystem* system, uint32_t bindIp, uint16_t gamePort, uint16_t broadcastPort) : mSystem(system)
     {
         Activate();
         mCore = std::make_unique<cNetCore>("kvn_21", gamePort, broadcastPort, bindIp);
@@ -112,21 +113,8 @@ public:
         mPeers = std::make_unique<cTPeerAllocator<cTestPeer, kMaxPeers>>();
         mHostValue = std::make_unique<cHostValue>();
         mClientValue = std::make_unique<cClientValue>();
-        mSession = std::make_unique<cSession>(*mPeers, kMaxPeers, 32);
-        auto find = std::make_unique<cTestFind>();
-        auto create = std::make_unique<cTestCreate>();
-        auto join = std::make_unique<cJoinSession>();
-        auto worker = std::make_unique<cTestWorker>();
-        mFind = find.get();
-        mCreate = create.get();
-        mJoin = join.get();
-        mWorker = worker.get();
-        mSession->AddTask(std::move(find));
-        mSession->AddTask(std::move(create));
-        mSession->AddTask(std::move(join));
-        mSession->AddTask(std::move(worker));
     }
-    ~cMachine()
+    virtual ~cMachineBase()
     {
         Activate();
         mSession.reset();
@@ -152,6 +140,46 @@ public:
     {
         Activate();
         mSession->Update(ticks);
+    }
+    /// Slot index to net id of every peer that is in.
+    std::map<int32_t, uint16_t> PeersIn() const
+    {
+        std::map<int32_t, uint16_t> list;
+        for (int32_t i = 0; i < mSession->mPeerCount; ++i)
+            if (mSession->mPeers[i]->mStatus == kPeerIn)
+                list[mSession->mPeers[i]->mSlotIndex] = mSession->mPeers[i]->mNetId;
+        return list;
+    }
+
+    INetSystem* mSystem;
+    std::unique_ptr<cNetCore> mCore;
+    std::unique_ptr<cDOManager> mObjects;
+    std::unique_ptr<cTPeerAllocator<cTestPeer, kMaxPeers>> mPeers;
+    std::unique_ptr<cHostValue> mHostValue;
+    std::unique_ptr<cClientValue> mClientValue;
+    std::unique_ptr<cSession> mSession;
+};
+
+/// A machine of a local-network session.
+class cMachine : public cMachineBase
+{
+public:
+    cMachine(INetSystem* system, uint32_t bindIp, uint16_t gamePort = 41455, uint16_t broadcastPort = 0xFFFF)
+        : cMachineBase(system, bindIp, gamePort, broadcastPort)
+    {
+        mSession = std::make_unique<cSession>(*mPeers, kMaxPeers, 32);
+        auto find = std::make_unique<cTestFind>();
+        auto create = std::make_unique<cTestCreate>();
+        auto join = std::make_unique<cJoinSession>();
+        auto worker = std::make_unique<cTestWorker>();
+        mFind = find.get();
+        mCreate = create.get();
+        mJoin = join.get();
+        mWorker = worker.get();
+        mSession->AddTask(std::move(find));
+        mSession->AddTask(std::move(create));
+        mSession->AddTask(std::move(join));
+        mSession->AddTask(std::move(worker));
     }
 
     void Host(int32_t players = 1, const char* name = "Hostrider")
@@ -181,23 +209,6 @@ public:
         host.Set(ip, port);
         mJoin->Join(host, local, local + players);
     }
-    /// Slot index to net id of every peer that is in.
-    std::map<int32_t, uint16_t> PeersIn() const
-    {
-        std::map<int32_t, uint16_t> list;
-        for (int32_t i = 0; i < mSession->mPeerCount; ++i)
-            if (mSession->mPeers[i]->mStatus == kPeerIn)
-                list[mSession->mPeers[i]->mSlotIndex] = mSession->mPeers[i]->mNetId;
-        return list;
-    }
-
-    INetSystem* mSystem;
-    std::unique_ptr<cNetCore> mCore;
-    std::unique_ptr<cDOManager> mObjects;
-    std::unique_ptr<cTPeerAllocator<cTestPeer, kMaxPeers>> mPeers;
-    std::unique_ptr<cHostValue> mHostValue;
-    std::unique_ptr<cClientValue> mClientValue;
-    std::unique_ptr<cSession> mSession;
     cTestFind* mFind = nullptr;
     cTestCreate* mCreate = nullptr;
     cJoinSession* mJoin = nullptr;

@@ -58,6 +58,8 @@ public:
     virtual void OnPlayerPresent(const cPlayer& player, bool voice) = 0;
     virtual void OnPlayerLeft(const cPlayer& player) = 0;
     virtual void OnSessionReset() = 0;
+    /// A player was muted or unmuted for a local player.
+    virtual void OnPlayerMuted(int32_t, uint16_t, bool) {}
 };
 
 /// A machine's local player as the session brings it.

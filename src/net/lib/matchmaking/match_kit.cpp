@@ -268,10 +268,11 @@ void cMatchReporter::Take(const uint8_t* data, int32_t size, const sEndpoint& fr
     }
     case eKind::Ack: {
         const uint32_t ip = in.Ip();
-        in.U16();
+        const uint32_t port = in.U16();
         if (in.Failed())
             return;
         mRegistered = true;
+        mObserved = {ip, static_cast<uint16_t>(port)};
         // The core learns its public address whenever the server echoes it.
         if (cNetCore* core = cNetCore::Get())
             core->SetPublicAddress(ip);
@@ -299,6 +300,7 @@ void cMatchNegotiation::Start(uint32_t cookie, uint8_t index, const sEndpoint& s
     mOwn = own;
     mPaired = false;
     mResult = {};
+    mRelayTo = {};
     mStart = nowMs;
     mLastInit = 0;
     mLastProbe = 0;
@@ -320,6 +322,8 @@ cMatchNegotiation::eState cMatchNegotiation::Think(uint64_t nowMs)
         mLastInit = nowMs;
         SendToServer(mSettings, d,
                      BuildNegInit(d, mToken, mCookie, mIndex, mScope.mIp, mScope.mPort, mOwn.mIp, mOwn.mPort));
+        if (mRelayTo.mIp != 0 && mToken != 0)
+            SendToServer(mSettings, d, BuildRelay(d, mToken, mRelayTo.mIp, mRelayTo.mPort, mCookie));
     }
     if (mPaired && (mLastProbe == 0 || nowMs - mLastProbe >= kProbeEveryMs))
     {

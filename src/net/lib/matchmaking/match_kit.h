@@ -83,6 +83,8 @@ public:
     /// 0 while fine; 5 when no acknowledgement came within 10 s.
     int32_t Think(uint64_t nowMs);
     bool Registered() const { return mRegistered; }
+    /// This machine's game socket as the server sees it.
+    sEndpoint Observed() const { return mObserved; }
     /// Takes a datagram that began FE FD.
     void Take(const uint8_t* data, int32_t size, const sEndpoint& from);
 
@@ -96,6 +98,7 @@ private:
     bool mRegistered = false;
     bool mDirty = false;
     uint32_t mToken = 0;
+    sEndpoint mObserved;
     uint64_t mStart = 0, mLastSent = 0, mLastAck = 0;
 };
 
@@ -120,6 +123,8 @@ public:
 
     void Start(uint32_t cookie, uint8_t index, const sEndpoint& scope, const sEndpoint& own, uint64_t nowMs);
     void Cancel() { mState = eState::Idle; }
+    /// Also relays the cookie to this host through the server until the pair is made.
+    void RelayTo(const sEndpoint& host) { mRelayTo = host; }
     eState Think(uint64_t nowMs);
     eState State() const { return mState; }
     /// The address the other side was reached at.
@@ -132,7 +137,7 @@ private:
     eState mState = eState::Idle;
     uint32_t mCookie = 0;
     uint8_t mIndex = 0;
-    sEndpoint mScope, mOwn;
+    sEndpoint mScope, mOwn, mRelayTo;
     uint32_t mToken = 0;
     bool mPaired = false;
     sEndpoint mOtherPublic, mOtherPrivate;

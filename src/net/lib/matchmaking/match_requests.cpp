@@ -1,5 +1,7 @@
 #include "net/lib/matchmaking/match_requests.h"
 
+#include "core/str.h"
+
 namespace Net::Match
 {
 namespace
@@ -17,6 +19,15 @@ int32_t Finish(cWriter& w, const char* secret)
     return w.Size();
 }
 } // namespace
+
+sReportKey MakeReportKey(uint8_t number, const char* value, uint8_t index)
+{
+    sReportKey key;
+    key.mNumber = number;
+    key.mIndex = index;
+    StrCopy(key.mValue, value ? value : "");
+    return key;
+}
 
 int32_t BuildAvailQuery(uint8_t* out, const char* game)
 {

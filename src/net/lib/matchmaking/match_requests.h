@@ -18,6 +18,9 @@ struct sReportKey
     char mValue[kMaxValue + 1] = {};
 };
 
+/// A key with its value cut to the field.
+sReportKey MakeReportKey(uint8_t number, const char* value, uint8_t index = 0);
+
 /// Each builder returns the datagram's size, 0 when it does not fit.
 int32_t BuildAvailQuery(uint8_t* out, const char* game);
 int32_t BuildRegister(uint8_t* out, uint32_t token, const char* secret, const char* game, uint32_t privateIp,
