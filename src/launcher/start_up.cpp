@@ -25,14 +25,14 @@ bool Exists(const std::string& path)
     return Platform::Files::Stat(path, entry) == Platform::Files::eError::None && !entry.mDirectory;
 }
 
-// From the launcher's own folder (not the name it was started by), then the current folder and its parents.
+// Beside the launcher's own file (not the name it was started by), or one or two folders above it.
 std::string FindGameFolder()
 {
     char own[4096];
     Platform::GetProgramFolder(own, sizeof(own));
-    for (const std::string& folder : {std::string(own), std::string("."), std::string(".."), std::string("../..")})
-        if (Exists(folder + "/korvan"))
-            return folder == own ? folder : std::string(own) + "/" + folder;
+    for (const char* up : {"", "/..", "/../.."})
+        if (Exists(std::string(own) + up + "/korvan"))
+            return std::string(own) + up;
     return own;
 }
 

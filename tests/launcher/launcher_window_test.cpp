@@ -2,6 +2,7 @@
 // child of the test, which can plug software joysticks into it; with --verbose its dialogs print where
 // their controls are ("control N X Y W H", "row N I X Y W H", "shown TITLE"), and its message boxes what
 // they say ("message: TEXT").
+#include "../console_client.h"
 #include "../pc/private_display.cpp"
 #include "launcher/start_up.h"
 
@@ -119,6 +120,22 @@ protected:
 
     std::string Home() const { return mHome.string(); }
     fs::path HomeFile(const char* name) const { return mHome / name; }
+
+    /// The launcher's own program, which finds the game beside it.
+    void StartProgram()
+    {
+        mLogOffset = Lines(ReadFile(mLog)).size();
+        mChild = fork();
+        if (mChild == 0)
+        {
+            FILE* log = std::fopen(mLog.c_str(), "a");
+            dup2(fileno(log), 2);
+            const std::string program = std::string(KORVAN_BINARY_DIR) + "/bin/launcher";
+            const std::string home = "--home=" + Home();
+            execl(program.c_str(), program.c_str(), home.c_str(), "--verbose", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
 
     void Start()
     {
@@ -488,6 +505,34 @@ TEST_F(LauncherWindowTest, AJoystickJoinsPlayerOneAndItsButtonShiftsUp)
     const std::string bindings = ReadFile(HomeFile("controls.cfg"));
     EXPECT_NE(bindings.find("1.shift_up_button = controller:button7"), std::string::npos) << bindings;
     EXPECT_NE(bindings.find("1.shift_up_key = key:left_alt"), std::string::npos) << bindings;
+}
+
+TEST_F(LauncherWindowTest, PlayEndsTheLauncherAndStartsTheGameOnItsSettings)
+{
+    const int port = KorvanTest::FreePort();
+    std::ofstream(HomeFile("korvan.cfg"))
+        << "telnet = true\nconsole/port = " << port
+        << "\ndx/adapter = 0\nvmode/width = 1024\nvmode/height = 768\n"
+           "vmode/windowed = 1\nGraphicsDetail/Shadows = 0\n"
+           "GraphicsDetail/TextureResolution = 1\nGraphicsDetail/PostProcessing = 0\n";
+    StartProgram();
+    ASSERT_TRUE(Await(kMainTitle)) << Log();
+    Keys("Return"); // Enter plays
+    EXPECT_EQ(Exit(), 0) << Log();
+
+    KorvanTest::cConsoleClient console;
+    ASSERT_TRUE(console.Connect(port, 60)) << Log();
+    const std::string detail = console.Line("ls /GraphicsDetail");
+    EXPECT_NE(detail.find("Shadows = 0"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("TextureResolution = 1"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("PostProcessing = 0"), std::string::npos) << detail;
+    const std::string mode = console.Line("ls /vmode");
+    EXPECT_NE(mode.find("width = 1024"), std::string::npos) << mode;
+    EXPECT_NE(mode.find("windowed = true"), std::string::npos) << mode;
+    EXPECT_EQ(KorvanTest::ShellOutput("xdotool search --name '^Korvan$' getwindowgeometry %@ | grep Geometry"),
+              "  Geometry: 1024x768");
+    EXPECT_TRUE(fs::exists(HomeFile("korvan.log"))) << "the game runs on the launcher's home";
+    console.Send("kill");
 }
 
 } // namespace
