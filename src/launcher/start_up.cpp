@@ -12,6 +12,7 @@
 #include "platform/processor.h"
 #include "platform/system_info.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -97,6 +98,10 @@ int RunLauncher(int argc, char** argv)
         Dialogs::ShowMessage(nullptr, "Korvan", "The input and display system could not be started");
         return 1;
     }
+    // The system layer turns these into quit events for a game's message loop; the launcher has none, so
+    // they end it as they end any program.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     gLauncher.mClockMHz = Platform::ReadProcessorClockMHz();
     const int code = RunMainDialog();
     Platform::Shutdown();

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -215,6 +216,8 @@ protected:
         mRows = mDialogs[title].mRows;
     }
 
+    bool IsGreyed(int control) const { return mGreyed.count(control) != 0; }
+
     /// The controls of the dialog shown last before the awaited line.
     bool Has(int control) const { return mRects.count(control) != 0; }
 
@@ -286,13 +289,18 @@ private:
             return;
         mRects.clear();
         mRows.clear();
+        mGreyed.clear();
         for (size_t i = index; i-- > 0 && lines[i].rfind("shown ", 0) != 0;)
         {
             sRect r;
             int id = 0;
             int row = 0;
             if (std::sscanf(lines[i].c_str(), "control %d %d %d %d %d", &id, &r.mX, &r.mY, &r.mWidth, &r.mHeight) == 5)
+            {
                 mRects.emplace(id, r);
+                if (lines[i].ends_with(" greyed"))
+                    mGreyed.insert(id);
+            }
             else if (std::sscanf(lines[i].c_str(), "row %d %d %d %d %d %d", &id, &row, &r.mX, &r.mY, &r.mWidth,
                                  &r.mHeight) == 6)
                 mRows.emplace(std::make_pair(id, row), r);
@@ -310,6 +318,7 @@ private:
     std::map<std::string, sDialogRects> mDialogs;
     std::map<int, sRect> mRects;
     std::map<std::pair<int, int>, sRect> mRows;
+    std::set<int> mGreyed;
 };
 
 constexpr const char* kMainTitle = "shown Korvan Launcher";
@@ -533,6 +542,65 @@ TEST_F(LauncherWindowTest, PlayEndsTheLauncherAndStartsTheGameOnItsSettings)
               "  Geometry: 1024x768");
     EXPECT_TRUE(fs::exists(HomeFile("korvan.log"))) << "the game runs on the launcher's home";
     console.Send("kill");
+}
+
+// A display server without the OpenGL extension, which DISPLAY names while it lives.
+class cDisplayWithoutGl
+{
+public:
+    cDisplayWithoutGl()
+    {
+        mOld = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        mPid = fork();
+        if (mPid == 0)
+        {
+            close(fds[0]);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   "-extension", "GLX", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (!number.empty())
+            setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    ~cDisplayWithoutGl()
+    {
+        setenv("DISPLAY", mOld.c_str(), 1);
+        if (mPid > 0)
+        {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t mPid = -1;
+    std::string mOld;
+};
+
+TEST_F(LauncherWindowTest, WithoutOpenGlPlayIsGreyedAndEnterSaysSo)
+{
+    cDisplayWithoutGl display;
+    Start();
+    ASSERT_TRUE(Await("message: Error: OpenGL 3.3 graphics are not available")) << Log(); // the first run's
+    Answer("Return");
+    ASSERT_TRUE(Await(kMainTitle)) << Log();
+    EXPECT_TRUE(IsGreyed(1000));
+    EXPECT_FALSE(IsGreyed(1001));
+    Keys("Return");
+    ASSERT_TRUE(Await("message: Error: OpenGL 3.3 graphics are not available")) << Log();
+    Answer("Return");
+    Keys("Escape");
+    EXPECT_EQ(Exit(), 0) << Log();
 }
 
 } // namespace

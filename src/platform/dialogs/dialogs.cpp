@@ -214,7 +214,8 @@ void PrintControls(cDialog::sImpl* impl)
         gtk_widget_translate_coordinates(control.mWidget, impl->mWindow, 0, 0, &x, &y);
         GtkAllocation box;
         gtk_widget_get_allocation(control.mWidget, &box);
-        std::fprintf(stderr, "control %d %d %d %d %d\n", id, originX + x, originY + y, box.width, box.height);
+        std::fprintf(stderr, "control %d %d %d %d %d%s\n", id, originX + x, originY + y, box.width, box.height,
+                     gtk_widget_is_sensitive(control.mWidget) ? "" : " greyed");
         if (control.mKind != eKind::Rows)
             continue;
         for (int i = 0;; ++i)
