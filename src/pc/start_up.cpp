@@ -298,7 +298,8 @@ int RunGame(int argc, const char* const* argv)
         return 1;
     }
 
-    // The settings file has been read with the data.
+    // The settings file has been read with the data: the log keeps every setting as the run starts with it.
+    LogConfigSettings();
     TakeVideoMode();
     StartRendering();
     StartConsole();
