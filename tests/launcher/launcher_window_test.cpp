@@ -541,6 +541,8 @@ TEST_F(LauncherWindowTest, PlayEndsTheLauncherAndStartsTheGameOnItsSettings)
     EXPECT_EQ(KorvanTest::ShellOutput("xdotool search --name '^Korvan$' getwindowgeometry %@ | grep Geometry"),
               "  Geometry: 1024x768");
     EXPECT_TRUE(fs::exists(HomeFile("korvan.log"))) << "the game runs on the launcher's home";
+    const std::string launcher = std::string(KORVAN_BINARY_DIR) + "/bin/launcher --verbose --home=" + Home();
+    EXPECT_EQ(KorvanTest::ShellOutput(launcher + " 2>&1"), "") << "no launcher while the game runs";
     console.Send("kill");
 }
 
