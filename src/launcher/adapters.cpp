@@ -10,15 +10,21 @@ constexpr int kTopScore = 42;
 constexpr int kHighScore = 41;
 constexpr int kFullDetailScore = 16;
 
+// Wide, since the settings file may hold any number.
+int64_t Distance(int have, int want)
+{
+    return std::llabs(int64_t(have) - int64_t(want));
+}
+
 template <typename Format>
 Format NearestFormat(const std::vector<Format>& formats, int bits, int extra)
 {
     Format best = formats.front();
-    int bestDistance = -1;
+    int64_t bestDistance = -1;
     for (Format format : formats)
     {
         const sFormatBits have = FormatBits(format);
-        const int distance = std::abs(have.mBits - bits) + std::abs(have.mExtra - extra);
+        const int64_t distance = Distance(have.mBits, bits) + Distance(have.mExtra, extra);
         if (bestDistance < 0 || distance < bestDistance)
         {
             best = format;
@@ -56,9 +62,9 @@ void ValidateResolution(sGraphicsSettings& s, const sAdapterInfo& adapter)
     const sResolution* best = &list.front();
     for (const sResolution& r : list)
     {
-        const int distance = std::abs(r.mWidth - s.mWidth.mRequested) + std::abs(r.mHeight - s.mHeight.mRequested);
-        const int bestDistance =
-            std::abs(best->mWidth - s.mWidth.mRequested) + std::abs(best->mHeight - s.mHeight.mRequested);
+        const int64_t distance = Distance(r.mWidth, s.mWidth.mRequested) + Distance(r.mHeight, s.mHeight.mRequested);
+        const int64_t bestDistance =
+            Distance(best->mWidth, s.mWidth.mRequested) + Distance(best->mHeight, s.mHeight.mRequested);
         if (distance < bestDistance)
             best = &r;
     }

@@ -111,10 +111,7 @@ int RunMainDialog()
         case kPlay: Play(dialog); break;
         case kConfigureGame: ConfigureGame(dialog); break;
         case kConfigureControllers: ConfigureControllers(dialog); break;
-        case kQuit:
-            WriteSettings(dialog);
-            dialog.End(Dialogs::kCancel);
-            break;
+        case kQuit: dialog.End(Dialogs::kCancel); break;
         case kWebLink: {
             char language[16];
             Platform::GetUserLanguage(language, sizeof(language));
@@ -124,7 +121,8 @@ int RunMainDialog()
         default: break;
         }
     });
-    if (dialog.Run() == Dialogs::kCancel && gConfig.IsChanged())
-        WriteSettings(dialog); // Escape and the close box quit as the button does
+    // Quit, Escape and the close box.
+    if (dialog.Run() == Dialogs::kCancel)
+        WriteSettings(dialog);
     return 0;
 }

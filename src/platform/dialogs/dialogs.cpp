@@ -74,6 +74,12 @@ void Changed(GtkWidget*, gpointer data)
     signal->mImpl->Report(signal->mId);
 }
 
+void RowChanged(GtkListBox*, GtkListBoxRow*, gpointer data)
+{
+    const sSignal* signal = static_cast<const sSignal*>(data);
+    signal->mImpl->Report(signal->mId);
+}
+
 void FreeSignal(gpointer data, GClosure*)
 {
     delete static_cast<sSignal*>(data);
@@ -81,7 +87,9 @@ void FreeSignal(gpointer data, GClosure*)
 
 void Connect(GtkWidget* widget, const char* name, cDialog::sImpl* impl, int id)
 {
-    g_signal_connect_data(widget, name, G_CALLBACK(Changed), new sSignal{impl, id}, FreeSignal, GConnectFlags(0));
+    // A list box's row signal carries the row before the data.
+    const GCallback callback = GTK_IS_LIST_BOX(widget) ? G_CALLBACK(RowChanged) : G_CALLBACK(Changed);
+    g_signal_connect_data(widget, name, callback, new sSignal{impl, id}, FreeSignal, GConnectFlags(0));
 }
 
 struct sKeyName
@@ -199,15 +207,28 @@ void PrintControls(cDialog::sImpl* impl)
         gdk_window_get_origin(window, &originX, &originY);
     for (const auto& [id, control] : impl->mControls)
     {
-        if (!gtk_widget_is_visible(control.mWidget))
+        if (!gtk_widget_get_mapped(control.mWidget))
             continue;
         int x = 0;
         int y = 0;
         gtk_widget_translate_coordinates(control.mWidget, impl->mWindow, 0, 0, &x, &y);
         GtkAllocation box;
         gtk_widget_get_allocation(control.mWidget, &box);
-        std::fprintf(stderr, "control %d %d %d %d %d\n", id, originX + x, originY + y, box.width, box.height);
+        std::fprintf(stderr, "control %d %d %d %d %d%s\n", id, originX + x, originY + y, box.width, box.height,
+                     gtk_widget_is_sensitive(control.mWidget) ? "" : " greyed");
+        if (control.mKind != eKind::Rows)
+            continue;
+        for (int i = 0;; ++i)
+        {
+            GtkListBoxRow* row = gtk_list_box_get_row_at_index(GTK_LIST_BOX(control.mWidget), i);
+            if (!row)
+                break;
+            gtk_widget_translate_coordinates(GTK_WIDGET(row), impl->mWindow, 0, 0, &x, &y);
+            gtk_widget_get_allocation(GTK_WIDGET(row), &box);
+            std::fprintf(stderr, "row %d %d %d %d %d %d\n", id, i, originX + x, originY + y, box.width, box.height);
+        }
     }
+    std::fprintf(stderr, "shown %s\n", gtk_window_get_title(GTK_WINDOW(impl->mWindow)));
     std::fflush(stderr);
 }
 
@@ -340,7 +361,7 @@ void cDialog::AddRows(int id, sCell cell)
     Connect(rows, "row-selected", mImpl.get(), id);
     GtkWidget* scroll = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroll), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scroll), 360);
+    gtk_scrolled_window_set_min_content_height(GTK_SCROLLED_WINDOW(scroll), 540);
     gtk_container_add(GTK_CONTAINER(scroll), rows);
     gtk_widget_set_hexpand(scroll, TRUE);
     Place(mImpl.get(), 0, eKind::Rows, scroll, cell);
@@ -534,6 +555,9 @@ int cDialog::Run()
     gtk_container_set_border_width(GTK_CONTAINER(mImpl->mGrid), 8);
     gtk_widget_show_all(mImpl->mWindow);
     gtk_window_present(GTK_WINDOW(mImpl->mWindow));
+    // Enter goes to the default button until the user moves the focus onto another control.
+    if (mImpl->mDefault != 0)
+        gtk_window_set_focus(GTK_WINDOW(mImpl->mWindow), nullptr);
     mImpl->mResult = kCancel;
     mImpl->mLoop = g_main_loop_new(nullptr, FALSE);
     // Once the window has its place on the screen.
@@ -558,6 +582,10 @@ bool ShowMessage(cDialog* parent, const char* caption, const char* text, bool wi
     GtkWidget* box = gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER,
                                             withCancel ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", text);
     gtk_window_set_title(GTK_WINDOW(box), caption);
+    gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    gtk_dialog_set_default_response(GTK_DIALOG(box), GTK_RESPONSE_OK);
+    if (GtkWidget* ok = gtk_dialog_get_widget_for_response(GTK_DIALOG(box), GTK_RESPONSE_OK))
+        gtk_widget_grab_focus(ok);
     if (gVerbose)
         std::fprintf(stderr, "message: %s\n", text);
     const int answer = gtk_dialog_run(GTK_DIALOG(box));

@@ -18,7 +18,8 @@ namespace Dialogs
 bool Start(int& argc, char**& argv);
 
 /// With it, each dialog prints one line per numbered control once it is shown: "control N X Y W H" in
-/// screen pixels.
+/// screen pixels, followed by "greyed" when it is, then "shown TITLE"; a list of rows adds one line per
+/// row ("row N I X Y W H"), and a message box prints "message: TEXT".
 void SetVerbose(bool verbose);
 
 struct sCell
