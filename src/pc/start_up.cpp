@@ -258,6 +258,12 @@ int RunGame(int argc, const char* const* argv)
 {
     if (!ParseRunOptions(argc, argv, gRunOptions))
         return 1;
+    // Settings reach one variable per path: a second registration would be a copy that nothing sets.
+    if (const char* twice = TweakVar::FindNameRegisteredTwice())
+    {
+        std::fprintf(stderr, "korvan: the setting \"%s\" is registered twice\n", twice);
+        return 1;
+    }
     // The heap switches debug output off when it is made; --verbose keeps it on.
     GetGameHeap();
     if (gRunOptions.mVerbose)
