@@ -129,6 +129,19 @@ TEST_F(WindowRaceTest, AWholeRaceEndsInTheSameStateDrawnOrNot)
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
+TEST_F(WindowRaceTest, WithoutAUsableOpenGLDriverTheProgramSaysWhatIsMissingAndExitsOne)
+{
+    std::vector<std::string> args = {"--unattended", "--quit-at=5"};
+    args.insert(args.end(), kRide.begin(), kRide.end());
+    setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
+    const sResult result = Finish(Start(args), 60);
+    unsetenv("LIBGL_DRIVERS_PATH");
+    EXPECT_EQ(result.mExit, 1) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("no usable OpenGL driver"), std::string::npos) << result.mStderr;
+    const std::string log = ReadFile(mRoot / "home0" / "korvan.log");
+    EXPECT_NE(log.find("could not open its window: no usable OpenGL driver"), std::string::npos) << log;
+}
+
 TEST_F(WindowRaceTest, AskedToCloseMidRaceTheProgramShutsDownInOrder)
 {
     std::vector<std::string> args = {"--unattended"};
