@@ -258,6 +258,12 @@ int RunGame(int argc, const char* const* argv)
 {
     if (!ParseRunOptions(argc, argv, gRunOptions))
         return 1;
+    // Settings reach one variable per path: a second registration would be a copy that nothing sets.
+    if (const char* twice = TweakVar::FindNameRegisteredTwice())
+    {
+        std::fprintf(stderr, "korvan: the setting \"%s\" is registered twice\n", twice);
+        return 1;
+    }
     // The heap switches debug output off when it is made; --verbose keeps it on.
     GetGameHeap();
     if (gRunOptions.mVerbose)
@@ -283,7 +289,12 @@ int RunGame(int argc, const char* const* argv)
     SetAlwaysFocused(gRunOptions.mUnattended);
     if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::OpenGL))
     {
-        Platform::ShowMessageBox("Error", "Korvan could not open its window", Platform::eBoxIcon::Error);
+        // Say what is missing, in the log, on stderr and in the box.
+        char text[512];
+        StrFormat(text, sizeof(text), "Korvan could not open its window: %s", gGameWindow.CreateError().c_str());
+        SysLog("%s\n", text);
+        std::fprintf(stderr, "korvan: %s\n", text);
+        Platform::ShowMessageBox("Error", text, Platform::eBoxIcon::Error);
         Platform::Shutdown();
         return 1;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "platform/window_native.h"
+#include "platform/x_error_guard.h"
 
 #include <SDL.h>
 
@@ -33,9 +34,22 @@ bool cWindow::Create(const sWindowDesc& desc)
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         flags |= SDL_WINDOW_OPENGL;
     }
-    mWindow = SDL_CreateWindow(desc.mTitle, desc.mX, desc.mY, desc.mClientWidth, desc.mClientHeight, flags);
+    std::string xError;
+    {
+        Platform::cXErrorGuard guard;
+        mWindow = SDL_CreateWindow(desc.mTitle, desc.mX, desc.mY, desc.mClientWidth, desc.mClientHeight, flags);
+        if (guard.Failed(mWindow, xError) && mWindow)
+        {
+            SDL_DestroyWindow(mWindow);
+            mWindow = nullptr;
+            mCreateError = "no usable OpenGL driver (the driver answered: " + xError + ")";
+        }
+        else if (!mWindow)
+            mCreateError = SDL_GetError();
+    }
     if (!mWindow)
         return false;
+    mCreateError.clear();
     SDL_StartTextInput();
     return true;
 }

@@ -56,9 +56,9 @@ TEST_F(HeadlessRaceTest, ATrackWhoseFilesAreMissingIsNamedAndNeverRaced)
     EXPECT_NE(result.mStderr.find("track_archive|ashford/ashford.spline"), std::string::npos) << result.mStderr;
 }
 
-TEST_F(HeadlessRaceTest, TheLogKeepsEverySettingAndAReportThatCannotBeWrittenExitsOne)
+TEST_F(HeadlessRaceTest, TheLogKeepsEverySettingTheGamesOwnFormsSetAndAReportThatCannotBeWrittenExitsOne)
 {
-    const sResult result = Run(With({"game/track=ashford", "game/timelimit=77", "--quit-at=5",
+    const sResult result = Run(With({"game/track=ashford", "-x", "game/timelimit = 77", "--quit-at=5",
                                      "--report=" + (mRoot / "no_such_folder" / "report.json").string()}));
     if (const std::string missing = MissingRaceFile(result); !missing.empty())
         GTEST_SKIP() << "the game data lacks " << missing;

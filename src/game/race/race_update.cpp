@@ -249,6 +249,15 @@ void RunRaceStep(cRace& race)
         UpdateRaceCameras(true, CameraStep());
         return;
     }
+    // A race being left stands still while its picture fades: the fade lasts as many steps as it takes
+    // frames to draw, so a race that went on moving would end in a state that depends on the drawing.
+    if (IsLeaving())
+    {
+        UpdateRaceCameras(false, CameraStep());
+        UpdateRaceHud();
+        WatchUnattendedRun();
+        return;
+    }
     ResetBikeStepInputs(race);
     PhysicsTick(kRaceStepSeconds);
     UpdateRaceBikes(race);
