@@ -220,6 +220,28 @@ TEST_F(PostProcessPixels, TheOnePassAdaptationShowsWhatAPassEachShows)
     }
 }
 
+// The scene is reduced to its smallest level in one pass: the eye and the bloom that read it give the picture
+// that three halvings give, for a scene off the middle with a glow that no channel clips.
+TEST_F(PostProcessPixels, TheOnePassReductionShowsWhatThreeHalvingsShow)
+{
+    mChain->Bloom().SetScale({0.5f, 0.5f, 0.5f, 0.5f});
+    mChain->Bloom().SetBlurAmount(0, 1.0f);
+    mChain->ToneMap().SetWhiteLuminance(8.0f);
+    RenderTest::sPixels pictures[2];
+    for (bool onePass : {false, true})
+    {
+        mChain->SetOnePassDownSample(onePass);
+        mChain->ResetAdaptation();
+        DrawScene(4.0f, 40.0f, 0.1f, 0.6f);
+        pictures[onePass] = Show();
+    }
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x)
+            for (uint32_t shift : {0u, 8u, 16u})
+                ASSERT_NEAR(int(pictures[0].At(x, y) >> shift & 0xFF), int(pictures[1].At(x, y) >> shift & 0xFF), 2)
+                    << "at " << x << "," << y;
+}
+
 TEST_F(PostProcessPixels, ADimSceneTurnsBlueOnlyWithBlueShift)
 {
     cToneMapPass& eye = mChain->ToneMap();

@@ -65,6 +65,7 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"LogLuminance_SampleOffsets", 16, kNone, kNone},
     {"ExpLuminance_Consts", 1, kNone, kNone},
     {"AdaptLuminance_Weights", 128, kNone, kNone},
+    {"DownSample8x8_Consts", 1, kNone, kNone},
     {"dof_16bit_constants", 1, kNone, kNone},
     {"dof_16bit_invZ", 1, kNone, kNone},
     {"dof_24bit_constants", 1, kNone, kNone},
@@ -369,6 +370,8 @@ std::vector<sCatalogueSet> Sets()
         return s;
     };
     custom.mShaders.push_back(pass("PosUVPassThru", "custom/copy.frag", {}));
+    custom.mShaders.push_back(
+        pass("DownSample8x8", "custom/down_sample_8x8.frag", {{"DownSample8x8_Consts", kFloat, 0, 1}}));
     custom.mShaders.push_back(
         pass("LogLuminance", "custom/log_luminance.frag",
              {{"LogLuminance_Consts", kFloat, 0, 1}, {"LogLuminance_SampleOffsets", kFloat, 1, 2}}));
