@@ -52,6 +52,8 @@ public:
     void SetPosition(int x, int y);
     sWindowPoint GetPosition() const;
 
+    /// Moves the window onto that display (the first when it names none) unless it is there already.
+    void MoveToDisplay(int display);
     void SetFullScreen(bool fullScreen);
     void SetCursorVisible(bool visible);
     bool HasKeyboardFocus() const;

@@ -1,6 +1,7 @@
 #include "screens/front_end/player_options.h"
 
 #include "data/player_profile.h"
+#include "data/settings_block.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "game/settings/player_blocks.h"
@@ -204,7 +205,8 @@ int32_t PlayerOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
 
 void SoundOptionsScreen::Enter(sScreenData& data)
 {
-    GameOptions& options = GetPlayerProfile(CurrentProfileSlot()).mOptions;
+    // The sound levels are the machine's, kept in the settings block rather than in a profile.
+    GameOptions& options = GetGameSettingsBlock().mOptions;
     gSound.mMusic.mValue = &options.mFrontEndMusic;
     gSound.mRaceMusic.mValue = &options.mRaceMusic;
     gSound.mEffects.mValue = &options.mGameSound;
