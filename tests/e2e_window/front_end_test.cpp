@@ -83,4 +83,70 @@ TEST_F(FrontEndTest, TheShortestRoadFromTheTitleReachesTheRaceAndTheMenusReturnT
     EXPECT_NE(result.mStderr.find("Quitting from the menus"), std::string::npos) << result.mStderr;
 }
 
+TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsRideTheRaceAndAreThereAgainAfterIt)
+{
+    const fs::path shot = mRoot / "frame0.png";
+    const sRunning running = Start({"--unattended", "--verbose", "--shot=0:" + shot.string()});
+    const std::string window = AwaitWindow(running.mPid);
+    ASSERT_FALSE(window.empty());
+    const auto press = [&](const char* key, const char* outcome) {
+        return PressKeyAwaiting(window, key, running.mStderr, outcome);
+    };
+    const auto log = [&] { return ReadFile(running.mStderr); };
+    for (int i = 0; i < 600 && log().find("Title shown") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(press("Return", "Entered the menus")) << log();
+    ASSERT_TRUE(press("Return", "Sign-on: port 0 joined")) << log();
+    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log();
+    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log();
+    ASSERT_TRUE(press("Return", "Quick race options")) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    PressKey(window, "Down");
+    PressKey(window, "Down");                                         // Track
+    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log(); // the track picker
+    PressKey(window, "Down");                                         // the second circuit
+    PressKey(window, "Tab");                                          // reversed
+    ASSERT_TRUE(press("Return", "Track chosen: 1, weather 0, variant 2")) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(window, "Down");                                         // Rider
+    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log(); // the rider picker
+    PressKey(window, "Down");
+    ASSERT_TRUE(press("Return", "Rider chosen")) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The value editors open as popups over the options.
+    PressKey(window, "Down");                                         // AI Difficulty
+    ASSERT_TRUE(press("Return", "Screen shown on layer 4")) << log(); // its editor
+    PressKey(window, "Down");
+    PressKey(window, "Return");                                       // Normal
+    ASSERT_TRUE(press("Tab", "Screen shown on layer 2")) << log();    // the race options
+    ASSERT_TRUE(press("Return", "Screen shown on layer 4")) << log(); // the laps
+    PressKey(window, "Up");
+    PressKey(window, "Return"); // two laps
+    ASSERT_TRUE(press("Escape", "Quick race options")) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int i = 0; i < 4; ++i)
+        PressKey(window, "Up"); // Start Race
+    ASSERT_TRUE(press("Return", "Starting the race from the menus")) << log();
+    ASSERT_TRUE(AwaitFile(shot, 60)) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(press("Escape", "Screen shown")) << log();
+    PressKey(window, "Down");
+    PressKey(window, "Down");
+    ASSERT_TRUE(press("Return", "Screen shown")) << log();
+    const size_t before = OptionsLines(log()).size();
+    ASSERT_TRUE(press("Return", "Entered the menus")) << log();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OptionsLines(log()).size() <= before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<std::string> options = OptionsLines(log());
+    ASSERT_GT(options.size(), before) << log();
+    const std::string& chosen = options[before - 1];
+    EXPECT_NE(chosen.find("track 1, variant 2"), std::string::npos) << chosen;
+    EXPECT_NE(chosen.find("difficulty 1, laps 1"), std::string::npos) << chosen;
+    EXPECT_EQ(options.back(), chosen) << "the menus return to the same race";
+    kill(running.mPid, SIGTERM);
+    Finish(running, 30);
+}
+
 } // namespace

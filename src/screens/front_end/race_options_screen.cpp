@@ -14,6 +14,7 @@
 #include "screens/framework/value_editors.h"
 #include "screens/front_end/local_players.h"
 #include "screens/front_end/player_options.h"
+#include "screens/front_end/rider_select_screen.h"
 #include "screens/front_end/track_select_screen.h"
 #include "tweak/tweak.h"
 
@@ -43,10 +44,11 @@ enum class eOptionCode : int32_t
     Start = 0,
     GameType = 1,
     Track = 2,
+    Rider = 3,
     AiDifficulty = 4,
 };
-constexpr std::array<eOptionCode, 4> kQuickRaceCodes = {eOptionCode::Start, eOptionCode::GameType, eOptionCode::Track,
-                                                        eOptionCode::AiDifficulty};
+constexpr std::array<eOptionCode, 5> kQuickRaceCodes = {eOptionCode::Start, eOptionCode::GameType, eOptionCode::Track,
+                                                        eOptionCode::Rider, eOptionCode::AiDifficulty};
 
 const std::array<sEnumChoice, 2> kGameTypeChoices = {{{TextId::kClassChampionship}, {TextId::kClassStreet}}};
 std::array<sEnumChoice, 4> gDifficultyChoices = {
@@ -200,6 +202,7 @@ void QuickraceOptionsScreen::BuildItems()
         case eOptionCode::Start: mItems[i] = MenuItem::FromTextId(TextId::kStartRace, MenuItemFlags::kTextId); break;
         case eOptionCode::GameType: mItems[i] = MenuItem::FromValue(&mGameType); break;
         case eOptionCode::Track: mItems[i] = MenuItem::FromTextId(TextId::kTrackItem, MenuItemFlags::kTextId); break;
+        case eOptionCode::Rider: mItems[i] = MenuItem::FromTextId(TextId::kRiderItem, MenuItemFlags::kTextId); break;
         case eOptionCode::AiDifficulty: mItems[i] = MenuItem::FromValue(&mDifficulty); break;
         }
         mItems[i].mId = int32_t(kQuickRaceCodes[i]);
@@ -231,8 +234,10 @@ void QuickraceOptionsScreen::Enter(sScreenData& data)
     menu.mItems = MenuItems(mItems);
     SelectHalf();
     Update(data);
-    DebugPrintf("Quick race options: class %d, track %d, difficulty %d, laps %d\n", mRecord->mGameType,
-                mRecord->Track(), mRecord->mAiDifficulty, mRecord->mLaps);
+    const BuiltInRiderData* rider = PlayerRider(*mRecord);
+    DebugPrintf("Quick race options: class %d, track %d, variant %d, weather %d, rider %s, difficulty %d, laps %d\n",
+                mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather,
+                rider ? rider->mKey.Text() : "none", mRecord->mAiDifficulty, mRecord->mLaps);
 }
 
 void QuickraceOptionsScreen::Update(sScreenData& data)
@@ -259,6 +264,7 @@ int32_t QuickraceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
             OpenMenuItemEditor(mItems[row], &NoScreenCallback, 0);
             return ScreenResult::kNothing;
         case eOptionCode::Track: OpenTrackPicker(*mRecord); return ScreenResult::kNothing;
+        case eOptionCode::Rider: ShowRiderPicker(*mRecord); return ScreenResult::kNothing;
         }
     }
     if (buttons & MenuButton::kBack)
@@ -279,7 +285,7 @@ void QuickraceOptionsScreen::DrawRaceInfo(float alpha) const
     const TextStyle style = TextStyle::Init(SmallFontSize(), Colour{30, 30, 30, a});
     const sModeRaceSettings& record = *mRecord;
     const TrackData* track = record.Track() >= 0 ? GetTrackData(record.Track()) : nullptr;
-    const BuiltInRiderData* rider = PlayerRider(record.Type());
+    const BuiltInRiderData* rider = PlayerRider(record);
     char lines[4][160] = {};
     if (record.Flips() & 2)
         std::snprintf(lines[0], sizeof lines[0], "%s: %s (%s)", MenuText(TextId::kTrackLabel),
@@ -349,12 +355,22 @@ int32_t ValidTrackForType(int32_t trackId, GameType type)
     return first == kNoTrack ? -1 : first;
 }
 
-const BuiltInRiderData* PlayerRider(GameType type)
+std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type)
 {
+    std::vector<const BuiltInRiderData*> riders;
     for (const auto& rider : GameTables().mRiders)
         if (rider->mEnabled && rider->mType == type)
-            return rider.get();
-    return nullptr;
+            riders.push_back(rider.get());
+    return riders;
+}
+
+const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record)
+{
+    const std::vector<const BuiltInRiderData*> riders = ListRiderChoices(record.Type());
+    for (const BuiltInRiderData* rider : riders)
+        if (record.Rider() == rider->mKey.Text())
+            return rider;
+    return riders.empty() ? nullptr : riders.front();
 }
 
 void ShowPreRaceOptions()

@@ -109,7 +109,7 @@ void StartQuickRace()
 
     const int32_t size = street ? std::min(game.mMaxBikesAll.Value(), kStreetGrid) : game.mMaxBikesAll.Value();
     const GameType type = record.Type();
-    AddRaceParticipant(eBikeType::Human, PlayerRider(type), size - 1, &GetPlayerProfile(port), port);
+    AddRaceParticipant(eBikeType::Human, PlayerRider(record), size - 1, &GetPlayerProfile(port), port);
     if (size > 1)
         AddRandomAIParticipants(type, size - 1, size);
     SetMenuState(eMenuState::QuickRace);
