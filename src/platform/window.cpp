@@ -12,6 +12,17 @@ namespace Platform
 // Where a window moved onto another display lands, from its top left corner.
 constexpr int kDisplayInset = 128;
 
+bool GetDesktopArea(sDesktopArea& area)
+{
+    if (!IsVideoAvailable())
+        return false;
+    SDL_Rect rect;
+    if (SDL_GetDisplayUsableBounds(0, &rect) != 0 || rect.w <= 0 || rect.h <= 0)
+        return false;
+    area = {rect.x, rect.y, rect.w, rect.h};
+    return true;
+}
+
 cWindow::~cWindow()
 {
     Destroy();

@@ -191,6 +191,32 @@ void cParticleFaceme::WriteParticle(const sFacemeParticle& p, uint8_t* bytes) co
     static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     static constexpr float kSign[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
     constexpr size_t kFloats = kStride / sizeof(float);
+    if (p.mFlags & kFacemeFlat)
+    {
+        // The shader's camera offsets are zero: each corner is written where it lies, on the ground plane,
+        // with its normal straight up.
+        const float c = std::cos(p.mRotation) * p.mSize, s = std::sin(p.mRotation) * p.mSize;
+        WriteParticleElement<kQuadVertices * kFloats>(bytes, [&p, c, s](auto i) -> float {
+            constexpr size_t k = decltype(i)::value / kFloats, f = decltype(i)::value % kFloats;
+            if constexpr (f == 0)
+                return p.mPosition[0] + kSign[k][0] * c - kSign[k][1] * s;
+            else if constexpr (f == 1)
+                return p.mPosition[1];
+            else if constexpr (f == 2)
+                return p.mPosition[2] + kSign[k][0] * s + kSign[k][1] * c;
+            else if constexpr (f < 6)
+                return f == 4 ? 1.0f : 0.0f;
+            else if constexpr (f < 8)
+                return kUv[k][f - 6];
+            else if constexpr (f < 11)
+                return p.mDrawnColour[f - 8];
+            else if constexpr (f == 11)
+                return p.mAlpha;
+            else
+                return 0.0f;
+        });
+        return;
+    }
     WriteParticleElement<kQuadVertices * kFloats>(bytes, [&p](auto i) -> float {
         constexpr size_t k = decltype(i)::value / kFloats, f = decltype(i)::value % kFloats;
         if constexpr (f < 3)
