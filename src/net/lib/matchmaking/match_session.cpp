@@ -105,11 +105,14 @@ void cMatchCreateSession::Update(int32_t ticks)
     }
     if (!mReporter)
     {
-        if (mService.Settings().mServer.mIp == 0)
+        const int32_t resolved = mService.Resolve();
+        if (resolved == 0)
         {
             mStatus.Set(kMatchHostNameError);
             return;
         }
+        if (resolved == 2)
+            return;
         mReporter = std::make_unique<Match::cMatchReporter>(
             mService.Settings(),
             [this] {
@@ -182,11 +185,14 @@ void cMatchFindSession::Update(int32_t)
 {
     if (mStatus.mState != kTaskBusy)
         return;
-    if (mService.Settings().mServer.mIp == 0)
+    const int32_t resolved = mService.Resolve();
+    if (resolved == 0)
     {
         mStatus.Set(kMatchHostNameError);
         return;
     }
+    if (resolved == 2)
+        return;
     if (mRequested)
     {
         if (!mService.Available())

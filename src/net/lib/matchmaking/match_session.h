@@ -26,6 +26,8 @@ public:
     explicit cMatchService(const Match::sServiceSettings& settings);
     ~cMatchService();
     const Match::sServiceSettings& Settings() const { return mSettings; }
+    /// 1 once the server's address is known, 0 when its name did not resolve, 2 while it is looked up.
+    int32_t Resolve() { return Match::ResolveService(mSettings); }
     Match::cServiceRouter& Router() { return mRouter; }
     /// Set by the game's mode to its availability task.
     void SetAvailability(cMatchAvailable* check) { mAvailable = check; }
