@@ -10,6 +10,7 @@
 #include "net/lib/matchmaking/match_kit.h"
 #include "net/lib/net_core.h"
 #include "net/lib/sim_network.h"
+#include "tweak/tweak_variable.h"
 
 namespace
 {
@@ -250,5 +251,25 @@ TEST(MatchmakingKit, TheServersHostNameIsLookedUpOnThePrimersThread)
     settings.mServer = {};
     settings.mHostName[0] = 0;
     EXPECT_EQ(ResolveService(settings), 0);
+}
+} // namespace
+
+namespace
+{
+TEST(MatchmakingKit, TheSecretKeyIsReadFromTheSettingsAndNeverShown)
+{
+    TweakVariable* secret = FindTweakVariable("net/matchmaker/secret_key");
+    ASSERT_NE(secret, nullptr);
+    secret->SetFromText("hush-hush", false);
+    std::string shown;
+    secret->FormatValue(shown);
+    EXPECT_EQ(shown.find("hush"), std::string::npos);
+    Net::Match::sServiceSettings settings;
+    FindTweakVariable("net/matchmaker/host")->SetFromText("127.0.0.1:41999", false);
+    ASSERT_TRUE(Net::Match::ServiceSettings(settings));
+    EXPECT_STREQ(settings.mSecret, "hush-hush");
+    EXPECT_EQ(settings.mServer.mPort, 41999);
+    secret->SetFromText("", false);
+    FindTweakVariable("net/matchmaker/host")->SetFromText("", false);
 }
 } // namespace

@@ -1,6 +1,7 @@
 #include "net/lib/matchmaking/match_kit.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/str.h"
 #include "net/lib/matchmaking/host_primer.h"
@@ -15,7 +16,14 @@ namespace
 StringTweakVariable<64> gHost("", "net/matchmaker/host");
 IntTweakVariable gPort(41460, "net/matchmaker/port", 1, 65535);
 StringTweakVariable<24> gGameName("korvan", "net/matchmaker/game_name");
-StringTweakVariable<64> gSecretKey("", "net/matchmaker/secret_key");
+/// The service's secret key: the console and the settings listing show only whether it is set.
+class cSecretTweakVariable final : public StringTweakVariable<64>
+{
+public:
+    using StringTweakVariable<64>::StringTweakVariable;
+    void FormatValue(std::string& out) const override { out = Text()[0] ? "(set)" : ""; }
+};
+cSecretTweakVariable gSecretKey("", "net/matchmaker/secret_key");
 IntTweakVariable gGameId(0, "net/matchmaker/game_id", 0, 0x7FFFFFFF);
 
 constexpr uint64_t kAvailResendMs = 1000;
