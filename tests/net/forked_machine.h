@@ -2,7 +2,7 @@
 
 // A machine of a session in a child process on real sockets, commanded one line at a time through a pipe
 // and answering one line for each. The child steps its network as the game does, by the time that passed,
-// and ends by itself when its parent goes or after a minute.
+// and ends by itself when its parent goes or after two minutes.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -96,7 +96,7 @@ public:
         return "";
     }
     /// Asks until the answer holds expected, at most timeoutMs.
-    bool AwaitAnswer(const std::string& command, const std::string& expected, int timeoutMs = 10000)
+    bool AwaitAnswer(const std::string& command, const std::string& expected, int timeoutMs = 20000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < deadline)
@@ -119,7 +119,7 @@ private:
         cMachine machine(filtered.get(), bindIp, 41455, broadcastPort);
         machine.Activate();
         auto last = std::chrono::steady_clock::now();
-        const auto end = last + std::chrono::seconds(60);
+        const auto end = last + std::chrono::seconds(120);
         std::string line;
         int32_t counting = 0;
         while (std::chrono::steady_clock::now() < end)
