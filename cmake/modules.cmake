@@ -38,7 +38,7 @@ function(korvan_add_all_modules root)
     endforeach()
 endfunction()
 
-# The modules a program of the given kind links: "game" is everything but the launcher and the
+# The modules a program of the given kind links: "game" is everything but the launcher, its dialogs and the
 # matchmaking server, "launcher" is layers 0 and 1 plus the launcher's own folder, "matchmaker" layers 0
 # and 1, the network library and the server's own folder.
 function(korvan_modules_for kind out_var)
@@ -46,7 +46,7 @@ function(korvan_modules_for kind out_var)
     set(result "")
     foreach(target IN LISTS all)
         get_property(rel GLOBAL PROPERTY KORVAN_MODULE_DIR_${target})
-        if(rel MATCHES "^launcher")
+        if(rel MATCHES "^(launcher|platform/dialogs)(/|$)")
             if(kind STREQUAL "launcher")
                 list(APPEND result ${target})
             endif()
