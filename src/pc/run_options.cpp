@@ -4,6 +4,7 @@
 #include "core/str.h"
 #include "core/utf8.h"
 #include "data/game_tables.h"
+#include "data/profile_slots.h"
 #include "platform/system_info.h"
 
 #include <climits>
@@ -103,6 +104,15 @@ bool TakeRunOption(const char* word, sRunOptions& options, bool& taken)
             return false;
         }
         options.mReportPath = value;
+    }
+    else if (TakeValue(word, "--profile=", value))
+    {
+        if (!IsValidProfileName(value))
+        {
+            std::fprintf(stderr, "korvan: %s is not a profile name (at most 16 characters, no / \\ | * ?)\n", word);
+            return false;
+        }
+        options.mProfile = value;
     }
     else
         taken = false;

@@ -2,6 +2,7 @@
 
 #include "audio/manager/sound_switches.h"
 #include "audio/race/race_sound.h"
+#include "core/controls/action_map.h"
 #include "core/debug_output.h"
 #include "core/format.h"
 #include "core/heap/kv_heap_interface.h"
@@ -17,7 +18,6 @@
 #include "game/render/render_setup.h"
 #include "game/render/screenshot.h"
 #include "game/render/video_settings.h"
-#include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
 #include "pc/game_states.h"
@@ -300,7 +300,8 @@ int RunGame(int argc, const char* const* argv)
         return 1;
     }
 
-    // The settings file has been read with the data.
+    // The settings file has been read with the data: the log keeps every setting as the run starts with it.
+    LogConfigSettings();
     TakeVideoMode();
     StartRendering();
     StartConsole();

@@ -8,12 +8,16 @@
 namespace Platform
 {
 
-bool GetDesktopArea(sDesktopArea& area)
+// Where a window moved onto another display lands, from its top left corner.
+constexpr int kDisplayInset = 128;
+
+bool GetDesktopArea(int display, sDesktopArea& area)
 {
     if (!IsVideoAvailable())
         return false;
+    const int index = display >= 0 && display < SDL_GetNumVideoDisplays() ? display : 0;
     SDL_Rect rect;
-    if (SDL_GetDisplayUsableBounds(0, &rect) != 0 || rect.w <= 0 || rect.h <= 0)
+    if (SDL_GetDisplayUsableBounds(index, &rect) != 0 || rect.w <= 0 || rect.h <= 0)
         return false;
     area = {rect.x, rect.y, rect.w, rect.h};
     return true;
@@ -99,6 +103,17 @@ sWindowPoint cWindow::GetPosition() const
     if (mWindow)
         SDL_GetWindowPosition(mWindow, &point.mX, &point.mY);
     return point;
+}
+
+void cWindow::MoveToDisplay(int display)
+{
+    if (!mWindow)
+        return;
+    const int index = display >= 0 && display < SDL_GetNumVideoDisplays() ? display : 0;
+    SDL_Rect bounds;
+    if (SDL_GetWindowDisplayIndex(mWindow) == index || SDL_GetDisplayBounds(index, &bounds) != 0)
+        return;
+    SDL_SetWindowPosition(mWindow, bounds.x + kDisplayInset, bounds.y + kDisplayInset);
 }
 
 void cWindow::SetFullScreen(bool fullScreen)
