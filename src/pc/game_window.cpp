@@ -139,7 +139,7 @@ void FitWindowToDesktop(int& width, int& height, int desktopWidth, int desktopHe
 void FitWindowModeToDesktop()
 {
     Platform::sDesktopArea area;
-    if (gWindowMode.mWindowed && Platform::GetDesktopArea(area))
+    if (gWindowMode.mWindowed && Platform::GetDesktopArea(gDetailSettings.mAdapter, area))
         FitWindowToDesktop(gWindowMode.mWidth, gWindowMode.mHeight, area.mWidth, area.mHeight);
 }
 
@@ -255,7 +255,7 @@ void RestoreWindowPosition(int clientWidth, int clientHeight)
     if (!Platform::ReadStoredValue(gStoredValuesPath, kWindowY, y))
         y = 0;
     // A stored place from another desktop is brought back onto this one.
-    if (Platform::sDesktopArea area; gWindowMode.mWindowed && Platform::GetDesktopArea(area))
+    if (Platform::sDesktopArea area; gWindowMode.mWindowed && Platform::GetDesktopArea(gDetailSettings.mAdapter, area))
     {
         x = std::clamp(x, area.mX, std::max(area.mX, area.mX + area.mWidth - clientWidth - kFrameWidth));
         y = std::clamp(y, area.mY, std::max(area.mY, area.mY + area.mHeight - clientHeight - kFrameHeight));

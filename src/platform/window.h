@@ -31,7 +31,7 @@ struct sWindowPoint
     int mY = 0;
 };
 
-/// The part of the first display that windows may cover, without its panels and docks; pixels.
+/// The part of a display that windows may cover, without its panels and docks; pixels.
 struct sDesktopArea
 {
     int mX = 0;
@@ -39,8 +39,8 @@ struct sDesktopArea
     int mWidth = 0;
     int mHeight = 0;
 };
-/// False when there is no video or the display does not say.
-bool GetDesktopArea(sDesktopArea& area);
+/// Of that display (the first when it names none); false when there is no video or the display does not say.
+bool GetDesktopArea(int display, sDesktopArea& area);
 
 /// The game's one window. It is created hidden; Show makes it visible.
 class cWindow
