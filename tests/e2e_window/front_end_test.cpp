@@ -12,7 +12,30 @@ namespace
 
 using namespace KorvanTest;
 
-using FrontEndTest = cWindowTest<cRaceProgramTest>;
+/// The program from its title, with a picture written at the first race's frame 0.
+class FrontEndTest : public cWindowTest<cRaceProgramTest>
+{
+protected:
+    void StartAtTitle()
+    {
+        mShot = mRoot / "frame0.png";
+        mRunning = Start({"--unattended", "--verbose", "--shot=0:" + mShot.string()});
+        mWindow = AwaitWindow(mRunning.mPid);
+        ASSERT_FALSE(mWindow.empty());
+        for (int i = 0; i < 600 && Log().find("Title shown") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_NE(Log().find("Title shown"), std::string::npos) << Log();
+    }
+    bool Press(const char* key, const char* outcome) const
+    {
+        return PressKeyAwaiting(mWindow, key, mRunning.mStderr, outcome);
+    }
+    std::string Log() const { return ReadFile(mRunning.mStderr); }
+
+    fs::path mShot;
+    sRunning mRunning;
+    std::string mWindow;
+};
 
 std::vector<std::string> OptionsLines(const std::string& log)
 {
@@ -37,17 +60,12 @@ bool AwaitFile(const fs::path& path, int seconds)
 
 TEST_F(FrontEndTest, TheShortestRoadFromTheTitleReachesTheRaceAndTheMenusReturnToItsOptions)
 {
-    const fs::path shot = mRoot / "frame0.png";
-    const sRunning running = Start({"--unattended", "--verbose", "--shot=0:" + shot.string()});
-    const std::string window = AwaitWindow(running.mPid);
-    ASSERT_FALSE(window.empty());
-    const auto press = [&](const char* key, const char* outcome) {
-        return PressKeyAwaiting(window, key, running.mStderr, outcome);
-    };
-    const auto log = [&] { return ReadFile(running.mStderr); };
-    for (int i = 0; i < 600 && log().find("Title shown") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_NE(log().find("Title shown"), std::string::npos) << log();
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    const sRunning& running = mRunning;
+    const std::string& window = mWindow;
+    const fs::path& shot = mShot;
+    const auto press = [this](const char* key, const char* outcome) { return Press(key, outcome); };
+    const auto log = [this] { return Log(); };
 
     // A first start with no saved profile: the joining panel offers the guest, since nothing is kept yet.
     ASSERT_TRUE(press("Return", "Entered the menus")) << log();                // the title
@@ -85,16 +103,12 @@ TEST_F(FrontEndTest, TheShortestRoadFromTheTitleReachesTheRaceAndTheMenusReturnT
 
 TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRace)
 {
-    const fs::path shot = mRoot / "frame0.png";
-    const sRunning running = Start({"--unattended", "--verbose", "--shot=0:" + shot.string()});
-    const std::string window = AwaitWindow(running.mPid);
-    ASSERT_FALSE(window.empty());
-    const auto press = [&](const char* key, const char* outcome) {
-        return PressKeyAwaiting(window, key, running.mStderr, outcome);
-    };
-    const auto log = [&] { return ReadFile(running.mStderr); };
-    for (int i = 0; i < 600 && log().find("Title shown") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    const sRunning& running = mRunning;
+    const std::string& window = mWindow;
+    const fs::path& shot = mShot;
+    const auto press = [this](const char* key, const char* outcome) { return Press(key, outcome); };
+    const auto log = [this] { return Log(); };
     ASSERT_TRUE(press("Return", "Entered the menus")) << log();
     ASSERT_TRUE(press("Return", "Sign-on: port 0 joined")) << log();
     ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log();

@@ -47,7 +47,7 @@ void FrontEndInit()
     if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&FrontEndRelease, nullptr))
         ReportLoadFailure("the menus could not be registered on the game heap level");
     InitScreenStack(kScreenHistoryDepth);
-    SetMenuInputSource(&ReadFrontEndPort, FrontEndPortCount());
+    SetMenuInputSource(&ReadControllerPortMenus, FrontEndPortCount());
     CreateScreens(ScreenContext::kFrontEnd);
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
