@@ -4,6 +4,8 @@
 #include "core/str.h"
 #include "core/utf8.h"
 #include "data/game_tables.h"
+#include "data/profile_slots.h"
+#include "game/replay/replay_files.h"
 #include "platform/system_info.h"
 
 #include <climits>
@@ -104,6 +106,24 @@ bool TakeRunOption(const char* word, sRunOptions& options, bool& taken)
         }
         options.mReportPath = value;
     }
+    else if (TakeValue(word, "--profile=", value))
+    {
+        if (!IsValidProfileName(value))
+        {
+            std::fprintf(stderr, "korvan: %s is not a profile name (at most 16 characters, no / \\ | * ?)\n", word);
+            return false;
+        }
+        options.mProfile = value;
+    }
+    else if (TakeValue(word, "--play-replay=", value))
+    {
+        if (!IsValidReplayName(value))
+        {
+            std::fprintf(stderr, "korvan: %s is not a replay name\n", word);
+            return false;
+        }
+        options.mPlayReplay = value;
+    }
     else
         taken = false;
     return true;
@@ -120,7 +140,9 @@ bool ParseRunOptions(int argc, const char* const* argv, sRunOptions& options)
     for (int i = 1; i < argc; ++i)
     {
         const char* word = argv[i];
-        if (word[0] != '-')
+        // Settings, and the game's own dash words (such as "-x" before a quoted setting), which are
+        // skipped: only the double-dash options below are ours.
+        if (word[0] != '-' || word[1] != '-')
             continue;
         bool bad = false;
         if (TakeFolder(word, "--home=", options.mHome, sizeof(options.mHome), bad) ||

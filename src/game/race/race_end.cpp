@@ -5,6 +5,7 @@
 #include "game/race/race_load.h"
 #include "game/race/race_standings.h"
 #include "game/race/race_state.h"
+#include "game/records/race_records.h"
 #include "game/settings/game_settings.h"
 
 #include "core/debug_output.h"
@@ -58,9 +59,12 @@ void EndRace()
         RestartInPlace();
         return;
     }
-    if (const cRace* race = CurrentRace())
-        BuildRaceStandings(race->mBikes, LastRaceStandings());
     const sGameStates& states = GameStates();
+    if (const cRace* race = CurrentRace())
+    {
+        BuildRaceStandings(race->mBikes, LastRaceStandings());
+        RecordRaceInProfiles(*race, states.mFrontEndUpdate != nullptr);
+    }
     if (GameFlags & kGameFlagToAttract)
     {
         if (states.mStartAttract)
@@ -86,8 +90,7 @@ void EndRace()
     }
     // Nothing to go back to: the program ends, and its shut-down pops the race's level.
     DebugPrintf("Race over; shutting down\n");
-    if (gRaceOverHook)
-        gRaceOverHook();
+    const int exitCode = gRaceOverHook ? gRaceOverHook() : 0;
     GameUpdateFn = nullptr;
-    Platform::PostQuit(0);
+    Platform::PostQuit(exitCode);
 }

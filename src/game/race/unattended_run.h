@@ -12,6 +12,7 @@ struct sUnattendedOptions
     std::string mReportPath;              ///< The JSON report of the race; empty for none
     std::vector<std::string> mThenTracks; ///< Track keys of the races that follow, in order
     std::chrono::steady_clock::time_point mProcessStart = std::chrono::steady_clock::now();
+    std::string (*mReportProfiles)() = nullptr; ///< The saved records' part of the report, a JSON object
 };
 
 void SetUnattendedOptions(const sUnattendedOptions& options);
@@ -22,5 +23,6 @@ bool UnattendedRunLeavesFinishedRaces();
 void WatchUnattendedRun();
 /// Where the program would end after a race: the next track of the list becomes the race's track.
 bool TakeNextRaceTrack();
-/// The race has been left and the program ends: the report is written.
-void FinishUnattendedRun();
+/// The race has been left and the program ends: the report is written. The exit code: 1 when a report
+/// could not be written, else 0.
+int FinishUnattendedRun();
