@@ -181,7 +181,22 @@ bool SaveReplay(const char* name)
     job.mVersion = kReplayFileVersion;
     job.mText1 = Text(TextId::kReplayJob);
     job.mText2 = name;
-    return DataFiles::StartSaveDataFile(job);
+    // While the replay is watched, its last keyframe links on to the live race's state in the top area,
+    // which is no part of the recording: the file keeps the recording's own end.
+    const uint32_t last = buffer.LastKeyframe();
+    const sKeyframeHeader kept = last != cReplayBuffer::kNone ? buffer.Header(last) : sKeyframeHeader{};
+    const bool linked = buffer.IsPlaying() && last != cReplayBuffer::kNone && kept.mNext != 0;
+    if (linked)
+    {
+        sKeyframeHeader unlinked = kept;
+        unlinked.mNext = 0;
+        unlinked.mSegmentEnd = 0;
+        buffer.SetHeader(last, unlinked);
+    }
+    const bool saved = DataFiles::StartSaveDataFile(job);
+    if (linked)
+        buffer.SetHeader(last, kept);
+    return saved;
 }
 
 bool ReplayExists(const char* name)
@@ -404,7 +419,12 @@ void StartWatchingSavedReplay()
     gWatch.mStarted = true;
     const ReplayContext context{};
     // At its end the watched race is left, as a finished race is.
-    if (!StartReplayViewing([](const ReplayContext&, int32_t) { LeaveRace(); }, context, false))
+    const auto ended = [](const ReplayContext&, int32_t) {
+        const cReplayBuffer::sCheck& check = RaceReplayBuffer().mCheck;
+        DebugPrintf("The watched replay ended: %d keyframes matched, %d differed\n", check.mMatched, check.mDiffered);
+        LeaveRace();
+    };
+    if (!StartReplayViewing(ended, context, false))
         DebugPrintf("The watched replay cannot be played\n");
 }
 
