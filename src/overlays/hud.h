@@ -45,6 +45,7 @@ struct sHudView
     const sHelmetSlot* helmets = nullptr;          ///< kHelmetSlots of the bike's lap; null when not kept
     const sCrashMeasures* crashMeasures = nullptr; ///< Null when the physics does not measure them
     bool newAchievement = false;                   ///< The bike earned a track achievement this step
+    int32_t tagScore = 0;                          ///< The bike's tag score as its mode shows it
 };
 
 /// How the race is scored, as far as the HUD shows it.

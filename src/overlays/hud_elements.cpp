@@ -366,6 +366,8 @@ namespace
 
 // -- lap and split times ------------------------------------------------------------------------------------
 
+constexpr float kTagBoxWidth = 0.075f;
+
 class cLapTimes : public Overlay
 {
 public:
@@ -393,6 +395,18 @@ public:
     {
         if (!view || !view->bike)
             return;
+        // A tag race shows the rider's tag score in place of the times.
+        if (Hud().frame.scoring == eHudScoring::Tag && !mMulti)
+        {
+            char score[32];
+            StrFormat(score, "%d", view->tagScore);
+            const char* caption = Text(TextId::kModeScore);
+            const char* values[1] = {score};
+            const float widths[1] = {kTagBoxWidth};
+            MenuPoint at{br.x, tl.y}, end;
+            DrawInfoBoxes(&caption, values, widths, nullptr, 1, at, end, InfoBoxFlags::kRightColumn);
+            return;
+        }
         const sRaceProgress& p = view->bike->mProgress;
         const float k = ViewScale(tl, br);
         const float ts = gTextSize.Value() * k;
@@ -406,6 +420,16 @@ public:
             DrawHudPanel(p0, p1);
         // The right column continues below the place the split box takes when it shows.
         SetInfoBoxAnchor(true, p0.x, p1.x, p1.y + 0.057f * k);
+        if (f.scoring == eHudScoring::Tag)
+        {
+            char score[32];
+            StrFormat(score, "%d", view->tagScore);
+            const float rowH = h;
+            DrawHudText({p0.x + w * 0.05f, p0.y + rowH * 0.5f}, ts * 0.5f, Text(TextId::kModeScore),
+                        TextFlags::kMiddleLeft);
+            DrawHudText({p1.x - w * 0.05f, p0.y + rowH * 0.5f}, ts * 0.8f, score, TextFlags::kMiddleRight);
+            return;
+        }
         const int32_t frame = Hud().frame.raceFrame;
         const int32_t running = p.mFinished || !p.mLaps.mTimingActive || frame < p.mLaps.mLapStartFrame
                                     ? (p.mFinished ? p.mLaps.mLastLap : 0)

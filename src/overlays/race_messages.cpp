@@ -2,14 +2,17 @@
 
 #include "core/format.h"
 #include "core/language_table.h"
+#include "core/str.h"
 #include "data/player_game_data.h"
 #include "frontend/draw/ui_batch.h"
+#include "frontend/format/time_format.h"
 #include "frontend/text/text_layout.h"
 #include "game/settings/game_settings.h"
 #include "gen/text_ids.h"
 #include "overlays/hud_overlays.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
+#include "race/track_sections.h"
 #include "tweak/enum_tweak_variable.h"
 #include "tweak/numeric_tweak_variable.h"
 
@@ -68,6 +71,9 @@ void cRaceMessages::Reset()
     mLeaderTicks = 60;
     mLeaderPending = false;
     mPreviousLeader = nullptr;
+    // The first change of owner after a reset only refreshes what was seen.
+    for (sOwnerSeen& seen : mOwners)
+        seen.mBestTime = -1;
 }
 
 void cRaceMessages::Push(const char* name, int32_t textId)
@@ -80,12 +86,22 @@ void cRaceMessages::Push(const char* name, int32_t textId)
     mQueue.push_back(m);
 }
 
+void cRaceMessages::PushText(const char* text)
+{
+    if (mQueue.size() >= kQueueCapacity)
+        return;
+    sMessage m{};
+    StrCopy(m.text, sizeof m.text, text);
+    mQueue.push_back(m);
+}
+
 void cRaceMessages::Step(const sHudFrame& f)
 {
     if (f.bikes && !gMsgNone.Value())
     {
         CrashCheck(f);
         LeaderCheck(f);
+        OwnageCheck(f);
     }
     mShown = mQueue.empty() ? 0 : mShown + 1;
     if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
@@ -153,6 +169,61 @@ void cRaceMessages::LeaderCheck(const sHudFrame& f)
         mAnnouncedLeader = leader;
     }
     mPreviousLeader = leader;
+}
+
+void cRaceMessages::OwnageCheck(const sHudFrame& f)
+{
+    if (gGameSettings.mScoringMode.Get() != eScoringMode::Tag || !f.sections)
+        return;
+    const cTrackSections& sections = *f.sections;
+    mOwners.resize(size_t(sections.Count()));
+    const auto byGrid = [&f](int32_t grid) -> const cRaceBike* {
+        for (int i = 0; i < f.bikes->Count(); ++i)
+            if (f.bikes->Bike(i).mProgress.mGridIndex == grid)
+                return &f.bikes->Bike(i);
+        return nullptr;
+    };
+    for (int n = 0; n < sections.Count(); ++n)
+    {
+        const sTagSection& section = sections.Section(n);
+        sOwnerSeen& seen = mOwners[size_t(n)];
+        if (section.mOwner == seen.mOwner)
+            continue;
+        const cRaceBike* taker = byGrid(section.mOwner);
+        const cRaceBike* loser = byGrid(seen.mOwner);
+        if (seen.mBestTime != -1 && taker && loser)
+        {
+            // The tracks name no sections of their own: each is "a section".
+            const char* name = LanguageTable::GetString(TextId::kASection);
+            char difference[32];
+            FormatTimeDifference(difference, sizeof difference, section.mBestTime - seen.mBestTime, 2, 0);
+            const char* takerName = ShortName(taker->GameData());
+            const char* loserName = ShortName(loser->GameData());
+            char text[kTextSize];
+            if (f.viewCount == 1)
+            {
+                if (loser->Type() == eBikeType::Human)
+                {
+                    StrFormat(text, "%(%s%s%s)s", takerName, name, difference,
+                              LanguageTable::GetString(TextId::kStoleFromYou));
+                    PushText(text);
+                }
+                if (taker->Type() == eBikeType::Human)
+                {
+                    StrFormat(text, "%(%s%s%s)s", name, loserName, difference,
+                              LanguageTable::GetString(TextId::kYouStole));
+                    PushText(text);
+                }
+            }
+            else if (taker->Type() == eBikeType::Human || loser->Type() == eBikeType::Human)
+            {
+                StrFormat(text, "%(%s%s%s%s)s", takerName, name, loserName, difference,
+                          LanguageTable::GetString(TextId::kStoleFromRider));
+                PushText(text);
+            }
+        }
+        seen = {section.mOwner, section.mBestTime};
+    }
 }
 
 namespace

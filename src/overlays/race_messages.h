@@ -39,8 +39,18 @@ public:
     void Push(const char* name, int32_t textId);
 
 private:
+    /// A section's owner and best time as the last step saw them.
+    struct sOwnerSeen
+    {
+        int32_t mOwner = -1;
+        int32_t mBestTime = -1;
+    };
+
     void CrashCheck(const sHudFrame& frame);
     void LeaderCheck(const sHudFrame& frame);
+    /// In a tag race, a section that changes hands is told to the human riders it concerns.
+    void OwnageCheck(const sHudFrame& frame);
+    void PushText(const char* text);
 
     std::deque<sMessage> mQueue;
     int32_t mShown = 0;
@@ -50,4 +60,5 @@ private:
     bool mLeaderPending = false;
     const cRaceBike* mPreviousLeader = nullptr;
     const cRaceBike* mAnnouncedLeader = nullptr;
+    std::vector<sOwnerSeen> mOwners; ///< By section
 };

@@ -8,6 +8,8 @@
 #include "frontend/loading/screen_fade.h"
 #include "frontend/loading/start_up_screen.h"
 #include "frontend/loading/ui_textures.h"
+#include "frontend/state/front_end_state.h"
+#include "frontend/state/title_sequence.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
 #include "game/flow/run_settings.h"
@@ -96,6 +98,18 @@ void StartGameStates()
     states.mLoadRace = &LoadRace;
     states.mRaceUpdate = &RaceUpdate;
     states.mRaceDraw = &RaceDraw;
+    // An unattended run started straight into a race ends after it, as it always has; every other run
+    // has the title and the menus.
+    const bool unattendedRun = gRunOptions.mUnattended || gRunOptions.mHeadless || gRunOptions.mQuitAtFrame >= 0 ||
+                               !gRunOptions.mThenTracks.empty() || !gRunOptions.mReportPath.empty();
+    const bool unattendedRace = StartMode() == eStartMode::Game && unattendedRun;
+    if (!unattendedRace)
+    {
+        states.mStartAttract = &StartAttractSequence;
+        states.mFrontEndInit = &FrontEndInit;
+        states.mFrontEndUpdate = &FrontEndUpdate;
+        states.mFrontEndDraw = &FrontEndDraw;
+    }
     SetGameStates(states);
     // The pictures that outlive every game level, before the first is pushed.
     LoadUITextures();

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/str.h"
 #include "core/utf8.h"
+#include "game/settings/detail_settings.h"
 #include "pc/controller_ports.h"
 #include "pc/text_input.h"
 #include "platform/platform.h"
@@ -252,6 +253,7 @@ void ApplyWindowMode()
 {
     RestoreWindowPosition(gWindowMode.mWidth, gWindowMode.mHeight);
     RestoreWindowedPlacement();
+    gGameWindow.MoveToDisplay(gDetailSettings.mAdapter);
     if (!gWindowMode.mWindowed)
         gGameWindow.SetFullScreen(true);
 }

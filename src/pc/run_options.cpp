@@ -140,7 +140,9 @@ bool ParseRunOptions(int argc, const char* const* argv, sRunOptions& options)
     for (int i = 1; i < argc; ++i)
     {
         const char* word = argv[i];
-        if (word[0] != '-')
+        // Settings, and the game's own dash words (such as "-x" before a quoted setting), which are
+        // skipped: only the double-dash options below are ours.
+        if (word[0] != '-' || word[1] != '-')
             continue;
         bool bad = false;
         if (TakeFolder(word, "--home=", options.mHome, sizeof(options.mHome), bad) ||

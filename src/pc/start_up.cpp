@@ -2,6 +2,7 @@
 
 #include "audio/manager/sound_switches.h"
 #include "audio/race/race_sound.h"
+#include "core/controls/action_map.h"
 #include "core/debug_output.h"
 #include "core/format.h"
 #include "core/heap/kv_heap_interface.h"
@@ -17,7 +18,6 @@
 #include "game/render/render_setup.h"
 #include "game/render/screenshot.h"
 #include "game/render/video_settings.h"
-#include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
 #include "pc/game_states.h"
@@ -258,6 +258,12 @@ int RunGame(int argc, const char* const* argv)
 {
     if (!ParseRunOptions(argc, argv, gRunOptions))
         return 1;
+    // Settings reach one variable per path: a second registration would be a copy that nothing sets.
+    if (const char* twice = TweakVar::FindNameRegisteredTwice())
+    {
+        std::fprintf(stderr, "korvan: the setting \"%s\" is registered twice\n", twice);
+        return 1;
+    }
     // The heap switches debug output off when it is made; --verbose keeps it on.
     GetGameHeap();
     if (gRunOptions.mVerbose)
@@ -283,7 +289,12 @@ int RunGame(int argc, const char* const* argv)
     SetAlwaysFocused(gRunOptions.mUnattended);
     if (!gRunOptions.mHeadless && !CreateGameWindow(Platform::eWindowApi::OpenGL))
     {
-        Platform::ShowMessageBox("Error", "Korvan could not open its window", Platform::eBoxIcon::Error);
+        // Say what is missing, in the log, on stderr and in the box.
+        char text[512];
+        StrFormat(text, sizeof(text), "Korvan could not open its window: %s", gGameWindow.CreateError().c_str());
+        SysLog("%s\n", text);
+        std::fprintf(stderr, "korvan: %s\n", text);
+        Platform::ShowMessageBox("Error", text, Platform::eBoxIcon::Error);
         Platform::Shutdown();
         return 1;
     }
@@ -298,7 +309,8 @@ int RunGame(int argc, const char* const* argv)
         return 1;
     }
 
-    // The settings file has been read with the data.
+    // The settings file has been read with the data: the log keeps every setting as the run starts with it.
+    LogConfigSettings();
     TakeVideoMode();
     StartRendering();
     StartConsole();

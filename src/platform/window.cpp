@@ -2,11 +2,15 @@
 
 #include "platform/platform.h"
 #include "platform/window_native.h"
+#include "platform/x_error_guard.h"
 
 #include <SDL.h>
 
 namespace Platform
 {
+
+// Where a window moved onto another display lands, from its top left corner.
+constexpr int kDisplayInset = 128;
 
 cWindow::~cWindow()
 {
@@ -30,9 +34,22 @@ bool cWindow::Create(const sWindowDesc& desc)
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
         flags |= SDL_WINDOW_OPENGL;
     }
-    mWindow = SDL_CreateWindow(desc.mTitle, desc.mX, desc.mY, desc.mClientWidth, desc.mClientHeight, flags);
+    std::string xError;
+    {
+        Platform::cXErrorGuard guard;
+        mWindow = SDL_CreateWindow(desc.mTitle, desc.mX, desc.mY, desc.mClientWidth, desc.mClientHeight, flags);
+        if (guard.Failed(mWindow, xError) && mWindow)
+        {
+            SDL_DestroyWindow(mWindow);
+            mWindow = nullptr;
+            mCreateError = "no usable OpenGL driver (the driver answered: " + xError + ")";
+        }
+        else if (!mWindow)
+            mCreateError = SDL_GetError();
+    }
     if (!mWindow)
         return false;
+    mCreateError.clear();
     SDL_StartTextInput();
     return true;
 }
@@ -88,6 +105,17 @@ sWindowPoint cWindow::GetPosition() const
     if (mWindow)
         SDL_GetWindowPosition(mWindow, &point.mX, &point.mY);
     return point;
+}
+
+void cWindow::MoveToDisplay(int display)
+{
+    if (!mWindow)
+        return;
+    const int index = display >= 0 && display < SDL_GetNumVideoDisplays() ? display : 0;
+    SDL_Rect bounds;
+    if (SDL_GetWindowDisplayIndex(mWindow) == index || SDL_GetDisplayBounds(index, &bounds) != 0)
+        return;
+    SDL_SetWindowPosition(mWindow, bounds.x + kDisplayInset, bounds.y + kDisplayInset);
 }
 
 void cWindow::SetFullScreen(bool fullScreen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct SDL_Window;
 
@@ -40,6 +41,8 @@ public:
     cWindow& operator=(const cWindow&) = delete;
 
     bool Create(const sWindowDesc& desc);
+    /// Why the last Create failed: the windowing system's or the graphics driver's own words.
+    const std::string& CreateError() const { return mCreateError; }
     void Destroy();
     bool IsOpen() const { return mWindow != nullptr; }
 
@@ -52,6 +55,8 @@ public:
     void SetPosition(int x, int y);
     sWindowPoint GetPosition() const;
 
+    /// Moves the window onto that display (the first when it names none) unless it is there already.
+    void MoveToDisplay(int display);
     void SetFullScreen(bool fullScreen);
     void SetCursorVisible(bool visible);
     bool HasKeyboardFocus() const;
@@ -62,6 +67,7 @@ public:
 private:
     friend SDL_Window* GetSdlWindow(const cWindow& window);
     SDL_Window* mWindow = nullptr;
+    std::string mCreateError;
 };
 
 } // namespace Platform

@@ -9,6 +9,7 @@
 #include "storage/files/ves_error.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -46,8 +47,10 @@ bool LoadSections(const char* path, const cLoadedTrack& track, cTrackSections& s
     Loader loader(path);
     if (loader.IsOpen() && sections.Read(loader, track.Spline().Count(), track.Reversed()))
         return true;
-    ReportFile(loader.Error() == VesError::OK ? VesError::UNKNOWN_ERROR : loader.Error(), path);
-    return false;
+    // The sections only time and tag the lap: the track races without them, and without its map.
+    sections.Clear();
+    std::fprintf(stderr, "korvan: %s is damaged: the track races without its sections and map\n", path);
+    return true;
 }
 
 /// The spectators beside the lap, when the track has them.

@@ -94,6 +94,7 @@ struct sBikeDamage
     float mStrongestImpact = 0.0f; ///< This step's; zeroed before each physics step
     int32_t mImpactPartner = 0;
     int32_t mImpactSurface = 0;
+    bool mCollided = false; ///< This step's impact reached the collision threshold
 };
 
 /// Wheel and surface state, rebuilt each step.
@@ -148,6 +149,14 @@ struct sBikeVisibility
     uint8_t mRaceFraction = 0;
 };
 
+/// The bike's scores in the tag and stunt scorings, which the standings and the results read.
+struct sBikeScores
+{
+    bool mTagParticipant = false; ///< Takes part in the tag: may own sections and scores for them
+    int32_t mTagScore = 0;        ///< Unscaled; the tag mode's scale divides it for display
+    int32_t mStuntScore = 0;
+};
+
 /// The views that may cover a bike's reset with a wipe; the race's drawing side installs one.
 class ICrashResetViews
 {
@@ -172,6 +181,7 @@ struct sBikeStep
     int32_t mWipeTicks = 41;             ///< Steps of a wipe (0.5 / "overlays/logowipe/speed")
     bool mFastPlayback = false;          ///< A replay played fast: the reset fade rises three times as fast
     bool mKeepsCrashFlag = false;        ///< Game-mode bit 0x40: a stopped crash keeps the bike's crash flag
+    bool mTagRace = false;               ///< Only the tag's participants own sections
 };
 
 class cRaceBike
@@ -233,6 +243,7 @@ public:
     sBikeWheels mWheels;
     sBikeEvents mEvents;
     sBikeVisibility mView;
+    sBikeScores mScores;
     sKvBikeRacer mRacer;                ///< What the physics bike reads of its racer; kept up to date here
     cPhysicalBike mPhysicalBike{*this}; ///< The body; race set-up calls its Create
     std::unique_ptr<RaceRider> mRider;
@@ -246,7 +257,7 @@ private:
     void AdvanceProgress(int32_t frame, bool leaderFinished);
     /// The tracker's lap position counted from the start line in the race's direction.
     uint16_t LapPositionFromLine() const;
-    void UpdateSections(cTrackSections& sections, int32_t frame);
+    void UpdateSections(cTrackSections& sections, int32_t frame, bool tagRace);
     void UpdateRiderRecord();
 
     int mIndex;

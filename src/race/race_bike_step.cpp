@@ -63,7 +63,7 @@ void cRaceBike::Update(const sBikeStep& step)
     else
         UpdateProgress(step.mFrame, step.mLeaderFinished);
     if (step.mSections != nullptr && step.mSections->Count() > 0)
-        UpdateSections(*step.mSections, step.mFrame);
+        UpdateSections(*step.mSections, step.mFrame, step.mTagRace);
     UpdateCrashReset(step);
     UpdateRiderRecord();
     mRacer.mSpeedLimit = static_cast<float>(mControls.mSpeedLimit);
@@ -133,7 +133,8 @@ void cRaceBike::UpdateDamage()
 {
     sBikeDamage& damage = mDamage;
     const float threshold = gCollisionThreshold.Value();
-    if (damage.mStrongestImpact >= threshold && damage.mStrongestImpact > 0.0f)
+    damage.mCollided = damage.mStrongestImpact >= threshold && damage.mStrongestImpact > 0.0f;
+    if (damage.mCollided)
     {
         mEvents.mDirector[sBikeEvents::Collision] = 1;
         damage.mTarget = std::min(1.0f, damage.mTarget + (damage.mStrongestImpact - threshold) * kDamagePerImpact);
@@ -171,9 +172,10 @@ bool cRaceBike::UpdateTrackState(const cLoadedTrack& track)
     return true;
 }
 
-void cRaceBike::UpdateSections(cTrackSections& sections, int32_t frame)
+void cRaceBike::UpdateSections(cTrackSections& sections, int32_t frame, bool tagRace)
 {
-    StepSections(mSections, sections, mTracker.Node(), frame, mProgress.mGridIndex);
+    const bool mayOwn = !tagRace || mScores.mTagParticipant;
+    StepSections(mSections, sections, mTracker.Node(), frame, mayOwn ? mProgress.mGridIndex : kNoSectionOwner);
     if (!mProgress.mLaps.mLineCrossed)
         return;
     // The first crossing of a standing start begins lap 1: there is no lap to keep yet.

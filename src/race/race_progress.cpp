@@ -75,18 +75,25 @@ void CompleteLap(sRaceProgress& bike, int32_t frame, bool leaderFinished, const 
     laps.mLapInvalid = false;
     bike.mSplits.mNext = 0;
     ++bike.mLap;
-    const bool lapsDone = rules.mTimeLimitFrame == kNoTime && bike.mLap > rules.mLapTarget;
-    if (lapsDone || (leaderFinished && bike.mLap > 1))
+    const bool lapsDone = rules.LapsFinish() && bike.mLap > rules.mLapTarget;
+    // Only a race of laps brings the others home at the line after the leader; the other ends stop them
+    // all in one step.
+    if (lapsDone || (leaderFinished && bike.mLap > 1 && rules.LapsFinish()))
         Finish(bike, frame);
+}
+
+void StopWhereItStands(sRaceProgress& bike, int32_t frame)
+{
+    if (bike.mFinished)
+        return;
+    Finish(bike, frame);
+    bike.mFinishedByClock = true;
 }
 
 void StopByClock(sRaceProgress& bike, int32_t frame, const sRaceRules& rules)
 {
-    if (!bike.mFinished && rules.mTimeLimitFrame != kNoTime && frame >= rules.mTimeLimitFrame)
-    {
-        Finish(bike, frame);
-        bike.mFinishedByClock = true;
-    }
+    if (rules.mTimeLimitFrame != kNoTime && frame >= rules.mTimeLimitFrame)
+        StopWhereItStands(bike, frame);
 }
 
 void CreditMove(sRaceProgress& bike, int32_t delta, int32_t frame, bool leaderFinished, const sRaceRules& rules)
@@ -136,6 +143,7 @@ void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, in
     bike.mLapPosition = lapPosition;
     bike.mDistance = behindLine ? int64_t{lapPosition} - kLapUnits : int64_t{lapPosition};
     bike.mHighWater = bike.mDistance;
+    bike.mStartDistance = bike.mDistance;
     bike.mLap = behindLine ? 0 : 1;
     bike.mStartLap = bike.mLap;
     // Placed before the start (the race frames count up to 0 at the lights), its first lap is timed from
@@ -169,6 +177,25 @@ void StepProgress(sRaceProgress& bike, uint16_t lapPosition, bool offTrack, int3
     CreditMove(bike, delta, frame, leaderFinished, rules);
     // The clock stops a bike after its last step has been credited, wherever it is.
     StopByClock(bike, frame, rules);
+}
+
+bool StopAtDistance(const std::vector<sRaceProgress*>& bikes, int32_t frame, const sRaceRules& rules)
+{
+    if (rules.mEnd != eRaceEndRule::Distance)
+        return false;
+    const int64_t distance = int64_t{rules.mLapTarget} * kLapUnits;
+    bool reached = false;
+    for (const sRaceProgress* bike : bikes)
+        reached |= !bike->mFinished && bike->mHighWater - bike->mStartDistance >= distance;
+    if (reached)
+        EndRunWhereTheyStand(bikes, frame);
+    return reached;
+}
+
+void EndRunWhereTheyStand(const std::vector<sRaceProgress*>& bikes, int32_t frame)
+{
+    for (sRaceProgress* bike : bikes)
+        StopWhereItStands(*bike, frame);
 }
 
 namespace

@@ -12,6 +12,16 @@ inline constexpr int32_t kLapUnits = 65536;    ///< Lap-position units per lap
 inline constexpr int kTimingPointsPerLap = 64; ///< Passing times are kept at these points of a lap
 inline constexpr int32_t kNoTime = -1;
 
+/// What ends a bike's race.
+enum class eRaceEndRule : int32_t
+{
+    Laps,     ///< Crossing the line after the lap target
+    Distance, ///< The leader covering the lap target's distance stops every bike where it stands
+    Clock,    ///< The time limit stops every bike where it stands (mTimeLimitFrame)
+    Event,    ///< Only the session's own end (EndRunWhereTheyStand)
+    Never,    ///< Nothing: the race runs until it is left
+};
+
 /// What the race needs to know of the track and the session.
 struct sRaceRules
 {
@@ -24,6 +34,10 @@ struct sRaceRules
     /// A race against the clock ends for every bike at this race frame, and the lap target ends nothing;
     /// kNoTime for a race of laps.
     int32_t mTimeLimitFrame = kNoTime;
+    eRaceEndRule mEnd = eRaceEndRule::Laps;
+
+    /// The lap target finishes a bike at the line.
+    bool LapsFinish() const { return mEnd == eRaceEndRule::Laps && mTimeLimitFrame == kNoTime; }
 };
 
 /// One bike's lap times, in race steps.
@@ -58,6 +72,7 @@ struct sRaceProgress
     uint16_t mLapPosition = 0; ///< Where the tracker last was, from the line
     int32_t mLap = 0;          ///< 0 on the grid behind the line, 1 on the first lap...
     int32_t mStartLap = 0;
+    int64_t mStartDistance = 0; ///< The distance where the bike started the run
     bool mFinished = false;
     bool mFinishedByClock = false; ///< Stopped by the time limit, where it was, not at the line
     int32_t mFinishFrame = kNoTime;
@@ -76,7 +91,7 @@ struct sRaceProgress
 
     bool HasFinishedRace(const sRaceRules& rules) const
     {
-        return rules.mTimeLimitFrame != kNoTime ? mFinished : mLap > rules.mLapTarget;
+        return rules.LapsFinish() ? mLap > rules.mLapTarget : mFinished;
     }
 };
 
@@ -93,6 +108,12 @@ void Reposition(sRaceProgress& bike, uint16_t lapPosition);
 /// whether the leader has finished (then this bike finishes at the line too).
 void StepProgress(sRaceProgress& bike, uint16_t lapPosition, bool offTrack, int32_t frame, bool leaderFinished,
                   const sRaceRules& rules);
+
+/// After every bike's step: in a race run over a distance, once a bike has ridden the lap target's laps
+/// from where it started, every bike still running finishes where it stands. True when that happened this step.
+bool StopAtDistance(const std::vector<sRaceProgress*>& bikes, int32_t frame, const sRaceRules& rules);
+/// The session ends now: every bike still running finishes where it stands, ranked by what it covered.
+void EndRunWhereTheyStand(const std::vector<sRaceProgress*>& bikes, int32_t frame);
 
 /// Sorts the bikes into the running order and sets their positions; finished bikes keep their
 /// classification. The order is written leader first into order (indices into bikes).

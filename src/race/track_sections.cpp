@@ -82,7 +82,7 @@ void StepSections(sSectionProgress& progress, cTrackSections& sections, int32_t 
         const int32_t time = frame - progress.mEnterFrame;
         progress.mLap.mSectionTime[left] = time;
         sTagSection& section = sections.Section(left);
-        if (section.mBestTime < 0 || time < section.mBestTime)
+        if (gridIndex != kNoSectionOwner && (section.mBestTime < 0 || time < section.mBestTime))
         {
             section.mBestTime = time;
             section.mOwner = gridIndex;

@@ -10,6 +10,7 @@ class Loader;
 
 inline constexpr int kMaxMapSections = 44;   ///< Section records a map file may hold (as the HUD's map)
 inline constexpr int kMaxTrackSections = 46; ///< The last record is split at the line
+inline constexpr int32_t kNoSectionOwner = -1;
 
 struct sTagSection
 {
@@ -70,7 +71,8 @@ struct sSectionProgress
 };
 
 /// One race step of a bike at a spline node: a section passed in the race's order is timed (unless
-/// the bike was put back in it) and may change its owner.
+/// the bike was put back in it) and may change its owner. A bike given kNoSectionOwner for its grid index
+/// keeps its own times but neither owns a section nor sets its best time.
 void StepSections(sSectionProgress& progress, cTrackSections& sections, int32_t node, int32_t frame, int32_t gridIndex);
 /// At the line: the running lap joins the finished ones with its time (-1 when it did not count).
 void CloseSectionLap(sSectionProgress& progress, int32_t lapTime);

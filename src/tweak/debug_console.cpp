@@ -34,6 +34,15 @@ BoolTweakVariable gTelnet(false, "telnet");
 IntTweakVariable gConsolePort(23, "console/port", 0, 65535);
 StringTweakVariable<80> gConsoleAddress("", "console/address");
 
+// Where a variable stands in the console's tree: a name that begins with "/" stands where it would without it.
+std::string_view TreeName(const TweakVariable* variable)
+{
+    std::string_view name = variable->Name();
+    if (!name.empty() && name.front() == '/')
+        name.remove_prefix(1);
+    return name;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     return text.size() >= prefix.size() && ComparePaths(text.substr(0, prefix.size()), prefix) == 0;
@@ -329,7 +338,7 @@ bool cDebugConsole::Assign(sConnection& c, std::string_view line)
         std::string_view key = std::string_view(path).substr(1);
         uint32_t count = VariableCount();
         for (uint32_t i = 0; i < count && !variable; ++i)
-            if (ComparePaths(key, VariableAt(i)->Name()) == 0)
+            if (ComparePaths(key, TreeName(VariableAt(i))) == 0)
                 variable = VariableAt(i);
     }
     if (!variable)
@@ -411,7 +420,7 @@ bool cDebugConsole::ListWith(sConnection& c, std::string_view argument, bool ran
     for (uint32_t i = 0; i < count; ++i)
     {
         TweakVariable* variable = VariableAt(i);
-        std::string_view name = variable->Name();
+        std::string_view name = TreeName(variable);
         if (!prefix.empty())
         {
             if (!StartsWithNoCase(name, prefix))
@@ -461,7 +470,7 @@ bool cDebugConsole::ChangeDirectory(sConnection& c, std::string_view argument)
     std::string prefix = directory.substr(1) + "/";
     uint32_t count = VariableCount();
     for (uint32_t i = 0; i < count && !exists; ++i)
-        exists = StartsWithNoCase(VariableAt(i)->Name(), prefix);
+        exists = StartsWithNoCase(TreeName(VariableAt(i)), prefix);
     if (exists)
         c.mDirectory = directory;
     else

@@ -318,6 +318,20 @@ int CompareBeyondAscii(std::string_view a, std::string_view b)
 
 } // namespace
 
+const char* FindNameRegisteredTwice()
+{
+    std::vector<const char*> names;
+    names.reserve(VariableCount());
+    for (uint32_t i = 0; i < VariableCount(); ++i)
+        if (const TweakVariable* variable = VariableAt(i); variable && variable->Name())
+            names.push_back(variable->Name());
+    std::sort(names.begin(), names.end(), [](const char* a, const char* b) { return CompareNames(a, b) < 0; });
+    for (size_t i = 1; i < names.size(); ++i)
+        if (CompareNames(names[i - 1], names[i]) == 0)
+            return names[i];
+    return nullptr;
+}
+
 int ComparePaths(std::string_view a, std::string_view b)
 {
     size_t n = std::min(a.size(), b.size());

@@ -106,6 +106,10 @@ inline constexpr uint32_t kMaxVariables = 35000;
 uint32_t VariableCount();
 TweakVariable* VariableAt(uint32_t index);
 
+/// The first name that two registered variables share (compared as paths are), or null when every name
+/// is registered once. A second variable under a name is never the one that a setting reaches.
+const char* FindNameRegisteredTwice();
+
 /// A copy of name that lives until the process ends; equal names share one copy. For variables whose
 /// paths are built at run time.
 const char* KeepName(std::string_view name);

@@ -56,6 +56,19 @@ TEST_F(HeadlessRaceTest, ATrackWhoseFilesAreMissingIsNamedAndNeverRaced)
     EXPECT_NE(result.mStderr.find("track_archive|ashford/ashford.spline"), std::string::npos) << result.mStderr;
 }
 
+TEST_F(HeadlessRaceTest, TheLogKeepsEverySettingTheGamesOwnFormsSetAndAReportThatCannotBeWrittenExitsOne)
+{
+    const sResult result = Run(With({"game/track=ashford", "-x", "game/timelimit = 77", "--quit-at=5",
+                                     "--report=" + (mRoot / "no_such_folder" / "report.json").string()}));
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    EXPECT_EQ(result.mExit, 1) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("could not be written"), std::string::npos) << result.mStderr;
+    const std::string log = ReadFile(mRoot / "home0" / "korvan.log");
+    EXPECT_NE(log.find("Config settings:"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tgame/timelimit = 77"), std::string::npos);
+}
+
 TEST_F(HeadlessRaceTest, MalformedRunOptionsAreRefused)
 {
     for (const char* option : {"--quit-at=soon", "--shot=12", "--then=nowhere", "--report="})

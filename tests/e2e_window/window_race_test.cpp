@@ -95,6 +95,53 @@ TEST_F(WindowRaceTest, TheRaceAndItsRidersStandTheSameWhetherTheyAreDrawnOrNot)
     EXPECT_EQ(hashes[0], hashes[1]);
 }
 
+TEST_F(WindowRaceTest, AWholeRaceEndsInTheSameStateDrawnOrNot)
+{
+    // Leaving a finished race takes as many steps as its fade takes frames to draw.
+    const std::vector<std::string> words = {"--unattended",
+                                            "main/start_mode=game",
+                                            "game/mode=quick_race",
+                                            "game/track=s_dockside",
+                                            "game/numlaps=1",
+                                            "game/fast=on",
+                                            "game/phase/scenery=off",
+                                            "game/phase/prerace_cutscene=off",
+                                            "game/phase/starting_grid=off",
+                                            "game/phase/spin_camera=off",
+                                            "gamedata/bike/0/type=ai",
+                                            "gamedata/bike/1/type=ai"};
+    std::string hashes[2];
+    for (int drawn = 0; drawn < 2; ++drawn)
+    {
+        const fs::path report = mRoot / ("whole" + std::to_string(drawn) + ".json");
+        std::vector<std::string> args = words;
+        args.push_back("--report=" + report.string());
+        const sResult result = drawn ? Finish(Start(args), 280) : Run(args);
+        if (const std::string missing = MissingRaceFile(result); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
+        ASSERT_EQ(result.mExit, 0) << result.mStderr;
+        std::smatch match;
+        const std::string text = ReadFile(report);
+        ASSERT_TRUE(std::regex_search(text, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << text;
+        hashes[drawn] = match[1];
+        EXPECT_EQ(text.find("\"finished\": false"), std::string::npos) << text;
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+}
+
+TEST_F(WindowRaceTest, WithoutAUsableOpenGLDriverTheProgramSaysWhatIsMissingAndExitsOne)
+{
+    std::vector<std::string> args = {"--unattended", "--quit-at=5"};
+    args.insert(args.end(), kRide.begin(), kRide.end());
+    setenv("LIBGL_DRIVERS_PATH", "/nonexistent", 1);
+    const sResult result = Finish(Start(args), 60);
+    unsetenv("LIBGL_DRIVERS_PATH");
+    EXPECT_EQ(result.mExit, 1) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("no usable OpenGL driver"), std::string::npos) << result.mStderr;
+    const std::string log = ReadFile(mRoot / "home0" / "korvan.log");
+    EXPECT_NE(log.find("could not open its window: no usable OpenGL driver"), std::string::npos) << log;
+}
+
 TEST_F(WindowRaceTest, AskedToCloseMidRaceTheProgramShutsDownInOrder)
 {
     std::vector<std::string> args = {"--unattended"};

@@ -1,15 +1,22 @@
 #include "overlays/race_messages.h"
 
+#include "../scratch_folder.h"
 #include "core/language_table.h"
 #include "data/player_game_data.h"
+#include "game/settings/game_settings.h"
 #include "gen/text_ids.h"
 #include "hud_test_bikes.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
+#include "race/track_sections.h"
+#include "storage/files/folder/folder_factory.h"
+#include "storage/files/handles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +26,14 @@ namespace
 // A string table whose crash and leader sentences are set and every other entry empty.
 void RegisterSentences()
 {
-    const int32_t count = TextId::kRiderTakesLead + 1;
+    const int32_t count = TextId::kASection + 1;
     std::vector<std::string> texts(static_cast<size_t>(count));
     texts[size_t(TextId::kRiderCrashed)] = "%1 has crashed";
     texts[size_t(TextId::kRiderTakesLead)] = "%1 takes the lead";
+    texts[size_t(TextId::kStoleFromYou)] = "%1 stole %2 from you: %3";
+    texts[size_t(TextId::kStoleFromRider)] = "%1 stole %2 from %3: %4";
+    texts[size_t(TextId::kYouStole)] = "You stole %1 from %2: %3";
+    texts[size_t(TextId::kASection)] = "a section";
     std::vector<uint8_t> block;
     auto put = [&block](uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -126,6 +137,75 @@ TEST_F(RaceMessages, TheQueueIsBoundedAndLongNamesAreCut)
     const char* text = mMessages.Queue().front().text;
     EXPECT_LT(std::strlen(text), cRaceMessages::kTextSize);
     EXPECT_EQ(std::string(text, 4), "WWWW");
+}
+
+// Two sections read from a small map file; the riders are the fixture's (0 the local human, 1 and 2
+// computer riders).
+class OwnageMessages : public RaceMessages
+{
+protected:
+    void SetUp() override
+    {
+        RaceMessages::SetUp();
+        const std::filesystem::path root = MakeScratchFolder("ownage_messages");
+        std::filesystem::create_directories(root);
+        std::vector<uint8_t> bytes;
+        for (uint32_t v : {161u, 2u, 20u, 2u, 0u, 9u, 0u, 10u, 19u, 1u, 0u})
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(uint8_t(v >> (8 * i)));
+        std::ofstream(root / "tag.map", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        VesClearFactories();
+        mFolder.SetFolder(root.string() + "/");
+        VesRegisterFactory(&mFolder);
+        Loader map;
+        ASSERT_TRUE(map.OpenQuiet("tag_test|tag.map"));
+        ASSERT_TRUE(mSections.Read(map, 20, false));
+        ASSERT_GE(mSections.Count(), 2);
+        for (int i = 0; i < mRace.bikes.Count(); ++i)
+            mRace.bikes.Bike(i).mProgress.mGridIndex = i;
+        mFrame.sections = &mSections;
+        gGameSettings.mScoringMode.Set(int(eScoringMode::Tag));
+    }
+    void TearDown() override
+    {
+        gGameSettings.mScoringMode.Set(int(eScoringMode::Championship));
+        VesClearFactories();
+    }
+    void Own(int section, int32_t owner, int32_t time)
+    {
+        mSections.Section(section).mOwner = owner;
+        mSections.Section(section).mBestTime = time;
+        Steps(1);
+    }
+
+    WinFileFactory mFolder{"tag_test", 4096};
+    cTrackSections mSections;
+};
+
+TEST_F(OwnageMessages, ASectionTakenIsToldToTheHumanWhoLostOrTookIt)
+{
+    Own(0, 1, 600); // a first owner is no news
+    EXPECT_TRUE(Texts().empty());
+    Own(0, 0, 570);
+    Own(1, 2, 700);
+    Own(1, 1, 650); // between two computer riders: nobody is told
+    Own(0, 2, 560);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"You stole a section from Kettle: -0.50",
+                                                 "Marrow stole a section from you: -0.17"}));
+
+    // With two views one line names both riders.
+    mFrame.viewCount = 2;
+    Own(1, 0, 640);
+    EXPECT_EQ(Texts().back(), "Vesta stole a section from Kettle: -0.17");
+
+    // Outside a tag race, and for the first change after a reset, nothing.
+    const size_t lines = Texts().size();
+    mMessages.Reset();
+    Own(1, 2, 630);
+    gGameSettings.mScoringMode.Set(int(eScoringMode::Championship));
+    Own(1, 0, 620);
+    EXPECT_EQ(Texts().size(), lines);
 }
 
 TEST(ShouldShowMessage, ReadsTheSettingForTheRidersKind)

@@ -100,7 +100,8 @@ TEST(RunOptionsTest, DashOptions)
         {{"korvan", "--headless"}, true, true, true, false, nullptr},
         {{"korvan", "--unattended"}, true, true, false, false, nullptr},
         {{"korvan", "--home="}, false, false, false, false, nullptr},
-        {{"korvan", "-x"}, false, false, false, false, nullptr},
+        {{"korvan", "-x", "game/track = ashford"}, true, false, false, false, nullptr},
+        {{"korvan", "--x"}, false, false, false, false, nullptr},
         {{"korvan", "--headless=1"}, false, false, false, false, nullptr},
     };
     for (const auto& c : cases)

@@ -132,6 +132,61 @@ TEST_F(RaceProgress, ARaceAgainstTheClockStopsEveryBikeAtTheLimit)
     EXPECT_EQ(LapsBehind(bikes[0], bikes[1]), 0); // 2388 m against 1798 m
 }
 
+// Two bikes from the grid, the one behind faster; each rule ends them differently.
+TEST_F(RaceProgress, DistanceEventAndNeverRacesEndAsTheirRuleSays)
+{
+    const struct
+    {
+        eRaceEndRule rule;
+        bool endedByEvent;   ///< The session's end arrives at step 1500
+        int32_t finishFrame; ///< kNoTime: nobody finishes by step 3000
+    } cases[] = {
+        // Bike 1 from 12 m behind the line at 2 m a step rides the 2000 m first: at step 1000.
+        {eRaceEndRule::Distance, false, 1000},
+        {eRaceEndRule::Event, true, 1500},
+        {eRaceEndRule::Event, false, kNoTime},
+        {eRaceEndRule::Never, false, kNoTime},
+    };
+    for (const auto& c : cases)
+    {
+        mRules.mEnd = c.rule;
+        std::vector<sRaceProgress> bikes(2);
+        std::vector<sRaceProgress*> pointers = {&bikes[0], &bikes[1]};
+        double at[2] = {-2.0, -12.0};
+        const double speed[2] = {1.5, 2.0};
+        for (int i = 0; i < 2; ++i)
+        {
+            bikes[size_t(i)].mGridIndex = i;
+            PlaceAtStart(bikes[size_t(i)], At(at[i]), true, 0);
+        }
+        std::vector<int> order;
+        for (int step = 1; step <= 3000; ++step)
+        {
+            for (size_t i = 0; i < 2; ++i)
+            {
+                at[i] += speed[i];
+                StepProgress(bikes[i], At(at[i]), false, step, false, mRules);
+            }
+            StopAtDistance(pointers, step, mRules);
+            if (c.endedByEvent && step == 1500)
+                EndRunWhereTheyStand(pointers, step);
+            UpdateStandings(bikes, order);
+        }
+        for (const sRaceProgress& bike : bikes)
+        {
+            EXPECT_EQ(bike.HasFinishedRace(mRules), c.finishFrame != kNoTime) << int(c.rule);
+            EXPECT_EQ(bike.mFinishFrame, c.finishFrame) << int(c.rule);
+        }
+        if (c.finishFrame == kNoTime)
+        {
+            EXPECT_GE(bikes[1].mLap, 6) << "laps go on being counted past the target";
+            continue;
+        }
+        EXPECT_EQ(bikes[1].mClassification, 0) << int(c.rule);
+        EXPECT_EQ(bikes[0].mClassification, 1) << int(c.rule);
+    }
+}
+
 TEST_F(RaceProgress, ReversingOverTheLineGainsNoLap)
 {
     sRaceProgress bike;

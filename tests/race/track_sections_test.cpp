@@ -73,7 +73,7 @@ TEST_F(TrackSections, TheMapsLastSectionIsSplitAtTheLineAndReversedTracksMeetThe
     EXPECT_EQ(mTrack.Sections().SectionAt(380), 0);
 }
 
-TEST_F(TrackSections, ADamagedMapIsRefusedByItsPath)
+TEST_F(TrackSections, ATrackWithADamagedMapLoadsWithoutSections)
 {
     std::vector<uint8_t> cut = MapFile(kRecords);
     cut.resize(16 + 12 * 2);
@@ -91,9 +91,11 @@ TEST_F(TrackSections, ADamagedMapIsRefusedByItsPath)
         SCOPED_TRACE(&bytes - cases);
         Write("oval.map", bytes);
         gReports.clear();
-        EXPECT_FALSE(Load());
-        ASSERT_EQ(gReports.size(), 1u);
-        EXPECT_EQ(gReports[0].mPath, "track_archive|oval/oval.map");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(Load());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(gReports.empty()) << "a damaged map is no read error";
+        EXPECT_NE(said.find("track_archive|oval/oval.map is damaged"), std::string::npos) << said;
         EXPECT_EQ(mTrack.Sections().Count(), 0);
     }
 }

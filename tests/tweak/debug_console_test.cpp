@@ -134,8 +134,17 @@ TEST_F(sConsoleFixture, GreetingListingAndDirectories)
     std::string up = client.Line("cd ..");
     EXPECT_TRUE(up.ends_with("/ConsoleProbe:\x1b[0m ")) << up;
     EXPECT_TRUE(client.Line("cd ../..").ends_with("\x1b[1;30m/:\x1b[0m "));
-    // Variables whose names begin with "/" are listed under their first component.
+    // Variables whose names begin with "/" stand in the tree as if they did not: listed, entered, set.
     EXPECT_NE(Plain(client.Line("ls")).find("bike/"), std::string::npos);
+    EXPECT_EQ(Plain(client.Line("cd /bike")).find("no such"), std::string::npos);
+    EXPECT_NE(Plain(client.Line("ls")).find("physics/\n"), std::string::npos);
+    EXPECT_EQ(Plain(client.Line("cd physics")).find("no such"), std::string::npos);
+    EXPECT_NE(Plain(client.Line("ls")).find("gears = 1\n"), std::string::npos);
+    EXPECT_NE(Plain(client.Line("gears = 4")).find("gears = 4"), std::string::npos);
+    EXPECT_EQ(mTuning.Value(), 4);
+    client.Line("cd /");
+    EXPECT_NE(Plain(client.Line("bike/physics/gears = 6")).find("= 6"), std::string::npos);
+    EXPECT_EQ(mTuning.Value(), 6);
 }
 
 TEST_F(sConsoleFixture, AssignmentsAndPreviousVariable)

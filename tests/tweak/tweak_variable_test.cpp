@@ -230,3 +230,17 @@ TEST(TweakVariable, StringsCutAtCapacity)
 }
 
 } // namespace
+
+TEST(TweakRegistry, ANameRegisteredTwiceIsFound)
+{
+    const char* before = TweakVar::FindNameRegisteredTwice();
+    ASSERT_EQ(before, nullptr) << before;
+    IntTweakVariable first{1, "registrytest/twice"};
+    {
+        IntTweakVariable second{2, "RegistryTest/Twice"};
+        const char* twice = TweakVar::FindNameRegisteredTwice();
+        ASSERT_NE(twice, nullptr);
+        EXPECT_EQ(TweakVar::ComparePaths(twice, "registrytest/twice"), 0);
+    }
+    EXPECT_EQ(TweakVar::FindNameRegisteredTwice(), nullptr);
+}

@@ -63,7 +63,7 @@ void EndRace()
     if (const cRace* race = CurrentRace())
     {
         BuildRaceStandings(race->mBikes, LastRaceStandings());
-        RecordRaceInProfiles(*race, states.mFrontEndUpdate != nullptr);
+        RecordRaceInProfiles(*race);
     }
     if (GameFlags & kGameFlagToAttract)
     {
@@ -90,8 +90,7 @@ void EndRace()
     }
     // Nothing to go back to: the program ends, and its shut-down pops the race's level.
     DebugPrintf("Race over; shutting down\n");
-    if (gRaceOverHook)
-        gRaceOverHook();
+    const int exitCode = gRaceOverHook ? gRaceOverHook() : 0;
     GameUpdateFn = nullptr;
-    Platform::PostQuit(0);
+    Platform::PostQuit(exitCode);
 }

@@ -14,6 +14,7 @@ void EndRace();
 /// to load the next race instead. Installed by the program's start.
 using NextRaceHook = bool (*)();
 void SetNextRaceHook(NextRaceHook hook);
-/// Called when a race has been left and the program ends (no front end to return to).
-using RaceOverHook = void (*)();
+/// Called when a race has been left and the program ends (no front end to return to); returns the program's
+/// exit code.
+using RaceOverHook = int (*)();
 void SetRaceOverHook(RaceOverHook hook);

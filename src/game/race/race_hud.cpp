@@ -9,11 +9,13 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_helmets.h"
+#include "game/race/race_scoring.h"
 #include "game/race/race_state.h"
 #include "game/race/slipstream.h"
 #include "game/race/track_achievements.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
+#include "overlays/arcade_points.h"
 #include "overlays/hud.h"
 #include "pc/game_window.h"
 #include "physics/bike/kv_bike.h"
@@ -150,6 +152,8 @@ sHudFrame RaceHudFrame()
             view.helmets = gRaceHud->mHelmets.Slots(index);
             view.newAchievement = index < gRaceHud->mNewAchievement.size() && gRaceHud->mNewAchievement[index];
         }
+        if (race)
+            view.tagScore = ShownTagScore(*race, *view.bike);
     }
     switch (gGameSettings.mScoringMode.Get())
     {
@@ -160,6 +164,13 @@ sHudFrame RaceHudFrame()
     default: frame.scoring = eHudScoring::Other; break;
     }
     frame.raceEndFrame = RaceEndFrame(frame.scoring);
+    // A stunt race's clock is the first view's bike's own, which each human lap extends.
+    if (race && frame.scoring == eHudScoring::Stunt && frame.viewCount > 0)
+    {
+        const size_t index = size_t(frame.views[0].bike->Index());
+        if (index < race->mScoring.mArcade.size())
+            frame.raceEndFrame = race->mScoring.mArcade[index].mTimeLimit;
+    }
     frame.training = gGameSettings.Mode() == eGameMode::Training;
     switch (gGameSettings.Mode())
     {
@@ -193,6 +204,11 @@ void LoadRaceHud(const cRace& race)
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;
+    // The points display names each stunt in the language of the texts just loaded.
+    static const char* stuntNames[kStuntTypes] = {};
+    for (int e = 0; e < kArcadeEvents; ++e)
+        stuntNames[e] = LanguageTable::GetString(ArcadeEventTextId(eArcadeEvent(e)));
+    SetStuntNames(stuntNames);
     gRaceHud = std::make_unique<sRaceHudState>();
     gRaceHud->Reset(size_t(race.mBikes.Count()));
     LoadHud(load);

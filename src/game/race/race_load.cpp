@@ -14,6 +14,7 @@
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_drawing.h"
+#include "game/race/race_scoring.h"
 #include "game/race/start_placement.h"
 #include "game/replay/replay_recording.h"
 #include "game/settings/game_settings.h"
@@ -122,8 +123,17 @@ void LoadTrack(cRace& race, const TrackData& record)
     SetCurrentTrack(&race.mTrack);
     constexpr int32_t kStepsPerSecond = 60;
     race.mRules = race.mTrack.RaceRules(gGameSettings.mNumLaps.Value());
-    if (gGameSettings.mRaceEnd.Get() == eRaceEnd::TimeLimit)
+    switch (gGameSettings.mRaceEnd.Get())
+    {
+    case eRaceEnd::LapCount: race.mRules.mEnd = eRaceEndRule::Laps; break;
+    case eRaceEnd::Distance: race.mRules.mEnd = eRaceEndRule::Distance; break;
+    case eRaceEnd::TimeLimit:
+        race.mRules.mEnd = eRaceEndRule::Clock;
         race.mRules.mTimeLimitFrame = std::max(0, gGameSettings.mTimeLimit.Value()) * kStepsPerSecond;
+        break;
+    case eRaceEnd::Event: race.mRules.mEnd = eRaceEndRule::Event; break;
+    default: race.mRules.mEnd = eRaceEndRule::Never; break;
+    }
 }
 
 // Training sets out the track's cones and boards; a damaged placement or kind file ends the load naming it.
@@ -135,9 +145,15 @@ void LoadRaceTrackObjects(const TrackData& record)
         ReportLoadFailure(error.c_str());
 }
 
-// The track's models and the bikes' models; a file that cannot be read ends the load naming it.
+// The track's models and the bikes' models; a file that cannot be read ends the load naming it. A race that
+// nobody sees holds none of them.
 void LoadRaceDrawing(cRace& race)
 {
+    if (!RaceDrawingSeen())
+    {
+        FollowReplayJumpsUndrawn();
+        return;
+    }
     std::string error;
     race.mDrawing = CreateRaceDrawing(race, error);
     if (!race.mDrawing)
@@ -149,7 +165,9 @@ void LoadRaceDrawing(cRace& race)
 void StandOnGrid(const cLoadedTrack& track, cRaceBike& bike)
 {
     const std::vector<sStartPoint>& grid = track.Grid();
-    const size_t slot = size_t(bike.Index());
+    // The grid place the set-up gave the bike ("pos"); a direct start gives each bike its block's slot.
+    const int32_t place = bike.mProgress.mGridIndex;
+    const size_t slot = place >= 0 ? size_t(place) : size_t(bike.Index());
     sBikePose& pose = bike.mPose;
     pose.mPosition = slot < grid.size() ? grid[slot].mPosition : track.TrackStartPoint();
     if (slot < grid.size())
@@ -351,6 +369,7 @@ void ResetRace()
                 bike.mRider->ResetAnimation();
         }
         PlaceBikesAtStart(*race);
+        ResetRaceScoring(*race);
         ResetTrackObjects();
         // The first reset of a load comes before the moving assets exist.
         if (!gRaceState.mLoading)

@@ -4,6 +4,9 @@
 #include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
+#include "screens/framework/screen.h"
+#include "screens/framework/screen_stack.h"
+#include "screens/race_end/race_screen_set.h"
 
 #include "pc/controller_ports.h"
 #include "tweak/tweak.h"
@@ -28,6 +31,14 @@ bool StartButtonPressed()
 {
     for (int port = 0; port < gControllerPortCount; ++port)
         if (gControllerPorts[port] && (gControllerPorts[port]->mPressed & kStartButtons))
+            return true;
+    return false;
+}
+
+bool AnyRaceScreenShown()
+{
+    for (int32_t layer = 0; layer < ScreenLayer::kCount; ++layer)
+        if (GetLayerScreen(layer))
             return true;
     return false;
 }
@@ -139,6 +150,11 @@ void EnterPhase(eRacePhase previous)
         EnterRacing();
         break;
     case eRacePhase::PostRaceCutScene:
+        ClearTransition();
+        // Practice and qualifying have no cut scene: the phase ends their session.
+        if (mode == eGameMode::Practice || mode == eGameMode::KvQualify)
+            EndRaceSessionNow();
+        break;
     case eRacePhase::Replay: ClearTransition(); break;
     default: break;
     }
@@ -247,6 +263,12 @@ void UpdateRacePhase()
             StartPhaseFade();
         break;
     }
+    case eRacePhase::Scenery:
+        // An in-race screen that waits (for the network's players, the qualifying monitor) ends the scenery
+        // when it is done; with no such screen shown nothing would, and the race would never start.
+        if (!AnyRaceScreenShown())
+            StartPhaseFade();
+        break;
     case eRacePhase::PreRaceCutScene:
         if (kCutSceneFinished || start)
             StartPhaseFade();

@@ -1,6 +1,8 @@
 #include "game/race/race_report.h"
 
 #include "data/game_tables.h"
+#include "game/race/race_scoring.h"
+#include "game/settings/game_settings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +55,7 @@ void AppendF(std::string& out, const char* format, A... args)
 uint64_t RaceStateHash(const cRace& race)
 {
     cHash hash;
+    const eScoringMode scoring = gGameSettings.mScoringMode.Get();
     for (int i = 0; i < race.mBikes.Count(); ++i)
     {
         const cRaceBike& bike = race.mBikes.Bike(i);
@@ -73,6 +76,11 @@ uint64_t RaceStateHash(const cRace& race)
         hash.Int(bike.mProgress.mFinished ? 1 : 0);
         hash.Int(bike.mCrash.mCrashed ? 1 : 0);
         hash.Int(bike.mCrash.mRecoveries);
+        // The scorings count only in the races that use them, so that other races keep their hashes.
+        if (scoring == eScoringMode::Stunt)
+            hash.Int(bike.mScores.mStuntScore);
+        if (scoring == eScoringMode::Tag)
+            hash.Int(bike.mScores.mTagScore);
         // How the rider sits, what it plays, and where a thrown rider lies.
         if (bike.mRider)
         {
@@ -131,8 +139,9 @@ std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double ra
         if (report)
             for (size_t lap = 0; lap < report->mLapFrames.size(); ++lap)
                 AppendF(out, "%s%d", lap ? ", " : "", report->mLapFrames[lap]);
-        AppendF(out, "], \"crashes\": %d, \"repositions\": %d, \"off_track_frames\": %d}",
+        AppendF(out, "], \"crashes\": %d, \"repositions\": %d, \"off_track_frames\": %d,",
                 report ? report->mCrashes : 0, bike.mCrash.mRecoveries, bike.mProgress.mOffTrackSteps);
+        AppendF(out, " \"stunt_score\": %d, \"tag_score\": %d}", bike.mScores.mStuntScore, ShownTagScore(race, bike));
     }
     out += "]}\n";
     return out;

@@ -35,6 +35,9 @@ bool TakesPart(const cRaceBike& bike, eScoringMode scoring)
         return true;
     if (scoring == eScoringMode::ChampionshipFixedLength)
         return bike.HasFinishedRace();
+    // A tag race without human riders is ridden by its computer riders alone.
+    if (scoring == eScoringMode::Tag && bike.mScores.mTagParticipant)
+        return true;
     return !IsAi(bike);
 }
 
@@ -100,7 +103,12 @@ int CompareStandings(const sStandingEntry& a, const sStandingEntry& b, eScoringM
         return a.mBike ? -1 : (b.mBike ? 1 : 0);
     if (scoring == eScoringMode::ChampionshipFixedLength && a.mFinishingWord != b.mFinishingWord)
         return a.mFinishingWord < b.mFinishingWord ? -1 : 1;
-    // Tag scores and stunt points are not kept by this build's bikes: those scorings fall to the grid.
+    const sBikeScores& sa = a.mBike->mScores;
+    const sBikeScores& sb = b.mBike->mScores;
+    if (scoring == eScoringMode::Tag && sa.mTagScore != sb.mTagScore)
+        return sa.mTagScore > sb.mTagScore ? -1 : 1;
+    if (scoring == eScoringMode::Stunt && sa.mStuntScore != sb.mStuntScore)
+        return sa.mStuntScore > sb.mStuntScore ? -1 : 1;
     return GridIndex(a) - GridIndex(b);
 }
 

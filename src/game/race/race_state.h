@@ -8,6 +8,7 @@
 #include "game/ai/ai_groups.h"
 #include "game/ai/ai_rider.h"
 #include "game/race/race_drawing.h"
+#include "game/race/race_scoring.h"
 #include "game/settings/player_blocks.h"
 #include "race/bike_rumble.h"
 #include "race/loaded_track.h"
@@ -106,7 +107,8 @@ public:
     int32_t mLoadStepCount = 0;                     ///< The game's step count when the race loaded
     std::array<sRumbleState, kPlayerPorts> mRumble; ///< By controller port
     cMovingAssetsManager mMovingAssets;             ///< Read by the drawing and the sound, so before them
-    std::unique_ptr<sRaceDrawing> mDrawing;         ///< Last, so that it leaves the scene before the bikes go
+    sRaceScoring mScoring;
+    std::unique_ptr<sRaceDrawing> mDrawing; ///< Last, so that it leaves the scene before the bikes go
 
     cRace();
     ~cRace();
@@ -123,8 +125,9 @@ struct sRaceState
     sPhaseTransition mTransition;
     sScreenFade mFade;
     sRaceControlState mControl;
-    bool mLoading = false;  ///< Set by LoadRace around its first ResetRace
-    cRace* mRace = nullptr; ///< Null while no race is loaded
+    bool mSplitSideBySide = true; ///< Two views side by side, else one above the other; kept between races
+    bool mLoading = false;        ///< Set by LoadRace around its first ResetRace
+    cRace* mRace = nullptr;       ///< Null while no race is loaded
 };
 
 extern sRaceState gRaceState;

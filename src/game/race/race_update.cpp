@@ -6,10 +6,12 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
+#include "game/race/pit_box.h"
 #include "game/race/race_drawing.h"
 #include "game/race/race_end.h"
 #include "game/race/race_phases.h"
 #include "game/race/race_rumble.h"
+#include "game/race/race_scoring.h"
 #include "game/race/race_screens.h"
 #include "game/race/race_sound_feed.h"
 #include "game/race/slipstream.h"
@@ -20,6 +22,7 @@
 #include "game/settings/game_settings.h"
 #include "screens/race_end/race_screen_set.h"
 
+#include "core/debug_output.h"
 #include "frontend/loading/logo_wipe.h"
 
 #include "pc/controller_ports.h"
@@ -119,6 +122,43 @@ void UpdateBikeCameras(const cRace& race, cRaceBike& bike)
     UpdateFinishCameras(bike, race.mBikes);
 }
 
+std::vector<sRaceProgress*> RaceProgressOf(cRace& race)
+{
+    std::vector<sRaceProgress*> progress;
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+        progress.push_back(&race.mBikes.Bike(i).mProgress);
+    return progress;
+}
+
+bool EndsAtPitBox(eGameMode mode)
+{
+    return mode == eGameMode::Practice || mode == eGameMode::KvQualify || mode == eGameMode::ExQualify;
+}
+
+// A practice or qualifying rider who rides back into the pit box ends the session through the post-race
+// phase.
+void WatchPitBoxes(cRace& race)
+{
+    if (!EndsAtPitBox(gGameSettings.Mode()) || !IsRacingPhase(gRaceState.mPhase) || (GameFlags & kGameFlagReplay) ||
+        gRaceState.mPendingPhase != eRacePhase::SetUp)
+        return;
+    std::vector<sPitBoxWatch>& boxes = race.mScoring.mPitBoxes;
+    const Vector3 box = race.mTrack.PitStart().mPosition;
+    for (int i = 0; i < race.mBikes.Count() && size_t(i) < boxes.size(); ++i)
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        if (bike.Type() == eBikeType::Human && EntersPitBox(boxes[size_t(i)], bike.mPose.mPosition, box))
+        {
+            DebugPrintf("Bike %d rode into the pit box: the session ends\n", i);
+            // A session that ends by its event stops every bike where it stands.
+            if (race.mRules.mEnd == eRaceEndRule::Event)
+                EndRunWhereTheyStand(RaceProgressOf(race), gRaceState.mFrame);
+            RequestRacePhase(eRacePhase::PostRaceCutScene, true);
+            return;
+        }
+    }
+}
+
 // The bikes' own update after the physics tick, between the body's read-back and the controls for
 // the next tick; then the standings.
 void UpdateRaceBikes(cRace& race)
@@ -131,6 +171,7 @@ void UpdateRaceBikes(cRace& race)
     step.mWipeTicks = PhaseTransitionSteps();
     StepRaceWipes();
     step.mViews = &RaceWipes();
+    step.mTagRace = gGameSettings.mScoringMode.Get() == eScoringMode::Tag;
     race.mAI.mFrame = gRaceState.mFrame;
     race.mAI.mPhase = int32_t(gRaceState.mPhase);
     race.mAI.mCutScene = (GameFlags & kGameFlagCutScene) != 0;
@@ -148,7 +189,9 @@ void UpdateRaceBikes(cRace& race)
         bike.mPhysicalBike.ApplyControls();
         UpdateBikeCameras(race, bike);
     }
+    StopAtDistance(RaceProgressOf(race), gRaceState.mFrame, race.mRules);
     race.mBikes.UpdateStandings();
+    WatchPitBoxes(race);
 }
 
 // A player leaves a finished race from its results. A run that nobody watches and that waits for a report
@@ -192,6 +235,7 @@ sCameraStep CameraStep()
     sCameraStep step;
     step.mRaceFrame = gRaceState.mFrame;
     step.mRacePhase = int32_t(gRaceState.mPhase);
+    step.mSplitSideBySide = gRaceState.mSplitSideBySide;
     if (IsReplayViewing())
         step.mReplayViewingState = int32_t(ReplayViewingState());
     return step;
@@ -205,9 +249,19 @@ void RunRaceStep(cRace& race)
         UpdateRaceCameras(true, CameraStep());
         return;
     }
+    // A race being left stands still while its picture fades: the fade lasts as many steps as it takes
+    // frames to draw, so a race that went on moving would end in a state that depends on the drawing.
+    if (IsLeaving())
+    {
+        UpdateRaceCameras(false, CameraStep());
+        UpdateRaceHud();
+        WatchUnattendedRun();
+        return;
+    }
     ResetBikeStepInputs(race);
     PhysicsTick(kRaceStepSeconds);
     UpdateRaceBikes(race);
+    StepRaceScoring(race);
     UpdateRaceRumble(race);
     UpdateSlipstreams(race);
     UpdateRaceRiders(race.mBikes, &race.mTrack);

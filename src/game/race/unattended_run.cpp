@@ -24,6 +24,7 @@ struct sUnattendedRun
     double mLoadSeconds = 0.0;
     bool mStarted = false;
     bool mQuitting = false;
+    bool mReportFailed = false; ///< A report could not be written: the run exits 1
     cRaceReport mReport;
 };
 sUnattendedRun gRun;
@@ -43,7 +44,10 @@ void WriteReport(const cRace& race)
     if (gRun.mOptions.mReportProfiles && end != std::string::npos)
         text.insert(end, ",\n \"saved\": " + gRun.mOptions.mReportProfiles());
     if (Platform::Files::WriteWholeFile(gRun.mOptions.mReportPath, text) != Platform::Files::eError::None)
+    {
         std::fprintf(stderr, "korvan: the report %s could not be written\n", gRun.mOptions.mReportPath.c_str());
+        gRun.mReportFailed = true;
+    }
 }
 
 } // namespace
@@ -81,7 +85,7 @@ void WatchUnattendedRun()
         gRun.mQuitting = true;
         WriteReport(*race);
         DebugPrintf("Quitting at race frame %d\n", gRaceState.mFrame);
-        Platform::PostQuit(0);
+        Platform::PostQuit(gRun.mReportFailed ? 1 : 0);
     }
 }
 
@@ -103,8 +107,9 @@ bool TakeNextRaceTrack()
     return false;
 }
 
-void FinishUnattendedRun()
+int FinishUnattendedRun()
 {
     if (const cRace* race = CurrentRace(); race && !gRun.mQuitting)
         WriteReport(*race);
+    return gRun.mReportFailed ? 1 : 0;
 }

@@ -23,5 +23,6 @@ bool UnattendedRunLeavesFinishedRaces();
 void WatchUnattendedRun();
 /// Where the program would end after a race: the next track of the list becomes the race's track.
 bool TakeNextRaceTrack();
-/// The race has been left and the program ends: the report is written.
-void FinishUnattendedRun();
+/// The race has been left and the program ends: the report is written. The exit code: 1 when a report
+/// could not be written, else 0.
+int FinishUnattendedRun();

@@ -24,8 +24,6 @@ enum class eObjectType : int32_t
 
 struct sTrackDisplaySettings
 {
-    FloatTweakVariable mReflectivity{1.0f, "track/reflection/reflectivity", 0.0f, 1.0f};
-    FloatTweakVariable mBlurPixelVel{0.04f, "track/reflection/BlurPixelVel", 0.0f, 1.0f};
     FloatTweakVariable mNearClip{0.3f, "track/clip/nearclip", 0.01f, 20.0f};
     FloatTweakVariable mMinNearClip{0.1f, "track/clip/minnearclip", 0.01f, 20.0f};
     FloatTweakVariable mMaxNearClip{10.0f, "track/clip/maxnearclip", 0.01f, 20.0f};

@@ -180,6 +180,12 @@ void ConfirmQuit()
     ShowAlert(AlertText(QuitQuestion()), YesNo(), &QuitAnswered, -1);
 }
 
+// Two views trade side by side for one above the other, and back.
+void ChangeSplit()
+{
+    gRaceState.mSplitSideBySide = !gRaceState.mSplitSideBySide;
+}
+
 void BuildItems()
 {
     gPause.mCount = 0;
@@ -199,6 +205,8 @@ void BuildItems()
         AddItem(TextId::kTelemetry, &ShowTelemetryScreen, FollowsABike() ? 0u : MenuItemFlags::kDisabled);
     if (FollowsABike())
         AddItem(TextId::kTrackAchievements, &ShowTrackAchievementsScreen);
+    if (RaceCameraCount() == 2)
+        AddItem(TextId::kChangeSplit, &ChangeSplit);
     if (gGameSettings.mStoreReplay.Value())
         AddItem(TextId::kViewReplay, &WatchReplay,
                 gRaceState.mFrame < kFirstReplayFrame ? MenuItemFlags::kDisabled : 0u);

@@ -1,6 +1,9 @@
 #include "screens/race_end/result_rows.h"
 
+#include "core/format.h"
 #include "core/str.h"
+#include "game/race/race_scoring.h"
+#include "game/race/race_state.h"
 
 int32_t sResultRows::FirstLocal() const
 {
@@ -29,8 +32,16 @@ void BuildResultRows(const sRaceStandings& standings, eScoringMode scoring, sRes
         row.mKind = separators == 0 ? eResultRow::Rider : eResultRow::Unranked;
         if (i < kStandingRows)
             StrCopy(row.mName, standings.mName[i]);
-        // Tag and stunt scores are not kept by the race bikes, so only the fixed-length race has a result.
-        if (row.mKind == eResultRow::Rider && scoring == eScoringMode::ChampionshipFixedLength && i < kStandingRows)
+        if (row.mKind != eResultRow::Rider)
+            continue;
+        if (scoring == eScoringMode::ChampionshipFixedLength && i < kStandingRows)
             StrCopy(row.mResult, standings.mTime[i]);
+        else if (scoring == eScoringMode::Tag)
+        {
+            const cRace* race = CurrentRace();
+            StrFormat(row.mResult, "%d", race ? ShownTagScore(*race, *entry.mBike) : entry.mBike->mScores.mTagScore);
+        }
+        else if (scoring == eScoringMode::Stunt)
+            StrFormat(row.mResult, "%d", entry.mBike->mScores.mStuntScore);
     }
 }

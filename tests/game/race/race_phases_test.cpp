@@ -122,6 +122,16 @@ TEST_F(RacePhasesTest, ACutSceneThatCannotPlayDoesNotHoldTheRace)
     EXPECT_EQ(gRaceState.mPhase, eRacePhase::Racing);
 }
 
+TEST_F(RacePhasesTest, TheSceneryEndsByItsFadeWhenNoScreenHoldsIt)
+{
+    gGameSettings.mPhases.mScenery.Set(true);
+    Step();
+    ASSERT_EQ(gRaceState.mPhase, eRacePhase::Scenery);
+    for (int i = 0; i < PhaseTransitionSteps() + 1 && gRaceState.mPhase == eRacePhase::Scenery; ++i)
+        Step();
+    EXPECT_EQ(gRaceState.mPhase, eRacePhase::Racing);
+}
+
 TEST_F(RacePhasesTest, TheDemoLapIsSkippedWithoutASecondBike)
 {
     gGameSettings.mPhases.mDemoLap.Set(true);

@@ -106,6 +106,36 @@ TEST_F(RaceStandingsTest, ALappedFinisherSortsLastAndReadsItsLapsBehind)
     EXPECT_STREQ(standings.mTime[2], "+2 lap");
 }
 
+TEST_F(RaceStandingsTest, StuntAndTagRacesListByDescendingScoreWithTiesByGrid)
+{
+    mRules.mLapTarget = 1;
+    cRaceBike& a = AddBike(0, 1, 0);
+    cRaceBike& b = AddBike(1, 1, 0);
+    cRaceBike& c = AddBike(2, 1, 0);
+    a.mScores.mStuntScore = 400, b.mScores.mStuntScore = 900, c.mScores.mStuntScore = 400;
+    // Only b and c take part in the tag; a computer rider outside it is not listed.
+    b.mScores.mTagParticipant = c.mScores.mTagParticipant = true;
+    b.mScores.mTagScore = 3, c.mScores.mTagScore = 7;
+    mBikes.UpdateStandings();
+    const struct
+    {
+        eScoringMode scoring;
+        std::vector<int> order;
+    } cases[] = {{eScoringMode::Stunt, {1, 0, 2}}, {eScoringMode::Tag, {2, 1}}};
+    for (const auto& row : cases)
+    {
+        gGameSettings.mScoringMode.Set(int(row.scoring));
+        sRaceStandings standings;
+        BuildRaceStandings(mBikes, standings);
+        ASSERT_EQ(standings.mCount, int(row.order.size())) << int(row.scoring);
+        for (size_t i = 0; i < row.order.size(); ++i)
+        {
+            EXPECT_EQ(standings.mEntries[i].mBike->Index(), row.order[i]) << int(row.scoring) << " row " << i;
+            EXPECT_EQ(standings.mEntries[i].mPosition, int(i));
+        }
+    }
+}
+
 TEST(EloChanges, EqualRatingsExpectAnEvenResultAndTheClampLimitsTheDifference)
 {
     bool part[kEloEntrants] = {true, true, true, true};

@@ -107,6 +107,26 @@ TEST_F(ResultRowsTest, OtherScoringsListTheHumansWithoutAResult)
     EXPECT_STREQ(rows.mRows[0].mResult, "");
 }
 
+TEST_F(ResultRowsTest, StuntAndTagRacesShowEachRidersScore)
+{
+    AddBike(0, eBikeType::Ai, "Cy Marrow", 3, 7290);
+    AddBike(1, eBikeType::Human, "Ann Vesta", 3, 7200);
+    mBikes.Bike(0).mScores.mStuntScore = 8000;
+    mBikes.Bike(1).mScores.mStuntScore = 12500;
+    mBikes.Bike(1).mScores.mTagParticipant = true;
+    mBikes.Bike(1).mScores.mTagScore = 42;
+    gGameSettings.mScoringMode.Set(int(eScoringMode::Stunt));
+    sResultRows rows = Rows();
+    ASSERT_EQ(rows.mCount, 2);
+    EXPECT_STREQ(rows.mRows[0].mName, "Ann Vesta");
+    EXPECT_STREQ(rows.mRows[0].mResult, "12500");
+    EXPECT_STREQ(rows.mRows[1].mResult, "8000");
+    gGameSettings.mScoringMode.Set(int(eScoringMode::Tag));
+    rows = Rows();
+    ASSERT_EQ(rows.mCount, 1);
+    EXPECT_STREQ(rows.mRows[0].mResult, "42");
+}
+
 TEST(ResultRows, AfterTwoSeparatorsTheRidersAreNotClassifiedAndShowNoResult)
 {
     sRaceStandings standings;

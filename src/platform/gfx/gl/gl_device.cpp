@@ -4,6 +4,7 @@
 #include "platform/gfx/gl/gl_device_impl.h"
 #include "platform/gfx/gl/gl_programs.h"
 #include "platform/window_native.h"
+#include "platform/x_error_guard.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -207,11 +208,21 @@ bool cGlDevice::CreateContext(std::string* reason)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    mContext = SDL_GL_CreateContext(mWindow);
+    std::string xError;
+    {
+        Platform::cXErrorGuard guard;
+        mContext = SDL_GL_CreateContext(mWindow);
+        if (guard.Failed(mWindow, xError) && mContext)
+        {
+            SDL_GL_DeleteContext(mContext);
+            mContext = nullptr;
+        }
+    }
     if (!mContext)
     {
         if (reason)
-            *reason = std::string("OpenGL 3.3 is not available: ") + SDL_GetError();
+            *reason = std::string("no OpenGL 3.3 driver could make a context: ") +
+                      (xError.empty() ? SDL_GetError() : xError.c_str());
         return false;
     }
     SDL_GL_MakeCurrent(mWindow, mContext);
