@@ -15,6 +15,8 @@ pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec)
 pkg_check_modules(OGG_ENCODERS REQUIRED IMPORTED_TARGET theoraenc vorbisenc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+# The launcher's dialogs only (src/platform/dialogs/).
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 if(KORVAN_BUILD_BENCH)

@@ -1,8 +1,14 @@
 #include "data/player_profile.h"
 
+#include "data/profile_slots.h"
+#include "data/unlocks.h"
+
+#include "core/debug_output.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 namespace
 {
@@ -16,12 +22,118 @@ constexpr eControl kDefaultControls[PlayerControlSettings::kControls] = {
     eControl::GearUp,   eControl::Clutch,    eControl::FrontBrake,  eControl::AccelRearBrake, eControl::RearBrake,
     eControl::TurnLeft, eControl::TurnRight, eControl::RiderForward};
 
+// Puts one field right: counts it and names it in one report line.
+class cFixer
+{
+public:
+    explicit cFixer(const char* source) : mSource(source ? source : "profile") {}
+    int Count() const { return mCount; }
+
+    template <typename T>
+    void Range(T& value, T lo, T hi, T fallback, const char* what)
+    {
+        if (value >= lo && value <= hi)
+            return;
+        value = fallback;
+        Report(what);
+    }
+    template <size_t N>
+    void Text(char (&field)[N], const char* what)
+    {
+        if (IsTerminated(field))
+            return;
+        std::memset(field, 0, N);
+        Report(what);
+    }
+    void Report(const char* what)
+    {
+        ++mCount;
+        DebugPrintf("%s: %s out of range, set to its default\n", mSource, what);
+    }
+
+private:
+    const char* mSource;
+    int mCount = 0;
+};
+
+bool KnownControl(eControl control)
+{
+    const int32_t value = static_cast<int32_t>(control);
+    return value >= static_cast<int32_t>(eControl::None) && value <= static_cast<int32_t>(eControl::RiderBackward);
+}
+
+void FixSelection(cFixer& fix, sSavedRiderSelection& selection, const char* what)
+{
+    const sSavedRiderSelection fallback;
+    if (selection.mRider < -2 || selection.mRider >= kBuiltInRiderCount || selection.mCustomBike < -1 ||
+        selection.mCustomBike >= kOwnedBikeRecords || selection.mLivery < -1 || selection.mBikeModel < -1)
+    {
+        selection = fallback;
+        fix.Report(what);
+    }
+}
+
+void FixChampionship(cFixer& fix, ChampionshipState& state, const char* what)
+{
+    if (state.mStage < 0 || state.mStage > 4 || state.mCurrentRound < 0 || state.mCurrentRound >= kChampionshipRounds ||
+        state.mCompletedRounds < 0 || state.mCompletedRounds > kChampionshipRounds || state.mDifficulty < 0 ||
+        state.mDifficulty > 3 || state.mGameType < 0 || state.mGameType > 1)
+    {
+        state.Reset(std::clamp(state.mGameType, 0, 1));
+        state.mStage = 0;
+        state.mDifficulty = 0;
+        fix.Report(what);
+    }
+    for (sRoundTables& round : state.mRounds)
+        for (StandingsEntry* table : {round.mQualifying, round.mRace, round.mStandings})
+            for (int i = 0; i < kStandingsEntries; ++i)
+                if (table[i].mKind < eStandingsKind::Empty || table[i].mKind > eStandingsKind::BuiltIn)
+                {
+                    table[i] = StandingsEntry{};
+                    fix.Report(what);
+                }
+}
+
 } // namespace
+
+PackedBikeSetup PackedBikeSetup::Pack(const BikeSetup& setup)
+{
+    PackedBikeSetup packed;
+    std::copy(std::begin(setup.mGearRatios), std::end(setup.mGearRatios), packed.mGearRatios);
+    packed.mRatioMultiplier = setup.mRatioMultiplier;
+    packed.mPacked = (uint32_t(setup.mTyresFront) & 3u) | (uint32_t(setup.mTyresRear) & 3u) << 2 |
+                     (uint32_t(setup.mSuspensionFront) & 15u) << 4 | (uint32_t(setup.mSuspensionRear) & 15u) << 8 |
+                     uint32_t(setup.mRakeTrail) << 12;
+    return packed;
+}
+
+BikeSetup PackedBikeSetup::Unpack() const
+{
+    BikeSetup setup;
+    std::copy(std::begin(mGearRatios), std::end(mGearRatios), setup.mGearRatios);
+    setup.mRatioMultiplier = mRatioMultiplier;
+    setup.mTyresFront = int32_t(mPacked & 3u);
+    setup.mTyresRear = int32_t(mPacked >> 2 & 3u);
+    setup.mSuspensionFront = int32_t(mPacked >> 4 & 15u);
+    setup.mSuspensionRear = int32_t(mPacked >> 8 & 15u);
+    setup.mRakeTrail = int32_t(mPacked >> 12);
+    return setup;
+}
 
 void PlayerProfile::Reset()
 {
-    *this = PlayerProfile{};
+    // A profile is large: build the defaults in place rather than in a temporary.
+    std::destroy_at(this);
+    std::construct_at(this);
     std::copy(std::begin(kDefaultControls), std::end(kDefaultControls), mControls);
+    for (sSavedSetupEntry& entry : mSavedSetups)
+        entry.mDefault = 1;
+    mRider.Init(nullptr);
+    mSeasons[0].mChampionship.Reset(0);
+    mSeasons[1].mChampionship.Reset(1);
+    mChampionship.Reset(0);
+    ClearRiderResultEntries(mLastResults);
+    GiveNewProfileUnlocks(*this);
 }
 
 void PlayerProfile::ApplyToGameData(PlayerGameData& racer, PlayerControlSettings* port) const
@@ -32,24 +144,69 @@ void PlayerProfile::ApplyToGameData(PlayerGameData& racer, PlayerControlSettings
         return;
     port->mRumble.SetClamped(mRumbleStrength);
     for (int i = 0; i < PlayerControlSettings::kControls; ++i)
+        port->mControls[i].Set(KnownControl(mControls[i]) ? mControls[i] : eControl::None);
+}
+
+int PlayerProfile::FixUp(const char* source)
+{
+    cFixer fix(source);
+    fix.Text(mName, "name");
+    fix.Range(mHudOpacity, 0, 100, 100, "HUD opacity");
+    fix.Range(mHudScale, 10, 400, 100, "HUD scale");
+    fix.Range(mMap, eMapSetting::Off, eMapSetting::Telemetry, eMapSetting::Normal, "map setting");
+    fix.Range(mSensitivity, 0, 10, 5, "sensitivity");
+    fix.Range(mRumbleStrength, 0, 10, 5, "rumble strength");
+    fix.Range(mShowSpeedometer, uint8_t(0), uint8_t(1), uint8_t(1), "speedometer switch");
+    fix.Range(mMetricSpeed, uint8_t(0), uint8_t(1), uint8_t(0), "speed unit");
+    fix.Range(mAiSkill, 0, 100, 50, "AI skill");
+    fix.Range(mModeRaces.mQuickRace[0], -1, kTrackCount - 1, -1, "quick race track");
+    fix.Range(mModeRaces.mTimeTrial[0], -1, kTrackCount - 1, -1, "time trial track");
+    FixSelection(fix, mNetworkRider, "network rider selection");
+    for (eControl& control : mControls)
+        if (!KnownControl(control))
+        {
+            control = eControl::None;
+            fix.Report("control");
+        }
+    for (int track = 0; track < kTrackCount; ++track)
     {
-        const int32_t control = static_cast<int32_t>(mControls[i]);
-        const bool known =
-            control >= static_cast<int32_t>(eControl::None) && control <= static_cast<int32_t>(eControl::RiderBackward);
-        port->mControls[i].Set(known ? mControls[i] : eControl::None);
+        fix.Range(mTrackUnlocked[track], uint8_t(0), uint8_t(1), uint8_t(0), "track unlocked byte");
+        fix.Range(mBestPlace[track], uint8_t(0), uint8_t(kStandingsEntries), uint8_t(0), "best race place");
+        fix.Range(mTrackWins[track], int16_t(0), int16_t(32767), int16_t(0), "track wins");
     }
+    fix.Range(mLastResultTrack, -1, kTrackCount - 1, -1, "last results track");
+    for (StandingsEntry& entry : mLastResults)
+        if (entry.mKind < eStandingsKind::Empty || entry.mKind > eStandingsKind::BuiltIn)
+        {
+            entry = StandingsEntry{};
+            fix.Report("last results entry");
+        }
+    for (auto& row : mChallenges)
+        for (sChallengeResult& result : row)
+            fix.Range(result.mMedal, 0, 3, 0, "challenge medal");
+    fix.Range(mLastSavedSetup, -1, kSavedSetups - 1, -1, "last saved set-up");
+    for (sSavedSetupEntry& entry : mSavedSetups)
+        fix.Text(entry.mName, "saved set-up name");
+    fix.Range(mActiveSetup.mTyresFront, 0, 3, 1, "front tyres");
+    fix.Range(mActiveSetup.mTyresRear, 0, 3, 1, "rear tyres");
+    fix.Range(mActiveSetup.mSuspensionFront, 0, 10, 5, "front suspension");
+    fix.Range(mActiveSetup.mSuspensionRear, 0, 10, 5, "rear suspension");
+    fix.Range(mActiveSetup.mRakeTrail, 0, 10, 5, "rake and trail");
+    fix.Text(mRider.mDisplayName, "rider name");
+    fix.Text(mRider.mEditName, "rider edit name");
+    fix.Range(mRiderSave.mCountry, 0, 43, 0, "rider country");
+    fix.Range(mCareerGameType, 0, 1, 0, "career game type");
+    for (sSeasonRecord& season : mSeasons)
+        FixChampionship(fix, season.mChampionship, "career season");
+    FixChampionship(fix, mChampionship, "championship");
+    fix.Range(mReplacedRider, -1, kBuiltInRiderCount - 1, -1, "replaced rider");
+    FixSelection(fix, mChampionshipRider, "championship rider selection");
+    return fix.Count();
 }
 
 PlayerProfile& GetPlayerProfile(int slot)
 {
-    static PlayerProfile profiles[kMaxLocalPlayers];
-    static const bool reset = [] {
-        for (PlayerProfile& profile : profiles)
-            profile.Reset();
-        return true;
-    }();
-    (void)reset;
-    return profiles[std::clamp(slot, 0, kMaxLocalPlayers - 1)];
+    return GetProfileSlot(slot).mProfile;
 }
 
 int CurrentProfileSlot()

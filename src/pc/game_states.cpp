@@ -1,9 +1,15 @@
 #include "pc/game_states.h"
 
+#include "core/language_table.h"
+#include "data/profile_slots.h"
+#include "data/save_prompts.h"
+#include "data/settings_block.h"
 #include "frontend/loading/loading_screen.h"
 #include "frontend/loading/screen_fade.h"
 #include "frontend/loading/start_up_screen.h"
 #include "frontend/loading/ui_textures.h"
+#include "frontend/state/front_end_state.h"
+#include "frontend/state/title_sequence.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
 #include "game/flow/run_settings.h"
@@ -14,12 +20,18 @@
 #include "game/race/race_state.h"
 #include "game/race/race_update.h"
 #include "game/race/unattended_run.h"
+#include "game/records/race_records.h"
 #include "game/render/frame_driver.h"
 #include "game/render/render_setup.h"
+#include "game/replay/replay_files.h"
+#include "pc/game_window.h"
 #include "pc/message_loop.h"
 #include "pc/run_options.h"
 #include "platform/gfx/png_writer.h"
+#include "platform/message_box.h"
 #include "render/legacy/legacy_device.h"
+#include "storage/files/strings/language_strings.h"
+#include "storage/files/ves_error.h"
 #include "tweak/tweak_variable.h"
 
 #include <cstdio>
@@ -55,16 +67,49 @@ void TakeDueShots()
     }
 }
 
+// Before the race the command line describes: the settings block, and player 0 signed in with the profile
+// that --profile names (a guest without one), as the front end's sign-in would.
+void StartUpWork()
+{
+    if (!LanguageTable::IsRegistered(0))
+    {
+        cVesQuietScope quiet;
+        LoadLanguageStrings(GetLanguageName(), 0);
+    }
+    InstallSavePrompts();
+    LoadGameSettings(nullptr, nullptr);
+    const char* names[kMaxLocalPlayers] = {gRunOptions.mProfile.c_str(), nullptr, nullptr, nullptr};
+    CreateProfiles(names, nullptr, nullptr, eProfileLoadKind::Any);
+    SetCurrentProfileSlot(0);
+    const char* message = nullptr;
+    if (!gRunOptions.mPlayReplay.empty() && !LoadReplay(gRunOptions.mPlayReplay.c_str(), message))
+        Platform::ShowMessageBox("Korvan", message ? message : "The replay cannot be read.",
+                                 Platform::eBoxIcon::Warning);
+    PreAttractLoad();
+}
+
 } // namespace
 
 void StartGameStates()
 {
     sGameStates states;
-    states.mStartupWork = &PreAttractLoad;
+    states.mStartupWork = &StartUpWork;
     states.mLegalScreenDraw = &StartUpDraw;
     states.mLoadRace = &LoadRace;
     states.mRaceUpdate = &RaceUpdate;
     states.mRaceDraw = &RaceDraw;
+    // An unattended run started straight into a race ends after it, as it always has; every other run
+    // has the title and the menus.
+    const bool unattendedRun = gRunOptions.mUnattended || gRunOptions.mHeadless || gRunOptions.mQuitAtFrame >= 0 ||
+                               !gRunOptions.mThenTracks.empty() || !gRunOptions.mReportPath.empty();
+    const bool unattendedRace = StartMode() == eStartMode::Game && unattendedRun;
+    if (!unattendedRace)
+    {
+        states.mStartAttract = &StartAttractSequence;
+        states.mFrontEndInit = &FrontEndInit;
+        states.mFrontEndUpdate = &FrontEndUpdate;
+        states.mFrontEndDraw = &FrontEndDraw;
+    }
     SetGameStates(states);
     // The pictures that outlive every game level, before the first is pushed.
     LoadUITextures();
@@ -82,6 +127,7 @@ void StartGameStates()
     unattended.mReportPath = gRunOptions.mReportPath;
     unattended.mThenTracks = gRunOptions.mThenTracks;
     unattended.mProcessStart = gRunOptions.mProcessStart;
+    unattended.mReportProfiles = &ProfileReportJson;
     SetUnattendedOptions(unattended);
     SetNextRaceHook(&TakeNextRaceTrack);
     SetRaceOverHook(&FinishUnattendedRun);

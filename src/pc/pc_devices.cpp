@@ -1,6 +1,6 @@
 #include "pc/pc_devices.h"
 
-#include "pc/action_map.h"
+#include "core/controls/action_map.h"
 #include "pc/input_settings.h"
 #include "pc/text_input.h"
 

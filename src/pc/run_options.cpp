@@ -4,6 +4,8 @@
 #include "core/str.h"
 #include "core/utf8.h"
 #include "data/game_tables.h"
+#include "data/profile_slots.h"
+#include "game/replay/replay_files.h"
 #include "platform/system_info.h"
 
 #include <climits>
@@ -103,6 +105,24 @@ bool TakeRunOption(const char* word, sRunOptions& options, bool& taken)
             return false;
         }
         options.mReportPath = value;
+    }
+    else if (TakeValue(word, "--profile=", value))
+    {
+        if (!IsValidProfileName(value))
+        {
+            std::fprintf(stderr, "korvan: %s is not a profile name (at most 16 characters, no / \\ | * ?)\n", word);
+            return false;
+        }
+        options.mProfile = value;
+    }
+    else if (TakeValue(word, "--play-replay=", value))
+    {
+        if (!IsValidReplayName(value))
+        {
+            std::fprintf(stderr, "korvan: %s is not a replay name\n", word);
+            return false;
+        }
+        options.mPlayReplay = value;
     }
     else
         taken = false;

@@ -24,6 +24,8 @@ struct sRunOptions
     int32_t mQuitAtFrame = -1;            ///< --quit-at=FRAME
     std::vector<std::string> mThenTracks; ///< --then=TRACK, repeatable
     std::string mReportPath;              ///< --report=FILE
+    std::string mProfile;                 ///< --profile=NAME: player 0 signs in with that profile
+    std::string mPlayReplay;              ///< --play-replay=NAME: the race is that saved replay, watched
     std::chrono::steady_clock::time_point mProcessStart = std::chrono::steady_clock::now();
 };
 

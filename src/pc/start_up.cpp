@@ -2,6 +2,7 @@
 
 #include "audio/manager/sound_switches.h"
 #include "audio/race/race_sound.h"
+#include "core/controls/action_map.h"
 #include "core/debug_output.h"
 #include "core/format.h"
 #include "core/heap/kv_heap_interface.h"
@@ -17,7 +18,6 @@
 #include "game/render/render_setup.h"
 #include "game/render/screenshot.h"
 #include "game/render/video_settings.h"
-#include "pc/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
 #include "pc/game_states.h"
@@ -203,8 +203,8 @@ void StartConsole()
     TweakVar::StartConsoleIfEnabled("exe|");
 }
 
-// The window takes the size of the "vmode/" settings; a windowed start stays windowed unless
-// "vmode/windowed" is given.
+// The window takes the size of the "vmode/" settings, made smaller when a window of it would not fit the
+// desktop; a windowed start stays windowed unless "vmode/windowed" is given.
 void TakeVideoMode()
 {
     const sVideoModeRecord record = VideoModeRecord();
@@ -212,6 +212,8 @@ void TakeVideoMode()
     gWindowMode.mHeight = record.mHeight;
     if (record.mWindowedGiven)
         gWindowMode.mWindowed = record.mWindowed;
+    if (!gRunOptions.mHeadless)
+        FitWindowModeToDesktop();
 }
 
 // Needs the mounted data: the renderer reads the global register file.

@@ -49,4 +49,27 @@ bool AskRetry(const char* caption, const char* text)
     return false;
 }
 
+bool AskChoice(const char* caption, const char* text, const char* first, const char* second)
+{
+    if (!IsUnattended() && IsVideoAvailable())
+    {
+        const SDL_MessageBoxButtonData buttons[] = {
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, second},
+            {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, first},
+        };
+        SDL_MessageBoxData box{};
+        box.flags = SDL_MESSAGEBOX_WARNING;
+        box.title = caption;
+        box.message = text;
+        box.numbuttons = 2;
+        box.buttons = buttons;
+        int answer = 0;
+        if (SDL_ShowMessageBox(&box, &answer) == 0)
+            return answer == 1;
+    }
+    std::fprintf(stderr, "%s: %s [%s]\n", caption, text, second);
+    std::fflush(stderr);
+    return false;
+}
+
 } // namespace Platform

@@ -18,4 +18,8 @@ void ShowMessageBox(const char* caption, const char* text, eBoxIcon icon);
 /// stderr and the answer is Cancel.
 bool AskRetry(const char* caption, const char* text);
 
+/// Shows a box with two answers; true for the first. Unattended, or with no display, the texts go to
+/// stderr and the answer is the second.
+bool AskChoice(const char* caption, const char* text, const char* first, const char* second);
+
 } // namespace Platform

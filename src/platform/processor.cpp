@@ -1,5 +1,8 @@
 #include "platform/processor.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -101,6 +104,29 @@ void RestorePriority(const sSavedPriority& saved)
 {
     if (saved.mRaised)
         setpriority(PRIO_PROCESS, 0, saved.mNice);
+}
+
+float ReadProcessorClockMHz()
+{
+    if (FILE* file = std::fopen("/sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq", "r"))
+    {
+        long kHz = 0;
+        const bool read = std::fscanf(file, "%ld", &kHz) == 1;
+        std::fclose(file);
+        if (read && kHz > 0)
+            return float(kHz) / 1000.0f;
+    }
+    FILE* file = std::fopen("/proc/cpuinfo", "r");
+    if (!file)
+        return 0.0f;
+    char line[256];
+    float mhz = 0.0f;
+    while (mhz <= 0.0f && std::fgets(line, sizeof(line), file))
+        if (std::strncmp(line, "cpu MHz", 7) == 0)
+            if (const char* colon = std::strchr(line, ':'))
+                mhz = float(std::atof(colon + 1));
+    std::fclose(file);
+    return mhz > 0.0f ? mhz : 0.0f;
 }
 
 } // namespace Platform

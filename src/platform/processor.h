@@ -22,6 +22,10 @@ bool GetAffinityMasks(uint64_t& processMask, uint64_t& systemMask);
 bool BindCurrentThread(uint64_t mask);
 void YieldThread();
 
+/// The processor's rated clock in MHz from the system (the frequency driver's maximum, else the kernel's
+/// processor table); 0 when the system tells neither.
+float ReadProcessorClockMHz();
+
 /// A monotonic counter and its counts per second.
 uint64_t ReadHighResCounter();
 uint64_t HighResFrequency();

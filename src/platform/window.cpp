@@ -9,6 +9,21 @@
 namespace Platform
 {
 
+// Where a window moved onto another display lands, from its top left corner.
+constexpr int kDisplayInset = 128;
+
+bool GetDesktopArea(int display, sDesktopArea& area)
+{
+    if (!IsVideoAvailable())
+        return false;
+    const int index = display >= 0 && display < SDL_GetNumVideoDisplays() ? display : 0;
+    SDL_Rect rect;
+    if (SDL_GetDisplayUsableBounds(index, &rect) != 0 || rect.w <= 0 || rect.h <= 0)
+        return false;
+    area = {rect.x, rect.y, rect.w, rect.h};
+    return true;
+}
+
 cWindow::~cWindow()
 {
     Destroy();
@@ -102,6 +117,17 @@ sWindowPoint cWindow::GetPosition() const
     if (mWindow)
         SDL_GetWindowPosition(mWindow, &point.mX, &point.mY);
     return point;
+}
+
+void cWindow::MoveToDisplay(int display)
+{
+    if (!mWindow)
+        return;
+    const int index = display >= 0 && display < SDL_GetNumVideoDisplays() ? display : 0;
+    SDL_Rect bounds;
+    if (SDL_GetWindowDisplayIndex(mWindow) == index || SDL_GetDisplayBounds(index, &bounds) != 0)
+        return;
+    SDL_SetWindowPosition(mWindow, bounds.x + kDisplayInset, bounds.y + kDisplayInset);
 }
 
 void cWindow::SetFullScreen(bool fullScreen)

@@ -78,8 +78,27 @@ std::vector<const BuiltInRiderData*> NamedRiders(const std::vector<const BuiltIn
     return named;
 }
 
-/// The rider's name, bike, livery, looks and experience into the block.
-void ApplyRider(const BuiltInRiderData& rider, PlayerGameData& block)
+/// The next rider of the class not yet on the grid, in table order; when every rider is on the grid,
+/// the first one again.
+const BuiltInRiderData* NextRider(const std::vector<const BuiltInRiderData*>& riders,
+                                  std::vector<const BuiltInRiderData*>& used)
+{
+    if (riders.empty())
+        return nullptr;
+    for (const BuiltInRiderData* rider : riders)
+    {
+        if (std::find(used.begin(), used.end(), rider) == used.end())
+        {
+            used.push_back(rider);
+            return rider;
+        }
+    }
+    return riders.front();
+}
+
+} // namespace
+
+void ApplyBuiltInRider(const BuiltInRiderData& rider, PlayerGameData& block)
 {
     const RiderSaveData& save = *rider.mSave;
     if (!block.mFullName.IsLocked())
@@ -102,26 +121,6 @@ void ApplyRider(const BuiltInRiderData& rider, PlayerGameData& block)
     SetUnlessLocked(block.mExpTransmission, save.mExperience.mTopSpeed);
 }
 
-/// The next rider of the class not yet on the grid, in table order; when every rider is on the grid,
-/// the first one again.
-const BuiltInRiderData* NextRider(const std::vector<const BuiltInRiderData*>& riders,
-                                  std::vector<const BuiltInRiderData*>& used)
-{
-    if (riders.empty())
-        return nullptr;
-    for (const BuiltInRiderData* rider : riders)
-    {
-        if (std::find(used.begin(), used.end(), rider) == used.end())
-        {
-            used.push_back(rider);
-            return rider;
-        }
-    }
-    return riders.front();
-}
-
-} // namespace
-
 int SetUpDirectStartGrid(int trackId, bool rainy)
 {
     const TrackData* track = GetTrackData(trackId);
@@ -141,7 +140,7 @@ int SetUpDirectStartGrid(int trackId, bool rainy)
         {
             if (const BuiltInRiderData* rider = NextRider(riders, used))
             {
-                ApplyRider(*rider, block);
+                ApplyBuiltInRider(*rider, block);
                 ++given;
             }
         }

@@ -52,7 +52,7 @@ TEST(PlayerProfile, ANewProfileShowsTheHudAndAppliesItsControls)
     EXPECT_TRUE(profile.mShowSpeedometer);
     EXPECT_EQ(profile.mMap, eMapSetting::Normal);
     EXPECT_EQ(profile.mControls[0], eControl::RearView);
-    EXPECT_EQ(profile.mOptions.mRaceMusic, 7);
+    EXPECT_EQ(GetGameSettingsBlock().mOptions.mRaceMusic, 7);
 
     std::strcpy(profile.mName, "Mara Stein");
     profile.mRumbleStrength = 14;

@@ -1,8 +1,8 @@
-// A rider on a keyboard: a bike of the human type on the built first circuit, driven only by arrow keys
-// pressed and released as a player taps them. The key events go into the system's queue and come out
-// through the game's own controller ports, action map and race step, as they would from a real keyboard.
-// The rider reads the racing line from the loaded track's spline; its lap is set against the computer
-// rider's lap of the same track at the lowest difficulty.
+// A rider on a keyboard: a bike of the human type on every circuit and street course, both ways round,
+// driven only by arrow keys pressed and released as a player presses them. The key events go into the
+// system's queue and come out through the game's own controller ports, action map and race step, as they
+// would from a real keyboard. The rider sees only the road ahead as drawn; its lap is set against the
+// computer rider's lap of the same track at the lowest difficulty.
 #include "../game/race/race_state_setup.h"
 
 #include "data/game_tables.h"
@@ -37,6 +37,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -95,88 +96,195 @@ private:
     int mEdges = 0;
 };
 
-/// Follows the racing line with nothing but on and off: steering keys pulsed in proportion to the
-/// heading error towards a point ahead on the line, throttle or brake against the speed that the
-/// curvature ahead allows.
+/// What a rider on a keyboard can do: each key is down or up, and a key that goes down stays down for at
+/// least kMinPress steps (0.12 s or more); every choice acts kReaction steps (0.25 s) after what it saw.
+/// It sees its own place, heading and speedometer, and the road ahead as drawn: its centre, its edges
+/// and how sharply it bends. Nothing of the computer riders' line or tables.
 class cKeyboardRider
 {
 public:
-    explicit cKeyboardRider(cArrowKeys& keys) : mKeys(keys) {}
-
-    void Ride(const cRaceBike& bike, int32_t step)
+    cKeyboardRider(cArrowKeys& keys, const TrackSpline& road, int direction)
+        : mKeys(keys), mDirection(direction), mBend(Bends(road))
     {
-        const TrackSpline& spline = bike.mTracker.Spline();
-        const int n = spline.Count();
-        const int node = bike.mTracker.Node();
-        const Vector3 position = bike.mPose.mPosition;
-        const float speed = Vector3Length(bike.mPose.mVelocity) / kStepSeconds; // m/s
-
-        // Steering: the heading error towards the line a little way ahead, as a duty of a short pulse.
-        const float lookAhead = std::max(kMinLookAhead, speed * kLookAheadSeconds);
-        const Vector3 target = LinePoint(spline, Ahead(spline, node, lookAhead));
-        Vector3 toTarget = target - position;
-        Vector3 forward = bike.mPose.mForward;
-        toTarget.y = forward.y = 0.0f;
-        // The steering's right is (-forward.z, 0, forward.x), as the computer riders measure it.
-        const float cross = forward.x * toTarget.z - forward.z * toTarget.x;
-        const float dot = forward.x * toTarget.x + forward.z * toTarget.z;
-        const float error = std::atan2(cross, dot);
-        const float duty = std::clamp((std::fabs(error) - kDeadBand) / kFullSteer, 0.0f, 1.0f);
-        const bool steer = static_cast<float>(step % kPulseSteps) < duty * static_cast<float>(kPulseSteps);
-        mKeys.Hold(cArrowKeys::Left, steer && error < 0.0f);
-        mKeys.Hold(cArrowKeys::Right, steer && error > 0.0f);
-
-        // Speed: the slowest of the corner speeds ahead, each raised by what braking gains before it.
-        float allowed = kTopSpeed;
-        float distance = 0.0f;
-        for (int k = 0, i = node; k < kSpeedHorizonNodes && distance < kSpeedHorizon; ++k, i = (i + 1) % n)
-        {
-            const float curvature = std::max(std::fabs(spline.Curvature(i)), 1e-4f);
-            const float corner = std::sqrt(kCornerGrip / curvature);
-            allowed = std::min(allowed, std::sqrt(corner * corner + 2.0f * kBraking * distance));
-            distance += spline.SegmentLength(i);
-        }
-        mKeys.Hold(cArrowKeys::Up, speed < allowed - kThrottleMargin);
-        mKeys.Hold(cArrowKeys::Down, speed > allowed + kBrakeMargin);
-        mTopSpeed = std::max(mTopSpeed, speed);
     }
 
-    float TopSpeed() const { return mTopSpeed; }
+    void Ride(const cRaceBike& bike)
+    {
+        mSeen[mHead] = Look(bike);
+        mHead = (mHead + 1) % (kReaction + 1);
+        const sChoice& choice = mSeen[mHead]; // what it saw kReaction steps ago
+        if (++mSteps <= kReaction)
+            return;
+        Steer(choice.mSteer);
+        Press(cArrowKeys::Up, choice.mThrottle);
+        Press(cArrowKeys::Down, choice.mBrake);
+        mTopSpeed = std::max(mTopSpeed, bike.mPose.mSpeedMph);
+    }
+
+    float TopSpeedMph() const { return mTopSpeed; }
+    /// The shortest press of any key, in steps.
+    int ShortestPress() const { return mShortest; }
 
 private:
-    static constexpr float kMinLookAhead = 9.0f;     ///< Metres
-    static constexpr float kLookAheadSeconds = 1.6f; ///< Of travel at the current speed
-    static constexpr float kDeadBand = 0.02f;        ///< Radians of heading error left alone
-    static constexpr float kFullSteer = 0.3f;        ///< Radians beyond the dead band that hold the key
-    static constexpr int kPulseSteps = 6;            ///< A tap's period
-    static constexpr float kTopSpeed = 90.0f;        ///< m/s
-    /// m/s2 against the centre line's curvature: the racing line cuts the bends, so its own curvature is
-    /// well below the centre's, and a bike leant over holds about 1 g on it.
-    static constexpr float kCornerGrip = 90.0f;
-    static constexpr float kBraking = 22.0f;       ///< m/s2 the rider counts on when braking
-    static constexpr float kSpeedHorizon = 250.0f; ///< Metres looked ahead for corners
-    static constexpr int kSpeedHorizonNodes = 200;
-    static constexpr float kThrottleMargin = 0.5f; ///< m/s
-    static constexpr float kBrakeMargin = 2.0f;
+    struct sChoice
+    {
+        float mSteer = 0.0f; ///< -1 full left .. 1 full right: the share of time a steering key is down
+        bool mThrottle = false;
+        bool mBrake = false;
+    };
 
-    static int Ahead(const TrackSpline& spline, int node, float metres)
+    static constexpr int kMinPress = 8;       ///< Steps: 0.133 s
+    static constexpr int kReaction = 15;      ///< Steps: 0.25 s
+    static constexpr float kEdgeShare = 0.8f; ///< Of the way from the centre to an edge
+    static constexpr int kBendReach = 3;      ///< Nodes either side that measure a bend
+    static constexpr float kLookAheadSeconds = 1.0f;
+    static constexpr float kPredictSeconds = 0.55f; ///< The reaction and the lean's lag
+    static constexpr float kMinLookAhead = 12.0f;   ///< Metres
+    static constexpr float kFullSteer = 0.2f;       ///< Radians of heading error that hold the key
+    /// m/s2 a rider dares in a bend it sees, against the bend of the road's centre.
+    static constexpr float kCornerGrip = 12.5f;
+    static constexpr float kBraking = 12.5f;       ///< m/s2 the rider counts on when braking
+    static constexpr float kSpeedHorizon = 250.0f; ///< Metres looked ahead for bends
+    static constexpr float kMph = 2.2374146f;
+
+    sChoice Look(const cRaceBike& bike)
+    {
+        const TrackSpline& spline = bike.mTracker.Spline();
+        const int node = bike.mTracker.Node();
+        const Vector3 position = bike.mPose.mPosition;
+        const float speed = bike.mPose.mSpeedMph / kMph;
+        sChoice out;
+
+        // Where the bike will be and face once a choice made now takes effect: the view's turning and the
+        // road's passing carried forward by the reaction and the bike's own lag.
+        const float heading = std::atan2(bike.mPose.mForward.x, bike.mPose.mForward.z);
+        float turn = mHaveHeading ? heading - mHeading : 0.0f;
+        turn = std::atan2(std::sin(turn), std::cos(turn)) * 60.0f; // rad/s
+        mHeading = heading;
+        mHaveHeading = true;
+        const float ahead = heading + turn * kPredictSeconds;
+        const float mid = heading + 0.5f * turn * kPredictSeconds;
+        const Vector3 seen(position.x + std::sin(mid) * speed * kPredictSeconds, 0.0f,
+                           position.z + std::cos(mid) * speed * kPredictSeconds);
+
+        const float lookAhead = std::max(kMinLookAhead, speed * kLookAheadSeconds);
+        float distance = 0.0f;
+        int i = node;
+        while (distance < lookAhead + speed * kPredictSeconds)
+            distance += Step(spline, i);
+        const Vector3 target = spline.Point(i).mPosition;
+        const float toTarget = std::atan2(target.x - seen.x, target.z - seen.z);
+        float error = toTarget - ahead;
+        error = std::atan2(std::sin(error), std::cos(error));
+        // Heading grows to the left here, and right is the steering's positive side.
+        out.mSteer = std::clamp(-error / kFullSteer, -1.0f, 1.0f);
+
+        // Speed: the slowest of the bend speeds ahead, each raised by what braking gains before it.
+        float allowed = 1000.0f;
+        distance = 0.0f;
+        for (int k = 0, j = node; k < 400 && distance < kSpeedHorizon; ++k)
+        {
+            const float curvature = std::max(mBend[size_t(j)], 1e-4f);
+            const float bend = std::sqrt(kCornerGrip / curvature);
+            allowed = std::min(allowed, std::sqrt(bend * bend + 2.0f * kBraking * distance));
+            distance += Step(spline, j);
+        }
+        // Running out towards an edge of the road, it lifts off.
+        const sSplinePoint& here = spline.Point(node);
+        const Vector3 centre(here.mPosition.x, 0.0f, here.mPosition.z);
+        const float offset = Vector3Dot(seen - centre, here.mSide);
+        const float now = Vector3Dot(Vector3(position.x, 0.0f, position.z) - centre, here.mSide);
+        const float edge = offset < 0.0f ? -here.mLeftExtent : here.mRightExtent;
+        const bool wide = std::fabs(offset) > kEdgeShare * edge && std::fabs(offset) > std::fabs(now);
+        out.mThrottle = speed < allowed - 1.0f && !wide;
+        out.mBrake = speed > allowed + 3.0f;
+        return out;
+    }
+
+    /// How sharply the centre of the road bends at each node, 1/m: the turn between the stretches a few
+    /// metres either side of it.
+    static std::vector<float> Bends(const TrackSpline& road)
+    {
+        const int n = road.Count();
+        std::vector<float> out(size_t(n), 0.0f);
+        for (int i = 0; i < n; ++i)
+        {
+            const Vector3& behind = road.Point((i - kBendReach + n) % n).mPosition;
+            const Vector3& here = road.Point(i).mPosition;
+            const Vector3& ahead = road.Point((i + kBendReach) % n).mPosition;
+            const float a = std::atan2(here.x - behind.x, here.z - behind.z);
+            const float b = std::atan2(ahead.x - here.x, ahead.z - here.z);
+            const float turn = std::fabs(std::atan2(std::sin(b - a), std::cos(b - a)));
+            const float length =
+                std::hypot(here.x - behind.x, here.z - behind.z) + std::hypot(ahead.x - here.x, ahead.z - here.z);
+            out[size_t(i)] = length > 0.1f ? 2.0f * turn / length : 0.0f;
+        }
+        return out;
+    }
+
+    /// Moves node one step along the race's direction and answers the metres between.
+    float Step(const TrackSpline& spline, int& node) const
     {
         const int n = spline.Count();
-        for (float d = 0.0f; d < metres; node = (node + 1) % n)
-            d += spline.SegmentLength(node);
-        return node;
+        if (mDirection > 0)
+        {
+            const float d = spline.SegmentLength(node);
+            node = (node + 1) % n;
+            return d;
+        }
+        node = (node + n - 1) % n;
+        return spline.SegmentLength(node);
     }
-    /// The racing line at a node: a fraction of the extent on its side of the centre.
-    static Vector3 LinePoint(const TrackSpline& spline, int node)
+
+    /// A share of time as presses: the wanted share builds up and a press takes it away, so a small
+    /// share gives rare short presses and a large one a key held down.
+    void Steer(float share)
     {
-        const sSplinePoint& p = spline.Point(node);
-        const float line = p.mRacingLine;
-        const float lateral = line * (line > 0.0f ? p.mRightExtent : -p.mLeftExtent);
-        return p.mPosition + p.mSide * lateral;
+        mOwed += share;
+        const cArrowKeys::eKey want = mOwed > 0.0f ? cArrowKeys::Right : cArrowKeys::Left;
+        if (mSteerKey >= 0)
+        {
+            mOwed -= mSteerKey == cArrowKeys::Right ? 1.0f : -1.0f;
+            const bool done = mSteerKey == cArrowKeys::Right ? mOwed <= 0.0f : mOwed >= 0.0f;
+            if (mHeld[mSteerKey] >= kMinPress && (done || want != mSteerKey))
+            {
+                Press(cArrowKeys::eKey(mSteerKey), false);
+                mSteerKey = -1;
+            }
+        }
+        else if (std::fabs(mOwed) >= 0.5f * kMinPress)
+        {
+            mSteerKey = want;
+        }
+        mOwed = std::clamp(mOwed, -2.0f * kMinPress, 2.0f * kMinPress);
+        Press(cArrowKeys::Left, mSteerKey == cArrowKeys::Left);
+        Press(cArrowKeys::Right, mSteerKey == cArrowKeys::Right);
+    }
+
+    /// Holds or lets go of a key, never letting go before its shortest press.
+    void Press(cArrowKeys::eKey key, bool down)
+    {
+        if (!down && mHeld[key] > 0 && mHeld[key] < kMinPress)
+            down = true;
+        if (!down && mHeld[key] > 0)
+            mShortest = std::min(mShortest, mHeld[key]);
+        mHeld[key] = down ? mHeld[key] + 1 : 0;
+        mKeys.Hold(key, down);
     }
 
     cArrowKeys& mKeys;
+    int mDirection;
+    std::vector<float> mBend; ///< 1/m, by node
+    sChoice mSeen[kReaction + 1];
+    int mHead = 0;
+    int mSteps = 0;
+    float mOwed = 0.0f; ///< Steps of steering still wanted, right positive
+    int mSteerKey = -1;
+    int mHeld[cArrowKeys::Count] = {};
+    int mShortest = 1 << 30;
     float mTopSpeed = 0.0f;
+    float mHeading = 0.0f; ///< Radians, last step's
+    bool mHaveHeading = false;
 };
 
 struct sLap
@@ -246,14 +354,14 @@ protected:
 
     /// A one-lap race of one bike on the first circuit, built as the race load builds it, without the
     /// drawing, the sound and the cameras.
-    void LoadOneBikeRace(eBikeType type)
+    void LoadOneBikeRace(eBikeType type, const char* track, bool reversed, bool rainy = false)
     {
         InstallRaceStateForTest();
         gGameSettings.mPhases.mStartingLights.Set(false);
         gGameSettings.mNumLaps.SetClamped(1);
         gGameSettings.mAiDifficulty.Set(int(eAiDifficulty::Easy));
-        gGameSettings.mWeather.Set(int(eWeather::Sunny));
-        ASSERT_TRUE(SetRaceTrack("ashford"));
+        gGameSettings.mWeather.Set(int(rainy ? eWeather::Rainy : eWeather::Sunny));
+        ASSERT_TRUE(SetRaceTrack(track));
         const int trackId = RaceTrackId();
         const TrackData* record = GetTrackData(trackId);
         ASSERT_NE(record, nullptr);
@@ -261,7 +369,7 @@ protected:
         for (int slot = 0; slot < kCompetitorSlots; ++slot)
             CompetitorBlock(slot).mType.Set(int(slot == 0 ? type : eBikeType::Off));
         CompetitorBlock(0).mPlayerNumber.SetClamped(type == eBikeType::Human ? 0 : -1);
-        SetUpDirectStartGrid(trackId, false);
+        SetUpDirectStartGrid(trackId, rainy);
         ASSERT_NE(CompetitorBlock(0).mBikeModel.Text()[0], '\0');
 
         mRace = std::make_unique<cRace>();
@@ -273,6 +381,8 @@ protected:
         SetPhysicsRaceTickCounter(&gRaceState.mFrame);
         sTrackLoadRequest request;
         request.mFileName = record->mFileName.Text();
+        request.mReversed = reversed;
+        request.mRainy = rainy;
         ASSERT_TRUE(LoadTrackFiles(request, race.mTrack));
         SetCurrentTrack(&race.mTrack);
         race.mRules = race.mTrack.RaceRules(1);
@@ -317,7 +427,7 @@ protected:
         for (int step = 0; step < kStepLimit && !bike.mProgress.mFinished; ++step)
         {
             if (rider)
-                rider->Ride(bike, step);
+                rider->Ride(bike);
             Pump();
             UpdateControllerPorts();
             RaceUpdate();
@@ -340,25 +450,113 @@ protected:
     cArrowKeys mKeys;
 };
 
-TEST_F(DigitalKeysLap, AHumanBikeOnArrowKeysLapsWithoutACrashWithinFifteenPercentOfTheEasyRider)
+struct sKeysCase
 {
-    LoadOneBikeRace(eBikeType::Ai);
+    const char* mTrack;
+    bool mReversed;
+};
+
+class DigitalKeysLapEveryTrack : public DigitalKeysLap, public ::testing::WithParamInterface<sKeysCase>
+{
+};
+
+TEST_P(DigitalKeysLapEveryTrack, LapsWithoutACrashWithinTenPercentOfTheEasyRider)
+{
+    const sKeysCase& c = GetParam();
+    LoadOneBikeRace(eBikeType::Ai, c.mTrack, c.mReversed);
     const sLap ai = RideLap(nullptr);
     ASSERT_GT(ai.mFrames, 0) << "the computer rider did not finish its lap";
     UnloadRace();
 
-    LoadOneBikeRace(eBikeType::Human);
-    cKeyboardRider rider(mKeys);
+    LoadOneBikeRace(eBikeType::Human, c.mTrack, c.mReversed);
+    cKeyboardRider rider(mKeys, mRace->mTrack.Spline(), mRace->mTrack.Direction());
     const sLap human = RideLap(&rider);
-    std::printf("lap: computer %d steps (%d off the track), keys %d steps (%+.1f %%, %d off the track), top speed "
-                "%.1f m/s, %d key edges\n",
-                ai.mFrames, ai.mOffTrackSteps, human.mFrames, 100.0 * (human.mFrames - ai.mFrames) / ai.mFrames,
-                human.mOffTrackSteps, rider.TopSpeed(), mKeys.Edges());
+    std::printf("%s%s: computer %d steps (%d off the track), keys %d steps (%+.1f %%, %d off the track, %d crash "
+                "steps), top %.0f mph, %d key edges, shortest press %d steps\n",
+                c.mTrack, c.mReversed ? " reversed" : "", ai.mFrames, ai.mOffTrackSteps, human.mFrames,
+                100.0 * (human.mFrames - ai.mFrames) / ai.mFrames, human.mOffTrackSteps, human.mCrashSteps,
+                rider.TopSpeedMph(), mKeys.Edges(), rider.ShortestPress());
     ASSERT_GT(human.mFrames, 0) << "the keyboard rider did not finish its lap";
     EXPECT_EQ(human.mCrashSteps, 0);
     EXPECT_EQ(human.mRecoveries, 0);
-    EXPECT_GT(mKeys.Edges(), 100) << "the keys were tapped, not held";
-    EXPECT_LE(human.mFrames, ai.mFrames * 115 / 100);
+    EXPECT_GE(rider.ShortestPress(), 8) << "a key was let go sooner than a person can";
+    EXPECT_LE(human.mFrames, ai.mFrames * 110 / 100);
 }
+
+std::vector<sKeysCase> EveryTrackBothWays()
+{
+    static constexpr const char* kTracks[] = {
+        "ashford",    "brenmoor",   "caldera",    "dunmere",     "elvaston",  "farrowgate", "glenrock",
+        "harwick",    "islebrook",  "jorvale",    "kestrel",     "lindhurst", "marlow_bay", "northfell",
+        "oakmere",    "pellridge",  "quarrymoor", "redcliff",    "s_alder",   "s_barrow",   "s_cinder",
+        "s_dockside", "s_eastgate", "s_foundry",  "s_gasworks",  "s_harbour", "s_ironside", "s_junction",
+        "s_kilnyard", "s_lowtown",  "s_millrace", "s_northpier", "s_oldtown", "s_portway",  "s_quayside"};
+    std::vector<sKeysCase> out;
+    for (const char* track : kTracks)
+        for (bool reversed : {false, true})
+            out.push_back({track, reversed});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DigitalKeysLapEveryTrack, ::testing::ValuesIn(EveryTrackBothWays()),
+                         [](const ::testing::TestParamInfo<sKeysCase>& info) {
+                             return std::string(info.param.mTrack) + (info.param.mReversed ? "_reversed" : "");
+                         });
+
+struct sBrakeCase
+{
+    float mMph;
+    bool mRainy;
+};
+
+class DigitalKeysBrake : public DigitalKeysLap, public ::testing::WithParamInterface<sBrakeCase>
+{
+};
+
+// Full throttle down the first circuit's start straight, then Down held to a standstill: the bike as drawn,
+// which the view follows, keeps its heading.
+TEST_P(DigitalKeysBrake, DownHeldOnTheStraightStopsTheBikeFacingAlongIt)
+{
+    const sBrakeCase& c = GetParam();
+    LoadOneBikeRace(eBikeType::Human, "ashford", false, c.mRainy);
+    cRaceBike& bike = mRace->mBikes.Bike(0);
+    auto heading = [&bike] { return std::atan2(bike.mPose.mForward.x, bike.mPose.mForward.z); };
+    bool braking = false;
+    float start = 0.0f, turn = 0.0f, top = 0.0f;
+    int step = 0, braked = 0;
+    for (; step < 60 * 30 && !(braking && bike.mPose.mSpeedMph < 1.0f); ++step)
+    {
+        if (!braking && bike.mPose.mSpeedMph >= c.mMph)
+        {
+            braking = true;
+            start = heading();
+            top = bike.mPose.mSpeedMph;
+            braked = step;
+        }
+        mKeys.Hold(cArrowKeys::Up, !braking);
+        mKeys.Hold(cArrowKeys::Down, braking);
+        Pump();
+        UpdateControllerPorts();
+        RaceUpdate();
+        ASSERT_FALSE(bike.mCrash.mCrashed) << "crashed at step " << step;
+        if (braking)
+        {
+            const float d = heading() - start;
+            turn = std::max(turn, std::fabs(std::atan2(std::sin(d), std::cos(d))) * 57.29578f);
+        }
+    }
+    ASSERT_TRUE(braking) << "never reached " << c.mMph << " mph";
+    std::printf("braking from %.0f mph%s: heading within %.1f deg, %.1f s\n", top, c.mRainy ? " in rain" : "", turn,
+                float(step - braked) / 60.0f);
+    EXPECT_LT(bike.mPose.mSpeedMph, 1.0f) << "did not stop";
+    EXPECT_LE(turn, 3.0f) << "the heading swung while braking from " << top << " mph";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, DigitalKeysBrake,
+                         ::testing::Values(sBrakeCase{60.0f, false}, sBrakeCase{100.0f, false},
+                                           sBrakeCase{140.0f, false}, sBrakeCase{100.0f, true}),
+                         [](const ::testing::TestParamInfo<sBrakeCase>& info) {
+                             return std::to_string(int(info.param.mMph)) + "mph" + (info.param.mRainy ? "_rain" : "");
+                         });
 
 } // namespace

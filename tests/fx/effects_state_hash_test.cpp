@@ -1,4 +1,5 @@
-// The effects read the race and never change it: a race gives the same state with them on and off.
+// The effects and the race's drawing read the race and never change it: a race gives the same state with
+// the effects on and off, and with no drawing at all, as a race that nobody sees runs.
 #include "../e2e/race_program.h"
 
 namespace
@@ -33,12 +34,13 @@ TEST_F(EffectsStateHash, IsTheSameWithTheEffectsOnAndOff)
         const std::vector<std::string> race = {"game/track=ashford", weather, "gamedata/bike/2/type=human",
                                                "gamedata/bike/2/player_number=0", "skids/debug=1"};
         std::vector<std::string> on = race, off = race;
-        on.push_back("particles/on=1");
-        off.push_back("particles/on=0");
+        on.insert(on.end(), {"game/draw_unseen=on", "particles/on=1"});
+        off.insert(off.end(), {"game/draw_unseen=on", "particles/on=0"});
         const std::string withEffects = Hash(on);
         if (withEffects.empty())
             GTEST_SKIP() << "the game data lacks the track's files";
         EXPECT_EQ(withEffects, Hash(off)) << weather;
+        EXPECT_EQ(withEffects, Hash(race)) << weather << ": undrawn";
     }
 }
 

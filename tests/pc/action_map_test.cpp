@@ -1,4 +1,4 @@
-#include "pc/action_map.h"
+#include "core/controls/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/pc_devices.h"
 #include "platform/events.h"

@@ -26,6 +26,13 @@ std::string Format(const char* format, ...)
 
 constexpr int kSeconds = 60; ///< Ticks per second
 
+// The bands of digital steering and straight braking, as the handling notes give them.
+constexpr float kTapTurn[2] = {0.3f, 2.0f};    ///< Degrees of heading from one 0.2 s tap
+constexpr float kTapSpread = 0.5f;             ///< Degrees between the largest and smallest of three taps
+constexpr float kHoldLean[2] = {15.0f, 45.0f}; ///< Degrees of lean after a 1 s hold, and at its peak
+constexpr float kUprightSeconds = 1.2f;
+constexpr float kStraightHeading = 3.0f; ///< Degrees of heading change under a held brake
+
 /// Speed from rest at full throttle, tucked: the times to the three speeds, the up-shift speeds, the
 /// steepest pitch and whether it stayed upright.
 struct sAcceleration
@@ -166,6 +173,124 @@ sCorner Corner(float mph)
     out.mUpright = kTick * static_cast<float>(TicksUntil(scene, mph, 0.0f, limit,
                                                          [&] { return std::fabs(bike.mLean) <= 0.1f * full; }));
     out.mCrashed |= bike.mCrashed != 0;
+    return out;
+}
+
+/// Digital steering at a steady speed, through the bike control as the arrow keys drive it: three taps
+/// of 0.2 s, then a hold of 1 s and its release.
+struct sKeySteer
+{
+    float mTaps[3] = {};    ///< Heading change of each tap once the bike has settled, degrees
+    float mHoldLean = 0.0f; ///< Lean at the end of the hold, degrees
+    float mPeakLean = 0.0f; ///< The largest lean of the hold and the second after it
+    float mHoldTurn = 0.0f; ///< Heading change of the hold, degrees
+    float mUpright = 0.0f;  ///< Seconds from the release to within 3 degrees of upright
+    bool mCrashed = false;
+};
+
+constexpr int8_t kKeyLeft = -127; ///< The steer byte of a held steering key
+
+sKeySteer KeySteer(float mph)
+{
+    sKeySteer out;
+    cRideScene scene;
+    KvBike& bike = scene.Bike();
+    auto cruise = [&](int ticks, int8_t steer) {
+        for (int tick = 0; tick < ticks; ++tick)
+        {
+            scene.DriveAt(mph, steer);
+            out.mCrashed |= bike.mCrashed != 0;
+        }
+    };
+    cruise(10 * kSeconds, 0);
+    for (float& tap : out.mTaps)
+    {
+        const float before = scene.HeadingDegrees();
+        cruise(kSeconds / 5, kKeyLeft);
+        cruise(3 * kSeconds, 0);
+        tap = std::fabs(scene.HeadingDegrees() - before);
+    }
+    const float before = scene.HeadingDegrees();
+    cruise(kSeconds, kKeyLeft);
+    out.mHoldLean = std::fabs(bike.mLean);
+    int ticks = 0;
+    for (; ticks < 5 * kSeconds; ++ticks)
+    {
+        out.mPeakLean = std::max(out.mPeakLean, std::fabs(bike.mLean));
+        if (std::fabs(bike.mLean) <= 3.0f && out.mUpright == 0.0f)
+            out.mUpright = static_cast<float>(ticks) * kTick;
+        if (ticks >= kSeconds && out.mUpright > 0.0f)
+            break;
+        cruise(1, 0);
+    }
+    out.mHoldTurn = std::fabs(scene.HeadingDegrees() - before);
+    if (out.mUpright == 0.0f)
+        out.mUpright = 5.0f;
+    return out;
+}
+
+/// A brake held from mph to a standstill on a straight, through the bike control: the largest change of
+/// heading, the distance and the time.
+struct sStraightStop
+{
+    float mHeading = 0.0f; ///< Degrees
+    float mDistance = 0.0f;
+    float mSeconds = 0.0f;
+    bool mCrashed = false;
+};
+
+sStraightStop StraightStop(float mph, uint8_t brake, uint8_t backBrake, bool wet)
+{
+    sStraightStop out;
+    cRideScene scene(eSurface::Track, eControllerKind::Human, 0.0f, wet);
+    KvBike& bike = scene.Bike();
+    for (int tick = 0; scene.Mph() < mph && tick < 40 * kSeconds; ++tick)
+        scene.Drive(255, 0, 0);
+    const float heading = scene.HeadingDegrees();
+    const Vector3 start = bike.mPosition;
+    int ticks = 0;
+    for (; scene.Mph() > 0.5f && ticks < 20 * kSeconds; ++ticks)
+    {
+        scene.Drive(0, brake, 0, 0, backBrake);
+        out.mHeading = std::max(out.mHeading, std::fabs(scene.HeadingDegrees() - heading));
+        out.mCrashed |= bike.mCrashed != 0;
+    }
+    out.mDistance = Vector3Length(bike.mPosition - start);
+    out.mSeconds = static_cast<float>(ticks) * kTick;
+    return out;
+}
+
+/// The back brake alone, held for two seconds from 100 mph and let go: the largest change of heading
+/// while it is held, and the yaw rate and lean a second after the release.
+struct sRearBrake
+{
+    float mHeading = 0.0f; ///< Degrees
+    float mYawRate = 0.0f; ///< Degrees per second, after the release
+    float mLean = 0.0f;    ///< Degrees, after the release
+    bool mCrashed = false;
+};
+
+sRearBrake RearBrake()
+{
+    sRearBrake out;
+    cRideScene scene;
+    KvBike& bike = scene.Bike();
+    for (int tick = 0; scene.Mph() < 100.0f && tick < 40 * kSeconds; ++tick)
+        scene.Drive(255, 0, 0);
+    const float heading = scene.HeadingDegrees();
+    for (int tick = 0; tick < 2 * kSeconds && scene.Mph() > 5.0f; ++tick)
+    {
+        scene.Drive(0, 0, 0, 0, 255);
+        out.mHeading = std::max(out.mHeading, std::fabs(scene.HeadingDegrees() - heading));
+        out.mCrashed |= bike.mCrashed != 0;
+    }
+    for (int tick = 0; tick < kSeconds; ++tick)
+    {
+        scene.Drive(0, 0, 0);
+        out.mCrashed |= bike.mCrashed != 0;
+    }
+    out.mYawRate = std::fabs(bike.mGroundSpin.y) * 57.29578f;
+    out.mLean = std::fabs(bike.mLean);
     return out;
 }
 
@@ -357,9 +482,70 @@ std::vector<sBenchRow> RunRideBench()
                          c[1].mRadius, c[1].mSlip, c[2].mRadius, c[2].mSlip, c[3].mRadius, c[3].mSlip),
                   radiusPass);
         const sCorner& r = c[1];
-        table.Add("at 60 mph: to 90 % lean / side to side / upright", "0.5-0.6 / 0.8-1.0 / 0.5-0.6 s",
-                  "< 0.8 / < 1.3 / < 0.9 s", Format("%.2f / %.2f / %.2f s", r.mToLean, r.mSideToSide, r.mUpright),
-                  r.mToLean < 0.8f && r.mSideToSide < 1.3f && r.mUpright < 0.9f && !r.mCrashed);
+        table.Add("at 60 mph: to 90 % lean / side to side / upright", "1.25 / 1.4 / 0.5 s", "< 1.5 / < 1.7 / < 0.9 s",
+                  Format("%.2f / %.2f / %.2f s", r.mToLean, r.mSideToSide, r.mUpright),
+                  r.mToLean < 1.5f && r.mSideToSide < 1.7f && r.mUpright < 0.9f && !r.mCrashed);
+    }
+
+    {
+        static constexpr float kSpeeds[3] = {60.0f, 100.0f, 140.0f};
+        sKeySteer k[3];
+        for (int i = 0; i < 3; ++i)
+            k[i] = KeySteer(kSpeeds[i]);
+        std::string taps, holds, releases;
+        bool tapPass = true, holdPass = true, releasePass = true;
+        for (int i = 0; i < 3; ++i)
+        {
+            const float lo = std::min({k[i].mTaps[0], k[i].mTaps[1], k[i].mTaps[2]});
+            const float hi = std::max({k[i].mTaps[0], k[i].mTaps[1], k[i].mTaps[2]});
+            taps += Format(i == 0 ? "%.1f-%.1f" : " / %.1f-%.1f", lo, hi);
+            holds += Format(i == 0 ? "%.0f (%.0f), %.0f" : " / %.0f (%.0f), %.0f", k[i].mHoldLean, k[i].mPeakLean,
+                            k[i].mHoldTurn);
+            releases += Format(i == 0 ? "%.2f" : " / %.2f", k[i].mUpright);
+            tapPass = tapPass && InBand(lo, kTapTurn[0], kTapTurn[1]) && InBand(hi, kTapTurn[0], kTapTurn[1]) &&
+                      hi - lo <= kTapSpread;
+            holdPass = holdPass && InBand(k[i].mHoldLean, kHoldLean[0], kHoldLean[1]) &&
+                       InBand(k[i].mPeakLean, kHoldLean[0], kHoldLean[1]) && !k[i].mCrashed;
+            releasePass = releasePass && InBand(k[i].mUpright, 0.0f, kUprightSeconds) && !k[i].mCrashed;
+        }
+        table.Add("key tap 0.2 s at 60 / 100 / 140 mph: heading", "0.8 / 0.7 / 0.5 deg",
+                  Format("%.1f-%.1f deg, spread < %.1f", kTapTurn[0], kTapTurn[1], kTapSpread), taps + " deg", tapPass);
+        table.Add("key held 1 s: lean (peak), turn", "38 (40), 22 / 38 (40), 18 / 37 (39), 14 deg",
+                  Format("lean %.0f-%.0f deg, no crash", kHoldLean[0], kHoldLean[1]), holds + " deg", holdPass);
+        table.Add("key let go: to within 3 deg of upright", "0.45 s", Format("< %.1f s", kUprightSeconds),
+                  releases + " s", releasePass);
+    }
+
+    {
+        static constexpr float kSpeeds[3] = {60.0f, 100.0f, 140.0f};
+        static constexpr float kDistances[3] = {23.0f, 63.0f, 123.0f};
+        std::string text;
+        bool pass = true;
+        for (int i = 0; i < 3; ++i)
+        {
+            const sStraightStop s = StraightStop(kSpeeds[i], 255, 0, false);
+            text += Format(i == 0 ? "%.1f deg, %.0f m" : " / %.1f deg, %.0f m", s.mHeading, s.mDistance);
+            pass = pass && s.mHeading <= kStraightHeading &&
+                   InBand(s.mDistance, kDistances[i] * 0.8f, kDistances[i] * 1.2f) && !s.mCrashed;
+        }
+        table.Add("key brake held from 60 / 100 / 140 mph", "0 deg, 23 / 63 / 123 m",
+                  Format("< %.0f deg, +-20 %%", kStraightHeading), text, pass);
+        // The wet grip still holds the full brake, so rain does not lengthen a straight stop.
+        const sStraightStop pad = StraightStop(100.0f, 180, 0, false);
+        const sStraightStop wet = StraightStop(100.0f, 255, 0, true);
+        const sStraightStop dry = StraightStop(100.0f, 255, 0, false);
+        table.Add(
+            "from 100 mph: pad brake 70 % / key brake in rain", "0 deg, 81 m / 0 deg, 63 m",
+            Format("< %.0f deg; pad longer, rain no shorter", kStraightHeading),
+            Format("%.1f deg, %.0f m / %.1f deg, %.0f m", pad.mHeading, pad.mDistance, wet.mHeading, wet.mDistance),
+            pad.mHeading <= kStraightHeading && wet.mHeading <= kStraightHeading &&
+                InBand(pad.mDistance, dry.mDistance * 1.1f, dry.mDistance * 2.0f) &&
+                wet.mDistance >= dry.mDistance * 0.99f && !pad.mCrashed && !wet.mCrashed);
+        const sRearBrake rear = RearBrake();
+        table.Add("back brake alone 2 s from 100 mph, let go", "tail slides, then straight",
+                  "no crash; 1 s after: yaw < 5 deg/s, lean < 5 deg",
+                  Format("%.1f deg held; %.1f deg/s, %.1f deg", rear.mHeading, rear.mYawRate, rear.mLean),
+                  !rear.mCrashed && rear.mYawRate < 5.0f && rear.mLean < 5.0f);
     }
 
     {

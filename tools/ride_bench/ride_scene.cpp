@@ -72,12 +72,13 @@ std::unique_ptr<cCollSkinKDTree> FlatMesh(float width, float length, float cell,
     return tree;
 }
 
-cRideScene::cRideScene(eSurface surface, eControllerKind controller, float expThrottle)
+cRideScene::cRideScene(eSurface surface, eControllerKind controller, float expThrottle, bool wet)
     : mGround(FlatMesh(kWidth, kLength, 100.0f, surface)), mGroundEntry(mGround.get()), mBike(&mRacer),
       mEntry(&mSkin, &mBike, nullptr, true)
 {
     mRacer.mController = controller;
     mRacer.mExpThrottle = expThrottle;
+    mRacer.mWetWeather = wet;
     ResetPhysicsWorld();
     RegisterPhysObj(&mGroundEntry, true, false);
     mBike.Initialise(*FindSetupData(kModelName));
@@ -85,6 +86,12 @@ cRideScene::cRideScene(eSurface surface, eControllerKind controller, float expTh
     mSkin.SetBodySpheresFromTuning();
     RegisterPhysObj(&mEntry, false, false);
     Restart();
+}
+
+float cRideScene::HeadingDegrees() const
+{
+    const Vector3 forward = mBike.mRotation.Row(2);
+    return std::atan2(-forward.x, forward.z) * 57.29578f;
 }
 
 float cRideScene::PitchDegrees() const
@@ -122,11 +129,35 @@ void cRideScene::Cruise(float mph, float steer)
     Step(std::clamp((mph - Mph()) * 0.2f, 0.0f, 1.0f), 0.0f, steer, 1.0f);
 }
 
+void cRideScene::Drive(uint8_t throttle, uint8_t brake, int8_t steer, uint8_t frontBrake, uint8_t backBrake)
+{
+    PhysicsTick(kTick);
+    sBikeControlInput in;
+    in.mSteer = steer;
+    in.mThrottle = throttle;
+    in.mBrake = brake;
+    in.mFrontBrake = frontBrake;
+    in.mBackBrake = backBrake;
+    in.mPreviousBrake = mPreviousBrake;
+    in.mSpeed = Mph();
+    in.mRaceFrame = mFrame++;
+    mPreviousBrake = brake;
+    mControl.ApplyControls(in, mBike, mEntry);
+}
+
+void cRideScene::DriveAt(float mph, int8_t steer)
+{
+    Drive(static_cast<uint8_t>(std::clamp((mph - Mph()) * 0.2f, 0.0f, 1.0f) * 255.0f), 0, steer);
+}
+
 void cRideScene::Restart()
 {
     mBike.Reset(kStart, Matrix33::Identity);
     mSkin.Place(mBike.mPosition, mBike.mRotation);
     mRacer.mRaceStarted = false;
+    mControl = cBikeControl{};
+    mPreviousBrake = 0;
+    mFrame = 0;
     for (int tick = 0; tick < 60; ++tick)
         Step(0.0f, 0.0f, 0.0f, 0.0f);
     mRacer.mRaceStarted = true;

@@ -2,6 +2,7 @@
 // The racing bike on a long flat triangle mesh, ridden by scripted controls: the handling files read
 // through the tuning-file reader, the bike with its collision shape in the physics world, and a tick
 // that steps the physics and then the controls, as the race does.
+#include "physics/bike/bike_control.h"
 #include "physics/bike/bike_setup_data.h"
 #include "physics/bike/coll_skin_kv_bike.h"
 #include "physics/bike/kv_bike.h"
@@ -43,7 +44,7 @@ public:
     /// Resets the world, registers the ground and the bike, and lets the bike settle for one second
     /// before the race starts. LoadHandling must have succeeded.
     explicit cRideScene(eSurface surface = eSurface::Track, eControllerKind controller = eControllerKind::Human,
-                        float expThrottle = 0.0f);
+                        float expThrottle = 0.0f, bool wet = false);
     cRideScene(const cRideScene&) = delete;
     cRideScene& operator=(const cRideScene&) = delete;
 
@@ -51,6 +52,8 @@ public:
     const KvBike& Bike() const { return mBike; }
     /// Forward ground speed.
     float Mph() const { return mBike.mGroundVelocity.z * kMph; }
+    /// Direction of the bike's forward axis in the ground plane, degrees, growing to the left.
+    float HeadingDegrees() const;
     /// Pitch of the bike's forward axis above the ground, degrees.
     float PitchDegrees() const;
     /// True when position and orientation are all numbers.
@@ -62,6 +65,11 @@ public:
     void Step(float throttle, float brake, float steer, float riderPos);
     /// Holds the forward speed near mph with the throttle, tucked, steering as given.
     void Cruise(float mph, float steer);
+    /// One race tick driven by a controller state, through the bike control as the race drives it: the
+    /// bytes as a pad or the keys give them (steer -127 full left; a key gives its full value).
+    void Drive(uint8_t throttle, uint8_t brake, int8_t steer, uint8_t frontBrake = 0, uint8_t backBrake = 0);
+    /// Drive with the throttle byte holding the forward speed near mph.
+    void DriveAt(float mph, int8_t steer);
     /// Places the bike back at the start, at rest.
     void Restart();
 
@@ -69,6 +77,9 @@ private:
     std::unique_ptr<cCollSkinKDTree> mGround;
     PhysObj mGroundEntry;
     sKvBikeRacer mRacer;
+    cBikeControl mControl;
+    uint8_t mPreviousBrake = 0;
+    int32_t mFrame = 0;
     KvBike mBike;
     CollSkinKvBike mSkin;
     BikePhysObj mEntry;

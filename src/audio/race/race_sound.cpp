@@ -1,7 +1,7 @@
 #include "audio/race/race_sound.h"
 
 #include "audio/manager/stream_player.h"
-#include "data/player_profile.h"
+#include "data/settings_block.h"
 #include "game/settings/game_settings.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/surface.h"
@@ -224,7 +224,7 @@ void Update(const RaceBikeList& bikes, std::span<const Audio::sAudioView> views,
     snapshot.mPaused = paused;
     snapshot.mAmbience = ambience;
     snapshot.mRainy = rainy;
-    const GameOptions& options = GetPlayerProfile(CurrentProfileSlot()).mOptions;
+    const GameOptions& options = GetGameSettingsBlock().mOptions;
     snapshot.mGameLevel = float(std::clamp(options.mGameSound, 0, 10)) / 10.0f;
     snapshot.mRaceMusicLevel = float(std::clamp(options.mRaceMusic, 0, 10)) / 10.0f;
     gManager->SyncGameState(snapshot);

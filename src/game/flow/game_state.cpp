@@ -151,6 +151,11 @@ bool StartedStraightIntoRace()
     return gStraightIntoRace;
 }
 
+void EndStraightStart()
+{
+    gStraightIntoRace = false;
+}
+
 const sPendingState& PendingState()
 {
     return gPending;

@@ -56,6 +56,8 @@ void GoToStartMode();
 
 /// True once the game started straight into a race ("main/start_mode" game).
 bool StartedStraightIntoRace();
+/// The menus were entered: races from now on are set up by them.
+void EndStraightStart();
 
 /// The pending transition of the loading sequence.
 struct sPendingState

@@ -40,7 +40,7 @@ void RaceDraw()
         ++control.mDrawnAtFullFade;
     Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
     cRace* race = CurrentRace();
-    if (race && cameras && cameras->ViewCount() > 0)
+    if (race && cameras && cameras->ViewCount() > 0 && RaceDrawingSeen())
     {
         if (race->mDrawing)
         {

@@ -6,6 +6,7 @@
 #include "game/replay/replay_viewer.h"
 #include "game/settings/game_settings.h"
 
+#include "game/render/render_setup.h"
 #include "game/render/track_post_process.h"
 
 #include "fx/particles/particle_ground.h"
@@ -13,12 +14,15 @@
 #include "render/lighting/environment_lighting.h"
 #include "storage/files/handles.h"
 #include "tweak/korvan_loader.h"
+#include "tweak/tweak.h"
 
 #include <array>
 #include <cstdio>
 
 namespace
 {
+BoolTweakVariable gDrawUnseen{false, "game/draw_unseen"};
+
 // Falling particles meet the track only in a race that has started its run-up.
 bool RaceTrackLineTest(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal)
 {
@@ -76,9 +80,10 @@ void CreateParticles(sRaceDrawing& drawing, const cRace& race)
 void ClearEffectsAfterReplayJump()
 {
     cRace* race = CurrentRace();
-    if (!race || !race->mDrawing)
+    if (!race)
         return;
-    ResetRaceEffects(*race->mDrawing);
+    if (race->mDrawing)
+        ResetRaceEffects(*race->mDrawing);
     // The moving assets run with the race clock, which the jump has set.
     race->mMovingAssets.SetTime(double(gRaceState.mClock));
 }
@@ -92,6 +97,16 @@ sRaceDrawing::~sRaceDrawing()
 }
 
 #include <algorithm>
+
+bool RaceDrawingSeen()
+{
+    return RenderSetupDrawsPictures() || gDrawUnseen.Value();
+}
+
+void FollowReplayJumpsUndrawn()
+{
+    SetReplayJumpHook(&ClearEffectsAfterReplayJump);
+}
 
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error)
 {

@@ -40,6 +40,13 @@ struct sRaceDrawing
     ~sRaceDrawing();
 };
 
+/// True when the race's pictures are seen: the frame draws real pictures, or "game/draw_unseen" asks for the
+/// drawing on the null device as well (for tests that read what the race draws). A race nobody sees loads
+/// no drawing, so it places, emits and draws nothing.
+bool RaceDrawingSeen();
+/// A race without a drawing still sets its moving assets to the race clock after a replay jump.
+void FollowReplayJumpsUndrawn();
+
 /// Loads the track's models (with the track's lighting) and the bikes' and riders' models. Null, with the error
 /// naming the file, when one cannot be read.
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error);

@@ -5,6 +5,7 @@
 #include "game/race/race_load.h"
 #include "game/race/race_standings.h"
 #include "game/race/race_state.h"
+#include "game/records/race_records.h"
 #include "game/settings/game_settings.h"
 
 #include "core/debug_output.h"
@@ -58,9 +59,12 @@ void EndRace()
         RestartInPlace();
         return;
     }
-    if (const cRace* race = CurrentRace())
-        BuildRaceStandings(race->mBikes, LastRaceStandings());
     const sGameStates& states = GameStates();
+    if (const cRace* race = CurrentRace())
+    {
+        BuildRaceStandings(race->mBikes, LastRaceStandings());
+        RecordRaceInProfiles(*race, states.mFrontEndUpdate != nullptr);
+    }
     if (GameFlags & kGameFlagToAttract)
     {
         if (states.mStartAttract)

@@ -145,9 +145,15 @@ void LoadRaceTrackObjects(const TrackData& record)
         ReportLoadFailure(error.c_str());
 }
 
-// The track's models and the bikes' models; a file that cannot be read ends the load naming it.
+// The track's models and the bikes' models; a file that cannot be read ends the load naming it. A race that
+// nobody sees holds none of them.
 void LoadRaceDrawing(cRace& race)
 {
+    if (!RaceDrawingSeen())
+    {
+        FollowReplayJumpsUndrawn();
+        return;
+    }
     std::string error;
     race.mDrawing = CreateRaceDrawing(race, error);
     if (!race.mDrawing)
@@ -159,7 +165,9 @@ void LoadRaceDrawing(cRace& race)
 void StandOnGrid(const cLoadedTrack& track, cRaceBike& bike)
 {
     const std::vector<sStartPoint>& grid = track.Grid();
-    const size_t slot = size_t(bike.Index());
+    // The grid place the set-up gave the bike ("pos"); a direct start gives each bike its block's slot.
+    const int32_t place = bike.mProgress.mGridIndex;
+    const size_t slot = place >= 0 ? size_t(place) : size_t(bike.Index());
     sBikePose& pose = bike.mPose;
     pose.mPosition = slot < grid.size() ? grid[slot].mPosition : track.TrackStartPoint();
     if (slot < grid.size())

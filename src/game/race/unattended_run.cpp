@@ -38,8 +38,11 @@ void WriteReport(const cRace& race)
 {
     if (gRun.mOptions.mReportPath.empty())
         return;
-    const std::string text = gRun.mReport.ToJson(race, gRun.mLoadSeconds, SecondsBetween(gRun.mRaceStart, Clock::now()),
-                                                 gRaceState.mControl.mDrawnSinceStart);
+    std::string text = gRun.mReport.ToJson(race, gRun.mLoadSeconds, SecondsBetween(gRun.mRaceStart, Clock::now()),
+                                           gRaceState.mControl.mDrawnSinceStart);
+    const size_t end = text.rfind('}');
+    if (gRun.mOptions.mReportProfiles && end != std::string::npos)
+        text.insert(end, ",\n \"saved\": " + gRun.mOptions.mReportProfiles());
     if (Platform::Files::WriteWholeFile(gRun.mOptions.mReportPath, text) != Platform::Files::eError::None)
     {
         std::fprintf(stderr, "korvan: the report %s could not be written\n", gRun.mOptions.mReportPath.c_str());

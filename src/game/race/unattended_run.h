@@ -12,6 +12,7 @@ struct sUnattendedOptions
     std::string mReportPath;              ///< The JSON report of the race; empty for none
     std::vector<std::string> mThenTracks; ///< Track keys of the races that follow, in order
     std::chrono::steady_clock::time_point mProcessStart = std::chrono::steady_clock::now();
+    std::string (*mReportProfiles)() = nullptr; ///< The saved records' part of the report, a JSON object
 };
 
 void SetUnattendedOptions(const sUnattendedOptions& options);

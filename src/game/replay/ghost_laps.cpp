@@ -197,3 +197,18 @@ int GhostBikeIndex()
     const cRaceBike* bike = GhostBike();
     return bike ? bike->Index() : -1;
 }
+
+void UseStoredGhostLap()
+{
+    if (!gGhosts.mPlaying)
+        SetUpGhosts();
+    gGhosts.mRecording = &GhostBuffer(0);
+    gGhosts.mPlaying = &GhostBuffer(1);
+    gGhosts.mGhostSlot = kSecondGhostSlot;
+    gGhosts.mBestLapUnsaved = false;
+}
+
+void MarkGhostLapSaved()
+{
+    gGhosts.mBestLapUnsaved = false;
+}

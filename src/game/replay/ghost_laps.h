@@ -31,3 +31,8 @@ bool GhostBestLapUnsaved();
 cReplayBuffer* PlayingGhostBuffer();
 /// The grid index of the bike the ghost drives, -1 when there is none.
 int GhostBikeIndex();
+/// The second buffer holds a lap read from the profile's ghost file: it rides from the line as the best
+/// lap so far.
+void UseStoredGhostLap();
+/// The best lap has been stored.
+void MarkGhostLapSaved();

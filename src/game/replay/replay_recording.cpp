@@ -5,6 +5,7 @@
 #include "game/replay/ghost_laps.h"
 #include "game/replay/replay_buffer.h"
 #include "game/replay/replay_director.h"
+#include "game/replay/replay_files.h"
 #include "game/replay/replay_viewer.h"
 #include "game/settings/game_settings.h"
 
@@ -39,6 +40,7 @@ struct sRaceRecording
     cReplayBuffer* mBuffer = nullptr; ///< The race buffer while a race replay is recorded or shown
     bool mRecording = false;
     int32_t mInterval = kDefaultInterval;
+    bool mFolderChecked = false; ///< The replay folder was checked in this race
 };
 sRaceRecording gRecording;
 
@@ -120,13 +122,25 @@ void BudgetReplay(bool keep)
         gBuffers.mRace.Clear();
         ClearGhosts();
         ResetDirectorScores();
-        if (gGameSettings.mStoreReplay.Value() && race)
+        if (IsWatchingSavedReplay() && race)
+        {
+            gRecording.mBuffer = &gBuffers.mRace;
+            gRecording.mInterval = KeyframeInterval(*race);
+            RestoreWatchedReplay();
+        }
+        else if (gGameSettings.mStoreReplay.Value() && race)
         {
             gRecording.mBuffer = &gBuffers.mRace;
             gRecording.mInterval = KeyframeInterval(*race);
         }
         else if (gGameSettings.mGhostBike.Value())
+        {
             SetUpGhosts();
+            // A time trial rides the profile's stored best lap and may store a better one, as its start
+            // from the menus allows.
+            const bool timeTrial = race && gGameSettings.Mode() == eGameMode::TimeTrial;
+            AllowGhostSaving(timeTrial && LoadGhost(race->mTrackId));
+        }
     }
     if (gRecording.mBuffer)
         gRecording.mRecording = false;
@@ -136,7 +150,7 @@ void BudgetReplay(bool keep)
 
 void StartRaceRecording()
 {
-    if (!gRecording.mBuffer)
+    if (!gRecording.mBuffer || IsWatchingSavedReplay())
         return;
     gRecording.mBuffer->BeginRecording(nullptr);
     gRecording.mRecording = true;
@@ -150,12 +164,19 @@ void RecordReplayFrame()
     if (!gRecording.mBuffer || !gRecording.mRecording)
         return;
     const int32_t frame = gRaceState.mFrame;
+    // Once per race, whether its replay could be saved: the replay panel offers saving only then.
+    if (!gRecording.mFolderChecked && frame > 10)
+    {
+        gRecording.mFolderChecked = true;
+        CheckReplayFolderWritable();
+    }
     const bool force = frame != kNoRaceFrame && frame % std::max(gRecording.mInterval, 1) == 0;
     gRecording.mBuffer->Record(force, nullptr);
 }
 
 void PlayReplayFrame()
 {
+    StartWatchingSavedReplay();
     if (GameFlags & kGameFlagReplay)
         PlayViewerFrame();
     else

@@ -196,8 +196,10 @@ void cPhysicalBike::ReadBack()
             if (b.mThrottle > 0.0f)
                 v *= 1.0f - b.mThrottle;
         }
+        // The set-up's wobble magnitude is in hundredths, as the bike's initialisation keeps it: read
+        // whole, a hard stop swung the drawn bike (and the view that follows it) up to 30 degrees.
         yaw += std::clamp(b.mBrakeWobble, 0.0f, t.mRidefxFishTailLimit.Value()) *
-               SetupValue(b, eSetupVar::WobbleMagnitude) * v * g;
+               SetupValue(b, eSetupVar::WobbleMagnitude) * 0.01f * v * g;
     }
 
     if (t.mRidefxExitwiggle.Value())

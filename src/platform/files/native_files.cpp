@@ -136,7 +136,7 @@ std::string ResolveNativePath(std::string_view path)
 
 cFile::~cFile()
 {
-    if (mMode == eOpen::Replace)
+    if (mMode == eOpen::Replace || mPrepared)
         Abandon();
     else
         Close();
@@ -172,7 +172,10 @@ eError ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 
 eError cFile::Open(const std::string& path, eOpen mode)
 {
-    Abandon();
+    if (mMode == eOpen::Replace || mPrepared)
+        Abandon();
+    else
+        Close();
     mMode = mode;
     mFailed = false;
     mSize = 0;
@@ -257,39 +260,57 @@ eError cFile::Write(const void* data, size_t count)
 
 eError cFile::Close()
 {
-    if (mDescriptor < 0)
+    if (mDescriptor < 0 && !mPrepared)
         return eError::None;
-    eError error = eError::None;
-    if (mMode == eOpen::Replace)
+    if (mMode != eOpen::Replace)
     {
-        if (mFailed)
-        {
-            Abandon();
-            return eError::Other;
-        }
-        if (::fsync(mDescriptor) != 0)
-            error = FromErrno(errno, mTarget);
+        const eError error = ::close(mDescriptor) != 0 ? FromErrno(errno, mTarget) : eError::None;
+        mDescriptor = -1;
+        return error;
     }
+    const eError error = Prepare();
+    return error != eError::None ? error : Commit();
+}
+
+eError cFile::Prepare()
+{
+    if (mMode != eOpen::Replace || mPrepared)
+        return mPrepared ? eError::None : eError::InvalidArgument;
+    if (mDescriptor < 0 || mFailed)
+    {
+        Abandon();
+        return eError::Other;
+    }
+    eError error = eError::None;
+    if (::fsync(mDescriptor) != 0)
+        error = FromErrno(errno, mTarget);
     if (::close(mDescriptor) != 0 && error == eError::None)
         error = FromErrno(errno, mTarget);
     mDescriptor = -1;
-    if (mMode != eOpen::Replace)
-        return error;
-    if (error == eError::None && ::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
-        error = FromErrno(errno, mTarget);
     if (error != eError::None)
     {
+        Abandon();
+        return error;
+    }
+    mPrepared = true;
+    return eError::None;
+}
+
+eError cFile::Commit()
+{
+    if (!mPrepared)
+        return eError::InvalidArgument;
+    mPrepared = false;
+    eError error = eError::None;
+    if (::rename(mTemporary.c_str(), mTarget.c_str()) != 0)
+    {
+        error = FromErrno(errno, mTarget);
         ::unlink(mTemporary.c_str());
     }
     else
     {
         // The rename itself must reach the disk too, or a crash can bring the old name back empty.
-        const int folder = ::open(ParentOf(mTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder >= 0)
-        {
-            ::fsync(folder);
-            ::close(folder);
-        }
+        SyncFolder(ParentOf(mTarget));
     }
     mTemporary.clear();
     mTarget.clear();
@@ -301,6 +322,7 @@ void cFile::Abandon()
     if (mDescriptor >= 0)
         ::close(mDescriptor);
     mDescriptor = -1;
+    mPrepared = false;
     if (!mTemporary.empty())
         ::unlink(mTemporary.c_str());
     mTemporary.clear();
@@ -359,6 +381,54 @@ eError MakeDir(const std::string& path)
 eError RemoveDir(const std::string& path)
 {
     return ::rmdir(path.c_str()) == 0 ? eError::None : FromErrno(errno, path);
+}
+
+eError Rename(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? eError::None : FromErrno(errno, to);
+}
+
+eError Link(const std::string& existing, const std::string& name)
+{
+    return ::link(existing.c_str(), name.c_str()) == 0 ? eError::None : FromErrno(errno, name);
+}
+
+eError Copy(const std::string& from, const std::string& to)
+{
+    // The source first: a source that cannot be read leaves the target as it was.
+    std::vector<uint8_t> bytes;
+    const eError error = ReadWholeFile(from, bytes);
+    if (error != eError::None)
+        return error;
+    return WriteWholeFile(to, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+eError SyncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return FromErrno(errno, folder);
+    const eError error = ::fsync(descriptor) == 0 ? eError::None : FromErrno(errno, folder);
+    ::close(descriptor);
+    return error;
+}
+
+void RemoveStaleTemporaries(const std::string& path)
+{
+    const std::string folder = ParentOf(path);
+    const size_t slash = path.find_last_of('/');
+    const std::string prefix = "." + (slash == std::string::npos ? path : path.substr(slash + 1)) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        // The temporary's own part is the six characters mkostemp chose.
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(dir);
 }
 
 } // namespace Platform::Files

@@ -61,6 +61,11 @@ public:
     eError Write(const void* data, size_t count);
     /// Ends the file. In Replace mode a clean close commits the new contents.
     eError Close();
+    /// Replace mode: flushes and closes the new contents without committing them yet; Commit renames
+    /// them over the target, Abandon throws them away. Several files prepared first and committed after
+    /// change together as far as a crash can tell, when their reader checks that they belong together.
+    eError Prepare();
+    eError Commit();
     /// Closes without committing: in Replace mode the target stays untouched.
     void Abandon();
 
@@ -69,6 +74,7 @@ private:
     uint64_t mSize = 0;
     eOpen mMode = eOpen::Read;
     bool mFailed = false;   ///< A write failed: Close must not commit
+    bool mPrepared = false; ///< Flushed and closed, waiting for Commit
     std::string mTarget;    ///< Replace mode: the file to be replaced
     std::string mTemporary; ///< Replace mode: the file being written
 };
@@ -94,6 +100,16 @@ struct sEntry
 eError List(const std::string& folder, std::vector<sEntry>& entries);
 eError Stat(const std::string& path, sEntry& entry);
 eError Remove(const std::string& path);
+/// Renames over an existing target.
+eError Rename(const std::string& from, const std::string& to);
+/// A second name for an existing file (a hard link); fails where the file system has none.
+eError Link(const std::string& existing, const std::string& name);
+/// Copies a file's bytes to a new file beside the target and renames it over the target.
+eError Copy(const std::string& from, const std::string& to);
+/// Flushes a folder's entries (renames and new names) to the disk.
+eError SyncFolder(const std::string& folder);
+/// Removes the temporary files that Replace-mode writes of path left behind (a process that died).
+void RemoveStaleTemporaries(const std::string& path);
 eError MakeDir(const std::string& path);
 eError RemoveDir(const std::string& path);
 

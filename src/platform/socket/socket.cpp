@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -145,6 +148,18 @@ bool cSocket::Bind(const sSocketAddress& address)
     return ::bind(mHandle, reinterpret_cast<const sockaddr*>(&system), sizeof system) == 0;
 }
 
+bool cSocket::BindExclusive(const sSocketAddress& address)
+{
+    sockaddr_in system = ToSystem(address);
+    return ::bind(mHandle, reinterpret_cast<const sockaddr*>(&system), sizeof system) == 0;
+}
+
+bool cSocket::SetBroadcast(bool on)
+{
+    int value = on ? 1 : 0;
+    return ::setsockopt(mHandle, SOL_SOCKET, SO_BROADCAST, &value, sizeof value) == 0;
+}
+
 bool cSocket::Listen(int backlog)
 {
     return ::listen(mHandle, backlog) == 0;
@@ -252,10 +267,59 @@ cSocket::eIo cSocket::ReceiveFrom(void* data, size_t size, size_t& received, sSo
         n = ::recvfrom(mHandle, data, size, 0, reinterpret_cast<sockaddr*>(&system), &length);
     while (n < 0 && errno == EINTR);
     if (n < 0)
+    {
+        if (errno == ECONNREFUSED || errno == EHOSTUNREACH || errno == ENETUNREACH)
+            return eIo::Refused;
         return WouldBlock(errno) ? eIo::WouldBlock : eIo::Failed;
+    }
     received = static_cast<size_t>(n);
     from = FromSystem(system);
     return eIo::Done;
+}
+
+std::vector<sNetInterface> ListNetInterfaces()
+{
+    std::vector<sNetInterface> list;
+    ifaddrs* all = nullptr;
+    if (::getifaddrs(&all) != 0)
+        return list;
+    for (const ifaddrs* entry = all; entry; entry = entry->ifa_next)
+    {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        sNetInterface item;
+        item.mAddress = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr);
+        if (entry->ifa_netmask)
+            item.mNetmask = ntohl(reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr);
+        item.mUp = (entry->ifa_flags & IFF_UP) != 0;
+        item.mLoopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        list.push_back(item);
+    }
+    ::freeifaddrs(all);
+    return list;
+}
+
+bool ResolveHostName(const std::string& name, uint32_t& host)
+{
+    if (name.empty())
+        return false;
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name.c_str(), nullptr, &hints, &found) != 0 || !found)
+        return false;
+    host = ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+    ::freeaddrinfo(found);
+    return true;
+}
+
+std::string HostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return name;
 }
 
 void cSocket::ShutdownSend()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform
 {
@@ -17,6 +18,23 @@ struct sSocketAddress
     static constexpr uint32_t kLoopback = 0x7F000001u;
     std::string ToString() const;
 };
+
+/// One IPv4 interface of this machine.
+struct sNetInterface
+{
+    uint32_t mAddress = 0; ///< Host byte order
+    uint32_t mNetmask = 0; ///< Host byte order
+    bool mUp = false;
+    bool mLoopback = false;
+};
+
+/// The machine's IPv4 interfaces, in the system's order; empty when the list cannot be read.
+std::vector<sNetInterface> ListNetInterfaces();
+/// Looks a host name up (blocking) and gives its first IPv4 address in host byte order; false when it
+/// has none.
+bool ResolveHostName(const std::string& name, uint32_t& host);
+/// The machine's host name; empty when unknown.
+std::string HostName();
 
 /// Reads a dotted IPv4 address, "localhost", or an empty text / "*" for every address; false for
 /// anything else (no name look-up).
@@ -35,7 +53,8 @@ public:
     {
         Done,
         WouldBlock,
-        Closed, ///< The peer closed the connection (a stream receive of zero bytes)
+        Closed,  ///< The peer closed the connection (a stream receive of zero bytes)
+        Refused, ///< A datagram socket holds the error of an earlier send that came back unreachable
         Failed,
     };
 
@@ -53,6 +72,11 @@ public:
     bool SetBlocking(bool blocking);
     /// Binds to the address (SO_REUSEADDR set, so a restarted server can reuse its port).
     bool Bind(const sSocketAddress& address);
+    /// Binds without SO_REUSEADDR: a second datagram socket on a used address and port fails instead of
+    /// binding silently and taking the first one's traffic.
+    bool BindExclusive(const sSocketAddress& address);
+    /// Lets a datagram socket send to broadcast addresses.
+    bool SetBroadcast(bool on);
     bool Listen(int backlog);
     /// A new connection, or a closed socket when none is waiting (non-blocking) or on failure.
     cSocket Accept(sSocketAddress* peer = nullptr);
@@ -66,6 +90,8 @@ public:
     eIo SendAll(const void* data, size_t size, int timeoutMs);
     eIo Receive(void* data, size_t size, size_t& received);
     eIo SendTo(const void* data, size_t size, const sSocketAddress& to);
+    /// One datagram; a zero-length datagram is Done with received 0. A datagram longer than size is
+    /// cut to it (received is then size).
     eIo ReceiveFrom(void* data, size_t size, size_t& received, sSocketAddress& from);
     /// Ends the sending side; the peer reads the end of the stream.
     void ShutdownSend();

@@ -380,7 +380,10 @@ void cDrawnBike::UpdateClocks(const sBikePose& pose, const Matrix43& bike)
         mReadouts[i]->SetWorldMatrix(bike);
         mReadouts[i]->SetTransform(0.0f);
         if (Pigmo2::cLocalRenderEnv* env = mReadouts[i]->Env())
+        {
             env->mLevelOfDetail = levels[i];
+            env->mLevelPicksShape = true;
+        }
     }
 }
 

@@ -18,6 +18,18 @@ uint64_t gNextEnvSerial = 1;
 cRenderEnvState* gEnvState = nullptr;
 } // namespace
 
+TypedTweakVariable<int>& LevelOfDetailOverride()
+{
+    static TypedTweakVariable<int> override{-1, "lod/override", -1, 2};
+    return override;
+}
+
+int32_t DrawnLevelOfDetail(int32_t chosen)
+{
+    const int32_t override = LevelOfDetailOverride().Value();
+    return override >= 0 ? override : chosen;
+}
+
 cRenderEnv* CurrentRenderEnv()
 {
     return gCurrentEnv;

@@ -6,6 +6,7 @@
 #include "render/shader/shader_register_data.h"
 
 #include "core/maths/matrix43.h"
+#include "tweak/numeric_tweak_variable.h"
 
 #include <array>
 #include <cstdint>
@@ -112,8 +113,16 @@ public:
 
     std::array<sRenderEnvFrame, 2> mFrames;
     int32_t mLevelOfDetail = 0;
+    /// The level picks what the model shows (a readout's digit) rather than its detail: "lod/override" leaves it.
+    bool mLevelPicksShape = false;
     bool mPerObject = true; ///< Ends a batch of batched renderables when it changes
 };
+
+/// "lod/override": every model and mesh is drawn at this level of detail, or at its coarsest when it has
+/// fewer levels; -1 leaves each object's own level.
+TypedTweakVariable<int>& LevelOfDetailOverride();
+/// The level an object drawn at its own chosen level is drawn at, after the override.
+int32_t DrawnLevelOfDetail(int32_t chosen);
 
 /// The environment applied last, or null; code that applies environments by other means sets it to null.
 cRenderEnv* CurrentRenderEnv();

@@ -115,7 +115,10 @@ void cModelBase::Submit(Pigmo2::cLocalRenderEnv* env, uint32_t exclusionMask)
     size_t i = 0;
     for (; i < mEntries.size() && mEntries[i]->mLevel == kEveryLevel; ++i)
         SubmitEntry(*mEntries[i], env, exclusionMask);
-    const int32_t level = env ? env->mLevelOfDetail : 0;
+    int32_t level = env ? env->mLevelOfDetail : 0;
+    // A forced level beyond the model's coarsest draws its coarsest, as the meshes do.
+    if (const int32_t forced = Pigmo2::DrawnLevelOfDetail(level); forced != level && (!env || !env->mLevelPicksShape))
+        level = mEntries.empty() ? forced : std::min(forced, std::max(mEntries.back()->mLevel, 0));
     for (; i < mEntries.size() && mEntries[i]->mLevel < level; ++i)
     {
     }

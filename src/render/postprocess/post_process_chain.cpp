@@ -60,6 +60,7 @@ cPostProcessChain::cPostProcessChain(const sPostProcessConfig& config) : mConfig
     {
         mBloomCurve = globals->FindConstant("BloomAdd_Curve");
         mBloomSampler = globals->FindSampler("BloomAdd_tex");
+        mEighthConsts = globals->FindConstant("DownSample8x8_Consts");
     }
     mToneMap.SetBlurAmount(mConfig.mLuminanceBlurSigma);
 }
@@ -159,8 +160,27 @@ bool cPostProcessChain::Prepare()
     return mSceneTarget && mSceneTarget->Surface() && mCopyShader;
 }
 
+// Three halvings of a size that divides by eight are each an exact mean of 2 x 2 texels, so one pass of 8 x 8
+// means gives the same smallest level with two passes fewer.
+bool cPostProcessChain::DownSampleOnePass()
+{
+    constexpr uint32_t kEighthLevels = 3;
+    if (!mOnePassDownSample || mLevels.size() != kEighthLevels || DepthOfFieldActive() || mWidth % 8 || mHeight % 8 ||
+        !mEighthConsts || !mLevels.back().Ready())
+        return false;
+    if (!mEighthShader && !(mEighthShader = FindPostShader("DownSample8x8")))
+        return false;
+    sPostTarget& smallest = mLevels.back();
+    mEighthConsts->SetVector4(
+        {float(smallest.mSetup.mWidth), float(smallest.mSetup.mHeight), 1.0f / float(mWidth), 1.0f / float(mHeight)});
+    mDrawer->Draw(smallest.mSetup, mSceneTarget.get(), kPostLinearClamp, mEighthShader);
+    return true;
+}
+
 const Pigmo2::cTexture* cPostProcessChain::DownSample()
 {
+    if (DownSampleOnePass())
+        return mLevels.back().mTexture.get();
     Gfx::IDevice* device = CurrentGfxDevice();
     const Pigmo2::cRenderTargetTexture* source = mSceneTarget.get();
     for (sPostTarget& level : mLevels)

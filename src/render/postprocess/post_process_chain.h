@@ -64,6 +64,9 @@ public:
     cBloomPass& Bloom() { return mBloom; }
     cDepthOfFieldPass& DepthOfField() { return mDepthOfFieldPass; }
     Pigmo2::cRenderTargetTexture* SceneTarget() const { return mSceneTarget.get(); }
+    /// On (the default), a scene that reduces evenly to an eighth, with no depth of field to read the half
+    /// size, is reduced in one pass and leaves the levels above the smallest as they were; off, by halves.
+    void SetOnePassDownSample(bool on) { mOnePassDownSample = on; }
     Pigmo2::cRenderTargetTexture* BloomTarget() const { return mBloom.Result(); }
     /// Down-sample level i, half the size of level i - 1 (level 0: half the scene); null beyond the levels.
     Pigmo2::cRenderTargetTexture* Level(uint32_t i) const;
@@ -73,6 +76,7 @@ private:
     void MakeTargets(uint32_t width, uint32_t height);
     Gfx::eFormat ChooseDepthFormat();
     const Pigmo2::cTexture* DownSample();
+    bool DownSampleOnePass();
     void Composite(sRenderTargetSetup* destination, const Pigmo2::cTexture* scene);
 
     sPostProcessConfig mConfig;
@@ -87,6 +91,9 @@ private:
     std::vector<sPostTarget> mLevels;
     std::unique_ptr<cPostPassDrawer> mDrawer;
     cShader* mCopyShader = nullptr;
+    cShader* mEighthShader = nullptr;
+    Pigmo2::cShaderRegisterDataFloat* mEighthConsts = nullptr;
+    bool mOnePassDownSample = true;
     cShader* mCompositeShader = nullptr;
     Pigmo2::cShaderRegisterDataFloat* mBloomCurve = nullptr;
     Pigmo2::cShaderRegisterDataSampler* mBloomSampler = nullptr;

@@ -33,6 +33,8 @@ const sSamplerPair kPostPointClamp[4] = {
 namespace
 {
 constexpr int kCentreTap = 6;
+/// Per axis, the side of the neighbouring texel that a full-screen pass's filtered taps take half of.
+constexpr int kHalfTexelStep[2] = {-1, -1};
 
 Pigmo2::cShaderRegisterDataFloat* Constant(const char* name)
 {
@@ -171,6 +173,7 @@ cToneMapPass::cToneMapPass()
     mExpConsts = Constant("ExpLuminance_Consts");
     mAveLum = Sampler("ToneMapper_AveLum");
     mLastLum = Sampler("ExpLuminance_LastLum");
+    mAdaptWeights = Constant("AdaptLuminance_Weights");
     // Four taps half a texel of the 16-texel map away from its centre.
     constexpr float h = 0.5f / float(kMapSize);
     const Vector4 offsets[2] = {{-h, -h, +h, -h}, {-h, +h, +h, +h}};
@@ -238,6 +241,65 @@ void cToneMapPass::Render(cPostPassDrawer& drawer, const Pigmo2::cTexture* small
         WriteExposure(1.0f);
     }
     drawer.Draw(mLuminance.mSetup, smallest, kPostPointClamp, mLogShader);
+    if (mOnePass && mAdaptWeights && (mAdaptShader || (mAdaptShader = FindPostShader("AdaptLuminance"))))
+        BlurAndAdaptOnePass(drawer);
+    else
+        BlurAndAdaptByPasses(drawer);
+    // The two maps trade places rather than copy: a copy makes a software renderer finish the whole
+    // frame drawn so far before it goes on.
+    std::swap(mAdapted, mPrevious);
+    // The composite reads the eye's luminance where each pixel lies.
+    Point(mAveLum, mPrevious.mTexture.get(), kPostLinearClamp);
+}
+
+cToneMapPass::tBlurWeights cToneMapPass::CombinedBlurWeights(const tGaussianTaps& taps, uint32_t passes, int step)
+{
+    // One pass: each tap's offset is whole texels, and the pass's half-pixel offset puts it on the edge
+    // between two texels, so that the filter takes half of each; both are clamped to the map.
+    constexpr int kSize = int(kMapSize);
+    constexpr float kNeighbour = 0.5f;
+    tBlurWeights one{};
+    for (int x = 0; x < kSize; ++x)
+        for (const Vector4& tap : taps)
+        {
+            const int at = x + int(std::lround(tap.x * float(kSize) + tap.y * float(kSize)));
+            one[size_t(x)][size_t(std::clamp(at, 0, kSize - 1))] += tap.z * (1.0f - kNeighbour);
+            one[size_t(x)][size_t(std::clamp(at + step, 0, kSize - 1))] += tap.z * kNeighbour;
+        }
+    tBlurWeights combined{};
+    for (int x = 0; x < kSize; ++x)
+        combined[size_t(x)][size_t(x)] = 1.0f;
+    for (uint32_t pass = 0; pass < passes; ++pass)
+    {
+        tBlurWeights next{};
+        for (int x = 0; x < kSize; ++x)
+            for (int k = 0; k < kSize; ++k)
+                for (int i = 0; i < kSize; ++i)
+                    next[size_t(x)][size_t(i)] += one[size_t(x)][size_t(k)] * combined[size_t(k)][size_t(i)];
+        combined = next;
+    }
+    return combined;
+}
+
+void cToneMapPass::BlurAndAdaptOnePass(cPostPassDrawer& drawer)
+{
+    std::array<Vector4, kMapSize * kMapSize / 2> upload;
+    for (size_t axis = 0; axis < 2; ++axis)
+    {
+        const tBlurWeights weights = CombinedBlurWeights(mTaps[axis], mBlurPasses, kHalfTexelStep[axis]);
+        Vector4* rows = upload.data() + axis * kMapSize * kMapSize / 4;
+        for (size_t x = 0; x < kMapSize; ++x)
+            for (size_t i = 0; i < kMapSize; i += 4)
+                rows[x * 4 + i / 4] = {weights[x][i], weights[x][i + 1], weights[x][i + 2], weights[x][i + 3]};
+    }
+    mAdaptWeights->SetVector4Array(upload.data(), uint32_t(upload.size()));
+    Point(mLastLum, mPrevious.mTexture.get(), kPostPointClamp);
+    drawer.Draw(mAdapted.mSetup, mLuminance.mTexture.get(), kPostPointClamp, mAdaptShader);
+    Point(mLastLum, nullptr, kPostPointClamp);
+}
+
+void cToneMapPass::BlurAndAdaptByPasses(cPostPassDrawer& drawer)
+{
     for (uint32_t pass = 0; pass < mBlurPasses; ++pass)
     {
         drawer.Blur(mBlurTemp.mSetup, mLuminance.mTexture.get(), mTaps[0]);
@@ -246,11 +308,6 @@ void cToneMapPass::Render(cPostPassDrawer& drawer, const Pigmo2::cTexture* small
     Point(mLastLum, mPrevious.mTexture.get(), kPostPointClamp);
     drawer.Draw(mAdapted.mSetup, mLuminance.mTexture.get(), kPostPointClamp, mExpShader);
     Point(mLastLum, nullptr, kPostPointClamp);
-    // The two maps trade places rather than copy: a copy makes a software renderer finish the whole
-    // frame drawn so far before it goes on.
-    std::swap(mAdapted, mPrevious);
-    // The composite reads the eye's luminance where each pixel lies.
-    Point(mAveLum, mPrevious.mTexture.get(), kPostLinearClamp);
 }
 
 cBloomPass::cBloomPass()

@@ -92,6 +92,9 @@ public:
     void SetBlurAmount(float sigma);
     /// The next frame takes the measured luminance unchanged.
     void ResetAdaptation() { mReset = true; }
+    /// On (the default), the blur passes and the adaptation run as one pass with the blurs' combined
+    /// weights; off, a pass each. Both give the same map.
+    void SetOnePassAdaptation(bool on) { mOnePass = on; }
 
     float MidLuminance() const { return mMidLuminance; }
     float WhiteLuminanceSquared() const { return mWhiteLuminanceSquared; }
@@ -113,8 +116,17 @@ public:
     /// Measures the smallest image, blurs and adapts.
     void Render(cPostPassDrawer& drawer, const Pigmo2::cTexture* smallest);
 
+    /// Row x holds the weights by which the blurred map's texel x takes each source texel along one axis:
+    /// the blur passes' taps applied the pass count's times, the edge texels standing for those beyond.
+    /// A full-screen pass samples half a texel off each texel's centre (the quad's half-pixel offset), so that
+    /// each filtered tap takes half of its neighbour on the step side (+1 or -1).
+    using tBlurWeights = std::array<std::array<float, kMapSize>, kMapSize>;
+    static tBlurWeights CombinedBlurWeights(const tGaussianTaps& taps, uint32_t passes, int step);
+
 private:
     void WriteExposure(float speed);
+    void BlurAndAdaptOnePass(cPostPassDrawer& drawer);
+    void BlurAndAdaptByPasses(cPostPassDrawer& drawer);
 
     float mMidLuminance = 0.5f;
     float mWhiteLuminanceSquared = 1.0f;
@@ -125,11 +137,14 @@ private:
     float mMaxLuminance = 32.0f;
     uint32_t mBlurPasses = 4;
     bool mReset = true;
+    bool mOnePass = true;
     std::array<tGaussianTaps, 2> mTaps; ///< Horizontal, vertical
 
     sPostTarget mLuminance, mAdapted, mBlurTemp, mPrevious;
     cShader* mLogShader = nullptr;
     cShader* mExpShader = nullptr;
+    cShader* mAdaptShader = nullptr;
+    Pigmo2::cShaderRegisterDataFloat* mAdaptWeights = nullptr;
     Pigmo2::cShaderRegisterDataFloat* mToneMapConsts = nullptr;
     Pigmo2::cShaderRegisterDataFloat* mLogConsts = nullptr;
     Pigmo2::cShaderRegisterDataFloat* mLogOffsets = nullptr;

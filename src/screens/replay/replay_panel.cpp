@@ -3,12 +3,14 @@
 #include "screens/replay/panel_views.h"
 
 #include "screens/framework/alert_screen.h"
+#include "screens/framework/name_entry_screen.h"
 #include "screens/framework/screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/race/pause_menu.h"
 #include "screens/race_end/race_results_screen.h"
 #include "screens/race_end/race_small_screens.h"
+#include "screens/race_end/replay_name.h"
 
 #include "frontend/draw/menu_space.h"
 #include "frontend/draw/shapes.h"
@@ -22,6 +24,7 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "game/replay/replay_files.h"
 #include "game/replay/replay_viewer.h"
 #include "game/settings/game_settings.h"
 #include "overlays/overlay.h"
@@ -141,6 +144,7 @@ struct sReplayPanelState
     int32_t mPausingPlayer = -1;
     float mAlpha = 0.0f;
     bool mHidden = true;
+    bool mSaved = false; ///< This race's replay has been saved
     bool mCovered = false;
     int32_t mFlash = 0;
     int32_t mFlashRow = -1;
@@ -222,6 +226,41 @@ void ReplayViewingEnded(const ReplayContext&, int32_t)
     }
 }
 
+// A watched saved replay is not offered for saving again, nor one saved already.
+bool SaveAllowed()
+{
+    return ReplaysCanBeSaved() && !gPanel.mSaved;
+}
+
+void OnReplayNamed(sScreenData& data, int32_t result)
+{
+    if (result != 0)
+        return;
+    const std::string& name = static_cast<sNameEntryData&>(data).mText;
+    if (!IsValidReplayName(name.c_str()))
+    {
+        DebugPrintf("Replay name refused: %s\n", name.c_str());
+        return;
+    }
+    if (SaveReplay(name.c_str()))
+    {
+        DebugPrintf("Replay saved as %s\n", name.c_str());
+        gPanel.mSaved = true;
+        gPanel.mGrid.ReplaceCell(ePanelIcon::SaveDisabled);
+    }
+}
+
+void SaveReplayAs()
+{
+    if (!SaveAllowed())
+        return;
+    sNameEntryData entry;
+    entry.mTitle = LanguageTable::GetString(TextId::kReplaySave);
+    entry.mText = DefaultReplayName();
+    entry.mMaxChars = int32_t(kReplayNameChars);
+    ShowNameEntry(entry, &OnReplayNamed);
+}
+
 void Accept(ePanelIcon icon)
 {
     gPanel.mFlash = gLayout.mBrightTime.Value();
@@ -251,6 +290,7 @@ void Accept(ePanelIcon icon)
     case ePanelIcon::Stop: QueueReplayCommand(eReplayCommand::EndViewing); break;
     case ePanelIcon::Hide: gPanel.mHidden = true; break;
     case ePanelIcon::Restart: Restart(); break;
+    case ePanelIcon::Save: SaveReplayAs(); break;
     default: break;
     }
 }
@@ -273,10 +313,8 @@ void ReplayPanelScreen::Enter(sScreenData&)
     cReplayPanelGrid& grid = gPanel.mGrid;
     grid.Reset();
     RefreshPlayCell();
-    // Saving a replay has no screen yet: its cell stays empty.
-    int32_t row = 0, column = 0;
-    if (grid.FindCell(ePanelIcon::Save, row, column))
-        grid.SetCell(row, column, ePanelIcon::Empty);
+    gPanel.mSaved = false;
+    grid.ReplaceCell(SaveAllowed() ? ePanelIcon::Save : ePanelIcon::SaveDisabled);
     grid.ReplaceCell(RestartAllowed() ? ePanelIcon::Restart : ePanelIcon::RestartDisabled);
     grid.PutCursorOn(ePanelIcon::Stop);
     gPanel.mCamera = PanelCameraIndexOf(eCameraMode::TvCam);

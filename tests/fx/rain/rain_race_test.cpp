@@ -13,8 +13,8 @@ protected:
     std::string StateHash(std::vector<std::string> settings)
     {
         const fs::path report = mRoot / ("report" + std::to_string(mRuns) + ".json");
-        settings.insert(settings.end(),
-                        {"game/track=ashford", "game/weather=rainy", "--quit-at=600", "--report=" + report.string()});
+        settings.insert(settings.end(), {"game/track=ashford", "game/weather=rainy", "game/draw_unseen=on",
+                                         "--quit-at=600", "--report=" + report.string()});
         const sResult result = Run(With(settings));
         EXPECT_EQ(result.mExit, 0) << result.mStderr;
         const std::string text = ReadFile(report);

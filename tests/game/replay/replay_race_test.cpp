@@ -228,7 +228,9 @@ TEST_F(ReplayRaceTest, AChangedControlInTheRecordingTripsTheCheck)
             at = ((at + 3) & ~3u) + 4;
     }
     ASSERT_EQ(memory[at] & 1, 1) << "no steering change in the first segment";
-    memory[at + 1] ^= 0x10;
+    // The sign bit, steering the other way: a small change of the target can leave the smoothed steering
+    // as it was while it ramps towards either.
+    memory[at + 1] ^= 0x80;
 
     ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
     PlayToEnd();

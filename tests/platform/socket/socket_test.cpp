@@ -69,3 +69,50 @@ TEST(Socket, StreamAndDatagramOverLoopback)
 }
 
 } // namespace
+
+namespace
+{
+TEST(Socket, ExclusiveDatagramBindsRefuseAUsedPortAndReportUnreachablePeers)
+{
+    cSocket first;
+    ASSERT_TRUE(first.Open(cSocket::eKind::Datagram));
+    ASSERT_TRUE(first.BindExclusive({Platform::sSocketAddress::kLoopback, 0}));
+    const Platform::sSocketAddress taken = first.LocalAddress();
+    cSocket second;
+    ASSERT_TRUE(second.Open(cSocket::eKind::Datagram));
+    EXPECT_FALSE(second.BindExclusive(taken));
+    EXPECT_TRUE(second.SetBroadcast(true));
+
+    // A zero-length datagram arrives as one.
+    ASSERT_TRUE(second.BindExclusive({Platform::sSocketAddress::kLoopback, 0}));
+    ASSERT_TRUE(second.SetBlocking(false));
+    ASSERT_EQ(second.SendTo("", 0, taken), cSocket::eIo::Done);
+    ASSERT_TRUE(first.WaitReadable(1000));
+    char buffer[8];
+    size_t received = 99;
+    Platform::sSocketAddress from;
+    EXPECT_EQ(first.ReceiveFrom(buffer, sizeof buffer, received, from), cSocket::eIo::Done);
+    EXPECT_EQ(received, 0u);
+    EXPECT_EQ(from.mPort, second.LocalAddress().mPort);
+
+    // Sending to a closed port leaves an error on the socket that the next receive reports, without
+    // ending the socket. (The system reports it to datagram sockets that are connected.)
+    const Platform::sSocketAddress closed = first.LocalAddress();
+    first.Close();
+    ASSERT_TRUE(second.Connect(closed));
+    ASSERT_EQ(second.SendTo("x", 1, closed), cSocket::eIo::Done);
+    cSocket::eIo result = cSocket::eIo::WouldBlock;
+    for (int i = 0; i < 100 && result == cSocket::eIo::WouldBlock; ++i)
+    {
+        second.WaitReadable(10);
+        result = second.ReceiveFrom(buffer, sizeof buffer, received, from);
+    }
+    EXPECT_EQ(result, cSocket::eIo::Refused);
+    EXPECT_EQ(second.ReceiveFrom(buffer, sizeof buffer, received, from), cSocket::eIo::WouldBlock);
+
+    bool loopback = false;
+    for (const Platform::sNetInterface& item : Platform::ListNetInterfaces())
+        loopback = loopback || (item.mLoopback && item.mAddress == Platform::sSocketAddress::kLoopback);
+    EXPECT_TRUE(loopback);
+}
+} // namespace

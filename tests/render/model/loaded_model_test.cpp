@@ -98,6 +98,36 @@ TEST_F(LoadedModels, BuffersRenderablesAndItemsComeFromTheImage)
     model->PreparedRenderable(0).Draw();
 }
 
+// "lod/override" reaches the models: a forced level beyond the model's coarsest draws its coarsest, and a
+// level that picks what the model shows (a readout's digit) is left alone.
+TEST_F(LoadedModels, TheForcedLevelOfDetailDrawsEachModelAtItsNearestLevel)
+{
+    WritePrepared("quad", Quad());
+    auto model = Read("quad");
+    ASSERT_TRUE(model->Loaded());
+    cRenderableBucketManager& buckets = mWorld.mSetup->Manager();
+    Pigmo2::cRenderableBucket* opaque = buckets.FindBucket("opaque");
+    Pigmo2::cRenderableBucket* alpha = buckets.FindBucket("alpha");
+    struct sCase
+    {
+        int mOverride;
+        bool mPicksShape;
+        size_t mAlpha; ///< The level 1 item
+    };
+    for (const sCase& c :
+         {sCase{-1, false, 0}, sCase{1, false, 1}, sCase{2, false, 1}, sCase{0, false, 0}, sCase{2, true, 0}})
+    {
+        *Pigmo2::LevelOfDetailOverride().ValuePtr() = c.mOverride;
+        Pigmo2::cLocalRenderEnv env;
+        env.mLevelPicksShape = c.mPicksShape;
+        model->Submit(&env, 0);
+        EXPECT_EQ(BucketCount(opaque), 1u) << c.mOverride;
+        EXPECT_EQ(BucketCount(alpha), c.mAlpha) << c.mOverride << (c.mPicksShape ? " picking the shape" : "");
+        buckets.ClearAll();
+    }
+    *Pigmo2::LevelOfDetailOverride().ValuePtr() = -1;
+}
+
 TEST_F(LoadedModels, RecordsThatReachOutsideTheFileLoadNothing)
 {
     struct sCase

@@ -68,21 +68,24 @@ protected:
         ShutdownRenderer();
     }
 
-    /// The scene: black, with the white square.
-    void DrawScene()
+    /// The scene: black, with the white square, in the middle unless its left and top edges are given.
+    void DrawScene(float left = float(kSize - kSquare) / 2.0f, float top = float(kSize - kSquare) / 2.0f,
+                   float background = 0.0f, float brightness = 1.0f)
     {
         cRenderDevice& device = *cRenderDevice::Current();
         sRenderTargetSetup square = *mChain->SceneSetup();
         device.SetRenderTargetSetup(&square);
         sClearParams clear;
         clear.mFlags = kClearTarget | kClearZBuffer;
+        clear.mColour[0] = clear.mColour[1] = clear.mColour[2] = background;
         clear.mColour[3] = 1.0f;
         device.Clear(clear);
-        square.mViewX = square.mViewY = float(kSize - kSquare) / 2.0f / float(kSize);
+        square.mViewX = left / float(kSize);
+        square.mViewY = top / float(kSize);
         square.mViewWidth = square.mViewHeight = float(kSquare) / float(kSize);
         device.SetRenderTargetSetup(&square);
         clear.mFlags = kClearTarget;
-        clear.mColour[0] = clear.mColour[1] = clear.mColour[2] = 1.0f;
+        clear.mColour[0] = clear.mColour[1] = clear.mColour[2] = brightness;
         device.Clear(clear);
         device.SetRenderTargetSetup(nullptr);
     }
@@ -171,6 +174,72 @@ TEST_F(PostProcessPixels, TheEyeAdaptsAtOnceAfterAResetThenAtTheExposureSpeed)
     const uint32_t second = Grey(Show().At(10, 10));
     EXPECT_NEAR(int(first), 85, 6) << "adapted to 0.375";
     EXPECT_GT(second, first + 10);
+}
+
+// The eye's adaptation runs its blur passes as one pass; the picture is the one that a pass each gives, for a
+// box and a Gaussian blur, with and without blur passes, from the first frame on as the eye moves. The
+// grey square lies off the middle and near a corner, where the passes' filtered taps lean and clamp, on a grey
+// that no channel clips, so that every pixel shows where the eye stands.
+TEST_F(PostProcessPixels, TheOnePassAdaptationShowsWhatAPassEachShows)
+{
+    cToneMapPass& eye = mChain->ToneMap();
+    mChain->Bloom().SetThreshold({100.0f, 100.0f, 100.0f, 0.0f});
+    eye.SetExposureSpeed(0.3f);
+    eye.SetMinLuminance(0.01f);
+    eye.SetBlueShift(0.0f);
+    eye.SetMidLuminance(0.3f);
+    eye.SetWhiteLuminance(8.0f);
+    for (const auto& [sigma, passes] : {std::pair{0.0f, 5u}, std::pair{1.5f, 2u}, std::pair{0.0f, 0u}})
+    {
+        eye.SetLuminanceBlurPasses(passes);
+        std::vector<RenderTest::sPixels> pictures[2];
+        for (bool onePass : {false, true})
+        {
+            eye.SetOnePassAdaptation(onePass);
+            eye.SetBlurAmount(sigma);
+            // The square's frames measure unevenly; the even one between moves the eye.
+            for (bool square : {true, false, true})
+            {
+                if (square)
+                    DrawScene(4.0f, 40.0f, 0.1f, 0.6f);
+                else
+                    DrawGrey(0.3f, 0.3f, 0.3f);
+                pictures[onePass].push_back(Show());
+            }
+        }
+        for (size_t frame = 0; frame < pictures[0].size(); ++frame)
+            for (uint32_t y = 0; y < kSize; ++y)
+                for (uint32_t x = 0; x < kSize; ++x)
+                {
+                    const uint32_t a = pictures[0][frame].At(x, y), b = pictures[1][frame].At(x, y);
+                    for (uint32_t shift : {0u, 8u, 16u})
+                        ASSERT_NEAR(int(a >> shift & 0xFF), int(b >> shift & 0xFF), 2)
+                            << "sigma " << sigma << ", " << passes << " passes, frame " << frame << " at " << x << ","
+                            << y;
+                }
+    }
+}
+
+// The scene is reduced to its smallest level in one pass: the eye and the bloom that read it give the picture
+// that three halvings give, for a scene off the middle with a glow that no channel clips.
+TEST_F(PostProcessPixels, TheOnePassReductionShowsWhatThreeHalvingsShow)
+{
+    mChain->Bloom().SetScale({0.5f, 0.5f, 0.5f, 0.5f});
+    mChain->Bloom().SetBlurAmount(0, 1.0f);
+    mChain->ToneMap().SetWhiteLuminance(8.0f);
+    RenderTest::sPixels pictures[2];
+    for (bool onePass : {false, true})
+    {
+        mChain->SetOnePassDownSample(onePass);
+        mChain->ResetAdaptation();
+        DrawScene(4.0f, 40.0f, 0.1f, 0.6f);
+        pictures[onePass] = Show();
+    }
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x)
+            for (uint32_t shift : {0u, 8u, 16u})
+                ASSERT_NEAR(int(pictures[0].At(x, y) >> shift & 0xFF), int(pictures[1].At(x, y) >> shift & 0xFF), 2)
+                    << "at " << x << "," << y;
 }
 
 TEST_F(PostProcessPixels, ADimSceneTurnsBlueOnlyWithBlueShift)

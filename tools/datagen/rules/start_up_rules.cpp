@@ -23,6 +23,25 @@
 #include "tracks/track_object_rules.h"
 #include "tracks/track_rules.h"
 
+namespace
+{
+
+// The launcher's picture and icon go out as they are: its dialogs draw SVG themselves.
+void AddLauncherArtProducts(std::vector<sProduct>& products)
+{
+    for (const char* name : {"launcher/picture.svg", "launcher/icon.svg"})
+        products.push_back(
+            {name, {name}, [name = std::string(name)](cBuildContext& context, std::vector<uint8_t>& out) {
+                 const std::string* text = context.Read(name);
+                 if (!text)
+                     return false;
+                 out.assign(text->begin(), text->end());
+                 return true;
+             }});
+}
+
+} // namespace
+
 void AddStartUpProducts(std::vector<sProduct>& products)
 {
     cArchivePlan archives;
@@ -48,4 +67,5 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddSoundProducts(products);
     AddVideoProducts(products);
     AddRainProducts(products);
+    AddLauncherArtProducts(products);
 }

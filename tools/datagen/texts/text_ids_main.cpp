@@ -1,17 +1,43 @@
-// korvan-text-ids TABLE HEADER: writes the header of text-id constants, rewriting it only when it changes
-// so that the code that includes it is not compiled again for nothing.
+// korvan-text-ids TABLE HEADER [NAMESPACE]: writes the header of text-id constants, rewriting it only when
+// it changes so that the code that includes it is not compiled again for nothing. With a namespace (the
+// launcher's texts), the constants go into it and the header also holds the table's string block, for a
+// program that carries its texts inside.
 
+#include "texts/msg_writer.h"
 #include "texts/text_table.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string BuiltInTextHeader(const sTextTable& table, const std::string& space)
+{
+    std::string header = TextIdHeader(table);
+    const std::string from = "namespace TextId\n";
+    header.replace(header.find(from), from.size(), "namespace " + space + "\n");
+    const std::string end = "} // namespace TextId\n";
+    std::ostringstream block;
+    block << "inline constexpr uint8_t kBlock[] = {";
+    const std::vector<uint8_t> bytes = WriteStringFile(table);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        block << (i % 24 == 0 ? "\n    " : " ") << int(bytes[i]) << ",";
+    block << "\n};\n";
+    header.replace(header.find(end), end.size(), block.str() + "} // namespace " + space + "\n");
+    return header;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        std::fprintf(stderr, "usage: korvan-text-ids TABLE HEADER\n");
+        std::fprintf(stderr, "usage: korvan-text-ids TABLE HEADER [NAMESPACE]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -29,7 +55,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s:%d: %s\n", argv[1], error.mLine, error.mReason.c_str());
         return 1;
     }
-    const std::string header = TextIdHeader(table);
+    const std::string header = argc == 4 ? BuiltInTextHeader(table, argv[3]) : TextIdHeader(table);
     std::ifstream old(argv[2], std::ios::binary);
     std::stringstream oldText;
     if (old)

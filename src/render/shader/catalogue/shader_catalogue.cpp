@@ -64,6 +64,8 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"LogLuminance_Consts", 1, kNone, kNone},
     {"LogLuminance_SampleOffsets", 16, kNone, kNone},
     {"ExpLuminance_Consts", 1, kNone, kNone},
+    {"AdaptLuminance_Weights", 128, kNone, kNone},
+    {"DownSample8x8_Consts", 1, kNone, kNone},
     {"dof_16bit_constants", 1, kNone, kNone},
     {"dof_16bit_invZ", 1, kNone, kNone},
     {"dof_24bit_constants", 1, kNone, kNone},
@@ -369,10 +371,16 @@ std::vector<sCatalogueSet> Sets()
     };
     custom.mShaders.push_back(pass("PosUVPassThru", "custom/copy.frag", {}));
     custom.mShaders.push_back(
+        pass("DownSample8x8", "custom/down_sample_8x8.frag", {{"DownSample8x8_Consts", kFloat, 0, 1}}));
+    custom.mShaders.push_back(
         pass("LogLuminance", "custom/log_luminance.frag",
              {{"LogLuminance_Consts", kFloat, 0, 1}, {"LogLuminance_SampleOffsets", kFloat, 1, 2}}));
     custom.mShaders.push_back(pass("ExpLuminance", "custom/exp_luminance.frag",
                                    {{"ExpLuminance_LastLum", kSampler, 1, 1}, {"ExpLuminance_Consts", kFloat, 0, 1}}));
+    custom.mShaders.push_back(pass("AdaptLuminance", "custom/adapt_luminance.frag",
+                                   {{"ExpLuminance_LastLum", kSampler, 1, 1},
+                                    {"ExpLuminance_Consts", kFloat, 0, 1},
+                                    {"AdaptLuminance_Weights", kFloat, 1, 128}}));
     custom.mShaders.push_back(pass("BloomBrightPassExp", "custom/bright_pass.frag",
                                    {{"BloomBrightPassExp_AveLum", kSampler, 1, 1},
                                     {"BloomBrightPassExp_Threshold", kFloat, 0, 1},

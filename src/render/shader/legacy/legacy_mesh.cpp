@@ -1,5 +1,6 @@
 #include "render/shader/legacy/legacy_mesh.h"
 
+#include "render/bucket/render_env.h"
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_texture.h"
 #include "render/legacy/legacy_texture_stages.h"
@@ -372,7 +373,6 @@ void DrawLegacyMeshNode(cLegacyMesh& mesh, uint32_t node, uint32_t renderFlags, 
     if (gActiveSet)
         gActiveSet->SetMeshValue(mesh.mValues[1]);
     const int32_t sector = gSettings.mLodSector.Value();
-    const int32_t override = gSettings.mLodOverride.Value();
     for (const sLegacyMeshGroup& g : mesh.mNodes[node])
     {
         const uint32_t flags = renderFlags | ((g.mFlags & kMeshNoCulling) ? kRenderNoCulling : 0);
@@ -380,7 +380,7 @@ void DrawLegacyMeshNode(cLegacyMesh& mesh, uint32_t node, uint32_t renderFlags, 
         {
             if (!mesh.mSectors.empty() && sector != -1 && r.mSector != uint32_t(sector))
                 continue;
-            int32_t level = override >= 0 ? override : lod;
+            int32_t level = Pigmo2::DrawnLevelOfDetail(lod);
             if (level == kLodFromSector)
                 level = mesh.mSectors.empty()              ? 0
                         : r.mSector < mesh.mSectors.size() ? mesh.mSectors[r.mSector].mLevel

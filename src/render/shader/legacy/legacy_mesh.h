@@ -88,7 +88,6 @@ struct sLegacyMeshSettings
 {
     TypedTweakVariable<int> mTextureLayers{4, "display/texture/layers", 1, 4};
     TypedTweakVariable<int> mLodSector{-1, "lod/sector", -1, 1 << 20}; ///< -1 draws every sector
-    TypedTweakVariable<int> mLodOverride{-1, "lod/override", -1, 2};   ///< -1 keeps the caller's level
 };
 sLegacyMeshSettings& LegacyMeshSettings();
 

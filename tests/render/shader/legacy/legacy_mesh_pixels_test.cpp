@@ -3,6 +3,7 @@
 #include "../gl_test_device.h"
 #include "generated_legacy_source.h"
 
+#include "render/bucket/render_env.h"
 #include "render/legacy/legacy_shaders.h"
 #include "render/resources/current_device.h"
 #include "render/shader/legacy/legacy_mesh.h"
@@ -97,10 +98,10 @@ TEST(LegacyMeshPixels, ANodeDrawsTheLevelAskedFor)
             EXPECT_EQ(Pixel(*device, 12, 8), 0u) << "level " << level;
         }
         // The override wins over the caller's level.
-        *LegacyMeshSettings().mLodOverride.ValuePtr() = 1;
+        *Pigmo2::LevelOfDetailOverride().ValuePtr() = 1;
         device->Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF000000, 1.0f, 0);
         DrawLegacyMeshNode(mesh, 0, kNoCulling, 0);
         EXPECT_EQ(Pixel(*device, 6, 14), 0u);
-        *LegacyMeshSettings().mLodOverride.ValuePtr() = -1;
+        *Pigmo2::LevelOfDetailOverride().ValuePtr() = -1;
     }
 }

@@ -1,4 +1,4 @@
-#include "pc/action_map.h"
+#include "core/controls/action_map.h"
 
 #include "core/format.h"
 #include "core/str.h"

@@ -1,0 +1,264 @@
+#include "data/unlock_goals.h"
+
+#include "data/game_tables.h"
+#include "data/player_profile.h"
+#include "data/profile_slots.h"
+#include "data/split_times.h"
+#include "data/unlocks.h"
+
+#include "core/debug_output.h"
+#include "core/format.h"
+#include "core/language_table.h"
+#include "game/settings/career_settings.h"
+#include "gen/text_ids.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+
+constexpr int kGoalRiders[] = {3, 6, 10, 13, 17, 20, 24, 27, 31, 34, 38};
+constexpr int kGoalRiderWins[] = {1, 2, 3, 4, 6, 8, 10, 12, 15, 18, 21};
+constexpr int kStreetClassBit = kClassBit + 1;
+constexpr int kRatingGoalLevel = 80;
+// How far from the rating goal the list starts showing it.
+constexpr int kRatingReach = 10;
+
+std::array<UnlockableGoal, kGoalCount> BuildGoals()
+{
+    std::array<UnlockableGoal, kGoalCount> goals{};
+    int at = 0;
+    auto add = [&](eGoalKind kind, eGoalCondition condition, int amount, int unlock, int track) {
+        UnlockableGoal& goal = goals[size_t(at)];
+        goal.mIndex = at++;
+        goal.mKind = kind;
+        goal.mCondition = condition;
+        goal.mAmount = amount;
+        goal.mUnlock = unlock;
+        goal.mTrack = track;
+    };
+    for (int n = 0; n < 12; ++n)
+        add(eGoalKind::TrackVariant, eGoalCondition::Podium, 0, TrackVariantBit(6 + n, 0), 5 + n);
+    for (int n = 0; n < 13; ++n)
+        add(eGoalKind::TrackVariant, eGoalCondition::Podium, 0, TrackVariantBit(22 + n, 0), 21 + n);
+    for (int n = 0; n < 17; ++n)
+        add(eGoalKind::TrackVariant, eGoalCondition::TimeTrialLap, 0, TrackVariantBit(18 + n, kFlipReversed), 18 + n);
+    for (int n = 0; n < 11; ++n)
+        add(eGoalKind::Rider, eGoalCondition::RaceWins, kGoalRiderWins[n], kRiderBit + kGoalRiders[n], -1);
+    for (int n = 0; n < 24; ++n)
+        add(eGoalKind::CustomLivery, eGoalCondition::MedalPoints, 2 * (n + 1), kCustomLiveryBit + 3 + n, -1);
+    add(eGoalKind::Class, eGoalCondition::StreetWins, 3, kStreetClassBit, -1);
+    add(eGoalKind::Difficulty, eGoalCondition::Rating, kRatingGoalLevel, 0, -1);
+    // Two of the track goals also open an extra entry (a film) of the extras.
+    goals[7].mVideo = 0;
+    goals[10].mVideo = 1;
+    return goals;
+}
+
+const std::array<UnlockableGoal, kGoalCount> kGoals = BuildGoals();
+
+bool TestBit(const uint32_t* bits, int n)
+{
+    return (bits[n / 32] >> (n % 32) & 1u) != 0;
+}
+void SetBit(uint32_t* bits, int n)
+{
+    bits[n / 32] |= 1u << (n % 32);
+}
+
+const char* TrackName(int trackId)
+{
+    const TrackData* track = GetTrackData(trackId);
+    return track && track->mName.Text() ? track->mName.Text() : "";
+}
+
+const char* RiderName(int rider)
+{
+    const BuiltInRiderData* data = GetBuiltInRiderData(rider);
+    return data && data->mName.Text() ? data->mName.Text() : "";
+}
+
+void FormatText(char (&out)[kGoalTextSize], int32_t textId)
+{
+    CopySavedText(out, LanguageTable::GetString(textId));
+}
+
+// A goal's texts go through the formatter, which cuts at a character boundary.
+template <typename... A>
+void FormatText(char (&out)[kGoalTextSize], int32_t textId, const char* format, const A&... args)
+{
+    const char* sentence = LanguageTable::GetString(textId);
+    StrFormat(out, format, args..., sentence ? sentence : "");
+}
+
+int StreetWinTracks(const PlayerProfile& profile)
+{
+    int tracks = 0;
+    for (int track = kChampionshipCircuits; track < kTrackCount; ++track)
+        tracks += profile.mTrackWins[track] > 0 ? 1 : 0;
+    return tracks;
+}
+
+} // namespace
+
+void UnlockableGoal::Text(char (&out)[kGoalTextSize]) const
+{
+    switch (mCondition)
+    {
+    case eGoalCondition::Podium: FormatText(out, TextId::kGoalPodium, "%(%s)s", TrackName(mTrack)); break;
+    case eGoalCondition::TimeTrialLap: {
+        // Race steps of 1/60 s as m:ss.hh.
+        const int32_t steps = GoalLapTime(mTrack);
+        char time[32];
+        StrFormat(time, "%d:%02d.%02d", steps / 3600, steps / 60 % 60, steps % 60 * 100 / 60);
+        FormatText(out, TextId::kGoalLapWithin, "%(%s%s)s", TrackName(mTrack), time);
+        break;
+    }
+    case eGoalCondition::RaceWins: FormatText(out, TextId::kGoalWinRaces, "%(%d)s", mAmount); break;
+    case eGoalCondition::MedalPoints: FormatText(out, TextId::kGoalMedalPoints, "%(%d)s", mAmount); break;
+    case eGoalCondition::StreetWins: FormatText(out, TextId::kGoalStreetWins); break;
+    case eGoalCondition::Rating: FormatText(out, TextId::kGoalRating, "%(%d)s", mAmount); break;
+    }
+}
+
+bool UnlockableGoal::Announcement(char (&out)[kGoalTextSize]) const
+{
+    switch (mKind)
+    {
+    case eGoalKind::TrackVariant:
+        FormatText(out, TextId::kAnnounceTrack, "%(%s)s", TrackName(mUnlock % 35));
+        return true;
+    case eGoalKind::Rider:
+        FormatText(out, TextId::kAnnounceRider, "%(%s)s", RiderName(mUnlock - kRiderBit));
+        return true;
+    case eGoalKind::CustomLivery:
+        FormatText(out, TextId::kAnnounceLivery, "%(%d)s", mUnlock - kCustomLiveryBit + 1);
+        return true;
+    case eGoalKind::Class: FormatText(out, TextId::kAnnounceStreetSeason); return true;
+    case eGoalKind::Difficulty: FormatText(out, TextId::kAnnounceHardest); return true;
+    case eGoalKind::Video: break;
+    }
+    out[0] = '\0';
+    return false;
+}
+
+bool UnlockableGoal::Reached(const PlayerProfile& profile) const
+{
+    return TestBit(profile.mGoalsReached, mIndex);
+}
+
+bool UnlockableGoal::ConditionHolds(const PlayerProfile& profile) const
+{
+    switch (mCondition)
+    {
+    case eGoalCondition::Podium: return profile.mBestPlace[mTrack] >= 1 && profile.mBestPlace[mTrack] <= 3;
+    case eGoalCondition::TimeTrialLap: {
+        const int32_t limit = GoalLapTime(mTrack);
+        const int32_t best = profile.mTimeTrialBest[mTrack];
+        return limit > 0 && best >= 1 && best <= limit;
+    }
+    case eGoalCondition::RaceWins: return profile.mRacesWon >= mAmount;
+    case eGoalCondition::MedalPoints: return CountChallengeMedals(profile) >= mAmount;
+    case eGoalCondition::StreetWins: return StreetWinTracks(profile) >= mAmount;
+    case eGoalCondition::Rating: return RatingCurve(profile.mBestRating) >= mAmount;
+    }
+    return false;
+}
+
+void UnlockableGoal::Unlock(PlayerProfile& profile) const
+{
+    SetBit(profile.mGoalsReached, mIndex);
+    if (mKind == eGoalKind::Difficulty)
+        profile.mFlags |= PlayerProfile::kHardestDifficultyBit;
+    else
+        SetUnlockBit(profile.mUnlockBits, mUnlock);
+    if (mKind == eGoalKind::TrackVariant && mUnlock < kTrackCount)
+        profile.mTrackUnlocked[mUnlock] = 1;
+}
+
+const UnlockableGoal* UnlockableGoals(int& count)
+{
+    count = kGoalCount;
+    return kGoals.data();
+}
+
+int RatingCurve(float rating)
+{
+    return std::clamp(int(101.0f - SeedFromRating(rating) + 0.5f), 1, 100);
+}
+
+int CountChallengeMedals(const PlayerProfile& profile)
+{
+    int points = 0;
+    // The last row is the training row, which earns no medal points.
+    for (int row = 0; row < kChallengeRows - 1; ++row)
+        for (const sChallengeResult& result : profile.mChallenges[row])
+            points += std::clamp(result.mMedal, 0, 3);
+    return points;
+}
+
+int32_t GoalLapTime(int trackId)
+{
+    const int32_t reference = SplitTimesOfTrack(trackId).mLap;
+    return reference > 0 ? reference + reference * 3 / 100 : 0;
+}
+
+bool CheckUnlockGoals(bool announce, char (&out)[kGoalTextSize])
+{
+    bool announced = false;
+    out[0] = '\0';
+    for (int slot = 0; slot < kMaxLocalPlayers; ++slot)
+    {
+        ProfileSlot& player = GetProfileSlot(slot);
+        if (player.mState != eSlotState::Playing)
+            continue;
+        for (const UnlockableGoal& goal : kGoals)
+        {
+            if (goal.Reached(player.mProfile) || !goal.ConditionHolds(player.mProfile))
+                continue;
+            goal.Unlock(player.mProfile);
+            char text[kGoalTextSize];
+            goal.Announcement(text);
+            DebugPrintf("%s unlocked goal %d: %s\n", player.mProfile.mName, goal.mIndex, text);
+            if (announce && !announced && text[0])
+            {
+                SetBit(player.mProfile.mGoalsAnnounced, goal.mIndex);
+                CopySavedText(out, text);
+                announced = true;
+            }
+        }
+    }
+    return announced;
+}
+
+int BuildOpenGoalList(const UnlockableGoal** list, int size, const PlayerProfile& profile, int track, eGameMode mode)
+{
+    int count = 0;
+    const bool timeTrial = mode == eGameMode::TimeTrial;
+    for (const UnlockableGoal& goal : kGoals)
+    {
+        if (count >= size)
+            return count;
+        if (goal.mTrack != track || track < 0 || goal.Reached(profile) || goal.ConditionHolds(profile))
+            continue;
+        if ((goal.mCondition == eGoalCondition::TimeTrialLap) == timeTrial)
+            list[count++] = &goal;
+    }
+    const UnlockableGoal& rating = kGoals[kRatingGoal];
+    if (count < size && !rating.Reached(profile) && RatingCurve(profile.mRating) + kRatingReach >= rating.mAmount)
+        list[count++] = &rating;
+    return count;
+}
+
+bool FindUnlockableText(eGoalKind kind, int key, char (&out)[kGoalTextSize])
+{
+    for (const UnlockableGoal& goal : kGoals)
+        if (goal.mKind == kind && (kind == eGoalKind::Difficulty || goal.mUnlock == key))
+        {
+            goal.Text(out);
+            return true;
+        }
+    out[0] = '\0';
+    return false;
+}

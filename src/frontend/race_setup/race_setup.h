@@ -1,0 +1,35 @@
+#pragma once
+// The menus describe a race entirely through settings before it loads: the game options and one
+// competitor block per grid place. A set-up starts with ResetRaceSetup, then the track, then the human
+// participants (the first takes block 0), then the computer riders; the race loader reads the result.
+
+#include "game/settings/player_blocks.h"
+#include "scripting/records/records.h"
+
+#include <cstdint>
+
+struct PlayerProfile;
+
+/// Every race option to its set-up default, every competitor block off, no participant.
+void ResetRaceSetup();
+
+/// Stores the three assistance values (each halved) that participants take, as hundredths, into their
+/// collision, handling and off-road help.
+void SetAISkill(float collision, float handling, float offroad);
+
+/// The track by id, with the weather (street tracks are raced dry) and the mirrored and reversed
+/// variants; false for an id that is no track.
+bool SetRaceTrackById(int32_t trackId, int32_t weather, bool mirrored = false, bool reversed = false);
+
+/// Appends a participant in the next block: its controller type, its rider (none keeps the block's
+/// rider), its grid place and, for a local player, the profile whose options it takes and the port
+/// that steers it. Null when every block is taken.
+PlayerGameData* AddRaceParticipant(eBikeType type, const BuiltInRiderData* rider, int32_t gridPlace,
+                                   const PlayerProfile* profile, int32_t port);
+
+/// Fills up to count places with the enabled built-in riders of the class in a random order, each on
+/// the lowest free grid place below gridSize; riders already on the grid are skipped.
+void AddRandomAIParticipants(GameType type, int32_t count, int32_t gridSize);
+
+/// Blocks in use since the last reset.
+int32_t RaceParticipantCount();

@@ -1,0 +1,80 @@
+#include "frontend/state/front_end_state.h"
+
+#include "audio/manager/sound_manager.h"
+#include "audio/manager/stream_player.h"
+#include "frontend/draw/ui_batch.h"
+#include "game/flow/game_state.h"
+#include "pc/run_options.h"
+#include "render/legacy/legacy_device.h"
+#include "render/legacy/legacy_render_states.h"
+#include "screens/framework/busy_screens.h"
+#include "screens/framework/screen_registry.h"
+#include "screens/framework/screen_stack.h"
+#include "screens/front_end/background_screen.h"
+#include "screens/front_end/front_end_menus.h"
+#include "screens/front_end/front_end_ports.h"
+#include "screens/front_end/local_players.h"
+
+#include "core/debug_output.h"
+#include "core/heap/kv_heap_interface.h"
+
+namespace
+{
+
+constexpr const char* kMenuMusic = "frontend";
+
+void FrontEndRelease(void*)
+{
+    if (CurrentScreenContext() == ScreenContext::kFrontEnd)
+    {
+        ReleaseScreens();
+        SetMenuInputSource(nullptr, 0);
+    }
+}
+
+void StartMenuMusic()
+{
+    if (Audio::cSoundManager* sound = Audio::cSoundManager::Get())
+        sound->PlayStream(kMenuMusic, int(Audio::eStreamKind::FrontEndMusic));
+}
+
+} // namespace
+
+void FrontEndInit()
+{
+    // A race that follows the menus is set up by them, never from the command line's grid.
+    EndStraightStart();
+    if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&FrontEndRelease, nullptr))
+        ReportLoadFailure("the menus could not be registered on the game heap level");
+    InitScreenStack(kScreenHistoryDepth);
+    SetMenuInputSource(&ReadControllerPortMenus, FrontEndPortCount());
+    CreateScreens(ScreenContext::kFrontEnd);
+    sBusyScreenHooks hooks;
+    hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
+    SetBusyScreenHooks(hooks);
+    ShowBackgroundScreen();
+    // A player that the command line signed in with a profile goes past the sign-on.
+    static bool firstEntry = true;
+    if (firstEntry && !gRunOptions.mProfile.empty())
+        ReadSignedInPlayers();
+    firstEntry = false;
+    EnterFrontEndMenus(true);
+    StartMenuMusic();
+    DebugPrintf("Entered the menus\n");
+}
+
+void FrontEndUpdate()
+{
+    UpdateScreens();
+}
+
+void FrontEndDraw()
+{
+    ClearBackBuffer();
+    UIBatch::Begin2D();
+    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
+                            1u << LegacyFlags::kAlphaRefShift,
+                        0xFFFFFFFFu);
+    DrawScreens();
+    UIBatch::End();
+}

@@ -1,0 +1,3 @@
+#include "game/settings/detail_settings.h"
+
+sDetailSettings gDetailSettings;

@@ -1,0 +1,373 @@
+#include "screens/front_end/race_options_screen.h"
+
+#include "data/game_tables.h"
+#include "data/player_profile.h"
+#include "data/unlocks.h"
+#include "frontend/draw/menu_space.h"
+#include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_style.h"
+#include "frontend/menu/menu_value.h"
+#include "frontend/text/text_layout.h"
+#include "screens/framework/button_bar.h"
+#include "screens/framework/menu_screen.h"
+#include "screens/framework/screen_registry.h"
+#include "screens/framework/screen_stack.h"
+#include "screens/framework/value_editors.h"
+#include "screens/front_end/local_players.h"
+#include "screens/front_end/player_options.h"
+#include "screens/front_end/rider_select_screen.h"
+#include "screens/front_end/track_select_screen.h"
+#include "tweak/tweak.h"
+
+#include "core/debug_output.h"
+#include "core/language_table.h"
+#include "gen/text_ids.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace
+{
+
+struct sRaceOptionsLayout
+{
+    FloatTweakVariable mInfoTop{0.47f, "newfrontend/GameMode/08: Race Info TL Y", 0.0f, 0.75f};
+    FloatTweakVariable mInfoBottom{0.63f, "newfrontend/GameMode/10: Race Info BR Y", 0.0f, 0.75f};
+    FloatTweakVariable mMenuY{0.2016f, "newfrontend/GameMode/02: Menu Position Y", 0.0f, 0.75f};
+};
+sRaceOptionsLayout gLayout;
+
+/// The rows' codes; only rows whose screens exist are listed (the track and rider pickers are not).
+enum class eOptionCode : int32_t
+{
+    Start = 0,
+    GameType = 1,
+    Track = 2,
+    Rider = 3,
+    AiDifficulty = 4,
+};
+constexpr std::array<eOptionCode, 5> kQuickRaceCodes = {eOptionCode::Start, eOptionCode::GameType, eOptionCode::Track,
+                                                        eOptionCode::Rider, eOptionCode::AiDifficulty};
+
+const std::array<sEnumChoice, 2> kGameTypeChoices = {{{TextId::kClassChampionship}, {TextId::kClassStreet}}};
+std::array<sEnumChoice, 4> gDifficultyChoices = {
+    {{TextId::kDifficultyEasy}, {TextId::kDifficultyNormal}, {TextId::kDifficultyHard}, {TextId::kDifficultyLegend}}};
+
+// The records live for the process: the screens are built again at each entry into the menus.
+std::array<sModeRaceSettings, kMaxLocalPlayers> gQuickRace;
+
+// The record whose track the picker chooses; the picker's callback writes into it.
+sModeRaceSettings* gPickingFor = nullptr;
+
+void TrackPicked(sScreenData& data, int32_t result)
+{
+    const sTrackPickerData& picker = static_cast<const sTrackPickerData&>(data);
+    if (result >= 0 && gPickingFor)
+    {
+        sModeRaceSettings& record = *gPickingFor;
+        const TrackData* track = GetTrackData(result);
+        const bool street = record.mGameType == 1;
+        (street ? record.mExTrack : record.mKvTrack) = result;
+        (street ? record.mExFlips : record.mKvFlips) = picker.mFlips;
+        record.mWeather = !street && picker.mWeather && track ? int32_t(track->mRealWeather) : 0;
+    }
+    GoBackScreen(ScreenLayer::kMenu);
+}
+
+void OpenTrackPicker(sModeRaceSettings& record)
+{
+    gPickingFor = &record;
+    sTrackPickerData picker;
+    picker.mSelection = record.Track();
+    picker.mWeather = record.mGameType == 1 ? 0 : record.mWeather;
+    picker.mFlips = record.Flips();
+    picker.mFlags = 3;
+    picker.mList = record.mGameType == 1 ? eTrackList::Street : eTrackList::Championship;
+    ShowTrackPicker(picker, &TrackPicked);
+}
+
+class QuickraceOptionsScreen : public BaseScreen
+{
+public:
+    QuickraceOptionsScreen()
+        : BaseScreen(ScreenLayer::kMenu, 0x3), mGameType(TextId::kBikeClassLabel, nullptr, kGameTypeChoices, 0),
+          mDifficulty(TextId::kAiDifficultyLabel, nullptr, gDifficultyChoices, 0),
+          mPanel(std::make_unique<cMenuBackgroundBlack>())
+    {
+    }
+
+    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
+    {
+        return CopyDataAs<sMenuDescription>(given);
+    }
+    void Enter(sScreenData& data) override;
+    void Update(sScreenData& data) override;
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Draw(sScreenData& data, float position, bool focused) override;
+
+private:
+    void BuildItems();
+    void SelectHalf();
+    void DrawRaceInfo(float alpha) const;
+
+    sModeRaceSettings* mRecord = nullptr;
+    TypedEnumValue<GameType> mGameType;
+    EnumValue mDifficulty;
+    std::array<MenuItem, kQuickRaceCodes.size()> mItems;
+    std::unique_ptr<cMenuBackgroundBase> mPanel;
+};
+
+tRegisteredScreen<QuickraceOptionsScreen> gQuickraceOptions{ScreenContext::kFrontEnd};
+
+/// The laps choices: 1, 2, 3, 4, 5, 10, 15 and 20 laps, then the track's real race distance.
+const std::array<sEnumChoice, 9> kLapsChoices = {{{-1, "1"},
+                                                  {-1, "2"},
+                                                  {-1, "3"},
+                                                  {-1, "4"},
+                                                  {-1, "5"},
+                                                  {-1, "10"},
+                                                  {-1, "15"},
+                                                  {-1, "20"},
+                                                  {TextId::kRaceDistance}}};
+
+/// The smaller menu of race options that the extra button opens: the laps, and the player's options
+/// (bike set-up and the custom rider's items are listed once their screens exist).
+enum class ePreRaceRow : int32_t
+{
+    Laps = 2,
+    Options = 7,
+};
+
+class PreRaceOptionsScreen : public MenuScreen
+{
+public:
+    PreRaceOptionsScreen() : MenuScreen(0x3) {}
+
+    void Enter(sScreenData& data) override;
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+
+    EnumValue mLaps{TextId::kLapsOption, nullptr, kLapsChoices, 0};
+    std::array<MenuItem, 2> mItems;
+};
+
+tRegisteredScreen<PreRaceOptionsScreen> gPreRaceOptions{ScreenContext::kFrontEnd};
+
+void PreRaceOptionsScreen::Enter(sScreenData& data)
+{
+    mLaps.mValue = &QuickRaceRecord(LocalPlayers::ActingPort()).mLaps;
+    mItems = {MenuItem::FromValue(&mLaps, 0, int32_t(ePreRaceRow::Laps)),
+              MenuItem::FromTextId(TextId::kOptionsItem, MenuItemFlags::kTextId, int32_t(ePreRaceRow::Options))};
+    Description(data).mItems = MenuItems(mItems);
+    MenuScreen::Enter(data);
+}
+
+int32_t PreRaceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
+{
+    sMenuDescription& menu = Description(data);
+    menu.mItems = MenuItems(mItems);
+    MoveMenuSelection(menu.mItems, menu.mSelection, menu.mScroll, buttons, true);
+    if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && menu.mSelection >= 0 &&
+        menu.mSelection < int32_t(mItems.size()))
+    {
+        const MenuItem& item = mItems[size_t(menu.mSelection)];
+        if (ePreRaceRow(item.mId) == ePreRaceRow::Laps)
+            OpenMenuItemEditor(item, &NoScreenCallback, 0);
+        else
+            OpenPlayerOptions();
+        return ScreenResult::kNothing;
+    }
+    if (buttons & MenuButton::kBack)
+    {
+        GoBackScreen(ScreenLayer::kMenu);
+        return ScreenResult::kNothing;
+    }
+    return ScreenResult::kNothing;
+}
+
+void QuickraceOptionsScreen::BuildItems()
+{
+    for (size_t i = 0; i < kQuickRaceCodes.size(); ++i)
+    {
+        switch (kQuickRaceCodes[i])
+        {
+        case eOptionCode::Start: mItems[i] = MenuItem::FromTextId(TextId::kStartRace, MenuItemFlags::kTextId); break;
+        case eOptionCode::GameType: mItems[i] = MenuItem::FromValue(&mGameType); break;
+        case eOptionCode::Track: mItems[i] = MenuItem::FromTextId(TextId::kTrackItem, MenuItemFlags::kTextId); break;
+        case eOptionCode::Rider: mItems[i] = MenuItem::FromTextId(TextId::kRiderItem, MenuItemFlags::kTextId); break;
+        case eOptionCode::AiDifficulty: mItems[i] = MenuItem::FromValue(&mDifficulty); break;
+        }
+        mItems[i].mId = int32_t(kQuickRaceCodes[i]);
+    }
+}
+
+// A game-type change takes effect at once: the track of the class that is now active.
+void QuickraceOptionsScreen::SelectHalf()
+{
+    sModeRaceSettings& record = *mRecord;
+    const PlayerProfile& profile = GetPlayerProfile(LocalPlayers::ActingPort());
+    if (record.mGameType == 1)
+        record.mExTrack = ValidTrackForType(profile, record.mExTrack, int(GameType::Extreme));
+    else
+        record.mKvTrack = ValidTrackForType(profile, record.mKvTrack, int(GameType::Kv));
+}
+
+void QuickraceOptionsScreen::Enter(sScreenData& data)
+{
+    mRecord = &QuickRaceRecord(LocalPlayers::ActingPort());
+    if (!AnyStreetTrackAvailable())
+        mRecord->mGameType = 0;
+    mGameType.mValue = &mRecord->mGameType;
+    mDifficulty.mValue = &mRecord->mAiDifficulty;
+    gDifficultyChoices[3].mAvailable = AnyLocalProfileFlag();
+    if (!gDifficultyChoices[3].mAvailable)
+        mRecord->mAiDifficulty = std::min(mRecord->mAiDifficulty, 2);
+    BuildItems();
+    sMenuDescription& menu = MenuScreen::Description(data);
+    menu.mItems = MenuItems(mItems);
+    SelectHalf();
+    Update(data);
+    const BuiltInRiderData* rider = PlayerRider(*mRecord);
+    DebugPrintf("Quick race options: class %d, track %d, variant %d, weather %d, rider %s, difficulty %d, laps %d\n",
+                mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather,
+                rider ? rider->mKey.Text() : "none", mRecord->mAiDifficulty, mRecord->mLaps);
+}
+
+void QuickraceOptionsScreen::Update(sScreenData& data)
+{
+    sMenuDescription& menu = MenuScreen::Description(data);
+    menu.mItems = MenuItems(mItems);
+    SelectHalf();
+    UpdateMenuScroll(menu.mItems, menu.mSelection, menu.mScroll);
+}
+
+int32_t QuickraceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
+{
+    sMenuDescription& menu = MenuScreen::Description(data);
+    menu.mItems = MenuItems(mItems);
+    MoveMenuSelection(menu.mItems, menu.mSelection, menu.mScroll, buttons, true);
+    if (buttons & (MenuButton::kAccept | MenuButton::kStart))
+    {
+        const size_t row = size_t(std::clamp(menu.mSelection, 0, int32_t(mItems.size()) - 1));
+        switch (eOptionCode(mItems[row].mId))
+        {
+        case eOptionCode::Start: return 0;
+        case eOptionCode::GameType:
+        case eOptionCode::AiDifficulty:
+            OpenMenuItemEditor(mItems[row], &NoScreenCallback, 0);
+            return ScreenResult::kNothing;
+        case eOptionCode::Track: OpenTrackPicker(*mRecord); return ScreenResult::kNothing;
+        case eOptionCode::Rider: ShowRiderPicker(*mRecord); return ScreenResult::kNothing;
+        }
+    }
+    if (buttons & MenuButton::kBack)
+        return ScreenResult::kBack;
+    if (buttons & MenuButton::kExtra)
+        return kRaceOptionsResult;
+    return ScreenResult::kNothing;
+}
+
+void QuickraceOptionsScreen::DrawRaceInfo(float alpha) const
+{
+    const float left = SafeAreaLeft(true) + 0.05f;
+    const float right = left + 0.55f;
+    const float top = gLayout.mInfoTop.Value();
+    const float bottom = gLayout.mInfoBottom.Value();
+    DrawWhitePanel({left, top}, {right, bottom}, alpha);
+    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    const TextStyle style = TextStyle::Init(SmallFontSize(), Colour{30, 30, 30, a});
+    const sModeRaceSettings& record = *mRecord;
+    const TrackData* track = record.Track() >= 0 ? GetTrackData(record.Track()) : nullptr;
+    const BuiltInRiderData* rider = PlayerRider(record);
+    char lines[4][160] = {};
+    if (record.Flips() & 2)
+        std::snprintf(lines[0], sizeof lines[0], "%s: %s (%s)", MenuText(TextId::kTrackLabel),
+                      track ? track->mLocationName.Text() : "", MenuText(TextId::kReversed));
+    else
+        std::snprintf(lines[0], sizeof lines[0], "%s: %s", MenuText(TextId::kTrackLabel),
+                      track ? track->mLocationName.Text() : "");
+    if (record.mGameType != 1)
+        std::snprintf(lines[1], sizeof lines[1], "%s: %s", MenuText(TextId::kWeatherLabel),
+                      MenuText(record.mWeather == 2 ? TextId::kWeatherRainy : TextId::kWeatherSunny));
+    std::snprintf(lines[2], sizeof lines[2], "%s: %s", MenuText(TextId::kRiderLabel), rider ? rider->mName.Text() : "");
+    const sEnumChoice& laps = kLapsChoices[size_t(std::clamp(record.mLaps, 0, int32_t(kLapsChoices.size()) - 1))];
+    std::snprintf(lines[3], sizeof lines[3], "%s: %s", MenuText(TextId::kLapsOption),
+                  laps.mText ? laps.mText : MenuText(laps.mTextId));
+    const float lineHeight = style.LineHeight();
+    float y = top + 0.02f;
+    for (const char* line : lines)
+    {
+        if (!*line)
+            continue;
+        DrawTextInBox({left + 0.02f, y}, {right - 0.02f, y + lineHeight}, style, line, TextFlags::kMiddleLeft);
+        y += lineHeight * 1.2f;
+    }
+}
+
+void QuickraceOptionsScreen::Draw(sScreenData& data, float position, bool focused)
+{
+    sMenuDescription& menu = MenuScreen::Description(data);
+    menu.mItems = MenuItems(mItems);
+    DrawScreenTitle(this, menu.mTitle, position);
+    if (focused)
+    {
+        ButtonBar::Begin(0.0f);
+        ButtonBar::Add(MenuText(TextId::kMoveLegend), 'u', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kRaceOptionsLegend), 'Y', 1.0f);
+        ButtonBar::Draw();
+    }
+    const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+    DrawRaceInfo(alpha);
+    const float x = SafeAreaLeft(true) + 0.05f;
+    const float y = gLayout.mMenuY.Value();
+    const float size = SmallFontSize();
+    const sMenuCounts counts{-1, 0, -1, -1, true, true};
+    const sMenuWidths widths{0.0f, 0.4f, 0.8f, true};
+    MenuStyleMainMenu style(menu.mItems, menu.mSelection, menu.mScroll, {x, y}, counts, sMenuHeights{}, widths,
+                            sMenuSpacing{}, sMenuSizes{size, size * 0.3f}, 0u, position, mPanel.get());
+    style.mParams.SetPreset(0);
+    style.Refresh();
+    DrawMenuStyle(style);
+}
+
+} // namespace
+
+sModeRaceSettings& QuickRaceRecord(int32_t port)
+{
+    return gQuickRace[size_t(std::clamp(port, 0, kMaxLocalPlayers - 1))];
+}
+
+std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type)
+{
+    std::vector<const BuiltInRiderData*> riders;
+    for (const auto& rider : GameTables().mRiders)
+        if (rider->mEnabled && rider->mType == type)
+            riders.push_back(rider.get());
+    return riders;
+}
+
+const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record)
+{
+    const std::vector<const BuiltInRiderData*> riders = ListRiderChoices(record.Type());
+    for (const BuiltInRiderData* rider : riders)
+        if (record.Rider() == rider->mKey.Text())
+            return rider;
+    return riders.empty() ? nullptr : riders.front();
+}
+
+void ShowPreRaceOptions()
+{
+    sMenuDescription menu;
+    menu.Init(MenuText(TextId::kRaceOptionsTitle), {}, 0, 0x70, nullptr);
+    ShowScreen(gPreRaceOptions.Get(), &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
+}
+
+void ShowQuickRaceOptionsScreen(ScreenCallback callback, int32_t item)
+{
+    sMenuDescription menu;
+    menu.Init(MenuText(TextId::kQuickRaceTitle), {}, item, 0x70, nullptr);
+    ShowScreen(gQuickraceOptions.Get(), callback, menu, -1, ScreenLayer::kOwn, true, false);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The options screen of a quick race: start, bike class and AI difficulty beside a panel that tells the
+// race. The choices live in a record per player, kept between visits, so that the menus return to the
+// same race after it.
+
+#include "screens/framework/screen_data.h"
+#include "scripting/records/records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// One mode's choices. Everything that reads a track, its flips or the weather first picks the
+/// championship or street half by the game type.
+struct sModeRaceSettings
+{
+    int32_t mKvTrack = -1; ///< A track id of the championship class, -1 none
+    int32_t mKvFlips = 0;  ///< 1 mirrored, 2 reversed
+    int32_t mWeather = 0;  ///< Championship class only
+    int32_t mExTrack = -1; ///< A track id of the street class, -1 none
+    int32_t mExFlips = 0;
+    int32_t mGameType = 0;     ///< 0 championship bikes, 1 street bikes
+    int32_t mAiDifficulty = 0; ///< 0..3: easy to legend
+    int32_t mLaps = 2;         ///< 0..8: 1, 2, 3, 4, 5, 10, 15, 20 laps or the track's real distance
+    /// The rider of each class, by the rider's key; empty for the first rider of the class.
+    std::string mKvRider;
+    std::string mExRider;
+
+    GameType Type() const { return mGameType == 1 ? GameType::Extreme : GameType::Kv; }
+    int32_t Track() const { return mGameType == 1 ? mExTrack : mKvTrack; }
+    int32_t Flips() const { return mGameType == 1 ? mExFlips : mKvFlips; }
+    std::string& Rider() { return mGameType == 1 ? mExRider : mKvRider; }
+    const std::string& Rider() const { return mGameType == 1 ? mExRider : mKvRider; }
+};
+
+/// The quick-race record of a player's port.
+sModeRaceSettings& QuickRaceRecord(int32_t port);
+
+/// The riders a player may choose in a class: the enabled built-in riders of it, in table order.
+std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type);
+/// The record's rider of its class: the chosen one while it is still a choice, else the first choice.
+const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record);
+
+/// What the options screen reports for its extra button: the smaller menu of race options.
+inline constexpr int32_t kRaceOptionsResult = 100;
+
+/// Shows the quick-race options with its callback, at an item.
+void ShowQuickRaceOptionsScreen(ScreenCallback callback, int32_t item);
+/// The race options of the acting player's quick race: the laps and the player's options.
+void ShowPreRaceOptions();

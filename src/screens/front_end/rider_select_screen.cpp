@@ -1,0 +1,192 @@
+#include "screens/front_end/rider_select_screen.h"
+
+#include "data/game_tables.h"
+#include "frontend/draw/menu_space.h"
+#include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_sounds.h"
+#include "frontend/menu/menu_style.h"
+#include "frontend/text/text_layout.h"
+#include "screens/framework/button_bar.h"
+#include "screens/framework/menu_screen.h"
+#include "screens/framework/screen_registry.h"
+#include "screens/framework/screen_stack.h"
+#include "screens/front_end/race_options_screen.h"
+#include "tweak/tweak.h"
+
+#include "core/debug_output.h"
+#include "gen/text_ids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+
+struct sRiderSelectLayout
+{
+    FloatTweakVariable mListWidth{0.36f, "newfrontend/rider_select/list/01: Width", 0.0f, 1.0f};
+    FloatTweakVariable mTop{0.1641f, "newfrontend/rider_select/list/02: Top", 0.0f, 0.75f};
+    FloatTweakVariable mBottom{0.62f, "newfrontend/rider_select/list/03: Bottom", 0.0f, 0.75f};
+    FloatTweakVariable mCardGap{0.03f, "newfrontend/rider_select/list/04: Card Gap", 0.0f, 0.5f};
+    FloatTweakVariable mCardWidth{0.42f, "newfrontend/rider_select/list/05: Card Width", 0.0f, 1.0f};
+    FloatTweakVariable mLargeSize{21.0f, "newfrontend/rider_select/11: Font Size Large", 5.0f, 60.0f};
+    FloatTweakVariable mListFont{15.6821f, "newfrontend/rider_select/list/06: Font Size", 5.0f, 60.0f};
+};
+sRiderSelectLayout gLayout;
+
+constexpr int32_t kHalfWindow = 4;
+constexpr uint32_t kScrollingListFlags = 0x2022;
+
+struct sRiderPickerData : tScreenData<sRiderPickerData>
+{
+    int32_t mSelection = 0;
+    float mScroll = 0.0f;
+};
+
+class RiderSelectScreen : public BaseScreen
+{
+public:
+    RiderSelectScreen() : BaseScreen(ScreenLayer::kMenu, 0x3) {}
+
+    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
+    {
+        return CopyDataAs<sRiderPickerData>(given);
+    }
+    void Enter(sScreenData& data) override;
+    void Update(sScreenData& data) override;
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Draw(sScreenData& data, float position, bool focused) override;
+
+    sModeRaceSettings* mRecord = nullptr;
+
+private:
+    void DrawCard(const BuiltInRiderData& rider, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
+
+    std::vector<const BuiltInRiderData*> mRiders;
+    std::vector<MenuItem> mItems;
+};
+
+tRegisteredScreen<RiderSelectScreen> gRiderSelect{ScreenContext::kFrontEnd};
+
+void RiderSelectScreen::Enter(sScreenData& data)
+{
+    sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
+    mRiders = mRecord ? ListRiderChoices(mRecord->Type()) : std::vector<const BuiltInRiderData*>{};
+    mItems.clear();
+    for (const BuiltInRiderData* rider : mRiders)
+        mItems.push_back(MenuItem::FromText(rider->mName.Text()));
+    const BuiltInRiderData* current = mRecord ? PlayerRider(*mRecord) : nullptr;
+    const auto found = std::find(mRiders.begin(), mRiders.end(), current);
+    picker.mSelection = found == mRiders.end() ? 0 : int32_t(found - mRiders.begin());
+    picker.mScroll = float(picker.mSelection);
+}
+
+void RiderSelectScreen::Update(sScreenData& data)
+{
+    sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
+    UpdateMenuScroll(MenuItems(mItems), picker.mSelection, picker.mScroll);
+}
+
+int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
+{
+    sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
+    MoveMenuSelection(MenuItems(mItems), picker.mSelection, picker.mScroll, buttons, true);
+    const bool valid = picker.mSelection >= 0 && picker.mSelection < int32_t(mRiders.size());
+    if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && valid && mRecord)
+    {
+        mRecord->Rider() = mRiders[size_t(picker.mSelection)]->mKey.Text();
+        DebugPrintf("Rider chosen: %s\n", mRiders[size_t(picker.mSelection)]->mName.Text());
+        PlayMenuSound(eMenuSound::Accept);
+        GoBackScreen(ScreenLayer::kMenu);
+        return ScreenResult::kNothing;
+    }
+    if (buttons & MenuButton::kBack)
+    {
+        GoBackScreen(ScreenLayer::kMenu);
+        return ScreenResult::kNothing;
+    }
+    return ScreenResult::kNothing;
+}
+
+void RiderSelectScreen::DrawCard(const BuiltInRiderData& rider, MenuPoint topLeft, MenuPoint bottomRight,
+                                 float alpha) const
+{
+    DrawWhitePanel(topLeft, bottomRight, alpha);
+    const uint8_t a = uint8_t(alpha * 255.0f);
+    const float left = topLeft.x + 0.025f;
+    const float right = bottomRight.x - 0.025f;
+    const TextStyle large = TextStyle::Init(gLayout.mLargeSize.Value(), Colour{20, 20, 20, a});
+    const TextStyle small = TextStyle::Init(SmallFontSize(), Colour{40, 40, 40, a});
+    float y = topLeft.y + 0.02f;
+    char line[160];
+    std::snprintf(line, sizeof line, "%d  %s", rider.mSave->mNumber, rider.mName.Text());
+    DrawTextInBox({left, y}, {right, y + large.LineHeight()}, large, line, TextFlags::kMiddleLeft);
+    y += large.LineHeight() * 1.5f;
+    const char* country = CountryCode(int(rider.mSave->mCountry));
+    const TeamData* team = GetTeamData(rider.mTeam.mIndex);
+    const BikeModelData* bike = GetBikeModelData(rider.mSave->mBikeModel.mIndex);
+    char bikeName[120] = {};
+    if (bike)
+        std::snprintf(bikeName, sizeof bikeName, "%s %s", bike->mManufacturer.Text(), bike->mModel.Text());
+    const struct
+    {
+        int32_t mLabel;
+        const char* mValue;
+    } rows[] = {{TextId::kNationalityLabel, country ? country : ""},
+                {TextId::kTeamLabel, team ? team->mName.Text() : ""},
+                {TextId::kBikeLabel, bikeName}};
+    for (const auto& row : rows)
+    {
+        std::snprintf(line, sizeof line, "%s: %s", MenuText(row.mLabel), row.mValue);
+        DrawTextInBox({left, y}, {right, y + small.LineHeight()}, small, line, TextFlags::kMiddleLeft);
+        y += small.LineHeight() * 1.3f;
+    }
+}
+
+void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
+{
+    sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
+    DrawScreenTitle(this, MenuText(TextId::kSelectRiderTitle), position);
+    if (focused)
+    {
+        ButtonBar::Begin(0.0f);
+        ButtonBar::Add(MenuText(TextId::kChooseRiderLegend), 'u', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
+        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
+        ButtonBar::Draw();
+    }
+    const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+    const float left = SafeAreaLeft(true) + 0.05f;
+    const float right = left + gLayout.mListWidth.Value();
+    const float top = gLayout.mTop.Value();
+    const float bottom = gLayout.mBottom.Value();
+    DrawWhitePanel({left, top}, {right, bottom}, alpha);
+    const float size = gLayout.mListFont.Value();
+    const MenuItems items(mItems);
+    const bool scrolling = int32_t(items.size()) > 2 * kHalfWindow + 1;
+    const sMenuCounts counts{-1, scrolling ? kHalfWindow : 0, -1, -1, true, true};
+    const sMenuWidths widths{0.0f, 0.28f, right - left - 0.04f, true};
+    MenuStyleMainMenu style(items, picker.mSelection, scrolling ? float(picker.mSelection) : picker.mScroll,
+                            {left + 0.035f, top + 0.03f}, counts, sMenuHeights{}, widths, sMenuSpacing{},
+                            sMenuSizes{size, size * 0.3f}, scrolling ? kScrollingListFlags : 0u, position, nullptr);
+    style.mParams.SetPreset(0);
+    style.Refresh();
+    DrawMenuStyle(style);
+    if (picker.mSelection >= 0 && picker.mSelection < int32_t(mRiders.size()))
+    {
+        const float cardLeft = right + gLayout.mCardGap.Value();
+        const float cardRight = std::min(cardLeft + gLayout.mCardWidth.Value(), SafeAreaRight(true));
+        DrawCard(*mRiders[size_t(picker.mSelection)], {cardLeft, top}, {cardRight, top + 0.2f}, alpha);
+    }
+}
+
+} // namespace
+
+void ShowRiderPicker(sModeRaceSettings& record)
+{
+    if (RiderSelectScreen* screen = gRiderSelect.Get())
+        screen->mRecord = &record;
+    ShowScreen(gRiderSelect.Get(), &NoScreenCallback, sRiderPickerData{}, -1, ScreenLayer::kOwn, true, false);
+}

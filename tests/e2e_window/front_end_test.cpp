@@ -1,0 +1,155 @@
+// The title and the menus in a real window with real key events: from the title, the shortest road of
+// presses reaches a race's first frame; quitting that race returns to the quick-race options with the
+// same choices, and backing out of the menus asks whether to quit and ends the program in good order.
+#include "../e2e/race_program.h"
+#include "../e2e/window_keys.h"
+#include "../e2e/window_program.h"
+
+#include <regex>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+/// The program from its title, with a picture written at the first race's frame 0.
+class FrontEndTest : public cWindowTest<cRaceProgramTest>
+{
+protected:
+    void StartAtTitle()
+    {
+        mShot = mRoot / "frame0.png";
+        mRunning = Start({"--unattended", "--verbose", "--shot=0:" + mShot.string()});
+        mWindow = AwaitWindow(mRunning.mPid);
+        ASSERT_FALSE(mWindow.empty());
+        for (int i = 0; i < 600 && Log().find("Title shown") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_NE(Log().find("Title shown"), std::string::npos) << Log();
+    }
+    bool Press(const char* key, const char* outcome) const
+    {
+        return PressKeyAwaiting(mWindow, key, mRunning.mStderr, outcome);
+    }
+    std::string Log() const { return ReadFile(mRunning.mStderr); }
+
+    fs::path mShot;
+    sRunning mRunning;
+    std::string mWindow;
+};
+
+std::vector<std::string> OptionsLines(const std::string& log)
+{
+    std::vector<std::string> lines;
+    const std::regex line("Quick race options: [^\\n]*");
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+        lines.push_back(it->str());
+    return lines;
+}
+
+bool AwaitFile(const fs::path& path, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (fs::exists(path) && fs::file_size(path) > 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST_F(FrontEndTest, TheShortestRoadFromTheTitleReachesTheRaceAndTheMenusReturnToItsOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+
+    // A first start with no saved profile: the joining panel offers the guest, since nothing is kept yet.
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();                // the title
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();           // join
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // the guest rides: main menu
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // Single Player
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();               // Quick Race
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log(); // Start Race
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << "the race never reached its first frame\n" << Log();
+
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Press("Escape", "Screen shown")) << Log(); // the pause menu
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");                                  // Quit Race
+    ASSERT_TRUE(Press("Return", "Screen shown")) << Log();      // "Quit the race?"
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log(); // Yes: back to the menus
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OptionsLines(Log()).size() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<std::string> options = OptionsLines(Log());
+    ASSERT_EQ(options.size(), 2u) << Log();
+    EXPECT_EQ(options[0], options[1]) << "the menus return to the same race";
+
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 2")) << Log(); // the single-player menu
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 2")) << Log(); // the main menu
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 4")) << Log(); // "Quit the game?"
+    PressKey(mWindow, "Return");                                      // Yes
+    const sResult result = Finish(mRunning, 60);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("Quitting from the menus"), std::string::npos) << result.mStderr;
+}
+
+TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRace)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");                                        // Track
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the track picker
+    PressKey(mWindow, "Down");                                        // the second circuit
+    ASSERT_TRUE(Press("Return", "Track chosen: 1, weather 0, variant 0")) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(mWindow, "Down");                                        // Rider
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Rider chosen")) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The value editors open as popups over the options.
+    PressKey(mWindow, "Down");                                        // AI Difficulty
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // its editor
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Return");                                      // Normal
+    ASSERT_TRUE(Press("Tab", "Screen shown on layer 2")) << Log();    // the race options
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // the laps
+    PressKey(mWindow, "Up");
+    PressKey(mWindow, "Return"); // two laps
+    ASSERT_TRUE(Press("Escape", "Quick race options")) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int i = 0; i < 4; ++i)
+        PressKey(mWindow, "Up"); // Start Race
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Press("Escape", "Screen shown")) << Log();
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Screen shown")) << Log();
+    const size_t before = OptionsLines(Log()).size();
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OptionsLines(Log()).size() <= before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<std::string> options = OptionsLines(Log());
+    ASSERT_GT(options.size(), before) << Log();
+    const std::string& chosen = options[before - 1];
+    EXPECT_NE(chosen.find("track 1, variant 0"), std::string::npos) << chosen;
+    EXPECT_NE(chosen.find("difficulty 1, laps 1"), std::string::npos) << chosen;
+    EXPECT_EQ(options.back(), chosen) << "the menus return to the same race";
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+} // namespace

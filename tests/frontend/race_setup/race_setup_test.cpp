@@ -1,0 +1,112 @@
+#include "frontend/race_setup/race_setup.h"
+
+#include "../../data/game_tables_fixture.h"
+#include "data/game_tables.h"
+#include "data/player_game_data.h"
+#include "data/player_profile.h"
+#include "game/flow/cheats.h"
+#include "game/race/race_load.h"
+#include "game/settings/game_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace
+{
+
+/// The game's own scripts, read as the game reads them.
+class RaceSetup : public GameTablesFixture
+{
+protected:
+    void SetUp() override { LoadTablesFrom(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/"); }
+    void TearDown() override
+    {
+        ResetRaceSetup();
+        GameTablesFixture::TearDown();
+    }
+
+    static const BuiltInRiderData* FirstRider(GameType type)
+    {
+        for (const auto& rider : GameTables().mRiders)
+            if (rider->mEnabled && rider->mType == type)
+                return rider.get();
+        return nullptr;
+    }
+};
+
+TEST_F(RaceSetup, AResetLeavesNoParticipantEveryPhaseAndCheatOffAndThreeLaps)
+{
+    gGameSettings.mNumLaps.SetClamped(12);
+    gGameSettings.mPhases.mStartingLights.Set(true);
+    ChosenCheats()[eCheat::ReverseTrack].Set(true);
+    AddRaceParticipant(eBikeType::Human, FirstRider(GameType::Kv), 3, &GetPlayerProfile(0), 0);
+    ResetRaceSetup();
+    EXPECT_EQ(RaceParticipantCount(), 0);
+    EXPECT_EQ(gGameSettings.mNumLaps.Value(), 3);
+    const sPhaseSettings& phases = gGameSettings.mPhases;
+    for (const BoolTweakVariable* phase :
+         {&phases.mScenery, &phases.mDemoLap, &phases.mPreRaceCutScene, &phases.mStartingGrid, &phases.mUmbrellaGirls,
+          &phases.mSpinCamera, &phases.mStartingLights, &phases.mPostRaceCutScene, &phases.mReplay})
+        EXPECT_FALSE(phase->Value());
+    for (int cheat = 0; cheat < kCheatCount; ++cheat)
+        EXPECT_FALSE(ChosenCheats().On(eCheat(cheat))) << cheat;
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+        EXPECT_EQ(CompetitorBlock(slot).mType.Get(), eBikeType::Off) << slot;
+}
+
+TEST_F(RaceSetup, ThePlayerStartsLastAndTheFieldFillsTheOtherPlacesWithDifferentRidersOfTheClass)
+{
+    struct sCase
+    {
+        GameType mClass;
+        int mGrid;
+    } const cases[] = {{GameType::Kv, 20}, {GameType::Extreme, 16}, {GameType::Kv, 1}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.mGrid);
+        ResetRaceSetup();
+        const BuiltInRiderData* player = FirstRider(c.mClass);
+        ASSERT_NE(player, nullptr);
+        PlayerGameData* human = AddRaceParticipant(eBikeType::Human, player, c.mGrid - 1, &GetPlayerProfile(0), 0);
+        ASSERT_NE(human, nullptr);
+        EXPECT_EQ(human->mSlot, 0);
+        EXPECT_EQ(human->mPlayerNumber.Value(), 0);
+        AddRandomAIParticipants(c.mClass, c.mGrid - 1, c.mGrid);
+        ASSERT_EQ(RaceParticipantCount(), c.mGrid);
+        std::set<int> places;
+        std::set<std::string> names;
+        for (int slot = 0; slot < c.mGrid; ++slot)
+        {
+            const PlayerGameData& block = CompetitorBlock(slot);
+            EXPECT_EQ(block.mType.Get(), slot == 0 ? eBikeType::Human : eBikeType::Ai);
+            places.insert(block.mPos.Value());
+            names.insert(block.mFullName.Text());
+        }
+        EXPECT_EQ(int(places.size()), c.mGrid) << "one bike on each grid place";
+        EXPECT_EQ(*places.rbegin(), c.mGrid - 1);
+        EXPECT_EQ(int(names.size()), c.mGrid) << "no rider twice, the player's own rider included";
+        if (c.mGrid < kCompetitorSlots)
+        {
+            EXPECT_EQ(CompetitorBlock(c.mGrid).mType.Get(), eBikeType::Off);
+        }
+    }
+}
+
+TEST_F(RaceSetup, AStreetTrackIsRacedDryAndAnIdThatIsNoTrackIsRefused)
+{
+    ASSERT_TRUE(SetRaceTrackById(0, int(eWeather::Rainy), false, true));
+    EXPECT_EQ(gGameSettings.Weather(), eWeather::Rainy);
+    EXPECT_TRUE(ChosenCheats().On(eCheat::ReverseTrack));
+    EXPECT_EQ(RaceTrackId(), 0);
+    ASSERT_TRUE(SetRaceTrackById(18, int(eWeather::Rainy)));
+    EXPECT_EQ(gGameSettings.Weather(), eWeather::Sunny);
+    EXPECT_FALSE(ChosenCheats().On(eCheat::ReverseTrack));
+    EXPECT_EQ(RaceTrackId(), 18);
+    EXPECT_FALSE(SetRaceTrackById(kNoTrack, 0));
+    EXPECT_FALSE(SetRaceTrackById(-1, 0));
+    EXPECT_EQ(RaceTrackId(), 18);
+}
+
+} // namespace

@@ -1,0 +1,116 @@
+// A time trial with a profile: its best lap is stored as the profile's ghost of the track, and the next
+// time trial there rides it as the ghost bike.
+#include "replay_race_scene.h"
+
+#include "../../scratch_folder.h"
+
+#include "data/profile_slots.h"
+#include "game/replay/ghost_laps.h"
+#include "game/replay/replay_files.h"
+#include "game/replay/replay_recording.h"
+#include "storage/data_files/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace ReplayTest
+{
+namespace
+{
+
+class GhostFileTest : public ReplayRace
+{
+protected:
+    void SetUp() override
+    {
+        ReplayRace::SetUp();
+        mFolder = MakeScratchFolder("ghost_file_test");
+        mSave.SetFolder(mFolder.string() + "/");
+        VesRegisterFactory(&mSave);
+        DataFiles::ResetDataFileState();
+        const char* names[kMaxLocalPlayers] = {"Alpha", nullptr, nullptr, nullptr};
+        ASSERT_EQ(CreateProfiles(names, nullptr, nullptr, eProfileLoadKind::Any), -1);
+        SetCurrentProfileSlot(0);
+        gGameSettings.mMode.Set(int(eGameMode::TimeTrial));
+        mScript = [this](int32_t frame, Input& input) { SteadyRider(frame, input); };
+    }
+    void TearDown() override
+    {
+        gGameSettings.mMode.Set(int(eGameMode::QuickRace));
+        ResetLocalPlayers(nullptr, nullptr);
+        ReplayRace::TearDown();
+    }
+    void SteadyRider(int32_t frame, Input& input)
+    {
+        input.ClearControls();
+        input.mButtons = 0;
+        if (frame < 0)
+            return;
+        const sBikePose& own = Bike(0).mPose;
+        const float ahead = std::atan2(own.mPosition.z, own.mPosition.x) + 0.25f;
+        Vector3 to = Vector3(kOvalRadius * std::cos(ahead), 0.0f, kOvalRadius * std::sin(ahead)) - own.mPosition;
+        to.y = 0.0f;
+        to.NormaliseSafe();
+        const Vector3 right(-own.mForward.z, 0.0f, own.mForward.x);
+        input.mSteer = int8_t(std::clamp(Vector3Dot(to, right) * 300.0f, -127.0f, 127.0f));
+        input.mAccelerate = 170;
+    }
+    /// Rides until the player has crossed the line that often.
+    void RideCrossings(int crossings)
+    {
+        for (int i = 0, seen = 0; i < 20000 && seen < crossings; ++i)
+        {
+            Update();
+            seen += Bike(0).mProgress.mLaps.mLineCrossed ? 1 : 0;
+        }
+    }
+    std::filesystem::path GhostFile() const
+    {
+        return mFolder / "Player Alpha" / ("ghost" + std::to_string(mRace->mTrackId));
+    }
+
+    std::filesystem::path mFolder;
+    WinFileFactory mSave{"save", 4096};
+};
+
+TEST_F(GhostFileTest, TheStoredBestLapRidesTheNextTimeTrial)
+{
+    Build(3, 3, false, true, eBikeType::Ghost);
+    // No ghost file yet: an empty ghost, and the best lap may still be stored.
+    EXPECT_EQ(ReplayGhostLapTime(), -1);
+    RideCrossings(2);
+    const int32_t lap = ReplayGhostLapTime();
+    ASSERT_GT(lap, 0);
+    ASSERT_TRUE(GhostBestLapUnsaved());
+    ASSERT_TRUE(SaveBestLapGhost());
+    EXPECT_FALSE(GhostBestLapUnsaved());
+    ASSERT_TRUE(std::filesystem::exists(GhostFile()));
+    EXPECT_EQ(std::filesystem::file_size(GhostFile()), 6u + 1388u);
+
+    // The next race's set-up.
+    BudgetReplay(false);
+    EXPECT_EQ(ReplayGhostLapTime(), lap);
+    EXPECT_EQ(GhostBikeIndex(), 2);
+    RideCrossings(1);
+    Updates(30);
+    EXPECT_TRUE(Bike(2).mEvents.mReplayDriven); // the stored lap rides from the line
+
+    // A cleared ghost reads as none, without an error.
+    ASSERT_TRUE(ClearCurrentGhost(mRace->mTrackId));
+    BudgetReplay(false);
+    EXPECT_EQ(ReplayGhostLapTime(), -1);
+    EXPECT_FALSE(DataFiles::IsDataFileJobPending());
+}
+
+TEST(ReplayNames, PathSyntaxIsRefused)
+{
+    for (const char* name : {"", ".", "..", "a/b", "a\\b", "save|x", "a*", "../up"})
+        EXPECT_FALSE(IsValidReplayName(name)) << name;
+    EXPECT_FALSE(IsValidReplayName(std::string(40, 'x').c_str()));
+    EXPECT_TRUE(IsValidReplayName("Ashford 2"));
+}
+
+} // namespace
+} // namespace ReplayTest

@@ -1,0 +1,118 @@
+// Saved replays: the race's replay kept under a name, listed newest first in pages, and read back to be
+// watched with the race set up as it was recorded.
+#include "replay_race_scene.h"
+
+#include "../../scratch_folder.h"
+
+#include "game/replay/replay_files.h"
+#include "game/replay/replay_recording.h"
+#include "game/settings/career_settings.h"
+#include "game/settings/game_settings.h"
+#include "storage/data_files/data_file.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ReplayTest
+{
+namespace
+{
+
+namespace fs = std::filesystem;
+
+class ReplayFileTest : public ReplayRace
+{
+protected:
+    void SetUp() override
+    {
+        ReplayRace::SetUp();
+        mFolder = MakeScratchFolder("replay_file_test");
+        mReplay.SetFolder(mFolder.string() + "/");
+        VesRegisterFactory(&mReplay);
+        DataFiles::ResetDataFileState();
+    }
+    void TearDown() override
+    {
+        gSeason = 1;
+        ReplayRace::TearDown();
+    }
+    std::vector<std::string> Page(bool older, const sReplayListEntry& reference, bool& before, bool& after)
+    {
+        sReplayListEntry list[kReplayListSize];
+        const int n = ListReplays(list, kReplayListSize, older, reference, before, after);
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i)
+            names.push_back(list[i].mName);
+        mLast = n > 0 ? list[n - 1] : sReplayListEntry{};
+        mFirst = n > 0 ? list[0] : sReplayListEntry{};
+        return names;
+    }
+
+    fs::path mFolder;
+    WinFileFactory mReplay{"replay", 4096};
+    sReplayListEntry mFirst, mLast;
+};
+
+TEST_F(ReplayFileTest, ASavedReplayReadsBackWithItsRace)
+{
+    Build(4, 1, true);
+    RunToFrame(400);
+    EXPECT_TRUE(CheckReplayFolderWritable());
+    for (const char* bad : {"", "..", "a/b", "x|y"})
+        EXPECT_FALSE(SaveReplay(bad)) << bad;
+    ASSERT_TRUE(SaveReplay("Oval run"));
+    EXPECT_TRUE(ReplayExists("oval RUN"));
+    EXPECT_EQ(fs::file_size(mFolder / "Replay" / "Oval run" / "buffer"), 6u + 27288u);
+
+    gGameSettings.mNumLaps.SetClamped(9);
+    const char* message = nullptr;
+    ASSERT_TRUE(LoadReplay("Oval run", message));
+    EXPECT_TRUE(IsWatchingSavedReplay());
+    EXPECT_EQ(gGameSettings.mNumLaps.Value(), 1);
+    EXPECT_EQ(CompetitorBlock(0).mType.Get(), eBikeType::Human);
+    EXPECT_EQ(CompetitorBlock(5).mType.Get(), eBikeType::Off); // past the bike count
+
+    // A circuit's replay from another season is refused with its message.
+    gSeason = 2;
+    EXPECT_FALSE(LoadReplay("Oval run", message));
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(IsWatchingSavedReplay());
+
+    EXPECT_TRUE(DeleteReplay("Oval run"));
+    EXPECT_FALSE(ReplayExists("Oval run"));
+    EXPECT_FALSE(LoadReplay("Oval run", message));
+}
+
+TEST_F(ReplayFileTest, TenReplaysListNewestFirstInPagesOfEight)
+{
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 10; ++i)
+    {
+        const fs::path folder = mFolder / "Replay" / ("r" + std::to_string(i));
+        fs::create_directories(folder);
+        // r0 is the oldest; r8 and r9 share a time stamp and go by name.
+        fs::last_write_time(folder, now - std::chrono::hours(10 - std::min(i, 8)));
+    }
+    fs::create_directories(mFolder / "Replay" / std::string(45, 'n')); // too long for an entry
+    bool before = false, after = false;
+    // The first page: the ones just older than "now".
+    EXPECT_EQ(Page(true, sReplayListEntry{}, before, after),
+              (std::vector<std::string>{"r9", "r8", "r7", "r6", "r5", "r4", "r3", "r2"}));
+    EXPECT_TRUE(after);
+    const sReplayListEntry first = mFirst;
+    EXPECT_EQ(Page(true, mLast, before, after), (std::vector<std::string>{"r1", "r0"}));
+    EXPECT_TRUE(before);
+    EXPECT_FALSE(after);
+    // Back from the older page's first entry: the same first page.
+    EXPECT_EQ(Page(false, mFirst, before, after),
+              (std::vector<std::string>{"r9", "r8", "r7", "r6", "r5", "r4", "r3", "r2"}));
+    EXPECT_STREQ(mFirst.mName, first.mName);
+    EXPECT_EQ(CountReplays(), 11);
+}
+
+} // namespace
+} // namespace ReplayTest
