@@ -1,38 +1,41 @@
 #include "overlays/section_classes.h"
 
 #include "tweak/numeric_tweak_variable.h"
+#include "tweak/tweak_variable.h"
+
+#include <string>
 
 namespace
 {
 
+// One class's colour: three settings "overlays/telemetry/colours/<name> section R", " G" and " B".
 struct sClassColour
 {
     IntTweakVariable mR, mG, mB;
 
+    sClassColour(const char* name, int r, int g, int b)
+        : mR(r, Path(name, 'R'), 0, kMaxChannel), mG(g, Path(name, 'G'), 0, kMaxChannel),
+          mB(b, Path(name, 'B'), 0, kMaxChannel)
+    {
+    }
     Colour Value() const { return Colour(uint8_t(mR.Value()), uint8_t(mG.Value()), uint8_t(mB.Value()), 255); }
+
+    // Channels run 0..128, as the telemetry screens' colours are given.
+    static constexpr int kMaxChannel = 128;
+    static const char* Path(const char* name, char channel)
+    {
+        return TweakVar::KeepName(std::string("overlays/telemetry/colours/") + name + " section " + channel);
+    }
 };
 
-// Channels run 0..128, as the telemetry screens' colours are given.
 struct sSectionColours
 {
-    sClassColour mCrashed{{128, "overlays/telemetry/colours/Crashed section R", 0, 128},
-                          {0, "overlays/telemetry/colours/Crashed section G", 0, 128},
-                          {0, "overlays/telemetry/colours/Crashed section B", 0, 128}};
-    sClassColour mOffRoad{{0, "overlays/telemetry/colours/OffRoad section R", 0, 128},
-                          {0, "overlays/telemetry/colours/OffRoad section G", 0, 128},
-                          {128, "overlays/telemetry/colours/OffRoad section B", 0, 128}};
-    sClassColour mOk{{128, "overlays/telemetry/colours/OK section R", 0, 128},
-                     {128, "overlays/telemetry/colours/OK section G", 0, 128},
-                     {0, "overlays/telemetry/colours/OK section B", 0, 128}};
-    sClassColour mNotRaced{{128, "overlays/telemetry/colours/NotRaced section R", 0, 128},
-                           {128, "overlays/telemetry/colours/NotRaced section G", 0, 128},
-                           {128, "overlays/telemetry/colours/NotRaced section B", 0, 128}};
-    sClassColour mNotRaced2{{90, "overlays/telemetry/colours/NotRaced2 section R", 0, 128},
-                            {90, "overlays/telemetry/colours/NotRaced2 section G", 0, 128},
-                            {90, "overlays/telemetry/colours/NotRaced2 section B", 0, 128}};
-    sClassColour mPerfect{{0, "overlays/telemetry/colours/Perfect section R", 0, 128},
-                          {128, "overlays/telemetry/colours/Perfect section G", 0, 128},
-                          {0, "overlays/telemetry/colours/Perfect section B", 0, 128}};
+    sClassColour mCrashed{"Crashed", 128, 0, 0};
+    sClassColour mOffRoad{"OffRoad", 0, 0, 128};
+    sClassColour mOk{"OK", 128, 128, 0};
+    sClassColour mNotRaced{"NotRaced", 128, 128, 128};
+    sClassColour mNotRaced2{"NotRaced2", 90, 90, 90};
+    sClassColour mPerfect{"Perfect", 0, 128, 0};
 };
 sSectionColours gColours;
 
