@@ -164,9 +164,9 @@ TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem
     PressKey(window, "BackSpace"); // back on the camera cell: the previous camera
     ASSERT_TRUE(AwaitOutput(running, "Replay camera: Trackside 1", "Replay camera: Trackside 2"))
         << ReadFile(running.mStderr);
-    // Down to the rider, then left past the empty save cell, play and pause to stop.
+    // Down to the rider, then left past the save cell, the frame step and pause to stop.
     PressKey(window, "Down");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         PressKey(window, "Left");
     PressKey(window, "Return");
     ASSERT_TRUE(AwaitOutput(running, "Replay viewing ended")) << ReadFile(running.mStderr);
