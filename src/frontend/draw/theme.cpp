@@ -100,6 +100,11 @@ Colour GetThemeSkinColourFaded(float fraction)
     return c;
 }
 
+Colour KvHighlightColour()
+{
+    return FromFloats(gKvHighlight);
+}
+
 void GetThemeHighlightColour(Colour& out, bool alternative)
 {
     if (gTheme == FrontEndThemes::kKv)

@@ -3,6 +3,7 @@
 #include "audio/manager/sound_manager.h"
 #include "audio/manager/stream_player.h"
 #include "frontend/draw/ui_batch.h"
+#include "frontend/track_map/track_outlines.h"
 #include "game/flow/game_state.h"
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_render_states.h"
@@ -47,6 +48,7 @@ void FrontEndInit()
     InitScreenStack(kScreenHistoryDepth);
     SetMenuInputSource(&ReadFrontEndPort, FrontEndPortCount());
     CreateScreens(ScreenContext::kFrontEnd);
+    LoadTrackOutlines();
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
     SetBusyScreenHooks(hooks);
