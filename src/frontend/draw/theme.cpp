@@ -105,6 +105,11 @@ Colour KvHighlightColour()
     return FromFloats(gKvHighlight);
 }
 
+Colour ExtremeHighlightColour()
+{
+    return FromFloats(gExtremeHighlight);
+}
+
 void GetThemeHighlightColour(Colour& out, bool alternative)
 {
     if (gTheme == FrontEndThemes::kKv)
