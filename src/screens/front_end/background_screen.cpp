@@ -4,6 +4,7 @@
 #include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/lines/funky_lines.h"
+#include "frontend/logo/game_mode_display.h"
 #include "screens/framework/screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -75,6 +76,8 @@ void BackgroundScreen::Draw(sScreenData&, float position, bool)
     mLines.SetColourState(GetFrontEndTheme() == FrontEndThemes::kKv ? FunkyColourState::kKv
                                                                     : FunkyColourState::kExtreme);
     mLines.Update();
+    GameModeDisplay().SetMode(GetFrontEndTheme() == FrontEndThemes::kKv ? GameModeLogo::kKv : GameModeLogo::kExtreme);
+    GameModeDisplay().Draw();
 }
 
 } // namespace
