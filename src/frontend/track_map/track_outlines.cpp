@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -71,9 +72,21 @@ bool ReadTrackSplineFile(const char* path, std::vector<cLoadedOutline::sRecord>&
     records.resize(bytes / kRecordBytes);
     for (cLoadedOutline::sRecord& record : records)
     {
+        // A record at a time: word by word through the loader costs more than the rest of the menus' start.
+        uint8_t record92[kRecordBytes];
+        if (loader.Read(record92, kRecordBytes) != kRecordBytes)
+        {
+            DebugPrintf("Track outline %s could not be read: no map is drawn for it\n", path);
+            records.clear();
+            return false;
+        }
         float words[kRecordWords];
-        for (float& word : words)
-            word = loader.ReadFloat();
+        for (uint32_t w = 0; w < kRecordWords; ++w)
+        {
+            const uint8_t* b = &record92[w * 4];
+            const uint32_t bits = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+            std::memcpy(&words[w], &bits, sizeof(float));
+        }
         record = {words[0], words[1], words[2], words[4], words[6], false};
         for (float value : {record.x, record.y, record.z, record.dx, record.dz})
             if (!std::isfinite(value))

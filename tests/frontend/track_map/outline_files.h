@@ -61,6 +61,17 @@ inline std::vector<sSplineNode> SquareLap(float side, float step, float cx = 0.0
     return nodes;
 }
 
+/// The map tests' track: twice as long in x as in z, so that fitting it is bound by a box's width. The table
+/// test writes it too, so that either test may load the track first in one program.
+inline std::vector<sSplineNode> WideLap()
+{
+    std::vector<sSplineNode> lap = SquareLap(200.0f, 2.0f);
+    for (sSplineNode& n : lap)
+        n.z *= 0.5f;
+    return lap;
+}
+inline constexpr int32_t kWideLapTrack = 2;
+
 class OutlineFolder : public ::testing::Test
 {
 protected:

@@ -4,6 +4,8 @@
 
 #include "frontend/track_map/track_outlines.h"
 
+#include "data/game_tables.h"
+
 #include <limits>
 
 namespace
@@ -73,6 +75,7 @@ TEST_F(TrackOutlines, TableLoadsEveryTrackByKeyOnceAndLeavesMissingOnesEmpty)
 {
     Write("ashford", SplineBytes(SquareLap(200.0f, 2.0f)));
     Write("s_quayside", SplineBytes(SquareLap(80.0f, 2.0f)));
+    Write(TrackKey(kWideLapTrack), SplineBytes(WideLap()));
     LoadTrackOutlines();
     const TrackOutline* first = GetTrackOutline(0);
     ASSERT_NE(first, nullptr);

@@ -12,15 +12,11 @@ namespace
 class TrackRenderer : public OutlineFolder
 {
 protected:
-    static constexpr int32_t kTrack = 2;
+    static constexpr int32_t kTrack = kWideLapTrack;
     void SetUp() override
     {
         OutlineFolder::SetUp();
-        // Longer in x than in z, so that fitting is bound by the box's width.
-        std::vector<sSplineNode> lap = SquareLap(200.0f, 2.0f);
-        for (sSplineNode& n : lap)
-            n.z *= 0.5f;
-        Write(TrackKey(kTrack), SplineBytes(lap));
+        Write(TrackKey(kTrack), SplineBytes(WideLap()));
         mRenderer.SetTrack(kTrack, true);
     }
     /// Draws frames until the state is reached or the frames run out; false when it was not reached.
