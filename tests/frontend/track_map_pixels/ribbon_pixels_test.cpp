@@ -1,7 +1,7 @@
 // The track ribbon drawn through the 2D batch on Mesa's software renderer and read back: the band in the track
 // colour, its highlighted stretch in the championship colour, the shadow below it and nothing inside the lap.
 
-#include "../../render/legacy/transform_shaders.h"
+#include "../../render/legacy/legacy_pixel_test.h"
 #include "../../render/render_test_support.h"
 #include "../../render/video_environment.h"
 
@@ -21,25 +21,15 @@ namespace
 {
 using namespace RenderTest;
 
-constexpr uint32_t kWidth = 256, kHeight = 192;
-
-class RibbonPixels : public ::testing::Test
+class RibbonPixels : public tLegacyPixelTest<256, 192>
 {
 protected:
     void SetUp() override
     {
-        RENDER_REQUIRE_GL(mRenderer);
-        mDevice = &mRenderer.Gfx();
-        mShaders = std::make_unique<cTransformShaders>(*mDevice);
-        SetLegacyShaders(mShaders.get());
-        LegacyDeviceSettings().mPixelShader.Set(false);
-        CheckTextureLoadFormats();
-        InitPrimitiveBatch();
-        ASSERT_TRUE(mDevice->BeginScene());
-        ResetLegacyRenderStates();
-        ResetLegacySamplerStates();
-        ResetPrimitiveBatch();
-        mDevice->Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF000040, 1.0f, 0);
+        mClearColour = 0xFF000040;
+        tLegacyPixelTest::SetUp();
+        if (!mDevice || IsSkipped() || HasFatalFailure())
+            return;
         UIBatch::Reset();
         UIBatch::Begin2D();
         SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift,
@@ -47,22 +37,15 @@ protected:
     }
     void TearDown() override
     {
-        if (!mDevice)
-            return;
-        mDevice->EndScene();
-        FreePrimitiveBatch();
-        SetLegacyShaders(nullptr);
-        LegacyDeviceSettings().mPixelShader.Set(true);
+        tLegacyPixelTest::TearDown();
+        if (mDevice)
+            FreePrimitiveBatch();
     }
     /// The pixel under a menu-space point.
     uint32_t At(const sPixels& pixels, float x, float y) const
     {
         return pixels.At(uint32_t(x * kWidth), uint32_t(y / 0.75f * kHeight));
     }
-
-    cRendererScope mRenderer{true, kWidth, kHeight};
-    Gfx::IDevice* mDevice = nullptr;
-    std::unique_ptr<cTransformShaders> mShaders;
 };
 
 /// A square lap of side 2 tilted well back, so that it is seen from above; the first side highlighted.
