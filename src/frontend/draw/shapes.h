@@ -58,14 +58,17 @@ void DrawSoftLine(MenuPoint from, MenuPoint to, float halfWidth, float fade, Col
 void DrawRoundedOutline(MenuPoint topLeft, MenuPoint bottomRight, Colour colour, Colour edgeColour);
 void DrawSelectionOutline(MenuPoint topLeft, MenuPoint bottomRight);
 
-/// A track's outline for maps: points and their unit normals in outline units, turned into menu units by
-/// scale and then by the caller's scale.
+/// A track's outline for maps: plan points (x, z) and their unit normals in outline units, turned into menu
+/// units by scale and then by the caller's scale, with each point's height.
 struct TrackOutline
 {
     const MenuPoint* points = nullptr;
     const MenuPoint* normals = nullptr;
     int32_t count = 0;
-    float scale = 1.0f;
+    float scale = 1.0f;                                   ///< 1 / the longer plan extent
+    const float* heights = nullptr;                       ///< Metres about centreY; null when the outline keeps none
+    float aspect = 1.0f;                                  ///< Extent in x / extent in z
+    float centreX = 0.0f, centreY = 0.0f, centreZ = 0.0f; ///< Subtracted from the stored points and heights
 };
 
 namespace TrackMapFlags

@@ -100,6 +100,16 @@ Colour GetThemeSkinColourFaded(float fraction)
     return c;
 }
 
+Colour KvHighlightColour()
+{
+    return FromFloats(gKvHighlight);
+}
+
+Colour ExtremeHighlightColour()
+{
+    return FromFloats(gExtremeHighlight);
+}
+
 void GetThemeHighlightColour(Colour& out, bool alternative)
 {
     if (gTheme == FrontEndThemes::kKv)

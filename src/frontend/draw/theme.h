@@ -25,6 +25,10 @@ void InitThemeSkins();
 Colour GetThemeSkinColour();
 Colour GetThemeSkinColourFaded(float fraction);
 void GetThemeHighlightColour(Colour& out, bool alternative);
+/// The championship look's highlight colour, whatever the theme.
+Colour KvHighlightColour();
+/// The street look's highlight colour, whatever the theme.
+Colour ExtremeHighlightColour();
 /// Once per front-end frame: the skin fade falls by its rate and stops at 0.
 void UpdateSkinFade();
 void SetSkinFade(float fade);

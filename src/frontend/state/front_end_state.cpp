@@ -3,6 +3,7 @@
 #include "audio/manager/sound_manager.h"
 #include "audio/manager/stream_player.h"
 #include "frontend/draw/ui_batch.h"
+#include "frontend/track_map/track_outlines.h"
 #include "game/flow/game_state.h"
 #include "pc/run_options.h"
 #include "render/legacy/legacy_device.h"
@@ -49,6 +50,7 @@ void FrontEndInit()
     InitScreenStack(kScreenHistoryDepth);
     SetMenuInputSource(&ReadControllerPortMenus, FrontEndPortCount());
     CreateScreens(ScreenContext::kFrontEnd);
+    LoadTrackOutlines();
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
     SetBusyScreenHooks(hooks);

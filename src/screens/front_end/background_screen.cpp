@@ -1,7 +1,10 @@
 #include "screens/front_end/background_screen.h"
 
 #include "frontend/draw/menu_space.h"
+#include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
+#include "frontend/lines/funky_lines.h"
+#include "frontend/logo/game_mode_display.h"
 #include "screens/framework/screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -40,6 +43,9 @@ public:
     void Enter(sScreenData& data) override;
     void Leave(sScreenData& data) override;
     void Draw(sScreenData& data, float position, bool focused) override;
+
+private:
+    cFunkyLineAnimatorFrontend mLines;
 };
 
 tRegisteredScreen<LogoScreen> gLogoScreen{ScreenContext::kFrontEnd};
@@ -67,6 +73,11 @@ void BackgroundScreen::Draw(sScreenData&, float position, bool)
     const Colour top{kFillTop.r, kFillTop.g, kFillTop.b, a};
     const Colour bottom{kFillBottom.r, kFillBottom.g, kFillBottom.b, a};
     DrawCornerColourRect(topLeft, bottomRight, top, top, bottom, bottom, 0);
+    mLines.SetColourState(GetFrontEndTheme() == FrontEndThemes::kKv ? FunkyColourState::kKv
+                                                                    : FunkyColourState::kExtreme);
+    mLines.Update();
+    GameModeDisplay().SetMode(GetFrontEndTheme() == FrontEndThemes::kKv ? GameModeLogo::kKv : GameModeLogo::kExtreme);
+    GameModeDisplay().Draw();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/track_map/track_renderer.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -211,6 +212,9 @@ void TrackSelectScreen::Draw(sScreenData& data, float position, bool focused)
     const int32_t variant = (picker.mFlips & kReversedBit) ? TextId::kReversed : TextId::kNormalVariant;
     DrawTextInBox({(left + right) * 0.5f, infoTop}, {right - 0.02f, infoBottom}, text, MenuText(variant),
                   TextFlags::kMiddleRight);
+
+    DrawTrackMapInBox(picker.mTrack, (picker.mFlips & kReversedBit) != 0, {right + 0.06f, top},
+                      {SafeAreaRight(true) - 0.02f, infoBottom});
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "../render_test_support.h"
 #include "../video_environment.h"
-#include "transform_shaders.h"
+#include "legacy_pixel_test.h"
 
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_render_states.h"
@@ -38,33 +38,15 @@ std::unique_ptr<Texture> MakeTexture(uint16_t width, uint16_t height, const std:
     return texture;
 }
 
-class LegacyPixels : public ::testing::Test
+class LegacyPixels : public tLegacyPixelTest<>
 {
 protected:
     void SetUp() override
     {
-        RENDER_REQUIRE_GL(mRenderer);
-        mDevice = &mRenderer.Gfx();
-        mShaders = std::make_unique<cTransformShaders>(*mDevice);
-        SetLegacyShaders(mShaders.get());
-        LegacyDeviceSettings().mPixelShader.Set(false);
-        CheckTextureLoadFormats();
         TextureFolder();
-        InitPrimitiveBatch();
-        ASSERT_TRUE(mDevice->BeginScene());
-        ResetLegacyRenderStates();
-        ResetLegacySamplerStates();
-        ResetPrimitiveBatch();
-        mDevice->Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF000000, 1.0f, 0);
+        tLegacyPixelTest::SetUp();
         // One unit a pixel: the mapped range is one pixel larger than the screen.
         SetOrthoProjection(0, 65, 0, 65, -1, 1, false);
-    }
-    void TearDown() override
-    {
-        if (mDevice)
-            mDevice->EndScene();
-        SetLegacyShaders(nullptr);
-        LegacyDeviceSettings().mPixelShader.Set(true);
     }
 
     static sUIVertex V(float x, float y, uint32_t argb, float u = 0, float v = 0, float z = 0)
@@ -80,10 +62,6 @@ protected:
         PrimDrawQuadColoured(&a, &b, &c, &d);
         FlushPrimitiveBatch();
     }
-
-    cRendererScope mRenderer{true};
-    Gfx::IDevice* mDevice = nullptr;
-    std::unique_ptr<cTransformShaders> mShaders;
 };
 
 TEST_F(LegacyPixels, TexelsLandExactlyOnPixels)

@@ -163,6 +163,21 @@ void AddTrackRules(cArchivePlan& archives)
             });
         }
     }
+    // The menus' track maps read each track's centre spline from the front end's archive, by its key.
+    for (const sTrackEntry& entry : TrackSet().Tracks())
+    {
+        sArchiveMember outline;
+        outline.mName = entry.mFolder + ".spline";
+        outline.mInputs = {entry.Source()};
+        outline.mMake = [track = entry.mFolder](cBuildContext& context, std::vector<uint8_t>& bytes) {
+            const sTrackBuild* built = TrackSet().Build(context, track);
+            if (!built)
+                return false;
+            bytes = WriteSplineFile(*built);
+            return true;
+        };
+        archives.Add("frontend.ark", std::move(outline));
+    }
     // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
     AddEntryForEveryTrackFolder(archives, "_sound_boxes.xml",
                                 [](const sTrackBuild& built) { return WriteSoundBoxesFile(built.mGeometry); });
