@@ -2,7 +2,8 @@
 // driven only by arrow keys pressed and released as a player presses them. The key events go into the
 // system's queue and come out through the game's own controller ports, action map and race step, as they
 // would from a real keyboard. The rider sees only the road ahead as drawn; its lap is set against the
-// computer rider's lap of the same track at the lowest difficulty.
+// computer rider's lap of the same track at the lowest difficulty. The same race, with the bike aimed at
+// a wall at a table of speeds and angles, shows what a wall does to a bike.
 #include "../game/race/race_state_setup.h"
 
 #include "data/game_tables.h"
@@ -18,6 +19,8 @@
 #include "pc/game_window.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/bike/phys_bike_config.h"
+#include "physics/body_contact.h"
+#include "physics/track_tree.h"
 #include "physics/world.h"
 #include "platform/events.h"
 #include "platform/platform.h"
@@ -560,3 +563,178 @@ INSTANTIATE_TEST_SUITE_P(Keys, DigitalKeysBrake,
                          });
 
 } // namespace
+
+struct sWallCase
+{
+    const char* mTrack;
+    float mMph;
+    float mDegrees;
+};
+
+class RiddenIntoAWall : public DigitalKeysLap, public ::testing::WithParamInterface<sWallCase>
+{
+protected:
+    /// The face of the wall on the right of the road some way down the start straight: a point on it at
+    /// wheel height and its normal, level and pointing back onto the road.
+    bool FindWall(Vector3& face, Vector3& normal, Vector3& along) const
+    {
+        const TrackSpline& spline = mRace->mTrack.Spline();
+        int node = mRace->mBikes.Bike(0).mTracker.Node();
+        for (float distance = 0.0f; distance < 80.0f; node = (node + 1) % spline.Count())
+            distance += spline.SegmentLength(node);
+        const sSplinePoint& at = spline.Point(node);
+        const Vector3 from = at.mPosition + at.mUp * 0.4f;
+        float fraction = 0.0f;
+        sPlane plane;
+        if (!TrackLineHit(mRace->mTrack.Collision(), from, from + at.mSide * 60.0f, fraction, &plane) ||
+            std::fabs(plane.mNormal.y) >= 0.5f)
+            return false;
+        face = from + at.mSide * (60.0f * fraction);
+        normal = Vector3(plane.mNormal.x, 0.0f, plane.mNormal.z);
+        normal.Normalise();
+        along = Vector3(at.mForward.x, 0.0f, at.mForward.z);
+        along = along - normal * Vector3Dot(along, normal);
+        along.Normalise();
+        return true;
+    }
+    /// A body sphere or a tyre of the bike is against a steep face of the track.
+    static bool TouchesAWall(const KvBike& body)
+    {
+        for (const cBodyCollInfo* c = body.mContactHead; c != nullptr; c = c->mNext)
+        {
+            if (c->mPartner == nullptr && std::fabs(c->mNormal.y) < 0.5f)
+                return true;
+        }
+        for (int w = 0; w < 2; ++w)
+        {
+            for (const cWheelCollInfo* c = body.Wheel(w).mFirstContact; c != nullptr; c = c->mNewer)
+            {
+                if (c->mContact.mPartner == nullptr && std::fabs(c->mContact.mNormal.y) < 0.5f)
+                    return true;
+            }
+        }
+        return false;
+    }
+    /// True when the segment from the road's middle to p meets a wall: p is inside or beyond it.
+    bool BehindAWall(const Vector3& p) const
+    {
+        const TrackSpline& spline = mRace->mTrack.Spline();
+        const sSplinePoint& at = spline.Point(spline.NearestPoint(p));
+        const Vector3 from = at.mPosition + at.mUp * 0.4f;
+        float fraction = 0.0f;
+        sPlane plane;
+        return TrackLineHit(mRace->mTrack.Collision(), from, p, fraction, &plane) && std::fabs(plane.mNormal.y) < 0.5f;
+    }
+};
+
+// Throttle held and no steering, the bike is aimed at the wall beside the start straight a quarter of a
+// second away from it. It either glances off slower than it came or crashes; it never rides along the wall pressed to
+// it, and neither its wheels nor its middle ever get inside the wall.
+TEST_P(RiddenIntoAWall, GlancesOffSlowerOrCrashesAndNeverRidesAlongOrInsideIt)
+{
+    const sWallCase& c = GetParam();
+    LoadOneBikeRace(eBikeType::Human, c.mTrack, false);
+    cRaceBike& bike = mRace->mBikes.Bike(0);
+    KvBike& body = *bike.mPhysicalBike.Body();
+    for (int step = 0; step < 600 && gRaceState.mFrame < 1; ++step)
+    {
+        Pump();
+        UpdateControllerPorts();
+        RaceUpdate();
+    }
+    ASSERT_GE(gRaceState.mFrame, 1) << "the race never started";
+    Vector3 face, normal, along;
+    ASSERT_TRUE(FindWall(face, normal, along)) << "no wall beside the start straight";
+
+    const float angle = c.mDegrees * 0.017453293f;
+    const float speed = c.mMph / 2.2374146f;
+    const Vector3 heading = along * std::cos(angle) - normal * std::sin(angle);
+    // A quarter of a second from the wall, the bike's middle at most three metres off it.
+    const float startOff = 0.4f + std::min(speed * 0.25f * std::sin(angle), 2.6f);
+    bike.mPose.mPosition = face - heading * (startOff / std::sin(angle));
+    bike.mPose.mForward = heading;
+    bike.mPose.mUp = Vector3(0.0f, 1.0f, 0.0f);
+    bike.mPhysicalBike.AlignToTrack();
+    bike.mPhysicalBike.SettleOnGround();
+    body.SetMomenta(heading * (speed * body.mMass), Vector3(0.0f, 0.0f, 0.0f));
+    bike.mPhysicalBike.ReadBack();
+
+    constexpr int kGap = 15; // steps off the wall that still count as one touch of it
+    int touched = -1, lastTouch = -1, crashed = -1, runStart = -1, longest = 0, inside = 0;
+    auto mph = [&body] { return Vector3Length(body.mVelocity) * 2.2374146f; };
+    float approachMph = 0.0f, touchMph = 0.0f, lastTouchMph = 0.0f, previousMph = mph();
+    mKeys.Hold(cArrowKeys::Up, true);
+    for (int step = 0; step < 60 * 6; ++step)
+    {
+        Pump();
+        UpdateControllerPorts();
+        RaceUpdate();
+        for (int w = 0; w < 2; ++w)
+            inside += BehindAWall(body.Wheel(w).mCentre) ? 1 : 0;
+        inside += BehindAWall(body.mPosition) ? 1 : 0;
+        if (crashed >= 0)
+        {
+            // Watched a second longer: the crashed bike stays out of the wall too.
+            if (step > crashed + 60)
+                break;
+            continue;
+        }
+        if (TouchesAWall(body))
+        {
+            if (touched < 0)
+            {
+                touched = step;
+                approachMph = previousMph;
+            }
+            if (runStart < 0 || step - lastTouch > kGap)
+            {
+                runStart = step;
+                touchMph = previousMph;
+            }
+            lastTouch = step;
+            lastTouchMph = mph();
+            longest = std::max(longest, step - runStart + 1);
+        }
+        if (bike.mCrash.mCrashed || body.mCrashed != 0)
+        {
+            crashed = step;
+            if (touched < 0 && Vector3Dot(body.mPosition - face, normal) < 1.5f)
+            {
+                touched = step; // down on the first touch
+                approachMph = previousMph;
+            }
+        }
+        previousMph = mph();
+        if (touched >= 0 && crashed < 0 && step - lastTouch > 60)
+            break;
+    }
+    const bool glanced = crashed < 0 && touched >= 0;
+    std::printf("%s %.0f mph at %.0f deg: reached the wall at %.0f mph, %s after %.2f s against it", c.mTrack, c.mMph,
+                c.mDegrees, approachMph, crashed >= 0 ? "crashed" : "glanced off", longest / 60.0f);
+    if (glanced)
+        std::printf(" (%.0f to %.0f mph)", touchMph, lastTouchMph);
+    std::printf(", %d steps inside it\n", inside);
+    ASSERT_GE(touched, 0) << "never reached the wall";
+    EXPECT_LE(longest, 2 * 60) << "rode along the wall";
+    EXPECT_EQ(inside, 0) << "a wheel or the bike's middle got inside the wall";
+    if (glanced)
+    {
+        EXPECT_LT(lastTouchMph, touchMph) << "glanced off without losing speed";
+    }
+}
+
+std::vector<sWallCase> WallCases()
+{
+    std::vector<sWallCase> out;
+    for (const char* track : {"ashford", "s_alder"})
+        for (float mph : {20.0f, 50.0f, 100.0f, 150.0f})
+            for (float degrees : {5.0f, 20.0f, 60.0f})
+                out.push_back({track, mph, degrees});
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, RiddenIntoAWall, ::testing::ValuesIn(WallCases()),
+                         [](const ::testing::TestParamInfo<sWallCase>& info) {
+                             return std::string(info.param.mTrack) + "_" + std::to_string(int(info.param.mMph)) +
+                                    "mph_" + std::to_string(int(info.param.mDegrees)) + "deg";
+                         });

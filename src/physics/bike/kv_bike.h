@@ -205,6 +205,7 @@ public:
     float mControlRates[12] = {};
     float mCrashMaxBumpVel = 0.0f, mCrashMaxSlideVel = 0.0f, mCrashMaxAngVel = 0.0f, mCrashSlideTime = 0.0f;
     float mSlideTimer = 0.0f;
+    float mWallTimer = 0.0f; ///< Seconds ridden along a wall, less the time since
     float mTorqueBoost[6] = {1, 1, 1, 1, 1, 1}, mTorqueBoostTopSpeed[6] = {1, 1, 1, 1, 1, 1};
     float mTorqueBoostSlow = 1.0f, mTorqueBoostSlowMaxSpeed = 0.0f;
     float mJitterMinSideForce = 0.0f, mJitterSideForceMult = 0.0f, mJitterSpinScaleMult = 0.0f;
@@ -241,6 +242,8 @@ private:
     void Wheelie(sForceStep& s);
     bool IsQuiet() const;
     void CheckCrashLimits(float dt);
+    /// A body sphere or a tyre touches a steep face of the track this sub-step; normal is that contact's.
+    bool TouchesAWall(Vector3& normal) const;
     void MeasureWheelGrip(float h, Vector3& normalSum);
     void BuildGroundFrame(const Vector3& normalSum);
     void DragCrashedBike();

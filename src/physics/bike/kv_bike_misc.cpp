@@ -1,8 +1,9 @@
 // The racing bike's integration step: rest, the crashed bike's limits, the drivetrain and wheels, and the
-// crash limits of slide, spin and attitude.
+// crash limits of slide, spin, attitude and riding against a wall.
 #include "physics/bike/bike_motion_tuning.h"
 #include "physics/bike/bike_telemetry.h"
 #include "physics/bike/kv_bike.h"
+#include "physics/body_contact.h"
 #include "physics/world.h"
 #include "race/race_bike.h"
 
@@ -17,6 +18,13 @@ constexpr float kMetresPerSecond = 0.44694445f;
 constexpr float kUprightLimit = 0.258819f;
 constexpr float kQuietSpeed = 0.4f;
 constexpr float kQuietSuspensionSpeed = 1.25f;
+/// Seconds of riding along a wall, pressed against it, before the bike goes down. A bike that glances off
+/// leaves the wall well within it; one kept against it by its lean or the throttle scrapes along and falls.
+constexpr float kWallRideTime = 1.0f;
+/// Metres per second along a wall's face above which touching it is riding along it.
+constexpr float kWallSlideSpeed = 2.0f;
+/// A contact normal flatter than this is a wall, not the ground.
+constexpr float kWallNormalY = 0.5f;
 
 } // namespace
 
@@ -38,6 +46,19 @@ bool KvBike::IsQuiet() const
 
 void KvBike::CheckCrashLimits(float dt)
 {
+    // Time riding along a wall builds up while the bike scrapes it and is forgotten as fast while it does
+    // not, so that a bike bouncing along a wall still goes down; one merely stopped against it stays up.
+    Vector3 wall;
+    if (TouchesAWall(wall) && Vector3Length(mVelocity - wall * Vector3Dot(mVelocity, wall)) > kWallSlideSpeed)
+        mWallTimer += dt;
+    else
+        mWallTimer = std::max(0.0f, mWallTimer - dt);
+    if (mWallTimer > kWallRideTime)
+    {
+        mWallTimer = 0.0f;
+        RequestCrash(eCrashReason::Limits, "physics\\kvbike_misc", 245);
+    }
+
     const Vector3& up = mRotation.Row(1);
     if (mContactCount == 0)
     {
@@ -90,6 +111,30 @@ void KvBike::CheckCrashLimits(float dt)
         RequestCrash(eCrashReason::RollRate, "physics\\kvbike_misc", 239);
     if (!slidingOrSpinning)
         mSlideTimer = 0.0f;
+}
+
+bool KvBike::TouchesAWall(Vector3& normal) const
+{
+    for (const cBodyCollInfo* c = mContactHead; c != nullptr; c = c->mNext)
+    {
+        if (c->mPartner == nullptr && std::fabs(c->mNormal.y) < kWallNormalY)
+        {
+            normal = c->mNormal;
+            return true;
+        }
+    }
+    for (const KvBikeWheel* wheel : {&mFrontWheel, &mBackWheel})
+    {
+        for (const cWheelCollInfo* c = wheel->mFirstContact; c != nullptr; c = c->mNewer)
+        {
+            if (c->mContact.mPartner == nullptr && std::fabs(c->mContact.mNormal.y) < kWallNormalY)
+            {
+                normal = c->mContact.mNormal;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void KvBike::Integrate(float h)

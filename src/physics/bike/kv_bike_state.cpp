@@ -37,6 +37,7 @@ void KvBike::Reset(const Vector3& position, const Matrix33& rotation)
     mCrashed = 0;
     mCrashReason = eCrashReason::None;
     mSlideTimer = 0.0f;
+    mWallTimer = 0.0f;
     mSkidAmount = 0.0f;
     mPowerslideActive = 0;
     mPowerslideTime = 0.0f;
@@ -184,7 +185,10 @@ void KvBike::SaveSnapshot(std::span<uint8_t> out) const
     w.Vector3Padded(mGroundNormal);
     w.Vector3Padded(mGroundForward);
     w.Vector3Padded(mGroundVelocity);
-    w.Vector3Padded(mGroundSpin);
+    // The time against a wall takes the ground spin's spare word: snapshots keep their size and an older
+    // one, whose spare word is zero, restores a bike clear of walls.
+    w.Vector3(mGroundSpin);
+    w.Float(mWallTimer);
     w.Int(mCrashed);
     w.Int(static_cast<int32_t>(mCrashReason));
     w.Float(mSlideTimer);
@@ -222,7 +226,9 @@ void KvBike::RestoreSnapshot(std::span<const uint8_t> in)
     mGroundNormal = r.Vector3Padded();
     mGroundForward = r.Vector3Padded();
     mGroundVelocity = r.Vector3Padded();
-    mGroundSpin = r.Vector3Padded();
+    mGroundSpin = r.Vector3();
+    const float wall = r.Float();
+    mWallTimer = wall > 0.0f ? wall : 0.0f;
     mCrashed = r.Int() != 0 ? 1 : 0;
     const int32_t reason = r.Int();
     mCrashReason = reason >= 0 && reason <= 5 ? static_cast<eCrashReason>(reason) : eCrashReason::None;
