@@ -639,3 +639,54 @@ TEST_F(RaceMix, TheMovingTruckAndTractorAreHeardWhereTheyAreMoved)
         EXPECT_LT(energy(gone[a] + 0.5, gone[a] + 0.95), 0.05 * heard) << "and fade far away";
     }
 }
+
+/// Flatness of the left channel over [from, to) seconds: the mean fourth power over the squared mean
+/// square. Soft clipping flattens the peaks of a note, which lowers it whatever the note's level.
+static double Peakiness(const std::vector<float>& stereo, double from, double to)
+{
+    double squares = 0.0, fourths = 0.0;
+    const size_t begin = size_t(from * kCaptureRate);
+    const size_t end = std::min(stereo.size() / 2, size_t(to * kCaptureRate));
+    for (size_t i = begin; i < end; ++i)
+    {
+        const double s2 = double(stereo[2 * i]) * stereo[2 * i];
+        squares += s2;
+        fourths += s2 * s2;
+    }
+    const double n = end > begin ? double(end - begin) : 1.0;
+    return squares > 0.0 ? (fourths / n) / ((squares / n) * (squares / n)) : 0.0;
+}
+
+TEST_F(RaceMix, TheFollowedEngineDistortsByItsModificationMode)
+{
+    QuietOpenAir();
+    sAudioSnapshot snapshot;
+    snapshot.mBikeCount = 1;
+    sAudioBike& bike = snapshot.mBikes[0];
+    bike.mPosition = Vector3(0.0f, 0.0f, 3.0f);
+    bike.mRevs = 7000.0f;
+    bike.mLoad = 1.0f;
+    bike.mGear = 1;
+    bike.mMaxRevs = 14500.0f;
+    bike.mSurface = eSurface::None;
+    snapshot.mViews[0].mSubject = 0;
+    bike.mView = 0;
+    // An unmodified street bike, then the console forcing the second level, then back to none.
+    const char* forced[] = {"0", "2", "0"};
+    std::vector<double> starts;
+    for (int hold = 0; hold < 3; ++hold)
+    {
+        FindTweakVariable("sound/Vehicles/Engine/ModificationLevel")->SetFromText(forced[hold]);
+        starts.push_back(Now());
+        RunUntil(Now() + 0.8, snapshot);
+    }
+    FindTweakVariable("sound/Vehicles/Engine/ModificationLevel")->SetFromText("0");
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    std::vector<double> peaks;
+    for (double start : starts)
+        peaks.push_back(Peakiness(samples, start + 0.3, start + 0.75));
+    ASSERT_GT(ChannelEnergy(samples, 0, starts[0] + 0.3, starts[0] + 0.75), 1e-5) << "the engine should be heard";
+    EXPECT_LT(peaks[1], 0.95 * peaks[0]) << "the second level should flatten the note";
+    EXPECT_NEAR(peaks[2], peaks[0], 0.02 * peaks[0]) << "and the clean note should come back";
+}
