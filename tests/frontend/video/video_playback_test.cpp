@@ -7,6 +7,10 @@
 #include "../../render/video_environment.h"
 #include "../../scratch_folder.h"
 
+#include "../../audio/objects/audio_test_fixture.h"
+#include "../../capture_clock.h"
+
+#include "data/settings_block.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/video/video_playback.h"
 #include "platform/video/video_player.h"
@@ -22,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -31,10 +37,18 @@ namespace
 
 constexpr uint32_t kWidth = 64, kHeight = 48; // a 4:3 display
 
-/// Frame i of `frames` is a flat colour: red 40 + 20 i, green and blue `green` and 0.
-std::string WriteFilm(const char* name, int width, int height, int frames, uint8_t green = 0)
+/// Frame i of `frames` is a flat colour: red 40 + 20 i, green and blue `green` and 0. With `hertz`, the film
+/// has a stereo tone of that frequency as long as its pictures.
+std::string WriteFilm(const char* name, int width, int height, int frames, uint8_t green = 0, double hertz = 0.0)
 {
     Video::sVideoSource source;
+    if (hertz > 0.0)
+        for (uint32_t i = 0; i < uint32_t(frames) * source.mSampleRate / 25; ++i)
+        {
+            const float v = float(0.5 * std::sin(2.0 * M_PI * hertz * i / source.mSampleRate));
+            source.mSound.push_back(v);
+            source.mSound.push_back(v);
+        }
     source.mWidth = width;
     source.mHeight = height;
     for (int i = 0; i < frames; ++i)
@@ -236,4 +250,55 @@ TEST_F(VideoPlayback, FullScreenFilmIsLetterboxedAndFadedAsAsked)
     // A 4:3 film is never letterboxed, whatever the flags.
     VideoOpen(WriteFilm("square.vid", 32, 24, 1), 0);
     EXPECT_FALSE(VideoLetterboxed(VideoDrawFlags::kLetterbox));
+}
+
+TEST_F(VideoPlayback, TheFilmsSoundPlaysOnTheGamesDeviceAtTheMusicOption)
+{
+    VideoShutdown();
+    const std::filesystem::path capture = MakeScratchFolder("video_playback") / "mix.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    constexpr int kRate = 48000;
+    const std::string film = WriteFilm("tone.vid", 16, 16, 25, 0, 440.0);
+    int32_t& option = GetGameSettingsBlock().mOptions.mFrontEndMusic;
+    const int32_t before = option;
+    std::vector<double> starts;
+    {
+        AudioTest::sAudioSetup audio(true, "korvan_video_sound");
+        ASSERT_EQ(audio.mReports, 0) << "the disk driver should open";
+        VideoInit();
+        const cCaptureClock clock(capture, kRate, 2);
+        for (const int32_t level : {10, 0})
+        {
+            option = level;
+            VideoOpen(film, 0);
+            ASSERT_TRUE(VideoIsOpen());
+            starts.push_back(clock.Seconds());
+            clock.RunFor(
+                0.7, [] { VideoUpdate(); }, std::chrono::milliseconds(5));
+        }
+        VideoShutdown();
+    }
+    option = before;
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::vector<float> mix(std::filesystem::file_size(capture) / sizeof(float));
+    std::ifstream(capture, std::ios::binary)
+        .read(reinterpret_cast<char*>(mix.data()), std::streamsize(mix.size() * sizeof(float)));
+    // Energy of the left channel at the tone, per sample.
+    const auto tone = [&](double from, double to) {
+        const size_t begin = size_t(from * kRate), end = std::min(mix.size() / 2, size_t(to * kRate));
+        const double k = 2.0 * std::cos(2.0 * M_PI * 440.0 / kRate);
+        double s1 = 0.0, s2 = 0.0;
+        for (size_t i = begin; i < end; ++i)
+        {
+            const double s0 = mix[2 * i] + k * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        const double n = end > begin ? double(end - begin) : 1.0;
+        return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
+    };
+    const double loud = tone(starts[0] + 0.2, starts[0] + 0.6);
+    EXPECT_GT(loud, 1e-3) << "the film's sound should be heard";
+    EXPECT_LT(tone(starts[1] + 0.2, starts[1] + 0.6), 1e-3 * loud) << "music option 0 silences it";
 }
