@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "matchmaker/match_server.h"
@@ -14,18 +17,28 @@ using Net::sEndpoint;
 
 constexpr const char* kSecret = "bench-key";
 
-/// The server with 1,000 hosts of 12 keys each answers keep-alives, availability checks and strangers.
+/// This process's resident memory in KB, from the system's status file.
+double ResidentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atof(line.c_str() + 6);
+    return 0;
+}
+
+/// The server with 1,000 hosts, each with as many of the longest values as one report holds (16 of 64
+/// bytes), answers keep-alives and availability checks; "rss_kb" is the whole benchmark process's
+/// resident memory with them held.
 void BM_ServerAnswersWithAThousandHosts(benchmark::State& state)
 {
     Matchmaker::cMatchServer server("korvan", kSecret, 7);
     const uint64_t now = 5000000;
     std::vector<Matchmaker::sReply> replies;
-    std::vector<sReportKey> keys(12);
-    for (size_t k = 0; k < keys.size(); ++k)
-    {
-        keys[k].mNumber = static_cast<uint8_t>(k + 1);
-        std::strcpy(keys[k].mValue, "a value of some length");
-    }
+    std::vector<sReportKey> keys;
+    for (int32_t k = 0; k < 16; ++k)
+        keys.push_back(MakeReportKey(static_cast<uint8_t>(k + 1), std::string(kMaxValue, 'v').c_str()));
     std::vector<sEndpoint> hosts;
     uint8_t d[kMaxDatagram];
     for (uint32_t i = 0; i < 1000; ++i)
@@ -56,6 +69,7 @@ void BM_ServerAnswersWithAThousandHosts(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
     state.counters["hosts"] = server.HostCount();
+    state.counters["rss_kb"] = ResidentKb();
 }
 BENCHMARK(BM_ServerAnswersWithAThousandHosts);
 } // namespace

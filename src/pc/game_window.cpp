@@ -11,6 +11,9 @@
 #include "platform/system_info.h"
 #include "tweak/tweak.h"
 
+#include <algorithm>
+#include <iterator>
+
 using Platform::eEventKind;
 using Platform::eKey;
 
@@ -33,6 +36,15 @@ constexpr const char* kWindowX = "window_x_pos";
 constexpr const char* kWindowY = "window_y_pos";
 constexpr int kFirstX = 128;
 constexpr int kFirstY = 128;
+constexpr int kFrameHeight = 40; ///< Pixels kept for a window's title bar and frame
+constexpr int kFrameWidth = 16;
+
+/// Client sizes a window falls back to, largest first.
+constexpr struct
+{
+    int mWidth;
+    int mHeight;
+} kStandardSizes[] = {{1600, 1200}, {1280, 1024}, {1280, 960}, {1152, 864}, {1024, 768}, {800, 600}, {640, 480}};
 
 IntTweakVariable gLanguage(0, "language");
 BoolTweakVariable gUsVersion(false, "us");
@@ -104,6 +116,31 @@ void SetAlwaysFocused(bool always)
 void SetStoredValuesPath(const char* path)
 {
     StrCopy(gStoredValuesPath, sizeof(gStoredValuesPath), path);
+}
+
+void FitWindowToDesktop(int& width, int& height, int desktopWidth, int desktopHeight)
+{
+    const auto fits = [&](int w, int h) {
+        return w + kFrameWidth <= desktopWidth && h + kFrameHeight <= desktopHeight;
+    };
+    if (fits(width, height))
+        return;
+    for (const auto& size : kStandardSizes)
+        if (size.mWidth <= width && size.mHeight <= height && fits(size.mWidth, size.mHeight))
+        {
+            width = size.mWidth;
+            height = size.mHeight;
+            return;
+        }
+    width = std::min(width, std::end(kStandardSizes)[-1].mWidth);
+    height = std::min(height, std::end(kStandardSizes)[-1].mHeight);
+}
+
+void FitWindowModeToDesktop()
+{
+    Platform::sDesktopArea area;
+    if (gWindowMode.mWindowed && Platform::GetDesktopArea(gDetailSettings.mAdapter, area))
+        FitWindowToDesktop(gWindowMode.mWidth, gWindowMode.mHeight, area.mWidth, area.mHeight);
 }
 
 bool CreateGameWindow(Platform::eWindowApi api)
@@ -217,6 +254,12 @@ void RestoreWindowPosition(int clientWidth, int clientHeight)
         x = 0;
     if (!Platform::ReadStoredValue(gStoredValuesPath, kWindowY, y))
         y = 0;
+    // A stored place from another desktop is brought back onto this one.
+    if (Platform::sDesktopArea area; gWindowMode.mWindowed && Platform::GetDesktopArea(gDetailSettings.mAdapter, area))
+    {
+        x = std::clamp(x, area.mX, std::max(area.mX, area.mX + area.mWidth - clientWidth - kFrameWidth));
+        y = std::clamp(y, area.mY, std::max(area.mY, area.mY + area.mHeight - clientHeight - kFrameHeight));
+    }
     gGameWindow.SetClientSize(clientWidth, clientHeight);
     gGameWindow.SetPosition(x, y);
     if (gFirstShow)

@@ -35,6 +35,13 @@ struct sWindowMode
 };
 extern sWindowMode gWindowMode;
 
+/// The client size a window asked for at width x height gets on a desktop area of that size: its own when
+/// it fits with room for the window's frame, else the largest standard size below it that does (the
+/// smallest standard size when none does).
+void FitWindowToDesktop(int& width, int& height, int desktopWidth, int desktopHeight);
+/// A windowed mode is fitted to the desktop the window opens on.
+void FitWindowModeToDesktop();
+
 /// Creates the window, hidden, at its first place; api says whether it will be drawn with OpenGL.
 bool CreateGameWindow(Platform::eWindowApi api);
 /// Handles one event, as the window procedure does. Returns true when it ends the loop (Quit, or the

@@ -204,8 +204,8 @@ void StartConsole()
     TweakVar::StartConsoleIfEnabled("exe|");
 }
 
-// The window takes the size of the "vmode/" settings; a windowed start stays windowed unless
-// "vmode/windowed" is given.
+// The window takes the size of the "vmode/" settings, made smaller when a window of it would not fit the
+// desktop; a windowed start stays windowed unless "vmode/windowed" is given.
 void TakeVideoMode()
 {
     const sVideoModeRecord record = VideoModeRecord();
@@ -213,6 +213,8 @@ void TakeVideoMode()
     gWindowMode.mHeight = record.mHeight;
     if (record.mWindowedGiven)
         gWindowMode.mWindowed = record.mWindowed;
+    if (!gRunOptions.mHeadless)
+        FitWindowModeToDesktop();
 }
 
 // Needs the mounted data: the renderer reads the global register file.

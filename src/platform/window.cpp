@@ -12,6 +12,18 @@ namespace Platform
 // Where a window moved onto another display lands, from its top left corner.
 constexpr int kDisplayInset = 128;
 
+bool GetDesktopArea(int display, sDesktopArea& area)
+{
+    if (!IsVideoAvailable())
+        return false;
+    const int index = display >= 0 && display < SDL_GetNumVideoDisplays() ? display : 0;
+    SDL_Rect rect;
+    if (SDL_GetDisplayUsableBounds(index, &rect) != 0 || rect.w <= 0 || rect.h <= 0)
+        return false;
+    area = {rect.x, rect.y, rect.w, rect.h};
+    return true;
+}
+
 cWindow::~cWindow()
 {
     Destroy();

@@ -31,6 +31,17 @@ struct sWindowPoint
     int mY = 0;
 };
 
+/// The part of a display that windows may cover, without its panels and docks; pixels.
+struct sDesktopArea
+{
+    int mX = 0;
+    int mY = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+};
+/// Of that display (the first when it names none); false when there is no video or the display does not say.
+bool GetDesktopArea(int display, sDesktopArea& area);
+
 /// The game's one window. It is created hidden; Show makes it visible.
 class cWindow
 {

@@ -180,6 +180,39 @@ Vector3 cLoadedTrack::FindGroundHeight(const Vector3& point, bool forced) const
     return point;
 }
 
+int32_t cLoadedTrack::GroundSurfaceAt(const Vector3& point, float reach) const
+{
+    if (mCollision == nullptr)
+        return 0;
+    // As FindGroundHeight, a segment along a shared edge may miss both triangles: it is tried again
+    // a little to the side.
+    const Vector3 shifts[] = {{0.0f, 0.0f, 0.0f}, {kRetryShift, 0.0f, 0.0f}, {kRetryShift, 0.0f, kRetryShift}};
+    for (const Vector3& shift : shifts)
+    {
+        const Vector3 top = point + shift + Vector3(0.0f, reach, 0.0f);
+        const Vector3 bottom = point + shift - Vector3(0.0f, reach, 0.0f);
+        Box3 box;
+        box.SetEmpty().AddPoint(top).AddPoint(bottom);
+        // The nearest hit from above; the first in the tree's order among equals.
+        float nearest = 2.0f;
+        int32_t surface = 0;
+        for (const sTreeNode* leaf : mCollision->LeavesInBox(box))
+            for (int32_t i = 0; i < leaf->mTriangleCount; ++i)
+            {
+                const sCollTriangle& triangle = mCollision->Triangle(leaf->mFirstTriangle + i);
+                float fraction = 0.0f;
+                if (SegmentTriangle(triangle, top, bottom, fraction) && fraction < nearest)
+                {
+                    nearest = fraction;
+                    surface = triangle.Surface();
+                }
+            }
+        if (nearest <= 1.0f)
+            return surface;
+    }
+    return 0;
+}
+
 bool cLoadedTrack::SnapToGroundAligned(const Vector3& position, const Vector3& forward, Matrix43& out) const
 {
     const Vector3 top = position + Vector3(0.0f, kSnapReach, 0.0f);

@@ -80,6 +80,9 @@ public:
     /// again moved 0.01 along x, then also 0.01 along z. On a hit the point's x and z with the hit's
     /// height. When all miss: the point unchanged, or with forced the height of the nearest spline node.
     Vector3 FindGroundHeight(const Vector3& point, bool forced = false) const;
+    /// The surface number of the highest triangle that a vertical segment from reach above to reach below
+    /// the point meets; 0 (no surface) when it meets none.
+    int32_t GroundSurfaceAt(const Vector3& point, float reach) const;
     /// A transform standing on the ground under position (up along the ground's normal, forward as
     /// near the given one as the ground allows); false when a segment from 10 above to 10 below hits
     /// nothing.

@@ -24,6 +24,7 @@
 
 struct BikeModelData;
 class cLoadedTrack;
+class RaceBikeList;
 class cRaceBike;
 
 /// Where the bike is and how it moves, as the physics read-back leaves it after each step.
@@ -176,12 +177,13 @@ struct sBikeStep
     int32_t mFrame = 0;
     bool mLeaderFinished = false; ///< Before this step
     const cLoadedTrack* mTrack = nullptr;
-    cTrackSections* mSections = nullptr; ///< The track's sections, whose owners the step changes
-    ICrashResetViews* mViews = nullptr;  ///< None: nothing covers a reset, the fade rises at once
-    int32_t mWipeTicks = 41;             ///< Steps of a wipe (0.5 / "overlays/logowipe/speed")
-    bool mFastPlayback = false;          ///< A replay played fast: the reset fade rises three times as fast
-    bool mKeepsCrashFlag = false;        ///< Game-mode bit 0x40: a stopped crash keeps the bike's crash flag
-    bool mTagRace = false;               ///< Only the tag's participants own sections
+    cTrackSections* mSections = nullptr;  ///< The track's sections, whose owners the step changes
+    ICrashResetViews* mViews = nullptr;   ///< None: nothing covers a reset, the fade rises at once
+    int32_t mWipeTicks = 41;              ///< Steps of a wipe (0.5 / "overlays/logowipe/speed")
+    bool mFastPlayback = false;           ///< A replay played fast: the reset fade rises three times as fast
+    bool mKeepsCrashFlag = false;         ///< Game-mode bit 0x40: a stopped crash keeps the bike's crash flag
+    bool mTagRace = false;                ///< Only the tag's participants own sections
+    const RaceBikeList* mBikes = nullptr; ///< The race's bikes, which a bike put back keeps clear of
 };
 
 class cRaceBike
@@ -229,8 +231,9 @@ public:
     /// once it is full, puts the bike back on the track.
     void UpdateCrashReset(const sBikeStep& step);
     /// Puts a crashed or lost bike back on the track at the place it had reached, facing the race's
-    /// direction, clear of the track's edges and standing on the ground; the crash ends.
-    void RepositionOnTrack(const cLoadedTrack& track);
+    /// direction, on the road clear of its edges and of the other bikes (when a list is given), and
+    /// standing on the ground; the crash ends.
+    void RepositionOnTrack(const cLoadedTrack& track, const RaceBikeList* bikes = nullptr);
 
     sBikePose mPose;
     sBikeControls mControls;

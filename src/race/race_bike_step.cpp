@@ -4,12 +4,14 @@
 #include "physics/surface.h"
 #include "race/loaded_track.h"
 #include "race/race_bike.h"
+#include "race/race_bike_list.h"
 #include "race/reposition.h"
 #include "tweak/tweak.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -233,18 +235,24 @@ void cRaceBike::UpdateCrashReset(const sBikeStep& step)
     }
     if (crash.mResetFade == 255 && step.mTrack != nullptr)
     {
-        RepositionOnTrack(*step.mTrack);
+        RepositionOnTrack(*step.mTrack, step.mBikes);
         crash.mResetting = false;
     }
 }
 
-void cRaceBike::RepositionOnTrack(const cLoadedTrack& track)
+void cRaceBike::RepositionOnTrack(const cLoadedTrack& track, const RaceBikeList* bikes)
 {
     const TrackSpline& spline = track.Spline();
     if (spline.Count() == 0)
         return;
     mTracker.Update(mPose.mPosition, 0);
-    const sRepositionPoint point = RepositionPointAt(spline, mTracker.Node(), mTracker.Lateral());
+    std::vector<Vector3> others;
+    if (bikes != nullptr)
+        for (int i = 0; i < bikes->Count(); ++i)
+            if (const cRaceBike& other = bikes->Bike(i); &other != this)
+                others.push_back(other.mPose.mPosition);
+    const sRepositionPoint point = FindRepositionPoint(
+        track, mTracker.Node(), spline.Lateral(mTracker.Node(), mPose.mPosition), mDirection, others);
     sBikeCrash& crash = mCrash;
     crash.mRepositionPoint = track.FindGroundHeight(point.mPosition, true);
     crash.mRepositionForward = point.mForward * static_cast<float>(mDirection);

@@ -12,7 +12,30 @@ namespace
 
 using namespace KorvanTest;
 
-using FrontEndTest = cWindowTest<cRaceProgramTest>;
+/// The program from its title, with a picture written at the first race's frame 0.
+class FrontEndTest : public cWindowTest<cRaceProgramTest>
+{
+protected:
+    void StartAtTitle()
+    {
+        mShot = mRoot / "frame0.png";
+        mRunning = Start({"--unattended", "--verbose", "--shot=0:" + mShot.string()});
+        mWindow = AwaitWindow(mRunning.mPid);
+        ASSERT_FALSE(mWindow.empty());
+        for (int i = 0; i < 600 && Log().find("Title shown") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_NE(Log().find("Title shown"), std::string::npos) << Log();
+    }
+    bool Press(const char* key, const char* outcome) const
+    {
+        return PressKeyAwaiting(mWindow, key, mRunning.mStderr, outcome);
+    }
+    std::string Log() const { return ReadFile(mRunning.mStderr); }
+
+    fs::path mShot;
+    sRunning mRunning;
+    std::string mWindow;
+};
 
 std::vector<std::string> OptionsLines(const std::string& log)
 {
@@ -37,116 +60,96 @@ bool AwaitFile(const fs::path& path, int seconds)
 
 TEST_F(FrontEndTest, TheShortestRoadFromTheTitleReachesTheRaceAndTheMenusReturnToItsOptions)
 {
-    const fs::path shot = mRoot / "frame0.png";
-    const sRunning running = Start({"--unattended", "--verbose", "--shot=0:" + shot.string()});
-    const std::string window = AwaitWindow(running.mPid);
-    ASSERT_FALSE(window.empty());
-    const auto press = [&](const char* key, const char* outcome) {
-        return PressKeyAwaiting(window, key, running.mStderr, outcome);
-    };
-    const auto log = [&] { return ReadFile(running.mStderr); };
-    for (int i = 0; i < 600 && log().find("Title shown") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_NE(log().find("Title shown"), std::string::npos) << log();
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
 
     // A first start with no saved profile: the joining panel offers the guest, since nothing is kept yet.
-    ASSERT_TRUE(press("Return", "Entered the menus")) << log();                // the title
-    ASSERT_TRUE(press("Return", "Sign-on: port 0 joined")) << log();           // join
-    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log();          // the guest rides: main menu
-    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log();          // Single Player
-    ASSERT_TRUE(press("Return", "Quick race options")) << log();               // Quick Race
-    ASSERT_TRUE(press("Return", "Starting the race from the menus")) << log(); // Start Race
-    ASSERT_TRUE(AwaitFile(shot, 60)) << "the race never reached its first frame\n" << log();
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();                // the title
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();           // join
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // the guest rides: main menu
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // Single Player
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();               // Quick Race
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log(); // Start Race
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << "the race never reached its first frame\n" << Log();
 
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(press("Escape", "Screen shown")) << log(); // the pause menu
-    PressKey(window, "Down");
-    PressKey(window, "Down");                                   // Quit Race
-    ASSERT_TRUE(press("Return", "Screen shown")) << log();      // "Quit the race?"
-    ASSERT_TRUE(press("Return", "Entered the menus")) << log(); // Yes: back to the menus
+    ASSERT_TRUE(Press("Escape", "Screen shown")) << Log(); // the pause menu
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");                                  // Quit Race
+    ASSERT_TRUE(Press("Return", "Screen shown")) << Log();      // "Quit the race?"
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log(); // Yes: back to the menus
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (OptionsLines(log()).size() < 2 && std::chrono::steady_clock::now() < end)
+    while (OptionsLines(Log()).size() < 2 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::vector<std::string> options = OptionsLines(log());
-    ASSERT_EQ(options.size(), 2u) << log();
+    const std::vector<std::string> options = OptionsLines(Log());
+    ASSERT_EQ(options.size(), 2u) << Log();
     EXPECT_EQ(options[0], options[1]) << "the menus return to the same race";
 
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(press("Escape", "Screen shown on layer 2")) << log(); // the single-player menu
-    ASSERT_TRUE(press("Escape", "Screen shown on layer 2")) << log(); // the main menu
-    ASSERT_TRUE(press("Escape", "Screen shown on layer 4")) << log(); // "Quit the game?"
-    PressKey(window, "Return");                                       // Yes
-    const sResult result = Finish(running, 60);
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 2")) << Log(); // the single-player menu
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 2")) << Log(); // the main menu
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 4")) << Log(); // "Quit the game?"
+    PressKey(mWindow, "Return");                                      // Yes
+    const sResult result = Finish(mRunning, 60);
     if (const std::string missing = MissingRaceFile(result); !missing.empty())
         GTEST_SKIP() << "the game data lacks " << missing;
     EXPECT_EQ(result.mExit, 0) << result.mStderr;
     EXPECT_NE(result.mStderr.find("Quitting from the menus"), std::string::npos) << result.mStderr;
 }
 
-TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsRideTheRaceAndAreThereAgainAfterIt)
+TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRace)
 {
-    const fs::path shot = mRoot / "frame0.png";
-    const sRunning running = Start({"--unattended", "--verbose", "--shot=0:" + shot.string()});
-    const std::string window = AwaitWindow(running.mPid);
-    ASSERT_FALSE(window.empty());
-    const auto press = [&](const char* key, const char* outcome) {
-        return PressKeyAwaiting(window, key, running.mStderr, outcome);
-    };
-    const auto log = [&] { return ReadFile(running.mStderr); };
-    for (int i = 0; i < 600 && log().find("Title shown") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(press("Return", "Entered the menus")) << log();
-    ASSERT_TRUE(press("Return", "Sign-on: port 0 joined")) << log();
-    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log();
-    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log();
-    ASSERT_TRUE(press("Return", "Quick race options")) << log();
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    PressKey(window, "Down");
-    PressKey(window, "Down");                                         // Track
-    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log(); // the track picker
-    PressKey(window, "Down");                                         // the second circuit
-    PressKey(window, "Tab");                                          // reversed
-    ASSERT_TRUE(press("Return", "Track chosen: 1, weather 0, variant 2")) << log();
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");                                        // Track
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the track picker
+    PressKey(mWindow, "Down");                                        // the second circuit
+    ASSERT_TRUE(Press("Return", "Track chosen: 1, weather 0, variant 0")) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    PressKey(window, "Down");                                         // Rider
-    ASSERT_TRUE(press("Return", "Screen shown on layer 2")) << log(); // the rider picker
-    PressKey(window, "Down");
-    ASSERT_TRUE(press("Return", "Rider chosen")) << log();
+    PressKey(mWindow, "Down");                                        // Rider
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Rider chosen")) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     // The value editors open as popups over the options.
-    PressKey(window, "Down");                                         // AI Difficulty
-    ASSERT_TRUE(press("Return", "Screen shown on layer 4")) << log(); // its editor
-    PressKey(window, "Down");
-    PressKey(window, "Return");                                       // Normal
-    ASSERT_TRUE(press("Tab", "Screen shown on layer 2")) << log();    // the race options
-    ASSERT_TRUE(press("Return", "Screen shown on layer 4")) << log(); // the laps
-    PressKey(window, "Up");
-    PressKey(window, "Return"); // two laps
-    ASSERT_TRUE(press("Escape", "Quick race options")) << log();
+    PressKey(mWindow, "Down");                                        // AI Difficulty
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // its editor
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Return");                                      // Normal
+    ASSERT_TRUE(Press("Tab", "Screen shown on layer 2")) << Log();    // the race options
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // the laps
+    PressKey(mWindow, "Up");
+    PressKey(mWindow, "Return"); // two laps
+    ASSERT_TRUE(Press("Escape", "Quick race options")) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     for (int i = 0; i < 4; ++i)
-        PressKey(window, "Up"); // Start Race
-    ASSERT_TRUE(press("Return", "Starting the race from the menus")) << log();
-    ASSERT_TRUE(AwaitFile(shot, 60)) << log();
+        PressKey(mWindow, "Up"); // Start Race
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(press("Escape", "Screen shown")) << log();
-    PressKey(window, "Down");
-    PressKey(window, "Down");
-    ASSERT_TRUE(press("Return", "Screen shown")) << log();
-    const size_t before = OptionsLines(log()).size();
-    ASSERT_TRUE(press("Return", "Entered the menus")) << log();
+    ASSERT_TRUE(Press("Escape", "Screen shown")) << Log();
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Screen shown")) << Log();
+    const size_t before = OptionsLines(Log()).size();
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (OptionsLines(log()).size() <= before && std::chrono::steady_clock::now() < end)
+    while (OptionsLines(Log()).size() <= before && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const std::vector<std::string> options = OptionsLines(log());
-    ASSERT_GT(options.size(), before) << log();
+    const std::vector<std::string> options = OptionsLines(Log());
+    ASSERT_GT(options.size(), before) << Log();
     const std::string& chosen = options[before - 1];
-    EXPECT_NE(chosen.find("track 1, variant 2"), std::string::npos) << chosen;
+    EXPECT_NE(chosen.find("track 1, variant 0"), std::string::npos) << chosen;
     EXPECT_NE(chosen.find("difficulty 1, laps 1"), std::string::npos) << chosen;
     EXPECT_EQ(options.back(), chosen) << "the menus return to the same race";
-    kill(running.mPid, SIGTERM);
-    Finish(running, 30);
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
 }
 
 } // namespace

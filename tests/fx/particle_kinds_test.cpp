@@ -82,6 +82,57 @@ TEST_F(RainDrops, FallAsStreaksBounceTwiceWithASplashEachTimeAndDie)
     EXPECT_LE(mRain.LiveCount(), 4) << "the slots are the pool's capacity";
 }
 
+TEST_F(RainDrops, SplashLieFlatOnTheGroundSpreadAndFadeAway)
+{
+    const Vector3 camera(0.0f, 1.0f, -3.0f);
+    for (int step = 0; step < 60 && mSplashes.AliveCount() == 0; ++step)
+        Step(camera);
+    ASSERT_EQ(mSplashes.AliveCount(), 1);
+    int32_t slot = 0;
+    while (!mSplashes.Particle(slot).mAlive)
+        ++slot;
+    const sFacemeParticle& splash = mSplashes.Particle(slot);
+    EXPECT_NEAR(splash.mPosition[1], mSettings.mHitPos, 0.05f) << "on the ground";
+
+    // Its corners are written where they lie, level with it and spread across the ground; the camera
+    // offsets that would stand a puff up towards the camera are zero.
+    mSplashes.FlipBuffers();
+    ASSERT_EQ(mSplashes.LastFilledCount(), 1);
+    constexpr size_t kFloats = cParticleFaceme::kStride / sizeof(float);
+    float vertices[4 * kFloats];
+    std::memcpy(vertices, mSplashes.Ring().mEntries[0].mVertices->Bits(), sizeof(vertices));
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    for (size_t k = 0; k < 4; ++k)
+    {
+        const float* v = vertices + k * kFloats;
+        EXPECT_FLOAT_EQ(v[1], splash.mPosition[1]) << "corner " << k;
+        EXPECT_EQ(v[12], 0.0f);
+        EXPECT_EQ(v[13], 0.0f);
+        minX = std::min(minX, v[0]), maxX = std::max(maxX, v[0]);
+        minZ = std::min(minZ, v[2]), maxZ = std::max(maxZ, v[2]);
+    }
+    EXPECT_GT(std::max(maxX - minX, maxZ - minZ), splash.mSize);
+
+    // It spreads and fades over a fraction of a second, then is gone.
+    const float first = splash.mAlpha;
+    float alpha = first, size = splash.mSize;
+    int updates = 0;
+    for (; updates < 40 && splash.mAlive; ++updates)
+    {
+        mSplashes.Update(0.05f, sFacemeCamera{});
+        if (!splash.mAlive)
+            break;
+        EXPECT_LE(splash.mAlpha, alpha) << "update " << updates;
+        EXPECT_GT(splash.mSize, size);
+        alpha = splash.mAlpha;
+        size = splash.mSize;
+    }
+    EXPECT_FALSE(splash.mAlive);
+    EXPECT_LT(alpha, 0.3f * first) << "faded before it goes";
+    EXPECT_GE(updates, 4) << "it stays a while";
+    EXPECT_LE(updates, 12);
+}
+
 TEST_F(RainDrops, ThatStartBelowTheirGroundFallOnWithoutBouncingUpToIt)
 {
     // No track under the drops, so they bounce at HitPos 0; the camera is 10 m below it.

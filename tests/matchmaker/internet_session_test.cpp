@@ -165,6 +165,23 @@ TEST(InternetSession, ClientsBehindTranslatorsListTheHostAndJoinThroughNegotiati
         << host.PeersIn().size() << " " << a.mWorker->State() << " " << b.mWorker->State();
     host.mHostValue->mValue = 55;
     ASSERT_TRUE(w.Until([&] { return a.mHostValue->mValue == 55 && b.mHostValue->mValue == 55; }, 300));
+
+    // The two clients cannot reach each other through their translators: the host pairs them, they
+    // negotiate, and each then lists the other as reached.
+    auto reaches = [](const cInternetMachine& from, const cInternetMachine& to) {
+        const cSessionPeer* local = from.mSession->mLocalPeer;
+        const uint16_t id = to.mSession->mLocalPeer->mNetId;
+        for (int32_t i = 0; local && i < local->mReachedCount; ++i)
+            if (local->mReached[i].mPeerId == id)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(w.Until([&] { return reaches(a, b) && reaches(b, a); }, 900))
+        << a.mSession->mLocalPeer->mUnreachedCount << " " << host.mWorker->Pairs().mCount;
+    const cSessionPeer* bSeenByA = a.mSession->FindPeer(b.mSession->mLocalPeer->mNetId);
+    ASSERT_NE(bSeenByA, nullptr);
+    EXPECT_EQ(bSeenByA->Address().mNatState, eNatState::OkNeg);
+    EXPECT_EQ(bSeenByA->Address().mIp, MakeIp(83, 0, 0, 2));
 }
 
 TEST(InternetSession, AJoinFromBehindABlockingTranslatorFailsWith17WithinTenSeconds)

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "matchmaker/match_server.h"
 #include "net/lib/matchmaking/match_available.h"
 #include "net/lib/matchmaking/match_kit.h"
 #include "net/lib/net_core.h"
 #include "net/lib/sim_network.h"
+#include "tweak/tweak_variable.h"
 
 namespace
 {
@@ -211,7 +214,7 @@ TEST(MatchmakingKit, TheCheckPassesWithAServerAndSaysUnavailableAfterThreeSilent
         sKitMachine machine(network, MakeIp(10, 0, 0, 2), 0, eSimNat::None);
         sServiceSettings settings = Settings();
         if (!c.hostKnown)
-            settings.mServer = {};
+            settings.mServer = {}; // and no name to look up
         cMatchAvailable check(settings);
         const uint64_t start = network.Now();
         for (int i = 0; i < 400; ++i)
@@ -229,5 +232,44 @@ TEST(MatchmakingKit, TheCheckPassesWithAServerAndSaysUnavailableAfterThreeSilent
         EXPECT_LE(network.Now() - start, c.maxMs);
         EXPECT_GE(network.Now() - start, c.serverUp ? 0u : 2900u);
     }
+}
+TEST(MatchmakingKit, TheServersHostNameIsLookedUpOnThePrimersThread)
+{
+    sServiceSettings settings = Settings();
+    settings.mServer = {0, kServerPort};
+    std::strcpy(settings.mHostName, "localhost");
+    int32_t result = 2;
+    for (int i = 0; i < 500 && result == 2; ++i)
+    {
+        result = ResolveService(settings);
+        if (result == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(settings.mServer.mIp, MakeIp(127, 0, 0, 1));
+    EXPECT_EQ(settings.mServer.mPort, kServerPort);
+    settings.mServer = {};
+    settings.mHostName[0] = 0;
+    EXPECT_EQ(ResolveService(settings), 0);
+}
+} // namespace
+
+namespace
+{
+TEST(MatchmakingKit, TheSecretKeyIsReadFromTheSettingsAndNeverShown)
+{
+    TweakVariable* secret = FindTweakVariable("net/matchmaker/secret_key");
+    ASSERT_NE(secret, nullptr);
+    secret->SetFromText("hush-hush", false);
+    std::string shown;
+    secret->FormatValue(shown);
+    EXPECT_EQ(shown.find("hush"), std::string::npos);
+    Net::Match::sServiceSettings settings;
+    FindTweakVariable("net/matchmaker/host")->SetFromText("127.0.0.1:41999", false);
+    ASSERT_TRUE(Net::Match::ServiceSettings(settings));
+    EXPECT_STREQ(settings.mSecret, "hush-hush");
+    EXPECT_EQ(settings.mServer.mPort, 41999);
+    secret->SetFromText("", false);
+    FindTweakVariable("net/matchmaker/host")->SetFromText("", false);
 }
 } // namespace

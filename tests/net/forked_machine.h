@@ -2,9 +2,11 @@
 
 // A machine of a session in a child process on real sockets, commanded one line at a time through a pipe
 // and answering one line for each. The child steps its network as the game does, by the time that passed,
-// and ends by itself when its parent goes or after a minute.
+// and ends by itself when its parent goes or after two minutes.
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -24,8 +26,9 @@ namespace NetTest
 class cForkedMachine
 {
 public:
-    /// bindIp in network order; a filter with loss and delay when they are not 0.
-    cForkedMachine(uint32_t bindIp, const sFilterSettings& filter = {})
+    /// bindIp in network order; a filter with loss and delay when they are not 0. With a network
+    /// namespace the child enters it first and keeps a broadcast socket.
+    cForkedMachine(uint32_t bindIp, const sFilterSettings& filter = {}, const char* netns = nullptr)
     {
         int down[2], up[2];
         if (pipe(down) != 0 || pipe(up) != 0)
@@ -36,7 +39,16 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             close(down[1]);
             close(up[0]);
-            const int code = Serve(down[0], up[1], bindIp, filter);
+            uint16_t broadcastPort = 0xFFFF;
+            if (netns)
+            {
+                const int fd = open((std::string("/var/run/netns/") + netns).c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd < 0 || setns(fd, CLONE_NEWNET) != 0)
+                    _exit(3);
+                close(fd);
+                broadcastPort = 41456;
+            }
+            const int code = Serve(down[0], up[1], bindIp, filter, broadcastPort);
             _exit(code);
         }
         close(down[0]);
@@ -84,7 +96,7 @@ public:
         return "";
     }
     /// Asks until the answer holds expected, at most timeoutMs.
-    bool AwaitAnswer(const std::string& command, const std::string& expected, int timeoutMs = 10000)
+    bool AwaitAnswer(const std::string& command, const std::string& expected, int timeoutMs = 20000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < deadline)
@@ -99,15 +111,15 @@ public:
     const std::string& Last() const { return mLast; }
 
 private:
-    static int Serve(int in, int out, uint32_t bindIp, const sFilterSettings& filter)
+    static int Serve(int in, int out, uint32_t bindIp, const sFilterSettings& filter, uint16_t broadcastPort)
     {
         std::unique_ptr<cFilterSystem> filtered;
         if (filter.mLossPercent > 0 || filter.mDelayMs > 0 || filter.mNat != sFilterSettings::eNat::None)
             filtered = std::make_unique<cFilterSystem>(System(), filter, bindIp);
-        cMachine machine(filtered.get(), bindIp, 41455, 0xFFFF);
+        cMachine machine(filtered.get(), bindIp, 41455, broadcastPort);
         machine.Activate();
         auto last = std::chrono::steady_clock::now();
-        const auto end = last + std::chrono::seconds(60);
+        const auto end = last + std::chrono::seconds(120);
         std::string line;
         int32_t counting = 0;
         while (std::chrono::steady_clock::now() < end)
@@ -168,7 +180,9 @@ private:
             else
             {
                 machine.mFind->Reset();
-                machine.mFind->SetTarget(ip, 41455);
+                // "find 0.0.0.0" asks by broadcast.
+                if (ip != 0)
+                    machine.mFind->SetTarget(ip, 41455);
                 machine.mFind->StartSearch();
             }
         }

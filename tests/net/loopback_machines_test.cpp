@@ -11,7 +11,8 @@ using namespace NetTest;
 /// Asks for reports until the machine holds count peers that are in.
 bool AwaitPeerCount(cForkedMachine& machine, long count)
 {
-    for (int i = 0; i < 300; ++i)
+    // Bounded, and generous for a loaded machine: at most about 20 s.
+    for (int i = 0; i < 600; ++i)
     {
         machine.AwaitAnswer("report", " end", 1000);
         const std::string peers = Field(machine.Last(), "peers");

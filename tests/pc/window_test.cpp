@@ -132,3 +132,30 @@ TEST_F(GameWindowTest, AltAndF4SeenByTheKeyboardDeviceClose)
 }
 
 } // namespace
+
+TEST(WindowFit, AWindowTooBigForTheDesktopTakesTheLargestStandardSizeThatFits)
+{
+    struct sCase
+    {
+        int mWidth, mHeight;               ///< Asked for
+        int mDesktopWidth, mDesktopHeight; ///< Usable
+        int mExpectedWidth, mExpectedHeight;
+    } const cases[] = {
+        {1024, 768, 1920, 1080, 1024, 768}, // fits
+        {1024, 768, 1280, 720, 800, 600},   // a 720-pixel-high desktop
+        {1024, 768, 1366, 728, 800, 600},   // a panel takes 40 pixels of 768
+        {1024, 768, 1024, 768, 800, 600},   // no room for the frame
+        {1280, 960, 1280, 1024, 1152, 864}, // the next size down
+        {1600, 900, 1600, 900, 1024, 768},  // a standard size that fits inside the one asked for
+        {1024, 768, 600, 400, 640, 480},    // nothing fits: the smallest
+    };
+    for (const sCase& c : cases)
+    {
+        int width = c.mWidth, height = c.mHeight;
+        FitWindowToDesktop(width, height, c.mDesktopWidth, c.mDesktopHeight);
+        EXPECT_EQ(width, c.mExpectedWidth)
+            << c.mWidth << "x" << c.mHeight << " on " << c.mDesktopWidth << "x" << c.mDesktopHeight;
+        EXPECT_EQ(height, c.mExpectedHeight)
+            << c.mWidth << "x" << c.mHeight << " on " << c.mDesktopWidth << "x" << c.mDesktopHeight;
+    }
+}

@@ -1,6 +1,7 @@
 // Every track the data builder makes, read through the game's own archive mount: the race's files load
 // forward, reversed and in rain, the grid stands on the ground inside the track, and the put-back
-// points lie on the ground too.
+// points lie on the ground too; a bike that crashed or was lost off the road anywhere goes back on the
+// tarmac, clear of its edges and facing the race's way.
 #include "data/game_tables.h"
 #include "physics/world.h"
 #include "race/loaded_track.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -106,6 +108,85 @@ TEST_F(ShippedTracks, EveryTrackLoadsWithItsGridOnTheGroundInsideTheTrack)
         }
     }
     EXPECT_EQ(rainFolders, 4); // four circuits have wet folders
+}
+
+TEST_F(ShippedTracks, ABikeOffTheRoadAnywhereGoesBackOnTheTarmacFacingTheRaceWay)
+{
+    constexpr int kPoints = 1000;
+    for (const auto& record : GameTables().mTracks)
+        for (const bool reversed : {false, true})
+        {
+            SCOPED_TRACE(std::string(record->mFileName.Text()) + (reversed ? " reversed" : ""));
+            sTrackLoadRequest request;
+            request.mFileName = record->mFileName.Text();
+            request.mCircuit = record->mTrackType == GameType::Kv;
+            request.mReversed = reversed;
+            request.mRegisterCollision = false;
+            cLoadedTrack track;
+            ASSERT_TRUE(LoadTrackFiles(request, track));
+            const TrackSpline& spline = track.Spline();
+            int failures = 0;
+            for (int i = 0; i < kPoints && failures < 5; ++i)
+            {
+                // Spread round the lap, on either side: on the run-off, in the wall, far beyond it (lost),
+                // and under the ground.
+                const int node = static_cast<int>(static_cast<int64_t>(i) * spline.Count() / kPoints);
+                const sSplinePoint& at = spline.Point(node);
+                const float side = i % 2 == 0 ? 1.0f : -1.0f;
+                const float extent = side > 0.0f ? at.mRightExtent : -at.mLeftExtent;
+                const float beyond[] = {-0.5f * extent, 0.0f, 0.5f, 35.0f};
+                Vector3 crash = at.mPosition + at.mSide * (side * (extent + beyond[(i / 2) % 4]));
+                if (i % 16 == 15)
+                    crash.y -= 25.0f;
+                const int from = spline.NearestPoint(crash);
+                const sRepositionPoint point =
+                    FindRepositionPoint(track, from, spline.Lateral(from, crash), track.Direction(), {});
+                const Vector3 ground = track.FindGroundHeight(point.mPosition, true);
+                const sSplinePoint& there = spline.Point(spline.NearestPoint(ground));
+                bool onRoad = true;
+                for (const float across : {0.0f, -1.49f, 1.49f})
+                    onRoad &= IsRoadSurface(track.GroundSurfaceAt(ground + there.mSide * across, 1.0f));
+                // The bike faces the node's forward times the direction, as does the race there.
+                const float facing = Vector3Dot(point.mForward, there.mForward);
+                if (!onRoad || std::fabs(ground.y - point.mPosition.y) > 1.0f || facing < 0.95f)
+                {
+                    ++failures;
+                    ADD_FAILURE() << "from node " << node << " lateral " << spline.Lateral(node, crash) << ": on road "
+                                  << onRoad << ", drop " << point.mPosition.y - ground.y << ", facing " << facing
+                                  << " span " << RoadSpanAt(track, point.mNode).mLeft << " "
+                                  << RoadSpanAt(track, point.mNode).mRight << " at "
+                                  << spline.Lateral(point.mNode, point.mPosition) << " surface "
+                                  << track.GroundSurfaceAt(ground, 1.0f) << " "
+                                  << track.GroundSurfaceAt(ground - there.mSide * 1.49f, 1.0f) << " "
+                                  << track.GroundSurfaceAt(ground + there.mSide * 1.49f, 1.0f);
+                }
+            }
+        }
+}
+
+TEST_F(ShippedTracks, ABikePutBackKeepsClearOfTheBikesStandingThere)
+{
+    sTrackLoadRequest request;
+    request.mFileName = "ashford";
+    request.mRegisterCollision = false;
+    cLoadedTrack track;
+    ASSERT_TRUE(LoadTrackFiles(request, track));
+    const int node = 40;
+    const sRepositionPoint alone = FindRepositionPoint(track, node, 30.0f, 1, {});
+    // Bikes on the place it would take, then across the whole road there.
+    std::vector<Vector3> others = {alone.mPosition};
+    const sRepositionPoint beside = FindRepositionPoint(track, node, 30.0f, 1, others);
+    EXPECT_EQ(beside.mNode, node);
+    EXPECT_GE(std::hypot(beside.mPosition.x - alone.mPosition.x, beside.mPosition.z - alone.mPosition.z),
+              kBikeClearance);
+    const sSplinePoint& at = track.Spline().Point(node);
+    for (float across = -8.0f; across <= 8.0f; across += 1.0f)
+        others.push_back(at.mPosition + at.mSide * across);
+    const sRepositionPoint ahead = FindRepositionPoint(track, node, 30.0f, 1, others);
+    EXPECT_GT(ahead.mNode, node);
+    for (const Vector3& other : others)
+        EXPECT_GE(std::hypot(other.x - ahead.mPosition.x, other.z - ahead.mPosition.z), kBikeClearance);
+    EXPECT_TRUE(IsRoadSurface(track.GroundSurfaceAt(track.FindGroundHeight(ahead.mPosition, true), 1.0f)));
 }
 
 } // namespace

@@ -69,12 +69,9 @@ bool cStreamPlayer::IsPlaying(int slot) const
 
 float cStreamPlayer::Volume(eStreamKind kind, float raceMusic) const
 {
-    // The race's music sits under the engines, which are the race's own share of full scale.
-    constexpr float kRaceMusicShare = 0.3f;
     float volume = 1.0f;
     if (kind == eStreamKind::RaceMusic)
-        volume = kRaceMusicShare * std::clamp(raceMusic, 0.0f, 1.0f) *
-                 (mDatabase ? mDatabase->Master(eMasterVolume::Music) : 1.0f);
+        volume = std::clamp(raceMusic, 0.0f, 1.0f) * (mDatabase ? mDatabase->Master(eMasterVolume::Music) : 1.0f);
     else if (mDatabase && kind == eStreamKind::FrontEndMusic)
         volume = mDatabase->Master(eMasterVolume::FrontEndMusic);
     return std::clamp(volume, 0.0001f, 1.0f);

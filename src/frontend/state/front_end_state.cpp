@@ -4,6 +4,7 @@
 #include "audio/manager/stream_player.h"
 #include "frontend/draw/ui_batch.h"
 #include "game/flow/game_state.h"
+#include "pc/run_options.h"
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_render_states.h"
 #include "screens/framework/busy_screens.h"
@@ -12,6 +13,7 @@
 #include "screens/front_end/background_screen.h"
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/front_end_ports.h"
+#include "screens/front_end/local_players.h"
 
 #include "core/debug_output.h"
 #include "core/heap/kv_heap_interface.h"
@@ -45,12 +47,17 @@ void FrontEndInit()
     if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&FrontEndRelease, nullptr))
         ReportLoadFailure("the menus could not be registered on the game heap level");
     InitScreenStack(kScreenHistoryDepth);
-    SetMenuInputSource(&ReadFrontEndPort, FrontEndPortCount());
+    SetMenuInputSource(&ReadControllerPortMenus, FrontEndPortCount());
     CreateScreens(ScreenContext::kFrontEnd);
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
     SetBusyScreenHooks(hooks);
     ShowBackgroundScreen();
+    // A player that the command line signed in with a profile goes past the sign-on.
+    static bool firstEntry = true;
+    if (firstEntry && !gRunOptions.mProfile.empty())
+        ReadSignedInPlayers();
+    firstEntry = false;
     EnterFrontEndMenus(true);
     StartMenuMusic();
     DebugPrintf("Entered the menus\n");

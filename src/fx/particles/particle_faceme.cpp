@@ -191,12 +191,21 @@ void cParticleFaceme::WriteParticle(const sFacemeParticle& p, uint8_t* bytes) co
     static constexpr float kUv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     static constexpr float kSign[4][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}};
     constexpr size_t kFloats = kStride / sizeof(float);
-    WriteParticleElement<kQuadVertices * kFloats>(bytes, [&p](auto i) -> float {
+    // A flat particle has no camera offsets: each corner is written where it lies on the ground plane,
+    // turned by the rotation, with its normal straight up.
+    const bool flat = (p.mFlags & kFacemeFlat) != 0;
+    const float c = flat ? std::cos(p.mRotation) * p.mSize : 0.0f;
+    const float s = flat ? std::sin(p.mRotation) * p.mSize : 0.0f;
+    WriteParticleElement<kQuadVertices * kFloats>(bytes, [&p, flat, c, s](auto i) -> float {
         constexpr size_t k = decltype(i)::value / kFloats, f = decltype(i)::value % kFloats;
-        if constexpr (f < 3)
-            return p.mPosition[f];
+        if constexpr (f == 0)
+            return flat ? p.mPosition[0] + kSign[k][0] * c - kSign[k][1] * s : p.mPosition[0];
+        else if constexpr (f == 1)
+            return p.mPosition[1];
+        else if constexpr (f == 2)
+            return flat ? p.mPosition[2] + kSign[k][0] * s + kSign[k][1] * c : p.mPosition[2];
         else if constexpr (f < 6)
-            return p.mCorners[k][f - 3];
+            return flat ? (f == 4 ? 1.0f : 0.0f) : p.mCorners[k][f - 3];
         else if constexpr (f < 8)
             return kUv[k][f - 6];
         else if constexpr (f < 11)
@@ -204,9 +213,9 @@ void cParticleFaceme::WriteParticle(const sFacemeParticle& p, uint8_t* bytes) co
         else if constexpr (f == 11)
             return p.mAlpha;
         else if constexpr (f < 14)
-            return kSign[k][f - 12] * p.mSize;
+            return flat ? 0.0f : kSign[k][f - 12] * p.mSize;
         else
-            return p.mRotation;
+            return flat ? 0.0f : p.mRotation;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Face-me particles: quads that the vertex shader turns towards the camera, drifting with their velocity
-// under a scaled gravity, growing, turning slowly and fading out. Smoke, dust and gravel puffs.
+// under a scaled gravity, growing, turning slowly and fading out. Smoke, dust and gravel puffs; the rain's
+// splashes are written as quads lying flat instead.
 #include "fx/particles/particle_free_policy.h"
 #include "fx/particles/particle_pool.h"
 
@@ -36,6 +37,8 @@ enum eFacemeFlags : uint32_t
 {
     kFacemeGrows = 0x2,
     kFacemeFades = 0x4,
+    kFacemeFlat =
+        0x8, ///< Lies flat on the ground, turned by its rotation about the vertical, instead of facing the camera
 };
 
 /// Where the depth sort looks from: the first camera of the previous drawn frame.

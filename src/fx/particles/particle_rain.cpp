@@ -15,7 +15,9 @@ namespace
 constexpr float kPi = 3.14159265f;
 constexpr float kBaseBrightness = 1.2f;
 constexpr int32_t kLastBounce = 2;
-constexpr float kSplashLife = -1.0f;    ///< One update, then gone
+constexpr float kSplashLife = 0.4f;     ///< Seconds a splash lies on the road, fading all the while
+constexpr float kSplashGrowth = 1.5f;   ///< A splash's size grows by this times its first size a second
+constexpr float kSplashLift = 0.02f;    ///< Metres above the ground, clear of the road's own surface
 constexpr float kGroundSearch = 100.0f; ///< Metres below a new drop in which its ground is looked for
 const float kUp[4] = {0.0f, 1.0f, 0.0f, 1.0f};
 const float kStill[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -118,11 +120,12 @@ void cParticleRain::Bounce(sRainDrop& d, const RainParams& s)
     ++d.mBounces;
     if (mSplashes && ParticleRandom().NextFloat(1.0f) < s.mSplashFrequency)
     {
-        const float at[4] = {d.mPosition.x, d.mPosition.y, d.mPosition.z, 1.0f};
+        // A ring on the road that spreads and fades, not a puff facing the camera.
+        const float at[4] = {d.mPosition.x, d.mPosition.y + kSplashLift, d.mPosition.z, 1.0f};
         float colour[3];
         DropColour(d.mPosition, s.mColour, colour);
         mSplashes->Emit(at, kStill, kUp, s.mSplashSize, s.mSplashAlpha * s.mSplashIntensity, kSplashLife, colour, 0.0f,
-                        0.0f, 0, cParticleFaceme::kFadeOutTime);
+                        kSplashGrowth * s.mSplashSize, kFacemeFlat | kFacemeFades | kFacemeGrows, kSplashLife);
     }
 }
 

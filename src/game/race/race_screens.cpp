@@ -10,6 +10,7 @@
 #include "render/legacy/legacy_render_states.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/front_end_ports.h"
 #include "screens/race/pause_menu.h"
 
 namespace
@@ -19,20 +20,6 @@ constexpr uint32_t kPauseButtons = kButtonStart | kButtonEscape;
 
 // Set while the screens hold the race paused, so that a pause set by anything else is left alone.
 bool gPausedByScreens = false;
-
-bool ReadRacePort(int32_t player, sMenuInput& out)
-{
-    if (player < 0 || player >= gControllerPortCount || !gControllerPorts[player])
-        return false;
-    const Input& port = *gControllerPorts[player];
-    out.mPressed = port.mPressed;
-    out.mRepeat = port.mRepeat;
-    out.mHeld = port.mButtons;
-    out.mStickY = port.mLeftStickY;
-    const auto* dual = dynamic_cast<const cPCDualInput*>(&port);
-    out.mUsesPad = dual && dual->IsPadAttached();
-    return true;
-}
 
 // A local player's pause opens the menu while nothing else pauses the race, the menu layer is free and
 // the race is not being left. Returns the player who paused, or -1.
@@ -75,7 +62,7 @@ void KeepPausedFlag()
 void StartRaceScreenStack()
 {
     InitScreenStack(kScreenHistoryDepth);
-    SetMenuInputSource(&ReadRacePort, gControllerPortCount);
+    SetMenuInputSource(&ReadControllerPortMenus, gControllerPortCount);
     CreateScreens(ScreenContext::kRace);
     gPausedByScreens = false;
 }

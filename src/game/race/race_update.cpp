@@ -168,6 +168,7 @@ void UpdateRaceBikes(cRace& race)
     step.mLeaderFinished = race.mBikes.LeaderFinished();
     step.mTrack = &race.mTrack;
     step.mSections = &race.mTrack.Sections();
+    step.mBikes = &race.mBikes;
     step.mWipeTicks = PhaseTransitionSteps();
     StepRaceWipes();
     step.mViews = &RaceWipes();

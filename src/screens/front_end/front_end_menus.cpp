@@ -84,7 +84,7 @@ void MainMenuBackAnswered(sScreenData& data, int32_t result)
         return;
     CloseScreenLayer(ScreenLayer::kMenu, false);
     RememberSignIn();
-    ResetLocalPlayers(&ShowSignonAfterLeaving);
+    LeaveLocalPlayers(&ShowSignonAfterLeaving);
 }
 
 void GameModeScreen::Enter(sScreenData& data)

@@ -2,7 +2,7 @@
 
 #include "pc/controller_ports.h"
 
-bool ReadFrontEndPort(int32_t player, sMenuInput& out)
+bool ReadControllerPortMenus(int32_t player, sMenuInput& out)
 {
     if (player < 0 || player >= gControllerPortCount || !gControllerPorts[player])
         return false;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-/// The screen stack's input source for the menus: each port's menu buttons.
-bool ReadFrontEndPort(int32_t player, sMenuInput& out);
+/// The screen stack's input source, in the menus and in a race: each controller port's menu buttons.
+bool ReadControllerPortMenus(int32_t player, sMenuInput& out);
 int32_t FrontEndPortCount();
 /// False for a port with no controller, or whose pad was pulled.
 bool FrontEndPortConnected(int32_t port);

@@ -1,5 +1,7 @@
 #include "screens/front_end/local_players.h"
 
+#include "data/profile_slots.h"
+
 #include <algorithm>
 #include <array>
 
@@ -75,32 +77,37 @@ int32_t ActingPort()
 
 } // namespace LocalPlayers
 
-void ResetLocalPlayers(void (*continuation)())
+void LeaveLocalPlayers(void (*continuation)())
 {
-    for (int32_t port = 0; port < kMaxLocalPlayers; ++port)
-    {
-        gPlayers.mSlots[size_t(port)] = {};
-        GetPlayerProfile(port).Reset();
-    }
+    for (sLocalPlayer& slot : gPlayers.mSlots)
+        slot = {};
     gPlayers.mOrderCount = 0;
+    ResetLocalPlayers(nullptr, nullptr);
     if (continuation)
         continuation();
 }
 
-void SignInGuests(const char* const names[kMaxLocalPlayers])
+void ReadSignedInPlayers()
 {
     for (int32_t port = 0; port < kMaxLocalPlayers; ++port)
     {
+        const ProfileSlot& profile = GetProfileSlot(port);
         sLocalPlayer& slot = gPlayers.mSlots[size_t(port)];
-        if (!names[port])
-        {
-            slot = {};
+        slot = {};
+        if (profile.mState == eSlotState::Empty)
             continue;
-        }
         slot.mState = eLocalSlot::Playing;
-        slot.mGuest = true;
-        slot.mName = names[port];
-        GetPlayerProfile(port).Reset();
+        slot.mGuest = profile.mGuest;
+        slot.mName = profile.mProfile.mName;
     }
     LocalPlayers::RebuildOrder();
+}
+
+int32_t SignInPlayers(const char* const names[kMaxLocalPlayers])
+{
+    const int32_t refusal = CreateProfiles(names, nullptr, nullptr, eProfileLoadKind::Any);
+    if (refusal == kProfileNameRefused || refusal >= 0)
+        return refusal;
+    ReadSignedInPlayers();
+    return -1;
 }

@@ -38,9 +38,14 @@ void MoveToFront(int32_t port);
 int32_t ActingPort();
 } // namespace LocalPlayers
 
-/// Every slot back to unused with a new profile's defaults, the order emptied; then the continuation.
-void ResetLocalPlayers(void (*continuation)());
+/// The players leave their profiles: the profile slots and the play order are emptied; then the
+/// continuation.
+void LeaveLocalPlayers(void (*continuation)());
 
-/// Signs in a guest at each port whose name is given (an empty name is a guest), with a new profile's
-/// options; nothing is written. Ports with no name stay out.
-void SignInGuests(const char* const names[kMaxLocalPlayers]);
+/// Signs in the player of each port whose name is given (an empty name is a guest, for whom nothing is
+/// written) through the profile slots; ports with no name stay out. Returns the text id of a refusal to
+/// show, or -1 when the players are signed in.
+int32_t SignInPlayers(const char* const names[kMaxLocalPlayers]);
+
+/// Takes in who the profile slots hold signed in (a player that the command line signed in).
+void ReadSignedInPlayers();

@@ -2,6 +2,7 @@
 
 #include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "data/unlocks.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_style.h"
@@ -56,14 +57,6 @@ std::array<sEnumChoice, 4> gDifficultyChoices = {
 
 // The records live for the process: the screens are built again at each entry into the menus.
 std::array<sModeRaceSettings, kMaxLocalPlayers> gQuickRace;
-
-bool AnyLocalProfileHardest()
-{
-    for (int32_t port = 0; port < kMaxLocalPlayers; ++port)
-        if (GetPlayerProfile(port).mFlags & PlayerProfile::kHardestDifficultyBit)
-            return true;
-    return false;
-}
 
 // The record whose track the picker chooses; the picker's callback writes into it.
 sModeRaceSettings* gPickingFor = nullptr;
@@ -213,20 +206,21 @@ void QuickraceOptionsScreen::BuildItems()
 void QuickraceOptionsScreen::SelectHalf()
 {
     sModeRaceSettings& record = *mRecord;
+    const PlayerProfile& profile = GetPlayerProfile(LocalPlayers::ActingPort());
     if (record.mGameType == 1)
-        record.mExTrack = ValidTrackForType(record.mExTrack, GameType::Extreme);
+        record.mExTrack = ValidTrackForType(profile, record.mExTrack, int(GameType::Extreme));
     else
-        record.mKvTrack = ValidTrackForType(record.mKvTrack, GameType::Kv);
+        record.mKvTrack = ValidTrackForType(profile, record.mKvTrack, int(GameType::Kv));
 }
 
 void QuickraceOptionsScreen::Enter(sScreenData& data)
 {
     mRecord = &QuickRaceRecord(LocalPlayers::ActingPort());
-    if (ValidTrackForType(-1, GameType::Extreme) < 0)
+    if (!AnyStreetTrackAvailable())
         mRecord->mGameType = 0;
     mGameType.mValue = &mRecord->mGameType;
     mDifficulty.mValue = &mRecord->mAiDifficulty;
-    gDifficultyChoices[3].mAvailable = AnyLocalProfileHardest();
+    gDifficultyChoices[3].mAvailable = AnyLocalProfileFlag();
     if (!gDifficultyChoices[3].mAvailable)
         mRecord->mAiDifficulty = std::min(mRecord->mAiDifficulty, 2);
     BuildItems();
@@ -344,15 +338,6 @@ void QuickraceOptionsScreen::Draw(sScreenData& data, float position, bool focuse
 sModeRaceSettings& QuickRaceRecord(int32_t port)
 {
     return gQuickRace[size_t(std::clamp(port, 0, kMaxLocalPlayers - 1))];
-}
-
-int32_t ValidTrackForType(int32_t trackId, GameType type)
-{
-    const TrackData* track = trackId >= 0 && trackId < kNoTrack ? GetTrackData(trackId) : nullptr;
-    if (track && track->mTrackId == trackId && track->mTrackType == type)
-        return trackId;
-    const int32_t first = FindTrackByIndex(0, type);
-    return first == kNoTrack ? -1 : first;
 }
 
 std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type)

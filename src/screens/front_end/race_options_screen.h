@@ -36,8 +36,6 @@ struct sModeRaceSettings
 /// The quick-race record of a player's port.
 sModeRaceSettings& QuickRaceRecord(int32_t port);
 
-/// The stored id when it is a track of that class, else the first track of the class, else -1.
-int32_t ValidTrackForType(int32_t trackId, GameType type);
 /// The riders a player may choose in a class: the enabled built-in riders of it, in table order.
 std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type);
 /// The record's rider of its class: the chosen one while it is still a choice, else the first choice.

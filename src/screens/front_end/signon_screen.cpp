@@ -6,6 +6,7 @@
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
+#include "screens/framework/alert_screen.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -102,13 +103,16 @@ bool Joined(const sSignonColumn& column)
 void SignonCallback(sScreenData& data, int32_t result);
 void SignonChoiceCallback(sScreenData& data, int32_t result);
 
-void SignInFromBlock(const sSignonData& data)
+bool SignInFromBlock(const sSignonData& data)
 {
     const char* names[kMaxLocalPlayers] = {};
     for (int32_t port = 0; port < kMaxLocalPlayers; ++port)
         if (data.mJoined[size_t(port)])
             names[port] = data.mNames[size_t(port)].c_str();
-    SignInGuests(names);
+    const int32_t refusal = SignInPlayers(names);
+    if (refusal >= 0)
+        ShowMessageNoCallback(AlertText(refusal), -1);
+    return refusal == -1;
 }
 
 void SignonCallback(sScreenData& data, int32_t result)
@@ -118,14 +122,15 @@ void SignonCallback(sScreenData& data, int32_t result)
         ShowQuitGamePrompt();
         return;
     }
-    SignInFromBlock(static_cast<sSignonData&>(data));
-    EnterModeMenu();
+    if (SignInFromBlock(static_cast<sSignonData&>(data)))
+        EnterModeMenu();
 }
 
 void SignonChoiceCallback(sScreenData& data, int32_t result)
 {
     const sSignonData& chosen = result >= 0 ? static_cast<const sSignonData&>(data) : gSignon.mRecorded;
-    SignInFromBlock(chosen);
+    if (!SignInFromBlock(chosen) && result >= 0)
+        return;
     if (result < 0)
     {
         GoBackScreen(ScreenLayer::kMenu);

@@ -2,6 +2,7 @@
 
 #include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "data/unlocks.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/race_setup/race_setup.h"
@@ -142,8 +143,9 @@ void ShowQuickRaceOptions()
 {
     const int32_t port = LocalPlayers::ActingPort();
     sModeRaceSettings& record = QuickRaceRecord(port);
-    record.mKvTrack = ValidTrackForType(record.mKvTrack, GameType::Kv);
-    record.mExTrack = ValidTrackForType(record.mExTrack, GameType::Extreme);
+    const PlayerProfile& profile = GetPlayerProfile(port);
+    record.mKvTrack = ValidTrackForType(profile, record.mKvTrack, int(GameType::Kv));
+    record.mExTrack = ValidTrackForType(profile, record.mExTrack, int(GameType::Extreme));
     SetMenuState(eMenuState::QuickRace);
     ShowQuickRaceOptionsScreen(&QuickRaceCallback, 0);
 }

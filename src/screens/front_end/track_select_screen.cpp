@@ -1,6 +1,7 @@
 #include "screens/front_end/track_select_screen.h"
 
 #include "data/game_tables.h"
+#include "data/unlocks.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_sounds.h"
@@ -47,11 +48,9 @@ struct sTrackList
     std::vector<int32_t> mIds;
 };
 
-// Which variants a track may be raced in. Every track can be raced reversed; unlocking comes with the
-// kept profiles, and until then every track and variant is open.
-bool VariantAvailable(int32_t, int32_t flips)
+bool VariantAvailable(int32_t trackId, int32_t flips)
 {
-    return flips == 0 || flips == kReversedBit;
+    return IsTrackAvailable(trackId, flips);
 }
 
 class TrackSelectScreen : public BaseScreen
@@ -96,7 +95,9 @@ void TrackSelectScreen::BuildList(eTrackList kind)
         const bool street = track->mTrackType != GameType::Kv;
         if ((kind == eTrackList::Championship && street) || (kind == eTrackList::Street && !street))
             continue;
-        mList.mItems.push_back(MenuItem::FromText(track->mLocationName.Text(), 0, id));
+        // A locked track stays in the list, dimmed; it cannot be chosen.
+        const uint32_t locked = IsTrackAvailable(id, 0) ? 0u : MenuItemFlags::kLocked;
+        mList.mItems.push_back(MenuItem::FromText(track->mLocationName.Text(), locked, id));
         mList.mIds.push_back(id);
     }
 }
@@ -138,7 +139,9 @@ int32_t TrackSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
         picker.mWeather = picker.mWeather ? 0 : 1;
         PlayMenuSound(eMenuSound::Next);
     }
-    if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && picker.mTrack != kNoTrack)
+    const bool unlocked = picker.mTrack != kNoTrack && (IsTrackAvailable(picker.mTrack, 0) ||
+                                                        (picker.mFlags & TrackPickerFlags::kLockedMayBeChosen));
+    if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && unlocked)
     {
         DebugPrintf("Track chosen: %d, weather %d, variant %d\n", picker.mTrack, picker.mWeather, picker.mFlips);
         return picker.mTrack;
@@ -168,8 +171,11 @@ void TrackSelectScreen::Draw(sScreenData& data, float position, bool focused)
         if (RainPossible(picker))
             ButtonBar::Add(MenuText(TextId::kWeatherLegend), 'l', 1.0f);
         ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
-        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
-        ButtonBar::Add(MenuText(TextId::kVariantLegend), 'Y', 1.0f);
+        if (picker.mTrack != kNoTrack &&
+            (IsTrackAvailable(picker.mTrack, 0) || (picker.mFlags & TrackPickerFlags::kLockedMayBeChosen)))
+            ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
+        if (VariantAvailable(picker.mTrack, 1) || VariantAvailable(picker.mTrack, kReversedBit))
+            ButtonBar::Add(MenuText(TextId::kVariantLegend), 'Y', 1.0f);
         ButtonBar::Draw();
     }
     const float alpha = 1.0f - std::min(1.0f, std::fabs(position));

@@ -1,6 +1,7 @@
 // The real mix of a race's sounds, made from the game's own sound files and written to a file by the audio
 // library's disk driver: the engine's pitch follows the revs, rising through a gear and falling at the
-// up-shift; a passing bike crosses from one channel to the other; a paused race falls silent.
+// up-shift and full throttle stands well above idle; a passing bike crosses from one channel to the other; a
+// paused race falls silent; the start beeps sit just above the idling grid and the music under the engines.
 
 #include "audio/manager/front_end_sounds.h"
 #include "audio/manager/sound_manager.h"
@@ -689,4 +690,109 @@ TEST_F(RaceMix, TheFollowedEngineDistortsByItsModificationMode)
     ASSERT_GT(ChannelEnergy(samples, 0, starts[0] + 0.3, starts[0] + 0.75), 1e-5) << "the engine should be heard";
     EXPECT_LT(peaks[1], 0.95 * peaks[0]) << "the second level should flatten the note";
     EXPECT_NEAR(peaks[2], peaks[0], 0.02 * peaks[0]) << "and the clean note should come back";
+}
+
+/// Decibels of one energy over another.
+static double Decibels(double energy, double reference)
+{
+    return 10.0 * std::log10(std::max(energy, 1e-20) / std::max(reference, 1e-20));
+}
+
+/// A grid of bikes in two columns ahead of a listener behind the first, each at those revs and throttle.
+static void Grid(sAudioSnapshot& snapshot, int bikes, float revs, float load, int gear, float speed)
+{
+    snapshot.mBikeCount = bikes;
+    for (int b = 0; b < bikes; ++b)
+    {
+        sAudioBike& bike = snapshot.mBikes[size_t(b)];
+        bike.mPosition = Vector3(float(b % 2) * 3.0f, 0.0f, 4.0f + float(b / 2) * 8.0f);
+        bike.mMaxRevs = 14500.0f;
+        bike.mRevs = revs + 97.0f * float(b % 5);
+        bike.mLoad = load;
+        bike.mGear = gear;
+        bike.mSpeed = bike.mForwardSpeed = speed;
+        OnGround(bike, eSurface::Track);
+    }
+    snapshot.mViews[0].mSubject = 0;
+}
+
+TEST_F(RaceMix, FullThrottleIsFarLouderThanIdleAndTheStartBeepsSitJustAboveTheIdlingGrid)
+{
+    QuietOpenAir();
+    sAudioSnapshot snapshot;
+    // The grid idles through the lamps, then goes at full throttle.
+    Grid(snapshot, 20, 1900.0f, 0.0f, 0, 0.0f);
+    RunUntil(1.0, snapshot);
+    const double idle = Now();
+    RunUntil(idle + 1.0, snapshot);
+    std::vector<double> beeps;
+    for (int lamp = 0; lamp < 3; ++lamp)
+    {
+        beeps.push_back(Now());
+        mManager->QueueSound(int(eFrontEndSound::StartBeep), 1.0f);
+        RunUntil(Now() + 0.6, snapshot);
+    }
+    Grid(snapshot, 20, 12500.0f, 1.0f, 3, 40.0f);
+    const double full = Now();
+    RunUntil(full + 1.5, snapshot);
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const auto energy = [&](double from, double to) {
+        return ChannelEnergy(samples, 0, from, to) + ChannelEnergy(samples, 1, from, to);
+    };
+    const double idling = energy(idle + 0.2, idle + 0.9);
+    ASSERT_GT(idling, 1e-7) << "the idling grid should be heard";
+    const double flatOut = energy(full + 0.5, full + 1.4);
+    EXPECT_GE(Decibels(flatOut, idling), 8.0) << "full throttle over idle";
+    for (double at : beeps)
+    {
+        // The beep's own half second, against the engines alone.
+        const double beep = energy(at + 0.05, at + 0.25);
+        EXPECT_LE(Decibels(beep, idling), 3.0) << "beep at " << at;
+        EXPECT_GT(ToneEnergy(samples, 880.0, at + 0.05, at + 0.25),
+                  4.0 * ToneEnergy(samples, 880.0, idle + 0.2, idle + 0.4))
+            << "the beep stands out of the engines at its own pitch";
+    }
+    float loudest = 0.0f;
+    for (float s : samples)
+        loudest = std::max(loudest, std::abs(s));
+    EXPECT_LT(loudest, 1.0f) << "clipped";
+}
+
+TEST_F(RaceMix, TheRaceMusicPlaysUnderTheEnginesAtItsVolumeSetting)
+{
+    QuietOpenAir();
+    sAudioSnapshot snapshot;
+    Grid(snapshot, 20, 12500.0f, 1.0f, 3, 40.0f);
+    RunUntil(1.5, snapshot);
+    const double engines = Now();
+    RunUntil(engines + 1.0, snapshot);
+    // The race calls for its music once its clock runs. The engines go and the music is heard alone at the
+    // default setting, at half of it, then at the default again.
+    snapshot.mBikeCount = 0;
+    mManager->PlayStream(nullptr, int(eStreamKind::RaceMusic));
+    std::vector<double> holds;
+    for (const float level : {0.7f, 0.35f, 0.7f})
+    {
+        snapshot.mRaceMusicLevel = level;
+        RunUntil(Now() + 0.6, snapshot);
+        holds.push_back(Now());
+        RunUntil(Now() + 2.0, snapshot);
+    }
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    const auto energy = [&](double from, double to) {
+        return ChannelEnergy(samples, 0, from, to) + ChannelEnergy(samples, 1, from, to);
+    };
+    const double engineOnly = energy(engines + 0.2, engines + 0.95);
+    std::vector<double> music;
+    for (double at : holds)
+        music.push_back(energy(at + 0.1, at + 1.9));
+    ASSERT_GT(music[0], 1e-6) << "the music should be heard";
+    // Heard under a flat-out grid, without burying it.
+    EXPECT_GE(Decibels(engineOnly, music[0]), 3.0) << "the music under the engines";
+    EXPECT_LE(Decibels(engineOnly, music[0]), 15.0) << "the music under the engines";
+    // Half the setting is half the music's amplitude, about 6 dB, whatever the tune does meanwhile.
+    EXPECT_GE(Decibels(music[0], music[1]), 3.0);
+    EXPECT_GE(Decibels(music[2], music[1]), 3.0);
 }

@@ -1,13 +1,12 @@
 #include "frontend/race_setup/race_setup.h"
 
+#include "../../data/game_tables_fixture.h"
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "data/player_profile.h"
 #include "game/flow/cheats.h"
 #include "game/race/race_load.h"
 #include "game/settings/game_settings.h"
-#include "storage/files/folder/folder_factory.h"
-#include "storage/files/handles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,26 +17,14 @@ namespace
 {
 
 /// The game's own scripts, read as the game reads them.
-class RaceSetup : public ::testing::Test
+class RaceSetup : public GameTablesFixture
 {
 protected:
-    void SetUp() override
-    {
-        VesClearFactories();
-        mData.SetFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
-        VesRegisterFactory(&mData);
-        Scripting::SetScriptLookupHook([](const char* name) {
-            const std::string path = std::string("data|") + name + ".lua";
-            return std::make_unique<Scripting::LuaScript>(path.c_str());
-        });
-        ASSERT_TRUE(LoadTeams() && LoadBikeModels() && LoadRiders() && LoadTracks() && LoadLiveryTables());
-    }
+    void SetUp() override { LoadTablesFrom(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/"); }
     void TearDown() override
     {
         ResetRaceSetup();
-        ClearGameTables();
-        Scripting::SetScriptLookupHook(nullptr);
-        VesClearFactories();
+        GameTablesFixture::TearDown();
     }
 
     static const BuiltInRiderData* FirstRider(GameType type)
@@ -47,8 +34,6 @@ protected:
                 return rider.get();
         return nullptr;
     }
-
-    WinFileFactory mData{"data", 4096};
 };
 
 TEST_F(RaceSetup, AResetLeavesNoParticipantEveryPhaseAndCheatOffAndThreeLaps)

@@ -8,8 +8,9 @@ namespace
 {
 
 constexpr float kMaxRevs = 20000.0f;
-constexpr float kCrossFade = 0.15f; ///< Half the width of the band in which two engine layers overlap, as a
-                                    ///< fraction of the revs between them
+constexpr float kIdleRevsGain = 0.6f; ///< Volume of an engine's lowest layer against its highest
+constexpr float kCrossFade = 0.15f;   ///< Half the width of the band in which two engine layers overlap, as a
+                                      ///< fraction of the revs between them
 
 Sound::sLayerCurve Curve(uint8_t parameter, Sound::eCurveTarget target, std::vector<Sound::sCurvePoint> points)
 {
@@ -22,7 +23,9 @@ Sound::sLayerCurve Curve(uint8_t parameter, Sound::eCurveTarget target, std::vec
 
 /// An engine layer sounds from the revs below its own to those above, fading in and out against its
 /// neighbours, and is played faster or slower in proportion to the revs, so that the firing frequency
-/// follows them exactly.
+/// follows them exactly. An engine grows louder with its revs and much louder with the throttle: the
+/// lowest layer stands kIdleRevsGain below the highest, and the closed-throttle layers, which carry the
+/// idle, sit well under the open ones.
 void AddEngineLayers(const sSoundDesc& sound, Sound::sEventDesc& event, uint16_t firstSample)
 {
     using Sound::eCurveTarget;
@@ -50,6 +53,10 @@ void AddEngineLayers(const sSoundDesc& sound, Sound::sEventDesc& event, uint16_t
         }
         if (fade.empty())
             fade.push_back({r, 1.0f});
+        const float top = revs.size() > 1 ? float(i) / float(revs.size() - 1) : 1.0f;
+        const float gain = kIdleRevsGain + (1.0f - kIdleRevsGain) * top;
+        for (Sound::sCurvePoint& point : fade)
+            point.mY *= gain;
         const std::vector<Sound::sCurvePoint> pitch = {{below, below / r}, {above, above / r}};
         for (int load = 0; load < 2; ++load)
         {
@@ -60,8 +67,8 @@ void AddEngineLayers(const sSoundDesc& sound, Sound::sEventDesc& event, uint16_t
             layer.mCurves.push_back(Curve(0, eCurveTarget::Volume, fade));
             layer.mCurves.push_back(Curve(0, eCurveTarget::Pitch, pitch));
             layer.mCurves.push_back(Curve(1, eCurveTarget::Volume,
-                                          on ? std::vector<Sound::sCurvePoint>{{0.0f, 0.2f}, {1.0f, 1.0f}}
-                                             : std::vector<Sound::sCurvePoint>{{0.0f, 1.0f}, {1.0f, 0.3f}}));
+                                          on ? std::vector<Sound::sCurvePoint>{{0.0f, 0.05f}, {1.0f, 1.0f}}
+                                             : std::vector<Sound::sCurvePoint>{{0.0f, 0.5f}, {1.0f, 0.15f}}));
             event.mLayers.push_back(std::move(layer));
         }
     }

@@ -14,11 +14,14 @@ void cMatchAvailable::Update(int32_t)
     const uint64_t now = System().Milliseconds();
     if (State() == kTaskIdle && !mPassed && !mClient)
     {
-        if (mSettings.mServer.mIp == 0)
+        const int32_t resolved = Match::ResolveService(mSettings);
+        if (resolved == 0)
         {
             mStatus.Set(kMatchHostNameError);
             return;
         }
+        if (resolved == 2)
+            return;
         mClient = std::make_unique<Match::cMatchClient>(mSettings);
         mClient->StartAvailability(now);
         mStatus.Set(kTaskBusy);

@@ -1,8 +1,10 @@
 #include "net/lib/matchmaking/match_kit.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/str.h"
+#include "net/lib/matchmaking/host_primer.h"
 #include "net/lib/net_settings.h"
 #include "tweak/numeric_tweak_variable.h"
 #include "tweak/string_tweak_variable.h"
@@ -14,7 +16,14 @@ namespace
 StringTweakVariable<64> gHost("", "net/matchmaker/host");
 IntTweakVariable gPort(41460, "net/matchmaker/port", 1, 65535);
 StringTweakVariable<24> gGameName("korvan", "net/matchmaker/game_name");
-StringTweakVariable<64> gSecretKey("", "net/matchmaker/secret_key");
+/// The service's secret key: the console and the settings listing show only whether it is set.
+class cSecretTweakVariable final : public StringTweakVariable<64>
+{
+public:
+    using StringTweakVariable<64>::StringTweakVariable;
+    void FormatValue(std::string& out) const override { out = Text()[0] ? "(set)" : ""; }
+};
+cSecretTweakVariable gSecretKey("", "net/matchmaker/secret_key");
 IntTweakVariable gGameId(0, "net/matchmaker/game_id", 0, 0x7FFFFFFF);
 
 constexpr uint64_t kAvailResendMs = 1000;
@@ -39,11 +48,28 @@ bool ServiceSettings(sServiceSettings& settings)
     StrCopy(settings.mSecret, gSecretKey.Text());
     settings.mGameId = gGameId;
     uint32_t ip = 0, port = 0;
-    settings.mServer = {};
-    if (!ParseEndpoint(gHost.Text(), ip, port, static_cast<uint32_t>(static_cast<int>(gPort))))
-        return false;
-    settings.mServer = {ip, static_cast<uint16_t>(port)};
-    return true;
+    const uint32_t defaultPort = static_cast<uint32_t>(static_cast<int>(gPort));
+    settings.mServer = {0, static_cast<uint16_t>(defaultPort)};
+    settings.mHostName[0] = 0;
+    if (ParseEndpoint(gHost.Text(), ip, port, defaultPort))
+    {
+        settings.mServer = {ip, static_cast<uint16_t>(port)};
+        return true;
+    }
+    // A name: looked up later, on the primer's thread.
+    StrCopy(settings.mHostName, gHost.Text());
+    return settings.mHostName[0] != 0;
+}
+
+int32_t ResolveService(sServiceSettings& settings)
+{
+    if (settings.mServer.mIp != 0)
+        return 1;
+    uint32_t ip = 0;
+    const ePrimed primed = PrimeHost(settings.mHostName, ip);
+    if (primed == ePrimed::Resolved)
+        settings.mServer.mIp = ip;
+    return static_cast<int32_t>(primed);
 }
 
 cMatchClient::cMatchClient(const sServiceSettings& settings) : mSettings(settings)

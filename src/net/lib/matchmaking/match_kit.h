@@ -18,13 +18,16 @@ namespace Net::Match
 /// The service's settings: "net/matchmaker/host", "/port", "/game_name", "/secret_key", "/game_id".
 struct sServiceSettings
 {
-    sEndpoint mServer; ///< ip 0: the host name did not resolve
+    sEndpoint mServer;       ///< ip 0 until the host name is resolved
+    char mHostName[65] = {}; ///< The server's host when it is a name, not an address
     char mGameName[kMaxName + 1] = "korvan";
     char mSecret[65] = {}; ///< Never logged or shown
     int32_t mGameId = 0;
 };
-/// Reads the settings; false when the server's host is empty or unreadable.
+/// Reads the settings; false when the server's host is empty.
 bool ServiceSettings(sServiceSettings& settings);
+/// Resolves the server's host name through the primer when it is one: 1 resolved, 0 failed, 2 pending.
+int32_t ResolveService(sServiceSettings& settings);
 
 enum class eCheck : uint8_t
 {

@@ -105,11 +105,14 @@ void cMatchCreateSession::Update(int32_t ticks)
     }
     if (!mReporter)
     {
-        if (mService.Settings().mServer.mIp == 0)
+        const int32_t resolved = mService.Resolve();
+        if (resolved == 0)
         {
             mStatus.Set(kMatchHostNameError);
             return;
         }
+        if (resolved == 2)
+            return;
         mReporter = std::make_unique<Match::cMatchReporter>(
             mService.Settings(),
             [this] {
@@ -182,11 +185,14 @@ void cMatchFindSession::Update(int32_t)
 {
     if (mStatus.mState != kTaskBusy)
         return;
-    if (mService.Settings().mServer.mIp == 0)
+    const int32_t resolved = mService.Resolve();
+    if (resolved == 0)
     {
         mStatus.Set(kMatchHostNameError);
         return;
     }
+    if (resolved == 2)
+        return;
     if (mRequested)
     {
         if (!mService.Available())
@@ -232,7 +238,9 @@ void cMatchFindSession::Update(int32_t)
     mStatus.SetIdle();
 }
 
-cMatchWorker::cMatchWorker(cMatchService& service) : mService(service), mNegotiation(service.Settings())
+cMatchWorker::cMatchWorker(cMatchService& service)
+    : mService(service), mNegotiation(service.Settings()), mState(std::make_unique<cMatchClientNegotiateState>()),
+      mPairs(std::make_unique<cMatchHostNegotiateList>())
 {
     mService.Router().SetNegotiation(&mNegotiation);
 }
@@ -302,6 +310,8 @@ void cMatchWorker::Update(int32_t ticks)
         UpdateHost();
     else
         UpdateClient();
+    if (session->mLocalPeer)
+        session->mLocalPeer->mNegotiating = mNegotiating;
 }
 
 void cMatchWorker::UpdateClient()
@@ -317,6 +327,11 @@ void cMatchWorker::UpdateClient()
         if (state == Match::cMatchNegotiation::eState::Running && !timedOut)
             return;
         mNegotiating = false;
+        if (mPeerTarget != 0)
+        {
+            FinishWithPeer(state);
+            return;
+        }
         if (state == Match::cMatchNegotiation::eState::Succeeded)
         {
             const sEndpoint reached = mNegotiation.Result();
@@ -334,9 +349,20 @@ void cMatchWorker::UpdateClient()
             mStatus.Set(kMatchBadNat);
         return;
     }
-    if (host->mStatus != kPeerNeg || !mService.Available())
+    if (host->mStatus != kPeerNeg)
+    {
+        if (session->mLocalPeer && session->mLocalPeer->mStatus == kPeerIn)
+        {
+            if (mService.Available())
+                StartWithPeer();
+            RebuildReachLists(*session);
+        }
+        return;
+    }
+    if (!mService.Available())
         return;
     const uint32_t cookie = NextCookie();
+    mPeerTarget = 0;
     cNetCore* core = cNetCore::Get();
     if (!core)
         return;
@@ -346,6 +372,59 @@ void cMatchWorker::UpdateClient()
     host->Address().SetNatState(eNatState::DoingNeg);
     mNegotiating = true;
     mElapsed = 0;
+}
+
+void cMatchWorker::StartWithPeer()
+{
+    cSession* session = Session();
+    cSessionPeer* local = session->mLocalPeer;
+    cNetCore* core = cNetCore::Get();
+    const sNegotiatePair* pair = mPairs->Find(local->mNetId);
+    if (!pair || !core || !session->mHostPeer)
+        return;
+    const uint16_t otherId = pair->mFirst == local->mNetId ? pair->mSecond : pair->mFirst;
+    cSessionPeer* other = session->FindPeer(otherId);
+    if (!other || other == local)
+        return;
+    const cAddr& a = other->Address();
+    const bool stale = a.mNatState != eNatState::DoingNeg && a.mNatState != eNatState::NeedNeg &&
+                       a.mCookie != static_cast<int32_t>(pair->mCookie);
+    if (a.mNatState != eNatState::NeedNeg && !stale)
+        return;
+    // Both clients meet under the session host's address; the lower id takes index 1.
+    const uint8_t index = otherId >= local->mNetId ? 1 : 0;
+    mNegotiation.Start(pair->mCookie, index, Endpoint(session->mHostPeer->Address()),
+                       {core->BindIp(), core->GamePort()}, Now());
+    other->Address().SetNatState(eNatState::DoingNeg);
+    other->Address().mCookie = pair->mCookie;
+    mPeerTarget = otherId;
+    mPeerCookie = pair->mCookie;
+    mNegotiating = true;
+    mElapsed = 0;
+}
+
+void cMatchWorker::FinishWithPeer(Match::cMatchNegotiation::eState state)
+{
+    // The peer may have left meanwhile: its record is touched only while it is in the session.
+    cSessionPeer* peer = Session()->FindPeer(mPeerTarget);
+    mPeerTarget = 0;
+    if (!peer || peer->mStatus != kPeerIn)
+        return;
+    cAddr& a = peer->Address();
+    if (state == Match::cMatchNegotiation::eState::Succeeded)
+    {
+        const sEndpoint reached = mNegotiation.Result();
+        a.mIp = reached.mIp;
+        a.mPort = reached.mPort;
+        a.mLocalIp = 0;
+        a.SetNatState(eNatState::OkNeg);
+    }
+    else
+    {
+        a.SetNatState(eNatState::FailedNeg);
+        ++a.mCounter;
+    }
+    a.mCookie = mPeerCookie;
 }
 
 void cMatchWorker::UpdateHost()
@@ -370,6 +449,7 @@ void cMatchWorker::UpdateHost()
             mCookies.push_back(head);
         return;
     }
+    mPairs->Rebuild(*Session(), &cMatchWorker::DrawCookie, this);
     if (mCookies.empty() || !mService.Available() || !core)
         return;
     mNegotiation.Start(mCookies.front().mCookie, 1, mPublic, {core->BindIp(), core->GamePort()}, Now());

@@ -13,6 +13,7 @@
 #include "net/lib/lan_session.h"
 #include "net/lib/matchmaking/match_available.h"
 #include "net/lib/matchmaking/match_kit.h"
+#include "net/lib/matchmaking/match_pairs.h"
 #include "net/lib/worker.h"
 
 namespace Net
@@ -25,6 +26,8 @@ public:
     explicit cMatchService(const Match::sServiceSettings& settings);
     ~cMatchService();
     const Match::sServiceSettings& Settings() const { return mSettings; }
+    /// 1 once the server's address is known, 0 when its name did not resolve, 2 while it is looked up.
+    int32_t Resolve() { return Match::ResolveService(mSettings); }
     Match::cServiceRouter& Router() { return mRouter; }
     /// Set by the game's mode to its availability task.
     void SetAvailability(cMatchAvailable* check) { mAvailable = check; }
@@ -102,13 +105,25 @@ public:
     /// The host's address as the service sees it: the scope of its negotiations.
     void SetPublic(const sEndpoint& endpoint) { mPublic = endpoint; }
 
+    const cMatchHostNegotiateList& Pairs() const { return *mPairs; }
+
 private:
     void UpdateClient();
     void UpdateHost();
+    void FinishWithPeer(Match::cMatchNegotiation::eState state);
+    void StartWithPeer();
     uint32_t NextCookie();
+    static uint16_t DrawCookie(void* worker)
+    {
+        return static_cast<uint16_t>(static_cast<cMatchWorker*>(worker)->NextCookie());
+    }
 
     cMatchService& mService;
     Match::cMatchNegotiation mNegotiation;
+    std::unique_ptr<cMatchClientNegotiateState> mState;
+    std::unique_ptr<cMatchHostNegotiateList> mPairs;
+    uint16_t mPeerTarget = 0; ///< The client being negotiated with; 0 for the host
+    uint16_t mPeerCookie = 0;
     bool mNegotiating = false;
     uint32_t mElapsed = 0;
     uint32_t mTimeout = 0;
