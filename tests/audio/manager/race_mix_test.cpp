@@ -262,18 +262,7 @@ TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
 /// Energy of the left channel at one frequency over [from, to) seconds, per sample.
 static double ToneEnergy(const std::vector<float>& stereo, double hertz, double from, double to)
 {
-    const size_t begin = size_t(from * kCaptureRate);
-    const size_t end = std::min(stereo.size() / 2, size_t(to * kCaptureRate));
-    const double k = 2.0 * std::cos(2.0 * M_PI * hertz / kCaptureRate);
-    double s1 = 0.0, s2 = 0.0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        const double s0 = stereo[2 * i] + k * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double n = end > begin ? double(end - begin) : 1.0;
-    return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
+    return CaptureToneEnergy(stereo, kCaptureRate, hertz, from, to);
 }
 
 TEST_F(RaceMix, StartBeepsSoundWhenTheLampsLightAndTheGoIsHigher)

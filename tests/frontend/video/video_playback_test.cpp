@@ -121,13 +121,7 @@ protected:
     RenderTest::sPixels Draw(uint8_t fade, uint32_t flags)
     {
         Gfx::IDevice& device = mRenderer.Gfx();
-        EXPECT_TRUE(device.BeginScene());
-        ResetLegacyRenderStates();
-        ResetLegacySamplerStates();
-        ResetPrimitiveBatch();
-        device.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFFFFFFFF, 1.0f, 0);
-        SetRenderStateFlags(LegacyFlags::kNoCull | (1u << LegacyFlags::kDepthShift) | (1u << LegacyFlags::kBlendShift),
-                            ~0u);
+        EXPECT_TRUE(RenderTest::BeginLegacy2DFrame(device, 0xFFFFFFFF));
         UIBatch::Reset();
         UIBatch::Begin2D();
         VideoDrawFullScreenEx(fade, 1.0f, flags);
@@ -284,20 +278,7 @@ TEST_F(VideoPlayback, TheFilmsSoundPlaysOnTheGamesDeviceAtTheMusicOption)
     std::vector<float> mix(std::filesystem::file_size(capture) / sizeof(float));
     std::ifstream(capture, std::ios::binary)
         .read(reinterpret_cast<char*>(mix.data()), std::streamsize(mix.size() * sizeof(float)));
-    // Energy of the left channel at the tone, per sample.
-    const auto tone = [&](double from, double to) {
-        const size_t begin = size_t(from * kRate), end = std::min(mix.size() / 2, size_t(to * kRate));
-        const double k = 2.0 * std::cos(2.0 * M_PI * 440.0 / kRate);
-        double s1 = 0.0, s2 = 0.0;
-        for (size_t i = begin; i < end; ++i)
-        {
-            const double s0 = mix[2 * i] + k * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        const double n = end > begin ? double(end - begin) : 1.0;
-        return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
-    };
+    const auto tone = [&](double from, double to) { return CaptureToneEnergy(mix, kRate, 440.0, from, to); };
     const double loud = tone(starts[0] + 0.2, starts[0] + 0.6);
     EXPECT_GT(loud, 1e-3) << "the film's sound should be heard";
     EXPECT_LT(tone(starts[1] + 0.2, starts[1] + 0.6), 1e-3 * loud) << "music option 0 silences it";
