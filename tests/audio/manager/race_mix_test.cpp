@@ -52,18 +52,7 @@ double MainHertz(const std::vector<float>& stereo, double from, double to)
         return 0.0;
     std::vector<double> magnitude;
     for (int hz = 60; hz <= 1200; ++hz)
-    {
-        // Goertzel's single-frequency transform.
-        const double k = 2.0 * std::cos(2.0 * M_PI * hz / kCaptureRate);
-        double s1 = 0.0, s2 = 0.0;
-        for (size_t i = begin; i < end; ++i)
-        {
-            const double s0 = stereo[2 * i] + k * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        magnitude.push_back(s1 * s1 + s2 * s2 - k * s1 * s2);
-    }
+        magnitude.push_back(CaptureToneEnergy(stereo, kCaptureRate, hz, from, to));
     const double top = *std::max_element(magnitude.begin(), magnitude.end());
     for (size_t i = 1; i + 1 < magnitude.size(); ++i)
         if (magnitude[i] >= 0.4 * top && magnitude[i] >= magnitude[i - 1] && magnitude[i] >= magnitude[i + 1])
