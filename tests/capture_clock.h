@@ -4,10 +4,13 @@
 // a busy machine still puts each change at the mark where it was made, and a wait lasts until that much of
 // the mix has really been written.
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 class cCaptureClock
 {
@@ -43,3 +46,21 @@ private:
     std::filesystem::path mFile;
     double mFrameBytes; ///< Bytes of one second: float samples times channels times rate
 };
+
+/// Energy per sample of the left channel of a stereo capture at one frequency over [from, to) seconds
+/// (Goertzel's single-frequency transform).
+inline double CaptureToneEnergy(const std::vector<float>& stereo, int rate, double hertz, double from, double to)
+{
+    const size_t begin = size_t(from * rate);
+    const size_t end = std::min(stereo.size() / 2, size_t(to * rate));
+    const double k = 2.0 * std::cos(2.0 * M_PI * hertz / rate);
+    double s1 = 0.0, s2 = 0.0;
+    for (size_t i = begin; i < end; ++i)
+    {
+        const double s0 = stereo[2 * i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s0;
+    }
+    const double n = end > begin ? double(end - begin) : 1.0;
+    return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
+}

@@ -11,6 +11,7 @@
 #include "core/thread/worker_manager.h"
 #include "frontend/loading/ui_textures.h"
 #include "frontend/text/font.h"
+#include "frontend/video/video_playback.h"
 #include "fx/particles/particle_extras.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_state.h"
@@ -317,6 +318,7 @@ int RunGame(int argc, const char* const* argv)
     StartRendering();
     StartConsole();
     StartSound();
+    VideoInit();
 
     uint32_t processors = 0;
     uint32_t packages = 0;
@@ -344,6 +346,7 @@ int RunGame(int argc, const char* const* argv)
     StopThreads();
     SysLog("Shutting down\n");
     SwitchAudioOff();
+    VideoShutdown();
     RaceSound::ShutDown();
     Platform::SetScreenSaverEnabled(gScreenSaverWasOn);
     if (gGameHeap)

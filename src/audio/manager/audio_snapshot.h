@@ -75,7 +75,12 @@ struct sAudioBike
     eSurface mRiderSurface = eSurface::None; ///< What the rider slides on
     eEngineClass mClass = eEngineClass::Kv;
     int32_t mView = -1; ///< First view that follows the bike, -1 none
+    /// How the engine note distorts: the street bike's modification level 0..2, or kCircuitModification on
+    /// a championship circuit. Any other value keeps the mode that the engine had.
+    int32_t mModification = 0;
 };
+
+constexpr int32_t kCircuitModification = 3;
 
 /// How the listener of a view hears the bike it follows: mix profiles of the sound database.
 enum class eMixProfile : int32_t

@@ -1,6 +1,8 @@
 #include "audio/manager/engine_sfx.h"
 
 #include "audio/manager/sound_database.h"
+#include "audio/objects/audio_processor.h"
+#include "tweak/enum_tweak_variable.h"
 #include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
@@ -28,6 +30,11 @@ struct sEngineTweaks
     FloatTweakVariable mRevLimiterTimer{0.13f, "sound/Vehicles/Engine/RevLimiterTimer", 0.0f, 1.0f};
     FloatTweakVariable mRevLimiterVol{0.09f, "sound/Vehicles/Engine/RevLimiterVol", 0.0f, 1.0f};
     FloatTweakVariable mRevLimiterRevs{0.11f, "sound/Vehicles/Engine/RevLimiterRevs", 0.0f, 1.0f};
+    BoolTweakVariable mDistortionEnable{false, "sound/Vehicles/Engine/EngineDistortionEnable"};
+    FloatTweakVariable mDistortionLevel{0.0f, "sound/Vehicles/Engine/DistortionLevel", 0.0f, 1.0f};
+    FloatTweakVariable mDistortionDry{0.5f, "sound/Vehicles/Engine/DistortionDry", 0.0f, 1.0f};
+    FloatTweakVariable mDistortionWet{0.5f, "sound/Vehicles/Engine/DistortionWet", 0.0f, 1.0f};
+    IntTweakVariable mModificationLevel{0, "sound/Vehicles/Engine/ModificationLevel", 0, 2}; ///< 1 or 2 forces it
 };
 sEngineTweaks gEngine;
 
@@ -48,7 +55,10 @@ float MoveToward(float value, float target, float rise, float fall, float dt)
 
 } // namespace
 
-cEngineSFX::cEngineSFX(uint32_t seed) : mRandom(seed, cRandom::kDefaultMultiplier) {}
+cEngineSFX::cEngineSFX(uint32_t seed) : mRandom(seed, cRandom::kDefaultMultiplier)
+{
+    AttachProcessor("Distortion", 0);
+}
 
 void cEngineSFX::Bind(const sAudioBike* bike, const sEngineSound* engine)
 {
@@ -66,6 +76,8 @@ void cEngineSFX::Bind(const sAudioBike* bike, const sEngineSound* engine)
     mLimiterTimer = 0.0f;
     mOverrun = 0.0f;
     mRevsWobble = mLoadWobble = 0.0f;
+    if (bike->mModification >= 0 && bike->mModification <= kCircuitModification)
+        mModification = bike->mModification;
     mFirstUpdate = true;
     Start();
 }
@@ -146,6 +158,8 @@ void cEngineSFX::Follow(const sAudioBike& bike, const sVehicleMix& mix, float dt
     FollowSplutter(bike, target, dt);
     SetParameter(int(eEngineParameter::Revs), mRevs);
     SetParameter(int(eEngineParameter::Load), mLoad);
+    if (bike.mView >= 0)
+        FollowDistortion();
     mThrottle = bike.mLoad;
     mFirstUpdate = false;
 }
@@ -245,6 +259,53 @@ void cEngineSFX::FollowSplutter(const sAudioBike& bike, float target, float dt)
     if (target < e.Value(eEngineValue::RevsRandomiseIdleRPM))
         splutter += (e.Value(eEngineValue::IdleSplutter) - splutter) * (1.0f - speed);
     SetParameter(int(eEngineParameter::Backfire), splutter);
+}
+
+// The three console settings are the live distortion: a level's record values are loaded into them when the
+// level is taken up, and while it stays in use the console's changes are written back into the record.
+void cEngineSFX::FollowDistortion()
+{
+    int32_t mode = gEngine.mDistortionEnable.Value() ? int32_t(eDistortionMode::Tweaks) : mModification;
+    const int32_t forced = gEngine.mModificationLevel.Value();
+    if (forced == 1 || forced == 2)
+        mode = forced;
+    FloatTweakVariable& dry = gEngine.mDistortionDry;
+    FloatTweakVariable& wet = gEngine.mDistortionWet;
+    FloatTweakVariable& amount = gEngine.mDistortionLevel;
+    const auto load = [&](eEngineValue first) {
+        dry.SetClamped(mRecord->Value(first));
+        wet.SetClamped(mRecord->Value(eEngineValue(int(first) + 1)));
+        amount.SetClamped(mRecord->Value(eEngineValue(int(first) + 2)));
+    };
+    switch (eDistortionMode(mode))
+    {
+    case eDistortionMode::Clean:
+        dry.SetClamped(1.0f);
+        wet.SetClamped(0.0f);
+        amount.SetClamped(0.0f);
+        break;
+    case eDistortionMode::Level1:
+    case eDistortionMode::Level2: {
+        const eEngineValue first = mode == 1 ? eEngineValue::ModDryLevel1 : eEngineValue::ModDryLevel2;
+        if (mAppliedMode == mode)
+        {
+            // The record belongs to the sound database, which the console tunes in place.
+            float* values = const_cast<float*>(mRecord->mValues);
+            values[int(first)] = dry.Value();
+            values[int(first) + 1] = wet.Value();
+            values[int(first) + 2] = amount.Value();
+        }
+        else
+            load(first);
+        break;
+    }
+    case eDistortionMode::Circuit: load(eEngineValue::ModDryLevel1); break;
+    default: break;
+    }
+    SetProcessorParameter(cDistortionInstance::kDry, dry.Value());
+    SetProcessorParameter(cDistortionInstance::kWet, wet.Value());
+    SetProcessorParameter(cDistortionInstance::kAmount, amount.Value());
+    mAppliedMode = mode;
 }
 
 } // namespace Audio

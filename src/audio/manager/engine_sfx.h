@@ -2,7 +2,8 @@
 // A bike's engine: one looping event whose "rpm", "load" and "backfire" parameters the event file maps onto
 // its samples. The revs, throttle, gear and ground contact of the bike become those parameters through the
 // engine's record in the sound database, with a rev limiter that stutters, idle unevenness, overrun on a
-// closed throttle, and gear-change and backfire one-shots.
+// closed throttle, and gear-change and backfire one-shots. A distortion on the engine's event roughens the
+// note of a followed bike by its modification mode.
 
 #include "audio/manager/audio_snapshot.h"
 #include "audio/objects/audio_object_event.h"
@@ -34,9 +35,20 @@ enum class eEngineParameter : int32_t
     Backfire = 2, ///< Splutter, 0..1
 };
 
+/// The engine distortion's settings: what the distortion processor is given.
+enum class eDistortionMode : int32_t
+{
+    Clean = 0,   ///< No distortion
+    Level1 = 1,  ///< The record's first modification level, tuned live from the console
+    Level2 = 2,  ///< The record's second modification level, tuned live from the console
+    Circuit = 3, ///< The first level's settings, fixed
+    Tweaks = 4,  ///< The console's three settings as they stand
+};
+
 class cEngineSFX : public cAudioObjectEvent
 {
 public:
+    /// The distortion processor is attached here: the audio system must exist for the engine to distort.
     explicit cEngineSFX(uint32_t seed);
 
     /// A new bike, or none: plays the record's event from scratch.
@@ -45,6 +57,8 @@ public:
 
     float Revs() const { return mRevs; }
     float Load() const { return mLoad; }
+    /// The mode chosen at the last bind from the bike's modification.
+    eDistortionMode Modification() const { return eDistortionMode(mModification); }
 
 private:
     /// The clutch's part in the sound: 1 while the drive is engaged (and whenever the slipping clutch of a
@@ -55,6 +69,7 @@ private:
     void FollowBackfires(const sAudioBike& bike, const sVehicleMix& mix, bool gearChanged, float dt);
     float Limiter(const sAudioBike& bike, float volume, float dt);
     void FollowSplutter(const sAudioBike& bike, float target, float dt);
+    void FollowDistortion();
 
     const sEngineSound* mRecord = nullptr;
     cRandom mRandom; ///< The sound's own: the race's generators are never drawn from
@@ -71,6 +86,8 @@ private:
     float mThrottle = 0.0f; ///< At the last update
     float mBackfireTimer = 0.0f;
     int32_t mBackfiresLeft = 0;
+    int32_t mModification = 0; ///< eDistortionMode, kept from the last bind that named one
+    int32_t mAppliedMode = 5;  ///< The mode last given to the distortion; none yet
 };
 
 } // namespace Audio

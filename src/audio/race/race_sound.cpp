@@ -24,6 +24,7 @@ constexpr float kStepsPerSecond = 60.0f; ///< Race steps; the pose's velocity is
 constexpr float kFullLean = 60.0f;       ///< Degrees of lean heard as a full bank
 
 std::unique_ptr<Audio::cSoundManager> gManager;
+bool gCircuit = false; ///< The race runs on a championship circuit
 
 } // namespace
 
@@ -39,8 +40,9 @@ void ShutDown()
     gManager.reset();
 }
 
-void LoadRace(int viewCount, const std::string& trackFolder)
+void LoadRace(int viewCount, const std::string& trackFolder, bool championshipCircuit)
 {
+    gCircuit = championshipCircuit;
     if (!gManager || !gManager->IsEnabled())
         return;
     // Most tracks have no sound boxes: a missing file is no fault.
@@ -200,6 +202,8 @@ Audio::sAudioBike DescribeBike(const cRaceBike& bike)
         DescribeRider(*bike.mRider, out);
     if (bike.Model() && bike.Model()->mType == GameType::Extreme)
         out.mClass = Audio::eEngineClass::Ex;
+    if (gCircuit)
+        out.mModification = Audio::kCircuitModification;
     return out;
 }
 

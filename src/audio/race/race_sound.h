@@ -24,8 +24,9 @@ void StartUp(const Audio::sSoundManagerConfig& config);
 void ShutDown();
 
 /// Race set-up, once the bikes exist: the race sounds for that many views (1..4), with the sound boxes of
-/// the track in `trackFolder` when it has them.
-void LoadRace(int viewCount, const std::string& trackFolder);
+/// the track in `trackFolder` when it has them. On a championship circuit every engine distorts by the
+/// circuit's fixed settings.
+void LoadRace(int viewCount, const std::string& trackFolder, bool championshipCircuit);
 /// Race end by any road.
 void UnloadRace();
 /// Front end entered: the audio thread rests until the next Update.

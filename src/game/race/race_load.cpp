@@ -333,7 +333,9 @@ void LoadRace()
     LoadRaceDrawing(*gRaceState.mRace);
     LoadRaceHud(*gRaceState.mRace);
     StartRaceScreenStack();
-    RaceSound::LoadRace(gRaceState.mRace->mViewCount, gRaceState.mRace->mTrack.Folder());
+    const TrackData* track = GetTrackData(gRaceState.mRace->mTrackId);
+    RaceSound::LoadRace(gRaceState.mRace->mViewCount, gRaceState.mRace->mTrack.Folder(),
+                        track && track->mTrackType == GameType::Kv);
     LoadMovingAssets(*gRaceState.mRace);
 }
 

@@ -18,7 +18,8 @@ struct sDetailSettings
     TypedTweakVariable<int> mShadowLodBias{100, "lod/shadow_bias", 0, 100};
     TypedTweakVariable<int> mTextureShrink{0, "display/texture/shrink", -4, 4};
     TypedTweakVariable<int> mAdapter{0, "dx/adapter", 0, 42}; ///< The display the window opens on
-    BoolTweakVariable mVideos{true, "dx/videos"};
+    BoolTweakVariable mVideos{true, "dx/videos"};             ///< Off: no film opens
+    BoolTweakVariable mSlowVideos{false, "dx/slow_videos"};   ///< The attract sequence's films for a slow processor
     BoolTweakVariable mHardwareTnl{true, "dx/hardware_tnl"};
     BoolTweakVariable mVertexShader{true, "dx/vertex_shader"};
     TypedTweakVariable<int> mBandwidth{64, "net/bandwidth", 1, 65535}; ///< kbit/s

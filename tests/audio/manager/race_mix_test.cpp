@@ -52,18 +52,7 @@ double MainHertz(const std::vector<float>& stereo, double from, double to)
         return 0.0;
     std::vector<double> magnitude;
     for (int hz = 60; hz <= 1200; ++hz)
-    {
-        // Goertzel's single-frequency transform.
-        const double k = 2.0 * std::cos(2.0 * M_PI * hz / kCaptureRate);
-        double s1 = 0.0, s2 = 0.0;
-        for (size_t i = begin; i < end; ++i)
-        {
-            const double s0 = stereo[2 * i] + k * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        magnitude.push_back(s1 * s1 + s2 * s2 - k * s1 * s2);
-    }
+        magnitude.push_back(CaptureToneEnergy(stereo, kCaptureRate, hz, from, to));
     const double top = *std::max_element(magnitude.begin(), magnitude.end());
     for (size_t i = 1; i + 1 < magnitude.size(); ++i)
         if (magnitude[i] >= 0.4 * top && magnitude[i] >= magnitude[i - 1] && magnitude[i] >= magnitude[i + 1])
@@ -262,18 +251,7 @@ TEST_F(RaceMix, AFullGridAtFullThrottleDoesNotClip)
 /// Energy of the left channel at one frequency over [from, to) seconds, per sample.
 static double ToneEnergy(const std::vector<float>& stereo, double hertz, double from, double to)
 {
-    const size_t begin = size_t(from * kCaptureRate);
-    const size_t end = std::min(stereo.size() / 2, size_t(to * kCaptureRate));
-    const double k = 2.0 * std::cos(2.0 * M_PI * hertz / kCaptureRate);
-    double s1 = 0.0, s2 = 0.0;
-    for (size_t i = begin; i < end; ++i)
-    {
-        const double s0 = stereo[2 * i] + k * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-    }
-    const double n = end > begin ? double(end - begin) : 1.0;
-    return (s1 * s1 + s2 * s2 - k * s1 * s2) / (n * n);
+    return CaptureToneEnergy(stereo, kCaptureRate, hertz, from, to);
 }
 
 TEST_F(RaceMix, StartBeepsSoundWhenTheLampsLightAndTheGoIsHigher)
@@ -639,6 +617,57 @@ TEST_F(RaceMix, TheMovingTruckAndTractorAreHeardWhereTheyAreMoved)
             << "from one side to the other";
         EXPECT_LT(energy(gone[a] + 0.5, gone[a] + 0.95), 0.05 * heard) << "and fade far away";
     }
+}
+
+/// Flatness of the left channel over [from, to) seconds: the mean fourth power over the squared mean
+/// square. Soft clipping flattens the peaks of a note, which lowers it whatever the note's level.
+static double Peakiness(const std::vector<float>& stereo, double from, double to)
+{
+    double squares = 0.0, fourths = 0.0;
+    const size_t begin = size_t(from * kCaptureRate);
+    const size_t end = std::min(stereo.size() / 2, size_t(to * kCaptureRate));
+    for (size_t i = begin; i < end; ++i)
+    {
+        const double s2 = double(stereo[2 * i]) * stereo[2 * i];
+        squares += s2;
+        fourths += s2 * s2;
+    }
+    const double n = end > begin ? double(end - begin) : 1.0;
+    return squares > 0.0 ? (fourths / n) / ((squares / n) * (squares / n)) : 0.0;
+}
+
+TEST_F(RaceMix, TheFollowedEngineDistortsByItsModificationMode)
+{
+    QuietOpenAir();
+    sAudioSnapshot snapshot;
+    snapshot.mBikeCount = 1;
+    sAudioBike& bike = snapshot.mBikes[0];
+    bike.mPosition = Vector3(0.0f, 0.0f, 3.0f);
+    bike.mRevs = 7000.0f;
+    bike.mLoad = 1.0f;
+    bike.mGear = 1;
+    bike.mMaxRevs = 14500.0f;
+    bike.mSurface = eSurface::None;
+    snapshot.mViews[0].mSubject = 0;
+    bike.mView = 0;
+    // An unmodified street bike, then the console forcing the second level, then back to none.
+    const char* forced[] = {"0", "2", "0"};
+    std::vector<double> starts;
+    for (int hold = 0; hold < 3; ++hold)
+    {
+        FindTweakVariable("sound/Vehicles/Engine/ModificationLevel")->SetFromText(forced[hold]);
+        starts.push_back(Now());
+        RunUntil(Now() + 0.8, snapshot);
+    }
+    FindTweakVariable("sound/Vehicles/Engine/ModificationLevel")->SetFromText("0");
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    std::vector<double> peaks;
+    for (double start : starts)
+        peaks.push_back(Peakiness(samples, start + 0.3, start + 0.75));
+    ASSERT_GT(ChannelEnergy(samples, 0, starts[0] + 0.3, starts[0] + 0.75), 1e-5) << "the engine should be heard";
+    EXPECT_LT(peaks[1], 0.95 * peaks[0]) << "the second level should flatten the note";
+    EXPECT_NEAR(peaks[2], peaks[0], 0.02 * peaks[0]) << "and the clean note should come back";
 }
 
 /// Decibels of one energy over another.

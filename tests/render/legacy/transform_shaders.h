@@ -2,8 +2,10 @@
 // Stands in for the legacy shader set in pixel tests: one vertex program that applies the legacy
 // world-view-projection, and no pixel program.
 
+#include "render/legacy/legacy_render_states.h"
 #include "render/legacy/legacy_shaders.h"
 #include "render/legacy/legacy_transforms.h"
+#include "render/legacy/primitive_batch.h"
 
 #include "platform/gfx/device.h"
 
@@ -45,4 +47,19 @@ private:
     Gfx::IDevice& mDevice;
     std::unique_ptr<Gfx::cVertexProgram> mProgram;
 };
+
+/// Starts a frame from the legacy layer's default states, cleared to `colour` (0xAARRGGBB), in the flags the
+/// 2D layer draws with: no culling, depth mode 1, alpha blending.
+inline bool BeginLegacy2DFrame(Gfx::IDevice& device, uint32_t colour)
+{
+    if (!device.BeginScene())
+        return false;
+    ResetLegacyRenderStates();
+    ResetLegacySamplerStates();
+    ResetPrimitiveBatch();
+    device.Clear(Gfx::kClearColour | Gfx::kClearDepth, colour, 1.0f, 0);
+    SetRenderStateFlags(LegacyFlags::kNoCull | (1u << LegacyFlags::kDepthShift) | (1u << LegacyFlags::kBlendShift),
+                        ~0u);
+    return true;
+}
 } // namespace RenderTest

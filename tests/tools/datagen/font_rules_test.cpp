@@ -150,13 +150,7 @@ TEST(FontPixels, ALineOfBuiltTextIsCrisp)
     SelectFont(font);
     SetTextScale(1.0f);
 
-    ASSERT_TRUE(device.BeginScene());
-    ResetLegacyRenderStates();
-    ResetLegacySamplerStates();
-    ResetPrimitiveBatch();
-    device.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFFFFFFFF, 1.0f, 0);
-    SetRenderStateFlags(LegacyFlags::kNoCull | (1u << LegacyFlags::kDepthShift) | (1u << LegacyFlags::kBlendShift),
-                        ~0u);
+    ASSERT_TRUE(RenderTest::BeginLegacy2DFrame(device, 0xFFFFFFFF));
     UIBatch::Reset();
     UIBatch::Begin2DNarrow();
     // One texel to one pixel: 512 pixels across the menu space's unit width.
