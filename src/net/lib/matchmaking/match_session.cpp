@@ -214,6 +214,8 @@ void cMatchFindSession::Update(int32_t)
     }
     if (cNetCore* core = cNetCore::Get(); core && mClient->Observed().mIp != 0)
         core->SetPublicAddress(mClient->Observed().mIp);
+    uint32_t ownIp = 0;
+    NetInterfaceList::ChooseLocalAddress(ownIp, nullptr);
     for (const Match::sListedHost& host : mClient->Hosts())
     {
         if (static_cast<int32_t>(mFound.size()) >= kMaxFound)
@@ -221,6 +223,10 @@ void cMatchFindSession::Update(int32_t)
         const char* game = host.Key(100);
         const cNetCore* core = cNetCore::Get();
         if (!game || !core || std::strcmp(game, core->GameId()) != 0)
+            continue;
+        // This machine's own session: seen from the same public address, with its own address and port.
+        if (host.mPublicIp == mClient->Observed().mIp && host.mPrivateIp == ownIp &&
+            host.mPrivatePort == core->GamePort())
             continue;
         sFoundSession found;
         found.mHost.Clear();
