@@ -1,24 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
 #include <sched.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <thread>
 
-#include "../net/sim_machines.h"
+#include "../net/piped_child.h"
+#include "internet_machine.h"
 #include "net/lib/filter_system.h"
-#include "net/lib/matchmaking/match_session.h"
+#include "server_program.h"
 
 // The real server program on 127.0.0.1 and machines in child processes, each bound to a loopback address
 // behind the simulated translator of the network filter, commanded one line at a time through a pipe.
@@ -32,48 +27,6 @@ using namespace NetTest;
 
 const uint32_t kServerIp = MakeIp(127, 0, 0, 1);
 constexpr const char* kSecret = "translated-test-key";
-
-Match::sServiceSettings Settings(uint16_t port, const char* hostName)
-{
-    Match::sServiceSettings s;
-    s.mServer = {hostName ? 0u : kServerIp, port};
-    if (hostName)
-        std::strcpy(s.mHostName, hostName);
-    std::strcpy(s.mSecret, kSecret);
-    return s;
-}
-
-class cServerProgram
-{
-public:
-    explicit cServerProgram(uint16_t port)
-    {
-        const std::string portOption = "--port=" + std::to_string(port);
-        mPid = fork();
-        if (mPid == 0)
-        {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            setenv("KORVAN_MATCH_SECRET", kSecret, 1);
-            const std::string program = std::string(KORVAN_BINARY_DIR) + "/bin/korvan-matchmaker";
-            execl(program.c_str(), program.c_str(), "--address=127.0.0.1", portOption.c_str(), "--seconds=90",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~cServerProgram() { Stop(); }
-    void Stop()
-    {
-        if (mPid <= 0)
-            return;
-        kill(mPid, SIGTERM);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-        mPid = -1;
-    }
-
-private:
-    pid_t mPid = -1;
-};
 
 /// Keeps the numbers of the keys each listed host came with.
 class cKeyFind final : public cMatchFindSession
@@ -96,52 +49,7 @@ public:
     std::vector<std::string> mKeys;
 };
 
-struct sFilterHolder
-{
-    sFilterHolder(const sFilterSettings& settings, uint32_t seed) : mFilter(System(), settings, seed) {}
-    cFilterSystem mFilter;
-};
-
-class cInternetMachine : private sFilterHolder, public cMachineBase
-{
-public:
-    cInternetMachine(const sFilterSettings& filter, uint32_t ip, const char* game,
-                     const Match::sServiceSettings& service)
-        : sFilterHolder(filter, ip), cMachineBase(&mFilter, ip, 41455, 0xFFFF, game)
-    {
-        mService = std::make_unique<cMatchService>(service);
-        mSession = std::make_unique<cSession>(*mPeers, kMaxPeers, 32);
-        auto available = std::make_unique<cMatchAvailable>(service);
-        mService->SetAvailability(available.get());
-        auto worker = std::make_unique<cMatchWorker>(*mService);
-        mWorker = worker.get();
-        auto create = std::make_unique<cMatchCreateSession>(*mService, *mWorker);
-        auto find = std::make_unique<cKeyFind>(*mService);
-        auto join = std::make_unique<cJoinSession>(true);
-        mAvailable = available.get();
-        mCreate = create.get();
-        mFind = find.get();
-        mJoin = join.get();
-        mSession->AddTask(std::move(available));
-        mSession->AddTask(std::move(create));
-        mSession->AddTask(std::move(find));
-        mSession->AddTask(std::move(join));
-        mSession->AddTask(std::move(worker));
-    }
-    ~cInternetMachine() override
-    {
-        Activate();
-        mSession.reset();
-        mService.reset();
-    }
-
-    std::unique_ptr<cMatchService> mService;
-    cMatchAvailable* mAvailable = nullptr;
-    cMatchWorker* mWorker = nullptr;
-    cMatchCreateSession* mCreate = nullptr;
-    cKeyFind* mFind = nullptr;
-    cJoinSession* mJoin = nullptr;
-};
+using cMachine = cInternetMachine<cKeyFind>;
 
 struct sMachineSetup
 {
@@ -166,17 +74,18 @@ std::string Text(uint32_t ip, uint32_t port)
 long SentDatagrams()
 {
     std::ifstream in("/proc/net/snmp");
-    std::string line, header;
+    std::string line;
+    bool header = true;
     while (std::getline(in, line))
     {
         if (line.rfind("Udp:", 0) != 0)
             continue;
-        if (header.empty())
+        if (header)
         {
-            header = line;
+            header = false;
             continue;
         }
-        long values[9] = {};
+        long values[4] = {};
         if (std::sscanf(line.c_str(), "Udp: %ld %ld %ld %ld", &values[0], &values[1], &values[2], &values[3]) != 4)
             return -1;
         return values[3];
@@ -184,193 +93,98 @@ long SentDatagrams()
     return -1;
 }
 
-class cTranslatedMachine
+std::string Report(cMachine& m)
+{
+    std::string r = "create=" + std::to_string(m.mCreate->State()) + " join=" + std::to_string(m.mJoin->State()) +
+                    " worker=" + std::to_string(m.mWorker->State()) +
+                    " available=" + std::to_string(m.mAvailable->State()) +
+                    " find=" + std::to_string(m.mFind->State()) + " found=";
+    for (int32_t i = 0; i < m.mFind->Count(); ++i)
+    {
+        const sFoundSession& f = m.mFind->Get(i);
+        r += Text(f.mHost.mIp, f.mHost.mPort) + "/" + Text(f.mHost.mLocalIp, f.mHost.mLocalPort) + "/" + f.mHostName +
+             "/" + m.mFind->mKeys[static_cast<size_t>(i)] + ",";
+    }
+    r += " peers=" + std::to_string(m.PeersIn().size()) + " reached=";
+    const cSessionPeer* local = m.mSession->mLocalPeer;
+    for (int32_t i = 0; local && i < local->mReachedCount; ++i)
+        r += std::to_string(local->mReached[i].mPeerId) + ",";
+    r += " id=" + std::to_string(local ? local->mNetId : 0);
+    // Known once the server has acknowledged a report or answered a listing.
+    r += " public=" + Text(m.mCore->PublicAddress(), 0);
+    return r + " end";
+}
+
+std::string Command(cMachine& m, const std::string& line)
+{
+    m.Activate();
+    if (line == "host")
+    {
+        const sLocalPlayer p = cMachine::Player("Hostrider", 100);
+        m.mCreate->Start(16, 0, "a map name", "a game mode", &p, &p + 1, 1);
+    }
+    else if (line == "find")
+    {
+        m.mFind->Reset();
+        m.mFind->StartSearch();
+    }
+    else if (line == "join" && m.mFind->Count() > 0)
+    {
+        const sLocalPlayer p = cMachine::Player("Rider", 200 + m.mCore->BindIp() % 7);
+        m.mJoin->Join(m.mFind->Get(0).mHost, &p, &p + 1);
+    }
+    else if (line == "available")
+    {
+        m.mAvailable->Reset();
+        m.mAvailable->Update(0);
+    }
+    else if (line == "sent")
+        return "sent=" + std::to_string(SentDatagrams()) + " end";
+    return Report(m);
+}
+
+int Serve(int in, int out, const sMachineSetup& setup)
+{
+    if (setup.mOwnNetwork)
+    {
+        // Loopback is the only way out: whatever would leave the machine is counted on it.
+        if (unshare(CLONE_NEWNET) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+            return 3;
+        if (std::system("ip link set lo up && ip route add default dev lo >/dev/null 2>&1") != 0)
+            return 3;
+    }
+    Match::sServiceSettings service;
+    service.mServer = {setup.mServerName ? 0u : kServerIp, setup.mServerPort};
+    if (setup.mServerName)
+        std::strcpy(service.mHostName, setup.mServerName);
+    std::strcpy(service.mSecret, kSecret);
+    sFilterSettings settings;
+    if (!settings.ParseNat(setup.mNat))
+        return 4;
+    settings.mService = service.mServer;
+    cFilterSystem filter(System(), settings, setup.mIp);
+    cMachine machine(&filter, setup.mIp, service, setup.mGame);
+    machine.Activate();
+    return cPipedChild::ServeLines(
+        in, out, [&](const std::string& line) { return Command(machine, line); },
+        [&](float seconds) {
+            machine.Activate();
+            UpdateActiveTaskManager(seconds);
+        });
+}
+
+class cTranslatedMachine : public cPipedChild
 {
 public:
     explicit cTranslatedMachine(const sMachineSetup& setup)
+        : cPipedChild([setup](int in, int out) { return Serve(in, out, setup); })
     {
-        int down[2], up[2];
-        if (pipe(down) != 0 || pipe(up) != 0)
-            return;
-        mPid = fork();
-        if (mPid == 0)
-        {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(down[1]);
-            close(up[0]);
-            if (setup.mOwnNetwork)
-            {
-                // Loopback is the only way out: whatever would leave the machine is counted on it.
-                if (unshare(CLONE_NEWNET) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
-                    _exit(3);
-                if (std::system("ip link set lo up && ip route add default dev lo >/dev/null 2>&1") != 0)
-                    _exit(3);
-            }
-            _exit(Serve(down[0], up[1], setup));
-        }
-        close(down[0]);
-        close(up[1]);
-        mOut = down[1];
-        mIn = up[0];
     }
-    ~cTranslatedMachine()
-    {
-        if (mPid <= 0)
-            return;
-        Ask("quit", 1000);
-        close(mOut);
-        close(mIn);
-        int status = 0;
-        for (int i = 0; i < 100 && waitpid(mPid, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        if (waitpid(mPid, &status, WNOHANG) == 0)
-        {
-            kill(mPid, SIGKILL);
-            waitpid(mPid, &status, 0);
-        }
-    }
-
-    std::string Ask(const std::string& command, int timeoutMs = 5000)
-    {
-        const std::string line = command + "\n";
-        if (write(mOut, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
-            return "";
-        std::string answer;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            pollfd p{mIn, POLLIN, 0};
-            if (poll(&p, 1, 20) <= 0)
-                continue;
-            char c;
-            if (read(mIn, &c, 1) != 1)
-                return "";
-            if (c == '\n')
-                return answer;
-            answer += c;
-        }
-        return "";
-    }
-    /// Asks "report" until its answer holds expected; false after timeoutMs.
+    /// Asks for a report until it holds expected; false after timeoutMs.
     bool Await(const std::string& expected, int timeoutMs = 30000)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (std::chrono::steady_clock::now() < deadline)
-        {
-            mLast = Ask("report");
-            if (mLast.find(expected) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
-        return false;
+        return AwaitAnswer("report", expected, timeoutMs);
     }
-    const std::string& Last() const { return mLast; }
-
-private:
-    static int Serve(int in, int out, const sMachineSetup& setup)
-    {
-        const Match::sServiceSettings service = Settings(setup.mServerPort, setup.mServerName);
-        sFilterSettings filter;
-        if (!filter.ParseNat(setup.mNat))
-            return 4;
-        filter.mService = service.mServer;
-        cInternetMachine machine(filter, setup.mIp, setup.mGame, service);
-        machine.Activate();
-        auto last = std::chrono::steady_clock::now();
-        const auto end = last + std::chrono::seconds(120);
-        std::string line;
-        while (std::chrono::steady_clock::now() < end)
-        {
-            pollfd p{in, POLLIN, 0};
-            if (poll(&p, 1, 5) > 0)
-            {
-                char c;
-                if (read(in, &c, 1) != 1)
-                    return 0;
-                if (c != '\n')
-                {
-                    line += c;
-                    continue;
-                }
-                const std::string reply = Command(machine, line) + "\n";
-                if (write(out, reply.data(), reply.size()) < 0 || line == "quit")
-                    return 0;
-                line.clear();
-            }
-            const auto now = std::chrono::steady_clock::now();
-            const float seconds = std::chrono::duration<float>(now - last).count();
-            if (seconds >= 0.025f)
-            {
-                machine.Activate();
-                UpdateActiveTaskManager(seconds > 1.0f ? 1.0f : seconds);
-                last = now;
-            }
-        }
-        return 0;
-    }
-
-    static sLocalPlayer Player(const char* name, uint32_t uid)
-    {
-        sLocalPlayer p;
-        std::strcpy(p.mName, name);
-        p.mUid = uid;
-        return p;
-    }
-
-    static std::string Command(cInternetMachine& m, const std::string& line)
-    {
-        m.Activate();
-        if (line == "host")
-        {
-            const sLocalPlayer p = Player("Hostrider", 100);
-            m.mCreate->Start(16, 0, "a map name", "a game mode", &p, &p + 1, 1);
-        }
-        else if (line == "find")
-        {
-            m.mFind->Reset();
-            m.mFind->StartSearch();
-        }
-        else if (line == "join" && m.mFind->Count() > 0)
-        {
-            const sLocalPlayer p = Player("Rider", 200 + m.mCore->BindIp() % 7);
-            m.mJoin->Join(m.mFind->Get(0).mHost, &p, &p + 1);
-        }
-        else if (line == "available")
-        {
-            m.mAvailable->Reset();
-            m.mAvailable->Update(0);
-        }
-        else if (line == "sent")
-            return "sent=" + std::to_string(SentDatagrams()) + " end";
-        return Report(m);
-    }
-
-    static std::string Report(cInternetMachine& m)
-    {
-        std::string r = "create=" + std::to_string(m.mCreate->State()) + " join=" + std::to_string(m.mJoin->State()) +
-                        " worker=" + std::to_string(m.mWorker->State()) +
-                        " available=" + std::to_string(m.mAvailable->State()) +
-                        " find=" + std::to_string(m.mFind->State()) + " found=";
-        for (int32_t i = 0; i < m.mFind->Count(); ++i)
-        {
-            const sFoundSession& f = m.mFind->Get(i);
-            r += Text(f.mHost.mIp, f.mHost.mPort) + "/" + Text(f.mHost.mLocalIp, f.mHost.mLocalPort) + "/" +
-                 f.mHostName + "/" + m.mFind->mKeys[static_cast<size_t>(i)] + ",";
-        }
-        r += " peers=" + std::to_string(m.PeersIn().size()) + " reached=";
-        const cSessionPeer* local = m.mSession->mLocalPeer;
-        for (int32_t i = 0; local && i < local->mReachedCount; ++i)
-            r += std::to_string(local->mReached[i].mPeerId) + ",";
-        r += " id=" + std::to_string(local ? local->mNetId : 0);
-        // Known once the server has acknowledged a report or answered a listing.
-        r += " public=" + Text(m.mCore->PublicAddress(), 0);
-        return r + " end";
-    }
-
-    pid_t mPid = -1;
-    int mOut = -1;
-    int mIn = -1;
-    std::string mLast;
 };
 
 std::string Field(const std::string& report, const std::string& key)
@@ -395,7 +209,7 @@ void AwaitServer(cTranslatedMachine& machine)
 
 TEST(TranslatedMachines, ClientsBehindConeTranslatorsListTheRealServersHostJoinAndReachEachOther)
 {
-    cServerProgram server(41461);
+    cServerProgram server(kSecret, 41461, 90);
     cTranslatedMachine host({41461, MakeIp(127, 0, 0, 2), "cone:127.0.0.12"});
     cTranslatedMachine a({41461, MakeIp(127, 0, 0, 3), "cone:127.0.0.13"});
     cTranslatedMachine b({41461, MakeIp(127, 0, 0, 4), "cone:127.0.0.14"});
@@ -421,7 +235,10 @@ TEST(TranslatedMachines, ClientsBehindConeTranslatorsListTheRealServersHostJoinA
     for (cTranslatedMachine* client : {&a, &b})
         client->Ask("join");
     for (cTranslatedMachine* machine : {&host, &a, &b})
-        ASSERT_TRUE(machine->Await("peers=3 ", 40000)) << machine->Last();
+        ASSERT_TRUE(machine->Await("peers=3 ", 40000)) << machine->Last() << "\n"
+                                                       << host.Ask("report") << "\n"
+                                                       << a.Ask("report") << "\n"
+                                                       << b.Ask("report");
 
     // The clients cannot meet through their translators until they negotiate through the host's pairing.
     const std::string aId = Field(a.Ask("report"), "id"), bId = Field(b.Ask("report"), "id");
@@ -441,7 +258,7 @@ TEST(TranslatedMachines, ClientsBehindConeTranslatorsListTheRealServersHostJoinA
 
 TEST(TranslatedMachines, BlockedTranslatorFailsTheJoinWith17AndAStoppedServerIsUnavailable)
 {
-    cServerProgram server(41462);
+    cServerProgram server(kSecret, 41462, 90);
     cTranslatedMachine host({41462, MakeIp(127, 0, 0, 2), "cone:127.0.0.22"});
     cTranslatedMachine blocked({41462, MakeIp(127, 0, 0, 3), "blocked:127.0.0.23"});
     AwaitServer(host);
