@@ -3,9 +3,8 @@
 #include <cstring>
 #include <memory>
 
-#include "../net/sim_machines.h"
+#include "internet_machine.h"
 #include "matchmaker/match_server.h"
-#include "net/lib/matchmaking/match_session.h"
 
 namespace
 {
@@ -36,49 +35,13 @@ struct sTranslatedSim
 };
 
 /// A machine of an internet session behind its own translator.
-class cInternetMachine : private sTranslatedSim, public cMachineBase
+class cSimInternetMachine : private sTranslatedSim, public cInternetMachine<>
 {
 public:
-    cInternetMachine(cSimNetwork& network, uint32_t ip, uint32_t outer, eSimNat nat)
-        : sTranslatedSim(network, ip, outer, nat), cMachineBase(&mSim, ip, 41455, 0xFFFF)
+    cSimInternetMachine(cSimNetwork& network, uint32_t ip, uint32_t outer, eSimNat nat)
+        : sTranslatedSim(network, ip, outer, nat), cInternetMachine<>(&mSim, ip, Settings())
     {
-        mService = std::make_unique<cMatchService>(Settings());
-        mSession = std::make_unique<cSession>(*mPeers, kMaxPeers, 32);
-        auto available = std::make_unique<cMatchAvailable>(Settings());
-        mService->SetAvailability(available.get());
-        auto worker = std::make_unique<cMatchWorker>(*mService);
-        mWorker = worker.get();
-        auto create = std::make_unique<cMatchCreateSession>(*mService, *mWorker);
-        auto find = std::make_unique<cMatchFindSession>(*mService);
-        auto join = std::make_unique<cJoinSession>(true);
-        mCreate = create.get();
-        mFind = find.get();
-        mJoin = join.get();
-        mSession->AddTask(std::move(available));
-        mSession->AddTask(std::move(create));
-        mSession->AddTask(std::move(find));
-        mSession->AddTask(std::move(join));
-        mSession->AddTask(std::move(worker));
     }
-    ~cInternetMachine() override
-    {
-        Activate();
-        mSession.reset();
-        mService.reset();
-    }
-    sLocalPlayer Player(const char* name)
-    {
-        sLocalPlayer p;
-        std::strcpy(p.mName, name);
-        p.mUid = 7;
-        return p;
-    }
-
-    std::unique_ptr<cMatchService> mService;
-    cMatchWorker* mWorker = nullptr;
-    cMatchCreateSession* mCreate = nullptr;
-    cMatchFindSession* mFind = nullptr;
-    cJoinSession* mJoin = nullptr;
 };
 
 struct sWorld
@@ -87,9 +50,9 @@ struct sWorld
     {
         serverSocket = serverSim.OpenDatagram(0, kServerPort, false);
     }
-    cInternetMachine& Add(uint32_t ip, uint32_t outer, eSimNat nat)
+    cSimInternetMachine& Add(uint32_t ip, uint32_t outer, eSimNat nat)
     {
-        machines.push_back(std::make_unique<cInternetMachine>(network, ip, outer, nat));
+        machines.push_back(std::make_unique<cSimInternetMachine>(network, ip, outer, nat));
         return *machines.back();
     }
     void Step()
@@ -123,27 +86,28 @@ struct sWorld
     cSimMachine serverSim;
     int serverSocket = -1;
     Matchmaker::cMatchServer server{"korvan", kSecret, 99};
-    std::vector<std::unique_ptr<cInternetMachine>> machines;
+    std::vector<std::unique_ptr<cSimInternetMachine>> machines;
 };
 
-TEST(InternetSession, ClientsBehindTranslatorsListTheHostAndJoinThroughNegotiation)
+/// Two clients at the given addresses, behind translators of their own, join at the same moment.
+void ClientsListTheHostAndJoinThroughNegotiation(uint32_t aIp, uint32_t bIp)
 {
     sWorld w;
-    cInternetMachine& host = w.Add(MakeIp(10, 0, 0, 2), MakeIp(81, 0, 0, 2), eSimNat::Cone);
-    cInternetMachine& a = w.Add(MakeIp(10, 0, 1, 2), MakeIp(82, 0, 0, 2), eSimNat::Cone);
-    cInternetMachine& b = w.Add(MakeIp(10, 0, 2, 2), MakeIp(83, 0, 0, 2), eSimNat::Cone);
+    cSimInternetMachine& host = w.Add(MakeIp(10, 0, 0, 2), MakeIp(81, 0, 0, 2), eSimNat::Cone);
+    cSimInternetMachine& a = w.Add(aIp, MakeIp(82, 0, 0, 2), eSimNat::Cone);
+    cSimInternetMachine& b = w.Add(bIp, MakeIp(83, 0, 0, 2), eSimNat::Cone);
     host.Activate();
     const sLocalPlayer hostPlayer = host.Player("Hostrider");
     host.mCreate->Start(16, 0, "a map name", "a game mode", &hostPlayer, &hostPlayer + 1, 1);
     ASSERT_TRUE(w.Until([&] { return host.mCreate->Reporting() && w.server.HostCount() == 1; }, 100));
 
-    for (cInternetMachine* client : {&a, &b})
+    for (cSimInternetMachine* client : {&a, &b})
     {
         client->Activate();
         client->mFind->StartSearch();
     }
     ASSERT_TRUE(w.Until([&] { return a.mFind->State() != kTaskBusy && b.mFind->State() != kTaskBusy; }, 300));
-    for (cInternetMachine* client : {&a, &b})
+    for (cSimInternetMachine* client : {&a, &b})
     {
         ASSERT_EQ(client->mFind->Count(), 1);
         const sFoundSession& found = client->mFind->Get(0);
@@ -153,7 +117,7 @@ TEST(InternetSession, ClientsBehindTranslatorsListTheHostAndJoinThroughNegotiati
         EXPECT_EQ(found.mHost.mLocalIp, MakeIp(10, 0, 0, 2));
         EXPECT_EQ(found.mNeedsNegotiation, 1);
     }
-    for (cInternetMachine* client : {&a, &b})
+    for (cSimInternetMachine* client : {&a, &b})
     {
         client->Activate();
         const sLocalPlayer player = client->Player("Rider");
@@ -168,7 +132,7 @@ TEST(InternetSession, ClientsBehindTranslatorsListTheHostAndJoinThroughNegotiati
 
     // The two clients cannot reach each other through their translators: the host pairs them, they
     // negotiate, and each then lists the other as reached.
-    auto reaches = [](const cInternetMachine& from, const cInternetMachine& to) {
+    auto reaches = [](const cSimInternetMachine& from, const cSimInternetMachine& to) {
         const cSessionPeer* local = from.mSession->mLocalPeer;
         const uint16_t id = to.mSession->mLocalPeer->mNetId;
         for (int32_t i = 0; local && i < local->mReachedCount; ++i)
@@ -184,11 +148,22 @@ TEST(InternetSession, ClientsBehindTranslatorsListTheHostAndJoinThroughNegotiati
     EXPECT_EQ(bSeenByA->Address().mIp, MakeIp(83, 0, 0, 2));
 }
 
+TEST(InternetSession, ClientsBehindTranslatorsListTheHostAndJoinThroughNegotiation)
+{
+    ClientsListTheHostAndJoinThroughNegotiation(MakeIp(10, 0, 1, 2), MakeIp(10, 0, 2, 2));
+}
+
+TEST(InternetSession, ClientsWhoseAddressesDifferOnlyInTheLastByteDrawDifferentCookies)
+{
+    // Machines that start together on one clock draw their cookies apart by their addresses alone.
+    ClientsListTheHostAndJoinThroughNegotiation(MakeIp(10, 0, 1, 3), MakeIp(10, 0, 1, 4));
+}
+
 TEST(InternetSession, AJoinFromBehindABlockingTranslatorFailsWith17WithinTenSeconds)
 {
     sWorld w;
-    cInternetMachine& host = w.Add(MakeIp(10, 0, 0, 2), MakeIp(81, 0, 0, 2), eSimNat::Cone);
-    cInternetMachine& a = w.Add(MakeIp(10, 0, 1, 2), MakeIp(82, 0, 0, 2), eSimNat::Blocked);
+    cSimInternetMachine& host = w.Add(MakeIp(10, 0, 0, 2), MakeIp(81, 0, 0, 2), eSimNat::Cone);
+    cSimInternetMachine& a = w.Add(MakeIp(10, 0, 1, 2), MakeIp(82, 0, 0, 2), eSimNat::Blocked);
     host.Activate();
     const sLocalPlayer hostPlayer = host.Player("Hostrider");
     host.mCreate->Start(16, 0, "a map name", "a game mode", &hostPlayer, &hostPlayer + 1, 1);

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -12,44 +7,13 @@
 #include "net/lib/matchmaking/match_available.h"
 #include "net/lib/matchmaking/match_kit.h"
 #include "net/lib/net_core.h"
+#include "server_program.h"
 
 namespace
 {
 using namespace Net;
 
 constexpr uint16_t kPort = 41460;
-
-/// korvan-matchmaker on 127.0.0.1, ended by the test or after 30 s.
-class cServerProgram
-{
-public:
-    explicit cServerProgram(const char* secret)
-    {
-        mPid = fork();
-        if (mPid == 0)
-        {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            setenv("KORVAN_MATCH_SECRET", secret, 1);
-            const std::string program = std::string(KORVAN_BINARY_DIR) + "/bin/korvan-matchmaker";
-            execl(program.c_str(), program.c_str(), "--address=127.0.0.1", "--port=41460", "--seconds=30",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~cServerProgram() { Stop(); }
-    void Stop()
-    {
-        if (mPid <= 0)
-            return;
-        kill(mPid, SIGTERM);
-        int status = 0;
-        waitpid(mPid, &status, 0);
-        mPid = -1;
-    }
-
-private:
-    pid_t mPid = -1;
-};
 
 Match::sServiceSettings Settings()
 {
@@ -76,7 +40,7 @@ uint64_t RunCheck(cMatchAvailable& check)
 
 TEST(ServerProgram, AHostIsListedThroughTheRealServerAndAStoppedServerIsUnavailableAfterThreeSeconds)
 {
-    cServerProgram server("program-test-key");
+    NetTest::cServerProgram server("program-test-key", kPort);
     cNetCore core("kvn_21", 41455, 0xFFFF, MakeIp(127, 0, 0, 9));
     core.MakeCurrent();
     Match::cServiceRouter router(Settings(), System());

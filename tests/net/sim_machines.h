@@ -103,10 +103,12 @@ class cMachineBase
 {
 public:
     /// system null: the real sockets.
-    cMachineBase(INetSystem* system, uint32_t bindIp, uint16_t gamePort, uint16_t broadcastPort) : mSystem(system)
+    cMachineBase(INetSystem* system, uint32_t bindIp, uint16_t gamePort, uint16_t broadcastPort,
+                 const char* gameId = "kvn_21")
+        : mSystem(system)
     {
         Activate();
-        mCore = std::make_unique<cNetCore>("kvn_21", gamePort, broadcastPort, bindIp);
+        mCore = std::make_unique<cNetCore>(gameId, gamePort, broadcastPort, bindIp);
         mCore->MakeCurrent();
         mObjects = std::make_unique<cDOManager>();
         mObjects->MakeCurrent();

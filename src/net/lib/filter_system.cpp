@@ -53,7 +53,9 @@ int cFilterSystem::OpenDatagram(uint32_t ip, uint16_t port, bool broadcast)
 {
     if (mSettings.mNat == sFilterSettings::eNat::None)
         return mInner.OpenDatagram(ip, port, broadcast);
-    return mInner.OpenDatagram(mSettings.mOuterIp, static_cast<uint16_t>(port + mSettings.mPortOffset), false);
+    // Port 0 asks for any free port: it stays so outside too, or every such socket would want the same one.
+    const uint16_t outer = port == 0 ? 0 : static_cast<uint16_t>(port + mSettings.mPortOffset);
+    return mInner.OpenDatagram(mSettings.mOuterIp, outer, false);
 }
 
 void cFilterSystem::Close(int socket)

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -299,9 +300,24 @@ std::vector<sNetInterface> ListNetInterfaces()
     return list;
 }
 
+namespace
+{
+/// "invalid" and the names under it never exist: the system's resolver would still ask a name server.
+bool IsReservedInvalidName(std::string name)
+{
+    if (!name.empty() && name.back() == '.')
+        name.pop_back();
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    constexpr const char* kDomain = ".invalid";
+    const size_t n = std::strlen(kDomain);
+    return name == kDomain + 1 || (name.size() > n && name.compare(name.size() - n, n, kDomain) == 0);
+}
+} // namespace
+
 bool ResolveHostName(const std::string& name, uint32_t& host)
 {
-    if (name.empty())
+    if (name.empty() || IsReservedInvalidName(name))
         return false;
     addrinfo hints{};
     hints.ai_family = AF_INET;

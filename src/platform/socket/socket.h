@@ -31,7 +31,7 @@ struct sNetInterface
 /// The machine's IPv4 interfaces, in the system's order; empty when the list cannot be read.
 std::vector<sNetInterface> ListNetInterfaces();
 /// Looks a host name up (blocking) and gives its first IPv4 address in host byte order; false when it
-/// has none.
+/// has none. Names in the reserved "invalid" domain fail at once, without a query.
 bool ResolveHostName(const std::string& name, uint32_t& host);
 /// The machine's host name; empty when unknown.
 std::string HostName();

@@ -214,6 +214,8 @@ void cMatchFindSession::Update(int32_t)
     }
     if (cNetCore* core = cNetCore::Get(); core && mClient->Observed().mIp != 0)
         core->SetPublicAddress(mClient->Observed().mIp);
+    uint32_t ownIp = 0;
+    NetInterfaceList::ChooseLocalAddress(ownIp, nullptr);
     for (const Match::sListedHost& host : mClient->Hosts())
     {
         if (static_cast<int32_t>(mFound.size()) >= kMaxFound)
@@ -221,6 +223,10 @@ void cMatchFindSession::Update(int32_t)
         const char* game = host.Key(100);
         const cNetCore* core = cNetCore::Get();
         if (!game || !core || std::strcmp(game, core->GameId()) != 0)
+            continue;
+        // This machine's own session: seen from the same public address, with its own address and port.
+        if (host.mPublicIp == mClient->Observed().mIp && host.mPrivateIp == ownIp &&
+            host.mPrivatePort == core->GamePort())
             continue;
         sFoundSession found;
         found.mHost.Clear();
@@ -273,8 +279,17 @@ uint32_t cMatchWorker::NextCookie()
         for (uint8_t b : id)
             mix = mix * 131 + b;
         const uint32_t ip = core ? core->BindIp() : 0;
-        mSeed =
-            static_cast<uint32_t>(core ? core->Clock() : 0) ^ static_cast<uint32_t>(Now()) ^ mix ^ (ip * 2654435761u);
+        // Every bit of the inputs is spread over the whole seed: the generator's low bits, which the
+        // cookies are cut from, depend only on the seed's low bits.
+        auto spread = [](uint32_t h) {
+            h ^= h >> 16;
+            h *= 0x85EBCA6Bu;
+            h ^= h >> 13;
+            h *= 0xC2B2AE35u;
+            return h ^ (h >> 16);
+        };
+        mSeed = spread(spread(spread(ip) ^ mix) ^ static_cast<uint32_t>(core ? core->Clock() : 0) ^
+                       static_cast<uint32_t>(Now()));
         mSeeded = true;
     }
     mSeed = (mSeed * 0x01DF5E0Du + 1u) & 0x3FFFFFFFu;
