@@ -38,6 +38,32 @@ std::string ProfilePath(const ProfileSlot& slot)
     return std::string(slot.mSavePath) + "/profile";
 }
 
+// The job of a slot's profile file; path must outlive it.
+DataFiles::sDataFileJob ProfileJob(ProfileSlot& slot, const std::string& path, DataFiles::tJobCompletion completion)
+{
+    DataFiles::sDataFileJob job;
+    job.mPath = path.c_str();
+    job.mMain = &slot.mProfile;
+    job.mMainSize = sizeof(PlayerProfile);
+    job.mVersion = PlayerProfile::kVersion;
+    job.mCompletion = completion;
+    job.mText1 = Text(TextId::kProfileJob);
+    job.mText2 = slot.mProfile.mName;
+    return job;
+}
+
+DataFiles::sDataFileJob SettingsJob(DataFiles::tJobCompletion completion)
+{
+    DataFiles::sDataFileJob job;
+    job.mPath = kSettingsPath;
+    job.mMain = &GetGameSettingsBlock();
+    job.mMainSize = sizeof(GameSettings);
+    job.mVersion = GameSettings::kVersion;
+    job.mCompletion = completion;
+    job.mText1 = Text(TextId::kSettingsJob);
+    return job;
+}
+
 void ProfileRead(const DataFiles::sJobResult& result)
 {
     ProfileSlot& slot = GetProfileSlot(gProfileLoad.mSlot);
@@ -105,15 +131,7 @@ void LoadProfile(int slot, tProfilesReady done, void* context)
         return;
     }
     const std::string path = ProfilePath(profileSlot);
-    DataFiles::sDataFileJob job;
-    job.mPath = path.c_str();
-    job.mMain = &profileSlot.mProfile;
-    job.mMainSize = sizeof(PlayerProfile);
-    job.mVersion = PlayerProfile::kVersion;
-    job.mCompletion = ProfileRead;
-    job.mText1 = Text(TextId::kProfileJob);
-    job.mText2 = profileSlot.mProfile.mName;
-    if (!DataFiles::StartReadDataFile(job))
+    if (!DataFiles::StartReadDataFile(ProfileJob(profileSlot, path, ProfileRead)))
         ProfileRead(DataFiles::sJobResult{});
 }
 
@@ -123,16 +141,8 @@ bool SaveProfile(int slot)
     if (profileSlot.mGuest || !profileSlot.mSavePath[0] || profileSlot.mState == eSlotState::Empty)
         return true;
     const std::string path = ProfilePath(profileSlot);
-    DataFiles::sDataFileJob job;
-    job.mPath = path.c_str();
-    job.mMain = &profileSlot.mProfile;
-    job.mMainSize = sizeof(PlayerProfile);
-    job.mVersion = PlayerProfile::kVersion;
-    job.mCompletion = ProfileWritten;
-    job.mText1 = Text(TextId::kProfileJob);
-    job.mText2 = profileSlot.mProfile.mName;
     gProfileLoad.mSlot = slot;
-    return DataFiles::StartSaveDataFile(job);
+    return DataFiles::StartSaveDataFile(ProfileJob(profileSlot, path, ProfileWritten));
 }
 
 void SaveChangedProfiles(tProfilesReady done, void* context)
@@ -182,14 +192,7 @@ void LoadGameSettings(void (*done)(void* context), void* context)
     settings.mLoaded = 1;
     settings.mSeason = gSeason;
     gSettingsLoad = {0, done, context};
-    DataFiles::sDataFileJob job;
-    job.mPath = kSettingsPath;
-    job.mMain = &settings;
-    job.mMainSize = sizeof(GameSettings);
-    job.mVersion = GameSettings::kVersion;
-    job.mCompletion = SettingsRead;
-    job.mText1 = Text(TextId::kSettingsJob);
-    if (!DataFiles::StartReadDataFile(job))
+    if (!DataFiles::StartReadDataFile(SettingsJob(SettingsRead)))
         SettingsRead(DataFiles::sJobResult{});
 }
 
@@ -201,12 +204,5 @@ bool SaveGameSettingsIfChanged()
     settings.mSeason = gSeason;
     if (std::memcmp(&settings, &SavedGameSettingsBlock(), sizeof(GameSettings)) == 0)
         return true;
-    DataFiles::sDataFileJob job;
-    job.mPath = kSettingsPath;
-    job.mMain = &settings;
-    job.mMainSize = sizeof(GameSettings);
-    job.mVersion = GameSettings::kVersion;
-    job.mCompletion = SettingsWritten;
-    job.mText1 = Text(TextId::kSettingsJob);
-    return DataFiles::StartSaveDataFile(job);
+    return DataFiles::StartSaveDataFile(SettingsJob(SettingsWritten));
 }

@@ -178,6 +178,11 @@ void cRaceBike::UpdateSections(cTrackSections& sections, int32_t frame, bool tag
 {
     const bool mayOwn = !tagRace || mScores.mTagParticipant;
     StepSections(mSections, sections, mTracker.Node(), frame, mayOwn ? mProgress.mGridIndex : kNoSectionOwner);
+    // The lap's telemetry keeps where the rider crashed and where he left the track.
+    if (mCrash.mCrashed)
+        MarkSection(mSections, sTelemetryLap::kFlagCrashed);
+    if (mProgress.mOffTrack)
+        MarkSection(mSections, sTelemetryLap::kFlagOffTrack);
     if (!mProgress.mLaps.mLineCrossed)
         return;
     // The first crossing of a standing start begins lap 1: there is no lap to keep yet.

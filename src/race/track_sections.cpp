@@ -105,6 +105,11 @@ void CloseSectionLap(sSectionProgress& progress, int32_t lapTime)
 
 void MarkResetSection(sSectionProgress& progress)
 {
+    MarkSection(progress, sTelemetryLap::kFlagReset);
+}
+
+void MarkSection(sSectionProgress& progress, uint8_t flag)
+{
     if (progress.mCurrent >= 0 && progress.mCurrent < kMaxTrackSections)
-        progress.mLap.mSectionFlags[progress.mCurrent] |= sTelemetryLap::kFlagReset;
+        progress.mLap.mSectionFlags[progress.mCurrent] |= flag;
 }

@@ -55,7 +55,9 @@ struct sTelemetryLap
     int32_t mSectionTime[kMaxTrackSections] = {}; ///< Race steps; 0 for a section not timed
     uint8_t mSectionFlags[kMaxTrackSections] = {};
 
-    static constexpr uint8_t kFlagReset = 2; ///< The bike was put back in this section: no time
+    static constexpr uint8_t kFlagOffTrack = 1; ///< The rider left the track in this section
+    static constexpr uint8_t kFlagCrashed = 2;  ///< The rider crashed in this section
+    static constexpr uint8_t kFlagReset = 4;    ///< The bike was put back in this section: no time
 };
 
 /// A bike's way through the sections: the running lap and the last and best complete ones.
@@ -78,3 +80,5 @@ void StepSections(sSectionProgress& progress, cTrackSections& sections, int32_t 
 void CloseSectionLap(sSectionProgress& progress, int32_t lapTime);
 /// A reset marks the section the bike is in.
 void MarkResetSection(sSectionProgress& progress);
+/// Marks the section the bike is in with a flag of sTelemetryLap (a crash, a ride off the track).
+void MarkSection(sSectionProgress& progress, uint8_t flag);

@@ -38,6 +38,32 @@ protected:
         ride.mReport = ReadFile(report);
         return ride;
     }
+
+    // The report of the same run headless and then in a window; the test is skipped when the data lacks a
+    // race file.
+    std::vector<std::string> HeadlessThenDrawn(const std::vector<std::string>& words, int seconds)
+    {
+        std::vector<std::string> reports;
+        for (int drawn = 0; drawn < 2; ++drawn)
+        {
+            const fs::path report = mRoot / ("drawn" + std::to_string(mRuns) + ".json");
+            std::vector<std::string> args = words;
+            args.push_back("--report=" + report.string());
+            const sResult result = drawn ? Finish(Start(args), seconds) : Run(args);
+            if (!MissingRaceFile(result).empty())
+                return {};
+            EXPECT_EQ(result.mExit, 0) << result.mStderr;
+            reports.push_back(ReadFile(report));
+        }
+        return reports;
+    }
+
+    static std::string StateHash(const std::string& report)
+    {
+        std::smatch match;
+        EXPECT_TRUE(std::regex_search(report, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << report;
+        return match.size() > 1 ? match[1].str() : "";
+    }
 };
 
 TEST_F(WindowRaceTest, TheKeysRideTheBikeOffAndBackAndBothWays)
@@ -72,27 +98,13 @@ TEST_F(WindowRaceTest, TheRaceAndItsRidersStandTheSameWhetherTheyAreDrawnOrNot)
     words.insert(words.end(), kRide.begin(), kRide.end());
     for (const char* slot : {"1", "2", "3"})
         words.push_back(std::string("gamedata/bike/") + slot + "/type=ai");
-    std::string hashes[2];
-    for (int drawn = 0; drawn < 2; ++drawn)
-    {
-        const fs::path report = mRoot / ("same" + std::to_string(drawn) + ".json");
-        std::vector<std::string> args = words;
-        args.push_back("--report=" + report.string());
-        const sResult result = drawn ? Finish(Start(args), 120) : Run(args);
-        if (const std::string missing = MissingRaceFile(result); !missing.empty())
-            GTEST_SKIP() << "the game data lacks " << missing;
-        ASSERT_EQ(result.mExit, 0) << result.mStderr;
-        std::smatch match;
-        const std::string text = ReadFile(report);
-        ASSERT_TRUE(std::regex_search(text, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << text;
-        hashes[drawn] = match[1];
+    const std::vector<std::string> reports = HeadlessThenDrawn(words, 120);
+    if (reports.size() != 2)
+        GTEST_SKIP() << "the game data lacks a race file";
+    for (const std::string& text : reports)
         EXPECT_EQ(ReportField(text, "race_frames"), 600) << text;
-        if (drawn)
-        {
-            EXPECT_GT(ReportField(text, "drawn_frames"), 10) << text;
-        }
-    }
-    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_GT(ReportField(reports[1], "drawn_frames"), 10) << reports[1];
+    EXPECT_EQ(StateHash(reports[0]), StateHash(reports[1]));
 }
 
 TEST_F(WindowRaceTest, AWholeRaceEndsInTheSameStateDrawnOrNot)
@@ -110,23 +122,12 @@ TEST_F(WindowRaceTest, AWholeRaceEndsInTheSameStateDrawnOrNot)
                                             "game/phase/spin_camera=off",
                                             "gamedata/bike/0/type=ai",
                                             "gamedata/bike/1/type=ai"};
-    std::string hashes[2];
-    for (int drawn = 0; drawn < 2; ++drawn)
-    {
-        const fs::path report = mRoot / ("whole" + std::to_string(drawn) + ".json");
-        std::vector<std::string> args = words;
-        args.push_back("--report=" + report.string());
-        const sResult result = drawn ? Finish(Start(args), 280) : Run(args);
-        if (const std::string missing = MissingRaceFile(result); !missing.empty())
-            GTEST_SKIP() << "the game data lacks " << missing;
-        ASSERT_EQ(result.mExit, 0) << result.mStderr;
-        std::smatch match;
-        const std::string text = ReadFile(report);
-        ASSERT_TRUE(std::regex_search(text, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << text;
-        hashes[drawn] = match[1];
+    const std::vector<std::string> reports = HeadlessThenDrawn(words, 280);
+    if (reports.size() != 2)
+        GTEST_SKIP() << "the game data lacks a race file";
+    for (const std::string& text : reports)
         EXPECT_EQ(text.find("\"finished\": false"), std::string::npos) << text;
-    }
-    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(StateHash(reports[0]), StateHash(reports[1]));
 }
 
 TEST_F(WindowRaceTest, WithoutAUsableOpenGLDriverTheProgramSaysWhatIsMissingAndExitsOne)

@@ -63,7 +63,7 @@ void EndRace()
     if (const cRace* race = CurrentRace())
     {
         BuildRaceStandings(race->mBikes, LastRaceStandings());
-        RecordRaceInProfiles(*race, states.mFrontEndUpdate != nullptr);
+        RecordRaceInProfiles(*race);
     }
     if (GameFlags & kGameFlagToAttract)
     {

@@ -187,7 +187,7 @@ void UpdateProfileTrackRecords(const cRace& race)
     }
 }
 
-void RecordRaceInProfiles(const cRace& race, bool frontEndSaves)
+void RecordRaceInProfiles(const cRace& race)
 {
     // A saved replay watched again is not a race the players rode.
     if (IsWatchingSavedReplay())
@@ -198,8 +198,7 @@ void RecordRaceInProfiles(const cRace& race, bool frontEndSaves)
     UpdateProfileTrackRecords(race);
     char announcement[kGoalTextSize];
     CheckUnlockGoals(false, announcement);
-    if (!frontEndSaves)
-        SaveChangedProfiles(nullptr, nullptr);
+    SaveChangedProfiles(nullptr, nullptr);
 }
 
 std::string ProfileReportJson()

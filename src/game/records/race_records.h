@@ -14,8 +14,8 @@ void UpdateProfileRaceCounters(const cRace& race);
 void UpdateProfileTrackRecords(const cRace& race);
 
 /// The race is being left for good: the three above, the goals now reached (logged until the front end
-/// announces them), and, while there is no front end to do it, the changed profiles and settings saved.
-void RecordRaceInProfiles(const cRace& race, bool frontEndSaves);
+/// announces them), and the changed profiles and settings saved, as the race hands back.
+void RecordRaceInProfiles(const cRace& race);
 
 /// The profiles and the settings block as a JSON object, for the run's report.
 std::string ProfileReportJson();

@@ -96,19 +96,39 @@ void OnGhostRead(const DataFiles::sJobResult& result)
     read->mMissing = result.mMissing;
 }
 
-bool WriteGhost(const ProfileSlot& slot, int trackId, const sGhostHeader& header, const cReplayBuffer& buffer)
+// The job of a pair: a header and a replay buffer's whole memory; path must outlive it.
+DataFiles::sDataFileJob PairJob(const std::string& path, void* header, uint32_t headerSize, cReplayBuffer& buffer,
+                                int32_t text, const char* text2)
 {
-    const std::string path = GhostPath(slot, trackId);
     DataFiles::sDataFileJob job;
     job.mPath = path.c_str();
-    job.mMain = const_cast<sGhostHeader*>(&header);
-    job.mMainSize = sizeof header;
+    job.mMain = header;
+    job.mMainSize = headerSize;
     job.mSecond = buffer.Memory().data();
     job.mSecondSize = buffer.Capacity();
     job.mVersion = kReplayFileVersion;
-    job.mText1 = Text(TextId::kGhostLapJob);
-    job.mText2 = slot.mProfile.mName;
-    return DataFiles::StartSaveDataFile(job);
+    job.mText1 = Text(text);
+    job.mText2 = text2;
+    return job;
+}
+
+// A read that a ghost or replay file may answer with "none": the result lands in read.
+DataFiles::sDataFileJob PairReadJob(const std::string& path, void* header, uint32_t headerSize, cReplayBuffer& buffer,
+                                    int32_t text, const char* text2, sGhostRead& read)
+{
+    DataFiles::sDataFileJob job = PairJob(path, header, headerSize, buffer, text, text2);
+    job.mCompletion = OnGhostRead;
+    job.mCallerContext = &read;
+    job.mCreateWhenMissing = false;
+    return job;
+}
+
+bool WriteGhost(const ProfileSlot& slot, int trackId, const sGhostHeader& header, const cReplayBuffer& buffer)
+{
+    const std::string path = GhostPath(slot, trackId);
+    return DataFiles::StartSaveDataFile(PairJob(path, const_cast<sGhostHeader*>(&header), sizeof header,
+                                                const_cast<cReplayBuffer&>(buffer), TextId::kGhostLapJob,
+                                                slot.mProfile.mName));
 }
 
 uint32_t CheatBits()
@@ -172,16 +192,24 @@ bool SaveReplay(const char* name)
             header->mPlayers[slot].mType = 0;
     FillRaceSettings(*race, header->mRace);
     const std::string path = ReplayPath(name);
-    DataFiles::sDataFileJob job;
-    job.mPath = path.c_str();
-    job.mMain = header.get();
-    job.mMainSize = sizeof(sReplayHeader);
-    job.mSecond = buffer.Memory().data();
-    job.mSecondSize = buffer.Capacity();
-    job.mVersion = kReplayFileVersion;
-    job.mText1 = Text(TextId::kReplayJob);
-    job.mText2 = name;
-    return DataFiles::StartSaveDataFile(job);
+    const DataFiles::sDataFileJob job =
+        PairJob(path, header.get(), sizeof(sReplayHeader), buffer, TextId::kReplayJob, name);
+    // While the replay is watched, its last keyframe links on to the live race's state in the top area,
+    // which is no part of the recording: the file keeps the recording's own end.
+    const uint32_t last = buffer.LastKeyframe();
+    const sKeyframeHeader kept = last != cReplayBuffer::kNone ? buffer.Header(last) : sKeyframeHeader{};
+    const bool linked = buffer.IsPlaying() && last != cReplayBuffer::kNone && kept.mNext != 0;
+    if (linked)
+    {
+        sKeyframeHeader unlinked = kept;
+        unlinked.mNext = 0;
+        unlinked.mSegmentEnd = 0;
+        buffer.SetHeader(last, unlinked);
+    }
+    const bool saved = DataFiles::StartSaveDataFile(job);
+    if (linked)
+        buffer.SetHeader(last, kept);
+    return saved;
 }
 
 bool ReplayExists(const char* name)
@@ -313,18 +341,8 @@ bool LoadReplay(const char* name, const char*& message)
     cReplayBuffer& buffer = RaceReplayBuffer();
     const std::string path = ReplayPath(name);
     sGhostRead read;
-    DataFiles::sDataFileJob job;
-    job.mPath = path.c_str();
-    job.mMain = header.get();
-    job.mMainSize = sizeof(sReplayHeader);
-    job.mSecond = buffer.Memory().data();
-    job.mSecondSize = buffer.Capacity();
-    job.mVersion = kReplayFileVersion;
-    job.mCompletion = OnGhostRead;
-    job.mText1 = Text(TextId::kReplayJob);
-    job.mText2 = name;
-    job.mCallerContext = &read;
-    job.mCreateWhenMissing = false;
+    DataFiles::sDataFileJob job =
+        PairReadJob(path, header.get(), sizeof(sReplayHeader), buffer, TextId::kReplayJob, name, read);
     job.mNoPrompt = true;
     job.mSilent = true;
     if (!DataFiles::StartReadDataFile(job) || !read.mDone || read.mCode != DataFiles::eJobCode::Done || read.mMissing ||
@@ -404,7 +422,12 @@ void StartWatchingSavedReplay()
     gWatch.mStarted = true;
     const ReplayContext context{};
     // At its end the watched race is left, as a finished race is.
-    if (!StartReplayViewing([](const ReplayContext&, int32_t) { LeaveRace(); }, context, false))
+    const auto ended = [](const ReplayContext&, int32_t) {
+        const cReplayBuffer::sCheck& check = RaceReplayBuffer().mCheck;
+        DebugPrintf("The watched replay ended: %d keyframes matched, %d differed\n", check.mMatched, check.mDiffered);
+        LeaveRace();
+    };
+    if (!StartReplayViewing(ended, context, false))
         DebugPrintf("The watched replay cannot be played\n");
 }
 
@@ -428,18 +451,8 @@ bool LoadGhost(int trackId)
     auto header = std::make_unique<sGhostHeader>();
     const std::string path = GhostPath(slot, trackId);
     sGhostRead read;
-    DataFiles::sDataFileJob job;
-    job.mPath = path.c_str();
-    job.mMain = header.get();
-    job.mMainSize = sizeof(sGhostHeader);
-    job.mSecond = ghost.Memory().data();
-    job.mSecondSize = ghost.Capacity();
-    job.mVersion = kReplayFileVersion;
-    job.mCompletion = OnGhostRead;
-    job.mText1 = Text(TextId::kGhostLapJob);
-    job.mText2 = slot.mProfile.mName;
-    job.mCallerContext = &read;
-    job.mCreateWhenMissing = false;
+    const DataFiles::sDataFileJob job =
+        PairReadJob(path, header.get(), sizeof(sGhostHeader), ghost, TextId::kGhostLapJob, slot.mProfile.mName, read);
     if (!DataFiles::StartReadDataFile(job) || !read.mDone)
     {
         ghost.Clear();

@@ -12,12 +12,15 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
 #include "frontend/menu/menu_style.h"
+#include "frontend/text/font_sprites.h"
 #include "frontend/text/text_layout.h"
 #include "game/camera/race_camera.h"
 #include "game/race/race_state.h"
 #include "game/race/track_achievements.h"
 #include "gen/text_ids.h"
 #include "overlays/overlay.h"
+#include "overlays/section_classes.h"
+#include "overlays/track_map.h"
 #include "race/track_sections.h"
 #include "scripting/records/records.h"
 #include "tweak/tweak.h"
@@ -39,6 +42,19 @@ struct sInfoScreenLayout
 {
     IntTweakVariable mKeyOnTime{160, "overlays/screens/telemetry/key/5: on time", 1, 240};
     IntTweakVariable mKeyFadeTime{20, "overlays/screens/telemetry/key/5: fade time", 1, 240};
+    FloatTweakVariable mMapCentreX{0.6258f, "overlays/screens/telemetry/0: map centre x", 0.0f, 1.0f};
+    FloatTweakVariable mMapCentreY{0.2988f, "overlays/screens/telemetry/0: map centre y", 0.0f, 0.75f};
+    FloatTweakVariable mMapScale{1.25f, "overlays/screens/telemetry/0: map scale", 0.5f, 2.0f};
+    FloatTweakVariable mKeyX{0.1f, "overlays/screens/telemetry/1: key tl x", 0.0f, 1.0f};
+    FloatTweakVariable mKeyY{0.53f, "overlays/screens/telemetry/1: key tl y", 0.01f, 0.75f};
+    FloatTweakVariable mKeyDot{0.04f, "overlays/screens/telemetry/key/0: dot size", 0.01f, 0.1f};
+    FloatTweakVariable mKeyFont1{18.0f, "overlays/screens/telemetry/key/1: font 1 size", 5.0f, 30.0f};
+    FloatTweakVariable mKeyGrey1{0.1f, "overlays/screens/telemetry/key/1: font 1 col", 0.0f, 1.0f};
+    FloatTweakVariable mKeyFont2{18.0f, "overlays/screens/telemetry/key/2: font 2 size", 5.0f, 30.0f};
+    FloatTweakVariable mKeyGrey2{0.4f, "overlays/screens/telemetry/key/2: font 2 col", 0.0f, 1.0f};
+    FloatTweakVariable mKeyGap1{0.01f, "overlays/screens/telemetry/key/3: text gap size 1", 0.0f, 0.1f};
+    FloatTweakVariable mKeyGap2{0.01f, "overlays/screens/telemetry/key/3: text gap size 2", 0.0f, 0.1f};
+    FloatTweakVariable mKeyYGap{0.01f, "overlays/screens/telemetry/key/4: y gap", 0.0f, 0.1f};
     FloatTweakVariable mTrackNameX{0.9f, "overlays/screens/telemetry/trackname/01: X", 0.0f, 1.0f};
     FloatTweakVariable mTrackNameY{0.1852f, "overlays/screens/telemetry/trackname/02: Y", 0.0f, 0.75f};
     FloatTweakVariable mAchieveTop{0.21f, "overlays/screens/track achievements/0: y top", 0.0f, 0.75f};
@@ -52,6 +68,7 @@ sInfoScreenLayout gLayout;
 
 constexpr uint32_t kInfoScreenFlags = ScreenFlags::kPausesRace | ScreenFlags::kDimsRace;
 constexpr int32_t kKeyEntries = 4;
+constexpr float kMapHeightAtScaleOne = 0.42f; ///< Menu units
 constexpr float kTrackNameWidth = 0.35f;
 constexpr float kTrackNameHeight = 0.1f;
 constexpr float kLegendScale = 1.0f;
@@ -117,6 +134,8 @@ void ShowTrackAchievementsScreen()
 
 TelemetryScreen::TelemetryScreen() : BaseScreen(ScreenLayer::kMenu, kInfoScreenFlags) {}
 
+TelemetryScreen::~TelemetryScreen() = default;
+
 std::unique_ptr<sScreenData> TelemetryScreen::AdoptData(const sScreenData& given) const
 {
     return CopyDataAs<sTelemetryData>(given);
@@ -160,6 +179,13 @@ void TelemetryScreen::Enter(sScreenData& data)
     mCount = 0;
     if (const cRaceBike* bike = FollowedBike())
         BuildLapList(bike->mSections, bike->mProgress.mLap);
+    mMap.reset();
+    if (const cRace* race = CurrentRace())
+    {
+        char path[512];
+        StrFormat(path, "track_archive|%s/%s.map", race->mTrack.Folder().c_str(), race->mTrack.Folder().c_str());
+        mMap = cTrackMap::Load(path);
+    }
     sTelemetryData& block = static_cast<sTelemetryData&>(data);
     block.mKeyTicks = 0;
     block.mKeyIndex = 0;
@@ -200,10 +226,91 @@ void TelemetryScreen::Draw(sScreenData& data, float position, bool)
         menu.mParams.mUnselectedWidth = kUnselectedBarWidth;
         DrawPopupMenu(menu, 1.0f - std::fabs(position), position, PopupFlags::kNoLegend);
     }
+    DrawLapOverMap(block);
+    DrawKey(block);
     const float x = gLayout.mTrackNameX.Value();
     const float y = gLayout.mTrackNameY.Value();
     DrawTextInBox({x - kTrackNameWidth, y}, {x, y + kTrackNameHeight}, TextStyle::Init(LargeFontSize(), ColourBlack),
                   TrackName(), TextFlags::kShrinkToFit | TextFlags::kTopRight);
+}
+
+void TelemetryScreen::DrawLapOverMap(const sTelemetryData& block) const
+{
+    const cRaceBike* bike = FollowedBike();
+    const cRace* race = CurrentRace();
+    if (!mMap || !bike || !race || !UIBatch::IsSprite())
+        return;
+    // The selected lap: a finished one, or the one being ridden after them.
+    const sSectionProgress& laps = bike->mSections;
+    const bool finished = block.mSelection >= 0 && size_t(block.mSelection) < laps.mLaps.size();
+    const sTelemetryLap& lap = finished ? laps.mLaps[size_t(block.mSelection)] : laps.mLap;
+    const sTelemetryLap* reference = laps.mBestLap.mLapTime > 0 ? &laps.mBestLap : nullptr;
+    const cTrackSections& sections = race->mTrack.Sections();
+    // At a scale of 1 the map stands kMapHeightAtScaleOne high, its centre where the layout puts it.
+    const float k = gLayout.mMapScale.Value() * 0.5f * kMapHeightAtScaleOne / std::max(1.0f, mMap->Height());
+    const MenuPoint origin{gLayout.mMapCentreX.Value() - mMap->Width() * k * 0.5f,
+                           gLayout.mMapCentreY.Value() - mMap->Height() * k * 0.5f};
+    for (int32_t piece = 0; piece < mMap->PieceCount(); ++piece)
+    {
+        // Each section names the piece of the outline it is drawn as; a piece no section names was not raced.
+        eSectionClass shown = eSectionClass::NotRaced;
+        for (int s = 0; s < sections.Count(); ++s)
+            if (sections.Section(s).mName == piece)
+            {
+                shown = ClassifySection(lap, s, reference);
+                break;
+            }
+        MenuPoint a, b;
+        mMap->CellBox(piece, a, b);
+        DrawSpriteFromAtlas({origin.x + a.x * k, origin.y + a.y * k}, {origin.x + b.x * k, origin.y + b.y * k},
+                            mMap->Page(), uint32_t(piece), SectionColour(shown, piece % 2 == 0), 0);
+    }
+}
+
+void TelemetryScreen::DrawKey(const sTelemetryData& block) const
+{
+    struct sEntry
+    {
+        eSectionClass mClass;
+        int32_t mColourText, mWordText;
+    };
+    constexpr sEntry kEntries[kKeyEntries] = {
+        {eSectionClass::Perfect, TextId::kTelemetryKeyPerfect, TextId::kTelemetryWordPerfect},
+        {eSectionClass::Ok, TextId::kTelemetryKeyOk, TextId::kTelemetryWordOk},
+        {eSectionClass::OffRoad, TextId::kTelemetryKeyOffRoad, TextId::kTelemetryWordOffRoad},
+        {eSectionClass::Crashed, TextId::kTelemetryKeyCrashed, TextId::kTelemetryWordCrashed},
+    };
+    const float fade = float(std::max(1, gLayout.mKeyFadeTime.Value()));
+    const float d = gLayout.mKeyDot.Value();
+    MenuPoint p{gLayout.mKeyX.Value(), gLayout.mKeyY.Value()};
+    for (int32_t i = 0; i < kKeyEntries; ++i)
+    {
+        // One entry at a time; while the key moves on, the next fades in over the last.
+        float alpha = 0.0f;
+        if (block.mKeyShown)
+            alpha = i == block.mKeyIndex ? 1.0f : 0.0f;
+        else if (i == block.mKeyIndex)
+            alpha = float(block.mKeyTicks) / fade;
+        else if (i == (block.mKeyIndex + kKeyEntries - 1) % kKeyEntries)
+            alpha = 1.0f - float(block.mKeyTicks) / fade;
+        const auto a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+        Colour dot = SectionColour(kEntries[i].mClass, false);
+        dot.a = a;
+        DrawRect(p, {p.x + d, p.y + d}, Colour(128, 128, 128, a));
+        DrawRect({p.x + d * 0.15f, p.y + d * 0.15f}, {p.x + d * 0.85f, p.y + d * 0.85f}, dot);
+        Colour grey1, grey2;
+        grey1.SetGrey(gLayout.mKeyGrey1.Value(), alpha);
+        grey2.SetGrey(gLayout.mKeyGrey2.Value(), alpha);
+        const TextStyle first = TextStyle::Init(gLayout.mKeyFont1.Value(), grey1);
+        const TextStyle second = TextStyle::Init(gLayout.mKeyFont2.Value(), grey2);
+        const char* colourText = LanguageTable::GetString(kEntries[i].mColourText);
+        const float x1 = p.x + d + gLayout.mKeyGap1.Value();
+        DrawTextInBox({x1, p.y}, {x1 + 1.0f, p.y + d}, first, colourText, TextFlags::kMiddleLeft);
+        const float x2 = x1 + MeasureTextWidth(first, colourText) + gLayout.mKeyGap2.Value();
+        DrawTextInBox({x2, p.y}, {x2 + 1.0f, p.y + d}, second, LanguageTable::GetString(kEntries[i].mWordText),
+                      TextFlags::kMiddleLeft);
+        p.y += d + gLayout.mKeyYGap.Value();
+    }
 }
 
 TrackAchievementsScreen::TrackAchievementsScreen()

@@ -23,6 +23,8 @@ struct sTelemetryData : tScreenData<sTelemetryData>
     bool mKeyShown = true; ///< One entry shown; false while it cross-fades into the next
 };
 
+class cTrackMap;
+
 class TelemetryScreen : public BaseScreen
 {
 public:
@@ -30,6 +32,7 @@ public:
     static constexpr size_t kLapTextSize = 64;
 
     TelemetryScreen();
+    ~TelemetryScreen() override;
 
     std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override;
     void Enter(sScreenData& data) override;
@@ -43,6 +46,11 @@ public:
     const char* LapText(int32_t i) const { return mTexts[size_t(i)].data(); }
 
 private:
+    /// The selected lap over the track map, each section in its class's colour, and the colours' key.
+    void DrawLapOverMap(const sTelemetryData& block) const;
+    void DrawKey(const sTelemetryData& block) const;
+
+    std::unique_ptr<cTrackMap> mMap; ///< The track's map; none when it has none
     std::array<std::array<char, kLapTextSize>, kMaxLaps> mTexts{};
     std::array<MenuItem, kMaxLaps> mItems{};
     int32_t mCount = 0;

@@ -121,23 +121,19 @@ TEST_F(ArcadeScoreTest, ACleanSectionScoresAtTheNextAndRaisesTheOneAfter)
 
 TEST_F(ArcadeScoreTest, ABikeHitThatCrashesSoonIsAKill)
 {
-    mBike.mBikeHit = 1;
-    Step();
-    mBike.mBikeHit = kArcadeNoBike;
-    Step(50);
-    mCrashed[1] = true;
-    Step(kHoldSteps + 2);
-    EXPECT_EQ(mScore.mBanked[size_t(eArcadeEvent::Kill)], 3000);
-
-    // Too late: the window of a hit is 120 steps.
-    mCrashed[1] = false;
-    mBike.mBikeHit = 1;
-    Step();
-    mBike.mBikeHit = kArcadeNoBike;
-    Step(130);
-    mCrashed[1] = true;
-    Step(kHoldSteps + 2);
-    EXPECT_EQ(mScore.mBanked[size_t(eArcadeEvent::Kill)], 3000);
+    // Bike 1 is hit, then crashes that many steps later.
+    const auto hitThenCrash = [&](int steps) {
+        mCrashed[1] = false;
+        mBike.mBikeHit = 1;
+        Step();
+        mBike.mBikeHit = kArcadeNoBike;
+        Step(steps);
+        mCrashed[1] = true;
+        Step(kHoldSteps + 2);
+        return mScore.mBanked[size_t(eArcadeEvent::Kill)];
+    };
+    EXPECT_EQ(hitThenCrash(50), 3000);
+    EXPECT_EQ(hitThenCrash(130), 3000) << "too late: the window of a hit is 120 steps";
 }
 
 TEST_F(ArcadeScoreTest, TimeUpWipesTheBankAndAHumanLapRestartsTheClockFromNow)

@@ -75,6 +75,8 @@ TEST_F(ReplayFileTest, ASavedReplayReadsBackWithItsRace)
     EXPECT_EQ(gGameSettings.mNumLaps.Value(), 1);
     EXPECT_EQ(CompetitorBlock(0).mType.Get(), eBikeType::Human);
     EXPECT_EQ(CompetitorBlock(5).mType.Get(), eBikeType::Off); // past the bike count
+    RestoreWatchedReplay();
+    EXPECT_TRUE(IsWatchingSavedReplay()); // the buffer took the recording back
 
     // A circuit's replay from another season is refused with its message.
     gSeason = 2;

@@ -23,6 +23,7 @@
 #include "storage/files/archive/ark_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace ReplayTest
@@ -56,6 +57,22 @@ void ReplayRace::RamRider(int32_t frame, Input& input)
     input.mAccelerate = 255;
     if (frame % 400 == 200)
         input.mButtons = kButtonAction4;
+}
+
+void ReplayRace::SteadyRider(int32_t frame, Input& input)
+{
+    input.ClearControls();
+    input.mButtons = 0;
+    if (frame < 0)
+        return;
+    const sBikePose& own = Bike(0).mPose;
+    const float ahead = std::atan2(own.mPosition.z, own.mPosition.x) + 0.25f;
+    Vector3 to = Vector3(kOvalRadius * std::cos(ahead), 0.0f, kOvalRadius * std::sin(ahead)) - own.mPosition;
+    to.y = 0.0f;
+    to.NormaliseSafe();
+    const Vector3 right(-own.mForward.z, 0.0f, own.mForward.x);
+    input.mSteer = int8_t(std::clamp(Vector3Dot(to, right) * 300.0f, -127.0f, 127.0f));
+    input.mAccelerate = 170;
 }
 
 void ReplayRace::SetUp()

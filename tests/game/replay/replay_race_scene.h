@@ -44,6 +44,8 @@ protected:
     /// oval with four bikes the two meet and both go down.
     void RamRider(int32_t frame, Input& input);
     static constexpr int32_t kRamStart = 60;
+    /// Round the oval at a steady pace, steering at a point a little ahead on the circle.
+    void SteadyRider(int32_t frame, Input& input);
     /// A seed under which the rammer and the last bike go down in the first lap.
     static constexpr uint64_t kRandomSeed = 2;
 
