@@ -317,6 +317,8 @@ void NewProfileNameCallback(sScreenData& data, int32_t result)
 
 void StartNewProfile(int32_t port)
 {
+    // The creation uses the profile slots; what the signed-in players changed is written first.
+    SaveChangedProfiles(nullptr, nullptr);
     gCreation.mPort = port;
     const char* base = LanguageTable::GetString(TextId::kDefaultProfileName);
     char name[kSavedNameLength];
