@@ -290,8 +290,12 @@ void ChooseProfileTemplate()
 
 void NewProfileNameCallback(sScreenData& data, int32_t result)
 {
+    // The entry stands on the popup layer; what follows it takes that layer's place.
     if (result < 0)
+    {
+        CloseScreenLayer(ScreenLayer::kPopup, false);
         return;
+    }
     const std::string& name = static_cast<const sNameEntryData&>(data).mText;
     if (!IsValidProfileName(name.c_str()))
     {
