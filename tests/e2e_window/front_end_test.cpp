@@ -1,6 +1,7 @@
 // The title and the menus in a real window with real key events: from the title, the shortest road of
-// presses reaches a race's first frame; quitting that race returns to the quick-race options with the
-// same choices, and backing out of the menus asks whether to quit and ends the program in good order.
+// presses reaches a race's first frame (through a new profile on a first start, shorter with a saved one);
+// quitting that race returns to the quick-race options with the same choices, and backing out of the menus
+// asks whether to quit and ends the program in good order.
 #include "../e2e/race_program.h"
 #include "../e2e/window_keys.h"
 #include "../e2e/window_program.h"
@@ -16,9 +17,17 @@ using namespace KorvanTest;
 class FrontEndTest : public cWindowTest<cRaceProgramTest>
 {
 protected:
-    void StartAtTitle()
+    /// Starts on a new home folder, or on a copy of the saves of the run before.
+    void StartAtTitle(bool keepSaves = false)
     {
-        mShot = mRoot / "frame0.png";
+        if (keepSaves)
+        {
+            const fs::path saves = mRoot / ("home" + std::to_string(mRuns - 1)) / "save";
+            const fs::path next = mRoot / ("home" + std::to_string(mRuns));
+            fs::create_directories(next);
+            fs::copy(saves, next / "save", fs::copy_options::recursive);
+        }
+        mShot = mRoot / ("frame0_" + std::to_string(mRuns) + ".png");
         mRunning = Start({"--unattended", "--verbose", "--shot=0:" + mShot.string()});
         mWindow = AwaitWindow(mRunning.mPid);
         ASSERT_FALSE(mWindow.empty());
@@ -31,6 +40,13 @@ protected:
         return PressKeyAwaiting(mWindow, key, mRunning.mStderr, outcome);
     }
     std::string Log() const { return ReadFile(mRunning.mStderr); }
+    bool AwaitLog(const char* line, int seconds = 20) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (Log().find(line) == std::string::npos && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Log().find(line) != std::string::npos;
+    }
 
     fs::path mShot;
     sRunning mRunning;
@@ -62,13 +78,17 @@ TEST_F(FrontEndTest, TheShortestRoadFromTheTitleReachesTheRaceAndTheMenusReturnT
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
 
-    // A first start with no saved profile: the joining panel offers the guest, since nothing is kept yet.
-    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();                // the title
-    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();           // join
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // the guest rides: main menu
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // Single Player
-    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();               // Quick Race
-    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log(); // Start Race
+    // A first start with no saved profile: the joining panel sits on the new profile, whose name entry
+    // proposes a name with its cursor on done; the panel then selects the profile made.
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();                  // the title
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();             // join
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();            // New Profile: the name entry
+    ASSERT_TRUE(Press("Return", "Sign-on: created the profile Rider")) << Log(); // done takes "Rider"
+    ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();         // the busy message passes
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();            // Rider rides: main menu
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();            // Single Player
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();                 // Quick Race
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();   // Start Race
     ASSERT_TRUE(AwaitFile(mShot, 60)) << "the race never reached its first frame\n" << Log();
 
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -101,6 +121,7 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
     ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
     ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+    PressKey(mWindow, "Up"); // the guest
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
     ASSERT_TRUE(Press("Return", "Quick race options")) << Log();
@@ -148,6 +169,32 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     EXPECT_NE(chosen.find("track 1, variant 0"), std::string::npos) << chosen;
     EXPECT_NE(chosen.find("difficulty 1, laps 1"), std::string::npos) << chosen;
     EXPECT_EQ(options.back(), chosen) << "the menus return to the same race";
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// With a saved profile the joining panel sits on it: six presses from the title to the race. The profile
+// is made on a first run and kept in the saves that the second run starts with.
+TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();
+    ASSERT_TRUE(Press("Return", "Sign-on: created the profile Rider")) << Log();
+    ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle(true));
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();                // the title
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();           // join, on Rider
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // Rider rides: main menu
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // Single Player
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();               // Quick Race
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log(); // Start Race
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << "the race never reached its first frame\n" << Log();
+    EXPECT_EQ(Log().find("Sign-on: created"), std::string::npos) << "the saved profile is chosen, none made";
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }

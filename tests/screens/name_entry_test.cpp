@@ -188,6 +188,15 @@ TEST_F(NameEntry, DoneReturnsTheEditedTextAndBackReportsTheBackOut)
     for (int i = 0; i < 30; ++i)
         UpdateScreens();
     EXPECT_FALSE(IsScreenShown(SharedNameEntryScreen()));
+
+    // A proposed name opens on done, so the first accept takes it.
+    data.mText = "Rider";
+    data.mFlags = NameEntryFlags::kCursorOnDone;
+    ShowNameEntry(data, &Finished);
+    PressShown(MenuButton::kAccept);
+    EXPECT_EQ(gCalls, 3);
+    EXPECT_EQ(gResult, 0);
+    EXPECT_EQ(gText, "Rider");
 }
 
 } // namespace

@@ -383,6 +383,33 @@ eError RemoveDir(const std::string& path)
     return ::rmdir(path.c_str()) == 0 ? eError::None : FromErrno(errno, path);
 }
 
+eError RemoveTree(const std::string& folder)
+{
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) != 0)
+        return FromErrno(errno, folder);
+    if (!S_ISDIR(info.st_mode))
+        return ::unlink(folder.c_str()) == 0 ? eError::None : FromErrno(errno, folder);
+    DIR* directory = ::opendir(folder.c_str());
+    if (!directory)
+        return FromErrno(errno, folder);
+    std::vector<std::string> names;
+    while (const dirent* found = ::readdir(directory))
+        if (std::strcmp(found->d_name, ".") != 0 && std::strcmp(found->d_name, "..") != 0)
+            names.emplace_back(found->d_name);
+    ::closedir(directory);
+    eError first = eError::None;
+    for (const std::string& name : names)
+    {
+        const eError removed = RemoveTree(folder + "/" + name);
+        if (first == eError::None)
+            first = removed;
+    }
+    if (first != eError::None)
+        return first;
+    return ::rmdir(folder.c_str()) == 0 ? eError::None : FromErrno(errno, folder);
+}
+
 eError Rename(const std::string& from, const std::string& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0 ? eError::None : FromErrno(errno, to);

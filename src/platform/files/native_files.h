@@ -112,5 +112,8 @@ eError SyncFolder(const std::string& folder);
 void RemoveStaleTemporaries(const std::string& path);
 eError MakeDir(const std::string& path);
 eError RemoveDir(const std::string& path);
+/// Removes a folder with everything in it. Links are removed as links: nothing they point at is entered
+/// or removed, and a link given as the folder is itself only unlinked.
+eError RemoveTree(const std::string& folder);
 
 } // namespace Platform::Files

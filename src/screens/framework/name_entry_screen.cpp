@@ -44,6 +44,8 @@ void NameEntryScreen::Enter(sScreenData& data)
     mEntry.SetText(name.mText.c_str());
     mEntry.SetMaxChars(name.mMaxChars);
     mEntry.SetClearOnNext(name.mClearOnNext);
+    if (name.mFlags & NameEntryFlags::kCursorOnDone)
+        mEntry.SetCursor(4, 8);
     name.mText = mEntry.Text();
 }
 

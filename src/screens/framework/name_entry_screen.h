@@ -10,7 +10,8 @@
 
 namespace NameEntryFlags
 {
-constexpr uint32_t kNoBack = 0x04; ///< The legend offers no back
+constexpr uint32_t kNoBack = 0x04;       ///< The legend offers no back
+constexpr uint32_t kCursorOnDone = 0x08; ///< The keyboard opens on its done key, so accept takes the text
 } // namespace NameEntryFlags
 
 struct sNameEntryData : tScreenData<sNameEntryData>

@@ -2,6 +2,7 @@
 
 #include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "data/profile_slots.h"
 #include "data/unlocks.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_background.h"
@@ -239,6 +240,7 @@ void QuickraceOptionsScreen::Update(sScreenData& data)
     sMenuDescription& menu = MenuScreen::Description(data);
     menu.mItems = MenuItems(mItems);
     SelectHalf();
+    WriteQuickRaceRecord(LocalPlayers::ActingPort());
     UpdateMenuScroll(menu.mItems, menu.mSelection, menu.mScroll);
 }
 
@@ -338,6 +340,53 @@ void QuickraceOptionsScreen::Draw(sScreenData& data, float position, bool focuse
 sModeRaceSettings& QuickRaceRecord(int32_t port)
 {
     return gQuickRace[size_t(std::clamp(port, 0, kMaxLocalPlayers - 1))];
+}
+
+namespace
+{
+
+// The profile keeps the quick race as eight words: championship track and flips, weather, street track and
+// flips, game type, AI difficulty and laps.
+int32_t* SavedQuickRace(int32_t port)
+{
+    if (port < 0 || port >= kMaxLocalPlayers)
+        return nullptr;
+    ProfileSlot& slot = GetProfileSlot(port);
+    if (slot.mState == eSlotState::Empty || slot.mGuest)
+        return nullptr;
+    return slot.mProfile.mModeRaces.mQuickRace;
+}
+
+} // namespace
+
+void ReadQuickRaceRecord(int32_t port)
+{
+    // A record without a championship track has never been written: a new profile keeps the defaults.
+    const int32_t* words = SavedQuickRace(port);
+    if (!words || words[0] < 0)
+        return;
+    sModeRaceSettings& record = QuickRaceRecord(port);
+    const PlayerProfile& profile = GetPlayerProfile(port);
+    // A track that is no longer a choice of its class takes the class's first, unflipped.
+    record.mKvTrack = ValidTrackForType(profile, words[0], int(GameType::Kv));
+    record.mKvFlips = record.mKvTrack == words[0] ? std::clamp(words[1], 0, 3) : 0;
+    record.mWeather = std::clamp(words[2], 0, 2);
+    record.mExTrack = ValidTrackForType(profile, words[3], int(GameType::Extreme));
+    record.mExFlips = record.mExTrack == words[3] ? std::clamp(words[4], 0, 3) : 0;
+    record.mGameType = words[5] == 1 ? 1 : 0;
+    record.mAiDifficulty = std::clamp(words[6], 0, 3);
+    record.mLaps = std::clamp(words[7], 0, int32_t(kLapsChoices.size()) - 1);
+}
+
+void WriteQuickRaceRecord(int32_t port)
+{
+    int32_t* words = SavedQuickRace(port);
+    if (!words)
+        return;
+    const sModeRaceSettings& record = QuickRaceRecord(port);
+    const int32_t values[8] = {record.mKvTrack, record.mKvFlips,  record.mWeather,      record.mExTrack,
+                               record.mExFlips, record.mGameType, record.mAiDifficulty, record.mLaps};
+    std::copy(std::begin(values), std::end(values), words);
 }
 
 std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type)

@@ -35,6 +35,10 @@ struct sModeRaceSettings
 
 /// The quick-race record of a player's port.
 sModeRaceSettings& QuickRaceRecord(int32_t port);
+/// Takes the port's record from its signed-in profile, or leaves it as it is for a guest or nobody.
+void ReadQuickRaceRecord(int32_t port);
+/// Keeps the port's record in its signed-in profile (nothing for a guest or nobody).
+void WriteQuickRaceRecord(int32_t port);
 
 /// The riders a player may choose in a class: the enabled built-in riders of it, in table order.
 std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type);

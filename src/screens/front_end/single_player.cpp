@@ -2,6 +2,7 @@
 
 #include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "data/profile_slots.h"
 #include "data/unlocks.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
@@ -86,6 +87,9 @@ void StartQuickRace()
 {
     const int32_t port = LocalPlayers::ActingPort();
     const sModeRaceSettings& record = QuickRaceRecord(port);
+    // The choices are kept with the profile, so that the next start offers the same race.
+    WriteQuickRaceRecord(port);
+    SaveChangedProfiles(nullptr, nullptr);
     if (MenuSoundPending())
     {
         PlayMenuSound(eMenuSound::Accept);
@@ -142,6 +146,7 @@ void QuickRaceCallback(sScreenData&, int32_t result)
 void ShowQuickRaceOptions()
 {
     const int32_t port = LocalPlayers::ActingPort();
+    ReadQuickRaceRecord(port);
     sModeRaceSettings& record = QuickRaceRecord(port);
     const PlayerProfile& profile = GetPlayerProfile(port);
     record.mKvTrack = ValidTrackForType(profile, record.mKvTrack, int(GameType::Kv));
