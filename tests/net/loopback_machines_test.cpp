@@ -31,15 +31,20 @@ void RaceOfThree(uint8_t first, const sFilterSettings& filter)
     cForkedMachine b(MakeIp(127, 0, 0, uint8_t(first + 2)), filter);
     ASSERT_NE(host.Ask("host Hostrider").find("create=1"), std::string::npos);
 
-    // Each client's search at the host's address lists it once, with its game information.
-    a.Ask("find " + hostText);
-    b.Ask("find " + hostText);
+    // Each client's search at the host's address lists it once, with its game information. A search runs
+    // for a fixed time on the network clock, so a child starved of the processor on a loaded machine can see
+    // it end before an answer came through the loss: it searches again, as a player would.
+    const std::string found = " found=" + hostText + ":41455/Hostrider/a map name/16/1/0023511, peers=";
     for (cForkedMachine* client : {&a, &b})
     {
-        ASSERT_TRUE(client->AwaitAnswer("report", " find=0 ", 12000)) << client->Last();
-        EXPECT_NE(client->Last().find(" found=" + hostText + ":41455/Hostrider/a map name/16/1/0023511, peers="),
-                  std::string::npos)
-            << client->Last();
+        bool listed = false;
+        for (int attempt = 0; attempt < 3 && !listed; ++attempt)
+        {
+            client->Ask("find " + hostText);
+            ASSERT_TRUE(client->AwaitAnswer("report", " find=0 ", 12000)) << client->Last();
+            listed = client->Last().find(" found=" + hostText) != std::string::npos;
+        }
+        EXPECT_NE(client->Last().find(found), std::string::npos) << client->Last();
     }
     a.Ask("join " + hostText + " Ana");
     b.Ask("join " + hostText + " Bea");

@@ -877,7 +877,8 @@ TEST_F(TrackReadback, ChangingOneTrackRebuildsOnlyItsArchiveAndABadOneStopsTheBu
     work.EditAsset("tracks/s_barrow.track", "theme oldtown", "theme city");
     sDatagenRun run = work.Run();
     ASSERT_EQ(run.mExitCode, 0) << run.mErrors;
-    EXPECT_EQ(run.Built(), (std::vector<std::string>{"pcdata/tracks/s_barrow.ark"}));
+    // The front end's archive holds every track's outline, made from the same description.
+    EXPECT_EQ(run.Built(), (std::vector<std::string>{"pcdata/frontend.ark", "pcdata/tracks/s_barrow.ark"}));
 
     work.EditAsset("tracks/ashford.track", "theme parkland", "theme moonbase");
     run = work.Run();
