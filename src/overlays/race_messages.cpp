@@ -74,6 +74,13 @@ void cRaceMessages::Reset()
     // The first change of owner after a reset only refreshes what was seen.
     for (sOwnerSeen& seen : mOwners)
         seen.mBestTime = -1;
+    mBestLapTime = INT32_MAX;
+    mLastSplit.clear();
+}
+
+int32_t cRaceMessages::LastSplit(int slot) const
+{
+    return slot >= 0 && size_t(slot) < mLastSplit.size() ? mLastSplit[size_t(slot)] : -1;
 }
 
 void cRaceMessages::Push(const char* name, int32_t textId)
@@ -102,6 +109,8 @@ void cRaceMessages::Step(const sHudFrame& f)
         CrashCheck(f);
         LeaderCheck(f);
         OwnageCheck(f);
+        FastestLapCheck(f);
+        SplitCheck(f);
     }
     mShown = mQueue.empty() ? 0 : mShown + 1;
     if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
@@ -223,6 +232,33 @@ void cRaceMessages::OwnageCheck(const sHudFrame& f)
             }
         }
         seen = {section.mOwner, section.mBestTime};
+    }
+}
+
+void cRaceMessages::FastestLapCheck(const sHudFrame& f)
+{
+    // The race's fastest lap is followed but not announced.
+    int32_t best = INT32_MAX;
+    for (int i = 0; i < f.bikes->Count(); ++i)
+    {
+        const int32_t lap = f.bikes->Bike(i).mProgress.mLaps.mBestLap;
+        if (lap >= 0)
+            best = std::min(best, lap);
+    }
+    mBestLapTime = best;
+}
+
+void cRaceMessages::SplitCheck(const sHudFrame& f)
+{
+    // Split times are shown by the lap-times box; the check only keeps up with the bikes' splits.
+    if (f.viewCount > 1)
+        return;
+    const int32_t perLap = (f.rules ? f.rules->mSplitCount : 0) + 1;
+    mLastSplit.resize(size_t(f.bikes->Count()), -1);
+    for (int i = 0; i < f.bikes->Count(); ++i)
+    {
+        const sRaceProgress& p = f.bikes->Bike(i).mProgress;
+        mLastSplit[size_t(i)] = p.mLap < 1 ? -1 : (p.mLap - 1) * perLap + p.mSplits.mNext - 1;
     }
 }
 

@@ -139,6 +139,34 @@ TEST_F(RaceMessages, TheQueueIsBoundedAndLongNamesAreCut)
     EXPECT_EQ(std::string(text, 4), "WWWW");
 }
 
+TEST_F(RaceMessages, TheFastestLapAndTheSplitsAreFollowedWithoutAMessage)
+{
+    mRace.rules.mSplitCount = 2;
+    mFrame.rules = &mRace.rules;
+    sRaceProgress& a = mRace.bikes.Bike(0).mProgress;
+    sRaceProgress& b = mRace.bikes.Bike(1).mProgress;
+    a.mLaps.mBestLap = 3100, b.mLaps.mBestLap = 2950;
+    a.mLap = 1, a.mSplits.mNext = 0; // on the first lap, no split yet
+    b.mLap = 3, b.mSplits.mNext = 1; // past the first split of its third lap
+    Steps(1);
+    EXPECT_EQ(mMessages.BestLapTime(), 2950);
+    EXPECT_EQ(mMessages.LastSplit(0), -1);
+    EXPECT_EQ(mMessages.LastSplit(1), 6) << "two laps of two splits and the line, then one";
+    a.mLap = 2; // across the line: the split that stands for the lap
+    Steps(1);
+    EXPECT_EQ(mMessages.LastSplit(0), 2);
+    EXPECT_TRUE(mMessages.Queue().empty());
+
+    // With two views the splits are not followed; a reset forgets them and the lap.
+    mFrame.viewCount = 2;
+    b.mSplits.mNext = 2;
+    Steps(1);
+    EXPECT_EQ(mMessages.LastSplit(1), 6);
+    mMessages.Reset();
+    EXPECT_EQ(mMessages.BestLapTime(), INT32_MAX);
+    EXPECT_EQ(mMessages.LastSplit(1), -1);
+}
+
 // Two sections read from a small map file; the riders are the fixture's (0 the local human, 1 and 2
 // computer riders).
 class OwnageMessages : public RaceMessages
