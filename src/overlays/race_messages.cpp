@@ -15,6 +15,7 @@
 #include "race/track_sections.h"
 #include "tweak/enum_tweak_variable.h"
 #include "tweak/numeric_tweak_variable.h"
+#include "tweak/string_tweak_variable.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,6 +36,26 @@ FloatTweakVariable gMsg4X{0.0313f, "overlays/message/Offsets/4/01: X +", 0.0f, 1
 FloatTweakVariable gMsg4Y{0.1172f, "overlays/message/Offsets/4/02: Y +", 0.0f, 1.0f};
 BoolTweakVariable gMsgNone{false, "overlays/messages/none"};
 BoolTweakVariable gMsgDebugBox{false, "overlays/messages/debug_box"};
+// A tester's own line, queued once when the trigger is set, and a long line queued every step while the
+// override is set.
+StringTweakVariable<1024> gMsgDebugText{"Put message here and set trigger to true", "overlays/messages/message"};
+BoolTweakVariable gMsgTrigger{false, "overlays/messages/trigger"};
+BoolTweakVariable gMsgOverride{false, "overlays/messages/override"};
+constexpr const char* kOverrideText = "WWWWWWWWWWWWWWW stole Start-Finish Straight from WWWWWWWWWWWWWWW: -10.00";
+
+// Layout settings kept with the others for the settings files that set them; the layout reads the margins above.
+struct sUnreadMessageSettings
+{
+    BoolTweakVariable mReport{false, "overlays/messages/report"};
+    FloatTweakVariable mVerticalShift{0.0f, "overlays/messages/vertical_shift", -1.0f, 1.0f};
+    FloatTweakVariable m2VertX{0.1313f, "overlays/messages/2_player_vert_TL_x", 0.0f, 1.0f};
+    FloatTweakVariable m2VertY{0.0844f, "overlays/messages/2_player_vert_TL_y", 0.0f, 1.0f};
+    FloatTweakVariable m2HorizX{0.2446f, "overlays/messages/2_player_horiz_TL_x", 0.0f, 1.0f};
+    FloatTweakVariable m2HorizY{0.2008f, "overlays/messages/2_player_horiz_TL_y", 0.0f, 1.0f};
+    FloatTweakVariable m3MoveUp{0.3164f, "overlays/messages/3_player_move_up", 0.0f, 1.0f};
+    FloatTweakVariable m4MoveUp{0.5f, "overlays/messages/4_player_move_up", 0.0f, 1.0f};
+};
+sUnreadMessageSettings gUnreadMessageSettings;
 
 bool IsHuman(const cRaceBike* bike)
 {
@@ -104,6 +125,20 @@ void cRaceMessages::PushText(const char* text)
 
 void cRaceMessages::Step(const sHudFrame& f)
 {
+    if (gMsgTrigger.Value())
+    {
+        PushText(gMsgDebugText.Text());
+        gMsgTrigger.Set(false);
+    }
+    if (gMsgOverride.Value())
+        PushText(kOverrideText);
+    mShown = mQueue.empty() ? 0 : mShown + 1;
+    if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
+    {
+        mQueue.pop_front();
+        mShown = 0;
+    }
+    // The checks run after the head's time is counted: a line they queue starts its time next step.
     if (f.bikes && !gMsgNone.Value())
     {
         CrashCheck(f);
@@ -111,12 +146,6 @@ void cRaceMessages::Step(const sHudFrame& f)
         OwnageCheck(f);
         FastestLapCheck(f);
         SplitCheck(f);
-    }
-    mShown = mQueue.empty() ? 0 : mShown + 1;
-    if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
-    {
-        mQueue.pop_front();
-        mShown = 0;
     }
 }
 

@@ -18,7 +18,7 @@ bool ShouldShowMessage(const cRaceBike& bike, int32_t setting, int32_t viewCount
 class cRaceMessages
 {
 public:
-    static constexpr size_t kQueueCapacity = 8;
+    static constexpr size_t kQueueCapacity = 3; ///< The line on screen included
     static constexpr size_t kTextSize = 1024;
 
     struct sMessage
@@ -28,8 +28,8 @@ public:
 
     /// A new run: no rider counts as down, no leader has been seen; the last announced leader stays.
     void Reset();
-    /// One race step: the checks, then the head's time on screen; a head shown for its full and fading
-    /// time is dropped.
+    /// One race step: the debug lines, the head's time on screen (a head shown for its full and fading time
+    /// is dropped), then the checks.
     void Step(const sHudFrame& frame);
     /// The head's opacity, 0..1.
     float HeadAlpha() const;
