@@ -28,6 +28,8 @@ constexpr Colour kGrey128{128, 128, 128, 255};
 
 FloatTweakVariable gTextSize{26.0f, "overlays/text/size", 5.0f, 80.0f};
 IntTweakVariable gSplitShowTicks{240, "overlays/laptimes/split_show", 0, 1200};
+FloatTweakVariable gLapFreezeSeconds{3.0f, "overlays/lap_times/current_lap_freeze_seconds", 0.0f, 10.0f};
+FloatTweakVariable gBestLapFlashSeconds{6.0f, "overlays/lap_times/best_lap_flash_duration", 0.0f, 15.0f};
 IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8}; ///< Lamps
 IntTweakVariable gLightFadeTicks{60, "overlays/startlights/fade_out", 0, 600};
 
@@ -431,21 +433,42 @@ public:
             return;
         }
         const int32_t frame = Hud().frame.raceFrame;
-        const int32_t running = p.mFinished || !p.mLaps.mTimingActive || frame < p.mLaps.mLapStartFrame
-                                    ? (p.mFinished ? p.mLaps.mLastLap : 0)
-                                    : frame - p.mLaps.mLapStartFrame;
+        int32_t running = p.mFinished || !p.mLaps.mTimingActive || frame < p.mLaps.mLapStartFrame
+                              ? (p.mFinished ? p.mLaps.mLastLap : 0)
+                              : frame - p.mLaps.mLapStartFrame;
+        // At the line the lap just finished stays up for a moment; in red when it did not count.
+        Colour runningColour = ColourWhite;
+        if (!p.mFinished && IsLapFrozen(p, frame))
+        {
+            running = p.mLaps.mLastLap != kNoTime ? p.mLaps.mLastLap : p.mLaps.mRawLastLap;
+            if (p.mLaps.mLastLap == kNoTime)
+                runningColour = Colour(255, 32, 32, 255);
+        }
         char time[32], caption[48];
-        FormatRaceTime(time, sizeof time, running, 2, 0);
+        FormatRaceTime(time, sizeof time, running, 2, running < 0 ? TimeFormatFlags::kNoTime : 0);
         HudUpper(caption, sizeof caption, Text(TextId::kLapTime));
         const float rowH = mMulti ? h : h / 2.0f;
         DrawHudText({p0.x + w * 0.05f, p0.y + rowH * 0.5f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
-        DrawHudText({p1.x - w * 0.05f, p0.y + rowH * 0.5f}, ts * 0.8f, time, TextFlags::kMiddleRight);
+        DrawHudText({p1.x - w * 0.05f, p0.y + rowH * 0.5f}, ts * 0.8f, time, TextFlags::kMiddleRight, 1.0f,
+                    runningColour);
         if (!mMulti)
         {
-            FormatRaceTime(time, sizeof time, p.mLaps.mBestLap, 2, p.mLaps.mBestLap < 0 ? TimeFormatFlags::kNoTime : 0);
-            HudUpper(caption, sizeof caption, Text(TextId::kBestLap));
-            DrawHudText({p0.x + w * 0.05f, p0.y + rowH * 1.5f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
-            DrawHudText({p1.x - w * 0.05f, p0.y + rowH * 1.5f}, ts * 0.8f, time, TextFlags::kMiddleRight);
+            // A new best lap blinks, caption and time together.
+            sHudBlink& blink = Hud().blink;
+            bool hidden = false;
+            if (IsNewBestLapFlashing(p, frame))
+            {
+                ++blink.requests;
+                hidden = blink.on;
+            }
+            if (!hidden)
+            {
+                FormatRaceTime(time, sizeof time, p.mLaps.mBestLap, 2,
+                               p.mLaps.mBestLap < 0 ? TimeFormatFlags::kNoTime : 0);
+                HudUpper(caption, sizeof caption, Text(TextId::kBestLap));
+                DrawHudText({p0.x + w * 0.05f, p0.y + rowH * 1.5f}, ts * 0.5f, caption, TextFlags::kMiddleLeft);
+                DrawHudText({p1.x - w * 0.05f, p0.y + rowH * 1.5f}, ts * 0.8f, time, TextFlags::kMiddleRight);
+            }
         }
         // The split just passed, for a few seconds: green when as good as the best, red when slower.
         if (mSplitShown >= 0 && frame - mSplitFrame >= 0 && frame - mSplitFrame < gSplitShowTicks.Value())
@@ -602,6 +625,18 @@ private:
 };
 
 } // namespace
+
+bool IsLapFrozen(const sRaceProgress& p, int32_t frame)
+{
+    const int32_t running = frame - p.mLaps.mLapStartFrame - p.mLaps.mPenaltySteps;
+    return p.mLap > 1 && running < int32_t(gLapFreezeSeconds.Value() * 60.0f) && !p.mLaps.mLapInvalid;
+}
+
+bool IsNewBestLapFlashing(const sRaceProgress& p, int32_t frame)
+{
+    return p.mLaps.mBestLap >= 0 && p.mLaps.mBestLap == p.mLaps.mLastLap &&
+           frame - p.mLaps.mLapStartFrame < int32_t(gBestLapFlashSeconds.Value() * 60.0f) && !p.mLaps.mLapInvalid;
+}
 
 std::unique_ptr<Overlay> MakeLapTimes(bool multi)
 {

@@ -1,12 +1,14 @@
 #pragma once
 // The HUD's elements. Each is an Overlay placed in the rectangle of its view or of the whole screen.
 
+#include "frontend/draw/colour.h"
 #include "overlays/overlay.h"
 
 #include <memory>
 
 class cRaceBike;
 class cTrackMap;
+struct sRaceProgress;
 
 std::unique_ptr<Overlay> MakeLapCounter(bool multi);
 std::unique_ptr<Overlay> MakeLapTimes(bool multi);
@@ -16,8 +18,10 @@ std::unique_ptr<Overlay> MakeMessages();
 /// The map draws nothing when map is null.
 std::unique_ptr<Overlay> MakeMap(const cTrackMap* map);
 
-/// A line of text in the HUD's style: white with a dark shadow, at the given size and alignment flags.
-void DrawHudText(MenuPoint at, float size, const char* text, uint32_t flags, float alpha = 1.0f);
+/// A line of text in the HUD's style: white (or the colour given) with a dark shadow, at the given size and
+/// alignment flags.
+void DrawHudText(MenuPoint at, float size, const char* text, uint32_t flags, float alpha = 1.0f,
+                 Colour colour = ColourWhite);
 /// A dark, slightly see-through panel behind HUD text.
 void DrawHudPanel(MenuPoint tl, MenuPoint br, float alpha = 1.0f);
 /// The lap counter's value: "-" once the bike has finished, else "lap/laps", the lap held at laps. A bike
@@ -43,5 +47,11 @@ struct sCounterLine
 bool SplitCounterOnRight(const sHudFrame& frame, int32_t view);
 bool SplitCounterFromBelow(const sHudFrame& frame, int32_t view);
 void BuildCounterLine(const cRaceBike& bike, const sHudFrame& frame, int32_t view, sCounterLine& line);
+/// At the line the lap-times box holds the lap just finished for "overlays/lap_times/current_lap_freeze_seconds":
+/// from the second lap on, while the running lap is younger than that and still counts.
+bool IsLapFrozen(const sRaceProgress& progress, int32_t frame);
+/// A new best lap blinks for "overlays/lap_times/best_lap_flash_duration" after the line: the best is the lap
+/// just finished, the running lap is younger than that and still counts.
+bool IsNewBestLapFlashing(const sRaceProgress& progress, int32_t frame);
 /// Text in capitals, bounded to the buffer.
 void HudUpper(char* out, size_t size, const char* text);

@@ -7,12 +7,12 @@
 #include <cctype>
 #include <cstring>
 
-void DrawHudText(MenuPoint at, float size, const char* text, uint32_t flags, float alpha)
+void DrawHudText(MenuPoint at, float size, const char* text, uint32_t flags, float alpha, Colour colour)
 {
     if (!text || !*text)
         return;
-    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
-    TextStyle style = TextStyle::Init(size, Colour(255, 255, 255, a));
+    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * float(colour.a));
+    TextStyle style = TextStyle::Init(size, Colour(colour.r, colour.g, colour.b, a));
     DrawText(at, style, text, flags | TextFlags::kShadow);
     MenuPoint tl, br;
     TextExtentAt(at, MeasureTextWidth(style, text), style.LineHeight(), flags, tl, br);

@@ -15,6 +15,7 @@
 #include "race/track_sections.h"
 #include "tweak/enum_tweak_variable.h"
 #include "tweak/numeric_tweak_variable.h"
+#include "tweak/string_tweak_variable.h"
 
 #include <algorithm>
 #include <climits>
@@ -35,6 +36,26 @@ FloatTweakVariable gMsg4X{0.0313f, "overlays/message/Offsets/4/01: X +", 0.0f, 1
 FloatTweakVariable gMsg4Y{0.1172f, "overlays/message/Offsets/4/02: Y +", 0.0f, 1.0f};
 BoolTweakVariable gMsgNone{false, "overlays/messages/none"};
 BoolTweakVariable gMsgDebugBox{false, "overlays/messages/debug_box"};
+// A tester's own line, queued once when the trigger is set, and a long line queued every step while the
+// override is set.
+StringTweakVariable<1024> gMsgDebugText{"Put message here and set trigger to true", "overlays/messages/message"};
+BoolTweakVariable gMsgTrigger{false, "overlays/messages/trigger"};
+BoolTweakVariable gMsgOverride{false, "overlays/messages/override"};
+constexpr const char* kOverrideText = "WWWWWWWWWWWWWWW stole Start-Finish Straight from WWWWWWWWWWWWWWW: -10.00";
+
+// Layout settings kept with the others for the settings files that set them; the layout reads the margins above.
+struct sUnreadMessageSettings
+{
+    BoolTweakVariable mReport{false, "overlays/messages/report"};
+    FloatTweakVariable mVerticalShift{0.0f, "overlays/messages/vertical_shift", -1.0f, 1.0f};
+    FloatTweakVariable m2VertX{0.1313f, "overlays/messages/2_player_vert_TL_x", 0.0f, 1.0f};
+    FloatTweakVariable m2VertY{0.0844f, "overlays/messages/2_player_vert_TL_y", 0.0f, 1.0f};
+    FloatTweakVariable m2HorizX{0.2446f, "overlays/messages/2_player_horiz_TL_x", 0.0f, 1.0f};
+    FloatTweakVariable m2HorizY{0.2008f, "overlays/messages/2_player_horiz_TL_y", 0.0f, 1.0f};
+    FloatTweakVariable m3MoveUp{0.3164f, "overlays/messages/3_player_move_up", 0.0f, 1.0f};
+    FloatTweakVariable m4MoveUp{0.5f, "overlays/messages/4_player_move_up", 0.0f, 1.0f};
+};
+sUnreadMessageSettings gUnreadMessageSettings;
 
 bool IsHuman(const cRaceBike* bike)
 {
@@ -74,6 +95,13 @@ void cRaceMessages::Reset()
     // The first change of owner after a reset only refreshes what was seen.
     for (sOwnerSeen& seen : mOwners)
         seen.mBestTime = -1;
+    mBestLapTime = INT32_MAX;
+    mLastSplit.clear();
+}
+
+int32_t cRaceMessages::LastSplit(int slot) const
+{
+    return slot >= 0 && size_t(slot) < mLastSplit.size() ? mLastSplit[size_t(slot)] : -1;
 }
 
 void cRaceMessages::Push(const char* name, int32_t textId)
@@ -97,17 +125,27 @@ void cRaceMessages::PushText(const char* text)
 
 void cRaceMessages::Step(const sHudFrame& f)
 {
-    if (f.bikes && !gMsgNone.Value())
+    if (gMsgTrigger.Value())
     {
-        CrashCheck(f);
-        LeaderCheck(f);
-        OwnageCheck(f);
+        PushText(gMsgDebugText.Text());
+        gMsgTrigger.Set(false);
     }
+    if (gMsgOverride.Value())
+        PushText(kOverrideText);
     mShown = mQueue.empty() ? 0 : mShown + 1;
     if (mShown > gMsgFull.Value() + gMsgFade.Value() && !mQueue.empty())
     {
         mQueue.pop_front();
         mShown = 0;
+    }
+    // The checks run after the head's time is counted: a line they queue starts its time next step.
+    if (f.bikes && !gMsgNone.Value())
+    {
+        CrashCheck(f);
+        LeaderCheck(f);
+        OwnageCheck(f);
+        FastestLapCheck(f);
+        SplitCheck(f);
     }
 }
 
@@ -223,6 +261,33 @@ void cRaceMessages::OwnageCheck(const sHudFrame& f)
             }
         }
         seen = {section.mOwner, section.mBestTime};
+    }
+}
+
+void cRaceMessages::FastestLapCheck(const sHudFrame& f)
+{
+    // The race's fastest lap is followed but not announced.
+    int32_t best = INT32_MAX;
+    for (int i = 0; i < f.bikes->Count(); ++i)
+    {
+        const int32_t lap = f.bikes->Bike(i).mProgress.mLaps.mBestLap;
+        if (lap >= 0)
+            best = std::min(best, lap);
+    }
+    mBestLapTime = best;
+}
+
+void cRaceMessages::SplitCheck(const sHudFrame& f)
+{
+    // Split times are shown by the lap-times box; the check only keeps up with the bikes' splits.
+    if (f.viewCount > 1)
+        return;
+    const int32_t perLap = (f.rules ? f.rules->mSplitCount : 0) + 1;
+    mLastSplit.resize(size_t(f.bikes->Count()), -1);
+    for (int i = 0; i < f.bikes->Count(); ++i)
+    {
+        const sRaceProgress& p = f.bikes->Bike(i).mProgress;
+        mLastSplit[size_t(i)] = p.mLap < 1 ? -1 : (p.mLap - 1) * perLap + p.mSplits.mNext - 1;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "overlays/player_assist.h"
 #include "overlays/rider_icons.h"
 #include "overlays/time_overlays.h"
+#include "race/race_progress.h"
 #include "tweak/tweak_variable.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,37 @@ TEST(HudLapCount, ShowsTheLapTheBikeIsOnAndADashOnceHome)
         char text[32];
         FormatLapCount(text, sizeof text, c.lap, 3, c.finished);
         EXPECT_STREQ(text, c.text) << "lap " << c.lap;
+    }
+}
+
+TEST(HudLapTimes, TheLapJustFinishedHoldsAndANewBestBlinksAfterTheLine)
+{
+    // A lap of 4000 steps finished at frame 10000; three seconds of hold, six of blinking by default.
+    const struct
+    {
+        int32_t lap, frame, best;
+        bool invalid;
+        bool frozen, flashing;
+    } cases[] = {
+        {2, 10000, 4000, false, true, true},   // at the line
+        {2, 10179, 4000, false, true, true},   // the last step of the hold
+        {2, 10180, 4000, false, false, true},  // the running time again, the best still blinks
+        {2, 10359, 4000, false, false, true},  // the last step of the blink
+        {2, 10360, 4000, false, false, false}, // steady
+        {2, 10050, 3900, false, true, false},  // not a new best: held but steady
+        {2, 10050, 4000, true, false, false},  // the running lap will not count: neither
+        {1, 100, -1, false, false, false},     // the first lap holds nothing
+    };
+    for (const auto& c : cases)
+    {
+        sRaceProgress p;
+        p.mLap = c.lap;
+        p.mLaps.mLapStartFrame = c.lap > 1 ? 10000 : 0;
+        p.mLaps.mLastLap = c.lap > 1 ? 4000 : kNoTime;
+        p.mLaps.mBestLap = c.best;
+        p.mLaps.mLapInvalid = c.invalid;
+        EXPECT_EQ(IsLapFrozen(p, c.frame), c.frozen) << "frame " << c.frame << " best " << c.best;
+        EXPECT_EQ(IsNewBestLapFlashing(p, c.frame), c.flashing) << "frame " << c.frame << " best " << c.best;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "race/track_sections.h"
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
+#include "tweak/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,66 @@ TEST_F(RaceMessages, TheQueueIsBoundedAndLongNamesAreCut)
     const char* text = mMessages.Queue().front().text;
     EXPECT_LT(std::strlen(text), cRaceMessages::kTextSize);
     EXPECT_EQ(std::string(text, 4), "WWWW");
+}
+
+TEST_F(RaceMessages, TheFastestLapAndTheSplitsAreFollowedWithoutAMessage)
+{
+    mRace.rules.mSplitCount = 2;
+    mFrame.rules = &mRace.rules;
+    sRaceProgress& a = mRace.bikes.Bike(0).mProgress;
+    sRaceProgress& b = mRace.bikes.Bike(1).mProgress;
+    a.mLaps.mBestLap = 3100, b.mLaps.mBestLap = 2950;
+    a.mLap = 1, a.mSplits.mNext = 0; // on the first lap, no split yet
+    b.mLap = 3, b.mSplits.mNext = 1; // past the first split of its third lap
+    Steps(1);
+    EXPECT_EQ(mMessages.BestLapTime(), 2950);
+    EXPECT_EQ(mMessages.LastSplit(0), -1);
+    EXPECT_EQ(mMessages.LastSplit(1), 6) << "two laps of two splits and the line, then one";
+    a.mLap = 2; // across the line: the split that stands for the lap
+    Steps(1);
+    EXPECT_EQ(mMessages.LastSplit(0), 2);
+    EXPECT_TRUE(mMessages.Queue().empty());
+
+    // With two views the splits are not followed; a reset forgets them and the lap.
+    mFrame.viewCount = 2;
+    b.mSplits.mNext = 2;
+    Steps(1);
+    EXPECT_EQ(mMessages.LastSplit(1), 6);
+    mMessages.Reset();
+    EXPECT_EQ(mMessages.BestLapTime(), INT32_MAX);
+    EXPECT_EQ(mMessages.LastSplit(1), -1);
+}
+
+TEST_F(RaceMessages, ThreeLinesWaitAndEachIsShownForItsTimeThenTheNextAtOnce)
+{
+    for (const char* name : {"Ada", "Bo", "Cy", "Di"})
+        mMessages.Push(name, TextId::kRiderCrashed);
+    ASSERT_EQ(Texts(), (std::vector<std::string>{"Ada has crashed", "Bo has crashed", "Cy has crashed"}))
+        << "the fourth is lost";
+    Steps(90);
+    EXPECT_EQ(mMessages.HeadAlpha(), 1.0f);
+    Steps(15);
+    EXPECT_NEAR(mMessages.HeadAlpha(), 0.5f, 1e-6f);
+    Steps(15);
+    EXPECT_EQ(mMessages.Queue().front().text, std::string("Ada has crashed")) << "shown for 120 steps";
+    Steps(1);
+    EXPECT_EQ(mMessages.Queue().front().text, std::string("Bo has crashed")) << "replaced in the 121st";
+    EXPECT_EQ(mMessages.HeadAlpha(), 1.0f);
+}
+
+TEST_F(RaceMessages, TheDebugLinesComeFromTheSettingsEvenWithTheChecksOff)
+{
+    TweakVar::ReadSettingsLines("overlays/messages/none = on\n"
+                                "overlays/messages/message = Pit lane closed\n"
+                                "overlays/messages/trigger = on\n",
+                                false);
+    Steps(2);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Pit lane closed"})) << "the trigger queues its line once";
+    TweakVar::ReadSettingsLines("overlays/messages/override = on\n", false);
+    Steps(3);
+    ASSERT_EQ(mMessages.Queue().size(), cRaceMessages::kQueueCapacity) << "a full queue drops the rest";
+    EXPECT_EQ(Texts().back(), "WWWWWWWWWWWWWWW stole Start-Finish Straight from WWWWWWWWWWWWWWW: -10.00");
+    TweakVar::ReadSettingsLines("overlays/messages/override = off\noverlays/messages/none = off\n", false);
 }
 
 // Two sections read from a small map file; the riders are the fixture's (0 the local human, 1 and 2

@@ -105,6 +105,9 @@ uint32_t BindTextureStages(const Texture* const* textures, const int32_t indices
     ILegacyShaders* shaders = LegacyShaders();
     if (!LegacyDeviceSettings().mPixelShader.Value() || !shaders)
     {
+        // The stages draw only without a pixel program, and the scene's own drawing may have left one bound.
+        if (IDevice* device = LegacyDevice())
+            device->SetPixelProgram(nullptr);
         SetupTextureStageStates(true);
         return count;
     }

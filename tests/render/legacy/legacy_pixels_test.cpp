@@ -130,4 +130,31 @@ TEST_F(LegacyPixels, FlagWordBlendsTestsAlphaDepthAndCulls)
     EXPECT_EQ(pixels.At(60, 60) & 0xFFFFFF, 0xFF00FFu) << "the counter-clockwise one draws";
 }
 
+TEST_F(LegacyPixels, TextureStagesDrawWhateverProgramTheSceneLeftBound)
+{
+    // The 3D scene binds programs of its own; with pixel shaders off the 2D path draws through the texture
+    // stages, whatever program was left on the device. Here one that ignores the texture paints solid white.
+    std::string log;
+    auto solid = mDevice->CreatePixelProgram("void main() { kvOut = vec4(1.0); }\n", &log);
+    ASSERT_TRUE(solid) << log;
+    mDevice->SetPixelProgram(solid.get());
+
+    // A glyph: opaque green ink on the left half, clear on the right.
+    std::vector<uint32_t> texels(8 * 8);
+    for (uint32_t i = 0; i < texels.size(); ++i)
+        texels[i] = (i % 8 < 4) ? 0xFF00FF00 : 0x0000FF00;
+    auto texture = MakeTexture(8, 8, texels);
+    SetRenderStateFlags(kNoCull | (1u << kDepthShift) | (1u << kBlendShift) | (1u << kAlphaRefShift), ~0u);
+    BindTexture(texture.get());
+    Quad(0, 0, 64, 64, 0xFF808080);
+    BindTexture(nullptr);
+    Quad(0, 48, 16, 64, 0xFFFF0000);
+
+    const sPixels pixels = ReadBack(*mDevice);
+    SavePicture(pixels, "legacy_stages_over_program.png");
+    EXPECT_EQ(pixels.At(10, 10) & 0xFFFFFF, 0x00FF00u) << "the ink takes the texture's colour";
+    EXPECT_EQ(pixels.At(50, 10) & 0xFFFFFF, 0x000000u) << "clear texels leave the background";
+    EXPECT_EQ(pixels.At(8, 56) & 0xFFFFFF, 0xFF0000u) << "untextured quads take their vertex colour";
+}
+
 } // namespace
