@@ -176,4 +176,54 @@ TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem
     LeaveThroughTheRaceEndReplay(window, running, "Replay viewing ended");
 }
 
+// The panel's save cell keeps the race-end replay under its default name; a new run that watches it with
+// --play-replay meets every keyframe it reaches and ends by itself on the race's finishing order.
+TEST_F(WindowRaceResultsTest, ASavedReplayWatchedInANewRunMatchesItsKeyframesAndEndsOnTheRaceOrder)
+{
+    const sRunning running =
+        Start(With({"--unattended", "--verbose", "game/fast=on", "gamedata/bike/2/type=ai", "game/track=s_barrow"}));
+    const fs::path home = running.mStderr.parent_path();
+    const std::string window = AwaitWindow(running.mPid, 300);
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+    // Every bike home, so that the recording holds the whole finishing order.
+    ASSERT_TRUE(AwaitOutput(running, "Race results: position 3")) << ReadFile(running.mStderr);
+    PressKey(window, "Return"); // on to the race-end replay
+    ASSERT_TRUE(AwaitOutput(running, "Replay panel shown")) << ReadFile(running.mStderr);
+    PressKey(window, "Return"); // shows the hidden panel, which stands on stop
+    for (int i = 0; i < 3; ++i)
+        PressKey(window, "Right"); // past pause and the frame step to save
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Screen shown")) << ReadFile(running.mStderr);
+    // The name entry opens on the default name; a letter typed on the keyboard puts the cursor on done,
+    // and the name saved is read from the log.
+    PressKey(window, "k");
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Replay saved as ")) << ReadFile(running.mStderr);
+    for (int i = 0; i < 3; ++i)
+        PressKey(window, "Left");
+    PressKey(window, "Return");
+    const sResult recorded = Finish(running, 60);
+    ASSERT_EQ(recorded.mExit, 0) << recorded.mStderr;
+    std::smatch saved;
+    ASSERT_TRUE(std::regex_search(recorded.mStderr, saved, std::regex("Replay saved as ([^\\n]+)")));
+    const std::map<int, sRow> rows = ResultRows(recorded.mStderr);
+    ASSERT_EQ(rows.size(), 3u) << recorded.mStderr;
+
+    // The next run's home holds the saved replay.
+    const fs::path next = mRoot / ("home" + std::to_string(mRuns));
+    fs::create_directories(next);
+    fs::copy(home / "save", next / "save", fs::copy_options::recursive);
+    const fs::path report = mRoot / "watched.json";
+    const sRunning watched = Start({"--headless", "--verbose", "--report=" + report.string(),
+                                    "--play-replay=" + saved[1].str(), "main/start_mode=game", "game/fast=on"});
+    const sResult result = Finish(watched, 120);
+    ASSERT_EQ(result.mExit, 0) << "the watched replay ends the run by itself\n" << result.mStderr;
+    EXPECT_NE(result.mStderr.find("The watched replay ended"), std::string::npos) << result.mStderr;
+    const std::string text = ReadFile(report);
+    EXPECT_GT(ReportField(text, "keyframes_matched"), 0) << text;
+    EXPECT_EQ(ReportField(text, "keyframes_differed"), 0) << text;
+    const std::map<int, sReportBike> bikes = ReportBikes(text);
+    ASSERT_EQ(bikes.size(), rows.size()) << text;
+    for (const auto& [slot, row] : rows)
+        EXPECT_EQ(bikes.at(slot).mPosition, row.mPosition) << "slot " << slot;
+}
+
 } // namespace

@@ -266,13 +266,27 @@ void CreateCameras(cRace& race)
 
 // The seed of a race's random draws: the same for the same track and the same place in a run of races,
 // whatever the frames before it did.
+bool gSeedGiven = false;
+uint64_t gGivenSeed = 0;
+
 uint64_t RaceRandomSeed(int trackId)
 {
     static uint64_t racesLoaded = 0;
+    if (gSeedGiven)
+    {
+        gSeedGiven = false;
+        return gGivenSeed;
+    }
     return 0x9e3779b97f4a7c15ull * (uint64_t(trackId) + 1) + racesLoaded++;
 }
 
 } // namespace
+
+void SetNextRaceSeed(uint64_t seed)
+{
+    gSeedGiven = true;
+    gGivenSeed = seed;
+}
 
 int RaceTrackId()
 {

@@ -13,3 +13,5 @@ int RaceTrackId();
 /// Makes a built-in track the race's: "game/track", dry weather on a street track, the track's own start
 /// points and trackside instances. False, changing nothing, when the key names no built-in track.
 bool SetRaceTrack(const char* key);
+/// The next race loaded draws from this seed instead of a new one (a saved replay rebuilds its race).
+void SetNextRaceSeed(uint64_t seed);

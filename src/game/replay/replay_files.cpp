@@ -49,6 +49,7 @@ struct sWatch
 {
     bool mPending = false;
     bool mStarted = false;
+    bool mEnding = false; ///< The end of the recording was reached and viewing asked to end
     std::unique_ptr<sReplayHeader> mHeader;
 };
 sWatch gWatch;
@@ -151,6 +152,9 @@ void FillRaceSettings(const cRace& race, sReplayRaceSettings& out)
     out.mAiDifficulty = int32_t(s.mAiDifficulty.Value());
     out.mNumLaps = s.mNumLaps.Value();
     out.mSwitches[0] = s.mNoCollisions.Value();
+    out.mSwitches[1] = s.mPitLaneStart.Value();
+    out.mSwitches[2] = s.mRollingStart.Value();
+    out.mSwitches[3] = s.mAiCatchUp.Value();
     out.mSwitches[4] = s.mGhostBike.Value();
     out.mSwitches[5] = s.mStoreReplay.Value();
     out.mScoringMode = int32_t(s.mScoringMode.Value());
@@ -388,12 +392,19 @@ bool LoadReplay(const char* name, const char*& message)
     s.mAiDifficulty.Set(race.mAiDifficulty);
     s.mNumLaps.SetClamped(race.mNumLaps);
     s.mNoCollisions.Set(race.mSwitches[0] != 0);
+    s.mPitLaneStart.Set(race.mSwitches[1] != 0);
+    s.mRollingStart.Set(race.mSwitches[2] != 0);
+    s.mAiCatchUp.Set(race.mSwitches[3] != 0);
     s.mGhostBike.Set(race.mSwitches[4] != 0);
     s.mStoreReplay.Set(true);
     s.mScoringMode.Set(race.mScoringMode);
     s.mTagMode.Set(race.mTagMode);
     s.mRaceEnd.Set(race.mRaceEnd);
     s.mTimeLimit.SetClamped(race.mTimeLimit);
+    // The cheats that were in effect are chosen again, for the race load to take them.
+    for (int i = 0; i < kCheatCount && i < 32; ++i)
+        ChosenCheats()[eCheat(i)].Set((race.mCheatBits >> i & 1u) != 0);
+    SetNextRaceSeed(race.mSeed);
     gWatch.mHeader = std::move(header);
     gWatch.mPending = true;
     DebugPrintf("Watching replay %s of track %s\n", name, key);
@@ -413,12 +424,25 @@ void RestoreWatchedReplay()
         gWatch.mPending = false;
     }
     gWatch.mStarted = false;
+    gWatch.mEnding = false;
 }
 
 void StartWatchingSavedReplay()
 {
-    if (!gWatch.mPending || gWatch.mStarted)
+    if (!gWatch.mPending)
         return;
+    if (gWatch.mStarted)
+    {
+        // The viewer stands paused at the end of a recording, waiting for the player; a watched saved
+        // replay has nothing after its end, so it ends there and the race is left.
+        if (IsReplayViewing() && ReplayViewingState() == eReplayViewingState::Paused && ReplayProgress() >= 1.0f &&
+            !gWatch.mEnding)
+        {
+            gWatch.mEnding = true;
+            QueueReplayCommand(eReplayCommand::EndViewing);
+        }
+        return;
+    }
     gWatch.mStarted = true;
     const ReplayContext context{};
     // At its end the watched race is left, as a finished race is.

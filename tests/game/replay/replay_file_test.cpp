@@ -4,6 +4,7 @@
 
 #include "../../scratch_folder.h"
 
+#include "game/flow/cheats.h"
 #include "game/replay/replay_files.h"
 #include "game/replay/replay_recording.h"
 #include "game/settings/career_settings.h"
@@ -64,7 +65,18 @@ TEST_F(ReplayFileTest, ASavedReplayReadsBackWithItsRace)
     EXPECT_TRUE(CheckReplayFolderWritable());
     for (const char* bad : {"", "..", "a/b", "x|y"})
         EXPECT_FALSE(SaveReplay(bad)) << bad;
+    // What changes the simulation is kept with the replay and set again for the watched race.
+    sGameSettings& settings = gGameSettings;
+    settings.mPitLaneStart.Set(true);
+    settings.mRollingStart.Set(true);
+    settings.mAiCatchUp.Set(false);
+    RenderCheats()[eCheat::Turbo].Set(true);
     ASSERT_TRUE(SaveReplay("Oval run"));
+    settings.mPitLaneStart.Set(false);
+    settings.mRollingStart.Set(false);
+    settings.mAiCatchUp.Set(true);
+    RenderCheats()[eCheat::Turbo].Set(false);
+    ChosenCheats()[eCheat::Turbo].Set(false);
     EXPECT_TRUE(ReplayExists("oval RUN"));
     EXPECT_EQ(fs::file_size(mFolder / "Replay" / "Oval run" / "buffer"), 6u + 27288u);
 
@@ -73,6 +85,14 @@ TEST_F(ReplayFileTest, ASavedReplayReadsBackWithItsRace)
     ASSERT_TRUE(LoadReplay("Oval run", message));
     EXPECT_TRUE(IsWatchingSavedReplay());
     EXPECT_EQ(gGameSettings.mNumLaps.Value(), 1);
+    EXPECT_TRUE(settings.mPitLaneStart.Value());
+    EXPECT_TRUE(settings.mRollingStart.Value());
+    EXPECT_FALSE(settings.mAiCatchUp.Value());
+    EXPECT_TRUE(ChosenCheats().On(eCheat::Turbo));
+    settings.mPitLaneStart.Set(false);
+    settings.mRollingStart.Set(false);
+    settings.mAiCatchUp.Set(true);
+    ChosenCheats()[eCheat::Turbo].Set(false);
     EXPECT_EQ(CompetitorBlock(0).mType.Get(), eBikeType::Human);
     EXPECT_EQ(CompetitorBlock(5).mType.Get(), eBikeType::Off); // past the bike count
     RestoreWatchedReplay();
