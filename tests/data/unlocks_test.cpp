@@ -1,3 +1,4 @@
+#include "../text_table_block.h"
 #include "data/profile_slots.h"
 #include "data/race_options.h"
 #include "data/settings_block.h"
@@ -24,20 +25,7 @@ void RegisterTexts(const std::vector<std::pair<int32_t, const char*>>& entries)
     std::vector<std::string> texts(static_cast<size_t>(count));
     for (const auto& [id, text] : entries)
         texts[size_t(id)] = text;
-    std::vector<uint8_t> block;
-    auto put = [&block](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            block.push_back(uint8_t(v >> (8 * i)));
-    };
-    put(uint32_t(count));
-    uint32_t offset = uint32_t(count) * 4;
-    for (const std::string& t : texts)
-    {
-        put(offset);
-        offset += uint32_t(t.size() + 1);
-    }
-    for (const std::string& t : texts)
-        block.insert(block.end(), t.c_str(), t.c_str() + t.size() + 1);
+    const std::vector<uint8_t> block = KorvanTest::TextTableBlock(texts);
     ASSERT_TRUE(LanguageTable::RegisterTable(block, 0, "test texts"));
 }
 

@@ -1,6 +1,7 @@
 #include "overlays/race_messages.h"
 
 #include "../scratch_folder.h"
+#include "../text_table_block.h"
 #include "core/language_table.h"
 #include "data/player_game_data.h"
 #include "game/settings/game_settings.h"
@@ -35,20 +36,7 @@ void RegisterSentences()
     texts[size_t(TextId::kStoleFromRider)] = "%1 stole %2 from %3: %4";
     texts[size_t(TextId::kYouStole)] = "You stole %1 from %2: %3";
     texts[size_t(TextId::kASection)] = "a section";
-    std::vector<uint8_t> block;
-    auto put = [&block](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            block.push_back(uint8_t(v >> (8 * i)));
-    };
-    put(uint32_t(count));
-    uint32_t offset = uint32_t(count) * 4;
-    for (const std::string& t : texts)
-    {
-        put(offset);
-        offset += uint32_t(t.size() + 1);
-    }
-    for (const std::string& t : texts)
-        block.insert(block.end(), t.c_str(), t.c_str() + t.size() + 1);
+    const std::vector<uint8_t> block = KorvanTest::TextTableBlock(texts);
     ASSERT_TRUE(LanguageTable::RegisterTable(block, 0, "test sentences"));
 }
 
