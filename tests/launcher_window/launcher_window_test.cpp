@@ -253,7 +253,10 @@ protected:
     /// Keys for a message box, which is centred on the screen.
     void Answer(const std::string& keys)
     {
-        ASSERT_EQ(KorvanTest::RunShell("xdotool mousemove 512 384 key --delay 150 " + keys), 0);
+        ASSERT_EQ(KorvanTest::RunShell("xdotool mousemove $(xdotool getdisplaygeometry | awk '{print int($1 / 2), "
+                                       "int($2 / 2)}') key --delay 150 " +
+                                       keys),
+                  0);
         std::this_thread::sleep_for(300ms);
     }
 
