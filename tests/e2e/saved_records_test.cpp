@@ -13,20 +13,16 @@ protected:
     // The player on pole of a one-lap race on the first circuit, the bike ridden by the computer.
     std::vector<std::string> Words(std::vector<std::string> words, const fs::path& report) const
     {
-        const std::vector<std::string> common = {"--profile=Alpha",
+        // The first assignment holds, so these go before the direct start's words.
+        const std::vector<std::string> player = {"--profile=Alpha",
                                                  "--report=" + report.string(),
-                                                 "main/start_mode=game",
                                                  "game/track=ashford",
-                                                 "game/numlaps=1",
                                                  "game/fast=on",
-                                                 "game/phase/scenery=off",
-                                                 "game/phase/prerace_cutscene=off",
-                                                 "game/phase/starting_grid=off",
-                                                 "game/phase/spin_camera=off",
                                                  "newfrontend/AIControlHuman/01: Let AI Control Human Players=true",
                                                  "gamedata/bike/0/type=human",
                                                  "gamedata/bike/0/player_number=0"};
-        words.insert(words.end(), common.begin(), common.end());
+        words.insert(words.end(), player.begin(), player.end());
+        words.insert(words.end(), kDirectStart.begin(), kDirectStart.end());
         return words;
     }
 
@@ -65,7 +61,7 @@ TEST_F(SavedRecordsTest, ARaceAndTimeTrialsAreReadBackNextRunAndTheBestLapRidesA
     const fs::path folder = mHome / "save" / "Player Alpha";
     const fs::path report = mRoot / "report.json";
 
-    const std::string race = Ride(Words({"game/mode=quick_race", "gamedata/bike/1/type=ai"}, report), report);
+    const std::string race = Ride(Words({}, report), report);
     ASSERT_EQ(fs::file_size(folder / "profile"), 182094u);
     ASSERT_EQ(ReportField(race, "wins"), 1) << race;
     ASSERT_FALSE(fs::exists(folder / "ghost0"));
@@ -85,8 +81,7 @@ TEST_F(SavedRecordsTest, ARaceAndTimeTrialsAreReadBackNextRunAndTheBestLapRidesA
 
     // A run that records nothing reads the records back and leaves the profile's bytes alone.
     const std::string before = ReadFile(folder / "profile");
-    const std::string saved =
-        Ride(Words({"game/mode=quick_race", "gamedata/bike/1/type=ai", "--quit-at=10"}, report), report);
+    const std::string saved = Ride(Words({"--quit-at=10"}, report), report);
     EXPECT_EQ(ReadFile(folder / "profile"), before);
     EXPECT_EQ(ReportField(saved, "wins"), 1) << saved;
     EXPECT_EQ(ReportField(saved, "started"), 3) << saved;
