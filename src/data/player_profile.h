@@ -41,8 +41,11 @@ static_assert(sizeof(sSavedRiderSelection) == 20);
 /// The quick-race record (eight words) and the time-trial record (seven words) of a profile.
 struct ModeRaceSettings
 {
-    int32_t mQuickRace[8] = {-1, 0, 0, 0, 2, 0, 0, 0}; ///< Track, weather, game type, AI difficulty, laps, ...
-    int32_t mTimeTrial[7] = {-1, 0, 0, 0, 2, 0, 1};
+    /// Championship track (-1 none) and its flip bits, weather, street track (-1 none) and its flip bits,
+    /// game type, AI difficulty index, laps index (2: three laps).
+    int32_t mQuickRace[8] = {-1, 0, 0, -1, 0, 0, 0, 2};
+    /// The quick race's first seven words; the AI difficulty word stores the two-valued pre-race option.
+    int32_t mTimeTrial[7] = {-1, 0, 0, -1, 0, 0, 1};
 };
 static_assert(sizeof(ModeRaceSettings) == 60);
 

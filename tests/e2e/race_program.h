@@ -82,10 +82,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(mRoot); }
 
-    /// Starts the program with the options and words; its home folder is new.
-    sRunning Start(std::vector<std::string> args, const fs::path& data = kData)
+    /// Starts the program with the options and words; its home folder is new unless one is given.
+    sRunning Start(std::vector<std::string> args, const fs::path& data = kData, fs::path home = {})
     {
-        const fs::path home = mRoot / ("home" + std::to_string(mRuns++));
+        if (home.empty())
+            home = mRoot / ("home" + std::to_string(mRuns++));
         fs::create_directories(home);
         sRunning running;
         running.mStderr = home / "stderr.txt";
@@ -132,10 +133,10 @@ protected:
     }
 
     /// A run without a window, as fast as it goes.
-    sResult Run(std::vector<std::string> args, const fs::path& data = kData, int seconds = 120)
+    sResult Run(std::vector<std::string> args, const fs::path& data = kData, int seconds = 120, fs::path home = {})
     {
         args.insert(args.begin(), "--headless");
-        return Finish(Start(std::move(args), data), seconds);
+        return Finish(Start(std::move(args), data, std::move(home)), seconds);
     }
 
     static std::vector<std::string> With(std::vector<std::string> args)
