@@ -116,7 +116,40 @@ protected:
         }
         if (mCommands >= 0)
             close(mCommands);
-        fs::remove_all(mHome);
+        AwaitNoProgramOnHome(20s);
+        std::error_code error;
+        fs::remove_all(mHome, error);
+    }
+
+    /// Whether a process started with this test's home is still running, such as a game the launcher
+    /// started, which goes on writing its log and saves until it has ended.
+    bool ProgramOnHome() const
+    {
+        const std::string word = "--home=" + Home();
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc"))
+        {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos || name == std::to_string(getpid()))
+                continue;
+            std::string line = ReadFile(entry.path() / "cmdline");
+            for (char& c : line)
+                c = c == '\0' ? '\n' : c;
+            if (line.find("\n" + word + "\n") != std::string::npos || line.ends_with("\n" + word))
+                return true;
+        }
+        return false;
+    }
+
+    bool AwaitNoProgramOnHome(std::chrono::milliseconds limit) const
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (ProgramOnHome())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            std::this_thread::sleep_for(50ms);
+        }
+        return true;
     }
 
     std::string Home() const { return mHome.string(); }
@@ -547,6 +580,7 @@ TEST_F(LauncherWindowTest, PlayEndsTheLauncherAndStartsTheGameOnItsSettings)
     const std::string launcher = std::string(KORVAN_BINARY_DIR) + "/bin/launcher --verbose --home=" + Home();
     EXPECT_EQ(KorvanTest::ShellOutput(launcher + " 2>&1"), "") << "no launcher while the game runs";
     console.Send("kill");
+    EXPECT_TRUE(AwaitNoProgramOnHome(30s)) << "the game ends on the console's kill";
 }
 
 // A display server without the OpenGL extension, which DISPLAY names while it lives.
