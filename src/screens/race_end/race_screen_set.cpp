@@ -192,10 +192,12 @@ void ShowRaceResultsThenEnd()
 
 void ShowMultiplayerSessionEnd()
 {
-    // With the championship scoring the session ends on the qualifying monitor, which this game has no
-    // screen for: such a session runs on until it is quit.
+    // With the championship scoring the session ends on the qualifying monitor.
     if (gGameSettings.mScoringMode.Get() == eScoringMode::Championship)
+    {
+        ShowQualifyMonitorOrEnd();
         return;
+    }
     ShowRaceResults(&EndRaceSession);
 }
 
@@ -213,7 +215,7 @@ void ShowWeekendSessionEnd()
     if (mode == eGameMode::KvRace || mode == eGameMode::ExRace)
         ShowRaceResults(&OnRaceResultsClosed);
     else if (mode == eGameMode::KvQualify || mode == eGameMode::ExQualify)
-        EndRaceSessionNow();
+        ShowQualifyMonitorOrEnd();
 }
 
 void OnRaceResultsClosed(sScreenData& data, int32_t result)

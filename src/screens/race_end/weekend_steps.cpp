@@ -2,6 +2,7 @@
 
 #include "screens/race_end/champ_standings_screen.h"
 #include "screens/race_end/projected_times.h"
+#include "screens/race_end/qualify_monitor_screen.h"
 #include "screens/race_end/race_results_screen.h"
 #include "screens/race_end/race_screen_set.h"
 
@@ -9,6 +10,7 @@
 #include "game/race/race_state.h"
 #include "game/season/season_rewards.h"
 #include "game/settings/game_settings.h"
+#include "screens/framework/screen_stack.h"
 
 #include "core/debug_output.h"
 
@@ -113,12 +115,20 @@ bool AwardSeasonRace(const cRace& race)
     return true;
 }
 
+void ShowQualifyMonitorOrEnd()
+{
+    if (IsScreenShown(QualifyMonitor()))
+        EndRaceSessionNow();
+    else
+        ShowQualifyMonitor();
+}
+
 void ShowSessionEndScreens()
 {
     switch (gGameSettings.Mode())
     {
     case eGameMode::KvQualify:
-    case eGameMode::ExQualify: EndRaceSessionNow(); break;
+    case eGameMode::ExQualify: ShowQualifyMonitorOrEnd(); break;
     case eGameMode::KvRace:
     case eGameMode::ExRace: ShowRaceResults(&RaceResultsCallback); break;
     default: break;

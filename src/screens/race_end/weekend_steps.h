@@ -22,6 +22,8 @@ int SeasonQualifyingResults(const cRace& race, std::span<sSessionResult, kStandi
 /// awarded anything (a second call does not).
 bool AwardSeasonRace(const cRace& race);
 
+/// A qualifying session's end: the monitor, or the session's end when the monitor already shows.
+void ShowQualifyMonitorOrEnd();
 /// The end of a championship-mode session: the monitor's end in qualifying, the results in a race.
 void ShowSessionEndScreens();
 /// The championship mode's results closed: unfinished riders get their times, the points go in, then the

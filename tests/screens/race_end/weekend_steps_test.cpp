@@ -3,6 +3,7 @@
 #include "../../data/game_tables_fixture.h"
 
 #include "screens/race_end/champ_standings_screen.h"
+#include "screens/race_end/qualify_monitor_screen.h"
 #include "screens/race_end/race_results_screen.h"
 #include "screens/race_end/race_screen_set.h"
 #include "screens/race_end/weekend_steps.h"
@@ -186,6 +187,25 @@ TEST_F(WeekendStepsTest, ACareerStreetRacePaysIntoThePendingMoneyAndEarnsItsCred
     EXPECT_EQ(profile.mCareerCredits.mGrades, GradeCredits(0));
     EXPECT_GT(profile.mRating, 0.0f) << "a win against the field raises the rating";
     EXPECT_EQ(profile.mBestRating, profile.mRating);
+}
+
+TEST_F(WeekendStepsTest, QualifyingEndsOnTheMonitorWhichKeepsThePlayersBestLap)
+{
+    StartRace(eSeasonKind::Championship, {0, 1, 2, 3});
+    gGameSettings.mMode.Set(int(eGameMode::KvQualify));
+    RunningSeason().mSession = eSeasonSession::Qualifying;
+    cRaceBike& player = mRace->mBikes.Bike(0);
+    player.mProgress.mLaps.mBestLap = 5900;
+    GameFlags |= kGameFlagSessionOver;
+    Settle();
+    ASSERT_TRUE(IsScreenShown(QualifyMonitor()));
+    EXPECT_TRUE(player.mControls.mParked) << "the human rider waits in the pits";
+    EXPECT_EQ(player.mProgress.mLaps.mBestLap, 5900) << "a new run keeps the session's best lap";
+    EXPECT_EQ(player.mProgress.mLap, 0) << "and starts afresh";
+    Step(MenuButton::kAccept);
+    Settle();
+    EXPECT_FALSE(IsScreenShown(QualifyMonitor())) << "the session is over: accept ends it";
+    EXPECT_FALSE(player.mControls.mParked);
 }
 
 } // namespace
