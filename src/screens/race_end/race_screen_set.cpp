@@ -236,6 +236,8 @@ void OnRaceResultsClosed(sScreenData& data, int32_t result)
 void EndRaceSession(sScreenData&, int32_t)
 {
     const cRace* race = CurrentRace();
+    if (race)
+        ApplySeasonQualifying(*race);
     const eGameMode mode = gGameSettings.Mode();
     if (race && (mode == eGameMode::QuickRace || mode == eGameMode::KvRace) && IsPodium(*race))
     {

@@ -115,6 +115,27 @@ bool AwardSeasonRace(const cRace& race)
     return true;
 }
 
+bool ApplySeasonQualifying(const cRace& race)
+{
+    ChampionshipState* record = RunningSeasonRecord();
+    PlayerProfile* profile = RunningSeasonProfile();
+    const sRunningSeason& running = RunningSeason();
+    if (!record || !profile || running.mSession != eSeasonSession::Qualifying || record->mFinished ||
+        CurrentStage(*record) >= eSeasonStage::Race)
+        return false;
+    std::array<sSessionResult, kStandingsEntries> results{};
+    const int count = SeasonQualifyingResults(race, results);
+    ApplyQualifying(*record, std::span(results.data(), size_t(count)), running.mProfileSlot,
+                    ReferenceLap(race.mTrackId));
+    const int round = std::clamp(int(record->mCurrentRound), 0, kChampionshipRounds - 1);
+    const int place = PlaceInTable(record->mRounds[round].mQualifying, eStandingsKind::Profile, running.mProfileSlot);
+    // Only a lap the player set earns the qualifying reward.
+    if (place >= 0 && record->mRounds[round].mQualifying[place].mPoints > 0.0f)
+        profile->mPendingCredits += QualifyingMoney(running.mKind, record->mDifficulty, place);
+    DebugPrintf("Season: qualifying of round %d taken, the player %d\n", round + 1, place + 1);
+    return true;
+}
+
 void ShowQualifyMonitorOrEnd()
 {
     if (IsScreenShown(QualifyMonitor()))

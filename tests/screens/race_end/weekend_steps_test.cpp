@@ -194,6 +194,7 @@ TEST_F(WeekendStepsTest, QualifyingEndsOnTheMonitorWhichKeepsThePlayersBestLap)
     StartRace(eSeasonKind::Championship, {0, 1, 2, 3});
     gGameSettings.mMode.Set(int(eGameMode::KvQualify));
     RunningSeason().mSession = eSeasonSession::Qualifying;
+    GetProfileSlot(0).mProfile.mChampionship.mStage = int(eSeasonStage::Qualifying);
     cRaceBike& player = mRace->mBikes.Bike(0);
     player.mProgress.mLaps.mBestLap = 5900;
     GameFlags |= kGameFlagSessionOver;
@@ -206,6 +207,11 @@ TEST_F(WeekendStepsTest, QualifyingEndsOnTheMonitorWhichKeepsThePlayersBestLap)
     Settle();
     EXPECT_FALSE(IsScreenShown(QualifyMonitor())) << "the session is over: accept ends it";
     EXPECT_FALSE(player.mControls.mParked);
+    const ChampionshipState& record = GetProfileSlot(0).mProfile.mChampionship;
+    EXPECT_EQ(record.mStage, int(eSeasonStage::Race));
+    const int place = PlaceInTable(record.mRounds[0].mQualifying, eStandingsKind::Profile, 0);
+    ASSERT_GE(place, 0);
+    EXPECT_EQ(record.mRounds[0].mQualifying[place].mPoints, 5900.0f) << "the player's own lap";
 }
 
 } // namespace
