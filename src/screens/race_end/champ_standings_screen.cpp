@@ -5,6 +5,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/race_end/race_results_layout.h"
+#include "screens/race_end/result_strips.h"
 
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
@@ -35,35 +36,8 @@ constexpr float kArrowNudge = 0.016f;
 constexpr float kSubtitleHeight = 0.1f;
 constexpr int kCircuitPlaces = 19;
 constexpr int kStreetPlaces = 16;
-constexpr Colour kStripTint = ColourMidGrey;
-
-const char* const kGreyStrip[] = {"root_archive|frontend/SGrid_Txt_GreyBkg_Left_01.tex",
-                                  "root_archive|frontend/SGrid_Txt_GreyBkg_Middle_01.tex",
-                                  "root_archive|frontend/SGrid_Txt_GreyBkg_Right_01.tex"};
-const char* const kDarkGreyStrip[] = {"root_archive|frontend/SGrid_Txt_DgreyBkg_Left_01.tex",
-                                      "root_archive|frontend/SGrid_Txt_DgreyBkg_Middle_01.tex",
-                                      "root_archive|frontend/SGrid_Txt_DgreyBkg_Right_01.tex"};
-constexpr const char* kNameLineMiddle = "root_archive|frontend/SGrid_Names_LineBkg_Spacer_01.tex";
-constexpr const char* kNameLineRight = "root_archive|frontend/SGrid_Names_LineBkg_Right_01.tex";
 
 sChampStandingsLayout gLayout;
-
-void RequestStrip(cTextureRequestList& list, const char* const (&paths)[3], sStripSet& set)
-{
-    list.Add(paths[0], &set.mLeft);
-    list.Add(paths[1], &set.mMiddle);
-    list.Add(paths[2], &set.mRight);
-}
-
-void DrawStrip(const sStripSet& set, float x0, float x1, float y, float height, MenuPoint clipTl, MenuPoint clipBr)
-{
-    const float end = height * 0.5f;
-    const float inner0 = std::fmin(x0 + end, x1);
-    const float inner1 = std::fmax(x1 - end, inner0);
-    DrawSpriteEx({x0, y}, {inner0, y + height}, clipTl, clipBr, set.mLeft, kStripTint, 0);
-    DrawSpriteEx({inner0, y}, {inner1, y + height}, clipTl, clipBr, set.mMiddle, kStripTint, 0);
-    DrawSpriteEx({inner1, y}, {inner1 + end, y + height}, clipTl, clipBr, set.mRight, kStripTint, 0);
-}
 
 const TrackData* RaceTrack()
 {
@@ -135,11 +109,7 @@ void ShowChampStandings(ScreenCallback callback)
 ChampStandingScreen::ChampStandingScreen()
     : BaseScreen(ScreenLayer::kMenu, ScreenFlags::kDimsRace), mTextures(std::make_unique<cTextureRequestList>())
 {
-    RequestStrip(*mTextures, kGreyStrip, mGrey);
-    RequestStrip(*mTextures, kDarkGreyStrip, mDarkGrey);
-    mTextures->Add(kNameLineMiddle, &mNameLine.mMiddle);
-    mTextures->Add(kNameLineRight, &mNameLine.mRight);
-    mTextures->Process();
+    RequestResultStrips(*mTextures, mStrips);
 }
 
 ChampStandingScreen::~ChampStandingScreen()
@@ -236,10 +206,9 @@ void ChampStandingScreen::DrawRow(int place, float y, float left) const
     const float boxH = gLayout.mBoxH.Value();
     const float lineX = left + gLayout.mNameX.Value() + gLayout.mXOff.Value();
     const float lineEnd = lineX + gLayout.mNameW.Value() - boxH * 0.5f;
-    DrawSpriteEx({lineX, y}, {lineEnd, y + boxH}, bandTl, bandBr, mNameLine.mMiddle, kStripTint, 0);
-    DrawSpriteEx({lineEnd, y}, {lineEnd + boxH * 0.5f, y + boxH}, bandTl, bandBr, mNameLine.mRight, kStripTint, 0);
+    DrawNameLine(mStrips.mNameLine, lineX, lineEnd, y, boxH, bandTl, bandBr);
 
-    const sStripSet& strips = IsPlayerRow(entry) ? mGrey : mDarkGrey;
+    const sStripSet& strips = IsPlayerRow(entry) ? mStrips.mGrey : mStrips.mDarkGrey;
     char text[32];
     const float boxX = left + gLayout.mBoxX.Value();
     const float boxRight = boxX + gLayout.mBoxW.Value();

@@ -66,9 +66,7 @@ private:
     int mPrevious[kStandingsEntries] = {};
     int mRowCount = 0;
     bool mHasTable = false;
-    sStripSet mGrey;
-    sStripSet mDarkGrey;
-    sStripSet mNameLine;
+    sResultStrips mStrips;
     std::unique_ptr<cTextureRequestList> mTextures;
 };
 

@@ -6,6 +6,7 @@
 #include "screens/framework/screen_stack.h"
 #include "screens/race_end/race_results_layout.h"
 #include "screens/race_end/race_screen_set.h"
+#include "screens/race_end/result_strips.h"
 
 #include "data/game_tables.h"
 #include "frontend/draw/menu_space.h"
@@ -39,34 +40,7 @@ constexpr float kRowTextSize = 17.0f;
 constexpr float kLegendWidth = 0.25f;
 constexpr float kArrowNudge = 0.016f;
 constexpr float kTimeLeftSize = 16.0f;
-constexpr Colour kStripTint = ColourMidGrey;
 constexpr int kChampionshipCircuits = 18;
-
-const char* const kGreyStrip[] = {"root_archive|frontend/SGrid_Txt_GreyBkg_Left_01.tex",
-                                  "root_archive|frontend/SGrid_Txt_GreyBkg_Middle_01.tex",
-                                  "root_archive|frontend/SGrid_Txt_GreyBkg_Right_01.tex"};
-const char* const kDarkGreyStrip[] = {"root_archive|frontend/SGrid_Txt_DgreyBkg_Left_01.tex",
-                                      "root_archive|frontend/SGrid_Txt_DgreyBkg_Middle_01.tex",
-                                      "root_archive|frontend/SGrid_Txt_DgreyBkg_Right_01.tex"};
-constexpr const char* kNameLineMiddle = "root_archive|frontend/SGrid_Names_LineBkg_Spacer_01.tex";
-constexpr const char* kNameLineRight = "root_archive|frontend/SGrid_Names_LineBkg_Right_01.tex";
-
-void RequestStrip(cTextureRequestList& list, const char* const (&paths)[3], sStripSet& set)
-{
-    list.Add(paths[0], &set.mLeft);
-    list.Add(paths[1], &set.mMiddle);
-    list.Add(paths[2], &set.mRight);
-}
-
-void DrawStrip(const sStripSet& set, float x0, float x1, float y, float height, MenuPoint clipTl, MenuPoint clipBr)
-{
-    const float end = height * 0.5f;
-    const float inner0 = std::fmin(x0 + end, x1);
-    const float inner1 = std::fmax(x1 - end, inner0);
-    DrawSpriteEx({x0, y}, {inner0, y + height}, clipTl, clipBr, set.mLeft, kStripTint, 0);
-    DrawSpriteEx({inner0, y}, {inner1, y + height}, clipTl, clipBr, set.mMiddle, kStripTint, 0);
-    DrawSpriteEx({inner1, y}, {inner1 + end, y + height}, clipTl, clipBr, set.mRight, kStripTint, 0);
-}
 
 Colour Faded(Colour colour, float fraction)
 {
@@ -187,11 +161,7 @@ QualifyMonitorScreen::QualifyMonitorScreen()
     : BaseScreen(ScreenLayer::kMenu, ScreenFlags::kDimsRace | ScreenFlags::kParksBikes),
       mTextures(std::make_unique<cTextureRequestList>())
 {
-    RequestStrip(*mTextures, kGreyStrip, mGrey);
-    RequestStrip(*mTextures, kDarkGreyStrip, mDarkGrey);
-    mTextures->Add(kNameLineMiddle, &mNameLine.mMiddle);
-    mTextures->Add(kNameLineRight, &mNameLine.mRight);
-    mTextures->Process();
+    RequestResultStrips(*mTextures, mStrips);
 }
 
 QualifyMonitorScreen::~QualifyMonitorScreen()
@@ -339,13 +309,11 @@ void QualifyMonitorScreen::DrawRow(int place, const cRaceBike& bike, const cRace
     const float lineX = boxX + gLayout.mBoxW.Value() + gLayout.mNameGfxX.Value();
     const float lineEnd = lineX + gLayout.mNameW.Value() - boxH * 0.5f;
     const float lineY = y + gLayout.mNameGfxY.Value();
-    DrawSpriteEx({lineX, lineY}, {lineEnd, lineY + boxH}, bandTl, bandBr, mNameLine.mMiddle, kStripTint, 0);
-    DrawSpriteEx({lineEnd, lineY}, {lineEnd + boxH * 0.5f, lineY + boxH}, bandTl, bandBr, mNameLine.mRight, kStripTint,
-                 0);
+    DrawNameLine(mStrips.mNameLine, lineX, lineEnd, lineY, boxH, bandTl, bandBr);
 
     char text[32];
     const float boxRight = boxX + gLayout.mBoxW.Value();
-    DrawStrip(IsHuman(bike) ? mGrey : mDarkGrey, boxX, boxRight, y, boxH, bandTl, bandBr);
+    DrawStrip(IsHuman(bike) ? mStrips.mGrey : mStrips.mDarkGrey, boxX, boxRight, y, boxH, bandTl, bandBr);
     StrFormat(text, "%d", place);
     DrawTextInBoxClipped({boxX, y}, {boxRight, y + boxH}, TextStyle::InitWhite(kRowTextSize), text, bandTl, bandBr,
                          TextFlags::kMiddleCentre);
@@ -361,7 +329,7 @@ void QualifyMonitorScreen::DrawRow(int place, const cRaceBike& bike, const cRace
     const float timeRight = right + gLayout.mTimeX.Value();
     const float timeLeft = timeRight - gLayout.mTimeW.Value();
     const float timeH = gLayout.mTimeH.Value();
-    DrawStrip(mDarkGrey, timeLeft, timeRight, y, timeH, bandTl, bandBr);
+    DrawStrip(mStrips.mDarkGrey, timeLeft, timeRight, y, timeH, bandTl, bandBr);
     const int32_t best = bike.mProgress.mLaps.mBestLap;
     if (best <= 0)
         FormatRaceTime(text, sizeof(text), -1, 2, TimeFormatFlags::kNoTime);

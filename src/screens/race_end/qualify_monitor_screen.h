@@ -73,9 +73,7 @@ private:
     void DrawRow(int place, const cRaceBike& bike, const cRaceBike& leader, float left, float right, float y) const;
 
     bool mPending = false;
-    sStripSet mGrey;
-    sStripSet mDarkGrey;
-    sStripSet mNameLine;
+    sResultStrips mStrips;
     std::unique_ptr<cTextureRequestList> mTextures;
 };
 
