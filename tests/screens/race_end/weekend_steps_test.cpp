@@ -2,6 +2,7 @@
 // running season's record once, then the standings, driven with the menu buttons a test gives.
 #include "../../data/game_tables_fixture.h"
 
+#include "race_screen_steps.h"
 #include "screens/race_end/champ_standings_screen.h"
 #include "screens/race_end/qualify_monitor_screen.h"
 #include "screens/race_end/race_results_screen.h"
@@ -27,14 +28,7 @@
 namespace
 {
 
-uint32_t gPressed = 0;
-
-bool TestInput(int32_t, sMenuInput& out)
-{
-    out.mPressed = gPressed;
-    out.mRepeat = 0;
-    return true;
-}
+using namespace RaceScreenSteps;
 
 constexpr int kBikes = 4;
 
@@ -50,7 +44,7 @@ protected:
         gRaceState.mPhase = eRacePhase::AllFinished;
         CreateScreens(ScreenContext::kRace);
         InitScreenStack();
-        SetMenuInputSource(&TestInput, 1);
+        UseTestInput();
         ProfileSlot& slot = GetProfileSlot(0);
         slot.mProfile.Reset();
         slot.mState = eSlotState::Playing;
@@ -114,19 +108,6 @@ protected:
         mRace->mBikes.UpdateStandings();
         gRaceState.mFrame = 8000;
         return record;
-    }
-
-    static void Step(uint32_t buttons = 0)
-    {
-        gPressed = buttons;
-        UpdateRaceScreens();
-        UpdateScreens();
-        gPressed = 0;
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 60; ++i)
-            Step();
     }
 
     TrackSpline mSpline;
