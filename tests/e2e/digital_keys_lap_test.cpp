@@ -5,6 +5,7 @@
 // computer rider's lap of the same track at the lowest difficulty. The same race, with the bike aimed at
 // a wall at a table of speeds and angles, shows what a wall does to a bike.
 #include "../game/race/race_state_setup.h"
+#include "../pc/private_display.h"
 
 #include "data/game_tables.h"
 #include "game/ai/ai_line.h"
@@ -17,6 +18,7 @@
 #include "game/settings/player_blocks.h"
 #include "pc/controller_ports.h"
 #include "pc/game_window.h"
+#include "pc/text_input.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/bike/phys_bike_config.h"
 #include "physics/body_contact.h"
@@ -35,11 +37,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -60,7 +64,9 @@ std::unique_ptr<Scripting::LuaScript> FindScript(const char* name)
     return std::make_unique<Scripting::LuaScript>(path);
 }
 
-/// The arrow keys the rider holds, sent to the queue only when one goes down or up.
+/// The arrow keys the rider holds, sent only when one goes down or up: into the system's queue, or, on a
+/// window, through the display server as a keyboard sends them, each change waited for until the window
+/// has seen it, so that every step sees the keys that were meant for it however slow the machine.
 class cArrowKeys
 {
 public:
@@ -78,6 +84,12 @@ public:
         if (mDown[key] == down)
             return;
         mDown[key] = down;
+        ++mEdges;
+        if (mWindow)
+        {
+            SendToWindow(key, down);
+            return;
+        }
         static constexpr SDL_Scancode kCodes[Count] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
                                                        SDL_SCANCODE_RIGHT};
         SDL_Event e{};
@@ -85,7 +97,6 @@ public:
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = kCodes[key];
         SDL_PushEvent(&e);
-        ++mEdges;
     }
     void ReleaseAll()
     {
@@ -93,10 +104,36 @@ public:
             Hold(eKey(key), false);
     }
     int Edges() const { return mEdges; }
+    /// Key changes the window had not seen after the longest wait.
+    int Unseen() const { return mUnseen; }
+    void SendToWindow(bool on) { mWindow = on; }
 
 private:
+    void SendToWindow(eKey key, bool down)
+    {
+        static constexpr const char* kNames[Count] = {"Up", "Down", "Left", "Right"};
+        static constexpr eGameKey kGameKeys[Count] = {kGameKeyUp, kGameKeyDown, kGameKeyLeft, kGameKeyRight};
+        KorvanTest::RunShell(std::string("xdotool key") + (down ? "down " : "up ") + kNames[key]);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int quit = 0;
+        while (true)
+        {
+            Platform::sEvent event;
+            while (Platform::PollEvent(event))
+                HandleWindowEvent(event, quit);
+            if ((KeyTable[kGameKeys[key]] != 0) == down)
+                return;
+            if (std::chrono::steady_clock::now() >= end)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ++mUnseen;
+    }
+
     bool mDown[Count] = {};
     int mEdges = 0;
+    int mUnseen = 0;
+    bool mWindow = false;
 };
 
 /// What a rider on a keyboard can do: each key is down or up, and a key that goes down stays down for at
@@ -301,15 +338,26 @@ struct sLap
 class DigitalKeysLap : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { StartGame(false); }
+    /// Starts the platform and loads the game's tables; with a window, on a display of the test's own, the
+    /// game's window shown and holding the keyboard's focus.
+    static void StartGame(bool window)
     {
         const fs::path data = fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
         sHome = fs::temp_directory_path() / ("korvan_keys_" + std::to_string(getpid()));
         fs::create_directories(sHome);
         Platform::sStartOptions options;
-        options.mVideo = false;
+        options.mVideo = window;
+        if (window)
+        {
+            sDisplay = std::make_unique<KorvanTest::cPrivateDisplay>();
+            if (!sDisplay->IsRunning())
+                return;
+        }
         sReady = fs::exists(data / "tracks") && Platform::Startup(options);
         if (!sReady)
+            return;
+        if (window && !(sReady = ShowFocusedWindow()))
             return;
         sMountSettings mounts;
         mounts.mFolders.mCommandLine = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
@@ -321,6 +369,32 @@ protected:
         LoadBikeSetupData();
         StartControllerPorts();
     }
+    /// The game's window shown and given the keyboard's focus. On a loaded machine the new window may not
+    /// take the focus at the first asking, and a waiting focus request can wait for ever: each one is
+    /// bounded and asked again.
+    static bool ShowFocusedWindow()
+    {
+        if (!CreateGameWindow(Platform::eWindowApi::None))
+            return false;
+        gGameWindow.Show();
+        const std::string window = KorvanTest::ShellOutput("xdotool search --onlyvisible --name '^Korvan$'");
+        if (window.empty())
+            return false;
+        for (int attempt = 0; attempt < 5 && !gGameWindow.HasKeyboardFocus(); ++attempt)
+        {
+            KorvanTest::RunShell("timeout 10 xdotool windowfocus --sync " + window);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            int quit = 0;
+            while (!gGameWindow.HasKeyboardFocus() && std::chrono::steady_clock::now() < end)
+            {
+                Platform::sEvent event;
+                while (Platform::PollEvent(event))
+                    HandleWindowEvent(event, quit);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        return gGameWindow.HasKeyboardFocus();
+    }
     static void TearDownTestSuite()
     {
         StopControllerPorts();
@@ -328,13 +402,19 @@ protected:
         ClearGameTables();
         Scripting::SetScriptLookupHook(nullptr);
         VesClearFactories();
+        if (sDisplay)
+            gGameWindow.Destroy();
         Platform::Shutdown();
-        fs::remove_all(sHome);
+        sDisplay.reset();
+        std::error_code error;
+        fs::remove_all(sHome, error);
+        sReady = false;
     }
     void SetUp() override
     {
         if (!sReady)
-            GTEST_SKIP() << "no game data built in " << KORVAN_BINARY_DIR << "/bin/pcdata";
+            GTEST_SKIP() << "no game data built in " << KORVAN_BINARY_DIR << "/bin/pcdata"
+                         << (sDisplay ? ", or no display with the game's window focused" : "");
     }
     void TearDown() override { UnloadRace(); }
 
@@ -417,8 +497,11 @@ protected:
     static void Pump()
     {
         Platform::sEvent event;
+        int quit = 0;
         while (Platform::PollEvent(event))
         {
+            if (sDisplay)
+                HandleWindowEvent(event, quit);
         }
     }
 
@@ -449,6 +532,7 @@ protected:
 
     static inline bool sReady = false;
     static inline fs::path sHome;
+    static inline std::unique_ptr<KorvanTest::cPrivateDisplay> sDisplay;
     std::unique_ptr<cRace> mRace;
     cArrowKeys mKeys;
 };
@@ -505,6 +589,39 @@ INSTANTIATE_TEST_SUITE_P(Keys, DigitalKeysLapEveryTrack, ::testing::ValuesIn(Eve
                          [](const ::testing::TestParamInfo<sKeysCase>& info) {
                              return std::string(info.param.mTrack) + (info.param.mReversed ? "_reversed" : "");
                          });
+
+/// The same rider on the game's window, on a display of the test's own: its keys are real key events that
+/// the display server sends to the focused window.
+class DigitalKeysWindowLap : public DigitalKeysLap
+{
+protected:
+    static void SetUpTestSuite() { StartGame(true); }
+};
+
+TEST_F(DigitalKeysWindowLap, LapsTheFirstCircuitWithoutACrashOnTheWindowsKeys)
+{
+    LoadOneBikeRace(eBikeType::Ai, "ashford", false);
+    const sLap ai = RideLap(nullptr);
+    ASSERT_GT(ai.mFrames, 0) << "the computer rider did not finish its lap";
+    UnloadRace();
+
+    mKeys.SendToWindow(true);
+    LoadOneBikeRace(eBikeType::Human, "ashford", false);
+    cKeyboardRider rider(mKeys, mRace->mTrack.Spline(), mRace->mTrack.Direction());
+    const sLap human = RideLap(&rider);
+    std::printf("on the window: computer %d steps, keys %d steps (%+.1f %%, %d crash steps), %d key edges, %d "
+                "unseen\n",
+                ai.mFrames, human.mFrames, 100.0 * (human.mFrames - ai.mFrames) / ai.mFrames, human.mCrashSteps,
+                mKeys.Edges(), mKeys.Unseen());
+    mKeys.ReleaseAll();
+    mKeys.SendToWindow(false);
+    EXPECT_EQ(mKeys.Unseen(), 0) << "key events the window never saw";
+    ASSERT_GT(human.mFrames, 0) << "the keyboard rider did not finish its lap";
+    EXPECT_EQ(human.mCrashSteps, 0);
+    EXPECT_EQ(human.mRecoveries, 0);
+    EXPECT_GE(rider.ShortestPress(), 8) << "a key was let go sooner than a person can";
+    EXPECT_LE(human.mFrames, ai.mFrames * 110 / 100);
+}
 
 struct sBrakeCase
 {
