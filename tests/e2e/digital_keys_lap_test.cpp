@@ -19,6 +19,7 @@
 #include "pc/controller_ports.h"
 #include "pc/game_window.h"
 #include "pc/text_input.h"
+#include "physics/bike/coll_skin_kv_bike.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/bike/phys_bike_config.h"
 #include "physics/body_contact.h"
@@ -44,6 +45,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -688,7 +690,8 @@ struct sWallCase
     float mDegrees;
 };
 
-class RiddenIntoAWall : public DigitalKeysLap, public ::testing::WithParamInterface<sWallCase>
+/// A race on a track with a wall beside its start straight, and what a bike does against it.
+class WallFixture : public DigitalKeysLap
 {
 protected:
     /// The face of the wall on the right of the road some way down the start straight: a point on it at
@@ -742,6 +745,15 @@ protected:
         sPlane plane;
         return TrackLineHit(mRace->mTrack.Collision(), from, p, fraction, &plane) && std::fabs(plane.mNormal.y) < 0.5f;
     }
+};
+
+class RiddenIntoAWall : public WallFixture, public ::testing::WithParamInterface<sWallCase>
+{
+};
+
+/// A track and a speed towards the wall, in mph.
+class FrontWheelInAWall : public WallFixture, public ::testing::WithParamInterface<std::tuple<const char*, float>>
+{
 };
 
 // Throttle held and no steering, the bike is aimed at the wall beside the start straight a quarter of a
@@ -839,6 +851,77 @@ TEST_P(RiddenIntoAWall, GlancesOffSlowerOrCrashesAndNeverRidesAlongOrInsideIt)
         EXPECT_LT(lastTouchMph, touchMph) << "glanced off without losing speed";
     }
 }
+
+// The bike stands square on to the wall beside the start straight with its front tyre 0.1 m into the wall's
+// face, moving towards it or at rest. The next step finds the wall under that tyre, the wheel's middle
+// stays out of it, and within a second the tyre has been pushed back no deeper than it began.
+TEST_P(FrontWheelInAWall, TheNextStepFindsTheWallAndPushesTheTyreBackOut)
+{
+    const auto [track, mph] = GetParam();
+    LoadOneBikeRace(eBikeType::Human, track, false);
+    cRaceBike& bike = mRace->mBikes.Bike(0);
+    KvBike& body = *bike.mPhysicalBike.Body();
+    for (int step = 0; step < 600 && gRaceState.mFrame < 1; ++step)
+    {
+        Pump();
+        UpdateControllerPorts();
+        RaceUpdate();
+    }
+    ASSERT_GE(gRaceState.mFrame, 1) << "the race never started";
+    Vector3 face, normal, along;
+    ASSERT_TRUE(FindWall(face, normal, along)) << "no wall beside the start straight";
+
+    const Vector3 heading = -normal;
+    KvBikeWheel& front = body.Wheel(0);
+    auto depth = [&] { return front.mRadius - Vector3Dot(front.mCentre - face, normal); };
+    bike.mPose.mPosition = face - heading * 3.0f;
+    bike.mPose.mForward = heading;
+    bike.mPose.mUp = Vector3(0.0f, 1.0f, 0.0f);
+    bike.mPhysicalBike.AlignToTrack();
+    bike.mPhysicalBike.SettleOnGround();
+    // Settling pushes a bike out of walls: the settled bike is moved along its heading, body, wheels and
+    // shape together, until its front tyre is in as deep as wanted.
+    CollSkinKvBike& skin = *bike.mPhysicalBike.Skin();
+    skin.Place(body.mPosition, body.mRotation);
+    const Vector3 shift = heading * (0.1f - (front.mRadius - Vector3Dot(skin.mWheelCentre[0] - face, normal)));
+    body.mPosition += shift;
+    skin.Place(body.mPosition, body.mRotation);
+    for (int w = 0; w < 2; ++w)
+        body.Wheel(w).mCentre = body.Wheel(w).mPrevCentre = skin.mWheelCentre[w];
+    ASSERT_NEAR(depth(), 0.1f, 0.02f);
+    const float speed = mph / 2.2374146f;
+    body.SetMomenta(heading * (speed * body.mMass), Vector3(0.0f, 0.0f, 0.0f));
+    bike.mPhysicalBike.ReadBack();
+
+    Pump();
+    UpdateControllerPorts();
+    RaceUpdate();
+    bool found = false;
+    for (const cWheelCollInfo* k = front.mFirstContact; k != nullptr; k = k->mNewer)
+        found = found || (k->mContact.mPartner == nullptr && std::fabs(k->mContact.mNormal.y) < 0.5f);
+    EXPECT_TRUE(found) << "the step after did not see the wall under the front tyre";
+    EXPECT_FALSE(BehindAWall(front.mCentre)) << "the front wheel's middle went into the wall";
+
+    float deepest = depth();
+    for (int step = 0; step < 60; ++step)
+    {
+        Pump();
+        UpdateControllerPorts();
+        RaceUpdate();
+        deepest = std::max(deepest, depth());
+        EXPECT_FALSE(BehindAWall(front.mCentre)) << "the front wheel's middle went into the wall at step " << step;
+    }
+    std::printf("%s at %.0f mph: front tyre 0.10 m in, deepest %.2f m, %.2f m after a second\n", track, mph, deepest,
+                depth());
+    EXPECT_LE(depth(), 0.1f) << "the tyre was not pushed back out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, FrontWheelInAWall,
+                         ::testing::Combine(::testing::Values("ashford", "s_alder"), ::testing::Values(0.0f, 20.0f)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(int(std::get<1>(info.param))) + "mph";
+                         });
 
 std::vector<sWallCase> WallCases()
 {
