@@ -717,6 +717,19 @@ protected:
         along.Normalise();
         return true;
     }
+    /// The one-bike race on the track, started, and the wall FindWall finds beside its start straight.
+    void StartBesideAWall(const char* track, Vector3& face, Vector3& normal, Vector3& along)
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadOneBikeRace(eBikeType::Human, track, false));
+        for (int step = 0; step < 600 && gRaceState.mFrame < 1; ++step)
+        {
+            Pump();
+            UpdateControllerPorts();
+            RaceUpdate();
+        }
+        ASSERT_GE(gRaceState.mFrame, 1) << "the race never started";
+        ASSERT_TRUE(FindWall(face, normal, along)) << "no wall beside the start straight";
+    }
     /// A body sphere or a tyre of the bike is against a steep face of the track.
     static bool TouchesAWall(const KvBike& body)
     {
@@ -762,18 +775,10 @@ class FrontWheelInAWall : public WallFixture, public ::testing::WithParamInterfa
 TEST_P(RiddenIntoAWall, GlancesOffSlowerOrCrashesAndNeverRidesAlongOrInsideIt)
 {
     const sWallCase& c = GetParam();
-    LoadOneBikeRace(eBikeType::Human, c.mTrack, false);
+    Vector3 face, normal, along;
+    ASSERT_NO_FATAL_FAILURE(StartBesideAWall(c.mTrack, face, normal, along));
     cRaceBike& bike = mRace->mBikes.Bike(0);
     KvBike& body = *bike.mPhysicalBike.Body();
-    for (int step = 0; step < 600 && gRaceState.mFrame < 1; ++step)
-    {
-        Pump();
-        UpdateControllerPorts();
-        RaceUpdate();
-    }
-    ASSERT_GE(gRaceState.mFrame, 1) << "the race never started";
-    Vector3 face, normal, along;
-    ASSERT_TRUE(FindWall(face, normal, along)) << "no wall beside the start straight";
 
     const float angle = c.mDegrees * 0.017453293f;
     const float speed = c.mMph / 2.2374146f;
@@ -858,18 +863,10 @@ TEST_P(RiddenIntoAWall, GlancesOffSlowerOrCrashesAndNeverRidesAlongOrInsideIt)
 TEST_P(FrontWheelInAWall, TheNextStepFindsTheWallAndPushesTheTyreBackOut)
 {
     const auto [track, mph] = GetParam();
-    LoadOneBikeRace(eBikeType::Human, track, false);
+    Vector3 face, normal, along;
+    ASSERT_NO_FATAL_FAILURE(StartBesideAWall(track, face, normal, along));
     cRaceBike& bike = mRace->mBikes.Bike(0);
     KvBike& body = *bike.mPhysicalBike.Body();
-    for (int step = 0; step < 600 && gRaceState.mFrame < 1; ++step)
-    {
-        Pump();
-        UpdateControllerPorts();
-        RaceUpdate();
-    }
-    ASSERT_GE(gRaceState.mFrame, 1) << "the race never started";
-    Vector3 face, normal, along;
-    ASSERT_TRUE(FindWall(face, normal, along)) << "no wall beside the start straight";
 
     const Vector3 heading = -normal;
     KvBikeWheel& front = body.Wheel(0);
