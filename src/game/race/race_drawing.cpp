@@ -4,8 +4,10 @@
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
 #include "game/replay/replay_viewer.h"
+#include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
 
+#include "game/render/race_view.h"
 #include "game/render/render_setup.h"
 #include "game/render/track_post_process.h"
 
@@ -111,6 +113,7 @@ void FollowReplayJumpsUndrawn()
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error)
 {
     auto drawing = std::make_unique<sRaceDrawing>();
+    SetRaceVegetationShown(gDetailSettings.mVegetation.Value() > 0);
     // The track's materials name the sun, sky and haze of its place; the first one to load sets them.
     cEnvironmentLighting* lighting = cEnvironmentLighting::Get();
     if (lighting)
