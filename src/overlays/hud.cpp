@@ -176,7 +176,7 @@ void LoadHud(const sHudLoad& load)
             {
                 gHud->map = cTrackMap::Load(load.mapPath.c_str());
                 if (gHud->map)
-                    gHud->global.Add(MakeMap(gHud->map.get()));
+                    gHud->global.Add(MakeMap(gHud->map.get(), load.splitPieces));
             }
         }
     }

@@ -7,6 +7,7 @@
 #include "data/player_profile.h"
 #include "frontend/loading/wipe_clip.h"
 #include "game/camera/race_camera.h"
+#include "game/flow/cheats.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_helmets.h"
 #include "game/race/race_scoring.h"
@@ -139,7 +140,10 @@ sHudFrame RaceHudFrame()
             view.opacity = float(std::clamp(profile->mHudOpacity, 0, 100)) * 0.01f;
             view.kmh = profile->mMetricSpeed;
             if (v == 0)
+            {
                 frame.speedometer = profile->mShowSpeedometer;
+                frame.mapSetting = int32_t(profile->mMap);
+            }
         }
         view.assist = PlayerBlock(v).mPlayerAssist.Value() != 0;
         const size_t index = size_t(view.bike->Index());
@@ -186,6 +190,7 @@ sHudFrame RaceHudFrame()
         frame.rules = &race->mRules;
         frame.sections = &race->mTrack.Sections();
         frame.reverseArrows = race->mTrack.Mirrored();
+        frame.reversedMap = RenderCheats().On(eCheat::ReverseTrack);
     }
     return frame;
 }
@@ -204,6 +209,15 @@ void LoadRaceHud(const cRace& race)
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;
+    // Each split point's piece of the map: the piece of the section its node lies in.
+    const TrackSpline& spline = race.mTrack.Spline();
+    const sSplitTable& splits = race.mTrack.Splits();
+    for (int32_t s = 0; s < std::min(splits.mCount, 4) && spline.Count() > 0; ++s)
+    {
+        const int32_t node = (int32_t(spline.StartSegment()) + int32_t(splits.mEntry[s])) % spline.Count();
+        const int section = race.mTrack.Sections().SectionAt(node);
+        load.splitPieces[s] = section >= 0 ? race.mTrack.Sections().Section(section).mName : -1;
+    }
     // The points display names each stunt in the language of the texts just loaded.
     static const char* stuntNames[kStuntTypes] = {};
     for (int e = 0; e < kArcadeEvents; ++e)
