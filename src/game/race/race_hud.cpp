@@ -10,6 +10,7 @@
 #include "game/flow/cheats.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_helmets.h"
+#include "game/race/race_name_labels.h"
 #include "game/race/race_scoring.h"
 #include "game/race/race_state.h"
 #include "game/race/slipstream.h"
@@ -237,6 +238,7 @@ void ResetRaceHud()
         const cRace* race = CurrentRace();
         gRaceHud->Reset(race ? size_t(race->mBikes.Count()) : 0);
     }
+    ResetRiderNameLabels();
     ResetHud();
 }
 
@@ -250,6 +252,7 @@ void UpdateRaceHud()
         gRaceHud->mHelmets.Step(BikeProgress(*race), race->mRules, gRaceState.mFrame);
         StepAchievements(*race);
     }
+    AgeRiderNameLabels();
     UpdateHud(RaceHudFrame());
 }
 
