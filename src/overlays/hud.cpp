@@ -58,6 +58,7 @@ void BuildSingleView(OverlayList& list, bool speedTest)
     list.Add(MakeRiderDiff());
     list.Add(MakeDebugPanel());
     list.Add(MakeArcadePoints(0));
+    list.Add(MakeDemoLapName());
     list.Add(MakeTagTimes());
     list.Add(MakeTimeRemainingOnly());
     list.Add(MakeCrashIndicator());

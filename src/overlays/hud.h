@@ -77,6 +77,8 @@ struct sHudFrame
     bool reverseArrows = false; ///< The track is drawn mirrored: turn arrows point the other way
     bool reversedMap = false;   ///< The reversed-track cheat is drawn: the map numbers its pieces backwards
     int32_t mapSetting = 1;     ///< The first view's player's map: 0 off, 1 the map, 2 the telemetry map
+    int32_t scoringText = -1;   ///< Text id announcing the scoring at the start lights; -1 for none
+    const char* trackName = ""; ///< The track record's name, shown during the demo lap
     sHudView views[kMaxHudViews];
     const RaceBikeList* bikes = nullptr;
     const sRaceRules* rules = nullptr;

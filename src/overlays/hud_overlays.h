@@ -14,6 +14,8 @@ std::unique_ptr<Overlay> MakeLapCounter(bool multi);
 std::unique_ptr<Overlay> MakeLapTimes(bool multi);
 std::unique_ptr<Overlay> MakeRiderDiff();
 std::unique_ptr<Overlay> MakeStartLights();
+/// The track's name in a box during the demo lap.
+std::unique_ptr<Overlay> MakeDemoLapName();
 std::unique_ptr<Overlay> MakeMessages();
 /// The map draws nothing when map is null.
 /// The map of the race; splitPieces (4, -1 for none) are drawn again over the other pieces.

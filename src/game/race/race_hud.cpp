@@ -17,6 +17,7 @@
 #include "game/race/track_achievements.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
+#include "gen/text_ids.h"
 #include "overlays/arcade_points.h"
 #include "overlays/hud.h"
 #include "pc/game_window.h"
@@ -114,6 +115,27 @@ const cRaceBike& ViewPlayer(const cRace* race, int port, const cRaceBike& watche
     return watched;
 }
 
+// What the start lights of a race of several players announce: the scoring, where it is not the plain race.
+int32_t ScoringAnnouncement()
+{
+    if (!gGameSettings.IsMultiplayerMode() || !gGameSettings.mMessages.mStartGridScoringMode.Value())
+        return -1;
+    switch (gGameSettings.mScoringMode.Get())
+    {
+    case eScoringMode::ChampionshipFixedLength: return TextId::kModeRace;
+    case eScoringMode::Stunt: return TextId::kModeStunt;
+    case eScoringMode::Tag:
+        switch (gGameSettings.mTagMode.Get())
+        {
+        case eTagMode::Ownership: return TextId::kOwnership;
+        case eTagMode::KingOfTheHill: return TextId::kKingOfTheHill;
+        case eTagMode::Monopoly: return TextId::kMonopoly;
+        }
+        return -1;
+    default: return -1;
+    }
+}
+
 sHudFrame RaceHudFrame()
 {
     sHudFrame frame;
@@ -169,6 +191,10 @@ sHudFrame RaceHudFrame()
     default: frame.scoring = eHudScoring::Other; break;
     }
     frame.raceEndFrame = RaceEndFrame(frame.scoring);
+    frame.scoringText = ScoringAnnouncement();
+    if (race)
+        if (const TrackData* track = GetTrackData(race->mTrackId); track && track->mName.Text())
+            frame.trackName = track->mName.Text();
     // A stunt race's clock is the first view's bike's own, which each human lap extends.
     if (race && frame.scoring == eHudScoring::Stunt && frame.viewCount > 0)
     {
