@@ -4,6 +4,7 @@
 
 #include "game/flow/game_flags.h"
 #include "game/race/race_drawing.h"
+#include "game/race/race_name_labels.h"
 #include "game/race/race_state.h"
 #include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
@@ -26,6 +27,17 @@ void DrawRaceViews(Pigmo2::cCameraManager& cameras)
             DrawRaceSceneView(i, view->mCamera, state->mViewport);
     }
     EndRaceViews();
+}
+
+void DrawNameLabels(Pigmo2::cCameraManager& cameras)
+{
+    for (uint32_t i = 0; i < cameras.ViewCount(); ++i)
+    {
+        const Pigmo2::cView* view = cameras.GetView(i);
+        const Pigmo2::sViewCameraState* state = cameras.GetViewState(i);
+        if (view && state)
+            DrawRiderNameLabels(i, view->mCamera, state->mViewport);
+    }
 }
 
 } // namespace
@@ -57,7 +69,10 @@ void RaceDraw()
         if (split)
             DrawRaceWipes();
         if (!RaceScreensHideHud())
+        {
+            DrawNameLabels(*cameras);
             DrawRaceHud();
+        }
         if (!split)
             DrawRaceWipes();
     }

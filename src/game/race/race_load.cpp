@@ -17,6 +17,7 @@
 #include "game/race/race_scoring.h"
 #include "game/race/start_placement.h"
 #include "game/replay/replay_recording.h"
+#include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 
@@ -28,6 +29,7 @@
 #include "physics/bike/physical_bike.h"
 #include "physics/bike/track_objects.h"
 #include "physics/world.h"
+#include "race/bike_draw/detail_levels.h"
 #include "race/direct_start.h"
 #include "race/race_rider.h"
 #include "screens/race_end/race_screen_set.h"
@@ -63,6 +65,17 @@ int CountBikes(eBikeType a, eBikeType b)
             ++count;
     }
     return count;
+}
+
+// "GraphicsDetail/MaxBikes" limits the field for a slow machine: the computer riders beyond it stay out of
+// the race, in slot order. A network race keeps its whole grid, which every machine must share.
+int AllowedAiBikes()
+{
+    const int net = CountBikes(eBikeType::HumanNet, eBikeType::AiNet);
+    if (net > 0)
+        return kCompetitorSlots;
+    const int others = CountBikes(eBikeType::Human, eBikeType::Ghost);
+    return std::max(0, gDetailSettings.mMaxBikes.Value() - others);
 }
 
 bool AnyBikeOnTheGrid()
@@ -190,10 +203,13 @@ void PlaceOnGrid(const cLoadedTrack& track, cRaceBike& bike)
 
 void CreateRaceBikes(cRace& race)
 {
+    int aiLeft = AllowedAiBikes();
     for (int slot = 0; slot < kCompetitorSlots; ++slot)
     {
         PlayerGameData& block = CompetitorBlock(slot);
         if (block.mType.Get() == eBikeType::Off)
+            continue;
+        if (block.mType.Get() == eBikeType::Ai && aiLeft-- <= 0)
             continue;
         const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(block.mBikeModel.Text()));
         auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.Spline());
@@ -326,7 +342,8 @@ void LoadRace()
     race->mRandomSeed = RaceRandomSeed(record.mTrackId);
     race->mLoadStepCount = GameStepCount;
     race->mHumanBikes = CountBikes(eBikeType::Human, eBikeType::Human);
-    race->mAiBikes = CountBikes(eBikeType::Ai, eBikeType::AiNet);
+    race->mAiBikes = std::min(CountBikes(eBikeType::Ai, eBikeType::Ai), AllowedAiBikes()) +
+                     CountBikes(eBikeType::AiNet, eBikeType::AiNet);
     SetViewCount(*race);
     ResetPhysicsWorld();
     SetPhysicsRaceTickCounter(&gRaceState.mFrame);
@@ -334,6 +351,7 @@ void LoadRace()
     LoadTrack(*race, record);
     LoadRaceTrackObjects(record);
     LoadBikeDesignData(int(record.mTrackType));
+    gDetailLevels.ApplyBikeDetail(gDetailSettings.mBikeDetail.Value());
     CreateRaceBikes(*race);
     CreateRaceRiders(*race);
     CreateAIRiders(*race);
