@@ -123,6 +123,7 @@ void StartQuickRace()
     const float base = difficulty >= 0 && difficulty < 5 ? gCareerSettings.mRealism.mBase[difficulty].Value() : 0.0f;
     const float skill = base + PlayerSkillWeight(port) * (1.0f - base);
     SetAISkill(skill, skill, skill);
+    DebugPrintf("Quick race: difficulty %d, computer riders' skill %.2f\n", difficulty, skill);
     game.mNumLaps.SetClamped(SessionLengthForType(record.mLaps, record.Track()));
     game.mMode.Set(game.mMode.NextAllowed(int(eGameMode::QuickRace)));
     game.mRaceEnd.Set(game.mRaceEnd.NextAllowed(int(eRaceEnd::LapCount)));
