@@ -29,7 +29,7 @@ TEST(DatagenScripts, TheGameFindsTheScriptsUnchangedAndLoadsThem)
     cDatagenWorkspace work;
     const sDatagenRun run = work.Run();
     ASSERT_EQ(run.mExitCode, 0) << run.mErrors;
-    for (const char* name : {"tracks", "teams", "bikes", "riders", "liveries"})
+    for (const char* name : {"tracks", "teams", "bikes", "riders", "liveries", "season"})
         EXPECT_EQ(ReadBytes(work.Out() / "scripts" / (std::string(name) + ".English.lua")),
                   ReadBytes(work.Assets() / "scripts" / (std::string(name) + ".lua")))
             << name;

@@ -10,7 +10,7 @@ namespace
 {
 
 constexpr const char* kLanguage = "English";
-constexpr const char* kLooseScripts[] = {"tracks", "teams", "bikes", "riders", "liveries"};
+constexpr const char* kLooseScripts[] = {"tracks", "teams", "bikes", "riders", "liveries", "season"};
 constexpr const char* kArchivedScripts[] = {"ailist"};
 
 /// Splits Lua's "name:line: reason" into its line and reason.
