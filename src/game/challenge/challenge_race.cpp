@@ -1,6 +1,7 @@
 #include "game/challenge/challenge_race.h"
 
 #include "game/challenge/challenge_boxes.h"
+#include "game/challenge/challenge_hud.h"
 #include "game/challenge/challenge_requirements.h"
 #include "game/challenge/challenge_table.h"
 #include "game/challenge/challenge_tuning.h"
@@ -11,6 +12,7 @@
 #include "core/debug_output.h"
 #include "data/game_tables.h"
 #include "game/settings/player_blocks.h"
+#include "overlays/overlay.h"
 #include "overlays/time_overlays.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/bike/track_objects.h"
@@ -51,6 +53,7 @@ struct sChallengeRace
     const void* mPlayerBody = nullptr;
     std::vector<sChallengeBike> mBikes;
     cHudChallengeClock mClock;
+    std::unique_ptr<cTextureRequestList> mTextures;
 };
 sChallengeRace gChallenge;
 
@@ -280,6 +283,8 @@ bool CreateChallengeManager(const cRace& race, std::string& error)
     gChallenge.mManager = std::move(manager);
     gChallenge.mManager->Reset();
     SetHudChallengeTimer(&gChallenge.mClock);
+    gChallenge.mTextures = std::make_unique<cTextureRequestList>();
+    LoadChallengeHudTextures(*gChallenge.mTextures);
     return true;
 }
 
@@ -307,6 +312,9 @@ void ReleaseChallenge()
     if (gChallenge.mManager)
         SetHudChallengeTimer(nullptr);
     gChallenge.mManager.reset();
+    if (gChallenge.mTextures)
+        gChallenge.mTextures->Release();
+    gChallenge.mTextures.reset();
     gChallenge.mCourse = nullptr;
     gChallenge.mPenalty = nullptr;
     gChallenge.mPlayerBody = nullptr;

@@ -2,6 +2,7 @@
 #include "game/race/race_hud.h"
 #include "game/race/race_screens.h"
 
+#include "game/challenge/challenge_hud.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_drawing.h"
 #include "game/race/race_state.h"
@@ -57,7 +58,10 @@ void RaceDraw()
         if (split)
             DrawRaceWipes();
         if (!RaceScreensHideHud())
+        {
+            DrawChallengeOverlay();
             DrawRaceHud();
+        }
         if (!split)
             DrawRaceWipes();
     }

@@ -10,6 +10,10 @@ namespace
 {
 
 constexpr const char* kTrainingTrack = "s_kilnyard";
+/// The circuits in track-id order, the rows of the game's challenge table.
+constexpr const char* kCircuits[] = {"ashford",    "brenmoor",  "caldera",   "dunmere",   "elvaston",   "farrowgate",
+                                     "glenrock",   "harwick",   "islebrook", "jorvale",   "kestrel",    "lindhurst",
+                                     "marlow_bay", "northfell", "oakmere",   "pellridge", "quarrymoor", "redcliff"};
 
 struct sArrowPicture
 {
@@ -56,7 +60,15 @@ bool MakeFiles(cBuildContext& context, const std::string& folder, sChallengeFile
 
 const std::vector<std::string>& ChallengeFolders()
 {
-    static const std::vector<std::string> folders = {"ashford_ch1"};
+    static const std::vector<std::string> folders = [] {
+        std::vector<std::string> all;
+        for (const char* circuit : kCircuits)
+            for (int n = 1; n <= 3; ++n)
+                all.push_back(std::string(circuit) + "_ch" + std::to_string(n));
+        for (int n = 1; n <= 5; ++n)
+            all.push_back("training_0" + std::to_string(n));
+        return all;
+    }();
     return folders;
 }
 

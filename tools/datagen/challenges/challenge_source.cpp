@@ -14,6 +14,7 @@ namespace
 constexpr float kBoxHalfHeight = 3.0f;
 constexpr float kBoxWidthMargin = 1.5f; ///< Metres past the road's edge that a default box reaches
 constexpr size_t kKindNameBytes = 128;  ///< A kind name in the trackside objects' placement file
+constexpr float kKerbInset = 1.0f;      ///< Metres inside the road's edge of a box at a kerb
 
 struct sRoadPoint
 {
@@ -50,15 +51,42 @@ sRoadPoint RoadAt(const cTrackGeometry& track, float distance)
     return p;
 }
 
-/// "120", "c3.apex", "c2.end+15".
-bool ResolvePosition(const std::string& word, const sTrackBuild& track, float& at, std::string& reason)
+/// The corner that ends the longest straight between two corners of the lap, counted from 1.
+int LongestStraightEnd(const sTrackBuild& track)
 {
+    int best = 1;
+    float longest = -1.0f;
+    for (size_t k = 1; k < track.mCorners.size(); ++k)
+    {
+        const float gap = track.mGeometry.Node(track.mCorners[k].mStart).mDistance -
+                          track.mGeometry.Node(track.mCorners[k - 1].mEnd).mDistance;
+        if (gap > longest)
+            longest = gap, best = int(k) + 1;
+    }
+    return best;
+}
+
+/// The tightest corner of the lap, counted from 1.
+int TightestCorner(const sTrackBuild& track)
+{
+    int best = 1;
+    for (size_t k = 0; k < track.mCorners.size(); ++k)
+        if (std::fabs(track.mCorners[k].mTurn) > std::fabs(track.mCorners[size_t(best - 1)].mTurn))
+            best = int(k) + 1;
+    return best;
+}
+
+/// "120", "c3.apex", "c2.end+15"; "s.start" and "s.end" are the ends of the longest straight, "h.apex" and
+/// the like the tightest corner's. corner: the corner the position names, 0 for none.
+bool ResolvePosition(const std::string& word, const sTrackBuild& track, float& at, int& corner, std::string& reason)
+{
+    corner = 0;
     if (word.empty())
     {
         reason = "a position is missing";
         return false;
     }
-    if (word[0] != 'c')
+    if (word[0] != 'c' && word[0] != 's' && word[0] != 'h')
     {
         char* end = nullptr;
         at = std::strtof(word.c_str(), &end);
@@ -70,10 +98,9 @@ bool ResolvePosition(const std::string& word, const sTrackBuild& track, float& a
         return true;
     }
     const size_t dot = word.find('.');
-    const int corner = std::atoi(word.substr(1, dot == std::string::npos ? std::string::npos : dot - 1).c_str());
-    if (dot == std::string::npos || corner < 1 || size_t(corner) > track.mCorners.size())
+    if (dot == std::string::npos || track.mCorners.size() < 2)
     {
-        reason = "'" + word + "' names no corner of the lap (it has " + std::to_string(track.mCorners.size()) + ")";
+        reason = "'" + word + "' is not a position";
         return false;
     }
     std::string rest = word.substr(dot + 1);
@@ -82,6 +109,24 @@ bool ResolvePosition(const std::string& word, const sTrackBuild& track, float& a
     {
         offset = std::strtof(rest.c_str() + sign, nullptr);
         rest = rest.substr(0, sign);
+    }
+    if (word[0] == 's')
+    {
+        const int next = LongestStraightEnd(track);
+        if (rest != "start" && rest != "end")
+        {
+            reason = "'" + word + "': a straight has a start and an end";
+            return false;
+        }
+        const sTrackCorner& c = track.mCorners[size_t(rest == "start" ? next - 2 : next - 1)];
+        at = track.mGeometry.Node(rest == "start" ? c.mEnd : c.mStart).mDistance + offset;
+        return true;
+    }
+    corner = word[0] == 'h' ? TightestCorner(track) : std::atoi(word.substr(1, dot - 1).c_str());
+    if (corner < 1 || size_t(corner) > track.mCorners.size())
+    {
+        reason = "'" + word + "' names no corner of the lap (it has " + std::to_string(track.mCorners.size()) + ")";
+        return false;
     }
     const sTrackCorner& c = track.mCorners[size_t(corner - 1)];
     int node = 0;
@@ -168,7 +213,8 @@ bool ParseChallengeSource(const std::string& text, sChallengeSource& source,
             std::string at;
             sChallengeSourceSpot spot;
             words >> at >> spot.mAcross;
-            if (!ResolvePosition(at, *track, spot.mAt, reason))
+            int corner = 0;
+            if (!ResolvePosition(at, *track, spot.mAt, corner, reason))
                 return Fail(fault, number, reason);
             (verb == "start" ? source.mStarts : source.mCones).push_back(spot);
             continue;
@@ -182,11 +228,23 @@ bool ParseChallengeSource(const std::string& text, sChallengeSource& source,
         eBoxKind kind;
         if (!BoxKindFromName(box.mKind, kind))
             return Fail(fault, number, "unknown box kind '" + box.mKind + "'");
-        if (!ResolvePosition(at, *track, box.mAt, reason))
+        int corner = 0;
+        if (!ResolvePosition(at, *track, box.mAt, corner, reason))
             return Fail(fault, number, reason);
         std::string word;
         while (words >> word)
         {
+            // The kerb on the inside or the outside of the corner the box is placed by, just on the road.
+            if (word == "inside" || word == "outside")
+            {
+                if (corner == 0)
+                    return Fail(fault, number, "'" + word + "' needs a box placed by a corner");
+                const sTrackCorner& c = track->mCorners[size_t(corner - 1)];
+                const sRoadPoint road = RoadAt(track->mGeometry, box.mAt);
+                const float side = (c.mTurn > 0.0f) == (word == "inside") ? 1.0f : -1.0f;
+                box.mAcross = side * (road.mHalfWidth - kKerbInset);
+                continue;
+            }
             if (word == "across" || word == "len" || word == "width")
             {
                 float value = 0.0f;
