@@ -1,5 +1,6 @@
 #include "game/race/game_data_startup.h"
 
+#include "game/challenge/challenge_table.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/race/race_load.h"
 #include "game/race/start_placement.h"
@@ -47,6 +48,8 @@ void LoadGameTables()
     // The physics' set-up records of every bike model.
     LoadBikeSetupData();
     LoadRollingStartParams();
+    // The challenges name the tracks by their keys.
+    BuildChallengeTable();
 }
 
 } // namespace
