@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -41,6 +42,7 @@ class cRulesReader
 public:
     cRulesReader(LuaState& state, const char* source) : mState(state), mSource(source) {}
     bool Ok() const { return mOk; }
+    const std::string& Error() const { return mError; }
 
     void Number(const char* key, double lo, double hi, double& out)
     {
@@ -90,7 +92,10 @@ public:
     void Fail(const char* key, const char* what)
     {
         if (mOk)
-            DebugPrintf("%s: \"%s\" %s\n", mSource, key, what);
+        {
+            mError = std::string("\"") + key + "\" " + what;
+            DebugPrintf("%s: %s\n", mSource, mError.c_str());
+        }
         mOk = false;
     }
 
@@ -112,9 +117,10 @@ private:
     LuaState& mState;
     const char* mSource;
     bool mOk = true;
+    std::string mError;
 };
 
-bool ReadRules(LuaState& state, const char* source, sSeasonRules& out)
+bool ReadRules(LuaState& state, const char* source, sSeasonRules& out, std::string* error)
 {
     sSeasonRules rules = MakeBuiltInRules();
     cRulesReader read(state, source);
@@ -178,6 +184,8 @@ bool ReadRules(LuaState& state, const char* source, sSeasonRules& out)
     read.Leave();
     if (read.Ok())
         out = rules;
+    else if (error)
+        *error = read.Error();
     return read.Ok();
 }
 
@@ -196,13 +204,17 @@ bool LoadSeasonRules()
         DebugPrintf("Game data: the script \"season\" could not be run\n");
         return false;
     }
-    return ReadRules(script->State(), "season", CurrentRules());
+    return ReadRules(script->State(), "season", CurrentRules(), nullptr);
 }
 
-bool ParseSeasonRules(const char* source, const char* text, sSeasonRules& out)
+bool ParseSeasonRules(const char* source, const char* text, sSeasonRules& out, std::string* error)
 {
     LuaState state;
     if (!state.RunText(text, source))
+    {
+        if (error)
+            *error = "does not compile";
         return false;
-    return ReadRules(state, source, out);
+    }
+    return ReadRules(state, source, out, error);
 }

@@ -2,6 +2,7 @@
 // The season's tables, read from the "season" script: the field sizes, the riders' form, the simulated
 // sessions' spreads, the experience-credit rates, the street prize and the level unlock.
 #include <cstdint>
+#include <string>
 
 inline constexpr int kGradePlaces = 10;
 inline constexpr int kPrizePlaces = 10;
@@ -33,5 +34,6 @@ const sSeasonRules& SeasonRules();
 /// Reads the "season" script through the script lookup hook. A script that cannot be run or a value out
 /// of its range keeps the rules as they were, reports the script and what is wrong, and returns false.
 bool LoadSeasonRules();
-/// The same from script text, for the data builder's check and the tests; errors go to the report.
-bool ParseSeasonRules(const char* source, const char* text, sSeasonRules& out);
+/// The same from script text, for the data builder's check and the tests; what is wrong goes to the report
+/// and, when asked for, to error.
+bool ParseSeasonRules(const char* source, const char* text, sSeasonRules& out, std::string* error = nullptr);

@@ -77,4 +77,14 @@ TEST(DatagenScripts, AScriptThatDoesNotCompileStopsTheBuildAtItsLine)
     EXPECT_NE(context.Faults()[0].find("assets/scripts/riders.lua: a precompiled chunk"), std::string::npos);
 }
 
+TEST(DatagenScripts, ADamagedSeasonTableStopsTheBuildNamingIt)
+{
+    cDatagenWorkspace work;
+    work.EditAsset("scripts/season.lua", "form_spread = 60", "form_spread = -3");
+    const sDatagenRun run = work.Run();
+    EXPECT_EQ(run.mExitCode, 1);
+    EXPECT_NE(run.mErrors.find("assets/scripts/season.lua"), std::string::npos) << run.mErrors;
+    EXPECT_NE(run.mErrors.find("form_spread"), std::string::npos) << run.mErrors;
+}
+
 } // namespace
