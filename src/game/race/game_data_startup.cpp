@@ -1,6 +1,7 @@
 #include "game/race/game_data_startup.h"
 
 #include "game/flow/fixed_step_runner.h"
+#include "game/race/race_crowd.h"
 #include "game/race/race_load.h"
 #include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
@@ -61,6 +62,8 @@ void GameDataStartup()
     AllocButtonIconTextures();
     LoadButtonIcons();
     VesSetArchiveKeepOpen(true);
+    // The crowd's manager lives for the process; each race fills and empties it.
+    CreateCrowdManager();
     if (cKvHeapInterface* heap = GetGameHeap())
         heap->PushGameLevel();
     GameStepRunner().ResetGameTime();
