@@ -36,8 +36,9 @@ class IImposterSink
 {
 public:
     virtual ~IImposterSink() = default;
-    /// A quad at the frame standing for outfit slot, faded by alpha (1 opaque).
-    virtual void AddImposter(const Matrix43& frame, int32_t slot, float alpha) = 0;
+    /// A quad at the frame standing for outfit slot, faded by alpha (1 opaque). Someone in a row behind
+    /// others shows only above the waist.
+    virtual void AddImposter(const Matrix43& frame, int32_t slot, float alpha, bool rowBehind = false) = 0;
     /// Whether the character is the exemplar an imposter slot is drawn from.
     virtual bool IsExemplar(const class cAnimatedCharacter* character) const = 0;
 };

@@ -191,7 +191,7 @@ bool cCrowdBatcher::Reserve(sSet& set, uint32_t v, uint32_t i, uint32_t& vertexS
     return true;
 }
 
-void cCrowdBatcher::AddImposter(const Matrix43& frame, int32_t slot, float alpha)
+void cCrowdBatcher::AddImposter(const Matrix43& frame, int32_t slot, float alpha, bool rowBehind)
 {
     // The cross-fade quads of skinned members are left out: the figure would show through them.
     if (!mFrameOpen || alpha < 1.0f)
@@ -212,7 +212,9 @@ void cCrowdBatcher::AddImposter(const Matrix43& frame, int32_t slot, float alpha
     constexpr uint32_t kJacket = 1u << 7, kFlag = 1u << 5, kUmbrella = 1u << 6;
     sQuad quads[5];
     int32_t n = 0;
-    quads[n++] = {4, 0.16f, 0.0f, 0.92f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    // The row in front hides the legs of anyone behind it, and a software renderer pays for every pixel.
+    if (!rowBehind)
+        quads[n++] = {4, 0.16f, 0.0f, 0.92f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
     quads[n++] = {(outfit->mParts & kJacket) ? 3 : 2, 0.21f, 0.9f, 1.45f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
     quads[n++] = {0, 0.1f, 1.44f, 1.72f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f};
     if (outfit->mParts & kUmbrella)

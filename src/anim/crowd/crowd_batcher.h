@@ -71,7 +71,7 @@ public:
     /// Worker, start of the crowd job: the queue set follows this camera; imposters turn to its right axis.
     void BeginFrame(const Vector3& cameraPosition, const Vector3& cameraRight = Vector3(1, 0, 0));
     /// Worker: slot is an outfit of the database, or kCrewSlot + a crew outfit.
-    void AddImposter(const Matrix43& frame, int32_t slot, float alpha) override;
+    void AddImposter(const Matrix43& frame, int32_t slot, float alpha, bool rowBehind = false) override;
     bool IsExemplar(const cAnimatedCharacter*) const override { return false; }
     static constexpr int32_t kCrewSlot = 1000;
     int32_t ImposterCount() const { return mImposterCount; }

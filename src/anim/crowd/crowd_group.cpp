@@ -125,7 +125,7 @@ void cImposterGroup::SetTransform(float)
         return;
     const size_t step = size_t(1 + std::max(gCrowdSettings.mImposterSkip, 0));
     for (size_t i = 0; i < mInstances.size(); i += step)
-        sink->AddImposter(mInstances[i].mFrame, mInstances[i].mOutfit, 1.0f);
+        sink->AddImposter(mInstances[i].mFrame, mInstances[i].mOutfit, 1.0f, true);
 }
 
 } // namespace Crowd

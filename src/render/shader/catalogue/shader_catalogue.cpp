@@ -293,7 +293,7 @@ std::vector<sCatalogueShader> RiderShaders()
 }
 
 /// The crowd's people, skinned on the processor: the batch's vertices are already posed and placed relative
-/// to the frame's camera; their atlas texels below half alpha are cut out.
+/// to the frame's camera.
 std::vector<sCatalogueShader> CrowdShaders()
 {
     return {Material("crowd_skinned", "materials/crowd_skinned.vert", "materials/crowd_skinned.frag", {},
