@@ -25,15 +25,6 @@ constexpr uint32_t kMaxIndices = cCrowdBatcher::kIndexBytes / 2;
 /// 16-bit indices: a draw record holds fewer vertices than this.
 constexpr uint32_t kRecordVertices = 0xFFFF;
 
-Matrix44 Multiply(const Matrix44& a, const Matrix44& b)
-{
-    Matrix44 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + a[r][3] * b[3][c];
-    return out;
-}
-
 void Normalise(float* n)
 {
     const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -156,7 +147,7 @@ void cCrowdBatcher::ComputeBones(int32_t t, const Vetrin::cSkeleton& skeleton, c
         return;
     const int32_t bones = std::min({type.mBoneCount, joints.Count(), skeleton.BoneCount()});
     for (int32_t i = 0; i < bones; ++i)
-        type.mBones[size_t(i)] = Multiply(skeleton.BindToJoint(i), joints[i]);
+        MatrixMultiply(type.mBones[size_t(i)], skeleton.BindToJoint(i), joints[i]);
     type.mComputed = true;
 }
 
