@@ -2,6 +2,7 @@
 
 #include "game/challenge/challenge_table.h"
 #include "game/flow/fixed_step_runner.h"
+#include "game/race/race_crowd.h"
 #include "game/race/race_load.h"
 #include "game/race/start_placement.h"
 #include "game/season/season_rules.h"
@@ -66,6 +67,8 @@ void GameDataStartup()
     AllocButtonIconTextures();
     LoadButtonIcons();
     VesSetArchiveKeepOpen(true);
+    // The crowd's manager lives for the process; each race fills and empties it.
+    CreateCrowdManager();
     if (cKvHeapInterface* heap = GetGameHeap())
         heap->PushGameLevel();
     GameStepRunner().ResetGameTime();

@@ -1,6 +1,7 @@
 #include "game/race/race_load.h"
 
 #include "audio/race/race_sound.h"
+#include "game/race/race_crowd.h"
 #include "game/race/race_hud.h"
 #include "game/race/race_screens.h"
 #include "game/race/race_sound_feed.h"
@@ -46,6 +47,8 @@ namespace
 
 void DeleteRace(void*)
 {
+    // The crowd job reads the race: it is finished and the crowd gone before anything else.
+    UnloadRaceCrowd();
     // The challenge reads the bikes, and the HUD and the cameras follow them, so they go first.
     ReleaseChallenge();
     RaceSound::UnloadRace();
@@ -174,6 +177,7 @@ void LoadRaceDrawing(cRace& race)
     race.mDrawing = CreateRaceDrawing(race, error);
     if (!race.mDrawing)
         ReportLoadFailure(error.c_str());
+    LoadRaceCrowd();
 }
 
 // The bikes stand on the grid slots in the order they were created; a bike beyond the track's slots

@@ -7,6 +7,7 @@
 #include "art/replay_panel_art.h"
 #include "bikes/bike_rules.h"
 #include "challenges/challenge_rules.h"
+#include "crowds/crowd_rules.h"
 #include "fonts/font_rules.h"
 #include "fx/fx_rules.h"
 #include "rain/rain_rules.h"
@@ -69,5 +70,6 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddSoundProducts(products);
     AddVideoProducts(products);
     AddRainProducts(products);
+    AddCrowdProducts(products);
     AddLauncherArtProducts(products);
 }
