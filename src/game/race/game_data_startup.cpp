@@ -4,6 +4,7 @@
 #include "game/flow/fixed_step_runner.h"
 #include "game/race/race_load.h"
 #include "game/race/start_placement.h"
+#include "game/season/season_rules.h"
 #include "game/settings/game_settings.h"
 
 #include "core/debug_output.h"
@@ -43,6 +44,7 @@ void LoadGameTables()
     LoadRiders();
     LoadLiveryTables();
     LoadTracks();
+    LoadSeasonRules();
     // The physics' set-up records of every bike model.
     LoadBikeSetupData();
     LoadRollingStartParams();

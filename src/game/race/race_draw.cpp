@@ -5,6 +5,7 @@
 #include "game/challenge/challenge_hud.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_drawing.h"
+#include "game/race/race_name_labels.h"
 #include "game/race/race_state.h"
 #include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
@@ -27,6 +28,17 @@ void DrawRaceViews(Pigmo2::cCameraManager& cameras)
             DrawRaceSceneView(i, view->mCamera, state->mViewport);
     }
     EndRaceViews();
+}
+
+void DrawNameLabels(Pigmo2::cCameraManager& cameras)
+{
+    for (uint32_t i = 0; i < cameras.ViewCount(); ++i)
+    {
+        const Pigmo2::cView* view = cameras.GetView(i);
+        const Pigmo2::sViewCameraState* state = cameras.GetViewState(i);
+        if (view && state)
+            DrawRiderNameLabels(i, view->mCamera, state->mViewport);
+    }
 }
 
 } // namespace
@@ -59,6 +71,7 @@ void RaceDraw()
             DrawRaceWipes();
         if (!RaceScreensHideHud())
         {
+            DrawNameLabels(*cameras);
             DrawChallengeOverlay();
             DrawRaceHud();
         }

@@ -18,6 +18,7 @@
 #include "game/race/race_scoring.h"
 #include "game/race/start_placement.h"
 #include "game/replay/replay_recording.h"
+#include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 
@@ -29,6 +30,7 @@
 #include "physics/bike/physical_bike.h"
 #include "physics/bike/track_objects.h"
 #include "physics/world.h"
+#include "race/bike_draw/detail_levels.h"
 #include "race/direct_start.h"
 #include "race/race_rider.h"
 #include "screens/challenge/challenge_result_screen.h"
@@ -66,6 +68,17 @@ int CountBikes(eBikeType a, eBikeType b)
             ++count;
     }
     return count;
+}
+
+// "GraphicsDetail/MaxBikes" limits the field for a slow machine: the computer riders beyond it stay out of
+// the race, in slot order. A network race keeps its whole grid, which every machine must share.
+int AllowedAiBikes()
+{
+    const int net = CountBikes(eBikeType::HumanNet, eBikeType::AiNet);
+    if (net > 0)
+        return kCompetitorSlots;
+    const int others = CountBikes(eBikeType::Human, eBikeType::Ghost);
+    return std::max(0, gDetailSettings.mMaxBikes.Value() - others);
 }
 
 bool AnyBikeOnTheGrid()
@@ -193,10 +206,13 @@ void PlaceOnGrid(const cLoadedTrack& track, cRaceBike& bike)
 
 void CreateRaceBikes(cRace& race)
 {
+    int aiLeft = AllowedAiBikes();
     for (int slot = 0; slot < kCompetitorSlots; ++slot)
     {
         PlayerGameData& block = CompetitorBlock(slot);
         if (block.mType.Get() == eBikeType::Off)
+            continue;
+        if (block.mType.Get() == eBikeType::Ai && aiLeft-- <= 0)
             continue;
         const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(block.mBikeModel.Text()));
         auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.Spline());
@@ -332,7 +348,8 @@ void LoadRace()
     race->mRandomSeed = RaceRandomSeed(record.mTrackId);
     race->mLoadStepCount = GameStepCount;
     race->mHumanBikes = CountBikes(eBikeType::Human, eBikeType::Human);
-    race->mAiBikes = CountBikes(eBikeType::Ai, eBikeType::AiNet);
+    race->mAiBikes = std::min(CountBikes(eBikeType::Ai, eBikeType::Ai), AllowedAiBikes()) +
+                     CountBikes(eBikeType::AiNet, eBikeType::AiNet);
     SetViewCount(*race);
     ResetPhysicsWorld();
     SetPhysicsRaceTickCounter(&gRaceState.mFrame);
@@ -340,6 +357,7 @@ void LoadRace()
     LoadTrack(*race, record);
     LoadRaceTrackObjects(record);
     LoadBikeDesignData(int(record.mTrackType));
+    gDetailLevels.ApplyBikeDetail(gDetailSettings.mBikeDetail.Value());
     CreateRaceBikes(*race);
     CreateRaceRiders(*race);
     CreateAIRiders(*race);
