@@ -34,8 +34,8 @@ struct sChallengeHudLayout
 };
 sChallengeHudLayout gLayout;
 
-/// Where the targets' panel starts, below the lap counter's corner, and its text.
-constexpr float kPanelTop = 0.16f;
+/// Where the targets' panel starts, below the lap times and their split box, and its text.
+constexpr float kPanelTop = 0.22f;
 constexpr float kPanelWidth = 0.14f;
 constexpr float kTextSize = 18.0f;
 

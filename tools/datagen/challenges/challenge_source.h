@@ -3,11 +3,13 @@
 //   track KEY                       the circuit it is ridden on
 //   set PATH = VALUE                a line of its "game.cfg"
 //   start AT [ACROSS]               a start point; the first is the player's, the next the chased rider's
-//   box KIND AT [across X] [len L] [width W] [KEY=VALUE ...]
+//   box KIND AT [across X] [len L] [width W] [inside|outside] [KEY=VALUE ...]
 //   cone AT ACROSS                  a traffic cone of the challenge's own trackside objects
-// AT is metres along the lap from the line ("120"), or a corner of the lap counted from 1 with its turn-in,
-// apex or exit and metres after it ("c3.apex", "c2.end+15", "c4.start-10"). ACROSS and X are metres right
-// of the road's centre; L and W are the box's half-length and half-width in metres.
+// AT is metres along the lap from the line ("120"), a corner of the lap counted from 1 with its turn-in,
+// apex or exit ("c3.apex"), the longest straight's ends ("s.start", "s.end") or the tightest corner
+// ("h.end"), each with metres after or before it ("c2.end+15", "s.end-60"). ACROSS and X are metres right
+// of the road's centre; "inside" and "outside" put a box placed by a corner just inside that edge of the
+// road. L and W are the box's half-length and half-width in metres.
 #include "tracks/track_file_writers.h"
 
 #include <cstdint>
