@@ -5,6 +5,7 @@
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/front_end_notices.h"
 #include "screens/front_end/local_players.h"
 #include "screens/front_end/player_options.h"
 #include "screens/front_end/race_options_screen.h"
@@ -191,6 +192,8 @@ void ShowFrontEndEntryScreen()
 
 void EnterModeMenu()
 {
+    if (ShowPendingNotice())
+        return;
     switch (gMenuState)
     {
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
