@@ -5,6 +5,7 @@
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/code_words.h"
 #include "screens/front_end/front_end_notices.h"
 #include "screens/front_end/local_players.h"
 #include "screens/front_end/player_options.h"
@@ -45,6 +46,7 @@ public:
 
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Draw(sScreenData& data, float position, bool focused) override;
 };
 
 tRegisteredScreen<GameModeScreen> gGameModeScreen{ScreenContext::kFrontEnd};
@@ -99,6 +101,9 @@ void GameModeScreen::Enter(sScreenData& data)
 
 int32_t GameModeScreen::HandleInput(sScreenData& data, uint32_t buttons)
 {
+    // A press that goes on with a code word is the word's alone; the first letter still moves the menu.
+    if (FeedCodeWords())
+        return ScreenResult::kNothing;
     const int32_t result = MenuScreen::HandleInput(data, buttons);
     if (result == ScreenResult::kBack)
     {
@@ -113,6 +118,12 @@ int32_t GameModeScreen::HandleInput(sScreenData& data, uint32_t buttons)
     if (result >= 0 && result < kMainMenuRows)
         return int32_t(kMainMenuResults[size_t(result)]);
     return result;
+}
+
+void GameModeScreen::Draw(sScreenData& data, float position, bool focused)
+{
+    DrawCodeWordFlash();
+    MenuScreen::Draw(data, position, focused);
 }
 
 // The player who pressed accept this frame, in play order; -1 when no controller shows the press.
