@@ -171,7 +171,7 @@ void cTimeTrialBoard::DrawTimes(MenuPoint topLeft, MenuPoint bottomRight, float 
     {
         const sLine& line = lines[size_t(n)];
         const TextStyle& s = line.mPlayer ? own : style;
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%d", n + 1);
         char time[32];
         FormatRaceTime(time, sizeof time, line.mTime, 2, line.mTime < 1 ? TimeFormatFlags::kNoTime : 0);
