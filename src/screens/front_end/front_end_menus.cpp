@@ -7,6 +7,7 @@
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/code_words.h"
 #include "screens/front_end/front_end_notices.h"
+#include "screens/front_end/hidden_options.h"
 #include "screens/front_end/local_players.h"
 #include "screens/front_end/player_options.h"
 #include "screens/front_end/race_options_screen.h"
@@ -163,6 +164,7 @@ void GameModeMenuCallback(sScreenData&, int32_t result)
     {
     case eMainMenuResult::SinglePlayer: ChooseSinglePlayer(); break;
     case eMainMenuResult::Options: OpenPlayerOptions(); break;
+    case eMainMenuResult::HiddenOptions: ShowHiddenOptions(); break;
     default: break;
     }
 }
