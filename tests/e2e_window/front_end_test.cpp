@@ -48,6 +48,16 @@ protected:
         return Log().find(line) != std::string::npos;
     }
 
+    /// From the title of a first start: joins, and makes the proposed profile "Rider".
+    void MakeFirstProfile()
+    {
+        ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+        ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();
+        ASSERT_TRUE(Press("Return", "Sign-on: created the profile Rider")) << Log();
+        ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();
+    }
+
     fs::path mShot;
     sRunning mRunning;
     std::string mWindow;
@@ -173,16 +183,12 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     Finish(mRunning, 30);
 }
 
-// A time trial from the single-player menu rides against the ghosts and returns to its options, whose
-// scoreboard then holds the player's lap.
+// A time trial from the single-player menu rides against the ghosts, and leaving it returns to its options on
+// the same choices.
 TEST_F(FrontEndTest, ATimeTrialReturnsToItsOptions)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
-    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: created the profile Rider")) << Log();
-    ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();
+    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
     PressKey(mWindow, "Down");                                        // Time Trial
@@ -214,11 +220,7 @@ TEST_F(FrontEndTest, ATimeTrialReturnsToItsOptions)
 TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
-    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: created the profile Rider")) << Log();
-    ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();
+    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 
