@@ -194,6 +194,7 @@ void EnterModeMenu()
     switch (gMenuState)
     {
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
+    case eMenuState::TimeTrial: ShowTimeTrialOptionsAgain(); break;
     default: ShowMainMenu(0); break;
     }
 }
