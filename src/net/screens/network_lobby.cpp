@@ -9,6 +9,7 @@
 #include "net/game/net_modes.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_screens.h"
+#include "net/screens/split_screen_race.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -43,13 +44,18 @@ public:
         Fill();
         sMenuDescription& menu = Description(data);
         menu.mItems = Items();
-        if (menu.mSelection >= mRows || menu.mSelection < mLeaveRow)
-            menu.mSelection = mLeaveRow;
+        if (menu.mSelection >= mRows || menu.mSelection < mFirstItem)
+            menu.mSelection = mFirstItem;
         MenuScreen::Update(data);
     }
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override
     {
         const int32_t result = MenuScreen::HandleInput(data, buttons);
+        if (result >= 0 && result == mStartRow)
+        {
+            StartSplitScreenRace();
+            return ScreenResult::kNothing;
+        }
         if (result == mLeaveRow || result == ScreenResult::kBack)
         {
             AlertAnswers answers;
@@ -85,6 +91,14 @@ public:
                 }
             }
         }
+        // Only a split-screen session races from here: a race between machines is not set up yet.
+        mStartRow = -1;
+        if (SplitScreenSessionRunning())
+        {
+            mStartRow = row;
+            mItems[size_t(row++)] = MenuItem::FromTextId(TextId::kNetStartRace, MenuItemFlags::kTextId);
+        }
+        mFirstItem = mStartRow >= 0 ? mStartRow : row;
         mLeaveRow = row;
         mItems[size_t(row)] = MenuItem::FromTextId(TextId::kNetLeave, MenuItemFlags::kTextId);
         mRows = row + 1;
@@ -92,10 +106,12 @@ public:
     MenuItems Items() const { return MenuItems(mItems.data(), size_t(mRows)); }
 
 private:
-    std::array<MenuItem, kPlayerRows + 1> mItems;
+    std::array<MenuItem, kPlayerRows + 2> mItems;
     std::array<std::array<char, kRowText>, kPlayerRows> mTexts{};
     int32_t mRows = 0;
     int32_t mLeaveRow = 0;
+    int32_t mStartRow = -1;
+    int32_t mFirstItem = 0;
 };
 
 tRegisteredScreen<cNetworkLobbyScreen> gLobby{ScreenContext::kFrontEnd};
@@ -127,4 +143,13 @@ void HostSessionAndShowLobby()
     game->Race().mOptions.SetDefaults();
     mode->CreateSession()->Create(nullptr);
     ShowNetworkLobby();
+}
+
+bool ShowLobbyIfInSession()
+{
+    cNetGame* game = cNetGame::Get();
+    if (!game || !game->CurrentMode() || !game->CurrentMode()->Session().mActive)
+        return false;
+    ShowNetworkLobby();
+    return true;
 }

@@ -11,3 +11,5 @@ void ShowNetworkLobby();
 bool IsNetworkLobbyShown();
 /// Opens a session hosted here in the current mode, then the lobby.
 void HostSessionAndShowLobby();
+/// The lobby when the current mode's session is still active (after a race); false otherwise.
+bool ShowLobbyIfInSession();

@@ -1,4 +1,5 @@
 #include "screens/front_end/front_end_menus.h"
+#include "net/screens/session_screens.h"
 #include "screens/multiplayer/multiplayer_menu.h"
 
 #include "frontend/draw/theme.h"
@@ -197,7 +198,11 @@ void EnterModeMenu()
     switch (gMenuState)
     {
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
-    default: ShowMainMenu(0); break;
+    default:
+        // While a session lasts the players come back to its lobby.
+        if (!ShowLobbyIfInSession())
+            ShowMainMenu(0);
+        break;
     }
 }
 
