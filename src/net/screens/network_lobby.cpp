@@ -1,15 +1,21 @@
 #include <array>
 #include <cstdio>
 
+#include "core/chat_log.h"
 #include "core/language_table.h"
+#include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_item.h"
 #include "frontend/menu/menu_style.h"
+#include "frontend/text/text_layout.h"
+#include "frontend/text/text_style.h"
 #include "gen/text_ids.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
+#include "net/screens/chat_screen.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_screens.h"
 #include "net/screens/split_screen_race.h"
+#include "pc/text_input.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -21,6 +27,12 @@ using namespace NetGame;
 
 constexpr int32_t kPlayerRows = Net::kMaxPeers * Net::kMaxLocalPlayers;
 constexpr int32_t kRowText = 160;
+/// The newest chat lines, under the player list and above the legend (menu space is 0.75 high).
+constexpr int32_t kChatRows = 6;
+constexpr float kChatIndent = 0.05f; ///< From the safe area's left edge, as the menus' panels
+constexpr float kChatWidth = 0.8f;
+constexpr float kChatBottom = 0.655f;
+constexpr float kChatRowHeight = 0.03f;
 
 int32_t StatusText(const cNetPeer& peer)
 {
@@ -48,8 +60,21 @@ public:
             menu.mSelection = mFirstItem;
         MenuScreen::Update(data);
     }
+    void Enter(sScreenData& data) override
+    {
+        // Keys typed before the lobby came up are not a chat line.
+        TextInputReset();
+        MenuScreen::Enter(data);
+    }
+    void Draw(sScreenData& data, float position, bool focused) override
+    {
+        MenuScreen::Draw(data, position, focused);
+        DrawChat();
+    }
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override
     {
+        if (OpenChatOnTyping())
+            return ScreenResult::kNothing;
         const int32_t result = MenuScreen::HandleInput(data, buttons);
         if (result >= 0 && result == mStartRow)
         {
@@ -106,6 +131,40 @@ public:
     MenuItems Items() const { return MenuItems(mItems.data(), size_t(mRows)); }
 
 private:
+    static void DrawChatRow(float bottom, Colour colour, const char* text)
+    {
+        const float left = SafeAreaLeft(true) + kChatIndent;
+        DrawTextInBox({left, bottom - kChatRowHeight}, {left + kChatWidth, bottom},
+                      TextStyle::Init(SmallFontSize(), colour), text, TextFlags::kMiddleLeft);
+    }
+    /// The newest lines of the chat log, the oldest on top, each in its sender's colour, and the line
+    /// being typed below them.
+    static void DrawChat()
+    {
+        float y = kChatBottom;
+        if (IsChatOpen())
+        {
+            char typed[kChatLineBytes + 8];
+            std::snprintf(typed, sizeof typed, "> %s_", ChatInputLine());
+            DrawChatRow(y, Colour{255, 255, 255, 255}, typed);
+            y -= kChatRowHeight;
+        }
+        for (int32_t n = 0; n < kChatRows; ++n)
+        {
+            const ChatLog::sLine* line = ChatLog::Newest(n);
+            if (!line)
+                break;
+            char text[ChatLog::kSenderBytes + ChatLog::kTextBytes + 4];
+            if (line->mSender[0] != 0)
+                std::snprintf(text, sizeof text, "%s: %s", line->mSender, line->mText);
+            else
+                std::snprintf(text, sizeof text, "%s", line->mText);
+            const uint32_t c = line->mColour;
+            DrawChatRow(y, Colour{uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255}, text);
+            y -= kChatRowHeight;
+        }
+    }
+
     std::array<MenuItem, kPlayerRows + 2> mItems;
     std::array<std::array<char, kRowText>, kPlayerRows> mTexts{};
     int32_t mRows = 0;
