@@ -152,10 +152,9 @@ private:
     std::unique_ptr<Net::cSession> mSession;
     class cCreate;
     class cFind;
-    class cJoin;
     cCreate* mCreate = nullptr;
     cFind* mFind = nullptr;
-    cJoin* mJoin = nullptr;
+    INetJoinSession* mJoin = nullptr;
 };
 
 class cInternetMode final : public cNetBase
@@ -174,9 +173,8 @@ private:
     std::unique_ptr<Net::cSession> mSession;
     class cCreate;
     class cFind;
-    class cJoin;
     cCreate* mCreate = nullptr;
     cFind* mFind = nullptr;
-    cJoin* mJoin = nullptr;
+    INetJoinSession* mJoin = nullptr;
 };
 } // namespace NetGame
