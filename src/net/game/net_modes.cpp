@@ -434,6 +434,7 @@ cInternetMode::cInternetMode(cNetGameWorker& worker) : cNetBase(eNetMode::Intern
     mSession = std::make_unique<Net::cSession>(mPeers, Net::kMaxPeers, kTaskSlots);
     auto available = std::make_unique<Net::cMatchAvailable>(mService->Settings());
     mService->SetAvailability(available.get());
+    mAvailable = available.get();
     auto matchWorker = std::make_unique<Net::cMatchWorker>(*mService);
     auto create = std::make_unique<cCreate>(*this, *matchWorker);
     auto find = std::make_unique<cFind>(*mService);
@@ -454,6 +455,17 @@ cInternetMode::~cInternetMode()
 {
     // The session's tasks use the service: they go first.
     mSession.reset();
+}
+
+const Net::cTaskStatus* cInternetMode::BusyOperation()
+{
+    for (int32_t i = 0; i < mSession->TaskCount(); ++i)
+    {
+        Net::cTask* task = mSession->TaskAt(i);
+        if (task != mAvailable && task->State() != Net::kTaskIdle)
+            return &task->Status();
+    }
+    return nullptr;
 }
 
 INetCreateSession* cInternetMode::CreateSession()

@@ -66,7 +66,7 @@ public:
         cNetGame* game = cNetGame::Get();
         if (!game || !game->CurrentMode())
             return ScreenResult::kCloseReport;
-        const Net::cTaskStatus* status = game->CurrentMode()->Session().FirstBusy();
+        const Net::cTaskStatus* status = game->CurrentMode()->BusyOperation();
         if (status && status->mState != 2)
             return ScreenResult::kNothing;
         return ScreenResult::kCloseReport;

@@ -117,7 +117,8 @@ void ShowSessionList()
     menu.Init(MenuText(TextId::kSessionsTitle), screen.Items(), 0, 0xF0, nullptr);
     menu.mExtraLegend = LanguageTable::GetString(TextId::kNetSearchAgain);
     ShowScreen(&screen, &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
-    if (found)
+    // A failed search has told the player already.
+    if (found || GetLayerScreen(ScreenLayer::kPopup) == SharedAlertScreen())
         return;
     AlertAnswers answers;
     answers.mAnswers[0] = LanguageTable::GetString(TextId::kPopupYes);
