@@ -58,6 +58,7 @@ void BuildSingleView(OverlayList& list, bool speedTest)
     list.Add(MakeRiderDiff());
     list.Add(MakeDebugPanel());
     list.Add(MakeArcadePoints(0));
+    list.Add(MakeDemoLapName());
     list.Add(MakeTagTimes());
     list.Add(MakeTimeRemainingOnly());
     list.Add(MakeCrashIndicator());
@@ -176,7 +177,7 @@ void LoadHud(const sHudLoad& load)
             {
                 gHud->map = cTrackMap::Load(load.mapPath.c_str());
                 if (gHud->map)
-                    gHud->global.Add(MakeMap(gHud->map.get()));
+                    gHud->global.Add(MakeMap(gHud->map.get(), load.splitPieces));
             }
         }
     }

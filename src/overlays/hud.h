@@ -75,6 +75,10 @@ struct sHudFrame
     bool training = false;
     bool practiceLike = false;  ///< Practice, preview, training or the time trial: one view has no lap counter
     bool reverseArrows = false; ///< The track is drawn mirrored: turn arrows point the other way
+    bool reversedMap = false;   ///< The reversed-track cheat is drawn: the map numbers its pieces backwards
+    int32_t mapSetting = 1;     ///< The first view's player's map: 0 off, 1 the map, 2 the telemetry map
+    int32_t scoringText = -1;   ///< Text id announcing the scoring at the start lights; -1 for none
+    const char* trackName = ""; ///< The track record's name, shown during the demo lap
     sHudView views[kMaxHudViews];
     const RaceBikeList* bikes = nullptr;
     const sRaceRules* rules = nullptr;
@@ -88,6 +92,8 @@ struct sHudLoad
     bool demo = false;     ///< A demo race has no HUD
     bool training = false; ///< Training shows the map only when "challenge/show_mini_map" is set
     std::string mapPath;   ///< The track's ".map" file; empty for a track without one
+    /// The map pieces of the track's split points, drawn over the others; -1 for none.
+    int32_t splitPieces[4] = {-1, -1, -1, -1};
 };
 
 /// Race load: builds the overlays of every view and the whole screen and loads their pictures and the map.

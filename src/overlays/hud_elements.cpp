@@ -32,6 +32,11 @@ FloatTweakVariable gLapFreezeSeconds{3.0f, "overlays/lap_times/current_lap_freez
 FloatTweakVariable gBestLapFlashSeconds{6.0f, "overlays/lap_times/best_lap_flash_duration", 0.0f, 15.0f};
 IntTweakVariable gLightSeconds{5, "overlays/startlights/count", 1, 8}; ///< Lamps
 IntTweakVariable gLightFadeTicks{60, "overlays/startlights/fade_out", 0, 600};
+FloatTweakVariable gScoringSize{20.0f, "overlays/scoringmode/size", 0.0f, 100.0f};
+FloatTweakVariable gDemoNameY{0.597f, "overlays/demolap/small_name_y_offset", 0.0f, 1.0f};
+FloatTweakVariable gDemoNameWidth{0.45f, "overlays/demolap/small_name_width", 0.0f, 1.0f};
+FloatTweakVariable gDemoNameHeight{0.045f, "overlays/demolap/small_name_height", 0.0f, 0.3f};
+IntTweakVariable gDemoFontSize{18, "overlays/demolap/small_font_size", 8, 28};
 
 // The last-lap banner below the one-view lap counter, and the chequered flag of the split-screen one.
 struct sLastLapSettings
@@ -615,13 +620,62 @@ public:
             else
                 DrawRoundBox(l0, l1, go ? Colour(40, 220, 80, 255) : (i < lit ? ColourRed : ColourGrey20), 0);
         }
+        DrawScoringAnnouncement(f, {cx, p1.y + 0.025f});
         batch.globalAlpha = saved;
+    }
+
+    // The scoring of a race of several players, under the lights: it grows in from three seconds before
+    // the start, holds, and swells away over the first half second.
+    static void DrawScoringAnnouncement(const sHudFrame& f, MenuPoint at)
+    {
+        const char* text = f.scoringText >= 0 ? LanguageTable::GetString(f.scoringText) : nullptr;
+        const int32_t frame = f.raceFrame;
+        if (!text || !*text || frame < -180 || frame > 29)
+            return;
+        float size = 1.0f, alpha = 1.0f, below = 0.0f;
+        if (frame <= -121)
+        {
+            const float d = float(-frame - 120) / 60.0f;
+            size = 1.0f - d * d, alpha = 1.0f - d, below = 0.15f * d;
+        }
+        else if (frame >= 0)
+        {
+            const float d = float(frame) / 15.0f;
+            size = d * d / 2.0f + 1.0f, alpha = 1.0f - d / 2.0f, below = -0.075f * d / 2.0f;
+        }
+        if (size <= 0.0f || alpha <= 0.0f)
+            return;
+        DrawHudText({at.x, at.y + below}, size * gScoringSize.Value(), text, TextFlags::kMiddleCentre,
+                    std::clamp(alpha, 0.0f, 1.0f));
     }
 
 private:
     const Texture* mOff = nullptr;
     const Texture* mRed = nullptr;
     const Texture* mGreen = nullptr;
+};
+
+class cDemoLapName : public Overlay
+{
+public:
+    cDemoLapName() { mUsesPlayerOpacity = false; }
+    void Draw(const sHudView*, MenuPoint tl, MenuPoint br) override
+    {
+        const sHudFrame& f = Hud().frame;
+        if (!f.demoLap || !f.trackName || !*f.trackName)
+            return;
+        UIBatch& batch = UIBatch::Get();
+        const float saved = batch.globalAlpha;
+        batch.globalAlpha = 1.0f;
+        const float cx = (tl.x + br.x) * 0.5f, w = gDemoNameWidth.Value();
+        const MenuPoint a{cx - w * 0.5f, tl.y + gDemoNameY.Value()};
+        const MenuPoint b{cx + w * 0.5f, a.y + gDemoNameHeight.Value()};
+        DrawRect(a, b, Colour(0, 0, 0, 200));
+        DrawTextInBox(a, b, TextStyle::Init(float(gDemoFontSize.Value()), ColourWhite), f.trackName,
+                      TextFlags::kShrinkToFit | TextFlags::kMiddleCentre);
+        MarkHudExtent(a, b);
+        batch.globalAlpha = saved;
+    }
 };
 
 } // namespace
@@ -649,6 +703,10 @@ std::unique_ptr<Overlay> MakeRiderDiff()
 std::unique_ptr<Overlay> MakeStartLights()
 {
     return std::make_unique<cStartLights>();
+}
+std::unique_ptr<Overlay> MakeDemoLapName()
+{
+    return std::make_unique<cDemoLapName>();
 }
 
 int32_t StartLightsLit(int32_t raceFrame, int32_t interval)

@@ -14,9 +14,12 @@ std::unique_ptr<Overlay> MakeLapCounter(bool multi);
 std::unique_ptr<Overlay> MakeLapTimes(bool multi);
 std::unique_ptr<Overlay> MakeRiderDiff();
 std::unique_ptr<Overlay> MakeStartLights();
+/// The track's name in a box during the demo lap.
+std::unique_ptr<Overlay> MakeDemoLapName();
 std::unique_ptr<Overlay> MakeMessages();
 /// The map draws nothing when map is null.
-std::unique_ptr<Overlay> MakeMap(const cTrackMap* map);
+/// The map of the race; splitPieces (4, -1 for none) are drawn again over the other pieces.
+std::unique_ptr<Overlay> MakeMap(const cTrackMap* map, const int32_t* splitPieces);
 
 /// A line of text in the HUD's style: white (or the colour given) with a dark shadow, at the given size and
 /// alignment flags.

@@ -3,10 +3,13 @@
 #include "overlays/speedometer.h"
 
 #include "core/debug_output.h"
+#include "data/player_profile.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/font_sprites.h"
+#include "frontend/text/text_layout.h"
 #include "game/settings/game_settings.h"
 #include "overlays/hud_overlays.h"
+#include "overlays/section_classes.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "storage/files/handles.h"
@@ -23,6 +26,7 @@ FloatTweakVariable gMapScale{1.6f, "overlays/map/scale", 0.1f, 5.0f};
 IntTweakVariable gFlashTime{10, "overlays/map/bikes/0: flashtime", 5, 100};
 FloatTweakVariable gFlashGrow{1.8f, "overlays/map/bikes/0: flashgrow", 1.0f, 2.0f};
 FloatTweakVariable gDotOutline{0.002f, "overlays/map/bikes/1: dot_outline", 0.0f, 0.05f};
+FloatTweakVariable gMapFontSize{10.0f, "overlays/map/font size", 5.0f, 15.0f};
 
 constexpr float kTexelsToMenu = 1.0f / 1280.0f;
 } // namespace
@@ -103,21 +107,168 @@ void cTrackMap::CellBox(int32_t cell, MenuPoint& tl, MenuPoint& br) const
     br = {w * (g.uRight + g.padLeft - g.uLeft), h * (g.vBottom + g.padTop - g.vTop)};
 }
 
+Colour MapBikeColour(int32_t gridSlot)
+{
+    static constexpr Colour kColours[] = {
+        {230, 40, 40, 255},  {40, 90, 230, 255},  {40, 190, 60, 255},  {240, 200, 30, 255},  {230, 120, 30, 255},
+        {150, 60, 200, 255}, {30, 200, 200, 255}, {230, 80, 160, 255}, {140, 90, 50, 255},   {250, 250, 250, 255},
+        {120, 200, 40, 255}, {200, 30, 90, 255},  {60, 140, 255, 255}, {255, 150, 110, 255}, {90, 60, 160, 255},
+        {180, 180, 40, 255}, {40, 130, 110, 255}, {255, 90, 60, 255},  {160, 160, 200, 255}, {100, 100, 100, 255},
+    };
+    constexpr int32_t count = int32_t(std::size(kColours));
+    return kColours[size_t(((gridSlot % count) + count) % count)];
+}
+
 namespace
 {
+Colour TowardsBlack(Colour c, float keep)
+{
+    return Colour(uint8_t(float(c.r) * keep), uint8_t(float(c.g) * keep), uint8_t(float(c.b) * keep), c.a);
+}
+
+// The map drawn by the overlay, for the race screens that show it too.
+const cTrackMap* gShownMap = nullptr;
+const int32_t* gShownSplits = nullptr;
+} // namespace
+
+int32_t cMapDrawer::SectionOfPiece(int32_t piece) const
+{
+    if (!mFrame.sections)
+        return -1;
+    const int32_t cell = Cell(piece);
+    for (int s = 0; s < mFrame.sections->Count(); ++s)
+        if (mFrame.sections->Section(s).mName == cell)
+            return s;
+    return -1;
+}
+
+Colour cMapDrawer::PieceColour(int32_t piece) const
+{
+    if (mFrame.scoring == eHudScoring::Tag)
+        if (const int32_t s = SectionOfPiece(piece); s >= 0)
+            if (const int32_t owner = mFrame.sections->Section(s).mOwner; owner != kNoSectionOwner)
+                return TowardsBlack(MapBikeColour(owner), 0.4f);
+    return Colour(128, 128, 128, 255);
+}
+
+Colour cTelemetryMapDrawer::PieceColour(int32_t piece) const
+{
+    if (!mLap)
+        return Colour(0, 0, 0, 255);
+    const int32_t s = SectionOfPiece(piece);
+    const eSectionClass shown = s >= 0 ? ClassifySection(*mLap, s, mReference) : eSectionClass::NotRaced;
+    Colour c = SectionColour(shown, piece % 2 == 0);
+    c.a = 255;
+    return c;
+}
+
+bool UsesTelemetryMap(const sHudFrame& frame, const cRaceBike* bike)
+{
+    return frame.mapSetting == int32_t(eMapSetting::Telemetry) && frame.viewCount < 2 &&
+           frame.scoring != eHudScoring::Tag && bike != nullptr;
+}
+
+namespace
+{
+
+// The pieces at origin, k menu units a texel, in the drawer's colours; then the split pieces again over
+// their neighbours; then the labels.
+void DrawMapPieces(const cTrackMap& map, const cMapDrawer& drawer, const int32_t* splits, MenuPoint origin, float k,
+                   float alpha)
+{
+    auto piece = [&](int32_t i) {
+        MenuPoint a, b;
+        map.CellBox(drawer.Cell(i), a, b);
+        Colour c = drawer.PieceColour(i);
+        c.a = uint8_t(float(c.a) * std::clamp(alpha, 0.0f, 1.0f));
+        DrawSpriteFromAtlas({origin.x + a.x * k, origin.y + a.y * k}, {origin.x + b.x * k, origin.y + b.y * k},
+                            map.Page(), uint32_t(drawer.Cell(i)), c, 0);
+    };
+    for (int32_t i = 0; i < map.PieceCount(); ++i)
+        piece(i);
+    for (int32_t s = 0; splits && s < 4; ++s)
+        if (splits[s] >= 0 && splits[s] < map.PieceCount())
+            piece(splits[s]);
+    const TextStyle style = TextStyle::Init(gMapFontSize.Value() * k * 640.0f, ColourWhite);
+    for (int32_t i = 0; i < map.PieceCount(); ++i)
+    {
+        const std::string label = drawer.PieceLabel(i);
+        if (label.empty())
+            continue;
+        MenuPoint a, b;
+        map.CellBox(drawer.Cell(i), a, b);
+        DrawTextInBox({origin.x + a.x * k, origin.y + a.y * k}, {origin.x + b.x * k, origin.y + b.y * k}, style,
+                      label.c_str(), TextFlags::kMiddleCentre);
+    }
+}
+
+// The riders' dots in three passes, so that local riders are on top: the computer's, the network
+// players', the local players' and the bikes the views follow; ghosts and bikes out of the race have
+// none. `only`, when set, is the one rider drawn as the view's own.
+void DrawMapBikes(const cTrackMap& map, int32_t flashCounter, MenuPoint origin, float k, const cRaceBike* only,
+                  float alpha)
+{
+    const sHudShared& hud = Hud();
+    if (!hud.frame.bikes)
+        return;
+    MenuPoint da, db;
+    map.CellBox(map.PieceCount(), da, db);
+    const float dot = std::max(6.0f, db.x - da.x) * k * 1.2f;
+    const bool grown = flashCounter <= std::max(1, gFlashTime.Value());
+    const float o = gDotOutline.Value();
+    const auto a = uint8_t(255.0f * std::clamp(alpha, 0.0f, 1.0f));
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < hud.frame.bikes->Count(); ++i)
+        {
+            const cRaceBike& bike = hud.frame.bikes->Bike(i);
+            if (bike.mView.mHidden || bike.mView.mInactive || bike.Type() == eBikeType::Ghost)
+                continue;
+            bool mine = only == &bike || (!only && bike.Type() == eBikeType::Human);
+            for (int v = 0; !only && v < std::clamp(hud.frame.viewCount, 0, kMaxHudViews); ++v)
+                mine = mine || hud.frame.views[v].bike == &bike;
+            const int kind = mine ? 2 : bike.Type() == eBikeType::HumanNet ? 1 : 0;
+            if (kind != pass)
+                continue;
+            const MenuPoint m = map.WorldToMap(bike.mPose.mPosition.x, bike.mPose.mPosition.z);
+            const MenuPoint c{origin.x + m.x * k, origin.y + m.y * k};
+            const float s = (mine && grown ? gFlashGrow.Value() : 1.0f) * dot * 0.5f;
+            Colour colour = TowardsBlack(MapBikeColour(bike.mProgress.mGridIndex), 0.55f);
+            colour.a = a;
+            DrawSpriteFromAtlas({c.x - s - o, c.y - s - o}, {c.x + s + o, c.y + s + o}, map.Page(),
+                                uint32_t(map.PieceCount()), Colour(204, 204, 204, a), 0);
+            DrawSpriteFromAtlas({c.x - s, c.y - s}, {c.x + s, c.y + s}, map.Page(), uint32_t(map.PieceCount()), colour,
+                                0);
+        }
+}
 
 class cMapOverlay : public Overlay
 {
 public:
-    explicit cMapOverlay(const cTrackMap* map) : mMap(map) { mFadeGroup = 3; }
+    cMapOverlay(const cTrackMap* map, const int32_t* splits) : mMap(map)
+    {
+        mFadeGroup = 3;
+        for (int s = 0; s < 4; ++s)
+            mSplits[s] = splits ? splits[s] : -1;
+        gShownMap = map;
+        gShownSplits = mSplits;
+    }
+    ~cMapOverlay() override
+    {
+        if (gShownMap == mMap)
+            gShownMap = nullptr, gShownSplits = nullptr;
+    }
     void Reset() override { mFlash = 0; }
-    void Update(const sHudView*) override { ++mFlash; }
+    void Update(const sHudView*) override
+    {
+        if (++mFlash >= 2 * std::max(1, gFlashTime.Value()))
+            mFlash = 0;
+    }
     void Draw(const sHudView*, MenuPoint tl, MenuPoint br) override
     {
         const sHudShared& hud = Hud();
         const int32_t views = hud.frame.viewCount;
         if (!mMap || !gGameSettings.mMessages.mShowMap.Value() || !UIBatch::IsSprite() ||
-            (views > 1 && hud.startLightsShown))
+            hud.frame.mapSetting == int32_t(eMapSetting::Off) || (views > 1 && hud.startLightsShown))
             return;
         // Four views leave no free quarter: each view shows the map in its own lower left corner.
         if (views == 4)
@@ -152,56 +303,55 @@ private:
         return {tl.x + gMapOffX.Value(), midY - h * 0.5f};
     }
 
-    // The pieces and the riders' dots at origin; `only`, when set, is the one rider drawn as the view's own.
     void DrawMap(MenuPoint origin, float k, const cRaceBike* only) const
     {
         const sHudShared& hud = Hud();
         const float w = mMap->Width() * k, h = mMap->Height() * k;
         MarkHudExtent(origin, {origin.x + w, origin.y + h});
-        for (int32_t i = 0; i < mMap->PieceCount(); ++i)
-        {
-            MenuPoint a, b;
-            mMap->CellBox(i, a, b);
-            DrawSpriteFromAtlas({origin.x + a.x * k, origin.y + a.y * k}, {origin.x + b.x * k, origin.y + b.y * k},
-                                mMap->Page(), uint32_t(i), Colour(118, 118, 118, 230), 0);
-        }
-        if (!hud.frame.bikes)
-            return;
-        MenuPoint da, db;
-        mMap->CellBox(mMap->PieceCount(), da, db);
-        const float dot = std::max(6.0f, db.x - da.x) * k * 1.2f;
-        const int32_t period = std::max(1, gFlashTime.Value());
-        const bool flash = (mFlash / period) & 1;
-        // Others first, the riders the views follow on top.
-        for (int pass = 0; pass < 2; ++pass)
-            for (int i = 0; i < hud.frame.bikes->Count(); ++i)
-            {
-                const cRaceBike& bike = hud.frame.bikes->Bike(i);
-                if (bike.mView.mHidden || bike.mView.mInactive)
-                    continue;
-                bool mine = only == &bike;
-                for (int v = 0; !only && v < std::clamp(hud.frame.viewCount, 0, kMaxHudViews); ++v)
-                    mine = mine || hud.frame.views[v].bike == &bike;
-                if (mine != (pass == 1))
-                    continue;
-                const MenuPoint m = mMap->WorldToMap(bike.mPose.mPosition.x, bike.mPose.mPosition.z);
-                const MenuPoint c{origin.x + m.x * k, origin.y + m.y * k};
-                const float s = (mine && flash ? gFlashGrow.Value() : 1.0f) * dot * 0.5f;
-                const float o = gDotOutline.Value();
-                DrawSpriteFromAtlas({c.x - s - o, c.y - s - o}, {c.x + s + o, c.y + s + o}, mMap->Page(),
-                                    uint32_t(mMap->PieceCount()), Colour(0, 0, 0, 255), 0);
-                DrawSpriteFromAtlas({c.x - s, c.y - s}, {c.x + s, c.y + s}, mMap->Page(), uint32_t(mMap->PieceCount()),
-                                    mine ? Colour(128, 110, 0, 255) : Colour(128, 128, 128, 255), 0);
-            }
+        const cRaceBike* followed = only ? only : hud.frame.views[0].bike;
+        DrawPiecesFor(*mMap, hud.frame, followed, mSplits, origin, k, 1.0f);
+        DrawMapBikes(*mMap, mFlash, origin, k, only, 1.0f);
     }
 
     const cTrackMap* mMap;
+    int32_t mSplits[4] = {-1, -1, -1, -1};
     int32_t mFlash = 0;
 };
 
 } // namespace
 
-std::unique_ptr<Overlay> MakeMap(const cTrackMap* map)
+void DrawPiecesFor(const cTrackMap& map, const sHudFrame& frame, const cRaceBike* followed, const int32_t* splits,
+                   MenuPoint origin, float k, float alpha)
 {
-    return std::make_unique<cMapOverlay>(map);
+    if (UsesTelemetryMap(frame, followed))
+    {
+        const sSectionProgress& laps = followed->mSections;
+        const cTelemetryMapDrawer drawer(frame, frame.reversedMap, map.PieceCount(), &laps.mLap,
+                                         laps.mBestLap.mLapTime > 0 ? &laps.mBestLap : nullptr);
+        DrawMapPieces(map, drawer, splits, origin, k, alpha);
+        return;
+    }
+    DrawMapPieces(map, cMapDrawer(frame, frame.reversedMap, map.PieceCount()), splits, origin, k, alpha);
+}
+
+bool DrawMapForScreen(MenuPoint topLeft, MenuPoint bottomRight, const cRaceBike* bike, float alpha)
+{
+    const cTrackMap* map = gShownMap;
+    if (!map || !UIBatch::IsSprite() || !(map->Width() > 0.0f) || !(map->Height() > 0.0f))
+        return false;
+    const float boxW = bottomRight.x - topLeft.x, boxH = bottomRight.y - topLeft.y;
+    // Half the HUD's scale, smaller still where the rectangle is smaller than that.
+    const float k =
+        std::min(kTexelsToMenu * gMapScale.Value() * 0.5f * 2.0f, std::min(boxW / map->Width(), boxH / map->Height()));
+    if (!(k > 0.0f))
+        return false;
+    const MenuPoint origin{topLeft.x + (boxW - map->Width() * k) * 0.5f, topLeft.y + (boxH - map->Height() * k) * 0.5f};
+    DrawPiecesFor(*map, Hud().frame, bike, gShownSplits, origin, k, alpha);
+    DrawMapBikes(*map, 0, origin, k, bike, alpha);
+    return true;
+}
+
+std::unique_ptr<Overlay> MakeMap(const cTrackMap* map, const int32_t* splitPieces)
+{
+    return std::make_unique<cMapOverlay>(map, splitPieces);
 }

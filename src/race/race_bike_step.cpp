@@ -72,17 +72,26 @@ void cRaceBike::Update(const sBikeStep& step)
 }
 
 // What the cameras and the computer riders read of the rider: on the bike, the seat above the bike's
-// position; in a crash, the bike's place on the ground, where the rider comes down beside it (the thrown
-// rider's own motion is its animation's, RaceRider::Animate, later in the step).
+// position; in a crash, the thrown body, where the crash motion has carried it (as it stood after the last
+// step: the rider's animation runs later in the step), or the bike's place until the rider leaves it.
 void cRaceBike::UpdateRiderRecord()
 {
     if (!mRider)
         return;
     RaceRider& rider = *mRider;
     constexpr float kSeatHeight = 0.9f;  ///< Metres above the bike's position along its up
+    constexpr float kBodyHeight = 0.3f;  ///< Metres of a thrown body's middle above its frame on the ground
     constexpr float kStillSpeed = 0.05f; ///< Metres a step below which a fallen rider lies still
     rider.mPreviousPosition = rider.mPosition;
-    rider.mPosition = mCrash.mCrashed ? mPose.mPosition : mPose.mPosition + mPose.mUp * kSeatHeight;
+    if (!mCrash.mCrashed)
+        rider.mPosition = mPose.mPosition + mPose.mUp * kSeatHeight;
+    else if (rider.Animation().Crashed())
+    {
+        const Matrix43 body = rider.Animation().Frame(mPose.Matrix());
+        rider.mPosition = body.mTranslation + body.Row(1) * kBodyHeight;
+    }
+    else
+        rider.mPosition = mPose.mPosition;
     rider.mBodyPoint = rider.mPosition;
     rider.mMovement = rider.mPosition - rider.mPreviousPosition;
     if (mCrash.mCrashed)

@@ -2,6 +2,10 @@
 
 #include "../map_file_folder.h"
 #include "frontend/text/font_writer.h"
+#include "hud_test_bikes.h"
+#include "overlays/hud.h"
+#include "overlays/section_classes.h"
+#include "race/track_sections.h"
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
 #include "storage/files/ves_error.h"
@@ -119,6 +123,77 @@ TEST_F(TrackMapFile, AMissingOrDamagedMapGivesARaceWithoutOne)
     std::vector<uint8_t> shortFile = MapFile({});
     shortFile.resize(30);
     EXPECT_EQ(LoadWritten(shortFile), nullptr);
+}
+
+TEST_F(TrackMapFile, PiecesTakeTheirOwnersOrTheirLapsColoursAndCountBackwardsWhenReversed)
+{
+    // Three records of five nodes each, drawn as pieces 0, 1 and 2; the last runs over the line, so the
+    // sections in race order are piece 2's part after the line, pieces 0 and 1, and piece 2's part before it.
+    sMapSpec spec;
+    spec.records = 3;
+    spec.cells = 4;
+    WriteMap(MapFile(spec));
+    Loader loader;
+    ASSERT_TRUE(loader.OpenQuiet(kMapPath));
+    cTrackSections sections;
+    ASSERT_TRUE(sections.Read(loader, 15, false));
+    ASSERT_EQ(sections.Count(), 4);
+    sections.Section(2).mOwner = 4; // piece 1
+    sHudFrame frame;
+    frame.sections = &sections;
+
+    const Colour grey(128, 128, 128, 255);
+    const cMapDrawer plain(frame, false, 3);
+    EXPECT_EQ(plain.PieceColour(1), grey); // owners show only in a tag race
+    frame.scoring = eHudScoring::Tag;
+    const Colour owner = MapBikeColour(4);
+    const Colour owned(uint8_t(owner.r * 0.4f), uint8_t(owner.g * 0.4f), uint8_t(owner.b * 0.4f), 255);
+    EXPECT_EQ(plain.PieceColour(1), owned);
+    EXPECT_EQ(plain.PieceColour(0), grey);
+    EXPECT_TRUE(plain.PieceLabel(1).empty());
+    // Reversed, piece 0 stands for the last cell and piece 2 for the first.
+    sections.Section(1).mOwner = 4; // piece 0
+    sections.Section(2).mOwner = kNoSectionOwner;
+    const cMapDrawer reversed(frame, true, 3);
+    EXPECT_EQ(reversed.Cell(0), 2);
+    EXPECT_EQ(reversed.PieceColour(2), owned);
+    EXPECT_EQ(reversed.PieceColour(0), grey);
+
+    sTelemetryLap lap, best;
+    lap.mSectionTime[1] = 100, best.mSectionTime[1] = 120; // piece 0, faster than the best lap
+    lap.mSectionTime[2] = 90, lap.mSectionFlags[2] = sTelemetryLap::kFlagCrashed;
+    const cTelemetryMapDrawer telemetry(frame, false, 3, &lap, &best);
+    auto opaque = [](Colour c) { return Colour(c.r, c.g, c.b, 255); };
+    EXPECT_EQ(telemetry.PieceColour(0), opaque(SectionColour(eSectionClass::Perfect, true)));
+    EXPECT_EQ(telemetry.PieceColour(1), opaque(SectionColour(eSectionClass::Crashed, false)));
+    EXPECT_EQ(telemetry.PieceColour(2), opaque(SectionColour(eSectionClass::NotRaced, true)));
+    EXPECT_EQ(cTelemetryMapDrawer(frame, false, 3, nullptr, nullptr).PieceColour(0), Colour(0, 0, 0, 255));
+}
+
+TEST(TrackMapChoice, TheTelemetryMapNeedsItsSettingOneViewAndNoTagScoring)
+{
+    const sHudTestBikes race;
+    const cRaceBike* bike = &race.bikes.Bike(0);
+    const struct
+    {
+        int32_t mSetting, mViews;
+        eHudScoring mScoring;
+        bool mBike, mUses;
+    } cases[] = {{2, 1, eHudScoring::Championship, true, true},  {1, 1, eHudScoring::Championship, true, false},
+                 {2, 2, eHudScoring::Championship, true, false}, {2, 1, eHudScoring::Tag, true, false},
+                 {2, 1, eHudScoring::Stunt, true, true},         {2, 1, eHudScoring::Championship, false, false}};
+    for (const auto& c : cases)
+    {
+        sHudFrame frame;
+        frame.mapSetting = c.mSetting;
+        frame.viewCount = c.mViews;
+        frame.scoring = c.mScoring;
+        EXPECT_EQ(UsesTelemetryMap(frame, c.mBike ? bike : nullptr), c.mUses) << c.mSetting << " " << c.mViews;
+    }
+    // Twenty grid slots, twenty colours.
+    for (int32_t a = 0; a < 20; ++a)
+        for (int32_t b = a + 1; b < 20; ++b)
+            EXPECT_NE(MapBikeColour(a), MapBikeColour(b)) << a << " " << b;
 }
 
 } // namespace

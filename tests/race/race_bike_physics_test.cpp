@@ -231,6 +231,11 @@ TEST_F(RaceRiderTest, AThrownRidersSpheresFollowItsTumbleAndItSlidesToRestOnItsB
     EXPECT_NEAR(Clearance(), 0.0f, 0.01f);
     EXPECT_LT(std::fabs(Spheres()[kHead].mCentre.y - Spheres()[kHips].mCentre.y), 0.15f) << "lying down";
     EXPECT_GT(Vector3Length(Rider().Animation().Crash().Position() - start), 3.0f);
+    // The rider record, which the crash camera follows, holds the body where it lies, not the bike.
+    const Vector3 lying = Rider().Animation().Crash().Position();
+    EXPECT_LT(Vector3Length(Rider().mPosition - lying), 0.5f);
+    EXPECT_GT(Vector3Length(Rider().mPosition - mBike->mPose.mPosition),
+              Vector3Length(Rider().mPosition - lying) + 0.5f);
 }
 
 TEST_F(RaceRiderTest, ADamagedSphereFileIsRefusedByItsName)

@@ -2,8 +2,10 @@
 #include "game/race/race_hud.h"
 #include "game/race/race_screens.h"
 
+#include "game/challenge/challenge_hud.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_drawing.h"
+#include "game/race/race_name_labels.h"
 #include "game/race/race_state.h"
 #include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
@@ -26,6 +28,17 @@ void DrawRaceViews(Pigmo2::cCameraManager& cameras)
             DrawRaceSceneView(i, view->mCamera, state->mViewport);
     }
     EndRaceViews();
+}
+
+void DrawNameLabels(Pigmo2::cCameraManager& cameras)
+{
+    for (uint32_t i = 0; i < cameras.ViewCount(); ++i)
+    {
+        const Pigmo2::cView* view = cameras.GetView(i);
+        const Pigmo2::sViewCameraState* state = cameras.GetViewState(i);
+        if (view && state)
+            DrawRiderNameLabels(i, view->mCamera, state->mViewport);
+    }
 }
 
 } // namespace
@@ -57,7 +70,11 @@ void RaceDraw()
         if (split)
             DrawRaceWipes();
         if (!RaceScreensHideHud())
+        {
+            DrawNameLabels(*cameras);
+            DrawChallengeOverlay();
             DrawRaceHud();
+        }
         if (!split)
             DrawRaceWipes();
     }

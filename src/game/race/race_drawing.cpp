@@ -4,8 +4,10 @@
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
 #include "game/replay/replay_viewer.h"
+#include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
 
+#include "game/render/race_view.h"
 #include "game/render/render_setup.h"
 #include "game/render/track_post_process.h"
 
@@ -50,8 +52,24 @@ void LoadTrackEffects(const cRace& race)
     loader.Parse();
 }
 
-// The race does not fade between the track's two looks: the first set holds.
+// The track's look starts from its first set; the zone fader blends in the second in tunnels.
 constexpr float kTrackLookBlend = 0.0f;
+
+// The track's tunnel boxes, from its sound boxes; most tracks have none.
+std::vector<Audio::sTunnelBox> ReadTunnelBoxes(const std::string& folder)
+{
+    const std::string path = "track_archive|" + folder + "/" + folder + "_sound_boxes.xml";
+    Loader loader;
+    if (!loader.OpenQuiet(path.c_str()))
+        return {};
+    std::string text(loader.Remaining(), '\0');
+    text.resize(loader.Read(text.data(), uint32_t(text.size())));
+    Audio::cSoundBoxSet boxes;
+    std::string error;
+    if (!boxes.LoadText(text, error))
+        return {};
+    return boxes.TunnelBoxes();
+}
 
 // The track's look from "track_archive|FOLDER/FOLDER.params", under "Zozar/Tracks/FOLDER/".
 void LoadTrackLook(sRaceDrawing& drawing, const cRace& race)
@@ -61,6 +79,8 @@ void LoadTrackLook(sRaceDrawing& drawing, const cRace& race)
     const std::string path = "track_archive|" + folder + "/" + folder + ".params";
     drawing.mTrackConfig->Load(path.c_str());
     ApplyTrackPostProcessingAfterLoad(*drawing.mTrackConfig, kTrackLookBlend);
+    drawing.mTunnelBoxes = ReadTunnelBoxes(folder);
+    drawing.mZoneFader.Reset(drawing.mTunnelBoxes);
 }
 
 void CreateParticles(sRaceDrawing& drawing, const cRace& race)
@@ -111,6 +131,7 @@ void FollowReplayJumpsUndrawn()
 std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& error)
 {
     auto drawing = std::make_unique<sRaceDrawing>();
+    SetRaceVegetationShown(gDetailSettings.mVegetation.Value() > 0);
     // The track's materials name the sun, sky and haze of its place; the first one to load sets them.
     cEnvironmentLighting* lighting = cEnvironmentLighting::Get();
     if (lighting)
@@ -130,10 +151,14 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
     return drawing;
 }
 
-void ApplyRaceTrackLook(const sRaceDrawing& drawing)
+void ApplyRaceTrackLook(sRaceDrawing& drawing)
 {
+    const int views = RaceCameraCount();
+    const bool paused = (GameFlags & kGameFlagPaused) != 0;
+    if (views > 0)
+        drawing.mZoneFader.Update(paused ? 0.0f : 1.0f / 60.0f, views == 1, RaceCamera(0).Position());
     if (drawing.mTrackConfig)
-        ApplyTrackPostProcessing(*drawing.mTrackConfig, kTrackLookBlend);
+        ApplyTrackPostProcessing(*drawing.mTrackConfig, drawing.mZoneFader.Level());
 }
 
 namespace
@@ -170,6 +195,7 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
 
 void ResetRaceEffects(sRaceDrawing& drawing)
 {
+    drawing.mZoneFader.Reset(drawing.mTunnelBoxes);
     if (drawing.mParticles)
         drawing.mParticles->ClearAll();
     if (drawing.mRain)

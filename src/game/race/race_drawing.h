@@ -6,6 +6,7 @@
 #include "fx/particles/particle_manager.h"
 #include "fx/particles/particle_scene.h"
 #include "fx/rain/rain_effects.h"
+#include "game/race/camera_zone_fader.h"
 #include "game/race/race_shadows.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
@@ -36,6 +37,9 @@ struct sRaceDrawing
     /// The track's tone-mapping, bloom and depth-of-field tuning.
     std::unique_ptr<cTrackConfig> mTrackConfig;
     std::unique_ptr<cRaceShadows> mShadows; ///< After the bikes and riders: its casters are theirs
+    /// Blends the track's look towards its second set in tunnels.
+    cCameraZoneFader mZoneFader;
+    std::vector<Audio::sTunnelBox> mTunnelBoxes; ///< The track's, as its sound boxes give them
 
     ~sRaceDrawing();
 };
@@ -55,7 +59,7 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera);
 
 /// Once per drawn frame, before the views: the track's tone mapping and bloom into the post-processing.
-void ApplyRaceTrackLook(const sRaceDrawing& drawing);
+void ApplyRaceTrackLook(sRaceDrawing& drawing);
 
 /// At the race's start and restart, and after a replay jump: the particles are cleared at the end of the
 /// frame, the drops leave the screen and the effects decide whether they run in the race's weather.

@@ -7,14 +7,17 @@
 #include "data/player_profile.h"
 #include "frontend/loading/wipe_clip.h"
 #include "game/camera/race_camera.h"
+#include "game/flow/cheats.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_helmets.h"
+#include "game/race/race_name_labels.h"
 #include "game/race/race_scoring.h"
 #include "game/race/race_state.h"
 #include "game/race/slipstream.h"
 #include "game/race/track_achievements.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
+#include "gen/text_ids.h"
 #include "overlays/arcade_points.h"
 #include "overlays/hud.h"
 #include "pc/game_window.h"
@@ -112,6 +115,27 @@ const cRaceBike& ViewPlayer(const cRace* race, int port, const cRaceBike& watche
     return watched;
 }
 
+// What the start lights of a race of several players announce: the scoring, where it is not the plain race.
+int32_t ScoringAnnouncement()
+{
+    if (!gGameSettings.IsMultiplayerMode() || !gGameSettings.mMessages.mStartGridScoringMode.Value())
+        return -1;
+    switch (gGameSettings.mScoringMode.Get())
+    {
+    case eScoringMode::ChampionshipFixedLength: return TextId::kModeRace;
+    case eScoringMode::Stunt: return TextId::kModeStunt;
+    case eScoringMode::Tag:
+        switch (gGameSettings.mTagMode.Get())
+        {
+        case eTagMode::Ownership: return TextId::kOwnership;
+        case eTagMode::KingOfTheHill: return TextId::kKingOfTheHill;
+        case eTagMode::Monopoly: return TextId::kMonopoly;
+        }
+        return -1;
+    default: return -1;
+    }
+}
+
 sHudFrame RaceHudFrame()
 {
     sHudFrame frame;
@@ -139,7 +163,10 @@ sHudFrame RaceHudFrame()
             view.opacity = float(std::clamp(profile->mHudOpacity, 0, 100)) * 0.01f;
             view.kmh = profile->mMetricSpeed;
             if (v == 0)
+            {
                 frame.speedometer = profile->mShowSpeedometer;
+                frame.mapSetting = int32_t(profile->mMap);
+            }
         }
         view.assist = PlayerBlock(v).mPlayerAssist.Value() != 0;
         const size_t index = size_t(view.bike->Index());
@@ -164,6 +191,10 @@ sHudFrame RaceHudFrame()
     default: frame.scoring = eHudScoring::Other; break;
     }
     frame.raceEndFrame = RaceEndFrame(frame.scoring);
+    frame.scoringText = ScoringAnnouncement();
+    if (race)
+        if (const TrackData* track = GetTrackData(race->mTrackId); track && track->mName.Text())
+            frame.trackName = track->mName.Text();
     // A stunt race's clock is the first view's bike's own, which each human lap extends.
     if (race && frame.scoring == eHudScoring::Stunt && frame.viewCount > 0)
     {
@@ -186,6 +217,7 @@ sHudFrame RaceHudFrame()
         frame.rules = &race->mRules;
         frame.sections = &race->mTrack.Sections();
         frame.reverseArrows = race->mTrack.Mirrored();
+        frame.reversedMap = RenderCheats().On(eCheat::ReverseTrack);
     }
     return frame;
 }
@@ -204,6 +236,15 @@ void LoadRaceHud(const cRace& race)
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;
+    // Each split point's piece of the map: the piece of the section its node lies in.
+    const TrackSpline& spline = race.mTrack.Spline();
+    const sSplitTable& splits = race.mTrack.Splits();
+    for (int32_t s = 0; s < std::min(splits.mCount, 4) && spline.Count() > 0; ++s)
+    {
+        const int32_t node = (int32_t(spline.StartSegment()) + int32_t(splits.mEntry[s])) % spline.Count();
+        const int section = race.mTrack.Sections().SectionAt(node);
+        load.splitPieces[s] = section >= 0 ? race.mTrack.Sections().Section(section).mName : -1;
+    }
     // The points display names each stunt in the language of the texts just loaded.
     static const char* stuntNames[kStuntTypes] = {};
     for (int e = 0; e < kArcadeEvents; ++e)
@@ -223,6 +264,7 @@ void ResetRaceHud()
         const cRace* race = CurrentRace();
         gRaceHud->Reset(race ? size_t(race->mBikes.Count()) : 0);
     }
+    ResetRiderNameLabels();
     ResetHud();
 }
 
@@ -236,6 +278,7 @@ void UpdateRaceHud()
         gRaceHud->mHelmets.Step(BikeProgress(*race), race->mRules, gRaceState.mFrame);
         StepAchievements(*race);
     }
+    AgeRiderNameLabels();
     UpdateHud(RaceHudFrame());
 }
 

@@ -1,6 +1,7 @@
 #include "game/race/race_load.h"
 
 #include "audio/race/race_sound.h"
+#include "game/race/race_crowd.h"
 #include "game/race/race_hud.h"
 #include "game/race/race_screens.h"
 #include "game/race/race_sound_feed.h"
@@ -9,6 +10,7 @@
 #include "game/camera/camera_nodes.h"
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
+#include "game/challenge/challenge_race.h"
 #include "game/flow/cheats.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
@@ -17,6 +19,7 @@
 #include "game/race/race_scoring.h"
 #include "game/race/start_placement.h"
 #include "game/replay/replay_recording.h"
+#include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 
@@ -28,8 +31,10 @@
 #include "physics/bike/physical_bike.h"
 #include "physics/bike/track_objects.h"
 #include "physics/world.h"
+#include "race/bike_draw/detail_levels.h"
 #include "race/direct_start.h"
 #include "race/race_rider.h"
+#include "screens/challenge/challenge_result_screen.h"
 #include "screens/race_end/race_screen_set.h"
 
 #include <algorithm>
@@ -42,7 +47,10 @@ namespace
 
 void DeleteRace(void*)
 {
-    // The HUD and the cameras follow the bikes, so they go first.
+    // The crowd job reads the race: it is finished and the crowd gone before anything else.
+    UnloadRaceCrowd();
+    // The challenge reads the bikes, and the HUD and the cameras follow them, so they go first.
+    ReleaseChallenge();
     RaceSound::UnloadRace();
     StopRaceScreenStack();
     ReleaseRaceHud();
@@ -63,6 +71,17 @@ int CountBikes(eBikeType a, eBikeType b)
             ++count;
     }
     return count;
+}
+
+// "GraphicsDetail/MaxBikes" limits the field for a slow machine: the computer riders beyond it stay out of
+// the race, in slot order. A network race keeps its whole grid, which every machine must share.
+int AllowedAiBikes()
+{
+    const int net = CountBikes(eBikeType::HumanNet, eBikeType::AiNet);
+    if (net > 0)
+        return kCompetitorSlots;
+    const int others = CountBikes(eBikeType::Human, eBikeType::Ghost);
+    return std::max(0, gDetailSettings.mMaxBikes.Value() - others);
 }
 
 bool AnyBikeOnTheGrid()
@@ -158,6 +177,7 @@ void LoadRaceDrawing(cRace& race)
     race.mDrawing = CreateRaceDrawing(race, error);
     if (!race.mDrawing)
         ReportLoadFailure(error.c_str());
+    LoadRaceCrowd();
 }
 
 // The bikes stand on the grid slots in the order they were created; a bike beyond the track's slots
@@ -190,10 +210,13 @@ void PlaceOnGrid(const cLoadedTrack& track, cRaceBike& bike)
 
 void CreateRaceBikes(cRace& race)
 {
+    int aiLeft = AllowedAiBikes();
     for (int slot = 0; slot < kCompetitorSlots; ++slot)
     {
         PlayerGameData& block = CompetitorBlock(slot);
         if (block.mType.Get() == eBikeType::Off)
+            continue;
+        if (block.mType.Get() == eBikeType::Ai && aiLeft-- <= 0)
             continue;
         const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(block.mBikeModel.Text()));
         auto bike = std::make_unique<cRaceBike>(race.mBikes.Count(), block, model, race.mTrack.Spline());
@@ -312,6 +335,9 @@ bool SetRaceTrack(const char* key)
 
 void LoadRace()
 {
+    // Started straight into a challenge, the race is the challenge's.
+    if (StartedStraightIntoRace() && ChallengeRaceActive())
+        SetUpChallengeRace();
     const TrackData& record = RequireTrackAndGrid();
     // Without the menus, the command line gave the grid slots their types only.
     if (StartedStraightIntoRace())
@@ -326,7 +352,8 @@ void LoadRace()
     race->mRandomSeed = RaceRandomSeed(record.mTrackId);
     race->mLoadStepCount = GameStepCount;
     race->mHumanBikes = CountBikes(eBikeType::Human, eBikeType::Human);
-    race->mAiBikes = CountBikes(eBikeType::Ai, eBikeType::AiNet);
+    race->mAiBikes = std::min(CountBikes(eBikeType::Ai, eBikeType::Ai), AllowedAiBikes()) +
+                     CountBikes(eBikeType::AiNet, eBikeType::AiNet);
     SetViewCount(*race);
     ResetPhysicsWorld();
     SetPhysicsRaceTickCounter(&gRaceState.mFrame);
@@ -334,6 +361,7 @@ void LoadRace()
     LoadTrack(*race, record);
     LoadRaceTrackObjects(record);
     LoadBikeDesignData(int(record.mTrackType));
+    gDetailLevels.ApplyBikeDetail(gDetailSettings.mBikeDetail.Value());
     CreateRaceBikes(*race);
     CreateRaceRiders(*race);
     CreateAIRiders(*race);
@@ -342,6 +370,9 @@ void LoadRace()
     gRaceState.mRace = race.release();
     if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&DeleteRace, nullptr))
         ReportLoadFailure("the race could not be registered on the game heap level");
+    if (std::string error; !CreateChallengeManager(*gRaceState.mRace, error))
+        ReportLoadFailure(error.c_str());
+    InstallChallengeResultScreens();
     ResetRace();
     CreateCameras(*gRaceState.mRace);
     LoadRaceDrawing(*gRaceState.mRace);
@@ -387,6 +418,7 @@ void ResetRace()
         PlaceBikesAtStart(*race);
         ResetRaceScoring(*race);
         ResetTrackObjects();
+        ResetChallenge();
         // The first reset of a load comes before the moving assets exist.
         if (!gRaceState.mLoading)
             race->mMovingAssets.Reset();

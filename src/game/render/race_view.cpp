@@ -3,6 +3,7 @@
 #include "game/render/render_setup.h"
 #include "render/bucket/bucket_manager.h"
 #include "render/bucket/bucket_setup.h"
+#include "render/bucket/render_bucket.h"
 #include "render/bucket/view.h"
 #include "render/device/render_device.h"
 #include "render/legacy/legacy_render_states.h"
@@ -40,6 +41,7 @@ struct sRaceViews
     bool mPostProcess = false;
     std::array<DualResShadowMap::cShadowMapPair*, kViews> mShadows{};
     float mReflectionHeight = 0.0f;
+    bool mVegetation = true;
     sRaceViewHooks mHooks;
 };
 sRaceViews& RaceViews()
@@ -173,6 +175,10 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     {
         buckets->SaveActive();
         buckets->ActivateOnly(kPassMain, false);
+        if (!views.mVegetation)
+            for (const char* name : {"veggie_alphatomask", "veggie_opaque", "faceme_veggies"})
+                if (Pigmo2::cRenderableBucket* bucket = buckets->FindBucket(name))
+                    bucket->mActive = 0;
     }
     if (scenes)
     {
@@ -194,6 +200,11 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
             shadows->ResetRegisters();
         }
     device->SetRenderTargetSetup(nullptr);
+}
+
+void SetRaceVegetationShown(bool shown)
+{
+    RaceViews().mVegetation = shown;
 }
 
 void SetRaceReflectionHeight(float height)

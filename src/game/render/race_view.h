@@ -42,6 +42,10 @@ void SetRaceViewShadows(uint32_t viewIndex, DualResShadowMap::cShadowMapPair* pa
 /// reflection with its camera mirrored in the plane y = height (metres; 0 until set).
 void SetRaceReflectionHeight(float height);
 
+/// Whether the views draw the grass, bushes and face-me cards of the vegetation ("GraphicsDetail/Vegetation"
+/// above 0 at race set-up); the trees stay.
+void SetRaceVegetationShown(bool shown);
+
 /// What the race's effects add to each view. The reflection hook, when set, draws the view's wet-track
 /// reflection in place of the flat mirror above; the scene hook draws over the view's scene, in its
 /// rectangle of the scene target, before post-processing.

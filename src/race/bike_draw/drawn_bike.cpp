@@ -1,6 +1,7 @@
 #include "race/bike_draw/drawn_bike.h"
 
 #include "race/bike_draw/cockpit_cameras.h"
+#include "race/bike_draw/detail_levels.h"
 
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
@@ -201,13 +202,6 @@ float ShownSteer(int32_t steering, float speedMph)
 {
     const float input = std::clamp(float(steering) / 128.0f, -1.0f, 1.0f);
     return input * kFullLock / (1.0f + std::max(0.0f, speedMph) / kSteerHalfSpeed);
-}
-
-int32_t BikeDetailLevel(float distance, const sBikeDetailRanges& ranges)
-{
-    if (distance < ranges.mNear)
-        return 0;
-    return distance < ranges.mFar ? 1 : 2;
 }
 
 sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team)
@@ -421,8 +415,7 @@ cDrawnBike::~cDrawnBike()
     mTextures.reset();
 }
 
-void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camera, const sBikeDetailRanges& ranges,
-                        uint32_t cockpitViews)
+void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camera, int32_t level, uint32_t cockpitViews)
 {
     if (!mOk)
         return;
@@ -434,7 +427,8 @@ void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camer
         object->mViews = cockpitViews;
     const Matrix43 bike = pose.Matrix();
     const std::array<Matrix43, kBikePartCount> frames = BikePartFrames(mRig, pose, steer);
-    mLevel = BikeDetailLevel(Vector3Length(pose.mPosition - camera), ranges);
+    mLevel = level >= 0 ? std::min(level, kDetailLevels - 1)
+                        : DetailLevelAlone(Vector3Length(pose.mPosition - camera), gDetailLevels.Bikes());
     for (size_t i = 0; i < kBikePartCount; ++i)
     {
         Matrix43 world;
@@ -495,10 +489,18 @@ bool cDrawnBikes::Create(const RaceBikeList& bikes, std::string& error)
 void cDrawnBikes::Update(const RaceBikeList& bikes, const Vector3& camera, const std::vector<uint32_t>& cockpitViews)
 {
     const size_t count = std::min(mBikes.size(), size_t(bikes.Count()));
+    mDistances.resize(count);
+    mLevels.resize(count);
     for (size_t i = 0; i < count; ++i)
     {
         const cRaceBike& bike = bikes.Bike(int(i));
-        mBikes[i]->Update(bike.mPose, ShownSteer(bike.mControls.mSteering, bike.mPose.mSpeedMph), camera, {},
+        mDistances[i] = bike.mView.mHidden ? -1.0f : Vector3Length(bike.mPose.mPosition - camera);
+    }
+    AssignDetailLevels(mDistances, gDetailLevels.Bikes(), mLevels);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const cRaceBike& bike = bikes.Bike(int(i));
+        mBikes[i]->Update(bike.mPose, ShownSteer(bike.mControls.mSteering, bike.mPose.mSpeedMph), camera, mLevels[i],
                           i < cockpitViews.size() ? cockpitViews[i] : 0u);
     }
 }

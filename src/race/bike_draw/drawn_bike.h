@@ -101,14 +101,6 @@ std::array<int32_t, kReadoutCount> ReadoutLevels(float speed, int32_t gear);
 /// standstill, less the faster the bike goes.
 float ShownSteer(int32_t steering, float speedMph);
 
-/// Levels of detail by distance from the camera: level 0 nearer than mNear, 1 nearer than mFar, else 2.
-struct sBikeDetailRanges
-{
-    float mNear = 9.0f;
-    float mFar = 25.0f;
-};
-int32_t BikeDetailLevel(float distance, const sBikeDetailRanges& ranges);
-
 /// What a race bike looks like: its bike archive's shape folder (as "bike_kv_archive|kv") and livery key.
 struct sBikeLook
 {
@@ -158,10 +150,10 @@ public:
 
     bool Ok() const { return mOk; }
 
-    /// Places the parts for the pose and sets the level of detail for the camera distance, then tells
-    /// the scene managers the bike moved. cockpitViews has bit i set while view i looks from this bike's
-    /// cockpit.
-    void Update(const sBikePose& pose, float steer, const Vector3& camera, const sBikeDetailRanges& ranges = {},
+    /// Places the parts for the pose at the level of detail given (-1: the level of a bike alone at its
+    /// distance from the camera, detail_levels.h), then tells the scene managers the bike moved.
+    /// cockpitViews has bit i set while view i looks from this bike's cockpit.
+    void Update(const sBikePose& pose, float steer, const Vector3& camera, int32_t level = -1,
                 uint32_t cockpitViews = 0);
 
     int32_t Level() const { return mLevel; }
@@ -214,7 +206,9 @@ public:
     bool Create(const RaceBikeList& bikes, const std::vector<sBikeLook>& looks, std::string& error);
     /// As above, each bike with the look of its competitor block.
     bool Create(const RaceBikeList& bikes, std::string& error);
-    /// cockpitViews[i] has bit v set while view v looks from bike i's cockpit (missing entries: none).
+    /// The levels of detail are shared out among the bikes by their distance from the camera
+    /// (detail_levels.h). cockpitViews[i] has bit v set while view v looks from bike i's cockpit (missing
+    /// entries: none).
     void Update(const RaceBikeList& bikes, const Vector3& camera, const std::vector<uint32_t>& cockpitViews = {});
     void Release() { mBikes.clear(); }
 
@@ -223,4 +217,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<cDrawnBike>> mBikes;
+    std::vector<float> mDistances; ///< Of the last update, metres; -1 for a hidden bike
+    std::vector<int32_t> mLevels;
 };

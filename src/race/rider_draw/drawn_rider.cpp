@@ -2,6 +2,7 @@
 
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
+#include "race/bike_draw/detail_levels.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "render/model/model_file.h"
@@ -109,9 +110,9 @@ cDrawnRider::~cDrawnRider()
     mTextures.reset();
 }
 
-void cDrawnRider::Update(const cRaceBike& bike, const Vector3& camera, const sBikeDetailRanges& ranges,
-                         uint32_t cockpitViews)
+void cDrawnRider::Update(const cRaceBike& bike, const Vector3& camera, uint32_t cockpitViews)
 {
+    mShown = false;
     if (!mOk || !bike.mRider)
         return;
     const cRiderAnimation& animation = bike.mRider->Animation();
@@ -120,6 +121,7 @@ void cDrawnRider::Update(const cRaceBike& bike, const Vector3& camera, const sBi
     mInstance->Show(!bike.mView.mHidden);
     if (bike.mView.mHidden)
         return;
+    mShown = true;
     animation.Evaluate(mPose, mScratch);
     mPose.BuildMatrices();
     SkinMatrices(*mInverseRest, mPose.Matrices(), mSkin);
@@ -127,7 +129,7 @@ void cDrawnRider::Update(const cRaceBike& bike, const Vector3& camera, const sBi
     mFrame = animation.Frame(bike.mPose.Matrix());
     mInstance->SetWorldMatrix(mFrame);
     mInstance->SetTransform(0.0f);
-    mEnv->mLevelOfDetail = BikeDetailLevel(Vector3Length(mFrame.mTranslation - camera), ranges);
+    mEnv->mLevelOfDetail = DetailLevelAlone(Vector3Length(mFrame.mTranslation - camera), gDetailLevels.Riders());
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->ObjectMoved(object.get());
@@ -161,8 +163,25 @@ bool cDrawnRiders::Create(const RaceBikeList& bikes, std::string& error)
 void cDrawnRiders::Update(const RaceBikeList& bikes, const Vector3& camera, const std::vector<uint32_t>& cockpitViews)
 {
     const size_t count = std::min(mRiders.size(), size_t(bikes.Count()));
+    mDistances.resize(count);
+    mLevels.resize(count);
     for (size_t i = 0; i < count; ++i)
-        mRiders[i]->Update(bikes.Bike(int(i)), camera, {}, i < cockpitViews.size() ? cockpitViews[i] : 0u);
+    {
+        cDrawnRider& rider = *mRiders[i];
+        rider.Update(bikes.Bike(int(i)), camera, i < cockpitViews.size() ? cockpitViews[i] : 0u);
+        // A thrown rider is ranked where he lies, not where his bike is.
+        mDistances[i] = rider.Shown() ? Vector3Length(rider.Frame().mTranslation - camera) : -1.0f;
+    }
+    AssignDetailLevels(mDistances, gDetailLevels.Riders(), mLevels);
+    for (size_t i = 0; i < count; ++i)
+        if (mRiders[i]->Shown())
+            mRiders[i]->SetLevel(mLevels[i]);
+}
+
+void cDrawnRider::SetLevel(int32_t level)
+{
+    if (mEnv)
+        mEnv->mLevelOfDetail = std::clamp(level, 0, kDetailLevels - 1);
 }
 
 void cDrawnRiders::Release()

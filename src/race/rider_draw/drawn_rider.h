@@ -63,9 +63,13 @@ public:
 
     bool Ok() const { return mOk; }
 
-    /// Poses and places it for the drawn frame as the bike's race rider stands.
-    void Update(const cRaceBike& bike, const Vector3& camera, const sBikeDetailRanges& ranges = {},
-                uint32_t cockpitViews = 0);
+    /// Poses and places it for the drawn frame as the bike's race rider stands, at the level of detail of
+    /// a rider alone at its distance from the camera (detail_levels.h).
+    void Update(const cRaceBike& bike, const Vector3& camera, uint32_t cockpitViews = 0);
+    /// The level of detail that the riders' ranking gave it.
+    void SetLevel(int32_t level);
+    /// Whether the last update showed it.
+    bool Shown() const { return mShown; }
 
     const cRiderPose& Pose() const { return mPose; }
     /// Rider space to world, as last placed.
@@ -87,6 +91,7 @@ private:
     std::unique_ptr<Pigmo2::cModelInstanceFileKv> mInstance;
     std::vector<std::unique_ptr<Scene::cSceneObject>> mObjects;
     cViewMaskedObject* mMain = nullptr; ///< Not drawn in the views from the rider's own cockpit
+    bool mShown = false;
 };
 
 /// The riders of the race, one per race bike: made at race load, updated once per drawn frame with the
@@ -106,4 +111,6 @@ public:
 private:
     std::vector<Matrix43> mInverseRest;
     std::vector<std::unique_ptr<cDrawnRider>> mRiders;
+    std::vector<float> mDistances; ///< Of the last update, metres; -1 for a rider not shown
+    std::vector<int32_t> mLevels;
 };

@@ -198,6 +198,7 @@ void EnterModeMenu()
     switch (gMenuState)
     {
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
+    case eMenuState::TimeTrial: ShowTimeTrialOptionsAgain(); break;
     default:
         // While a session lasts the players come back to its lobby.
         if (!ShowLobbyIfInSession())

@@ -6,6 +6,7 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "overlays/track_map.h"
 #include "pc/input.h"
 #include "race/race_bike.h"
 #include "screens/framework/screen.h"
@@ -197,8 +198,12 @@ void cRepositionBikeScreen::Draw(sScreenData&, float position, bool)
     const MenuPoint safeBr{SafeAreaRight(true) + off, SafeAreaBottom()};
     DrawRect({ScreenLeftWide(true), 0.0f}, {ScreenRightWide(true), 0.75f}, Colour{0, 0, 0, uint8_t(a * 0.55f)});
 
-    // The map: the centre line seen from above, fitted into the safe area below the panel.
-    if (bike && bike->mTracker.Spline().Count() > 1)
+    // The race's map in the safe area below the panel; a track without one shows its centre line from above.
+    const float mapTop = gReposition.mPanelY.Value() + gReposition.mPanelHeight.Value() + 0.03f;
+    const MenuPoint mapTl{safeTl.x + 0.03f, std::max(mapTop, safeTl.y)};
+    const MenuPoint mapBr{safeBr.x - 0.03f, safeBr.y - 0.03f};
+    const bool drewMap = bike && DrawMapForScreen(mapTl, mapBr, bike, alpha);
+    if (!drewMap && bike && bike->mTracker.Spline().Count() > 1)
     {
         const TrackSpline& spline = bike->mTracker.Spline();
         float minX = 1e30f, maxX = -1e30f, minZ = 1e30f, maxZ = -1e30f;
@@ -208,9 +213,7 @@ void cRepositionBikeScreen::Draw(sScreenData&, float position, bool)
             minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
             minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
         }
-        const float top = gReposition.mPanelY.Value() + gReposition.mPanelHeight.Value() + 0.03f;
-        const MenuPoint boxTl{safeTl.x + 0.03f, std::max(top, safeTl.y)};
-        const MenuPoint boxBr{safeBr.x - 0.03f, safeBr.y - 0.03f};
+        const MenuPoint boxTl = mapTl, boxBr = mapBr;
         const float scale = std::min((boxBr.x - boxTl.x) / std::max(maxX - minX, 1.0f),
                                      (boxBr.y - boxTl.y) / std::max(maxZ - minZ, 1.0f));
         const MenuPoint centre{(boxTl.x + boxBr.x) * 0.5f, (boxTl.y + boxBr.y) * 0.5f};

@@ -1,6 +1,7 @@
 // The drawn bike: where its parts go for a pose (steering about the rake, suspension, spinning wheels),
 // its rig file, its levels of detail, its cockpit's moving clocks, and its scene objects, which come and
 // go with it.
+#include "race/bike_draw/detail_levels.h"
 #include "race/bike_draw/drawn_bike.h"
 
 #include "race/bike_draw/cockpit_cameras.h"
@@ -20,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -185,21 +188,72 @@ TEST(BikeParts, TheSuspensionAndWheelAnglesMoveTheirParts)
     EXPECT_LT(Distance(bottomed, rig.mWheelCentre[0]), 0.13f);
 }
 
-TEST(BikeParts, DetailFallsWithDistanceAndTheShownLockWithSpeed)
+TEST(BikeParts, TheShownLockFallsWithSpeed)
 {
-    const sBikeDetailRanges ranges;
-    const struct
-    {
-        float mDistance;
-        int32_t mLevel;
-    } cases[] = {{0.0f, 0},   {ranges.mNear - 0.1f, 0}, {ranges.mNear, 1}, {ranges.mFar - 0.1f, 1}, {ranges.mFar, 2},
-                 {5000.0f, 2}};
-    for (const auto& c : cases)
-        EXPECT_EQ(BikeDetailLevel(c.mDistance, ranges), c.mLevel) << c.mDistance;
     EXPECT_GT(ShownSteer(127, 0.0f), 0.4f);
     EXPECT_LT(ShownSteer(-128, 0.0f), -0.4f);
     EXPECT_EQ(ShownSteer(0, 50.0f), 0.0f);
     EXPECT_LT(ShownSteer(127, 120.0f), ShownSteer(127, 20.0f) / 2.0f);
+}
+
+TEST(DetailLevels, TheNearestTakeTheDetailedLevelsUpToEachBandsLimit)
+{
+    // The default bike bands: 30 m for two at level 0, 60 m for six at level 1, 200 m for twenty.
+    sDetailBands bands;
+    bands.mDistance = {200.0f, 60.0f, 30.0f};
+    bands.mQuota = {20, 6, 2};
+    const struct
+    {
+        const char* mName;
+        std::vector<float> mDistances;
+        float mBias;
+        std::vector<int32_t> mLevels;
+    } cases[] = {
+        {"near ones beyond the nearest band's room", {5, 3, 4, 20}, 1.0f, {1, 0, 0, 1}},
+        {"bands by distance", {25, 45, 150, 400}, 1.0f, {0, 1, 2, 2}},
+        {"a hidden bike takes no room", {-1, 2, 3}, 1.0f, {2, 0, 0}},
+        {"equal distances keep their order", {10, 10, 10}, 1.0f, {0, 0, 1}},
+        {"half the bias halves the bands", {20, 40}, 0.5f, {1, 2}},
+        {"no bias: all coarse", {0, 1}, 0.0f, {2, 2}},
+    };
+    for (const auto& c : cases)
+    {
+        bands.mBias = c.mBias;
+        std::vector<int32_t> levels(c.mDistances.size(), -5);
+        AssignDetailLevels(c.mDistances, bands, levels);
+        EXPECT_EQ(levels, c.mLevels) << c.mName;
+    }
+    // Seven riders in the middle band overflow its six places to the widest band.
+    bands.mBias = 1.0f;
+    std::vector<float> pack(7, 50.0f);
+    std::vector<int32_t> levels(pack.size());
+    AssignDetailLevels(pack, bands, levels);
+    EXPECT_EQ(std::count(levels.begin(), levels.end(), 1), 6);
+    EXPECT_EQ(levels.back(), 2);
+}
+
+TEST(DetailLevels, BikeDetailSetsTheQuotasAndOtherValuesLeaveThem)
+{
+    sDetailLevelSettings& s = gDetailLevels;
+    const struct
+    {
+        int32_t mDetail;
+        std::array<int32_t, 3> mBikes, mRiders;
+    } cases[] = {{0, {20, 2, 1}, {20, 2, 1}},
+                 {1, {20, 4, 1}, {20, 4, 2}},
+                 {2, {20, 6, 2}, {20, 10, 6}},
+                 {7, {20, 6, 2}, {20, 10, 6}}};
+    for (const auto& c : cases)
+    {
+        s.ApplyBikeDetail(c.mDetail);
+        for (size_t i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(s.mBikeQuota[i].Value(), c.mBikes[i]) << c.mDetail;
+            EXPECT_EQ(s.mRiderQuota[i].Value(), c.mRiders[i]) << c.mDetail;
+        }
+    }
+    EXPECT_EQ(s.Bikes().mQuota[2], 2);
+    EXPECT_FLOAT_EQ(s.Riders().mDistance[1], 40.0f);
 }
 
 TEST(BikeLooks, EachClassHasItsArchiveAndEachTeamItsLivery)
@@ -340,7 +394,7 @@ TEST_F(DrawnBike, TheCockpitStandsInForTheBodyAndForksOnlyInViewsFromIt)
 
         sBikePose pose;
         pose.mPosition = Vector3(10, 2, 30);
-        bike.Update(pose, 0.3f, Vector3(10, 3, 30), {}, 0b10u);
+        bike.Update(pose, 0.3f, Vector3(10, 3, 30), -1, 0b10u);
         EXPECT_TRUE(bike.BodyDrawnInView(0));
         EXPECT_FALSE(bike.CockpitDrawnInView(0));
         EXPECT_FALSE(bike.BodyDrawnInView(1));
@@ -361,7 +415,7 @@ TEST_F(DrawnBike, TheCockpitStandsInForTheBodyAndForksOnlyInViewsFromIt)
     ASSERT_TRUE(plain.Ok()) << error;
     EXPECT_FALSE(plain.HasCockpit());
     EXPECT_EQ(FindCockpitCameras("kv_d4"), nullptr);
-    plain.Update(sBikePose(), 0.0f, Vector3(), {}, 0b1u);
+    plain.Update(sBikePose(), 0.0f, Vector3(), -1, 0b1u);
     EXPECT_TRUE(plain.BodyDrawnInView(0));
     EXPECT_EQ(Objects("main"), int32_t(kBikePartCount));
 }
@@ -388,7 +442,7 @@ TEST_F(DrawnBike, TheClocksFollowTheRevsSpeedAndGearInTheCockpitViewsAlone)
         pose.mSpeedMph = 100.0f;
         pose.mGear = 4;
         pose.mDisplayRevs = 7000.0f;
-        bike.Update(pose, 0.0f, Vector3(10, 3, 30), {}, 0b1u);
+        bike.Update(pose, 0.0f, Vector3(10, 3, 30), -1, 0b1u);
         // 100 mph reads 161 on clocks in km/h.
         const int32_t shown[kReadoutCount] = {1, 6, 1, 4};
         for (size_t i = 0; i < kReadoutCount; ++i)
@@ -409,7 +463,7 @@ TEST_F(DrawnBike, TheClocksFollowTheRevsSpeedAndGearInTheCockpitViewsAlone)
     ASSERT_TRUE(painted.Ok()) << error;
     EXPECT_TRUE(painted.HasCockpit());
     EXPECT_FALSE(painted.HasMovingClocks());
-    painted.Update(sBikePose(), 0.0f, Vector3(), {}, 0b1u);
+    painted.Update(sBikePose(), 0.0f, Vector3(), -1, 0b1u);
     EXPECT_EQ(Objects("main"), int32_t(kBikePartCount) + 2);
 }
 
