@@ -7,6 +7,7 @@
 #include "art/replay_panel_art.h"
 #include "bikes/bike_rules.h"
 #include "fonts/font_rules.h"
+#include "fonts/livery_art_rules.h"
 #include "fx/fx_rules.h"
 #include "rain/rain_rules.h"
 #include "rider/rider_rules.h"
@@ -47,6 +48,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     cArchivePlan archives;
     AddTextRules(archives);
     AddFontRules(archives);
+    AddLiveryArtRules(archives);
     AddArtRules(archives);
     AddLoadingArtRules(archives);
     AddRaceScreenArtRules(archives);
