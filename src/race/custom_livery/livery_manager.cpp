@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr const char* kArtFile = "frontend/livery_art.bin";
+constexpr const char* kArtFile = "root_archive|frontend/livery_art.bin";
 
 struct sLoadedArt
 {
