@@ -31,6 +31,7 @@ void ApplyCustomRider(PlayerGameData& block, const PlayerProfile& profile, bool 
     block.mCustomLook = street ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook;
     block.mCustomBikeRecord = CustomBikeRecordOf(profile, street);
     block.mCustomPersonalLogo = profile.mRider.mPersonalLogo;
+    block.mBikeNumber.SetClamped(profile.mRiderSave.mNumber);
     if (IsTerminated(profile.mRider.mEditName) && profile.mRider.mEditName[0] != '\0')
         block.mFullName.SetText(profile.mRider.mEditName);
     else if (IsTerminated(profile.mName) && profile.mName[0] != '\0')

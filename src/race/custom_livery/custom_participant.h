@@ -11,5 +11,6 @@ const BikeCustomisation& CustomBikeRecordOf(const PlayerProfile& profile, bool s
 RiderAppearance& CustomLookOf(PlayerProfile& profile, bool street);
 
 /// Sets "custom_rider" and "custom_bike" and copies the look of the class, the bike record and the
-/// personal logo into the block; the rider's name is the edited name, or the profile's while that is empty.
+/// personal logo into the block, and the rider's number; the rider's name is the edited name, or the
+/// profile's while that is empty.
 void ApplyCustomRider(PlayerGameData& block, const PlayerProfile& profile, bool street);

@@ -2,6 +2,7 @@
 
 #include "core/debug_output.h"
 #include "data/game_tables.h"
+#include "race/custom_livery/leathers_pattern.h"
 #include "storage/files/handles.h"
 
 #include <cstring>
@@ -101,6 +102,21 @@ bool ComposeCustomBikePaint(const BikeCustomisation& bike, int number, const Liv
     composer.Compose(LiveryDecalArt());
     paint = composer.Image();
     return true;
+}
+
+void ComposeCustomLeathers(const RiderAppearance& look, int number, sLiveryImage& leathers)
+{
+    const auto unit = [](const sColour4& c, float out[3]) {
+        out[0] = c.r / 255.0f, out[1] = c.g / 255.0f, out[2] = c.b / 255.0f;
+    };
+    float base[3], helmet[3], stripe[3];
+    unit(look.mBaseColour, base);
+    unit(look.mHelmetColour, helmet);
+    StripeOf(look.mBaseColour, stripe);
+    const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.04f, 0.05f, 0.07f}, slider[3] = {0.62f, 0.63f, 0.66f};
+    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, helmet, stripe, slider};
+    leathers = sLiveryImage(kLeathersSide, kLeathersSide);
+    PaintLeathers(leathers, colours, number);
 }
 
 void cCustomLiveryLogo::Set(const LiveryDecals& decals, const LiveryDecals* personal)

@@ -34,6 +34,10 @@ std::vector<sLogoPlacement> LogoPlacementsOf(const BikeCustomisation& bike);
 bool ComposeCustomBikePaint(const BikeCustomisation& bike, int number, const LiveryDecals* personal,
                             sLiveryImage& paint);
 
+/// A custom rider's leathers sheet: the look's leathers colour with its stripe, the helmet in the helmet
+/// colour, and the number on the board.
+void ComposeCustomLeathers(const RiderAppearance& look, int number, sLiveryImage& leathers);
+
 /// One logo sheet: what it shows (a decal set and the personal logo inside it) and its picture.
 class cCustomLiveryLogo
 {

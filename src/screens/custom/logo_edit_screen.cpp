@@ -210,6 +210,15 @@ private:
 
 tRegisteredScreen<cLogoEditScreen> gLogoEdit{ScreenContext::kFrontEnd};
 
+void LogoEditClosed(sScreenData&, int32_t result)
+{
+    if (result == ScreenResult::kBack)
+    {
+        CloseScreen(gLogoEdit.Get());
+        PlayMenuSound(eMenuSound::Back);
+    }
+}
+
 bool cLogoEditScreen::PropertyEnabled(const DecalLayer& layer, eProperty property) const
 {
     const eDecalType type = layer.Type();
@@ -573,5 +582,5 @@ void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTar
     d.mDecals = &decals;
     d.mPersonal = personal;
     d.mTarget = target;
-    ShowScreen(gLogoEdit.Get(), &NoScreenCallback, d, -1, ScreenLayer::kOwn, true, false);
+    ShowScreen(gLogoEdit.Get(), &LogoEditClosed, d, -1, ScreenLayer::kOwn, true, false);
 }

@@ -269,3 +269,26 @@ TEST(CustomLivery, TheReplayRecordKeepsEveryByteOfTheCustomRecords)
     EXPECT_EQ(std::memcmp(&to.mCustomBikeRecord, &from.mCustomBikeRecord, sizeof(BikeCustomisation)), 0);
     EXPECT_EQ(std::memcmp(&to.mCustomPersonalLogo, &from.mCustomPersonalLogo, sizeof(LiveryDecals)), 0);
 }
+
+TEST(CustomLivery, CustomLeathersPaintTheLeathersAndHelmetBlocks)
+{
+    RiderAppearance look;
+    look.Reset();
+    look.mBaseColour = {10, 200, 30, 255};
+    look.mHelmetColour = {250, 5, 120, 255};
+    sLiveryImage leathers;
+    ComposeCustomLeathers(look, 7, leathers);
+    ASSERT_EQ(leathers.mWidth, 64);
+    const uint8_t* body = leathers.At(3, 3);    // the first block
+    const uint8_t* helmet = leathers.At(3, 11); // the fifth: second row, first column
+    EXPECT_EQ(body[0], 10);
+    EXPECT_EQ(body[1], 200);
+    EXPECT_EQ(helmet[0], 250);
+    EXPECT_EQ(helmet[2], 120);
+    EXPECT_EQ(leathers.At(40, 60)[1], 200) << "outside the palette and the board";
+    int white = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x)
+            white += leathers.At(x, y)[0] > 230 && leathers.At(x, y)[2] > 230 ? 1 : 0;
+    EXPECT_GT(white, 100) << "the number board";
+}
