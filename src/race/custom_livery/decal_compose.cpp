@@ -206,11 +206,15 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
     // A logo that may not be mirrored keeps its reading side: its flips only move it.
     const float unflipX = logo && !logo->mMirror && layer.FlippedX() ? -1.0f : 1.0f;
     const float unflipY = logo && !logo->mMirror && layer.FlippedY() ? -1.0f : 1.0f;
+    // Outside the unit square grown by the edge ramp nothing is drawn.
+    const float reach = 0.5f + footprint;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
         {
             float ux, uy;
             toUnit.Apply(float(x) + 0.5f, float(y) + 0.5f, ux, uy);
+            if (std::fabs(ux) > reach || std::fabs(uy) > reach)
+                continue;
             if (type == eDecalType::Text)
                 image.Blend(x, y, colour, TextAlpha(text, *art.mArt, ux, uy));
             else if (logo)

@@ -14,6 +14,15 @@ void sLiveryImage::Blend(int x, int y, const float rgb[3], float alpha)
         return;
     alpha = std::min(alpha, 1.0f);
     uint8_t* p = At(x, y);
+    if (alpha >= 1.0f || p[3] == 255)
+    {
+        // Over an opaque texel, or opaque itself: a plain mix, and the texel ends opaque where it was.
+        for (int i = 0; i < 3; ++i)
+            p[i] = uint8_t(std::clamp(float(p[i]) + (rgb[i] - float(p[i])) * alpha + 0.5f, 0.0f, 255.0f));
+        if (alpha >= 1.0f)
+            p[3] = 255;
+        return;
+    }
     // Straight (not premultiplied) colour over what is there, which may itself be partly transparent.
     const float under = float(p[3]) / 255.0f * (1.0f - alpha);
     const float out = alpha + under;

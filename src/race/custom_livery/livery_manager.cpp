@@ -161,7 +161,15 @@ bool cCustomBikePaint::Compose(const sDecalArt& art)
     const bool logos = mLogos.Compose(art);
     if (!mDirty && !logos)
         return false;
-    ComposeBikePaint(mImage, mLivery, mNumber, mLogos.Image(), mPlacements);
+    if (mPatternNumber != mNumber || std::memcmp(&mPatternColour, &mLivery.mBaseColour, sizeof mPatternColour) != 0)
+    {
+        ComposeBikePaint(mPattern, mLivery, mNumber, sLiveryImage{}, {});
+        mPatternColour = mLivery.mBaseColour;
+        mPatternNumber = mNumber;
+    }
+    mImage = mPattern;
+    for (const sLogoPlacement& at : mPlacements)
+        StampLogoSheet(mImage, mLogos.Image(), at);
     mDirty = false;
     ++mVersion;
     return true;

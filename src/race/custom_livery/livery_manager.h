@@ -78,6 +78,9 @@ private:
     bool mDirty = true;
     uint32_t mVersion = 0;
     cCustomLiveryLogo mLogos;
+    sLiveryImage mPattern; ///< The paint before the logos, kept while the colour and the number stay
+    sColour4 mPatternColour{};
+    int mPatternNumber = -1;
     sLiveryImage mImage;
 };
 
