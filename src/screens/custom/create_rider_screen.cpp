@@ -9,7 +9,7 @@
 #include "screens/custom/child_screens.h"
 #include "screens/custom/custom_screens.h"
 #include "screens/custom/flat_livery_view.h"
-#include "screens/framework/menu_screen.h"
+#include "screens/custom/live_menu_screen.h"
 #include "screens/framework/name_entry_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -39,10 +39,8 @@ enum class eRiderItem : int32_t
 constexpr int32_t kMaxNameChars = 16;
 constexpr int32_t kHighestNumber = 99;
 
-struct sCreateRiderData : tScreenData<sCreateRiderData, sMenuDescription>
+struct sCreateRiderData : tCustomMenuData<sCreateRiderData>
 {
-    int32_t mPort = 0;
-    int32_t mGameType = 0;
 };
 
 /// A number a custom rider may race with: 1 to 99 and no built-in rider's.
@@ -130,30 +128,16 @@ private:
     uint32_t mVersion = 0;
 };
 
-class cCreateRiderScreen : public MenuScreen
+class cCreateRiderScreen : public tLiveMenuScreen<sCreateRiderData>
 {
 public:
-    cCreateRiderScreen() : MenuScreen(0x3) {}
-
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
+    void Prepare(sCreateRiderData& d) override
     {
-        return CopyDataAs<sCreateRiderData>(given);
-    }
-    void Enter(sScreenData& data) override
-    {
-        sCreateRiderData& d = static_cast<sCreateRiderData&>(data);
         PlayerProfile& profile = GetPlayerProfile(d.mPort);
         if (!NumberFree(profile.mRiderSave.mNumber))
             profile.mRiderSave.mNumber = StepNumber(profile.mRiderSave.mNumber, 1);
         if (!IsTerminated(profile.mRider.mEditName) || profile.mRider.mEditName[0] == '\0')
             CopySavedText(profile.mRider.mEditName, profile.mName);
-        Build(d);
-        MenuScreen::Enter(data);
-    }
-    void Update(sScreenData& data) override
-    {
-        Build(static_cast<sCreateRiderData&>(data));
-        MenuScreen::Update(data);
     }
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -163,7 +147,7 @@ private:
     {
         return CustomLookOf(GetPlayerProfile(d.mPort), d.mGameType == 1);
     }
-    void Build(sCreateRiderData& d);
+    void Build(sCreateRiderData& d) override;
 
     std::array<MenuItem, size_t(eRiderItem::Count)> mItems;
     char mNameText[160] = {};
@@ -197,17 +181,15 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
     Build(d);
     PlayerProfile& profile = GetPlayerProfile(d.mPort);
     if (eRiderItem(d.mSelection) == eRiderItem::Number && (buttons & (MenuButton::kLeft | MenuButton::kRight)))
-    {
-        profile.mRiderSave.mNumber = StepNumber(profile.mRiderSave.mNumber, (buttons & MenuButton::kLeft) ? -1 : 1);
-        PlayMenuSound(eMenuSound::Step);
-        return ScreenResult::kNothing;
-    }
-    const int32_t result = MenuScreen::HandleInput(data, buttons);
+        return Stepped(
+            [](sCreateRiderData& r, int32_t direction) {
+                int32_t& number = GetPlayerProfile(r.mPort).mRiderSave.mNumber;
+                number = StepNumber(number, direction);
+            },
+            d, buttons);
+    const int32_t result = MenuInput(d, buttons);
     if (result == ScreenResult::kBack)
-    {
-        SaveProfile(d.mPort);
         return result;
-    }
     RiderAppearance& look = Look(d);
     switch (eRiderItem(result))
     {
@@ -247,18 +229,12 @@ void cCreateRiderScreen::Draw(sScreenData& data, float position, bool focused)
     mSheet.Compose(Look(d), profile.mRider.mPersonalLogo);
     mView.Show(mSheet.Image(), mSheet.Version());
     const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
-    // The sheet is 256 x 160 texels.
-    const float height = kPreviewBottom - kPreviewTopLeft.y, width = height * 1.6f;
-    const float left = (kPreviewTopLeft.x + kChildPanelBottomRight.x - width) * 0.5f;
-    mView.Draw({left, kPreviewTopLeft.y}, {left + width, kPreviewBottom}, alpha);
+    mView.DrawAsPreview(float(mSheet.Image().mWidth) / float(std::max(1, mSheet.Image().mHeight)), alpha);
 }
 } // namespace
 
 void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback)
 {
-    sCreateRiderData d;
-    d.Init(MenuText(TextId::kEditRiderTitle), {}, 0, 0x70, nullptr);
-    d.mPort = std::clamp(port, 0, 3);
-    d.mGameType = gameType == 1 ? 1 : 0;
-    ShowScreen(gCreateRider.Get(), callback, d, -1, ScreenLayer::kOwn, true, false);
+    ShowScreen(gCreateRider.Get(), callback, sCreateRiderData::Make(TextId::kEditRiderTitle, port, gameType), -1,
+               ScreenLayer::kOwn, true, false);
 }

@@ -2,6 +2,7 @@
 
 #include "frontend/draw/ui_batch.h"
 #include "render/legacy/legacy_texture.h"
+#include "screens/custom/child_screens.h"
 
 #include <algorithm>
 
@@ -30,4 +31,11 @@ void cFlatLiveryView::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha
         DrawSprite({topLeft.x + 0.005f, topLeft.y + 0.005f}, {bottomRight.x - 0.005f, bottomRight.y - 0.005f},
                    mSprite.get(), Colour(128, 128, 128, a)); // 128 draws the texture as it is
     DrawFramedRect(topLeft, bottomRight, Colour(230, 230, 230, a), 0.003f, 0);
+}
+
+void cFlatLiveryView::DrawAsPreview(float aspect, float alpha) const
+{
+    const float height = kPreviewBottom - kPreviewTopLeft.y, width = height * aspect;
+    const float left = (kPreviewTopLeft.x + kChildPanelBottomRight.x - width) * 0.5f;
+    Draw({left, kPreviewTopLeft.y}, {left + width, kPreviewBottom}, alpha);
 }

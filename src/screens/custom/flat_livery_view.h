@@ -18,6 +18,8 @@ public:
     void Show(const sLiveryImage& image, uint32_t version);
     /// The image over a dark ground, framed; nothing without a device texture.
     void Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
+    /// Drawn as large as fits the preview area above the child panel, keeping its width to height.
+    void DrawAsPreview(float aspect, float alpha) const;
 
 private:
     cLiveryTexture mTexture;

@@ -7,7 +7,7 @@
 #include "screens/custom/child_screens.h"
 #include "screens/custom/custom_screens.h"
 #include "screens/custom/flat_livery_view.h"
-#include "screens/framework/menu_screen.h"
+#include "screens/custom/live_menu_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
@@ -27,36 +27,20 @@ enum class eShopItem : int32_t
     Count
 };
 
-struct sPaintShopData : tScreenData<sPaintShopData, sMenuDescription>
+struct sPaintShopData : tCustomMenuData<sPaintShopData>
 {
-    int32_t mPort = 0;
-    int32_t mGameType = 0;
 };
 
 /// The flat view of a custom bike's paint: the whole 256 x 256 sheet, both fairing sides, the top line
 /// down the middle.
-class cPaintShopScreen : public MenuScreen
+class cPaintShopScreen : public tLiveMenuScreen<sPaintShopData>
 {
 public:
-    cPaintShopScreen() : MenuScreen(0x3) {}
-
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
+    void Prepare(sPaintShopData& d) override
     {
-        return CopyDataAs<sPaintShopData>(given);
-    }
-    void Enter(sScreenData& data) override
-    {
-        sPaintShopData& d = static_cast<sPaintShopData&>(data);
         // The championship class paints its own bikes: no team livery to fall back on.
         if (d.mGameType == 0)
             Record(d).mPaint.mStyle = 0;
-        Build(d);
-        MenuScreen::Enter(data);
-    }
-    void Update(sScreenData& data) override
-    {
-        Build(static_cast<sPaintShopData&>(data));
-        MenuScreen::Update(data);
     }
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -67,7 +51,7 @@ private:
     {
         return CustomBikeRecordOf(Profile(d), d.mGameType == 1);
     }
-    void Build(sPaintShopData& d);
+    void Build(sPaintShopData& d) override;
 
     std::array<MenuItem, size_t(eShopItem::Count)> mItems;
     char mStyleText[96] = {};
@@ -97,17 +81,12 @@ int32_t cPaintShopScreen::HandleInput(sScreenData& data, uint32_t buttons)
     const int32_t row = std::clamp(d.mSelection, 0, int32_t(eShopItem::Count) - 1);
     if (eShopItem(row) == eShopItem::Style && d.mGameType != 0 &&
         (buttons & (MenuButton::kLeft | MenuButton::kRight | MenuButton::kAccept)))
-    {
-        bike.mPaint.mStyle = bike.mPaint.mStyle == 0 ? 1 : 0;
-        PlayMenuSound(eMenuSound::Step);
-        return ScreenResult::kNothing;
-    }
-    const int32_t result = MenuScreen::HandleInput(data, buttons);
+        return Stepped(
+            [](sPaintShopData& s, int32_t) { Record(s).mPaint.mStyle = Record(s).mPaint.mStyle == 0 ? 1 : 0; }, d,
+            buttons);
+    const int32_t result = MenuInput(d, buttons);
     if (result == ScreenResult::kBack)
-    {
-        SaveProfile(d.mPort);
         return result;
-    }
     if (result == int32_t(eShopItem::Colour))
         ShowColourPicker({&bike.mPaint.mBaseColour, nullptr}, TextId::kBikeColourTitle);
     else if (result == int32_t(eShopItem::Logos))
@@ -129,17 +108,12 @@ void cPaintShopScreen::Draw(sScreenData& data, float position, bool focused)
     mPaint.Compose(LiveryDecalArt());
     mView.Show(mPaint.Image(), mPaint.Version());
     const float alpha = (1.0f - std::min(1.0f, std::fabs(position))) * (bike.mPaint.mStyle == 0 ? 1.0f : 0.35f);
-    const float side = kPreviewBottom - kPreviewTopLeft.y;
-    const float left = (kPreviewTopLeft.x + kChildPanelBottomRight.x - side) * 0.5f;
-    mView.Draw({left, kPreviewTopLeft.y}, {left + side, kPreviewBottom}, alpha);
+    mView.DrawAsPreview(1.0f, alpha);
 }
 } // namespace
 
 void ShowPaintShop(int32_t port, int32_t gameType, ScreenCallback callback)
 {
-    sPaintShopData d;
-    d.Init(MenuText(TextId::kPaintShop), {}, 0, 0x70, nullptr);
-    d.mPort = std::clamp(port, 0, 3);
-    d.mGameType = gameType == 1 ? 1 : 0;
-    ShowScreen(gPaintShop.Get(), callback, d, -1, ScreenLayer::kOwn, true, false);
+    ShowScreen(gPaintShop.Get(), callback, sPaintShopData::Make(TextId::kPaintShop, port, gameType), -1,
+               ScreenLayer::kOwn, true, false);
 }
