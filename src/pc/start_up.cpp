@@ -312,7 +312,9 @@ int RunGame(int argc, const char* const* argv)
         return 1;
     }
 
-    // The settings file has been read with the data: the log keeps every setting as the run starts with it.
+    // The log starts afresh with the build, the folders and the machine, then every setting as the run
+    // starts with it (the settings file has been read with the data).
+    LogBuildInfo();
     LogConfigSettings();
     TakeVideoMode();
     StartRendering();

@@ -158,6 +158,11 @@ TEST_F(ProgramTest, ClosingTheWindowExitsWithTheShutDownLines)
     EXPECT_EQ(Wait(pid, 10), 0) << ReadFile(home + "/stderr");
     const std::string log = ReadFile(home + "/korvan.log");
     EXPECT_TRUE(EndsWithShutDownLines(log)) << log;
+    // The log begins with the system report, then the settings as the run started with them.
+    EXPECT_EQ(log.rfind("Korvan (build #1, final)\n", 0), 0u) << log.substr(0, 200);
+    const size_t data = log.find("Data path:  ");
+    EXPECT_NE(data, std::string::npos);
+    EXPECT_GT(log.find("vmode/width"), data);
     EXPECT_NE(ReadFile(home + "/korvan.values").find("window_x_pos = "), std::string::npos);
     EXPECT_NE(ReadFile(home + "/controls.cfg").find("\n1.accelerate_key = key:up\n"), std::string::npos)
         << "a first start writes the default controls for the launcher";
