@@ -268,6 +268,20 @@ TEST_F(HeadlessRaceTest, ARecordScriptEmptiedOrSwappedEndsTheStartNamingItsFile)
         }
 }
 
+TEST_F(HeadlessRaceTest, AStreetRaceWithoutTheDesignDataOfItsBikeEndsNamingTheArchive)
+{
+    const sResult probe = Run(With({"game/track=s_alder", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    const fs::path file = kData / "bikes_main" / "design_data.ark";
+    for (eDamage damage : {eDamage::Removed, eDamage::Noise})
+    {
+        const sResult result = Run(With({"game/track=s_alder", "--quit-at=60"}), DamagedData(mRoot, file, damage), 60);
+        EXPECT_EQ(result.mExit, 1) << int(damage) << result.mStderr;
+        EXPECT_NE(result.mStderr.find("bikes_main/design_data.ark"), std::string::npos) << result.mStderr;
+    }
+}
+
 TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPlayers)
 {
     const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
