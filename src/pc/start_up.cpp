@@ -1,4 +1,5 @@
 #include "pc/start_up.h"
+#include "render/shader/shader_set.h"
 
 #include "audio/manager/sound_switches.h"
 #include "audio/race/race_sound.h"
@@ -328,6 +329,9 @@ int RunGame(int argc, const char* const* argv)
 
     StartThreads();
     VesSetErrorCallback(&OnReadError);
+    // A shader file that the renderer's start found damaged ends the start, naming it.
+    if (!DamagedShaderFiles().empty())
+        OnReadError(VesError::UNKNOWN_ERROR, "load", DamagedShaderFiles().front().c_str());
     gScreenSaverWasOn = Platform::SetScreenSaverEnabled(false);
     for (auto& thread : gThreads)
         if (thread)
