@@ -306,8 +306,8 @@ int RunGame(int argc, const char* const* argv)
     MakeSingle();
     if (!Mount(argc, argv))
     {
-        // The data folder is known by its register file; say which one was looked for.
-        std::fprintf(stderr, "korvan: no game data: %s/default.global_regs is missing\n", gRunOptions.mData);
+        // Each data folder is known by a file in it; say which one was looked for.
+        std::fprintf(stderr, "korvan: no game data: %s is missing\n", VesDataFolders().mMissing.c_str());
         gGameWindow.Destroy();
         Platform::Shutdown();
         return 1;

@@ -44,8 +44,14 @@ protected:
                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mRoot);
         fs::create_directories(mRoot / "pcdata");
-        // The data folder is known by this file.
-        std::ofstream(mRoot / "pcdata" / "default.global_regs");
+        // The data folder is known by its register file (which must be whole), its music and video folders
+        // by a file each.
+        fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "default.global_regs",
+                      mRoot / "pcdata" / "default.global_regs");
+        fs::create_directories(mRoot / "pcdata" / "music");
+        fs::create_directories(mRoot / "pcdata" / "video");
+        std::ofstream(mRoot / "pcdata" / "music" / "frontend.ogg");
+        std::ofstream(mRoot / "pcdata" / "video" / "quellon.vid");
         // The renderer opens every legacy shader at start-up and ends the program when one is missing.
         fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
                       mRoot / "pcdata" / "legacyshader.ark");

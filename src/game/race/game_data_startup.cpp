@@ -16,6 +16,7 @@
 #include "physics/bike/phys_bike_config.h"
 #include "scripting/lua_state.h"
 #include "storage/files/archive/ark_cache.h"
+#include "storage/files/handles.h"
 #include "storage/files/ves_factory.h"
 
 #include <cstring>
@@ -37,14 +38,17 @@ std::unique_ptr<Scripting::LuaScript> FindGameScript(const char* name)
     return std::make_unique<Scripting::LuaScript>(path);
 }
 
-// A record script that gives none of its records (empty, damaged, or another table's script) leaves the
-// game with nothing to race: the start ends, naming the file.
+// A record script that is there but gives none of its records (empty, damaged, or another table's script)
+// leaves the game with nothing to race: the start ends, naming the file. A missing one has been reported
+// by the file library, and the game starts without its records.
 void RequireRecords(const char* name, bool loaded, size_t records)
 {
     if (loaded && records > 0)
         return;
     char path[256];
     StrFormat(path, sizeof(path), "data|scripts/%s.%s.lua", name, GetLanguageName());
+    if (!VesProbe(path))
+        return;
     const std::string file = VesFileOnDisk(path);
     char text[600];
     StrFormat(text, sizeof(text), "The game data script %s %s no \"%s\" table.", file.c_str(),
