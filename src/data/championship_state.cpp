@@ -38,4 +38,5 @@ void ChampionshipState::Reset(int gameType)
         ClearRiderResultEntries(round.mStandings);
     }
     ClearRiderResultEntries(mStandings);
+    mFields = sSeasonFields{};
 }

@@ -34,6 +34,8 @@ static_assert(sizeof(StandingsEntry) == 24);
 inline constexpr int kStandingsEntries = 25;
 inline constexpr int kChampionshipRounds = 18;
 inline constexpr int kOwnedBikeRecords = 32;
+inline constexpr int kKvRounds = 18; ///< The championship class's calendar
+inline constexpr int kExRounds = 17; ///< The street class's calendar
 
 /// Clears a table of 25 entries to its empty state.
 void ClearRiderResultEntries(StandingsEntry (&table)[kStandingsEntries]);
@@ -46,6 +48,29 @@ struct sRoundTables
 };
 static_assert(sizeof(sRoundTables) == 1800);
 
+inline constexpr int kSeasonFieldRiders = 19;
+
+/// A rider of a season's field: a built-in rider index and his form for the season.
+struct sSeasonFieldEntry
+{
+    int8_t mRider = -1; ///< Built-in rider index; -1 for an empty place
+    int8_t mForm = 0;   ///< Rating points, drawn once a season
+};
+static_assert(sizeof(sSeasonFieldEntry) == 2);
+
+/// The season's own fields, kept in the record's reserve.
+struct sSeasonFields
+{
+    uint32_t mPointsAwardedBits = 0; ///< Per round: the race's points are in the standings
+    uint32_t mSeed = 0;              ///< The season's draws start from it
+    uint8_t mPrizePaid = 0;
+    uint8_t mFieldCount = 0;
+    uint8_t mPad[2] = {};
+    sSeasonFieldEntry mField[kSeasonFieldRiders];
+    uint8_t mPad2[2] = {};
+};
+static_assert(sizeof(sSeasonFields) == 52);
+
 struct ChampionshipState
 {
     int32_t mIds[2] = {-1, -1};
@@ -57,12 +82,13 @@ struct ChampionshipState
     int32_t mSeason = 0;     ///< Shown plus 1
     uint32_t mRaceDoneBits = 0;
     uint8_t mFinished = 0;
-    uint8_t mWeather[kChampionshipRounds] = {};
+    uint8_t mWeather[kChampionshipRounds] = {}; ///< Per round: 0 sunny, 1 cloudy, 2 rainy
     uint8_t mHeadPad[9] = {};
     sRoundTables mRounds[kChampionshipRounds];
     StandingsEntry mStandings[kStandingsEntries];
     BikeCustomisation mOwnedBikes[kOwnedBikeRecords];
-    uint8_t mReserve[344] = {};
+    sSeasonFields mFields;
+    uint8_t mReserve[344 - sizeof(sSeasonFields)] = {};
 
     ChampionshipState();
     /// Starts afresh for a game type: every result and standings table cleared, round 0.

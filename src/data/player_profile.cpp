@@ -6,6 +6,7 @@
 #include "core/debug_output.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -73,25 +74,56 @@ void FixSelection(cFixer& fix, sSavedRiderSelection& selection, const char* what
     }
 }
 
+bool KnownKinds(const StandingsEntry (&table)[kStandingsEntries])
+{
+    return std::all_of(std::begin(table), std::end(table), [](const StandingsEntry& e) {
+        return e.mKind >= eStandingsKind::Empty && e.mKind <= eStandingsKind::BuiltIn;
+    });
+}
+
+// The first field of a season record out of its range, or null. Nothing is indexed by a value before it
+// has been checked.
+const char* SeasonRecordFault(const ChampionshipState& state)
+{
+    if (state.mGameType < 0 || state.mGameType > 1)
+        return "class";
+    const int rounds = state.mGameType == 1 ? kExRounds : kKvRounds;
+    if (state.mCurrentRound < 0 || state.mCurrentRound >= rounds || state.mCompletedRounds < 0 ||
+        state.mCompletedRounds > rounds)
+        return "round";
+    if (state.mStage < 0 || state.mStage > 4)
+        return "stage";
+    if (state.mDifficulty < 0 || state.mDifficulty > 3)
+        return "level";
+    if (state.mFields.mFieldCount > kSeasonFieldRiders)
+        return "field size";
+    for (int i = 0; i < state.mFields.mFieldCount; ++i)
+        if (state.mFields.mField[i].mRider < 0 || state.mFields.mField[i].mRider >= kBuiltInRiderCount)
+            return "field rider";
+    for (uint8_t weather : state.mWeather)
+        if (weather > 2)
+            return "weather";
+    for (const sRoundTables& round : state.mRounds)
+        if (!KnownKinds(round.mQualifying) || !KnownKinds(round.mRace) || !KnownKinds(round.mStandings))
+            return "table kind";
+    if (!KnownKinds(state.mStandings))
+        return "table kind";
+    return nullptr;
+}
+
+// A season record out of range starts afresh, with one report line.
 void FixChampionship(cFixer& fix, ChampionshipState& state, const char* what)
 {
-    if (state.mStage < 0 || state.mStage > 4 || state.mCurrentRound < 0 || state.mCurrentRound >= kChampionshipRounds ||
-        state.mCompletedRounds < 0 || state.mCompletedRounds > kChampionshipRounds || state.mDifficulty < 0 ||
-        state.mDifficulty > 3 || state.mGameType < 0 || state.mGameType > 1)
-    {
-        state.Reset(std::clamp(state.mGameType, 0, 1));
-        state.mStage = 0;
-        state.mDifficulty = 0;
-        fix.Report(what);
-    }
-    for (sRoundTables& round : state.mRounds)
-        for (StandingsEntry* table : {round.mQualifying, round.mRace, round.mStandings})
-            for (int i = 0; i < kStandingsEntries; ++i)
-                if (table[i].mKind < eStandingsKind::Empty || table[i].mKind > eStandingsKind::BuiltIn)
-                {
-                    table[i] = StandingsEntry{};
-                    fix.Report(what);
-                }
+    const char* fault = SeasonRecordFault(state);
+    if (!fault)
+        return;
+    state.Reset(std::clamp(state.mGameType, 0, 1));
+    state.mStage = 0;
+    state.mDifficulty = 0;
+    std::fill(std::begin(state.mWeather), std::end(state.mWeather), uint8_t(0));
+    char line[96];
+    std::snprintf(line, sizeof(line), "%s (its %s)", what, fault);
+    fix.Report(line);
 }
 
 } // namespace

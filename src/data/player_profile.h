@@ -102,6 +102,29 @@ struct sSavedSetupEntry
 };
 static_assert(sizeof(sSavedSetupEntry) == 160);
 
+/// A career's experience-credit counters, which only grow, and the amounts the credits screen last
+/// acknowledged.
+struct sCareerCredits
+{
+    int32_t mRating = 0;     ///< Worth of the best rating reached
+    int32_t mMedals = 0;     ///< Challenge medal steps, training included
+    int32_t mGrades = 0;     ///< Result grades of races ridden
+    int32_t mConditions = 0; ///< Races finished in rain
+    int32_t mAcknowledged[4] = {};
+    int32_t mAcknowledgedTotal = 0;
+};
+static_assert(sizeof(sCareerCredits) == 36);
+
+/// What a career season keeps beside its championship record.
+struct sCareerSeasonWords
+{
+    int32_t mPendingSession = 0;     ///< Not 0: the last session's table is still to be taken
+    uint32_t mVisitedChallenges = 0; ///< Bit per challenge set opened from the schedule
+    uint8_t mLevelUnlocked[3] = {};  ///< Levels 0..2 open to this season
+    uint8_t mPad = 0;
+};
+static_assert(sizeof(sCareerSeasonWords) == 12);
+
 /// One season of a career in one class.
 struct sSeasonRecord
 {
@@ -114,7 +137,8 @@ struct sSeasonRecord
     int32_t mTeam = -1;
     int32_t mBike = -1;
     int32_t mFinished = 0;
-    uint8_t mWords[864] = {};          ///< The season's own words; the season logic arranges them
+    sCareerSeasonWords mCareer;
+    uint8_t mWords[864 - sizeof(sCareerSeasonWords)] = {};
     int32_t mOwnedBikes[8][4][2] = {}; ///< Per garage slot: livery index and kind
 };
 static_assert(sizeof(sSeasonRecord) == 48256);
@@ -211,7 +235,8 @@ struct PlayerProfile
     int32_t mSeasonKind = 0;
     int32_t mCareerLaps = 2;
     int32_t mCareerQualifying = 10;
-    uint8_t mCareerHeadReserve[228] = {};
+    sCareerCredits mCareerCredits;
+    uint8_t mCareerHeadReserve[228 - sizeof(sCareerCredits)] = {};
     sSeasonRecord mSeasons[2];
 
     // Championship.

@@ -221,12 +221,20 @@ bool CheckUnlockGoals(bool announce, char (&out)[kGoalTextSize])
             char text[kGoalTextSize];
             goal.Announcement(text);
             DebugPrintf("%s unlocked goal %d: %s\n", player.mProfile.mName, goal.mIndex, text);
-            if (announce && !announced && text[0])
-            {
-                SetBit(player.mProfile.mGoalsAnnounced, goal.mIndex);
-                CopySavedText(out, text);
-                announced = true;
-            }
+        }
+        // The race unlocks what it reached before the menus follow; the menus announce each goal once, in
+        // goal order, whichever of the two unlocked it.
+        for (const UnlockableGoal& goal : kGoals)
+        {
+            if (!announce || announced || !goal.Reached(player.mProfile) ||
+                TestBit(player.mProfile.mGoalsAnnounced, goal.mIndex))
+                continue;
+            char text[kGoalTextSize];
+            if (!goal.Announcement(text) || !text[0])
+                continue;
+            SetBit(player.mProfile.mGoalsAnnounced, goal.mIndex);
+            CopySavedText(out, text);
+            announced = true;
         }
     }
     return announced;

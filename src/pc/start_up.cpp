@@ -20,6 +20,7 @@
 #include "game/render/render_setup.h"
 #include "game/render/screenshot.h"
 #include "game/render/video_settings.h"
+#include "net/screens/net_front_end.h"
 #include "pc/controller_ports.h"
 #include "pc/cpu_probe.h"
 #include "pc/game_states.h"
@@ -239,9 +240,17 @@ void StartGameFlow()
     GameStepRunner().SetHooks(hooks);
     CreateParticleExtras();
     StartGameStates();
+    StartNetwork(gRunOptions.mHome);
     ShowLegalScreens();
     // The time spent starting is not caught up.
     GameStepRunner().ResetGameTime();
+}
+
+// The network is polled once a frame, in every state; the library runs at most every 25 ms itself.
+void RunStepsAndNetwork()
+{
+    RunFixedSteps();
+    UpdateNetwork();
 }
 
 void DeleteSharedObjects()
@@ -344,12 +353,13 @@ int RunGame(int argc, const char* const* argv)
 
     StartGameFlow();
     sFrameSteps frame;
-    frame.mRunFixedSteps = &RunFixedSteps;
+    frame.mRunFixedSteps = &RunStepsAndNetwork;
     frame.mDrawFrame = &DrawFrameAndShots;
     const int exitCode = RunMessageLoop(frame);
 
     TweakVar::StopConsole();
     StopThreads();
+    StopNetwork();
     SysLog("Shutting down\n");
     SwitchAudioOff();
     VideoShutdown();

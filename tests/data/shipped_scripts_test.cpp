@@ -2,9 +2,11 @@
 #include "game_tables_fixture.h"
 
 #include "core/debug_output.h"
+#include "game/settings/career_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -137,6 +139,27 @@ TEST(ShippedScripts, ASyntaxErrorNamesTheScriptAndLine)
     EXPECT_NE(gCaptured.find("broken_teams.lua:3:"), std::string::npos) << gCaptured;
     EXPECT_NE(gCaptured.find("\"teams\""), std::string::npos) << gCaptured;
     EXPECT_TRUE(GameTables().mTeams.empty());
+}
+
+// The championship class earns nothing and sells nothing: a new career's money must buy its dearest
+// first bike and still the cheapest street bike, or the street season could never be reached.
+TEST_F(ShippedScriptsTest, ANewCareersMoneyBuysAnyFirstBikeAndStillAStreetBike)
+{
+    int dearestKv = 0, cheapestStreet = 1 << 30, liveries = 0;
+    for (const auto& livery : GameTables().mBikeLiveries)
+    {
+        ++liveries;
+        const bool kv = livery->mType == GameType::Kv;
+        EXPECT_GE(livery->mBuyingCost, kv ? 6000 : 8000) << livery->mKey.Text();
+        EXPECT_LE(livery->mBuyingCost, kv ? 10000 : 11000) << livery->mKey.Text();
+        EXPECT_LT(livery->mSellingCost, livery->mBuyingCost) << livery->mKey.Text();
+        if (kv)
+            dearestKv = std::max(dearestKv, livery->mBuyingCost);
+        else
+            cheapestStreet = std::min(cheapestStreet, livery->mBuyingCost);
+    }
+    ASSERT_GT(liveries, 0);
+    EXPECT_LE(dearestKv + cheapestStreet, gCareerSettings.mMoney.mDebugInitialCurrency.Value());
 }
 
 } // namespace

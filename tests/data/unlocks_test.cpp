@@ -168,13 +168,17 @@ TEST_F(SignedInProfile, EveryGoalUnlocksWhatItNamesOnceItsConditionHolds)
 
 TEST_F(SignedInProfile, APodiumAtCircuitFiveOpensCircuitSixOnce)
 {
+    RegisterTexts({{TextId::kAnnounceTrack, "New track: %1"}});
     Profile().mBestPlace[5] = 2;
     char announcement[kGoalTextSize];
     EXPECT_FALSE(IsTrackAvailable(6, 0));
     CheckUnlockGoals(false, announcement);
     EXPECT_TRUE(IsTrackAvailable(6, 0));
     EXPECT_FALSE(IsTrackAvailable(7, 0));
-    EXPECT_FALSE(CheckUnlockGoals(true, announcement)); // already reached: nothing new to announce
+    // The race unlocked it without a word; the menus that follow announce it, once.
+    EXPECT_TRUE(CheckUnlockGoals(true, announcement));
+    EXPECT_EQ(std::string(announcement).rfind("New track: ", 0), 0u) << announcement;
+    EXPECT_FALSE(CheckUnlockGoals(true, announcement));
 }
 
 TEST_F(SignedInProfile, TheOpenGoalListFitsTheMode)

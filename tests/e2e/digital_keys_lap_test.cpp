@@ -5,6 +5,7 @@
 // computer rider's lap of the same track at the lowest difficulty. The same race, with the bike aimed at
 // a wall at a table of speeds and angles, shows what a wall does to a bike.
 #include "../game/race/race_state_setup.h"
+#include "../pc/private_display.h"
 
 #include "data/game_tables.h"
 #include "game/ai/ai_line.h"
@@ -17,6 +18,8 @@
 #include "game/settings/player_blocks.h"
 #include "pc/controller_ports.h"
 #include "pc/game_window.h"
+#include "pc/text_input.h"
+#include "physics/bike/coll_skin_kv_bike.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/bike/phys_bike_config.h"
 #include "physics/body_contact.h"
@@ -35,11 +38,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -60,7 +66,9 @@ std::unique_ptr<Scripting::LuaScript> FindScript(const char* name)
     return std::make_unique<Scripting::LuaScript>(path);
 }
 
-/// The arrow keys the rider holds, sent to the queue only when one goes down or up.
+/// The arrow keys the rider holds, sent only when one goes down or up: into the system's queue, or, on a
+/// window, through the display server as a keyboard sends them, each change waited for until the window
+/// has seen it, so that every step sees the keys that were meant for it however slow the machine.
 class cArrowKeys
 {
 public:
@@ -78,6 +86,12 @@ public:
         if (mDown[key] == down)
             return;
         mDown[key] = down;
+        ++mEdges;
+        if (mWindow)
+        {
+            SendToWindow(key, down);
+            return;
+        }
         static constexpr SDL_Scancode kCodes[Count] = {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_LEFT,
                                                        SDL_SCANCODE_RIGHT};
         SDL_Event e{};
@@ -85,7 +99,6 @@ public:
         e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.scancode = kCodes[key];
         SDL_PushEvent(&e);
-        ++mEdges;
     }
     void ReleaseAll()
     {
@@ -93,10 +106,36 @@ public:
             Hold(eKey(key), false);
     }
     int Edges() const { return mEdges; }
+    /// Key changes the window had not seen after the longest wait.
+    int Unseen() const { return mUnseen; }
+    void SendToWindow(bool on) { mWindow = on; }
 
 private:
+    void SendToWindow(eKey key, bool down)
+    {
+        static constexpr const char* kNames[Count] = {"Up", "Down", "Left", "Right"};
+        static constexpr eGameKey kGameKeys[Count] = {kGameKeyUp, kGameKeyDown, kGameKeyLeft, kGameKeyRight};
+        KorvanTest::RunShell(std::string("xdotool key") + (down ? "down " : "up ") + kNames[key]);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int quit = 0;
+        while (true)
+        {
+            Platform::sEvent event;
+            while (Platform::PollEvent(event))
+                HandleWindowEvent(event, quit);
+            if ((KeyTable[kGameKeys[key]] != 0) == down)
+                return;
+            if (std::chrono::steady_clock::now() >= end)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ++mUnseen;
+    }
+
     bool mDown[Count] = {};
     int mEdges = 0;
+    int mUnseen = 0;
+    bool mWindow = false;
 };
 
 /// What a rider on a keyboard can do: each key is down or up, and a key that goes down stays down for at
@@ -301,15 +340,26 @@ struct sLap
 class DigitalKeysLap : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { StartGame(false); }
+    /// Starts the platform and loads the game's tables; with a window, on a display of the test's own, the
+    /// game's window shown and holding the keyboard's focus.
+    static void StartGame(bool window)
     {
         const fs::path data = fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
         sHome = fs::temp_directory_path() / ("korvan_keys_" + std::to_string(getpid()));
         fs::create_directories(sHome);
         Platform::sStartOptions options;
-        options.mVideo = false;
+        options.mVideo = window;
+        if (window)
+        {
+            sDisplay = std::make_unique<KorvanTest::cPrivateDisplay>();
+            if (!sDisplay->IsRunning())
+                return;
+        }
         sReady = fs::exists(data / "tracks") && Platform::Startup(options);
         if (!sReady)
+            return;
+        if (window && !(sReady = ShowFocusedWindow()))
             return;
         sMountSettings mounts;
         mounts.mFolders.mCommandLine = std::string(KORVAN_BINARY_DIR) + "/bin/korvan";
@@ -321,6 +371,32 @@ protected:
         LoadBikeSetupData();
         StartControllerPorts();
     }
+    /// The game's window shown and given the keyboard's focus. On a loaded machine the new window may not
+    /// take the focus at the first asking, and a waiting focus request can wait for ever: each one is
+    /// bounded and asked again.
+    static bool ShowFocusedWindow()
+    {
+        if (!CreateGameWindow(Platform::eWindowApi::None))
+            return false;
+        gGameWindow.Show();
+        const std::string window = KorvanTest::ShellOutput("xdotool search --onlyvisible --name '^Korvan$'");
+        if (window.empty())
+            return false;
+        for (int attempt = 0; attempt < 5 && !gGameWindow.HasKeyboardFocus(); ++attempt)
+        {
+            KorvanTest::RunShell("timeout 10 xdotool windowfocus --sync " + window);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            int quit = 0;
+            while (!gGameWindow.HasKeyboardFocus() && std::chrono::steady_clock::now() < end)
+            {
+                Platform::sEvent event;
+                while (Platform::PollEvent(event))
+                    HandleWindowEvent(event, quit);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+        return gGameWindow.HasKeyboardFocus();
+    }
     static void TearDownTestSuite()
     {
         StopControllerPorts();
@@ -328,13 +404,19 @@ protected:
         ClearGameTables();
         Scripting::SetScriptLookupHook(nullptr);
         VesClearFactories();
+        if (sDisplay)
+            gGameWindow.Destroy();
         Platform::Shutdown();
-        fs::remove_all(sHome);
+        sDisplay.reset();
+        std::error_code error;
+        fs::remove_all(sHome, error);
+        sReady = false;
     }
     void SetUp() override
     {
         if (!sReady)
-            GTEST_SKIP() << "no game data built in " << KORVAN_BINARY_DIR << "/bin/pcdata";
+            GTEST_SKIP() << "no game data built in " << KORVAN_BINARY_DIR << "/bin/pcdata"
+                         << (sDisplay ? ", or no display with the game's window focused" : "");
     }
     void TearDown() override { UnloadRace(); }
 
@@ -417,8 +499,11 @@ protected:
     static void Pump()
     {
         Platform::sEvent event;
+        int quit = 0;
         while (Platform::PollEvent(event))
         {
+            if (sDisplay)
+                HandleWindowEvent(event, quit);
         }
     }
 
@@ -449,6 +534,7 @@ protected:
 
     static inline bool sReady = false;
     static inline fs::path sHome;
+    static inline std::unique_ptr<KorvanTest::cPrivateDisplay> sDisplay;
     std::unique_ptr<cRace> mRace;
     cArrowKeys mKeys;
 };
@@ -505,6 +591,39 @@ INSTANTIATE_TEST_SUITE_P(Keys, DigitalKeysLapEveryTrack, ::testing::ValuesIn(Eve
                          [](const ::testing::TestParamInfo<sKeysCase>& info) {
                              return std::string(info.param.mTrack) + (info.param.mReversed ? "_reversed" : "");
                          });
+
+/// The same rider on the game's window, on a display of the test's own: its keys are real key events that
+/// the display server sends to the focused window.
+class DigitalKeysWindowLap : public DigitalKeysLap
+{
+protected:
+    static void SetUpTestSuite() { StartGame(true); }
+};
+
+TEST_F(DigitalKeysWindowLap, LapsTheFirstCircuitWithoutACrashOnTheWindowsKeys)
+{
+    LoadOneBikeRace(eBikeType::Ai, "ashford", false);
+    const sLap ai = RideLap(nullptr);
+    ASSERT_GT(ai.mFrames, 0) << "the computer rider did not finish its lap";
+    UnloadRace();
+
+    mKeys.SendToWindow(true);
+    LoadOneBikeRace(eBikeType::Human, "ashford", false);
+    cKeyboardRider rider(mKeys, mRace->mTrack.Spline(), mRace->mTrack.Direction());
+    const sLap human = RideLap(&rider);
+    std::printf("on the window: computer %d steps, keys %d steps (%+.1f %%, %d crash steps), %d key edges, %d "
+                "unseen\n",
+                ai.mFrames, human.mFrames, 100.0 * (human.mFrames - ai.mFrames) / ai.mFrames, human.mCrashSteps,
+                mKeys.Edges(), mKeys.Unseen());
+    mKeys.ReleaseAll();
+    mKeys.SendToWindow(false);
+    EXPECT_EQ(mKeys.Unseen(), 0) << "key events the window never saw";
+    ASSERT_GT(human.mFrames, 0) << "the keyboard rider did not finish its lap";
+    EXPECT_EQ(human.mCrashSteps, 0);
+    EXPECT_EQ(human.mRecoveries, 0);
+    EXPECT_GE(rider.ShortestPress(), 8) << "a key was let go sooner than a person can";
+    EXPECT_LE(human.mFrames, ai.mFrames * 110 / 100);
+}
 
 struct sBrakeCase
 {
@@ -571,7 +690,8 @@ struct sWallCase
     float mDegrees;
 };
 
-class RiddenIntoAWall : public DigitalKeysLap, public ::testing::WithParamInterface<sWallCase>
+/// A race on a track with a wall beside its start straight, and what a bike does against it.
+class WallFixture : public DigitalKeysLap
 {
 protected:
     /// The face of the wall on the right of the road some way down the start straight: a point on it at
@@ -596,6 +716,19 @@ protected:
         along = along - normal * Vector3Dot(along, normal);
         along.Normalise();
         return true;
+    }
+    /// The one-bike race on the track, started, and the wall FindWall finds beside its start straight.
+    void StartBesideAWall(const char* track, Vector3& face, Vector3& normal, Vector3& along)
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadOneBikeRace(eBikeType::Human, track, false));
+        for (int step = 0; step < 600 && gRaceState.mFrame < 1; ++step)
+        {
+            Pump();
+            UpdateControllerPorts();
+            RaceUpdate();
+        }
+        ASSERT_GE(gRaceState.mFrame, 1) << "the race never started";
+        ASSERT_TRUE(FindWall(face, normal, along)) << "no wall beside the start straight";
     }
     /// A body sphere or a tyre of the bike is against a steep face of the track.
     static bool TouchesAWall(const KvBike& body)
@@ -627,24 +760,25 @@ protected:
     }
 };
 
+class RiddenIntoAWall : public WallFixture, public ::testing::WithParamInterface<sWallCase>
+{
+};
+
+/// A track and a speed towards the wall, in mph.
+class FrontWheelInAWall : public WallFixture, public ::testing::WithParamInterface<std::tuple<const char*, float>>
+{
+};
+
 // Throttle held and no steering, the bike is aimed at the wall beside the start straight a quarter of a
 // second away from it. It either glances off slower than it came or crashes; it never rides along the wall pressed to
 // it, and neither its wheels nor its middle ever get inside the wall.
 TEST_P(RiddenIntoAWall, GlancesOffSlowerOrCrashesAndNeverRidesAlongOrInsideIt)
 {
     const sWallCase& c = GetParam();
-    LoadOneBikeRace(eBikeType::Human, c.mTrack, false);
+    Vector3 face, normal, along;
+    ASSERT_NO_FATAL_FAILURE(StartBesideAWall(c.mTrack, face, normal, along));
     cRaceBike& bike = mRace->mBikes.Bike(0);
     KvBike& body = *bike.mPhysicalBike.Body();
-    for (int step = 0; step < 600 && gRaceState.mFrame < 1; ++step)
-    {
-        Pump();
-        UpdateControllerPorts();
-        RaceUpdate();
-    }
-    ASSERT_GE(gRaceState.mFrame, 1) << "the race never started";
-    Vector3 face, normal, along;
-    ASSERT_TRUE(FindWall(face, normal, along)) << "no wall beside the start straight";
 
     const float angle = c.mDegrees * 0.017453293f;
     const float speed = c.mMph / 2.2374146f;
@@ -722,6 +856,69 @@ TEST_P(RiddenIntoAWall, GlancesOffSlowerOrCrashesAndNeverRidesAlongOrInsideIt)
         EXPECT_LT(lastTouchMph, touchMph) << "glanced off without losing speed";
     }
 }
+
+// The bike stands square on to the wall beside the start straight with its front tyre 0.1 m into the wall's
+// face, moving towards it or at rest. The next step finds the wall under that tyre, the wheel's middle
+// stays out of it, and within a second the tyre has been pushed back no deeper than it began.
+TEST_P(FrontWheelInAWall, TheNextStepFindsTheWallAndPushesTheTyreBackOut)
+{
+    const auto [track, mph] = GetParam();
+    Vector3 face, normal, along;
+    ASSERT_NO_FATAL_FAILURE(StartBesideAWall(track, face, normal, along));
+    cRaceBike& bike = mRace->mBikes.Bike(0);
+    KvBike& body = *bike.mPhysicalBike.Body();
+
+    const Vector3 heading = -normal;
+    KvBikeWheel& front = body.Wheel(0);
+    auto depth = [&] { return front.mRadius - Vector3Dot(front.mCentre - face, normal); };
+    bike.mPose.mPosition = face - heading * 3.0f;
+    bike.mPose.mForward = heading;
+    bike.mPose.mUp = Vector3(0.0f, 1.0f, 0.0f);
+    bike.mPhysicalBike.AlignToTrack();
+    bike.mPhysicalBike.SettleOnGround();
+    // Settling pushes a bike out of walls: the settled bike is moved along its heading, body, wheels and
+    // shape together, until its front tyre is in as deep as wanted.
+    CollSkinKvBike& skin = *bike.mPhysicalBike.Skin();
+    skin.Place(body.mPosition, body.mRotation);
+    const Vector3 shift = heading * (0.1f - (front.mRadius - Vector3Dot(skin.mWheelCentre[0] - face, normal)));
+    body.mPosition += shift;
+    skin.Place(body.mPosition, body.mRotation);
+    for (int w = 0; w < 2; ++w)
+        body.Wheel(w).mCentre = body.Wheel(w).mPrevCentre = skin.mWheelCentre[w];
+    ASSERT_NEAR(depth(), 0.1f, 0.02f);
+    const float speed = mph / 2.2374146f;
+    body.SetMomenta(heading * (speed * body.mMass), Vector3(0.0f, 0.0f, 0.0f));
+    bike.mPhysicalBike.ReadBack();
+
+    Pump();
+    UpdateControllerPorts();
+    RaceUpdate();
+    bool found = false;
+    for (const cWheelCollInfo* k = front.mFirstContact; k != nullptr; k = k->mNewer)
+        found = found || (k->mContact.mPartner == nullptr && std::fabs(k->mContact.mNormal.y) < 0.5f);
+    EXPECT_TRUE(found) << "the step after did not see the wall under the front tyre";
+    EXPECT_FALSE(BehindAWall(front.mCentre)) << "the front wheel's middle went into the wall";
+
+    float deepest = depth();
+    for (int step = 0; step < 60; ++step)
+    {
+        Pump();
+        UpdateControllerPorts();
+        RaceUpdate();
+        deepest = std::max(deepest, depth());
+        EXPECT_FALSE(BehindAWall(front.mCentre)) << "the front wheel's middle went into the wall at step " << step;
+    }
+    std::printf("%s at %.0f mph: front tyre 0.10 m in, deepest %.2f m, %.2f m after a second\n", track, mph, deepest,
+                depth());
+    EXPECT_LE(depth(), 0.1f) << "the tyre was not pushed back out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, FrontWheelInAWall,
+                         ::testing::Combine(::testing::Values("ashford", "s_alder"), ::testing::Values(0.0f, 20.0f)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(int(std::get<1>(info.param))) + "mph";
+                         });
 
 std::vector<sWallCase> WallCases()
 {

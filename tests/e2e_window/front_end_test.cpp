@@ -48,15 +48,25 @@ protected:
         return Log().find(line) != std::string::npos;
     }
 
+    /// From the title of a first start: joins, and makes the proposed profile "Rider".
+    void MakeFirstProfile()
+    {
+        ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+        ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();
+        ASSERT_TRUE(Press("Return", "Sign-on: created the profile Rider")) << Log();
+        ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();
+    }
+
     fs::path mShot;
     sRunning mRunning;
     std::string mWindow;
 };
 
-std::vector<std::string> OptionsLines(const std::string& log)
+std::vector<std::string> OptionsLines(const std::string& log, const char* mode = "Quick race")
 {
     std::vector<std::string> lines;
-    const std::regex line("Quick race options: [^\\n]*");
+    const std::regex line(std::string(mode) + " options: [^\\n]*");
     for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
         lines.push_back(it->str());
     return lines;
@@ -173,16 +183,44 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     Finish(mRunning, 30);
 }
 
+// A time trial from the single-player menu rides against the ghosts, and leaving it returns to its options on
+// the same choices.
+TEST_F(FrontEndTest, ATimeTrialReturnsToItsOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
+    PressKey(mWindow, "Down");                                        // Time Trial
+    ASSERT_TRUE(Press("Return", "Time trial options")) << Log();
+    ASSERT_TRUE(Press("Return", "Starting a time trial at track 0")) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Press("Escape", "Screen shown")) << Log();
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Screen shown")) << Log();
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OptionsLines(Log(), "Time trial").size() < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<std::string> options = OptionsLines(Log(), "Time trial");
+    ASSERT_EQ(options.size(), 2u) << Log();
+    EXPECT_EQ(options[0].substr(0, options[0].find(", best time")),
+              options[1].substr(0, options[1].find(", best time")))
+        << "the menus return to the same time trial";
+    EXPECT_EQ(OptionsLines(Log()).size(), 0u) << "a time trial never shows the quick-race options";
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 2")) << Log(); // the single-player menu
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
 // With a saved profile the joining panel sits on it: six presses from the title to the race. The profile
 // is made on a first run and kept in the saves that the second run starts with.
 TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
-    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: created the profile Rider")) << Log();
-    ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();
+    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 

@@ -94,4 +94,41 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
     EXPECT_GT(ReportField(text, "off_track_frames"), 0) << "the bike left the grid on the pad's throttle\n" << text;
 }
 
+// On the main menu a code word typed on the pad sets its switches and flashes; the word's first letter still
+// moves the menu, as any first press there does.
+TEST_F(PadWindowTest, ACodeWordTypedOnThePadUnlocksItsSettings)
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+        GTEST_SKIP() << "software pads need SDL 2.24";
+    const sRunning running = StartInProcess({"--unattended", "--verbose"});
+    ASSERT_GT(running.mPid, 0);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Title shown", 0, 120)) << ReadFile(running.mStderr);
+    ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
+        << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Entered the menus")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", 0, 60)) << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // the sign-on takes input once it is in place
+    ASSERT_TRUE(PressAwaiting("a", running.mStderr, "joined")) << ReadFile(running.mStderr);
+    Send("press dpup"); // the guest
+    ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Screen shown on layer 2")) << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    // "dyxlaruxbyl" opens every rider: its first press moves the menu down, the rest are the word's.
+    ASSERT_TRUE(PressAwaiting("dpdown", running.mStderr, "Menu selection moves to item 1"))
+        << ReadFile(running.mStderr);
+    for (const char* button : {"y", "x", "dpleft", "a", "dpright", "dpup", "x", "b", "y"})
+        Send(std::string("press ") + button);
+    ASSERT_TRUE(PressAwaiting("dpleft", running.mStderr, "Code word 3 entered")) << ReadFile(running.mStderr);
+    const std::string log = ReadFile(running.mStderr);
+    const size_t moved = log.find("Menu selection moves to item 1");
+    EXPECT_EQ(log.find("Menu selection moves", moved + 1), std::string::npos) << "the word's letters moved the menu";
+    EXPECT_EQ(log.find("Screen shown on layer 4"), std::string::npos) << "the word's b or a acted on the menu";
+    Send("quit");
+    const sResult result = Finish(running, 60);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
 } // namespace

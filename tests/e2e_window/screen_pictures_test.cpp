@@ -4,15 +4,24 @@
 #include "../e2e/in_process_game.h"
 #include "../e2e/window_program.h"
 
+#include "data/profile_slots.h"
 #include "game/flow/game_state.h"
+#include "game/race/race_state.h"
 #include "game/render/screenshot.h"
+#include "game/season/running_season.h"
+#include "game/season/season.h"
 #include "screens/framework/busy_screens.h"
 #include "screens/framework/name_entry_screen.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/race_end/champ_standings_screen.h"
+#include "screens/race_end/qualify_monitor_screen.h"
 #include "screens/race_end/race_results_screen.h"
+#include "screens/race_end/starting_grid_screen.h"
 #include "screens/replay/spectator_panel.h"
 
+#include <array>
 #include <atomic>
+#include <cstdio>
 #include <regex>
 
 namespace
@@ -46,7 +55,47 @@ enum eShow : int
     kUpdateEntries,
     kSpectator,
     kRaceResults,
+    kChampStandings,
+    kStartingGrid,
+    kQualifyMonitor,
 };
+
+// A championship season two rounds in, its second race just awarded, with the race's bikes ridden by the
+// player and the field in qualifying order.
+void RunSeasonOnThisRace()
+{
+    ProfileSlot& slot = GetProfileSlot(0);
+    if (slot.mState == eSlotState::Empty)
+    {
+        slot.mProfile.Reset();
+        std::snprintf(slot.mProfile.mName, sizeof(slot.mProfile.mName), "Ann Vesta");
+        slot.mState = eSlotState::Playing;
+    }
+    ChampionshipState& record = slot.mProfile.mChampionship;
+    sSeasonStart start;
+    start.mKind = eSeasonKind::Championship;
+    start.mSeed = 4;
+    start.mChallenges = false;
+    ResetSeason(record, start);
+    SkipRound(record, 0, 3, 2, 6000, false);
+    EnsureQualifying(record, 0, 6000);
+    std::array<sSessionResult, kStandingsEntries> race{};
+    const int n = SimulateRace(record, 1, 0, 1, 2, 6000, race);
+    RecordRaceAndAward(record, std::span(race.data(), size_t(n)), 0);
+    sRunningSeason& running = RunningSeason();
+    running.mActive = true;
+    running.mKind = eSeasonKind::Championship;
+    running.mProfileSlot = 0;
+    running.mSession = eSeasonSession::Race;
+    std::array<sSessionResult, kStandingsEntries> grid{};
+    BuildGrid(record, 1, 0, grid);
+    const cRace* current = CurrentRace();
+    for (int i = 0; current && i < current->mBikes.Count(); ++i)
+    {
+        const cRaceBike& bike = current->mBikes.Bike(i);
+        running.mBlocks[bike.GameData().mSlot] = grid[size_t(bike.mProgress.mGridIndex)];
+    }
+}
 
 void ShowPending()
 {
@@ -70,6 +119,15 @@ void ShowPending()
         ShowSpectatorPanel();
         break;
     case kRaceResults: ShowRaceResults(&NoScreenCallback); break;
+    case kChampStandings:
+        RunSeasonOnThisRace();
+        ShowChampStandings(&NoScreenCallback);
+        break;
+    case kStartingGrid:
+        RunSeasonOnThisRace();
+        ShowStartingGrid();
+        break;
+    case kQualifyMonitor: ShowQualifyMonitor(); break;
     default: break;
     }
 }
@@ -109,6 +167,12 @@ void Command(const char* line)
         gPending = kSpectator;
     else if (command == "show race_results")
         gPending = kRaceResults;
+    else if (command == "show champ_standings")
+        gPending = kChampStandings;
+    else if (command == "show starting_grid")
+        gPending = kStartingGrid;
+    else if (command == "show qualify_monitor")
+        gPending = kQualifyMonitor;
     else if (command == "close")
         gClosePending = true;
 }
@@ -126,7 +190,7 @@ protected:
 
     // Each screen in turn, over a race of `players` local players (one view each) at each size; the pictures
     // are named after the screen, the players beyond one and the size.
-    void TakePictures(const std::vector<std::string>& screens, int players)
+    void TakePictures(const std::vector<std::string>& screens, int players, int computerRiders = 1)
     {
         const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
         fs::create_directories(pictures);
@@ -135,12 +199,13 @@ protected:
             std::vector<std::string> words = {"--unattended", "--verbose", "--quit-at=100000",
                                               "vmode/width=" + std::to_string(width),
                                               "vmode/height=" + std::to_string(height)};
-            // The other players on the next grid slots, and one computer rider after them.
+            // The other players on the next grid slots, and the computer riders after them.
             for (int slot = 1; slot < players; ++slot)
                 words.insert(words.end(),
                              {"gamedata/bike/" + std::to_string(slot) + "/type=human",
                               "gamedata/bike/" + std::to_string(slot) + "/player_number=" + std::to_string(slot)});
-            words.push_back("gamedata/bike/" + std::to_string(players) + "/type=ai");
+            for (int slot = players; slot < players + computerRiders; ++slot)
+                words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
             TakePicturesOfOneRace(PlayerRace(words), screens,
                                   (players > 1 ? "_" + std::to_string(players) + "views_" : std::string("_")) +
                                       std::to_string(width) + "x" + std::to_string(height),
@@ -190,6 +255,13 @@ TEST_F(ScreenPicturesTest, TheRaceResultsAreDrawnOverSplitViews)
 {
     TakePictures({"race_results"}, 2);
     TakePictures({"race_results"}, 4);
+}
+
+// A season's screens over a race of a full field: the standings after its second round, the grid with its
+// qualifying times, and the qualifying monitor.
+TEST_F(ScreenPicturesTest, TheSeasonsScreensAreDrawnAtBothSizes)
+{
+    TakePictures({"champ_standings", "starting_grid", "qualify_monitor"}, 1, 19);
 }
 
 } // namespace

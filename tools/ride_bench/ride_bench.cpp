@@ -530,17 +530,17 @@ std::vector<sBenchRow> RunRideBench()
         }
         table.Add("key brake held from 60 / 100 / 140 mph", "0 deg, 23 / 63 / 123 m",
                   Format("< %.0f deg, +-20 %%", kStraightHeading), text, pass);
-        // The wet grip still holds the full brake, so rain does not lengthen a straight stop.
+        // A wet tyre holds only the rain's share of the brakes' force, so a stop in rain is longer.
         const sStraightStop pad = StraightStop(100.0f, 180, 0, false);
         const sStraightStop wet = StraightStop(100.0f, 255, 0, true);
         const sStraightStop dry = StraightStop(100.0f, 255, 0, false);
         table.Add(
-            "from 100 mph: pad brake 70 % / key brake in rain", "0 deg, 81 m / 0 deg, 63 m",
-            Format("< %.0f deg; pad longer, rain no shorter", kStraightHeading),
+            "from 100 mph: pad brake 70 % / key brake in rain", "0 deg, 81 m / 0 deg, 69 m",
+            Format("< %.0f deg; pad longer, rain 5-50 %% longer", kStraightHeading),
             Format("%.1f deg, %.0f m / %.1f deg, %.0f m", pad.mHeading, pad.mDistance, wet.mHeading, wet.mDistance),
             pad.mHeading <= kStraightHeading && wet.mHeading <= kStraightHeading &&
                 InBand(pad.mDistance, dry.mDistance * 1.1f, dry.mDistance * 2.0f) &&
-                wet.mDistance >= dry.mDistance * 0.99f && !pad.mCrashed && !wet.mCrashed);
+                InBand(wet.mDistance, dry.mDistance * 1.05f, dry.mDistance * 1.5f) && !pad.mCrashed && !wet.mCrashed);
         const sRearBrake rear = RearBrake();
         table.Add("back brake alone 2 s from 100 mph, let go", "tail slides, then straight",
                   "no crash; 1 s after: yaw < 5 deg/s, lean < 5 deg",

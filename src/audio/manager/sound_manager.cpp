@@ -180,7 +180,7 @@ void cSoundManager::UpdateAudioThread(float dt)
     if (mStreams)
     {
         mStreams->Update(mThreadSnapshot.mRaceMusicLevel,
-                         mState == eManagerState::RaceLoaded && mThreadSnapshot.mPaused);
+                         mState == eManagerState::RaceLoaded && mThreadSnapshot.mPaused, mFrontEndMusicLevel.load());
         for (int slot = 0; slot < 2; ++slot)
             mSlotKinds[size_t(slot)].store(int32_t(mStreams->Kind(slot)));
     }

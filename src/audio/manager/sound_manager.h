@@ -118,6 +118,8 @@ public:
     uint64_t UpdateCount() const { return mUpdates.load(); }
     /// The front-end volume, 0..1.
     void SetFrontEndVolume(float volume) { mFrontEndVolume = volume; }
+    /// The player's front-end music level, 0..1, which the menus' music plays at.
+    void SetFrontEndMusicLevel(float level) { mFrontEndMusicLevel.store(level); }
     const cSoundDatabase* Database() const { return mDatabase.get(); }
     /// The audio thread's stream player; read it only while the thread is paused. Null with streams off.
     const cStreamPlayer* Streams() const { return mStreams.get(); }
@@ -139,6 +141,7 @@ private:
     sSoundManagerConfig mConfig;
     eManagerState mState = eManagerState::Created;
     float mFrontEndVolume = 1.0f;
+    std::atomic<float> mFrontEndMusicLevel{1.0f};
 
     std::mutex mProxyLock; ///< Guards the game-side snapshot, its dirty flag and the game-side queue
     sAudioSnapshot mGameSnapshot;

@@ -67,13 +67,15 @@ bool cStreamPlayer::IsPlaying(int slot) const
     return s.mStream && s.mStream->State() == Sound::eStreamState::Playing;
 }
 
-float cStreamPlayer::Volume(eStreamKind kind, float raceMusic) const
+float cStreamPlayer::Volume(eStreamKind kind, float raceMusic, float frontEndMusic) const
 {
     float volume = 1.0f;
     if (kind == eStreamKind::RaceMusic)
         volume = std::clamp(raceMusic, 0.0f, 1.0f) * (mDatabase ? mDatabase->Master(eMasterVolume::Music) : 1.0f);
     else if (mDatabase && kind == eStreamKind::FrontEndMusic)
-        volume = mDatabase->Master(eMasterVolume::FrontEndMusic);
+        volume = std::clamp(frontEndMusic, 0.0f, 1.0f) * mDatabase->Master(eMasterVolume::FrontEndMusic);
+    else if (kind == eStreamKind::FrontEndMusic)
+        volume = std::clamp(frontEndMusic, 0.0f, 1.0f);
     return std::clamp(volume, 0.0001f, 1.0f);
 }
 
@@ -99,7 +101,7 @@ std::string cStreamPlayer::NextRaceTrack()
     return name;
 }
 
-void cStreamPlayer::Update(float raceMusic, bool busy)
+void cStreamPlayer::Update(float raceMusic, bool busy, float frontEndMusic)
 {
     // A held game fades every stream out in about 14 updates; they come back in about 20.
     mFade = busy ? std::max(mFade - 0.075f, 0.0f) : std::min(mFade + 0.05f, 1.0f);
@@ -107,7 +109,7 @@ void cStreamPlayer::Update(float raceMusic, bool busy)
     {
         if (!slot.mStream)
             continue;
-        slot.mStream->SetVolume(std::max(Volume(slot.mKind, raceMusic) * mFade, 0.0001f));
+        slot.mStream->SetVolume(std::max(Volume(slot.mKind, raceMusic, frontEndMusic) * mFade, 0.0001f));
         switch (slot.mStream->State())
         {
         case Sound::eStreamState::Ready: slot.mStream->Play(); break;

@@ -39,9 +39,10 @@ public:
     void Play(const std::string& name, eStreamKind kind);
     /// Selector 5 stops the second slot, any other the first.
     void Stop(int selector);
-    /// Once per audio update: starts what has opened and moves on what has ended. `raceMusic` is the
-    /// player's race music level, 0..1; while `busy` (the game is held) every stream fades out.
-    void Update(float raceMusic = 1.0f, bool busy = false);
+    /// Once per audio update: starts what has opened and moves on what has ended. `raceMusic` and
+    /// `frontEndMusic` are the player's music levels, 0..1; while `busy` (the game is held) every stream
+    /// fades out.
+    void Update(float raceMusic = 1.0f, bool busy = false, float frontEndMusic = 1.0f);
     float Fade() const { return mFade; }
     /// What the slot plays: its kind, None when idle.
     eStreamKind Kind(int slot) const { return mSlots[size_t(slot)].mKind; }
@@ -56,7 +57,7 @@ private:
     };
 
     void Release(sSlot& slot);
-    float Volume(eStreamKind kind, float raceMusic) const;
+    float Volume(eStreamKind kind, float raceMusic, float frontEndMusic) const;
     std::string NextRaceTrack();
 
     Sound::cEventSystem& mEvents;

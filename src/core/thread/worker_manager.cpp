@@ -140,6 +140,14 @@ void cWorkerManager::WorkerLoop(sWorkerRecord& record)
     }
 }
 
+bool cWorkerManager::IsStopping(int workerIndex) const
+{
+    if (workerIndex < 0 || workerIndex >= GetWorkerCount())
+        return true;
+    const Thread::cThread* thread = mWorkers[workerIndex].mThread;
+    return !thread || thread->StopRequested();
+}
+
 void cWorkerManager::RunWorker(int workerIndex)
 {
     if (workerIndex >= 0 && workerIndex < GetWorkerCount())

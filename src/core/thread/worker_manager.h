@@ -73,6 +73,9 @@ public:
     void RunWorker(int workerIndex);
     void RunWorker0() { RunWorker(0); }
 
+    /// Whether the worker's thread has been told to end (it then runs no further batch).
+    bool IsStopping(int workerIndex) const;
+
     int GetActiveCount() const { return mActiveCount.load(std::memory_order_acquire); }
     int GetWorkerCount() const { return mWorkerCount.load(std::memory_order_acquire); }
 

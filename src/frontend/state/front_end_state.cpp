@@ -2,6 +2,7 @@
 
 #include "audio/manager/sound_manager.h"
 #include "audio/manager/stream_player.h"
+#include "data/settings_block.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/track_map/track_outlines.h"
 #include "game/flow/game_state.h"
@@ -18,6 +19,8 @@
 
 #include "core/debug_output.h"
 #include "core/heap/kv_heap_interface.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -68,6 +71,9 @@ void FrontEndInit()
 void FrontEndUpdate()
 {
     UpdateScreens();
+    // The sound options change the level while the music plays.
+    if (Audio::cSoundManager* sound = Audio::cSoundManager::Get())
+        sound->SetFrontEndMusicLevel(float(std::clamp(GetGameSettingsBlock().mOptions.mFrontEndMusic, 0, 10)) / 10.0f);
 }
 
 void FrontEndDraw()

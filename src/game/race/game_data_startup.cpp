@@ -1,8 +1,11 @@
 #include "game/race/game_data_startup.h"
 
+#include "game/challenge/challenge_table.h"
 #include "game/flow/fixed_step_runner.h"
+#include "game/race/race_crowd.h"
 #include "game/race/race_load.h"
 #include "game/race/start_placement.h"
+#include "game/season/season_rules.h"
 #include "game/settings/game_settings.h"
 
 #include "core/debug_output.h"
@@ -70,9 +73,12 @@ void LoadGameTables()
     RequireRecords("liveries", liveries, tables.mBikeLiveries.size());
     const bool tracks = LoadTracks();
     RequireRecords("tracks", tracks, tables.mTracks.size());
+    LoadSeasonRules();
     // The physics' set-up records of every bike model.
     LoadBikeSetupData();
     LoadRollingStartParams();
+    // The challenges name the tracks by their keys.
+    BuildChallengeTable();
 }
 
 } // namespace
@@ -89,6 +95,8 @@ void GameDataStartup()
     AllocButtonIconTextures();
     LoadButtonIcons();
     VesSetArchiveKeepOpen(true);
+    // The crowd's manager lives for the process; each race fills and empties it.
+    CreateCrowdManager();
     if (cKvHeapInterface* heap = GetGameHeap())
         heap->PushGameLevel();
     GameStepRunner().ResetGameTime();

@@ -2,6 +2,7 @@
 #include "game/race/race_hud.h"
 #include "game/race/race_screens.h"
 
+#include "game/challenge/challenge_hud.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_drawing.h"
 #include "game/race/race_name_labels.h"
@@ -71,6 +72,7 @@ void RaceDraw()
         if (!RaceScreensHideHud())
         {
             DrawNameLabels(*cameras);
+            DrawChallengeOverlay();
             DrawRaceHud();
         }
         if (!split)

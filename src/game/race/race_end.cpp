@@ -2,6 +2,7 @@
 
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
+#include "game/race/race_crowd.h"
 #include "game/race/race_load.h"
 #include "game/race/race_standings.h"
 #include "game/race/race_state.h"
@@ -54,6 +55,7 @@ void LeaveForNextRace()
 
 void EndRace()
 {
+    WaitForCrowdJob();
     if (GameFlags & kGameFlagRestart)
     {
         RestartInPlace();

@@ -1,13 +1,13 @@
 #include "game/race/race_frame_jobs.h"
 
 #include "game/camera/race_camera.h"
+#include "game/race/race_crowd.h"
 #include "game/race/race_state.h"
 #include "game/render/camera_manager.h"
 
 void PostFrameJobs(float seconds, bool running)
 {
-    (void)seconds; // the animated instances, cut scenes and crowds that it advances are not built here
-    (void)running;
+    (void)running; // the animated instances and cut scenes that it advances are not built here
     if (!CurrentRace())
         return;
     // The views of this frame's cameras; the frame draws them once the scene's buffers flip.
@@ -17,6 +17,8 @@ void PostFrameJobs(float seconds, bool running)
     cRace& race = *CurrentRace();
     if (race.mDrawing && RaceCameraCount() > 0)
         PlaceRaceDrawing(*race.mDrawing, race, RaceCamera(0).Position());
+    // The first job of the worker: the crowd, with exactly one view drawn.
+    PostCrowdJob(seconds);
 }
 
 void UpdateHaltedRaceCameras()

@@ -1,6 +1,7 @@
 #include "game/race/race_load.h"
 
 #include "audio/race/race_sound.h"
+#include "game/race/race_crowd.h"
 #include "game/race/race_hud.h"
 #include "game/race/race_screens.h"
 #include "game/race/race_sound_feed.h"
@@ -9,6 +10,7 @@
 #include "game/camera/camera_nodes.h"
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
+#include "game/challenge/challenge_race.h"
 #include "game/flow/cheats.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
@@ -32,6 +34,7 @@
 #include "race/bike_draw/detail_levels.h"
 #include "race/direct_start.h"
 #include "race/race_rider.h"
+#include "screens/challenge/challenge_result_screen.h"
 #include "screens/race_end/race_screen_set.h"
 
 #include <algorithm>
@@ -44,7 +47,10 @@ namespace
 
 void DeleteRace(void*)
 {
-    // The HUD and the cameras follow the bikes, so they go first.
+    // The crowd job reads the race: it is finished and the crowd gone before anything else.
+    UnloadRaceCrowd();
+    // The challenge reads the bikes, and the HUD and the cameras follow them, so they go first.
+    ReleaseChallenge();
     RaceSound::UnloadRace();
     StopRaceScreenStack();
     ReleaseRaceHud();
@@ -171,6 +177,7 @@ void LoadRaceDrawing(cRace& race)
     race.mDrawing = CreateRaceDrawing(race, error);
     if (!race.mDrawing)
         ReportLoadFailure(error.c_str());
+    LoadRaceCrowd();
 }
 
 // The bikes stand on the grid slots in the order they were created; a bike beyond the track's slots
@@ -328,6 +335,9 @@ bool SetRaceTrack(const char* key)
 
 void LoadRace()
 {
+    // Started straight into a challenge, the race is the challenge's.
+    if (StartedStraightIntoRace() && ChallengeRaceActive())
+        SetUpChallengeRace();
     const TrackData& record = RequireTrackAndGrid();
     // Without the menus, the command line gave the grid slots their types only.
     if (StartedStraightIntoRace())
@@ -360,6 +370,9 @@ void LoadRace()
     gRaceState.mRace = race.release();
     if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&DeleteRace, nullptr))
         ReportLoadFailure("the race could not be registered on the game heap level");
+    if (std::string error; !CreateChallengeManager(*gRaceState.mRace, error))
+        ReportLoadFailure(error.c_str());
+    InstallChallengeResultScreens();
     ResetRace();
     CreateCameras(*gRaceState.mRace);
     LoadRaceDrawing(*gRaceState.mRace);
@@ -405,6 +418,7 @@ void ResetRace()
         PlaceBikesAtStart(*race);
         ResetRaceScoring(*race);
         ResetTrackObjects();
+        ResetChallenge();
         // The first reset of a load comes before the moving assets exist.
         if (!gRaceState.mLoading)
             race->mMovingAssets.Reset();

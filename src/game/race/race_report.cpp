@@ -1,5 +1,7 @@
 #include "game/race/race_report.h"
 
+#include "game/challenge/challenge_race.h"
+
 #include "data/game_tables.h"
 #include "game/race/race_scoring.h"
 #include "game/settings/game_settings.h"
@@ -98,6 +100,29 @@ uint64_t RaceStateHash(const cRace& race)
     return hash.Value();
 }
 
+namespace
+{
+
+// A challenge's verdict, for the runs that judge every course.
+void AppendChallengeJson(std::string& out)
+{
+    const cChallengeManager* manager = CurrentChallengeManager();
+    if (!manager)
+        return;
+    const eChallengeStatus status = manager->Status();
+    const char* word = status == eChallengeStatus::Passed   ? "passed"
+                       : status == eChallengeStatus::Failed ? "failed"
+                                                            : "running";
+    std::string reason;
+    for (const char* c = manager->FailReason(); c && *c; ++c)
+        if (*c != '"' && *c != '\\' && uint8_t(*c) >= 0x20)
+            reason += *c;
+    AppendF(out, ",\n \"challenge\": {\"status\": \"%s\", \"medal\": %d, \"result\": %.3f, \"reason\": \"%s\"}", word,
+            manager->Medal(), double(manager->Result()), reason.c_str());
+}
+
+} // namespace
+
 void cRaceReport::Begin(const cRace& race)
 {
     mBikes.assign(size_t(race.mBikes.Count()), sBikeReport{});
@@ -143,6 +168,8 @@ std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double ra
                 report ? report->mCrashes : 0, bike.mCrash.mRecoveries, bike.mProgress.mOffTrackSteps);
         AppendF(out, " \"stunt_score\": %d, \"tag_score\": %d}", bike.mScores.mStuntScore, ShownTagScore(race, bike));
     }
-    out += "]}\n";
+    out += "]";
+    AppendChallengeJson(out);
+    out += "}\n";
     return out;
 }

@@ -4,6 +4,7 @@
 #include "game/ai/ai_tuning.h"
 #include "game/camera/player_cameras.h"
 #include "game/camera/race_camera.h"
+#include "game/challenge/challenge_race.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/pit_box.h"
@@ -263,6 +264,8 @@ void RunRaceStep(cRace& race)
     PhysicsTick(kRaceStepSeconds);
     UpdateRaceBikes(race);
     StepRaceScoring(race);
+    if (IsRacingPhase(gRaceState.mPhase) && !(GameFlags & kGameFlagReplay))
+        UpdateChallenge(race);
     UpdateRaceRumble(race);
     UpdateSlipstreams(race);
     UpdateRaceRiders(race.mBikes, &race.mTrack);

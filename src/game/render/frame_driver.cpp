@@ -9,9 +9,42 @@
 #include "render/scene/scene_manager_directory.h"
 
 #include "core/debug_output.h"
+#include "core/thread/frame_sync.h"
+#include "core/thread/worker_manager.h"
 
 namespace
 {
+WorkerHandOverHook gHandOverHook = nullptr;
+
+int ActiveWorkers()
+{
+    cWorkerManager* workers = cWorkerManager::Get();
+    return workers && cFrameSync::Get() ? workers->GetActiveCount() : 0;
+}
+
+// The jobs handed over at the end of the last frame are done before this frame draws what they made.
+void WaitForWorkers()
+{
+    if (const int active = ActiveWorkers(); active > 0)
+        cFrameSync::Get()->WaitUntilAllReady(active);
+}
+
+// With the workers parked: the posted jobs become theirs, the hook takes what they made, and they run on.
+void HandOverToWorkers()
+{
+    const int active = ActiveWorkers();
+    if (active == 0)
+    {
+        if (gHandOverHook)
+            gHandOverHook();
+        return;
+    }
+    cWorkerManager::Get()->FlipJobLists();
+    if (gHandOverHook)
+        gHandOverHook();
+    cFrameSync::Get()->ReleaseWorkers(active);
+}
+
 void DrawGameFrame()
 {
     ClearBackBuffer();
@@ -48,6 +81,11 @@ void FlipDrawBuffers()
 }
 } // namespace
 
+void SetWorkerHandOverHook(WorkerHandOverHook hook)
+{
+    gHandOverHook = hook;
+}
+
 void DrawFrame()
 {
     // The present clears the request bits of a screen dump, so read them first.
@@ -55,7 +93,9 @@ void DrawFrame()
     // Changing state hands the renderer the state's own draw; the frame wraps it again.
     SetFrameDrawCallback(&DrawGameFrame);
     FollowWindowSize();
+    WaitForWorkers();
     const bool drawn = RenderFrame();
+    HandOverToWorkers();
     FlipDrawBuffers();
     if (!drawn)
         return;

@@ -1,6 +1,11 @@
 #pragma once
 // The main loop's frame: the white back buffer that HUD captions are drawn over, the current game state's
-// draw, the present, and a screenshot of that picture when one was asked for.
+// draw, the present, and a screenshot of that picture when one was asked for. The frame waits for the
+// workers' jobs before it draws and hands them the next frame's jobs after.
 
 /// Once per message-loop pass.
 void DrawFrame();
+
+/// Runs at the end of each frame's draw while the workers are parked, before they are given the next jobs.
+using WorkerHandOverHook = void (*)();
+void SetWorkerHandOverHook(WorkerHandOverHook hook);

@@ -289,7 +289,10 @@ int32_t cDOManager::SendObjects(int32_t ticks, cSessionPeer* peer, bool resends,
             sent += peer->AppendMessage(object.CurrentPacket());
             peer->mDO.mNeedToSend.reset(static_cast<size_t>(index));
         }
-        else if (resends && (budget < 0 || sent < budget) && peer->mDO.mNeedToSend.test(static_cast<size_t>(index)))
+        // The first object of a pass goes whatever the budget: a report longer than the budget (a host
+        // with many objects) must not hold back every re-send.
+        else if (resends && (budget < 0 || sent == 0 || sent < budget) &&
+                 peer->mDO.mNeedToSend.test(static_cast<size_t>(index)))
         {
             sent += peer->AppendMessage(object.CurrentPacket());
             peer->mDO.mNeedToSend.reset(static_cast<size_t>(index));

@@ -21,14 +21,29 @@ bool BoxesMeetXzy(const Box3& a, const Box3& b)
              a.mMin.y > b.mMax.y || a.mMax.y < b.mMin.y);
 }
 
-// A wheel's torus lies within its major radius of the wheel's centre, and touches only what its tube
-// reaches: a triangle whose plane or one of whose edge planes has the centre further out than that cannot
-// be touched, and is passed over before the torus test's set-up. The margins cover a wheel frame that is
-// not quite orthonormal and the rounding of the test's own sums. Planes must have unit normals.
-bool WheelOutOfReach(const sCollTriangle& triangle, const Vector3& centre, float reach)
+/// How far a wheel's centre may stand from a triangle's planes while its tyre can still touch it, metres.
+struct sWheelReach
 {
-    return triangle.mPlane.Distance(centre) > reach || triangle.mEdges[0].Distance(centre) > reach ||
-           triangle.mEdges[1].Distance(centre) > reach || triangle.mEdges[2].Distance(centre) > reach;
+    float mPlane = 0.0f; ///< From the triangle's own plane: the tube's centre circle and the tube itself
+    float mEdge = 0.0f;  ///< From an edge plane: the tube's centre must lie over the triangle
+};
+
+// A wheel's torus lies within its major radius of the wheel's centre, and the tyre test touches a triangle
+// only with the centre of its tube over the triangle and within the tube's radius of its plane: a triangle
+// whose plane has the wheel's centre further out than the circle and the tube reach, or one of whose edge
+// planes has it further out than the circle alone, cannot be touched and is passed over before the torus
+// test's set-up. The margins cover a wheel frame that is not quite orthonormal and the rounding of the
+// test's own sums. Planes must have unit normals.
+sWheelReach WheelReach(float majorRadius, float minorRadius)
+{
+    const float circle = std::fabs(majorRadius) * 1.05f + 0.05f;
+    return {circle + minorRadius + kContactTolerance, circle};
+}
+
+bool WheelOutOfReach(const sCollTriangle& triangle, const Vector3& centre, const sWheelReach& reach)
+{
+    return triangle.mPlane.Distance(centre) > reach.mPlane || triangle.mEdges[0].Distance(centre) > reach.mEdge ||
+           triangle.mEdges[1].Distance(centre) > reach.mEdge || triangle.mEdges[2].Distance(centre) > reach.mEdge;
 }
 
 // Every body sphere lies inside the spheres' current box, so the box's lowest point under a plane is no
@@ -41,11 +56,6 @@ bool BoxAbovePlane(const Box3& box, const sPlane& plane)
     const Vector3& n = plane.mNormal;
     const float reach = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
     return plane.Distance(centre) - reach > kContactTolerance + 0.05f;
-}
-
-float WheelReach(float majorRadius, float minorRadius)
-{
-    return std::fabs(majorRadius) * 1.05f + minorRadius + kContactTolerance + 0.05f;
 }
 
 int CollideTrackTreeCell(cCollSkin* a, cCollSkin* b)
@@ -269,8 +279,8 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
     const auto prevSpheres = bike.mBodySpheres.PrevSpheres();
     const bool bodyGrips = body->mCrashed != 0;
     const bool reachTest = tree.HasUnitPlanes();
-    const float reach[2] = {WheelReach(bike.mTorusMajor[0], bike.mTorusMinor[0]),
-                            WheelReach(bike.mTorusMajor[1], bike.mTorusMinor[1])};
+    const sWheelReach reach[2] = {WheelReach(bike.mTorusMajor[0], bike.mTorusMinor[0]),
+                                  WheelReach(bike.mTorusMajor[1], bike.mTorusMinor[1])};
     int made = 0;
     for (const sTreeNode* leaf : tree.LeavesInBox(bike.Box(), bike.mTrackLeaves))
     {

@@ -46,6 +46,8 @@ struct sBikeImpact
 /// Checks that the handling set can build a bike (a mass, gears, wheels, revs and the curves the forces
 /// read); false with the path of the first variable that cannot.
 bool CheckHandlingSet(std::string& error);
+/// The share of its dry grip that a tyre keeps in rain, by the rider's handling mode; 1 in the dry.
+float RainyGripFactor(const sKvBikeRacer& racer);
 
 class KvBike : public cVehicle
 {

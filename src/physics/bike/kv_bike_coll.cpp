@@ -182,6 +182,15 @@ void KvBike::ApplyContactImpulse(const Vector3& impulse, const Vector3& point, c
     cVehicle::ApplyContactImpulse(impulse, arm, contact);
 }
 
+float RainyGripFactor(const sKvBikeRacer& racer)
+{
+    if (!racer.mWetWeather)
+        return 1.0f;
+    const sBikeCrashTuning& t = gBikeCrashTuning;
+    return t.mRainyFrictionFactor.Value() +
+           (t.mRainySimFrictionFactor.Value() - t.mRainyFrictionFactor.Value()) * racer.mSimHandling;
+}
+
 void KvBike::MeasureWheelGrip(float h, Vector3& normalSum)
 {
     const sBikeCrashTuning& t = gBikeCrashTuning;
@@ -205,10 +214,7 @@ void KvBike::MeasureWheelGrip(float h, Vector3& normalSum)
         float g = 1.0f - (1.0f - f) * (racer.mSimOffroad * t.mSimOffroadEffect.Value() + 1.0f);
         g = std::min(g, 1.0f - racer.mSimHandling * t.mSimHandlingEffect.Value());
         if (racer.mWetWeather)
-        {
-            g *= t.mRainyFrictionFactor.Value() +
-                 (t.mRainySimFrictionFactor.Value() - t.mRainyFrictionFactor.Value()) * racer.mSimHandling;
-        }
+            g *= RainyGripFactor(racer);
         g = std::max(g, t.mSimOffroadMinFriction.Value());
         // Stiff suspension grips better at speed (from 100 mph) and worse below.
         const float s = std::min(mSpeed * 0.022374146f - 1.0f, 1.0f);

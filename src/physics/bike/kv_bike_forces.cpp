@@ -272,8 +272,11 @@ void KvBike::DriveAndBrake(sForceStep& s, float dt)
         return f;
     };
     const float riderModifier = mRiderPos > 0.0f ? 1.0f + mBrakeModifier * mRiderPos : 1.0f;
-    mFrontBrakeForce = brake(mFrontWheel, mFrontBrakeUnit, mFrontBrakeInput, riderModifier);
-    mBackBrakeForce = brake(mBackWheel, mBackBrakeUnit, mBackBrakeInput, 1.0f);
+    // A wet tyre holds only its share of the brakes' force, so a straight stop in rain is longer than a
+    // dry one by the grip that rain takes away; in the dry the factor is exactly 1.
+    const float wet = RainyGripFactor(*mRacer);
+    mFrontBrakeForce = brake(mFrontWheel, mFrontBrakeUnit, mFrontBrakeInput, riderModifier * wet);
+    mBackBrakeForce = brake(mBackWheel, mBackBrakeUnit, mBackBrakeInput, wet);
     s.frontLong += s.v > 0.0f ? -mFrontBrakeForce : mFrontBrakeForce;
     s.backLong += s.v > 0.0f ? -mBackBrakeForce : mBackBrakeForce;
     (void)dt;

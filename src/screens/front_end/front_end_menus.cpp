@@ -5,6 +5,9 @@
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/code_words.h"
+#include "screens/front_end/front_end_notices.h"
+#include "screens/front_end/hidden_options.h"
 #include "screens/front_end/local_players.h"
 #include "screens/front_end/player_options.h"
 #include "screens/front_end/race_options_screen.h"
@@ -44,6 +47,7 @@ public:
 
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Draw(sScreenData& data, float position, bool focused) override;
 };
 
 tRegisteredScreen<GameModeScreen> gGameModeScreen{ScreenContext::kFrontEnd};
@@ -98,6 +102,9 @@ void GameModeScreen::Enter(sScreenData& data)
 
 int32_t GameModeScreen::HandleInput(sScreenData& data, uint32_t buttons)
 {
+    // A press that goes on with a code word is the word's alone; the first letter still moves the menu.
+    if (FeedCodeWords())
+        return ScreenResult::kNothing;
     const int32_t result = MenuScreen::HandleInput(data, buttons);
     if (result == ScreenResult::kBack)
     {
@@ -112,6 +119,12 @@ int32_t GameModeScreen::HandleInput(sScreenData& data, uint32_t buttons)
     if (result >= 0 && result < kMainMenuRows)
         return int32_t(kMainMenuResults[size_t(result)]);
     return result;
+}
+
+void GameModeScreen::Draw(sScreenData& data, float position, bool focused)
+{
+    DrawCodeWordFlash();
+    MenuScreen::Draw(data, position, focused);
 }
 
 // The player who pressed accept this frame, in play order; -1 when no controller shows the press.
@@ -151,6 +164,7 @@ void GameModeMenuCallback(sScreenData&, int32_t result)
     {
     case eMainMenuResult::SinglePlayer: ChooseSinglePlayer(); break;
     case eMainMenuResult::Options: OpenPlayerOptions(); break;
+    case eMainMenuResult::HiddenOptions: ShowHiddenOptions(); break;
     default: break;
     }
 }
@@ -191,9 +205,12 @@ void ShowFrontEndEntryScreen()
 
 void EnterModeMenu()
 {
+    if (ShowPendingNotice())
+        return;
     switch (gMenuState)
     {
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
+    case eMenuState::TimeTrial: ShowTimeTrialOptionsAgain(); break;
     default: ShowMainMenu(0); break;
     }
 }

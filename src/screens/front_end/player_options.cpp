@@ -38,7 +38,7 @@ const std::array<sEnumChoice, 3> kMapChoices = {{{TextId::kOptionOn}, {TextId::k
 const std::array<sEnumChoice, 2> kSpeedUnitChoices = {{{TextId::kUnitMph}, {TextId::kUnitKmh}}};
 
 // The options edit words of their own, which reach the profile's fields of other types after every
-// change. The AI skill is listed once the profile keeps it; the controller layout once its screen exists.
+// change. The controller layout is listed once its screen exists.
 struct sOptionWords
 {
     int32_t mRiderNames = 0;
@@ -46,6 +46,7 @@ struct sOptionWords
     int32_t mMap = 0;
     int32_t mSpeedUnit = 0;
     int32_t mHudOpacity = 100;
+    int32_t mAiSkill = 50; ///< Percent: how far the computer riders' skill is raised towards full
 };
 
 struct sPlayerOptions
@@ -56,7 +57,8 @@ struct sPlayerOptions
     EnumValue mMap{TextId::kTrackMapOption, &mWords.mMap, kMapChoices, 0};
     EnumValue mSpeedUnit{TextId::kSpeedUnitsOption, &mWords.mSpeedUnit, kSpeedUnitChoices, 0};
     IntValue mHudOpacity{TextId::kHudOpacityOption, &mWords.mHudOpacity, 0, 100, 5, IntValueFormat::kPercent};
-    std::array<MenuItem, 6> mItems;
+    IntValue mAiSkill{TextId::kAiSkillOption, &mWords.mAiSkill, 0, 100, 1, IntValueFormat::kPercent};
+    std::array<MenuItem, 7> mItems;
     int32_t mPlayer = 0;
     int32_t mSavedActing = -1;
     eMenuState mSavedState = eMenuState::MainMenu;
@@ -90,6 +92,7 @@ void ReadProfile(int32_t player)
     words.mMap = int32_t(std::find(kMapChoice.begin(), kMapChoice.end(), profile.mMap) - kMapChoice.begin()) % 3;
     words.mSpeedUnit = profile.mMetricSpeed ? 1 : 0;
     words.mHudOpacity = std::clamp(profile.mHudOpacity, 0, 100);
+    words.mAiSkill = std::clamp(profile.mAiSkill, 0, 100);
 }
 
 void WriteProfile(int32_t player)
@@ -103,6 +106,7 @@ void WriteProfile(int32_t player)
     profile.mMap = kMapChoice[size_t(std::clamp(words.mMap, 0, 2))];
     profile.mMetricSpeed = words.mSpeedUnit == 1;
     profile.mHudOpacity = std::clamp(words.mHudOpacity, 0, 100);
+    profile.mAiSkill = std::clamp(words.mAiSkill, 0, 100);
 }
 
 class PlayerOptionsScreen : public MenuScreen
@@ -247,7 +251,8 @@ void ShowPlayerOptions(int32_t player)
         MenuItem::FromValue(&gOptions.mSpeedometer),
         MenuItem::FromValue(&gOptions.mMap),
         MenuItem::FromValue(&gOptions.mSpeedUnit),
-        MenuItem::FromValue(&gOptions.mHudOpacity)};
+        MenuItem::FromValue(&gOptions.mHudOpacity),
+        MenuItem::FromValue(&gOptions.mAiSkill)};
     sMenuDescription menu;
     menu.Init(MenuText(TextId::kPlayerOptionsTitle), MenuItems(gOptions.mItems), 0,
               0x70 | MenuFlags::kNamePlayer | uint32_t(gOptions.mPlayer), nullptr);

@@ -1,7 +1,7 @@
 #pragma once
 // One local player's options: the sound volumes, and the rider names, speedometer, track map, speed
-// unit and HUD opacity of the player's profile, each edited with the value editors. Changes reach the
-// profile at once, so the next race shows them.
+// unit, HUD opacity and computer riders' skill of the player's profile, each edited with the value editors. Changes
+// reach the profile at once, so the next race shows them.
 
 #include <cstdint>
 

@@ -17,6 +17,7 @@
 #include "screens/front_end/local_players.h"
 #include "screens/front_end/player_options.h"
 #include "screens/front_end/rider_select_screen.h"
+#include "screens/front_end/time_trial_board.h"
 #include "screens/front_end/track_select_screen.h"
 #include "tweak/tweak.h"
 
@@ -28,6 +29,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 namespace
 {
@@ -51,6 +53,9 @@ enum class eOptionCode : int32_t
 };
 constexpr std::array<eOptionCode, 5> kQuickRaceCodes = {eOptionCode::Start, eOptionCode::GameType, eOptionCode::Track,
                                                         eOptionCode::Rider, eOptionCode::AiDifficulty};
+// A time trial is ridden alone against the ghosts: no difficulty.
+constexpr std::array<eOptionCode, 4> kTimeTrialCodes = {eOptionCode::Start, eOptionCode::GameType, eOptionCode::Track,
+                                                        eOptionCode::Rider};
 
 const std::array<sEnumChoice, 2> kGameTypeChoices = {{{TextId::kClassChampionship}, {TextId::kClassStreet}}};
 std::array<sEnumChoice, 4> gDifficultyChoices = {
@@ -58,6 +63,7 @@ std::array<sEnumChoice, 4> gDifficultyChoices = {
 
 // The records live for the process: the screens are built again at each entry into the menus.
 std::array<sModeRaceSettings, kMaxLocalPlayers> gQuickRace;
+std::array<sModeRaceSettings, kMaxLocalPlayers> gTimeTrial;
 
 // The record whose track the picker chooses; the picker's callback writes into it.
 sModeRaceSettings* gPickingFor = nullptr;
@@ -89,11 +95,14 @@ void OpenTrackPicker(sModeRaceSettings& record)
     ShowTrackPicker(picker, &TrackPicked);
 }
 
-class QuickraceOptionsScreen : public BaseScreen
+/// The options of a quick race, or of a time trial with its scoreboard and goal ticker in place of the
+/// difficulty.
+class GameModeOptionsScreen : public BaseScreen
 {
 public:
-    QuickraceOptionsScreen()
-        : BaseScreen(ScreenLayer::kMenu, 0x3), mGameType(TextId::kBikeClassLabel, nullptr, kGameTypeChoices, 0),
+    explicit GameModeOptionsScreen(bool timeTrial)
+        : BaseScreen(ScreenLayer::kMenu, 0x3), mTimeTrial(timeTrial),
+          mGameType(TextId::kBikeClassLabel, nullptr, kGameTypeChoices, 0),
           mDifficulty(TextId::kAiDifficultyLabel, nullptr, gDifficultyChoices, 0),
           mPanel(std::make_unique<cMenuBackgroundBlack>())
     {
@@ -106,21 +115,42 @@ public:
     void Enter(sScreenData& data) override;
     void Update(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Hidden(sScreenData& data) override;
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
     void BuildItems();
     void SelectHalf();
     void DrawRaceInfo(float alpha) const;
+    std::span<const eOptionCode> Codes() const
+    {
+        return mTimeTrial ? std::span<const eOptionCode>(kTimeTrialCodes)
+                          : std::span<const eOptionCode>(kQuickRaceCodes);
+    }
 
+    const bool mTimeTrial;
     sModeRaceSettings* mRecord = nullptr;
     TypedEnumValue<GameType> mGameType;
     EnumValue mDifficulty;
     std::array<MenuItem, kQuickRaceCodes.size()> mItems;
+    size_t mItemCount = 0;
     std::unique_ptr<cMenuBackgroundBase> mPanel;
+    cTimeTrialBoard mBoard;
+};
+
+class QuickraceOptionsScreen : public GameModeOptionsScreen
+{
+public:
+    QuickraceOptionsScreen() : GameModeOptionsScreen(false) {}
+};
+class TimeTrialsOptionsScreen : public GameModeOptionsScreen
+{
+public:
+    TimeTrialsOptionsScreen() : GameModeOptionsScreen(true) {}
 };
 
 tRegisteredScreen<QuickraceOptionsScreen> gQuickraceOptions{ScreenContext::kFrontEnd};
+tRegisteredScreen<TimeTrialsOptionsScreen> gTimeTrialsOptions{ScreenContext::kFrontEnd};
 
 /// The laps choices: 1, 2, 3, 4, 5, 10, 15 and 20 laps, then the track's real race distance.
 const std::array<sEnumChoice, 9> kLapsChoices = {{{-1, "1"},
@@ -151,26 +181,33 @@ public:
 
     EnumValue mLaps{TextId::kLapsOption, nullptr, kLapsChoices, 0};
     std::array<MenuItem, 2> mItems;
+    size_t mItemCount = 0;
 };
+
+// The time trial's race options have no laps: it runs until the player leaves.
+bool gPreRaceForTimeTrial = false;
 
 tRegisteredScreen<PreRaceOptionsScreen> gPreRaceOptions{ScreenContext::kFrontEnd};
 
 void PreRaceOptionsScreen::Enter(sScreenData& data)
 {
     mLaps.mValue = &QuickRaceRecord(LocalPlayers::ActingPort()).mLaps;
-    mItems = {MenuItem::FromValue(&mLaps, 0, int32_t(ePreRaceRow::Laps)),
-              MenuItem::FromTextId(TextId::kOptionsItem, MenuItemFlags::kTextId, int32_t(ePreRaceRow::Options))};
-    Description(data).mItems = MenuItems(mItems);
+    mItemCount = 0;
+    if (!gPreRaceForTimeTrial)
+        mItems[mItemCount++] = MenuItem::FromValue(&mLaps, 0, int32_t(ePreRaceRow::Laps));
+    mItems[mItemCount++] =
+        MenuItem::FromTextId(TextId::kOptionsItem, MenuItemFlags::kTextId, int32_t(ePreRaceRow::Options));
+    Description(data).mItems = MenuItems(std::span(mItems).first(mItemCount));
     MenuScreen::Enter(data);
 }
 
 int32_t PreRaceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
 {
     sMenuDescription& menu = Description(data);
-    menu.mItems = MenuItems(mItems);
+    menu.mItems = MenuItems(std::span(mItems).first(mItemCount));
     MoveMenuSelection(menu.mItems, menu.mSelection, menu.mScroll, buttons, true);
     if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && menu.mSelection >= 0 &&
-        menu.mSelection < int32_t(mItems.size()))
+        menu.mSelection < int32_t(mItemCount))
     {
         const MenuItem& item = mItems[size_t(menu.mSelection)];
         if (ePreRaceRow(item.mId) == ePreRaceRow::Laps)
@@ -187,11 +224,13 @@ int32_t PreRaceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
     return ScreenResult::kNothing;
 }
 
-void QuickraceOptionsScreen::BuildItems()
+void GameModeOptionsScreen::BuildItems()
 {
-    for (size_t i = 0; i < kQuickRaceCodes.size(); ++i)
+    const std::span<const eOptionCode> codes = Codes();
+    mItemCount = codes.size();
+    for (size_t i = 0; i < codes.size(); ++i)
     {
-        switch (kQuickRaceCodes[i])
+        switch (codes[i])
         {
         case eOptionCode::Start: mItems[i] = MenuItem::FromTextId(TextId::kStartRace, MenuItemFlags::kTextId); break;
         case eOptionCode::GameType: mItems[i] = MenuItem::FromValue(&mGameType); break;
@@ -199,12 +238,12 @@ void QuickraceOptionsScreen::BuildItems()
         case eOptionCode::Rider: mItems[i] = MenuItem::FromTextId(TextId::kRiderItem, MenuItemFlags::kTextId); break;
         case eOptionCode::AiDifficulty: mItems[i] = MenuItem::FromValue(&mDifficulty); break;
         }
-        mItems[i].mId = int32_t(kQuickRaceCodes[i]);
+        mItems[i].mId = int32_t(codes[i]);
     }
 }
 
 // A game-type change takes effect at once: the track of the class that is now active.
-void QuickraceOptionsScreen::SelectHalf()
+void GameModeOptionsScreen::SelectHalf()
 {
     sModeRaceSettings& record = *mRecord;
     const PlayerProfile& profile = GetPlayerProfile(LocalPlayers::ActingPort());
@@ -214,9 +253,10 @@ void QuickraceOptionsScreen::SelectHalf()
         record.mKvTrack = ValidTrackForType(profile, record.mKvTrack, int(GameType::Kv));
 }
 
-void QuickraceOptionsScreen::Enter(sScreenData& data)
+void GameModeOptionsScreen::Enter(sScreenData& data)
 {
-    mRecord = &QuickRaceRecord(LocalPlayers::ActingPort());
+    const int32_t port = LocalPlayers::ActingPort();
+    mRecord = mTimeTrial ? &TimeTrialRecord(port) : &QuickRaceRecord(port);
     if (!AnyStreetTrackAvailable())
         mRecord->mGameType = 0;
     mGameType.mValue = &mRecord->mGameType;
@@ -226,32 +266,60 @@ void QuickraceOptionsScreen::Enter(sScreenData& data)
         mRecord->mAiDifficulty = std::min(mRecord->mAiDifficulty, 2);
     BuildItems();
     sMenuDescription& menu = MenuScreen::Description(data);
-    menu.mItems = MenuItems(mItems);
+    menu.mItems = MenuItems(std::span(mItems).first(mItemCount));
+    if (mTimeTrial)
+        mBoard.SetSelection(GetPlayerProfile(port).mGoalListSelection[0]);
     SelectHalf();
     Update(data);
     const BuiltInRiderData* rider = PlayerRider(*mRecord);
-    DebugPrintf("Quick race options: class %d, track %d, variant %d, weather %d, rider %s, difficulty %d, laps %d\n",
-                mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather,
-                rider ? rider->mKey.Text() : "none", mRecord->mAiDifficulty, mRecord->mLaps);
+    if (mTimeTrial)
+        DebugPrintf("Time trial options: class %d, track %d, variant %d, weather %d, rider %s, open goals %d, "
+                    "best time shown %d\n",
+                    mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather,
+                    rider ? rider->mKey.Text() : "none", mBoard.GoalCount(), mBoard.PlayerTime());
+    else
+        DebugPrintf(
+            "Quick race options: class %d, track %d, variant %d, weather %d, rider %s, difficulty %d, laps %d\n",
+            mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather,
+            rider ? rider->mKey.Text() : "none", mRecord->mAiDifficulty, mRecord->mLaps);
 }
 
-void QuickraceOptionsScreen::Update(sScreenData& data)
+void GameModeOptionsScreen::Update(sScreenData& data)
 {
     sMenuDescription& menu = MenuScreen::Description(data);
-    menu.mItems = MenuItems(mItems);
+    menu.mItems = MenuItems(std::span(mItems).first(mItemCount));
     SelectHalf();
-    WriteQuickRaceRecord(LocalPlayers::ActingPort());
+    const int32_t port = LocalPlayers::ActingPort();
+    if (mTimeTrial)
+    {
+        WriteTimeTrialRecord(port);
+        mBoard.Update(port, mRecord->Track(), mRecord->Flips());
+    }
+    else
+        WriteQuickRaceRecord(port);
     UpdateMenuScroll(menu.mItems, menu.mSelection, menu.mScroll);
 }
 
-int32_t QuickraceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
+void GameModeOptionsScreen::Hidden(sScreenData& data)
+{
+    if (mTimeTrial)
+    {
+        const int32_t port = LocalPlayers::ActingPort();
+        ProfileSlot& slot = GetProfileSlot(std::clamp(port, 0, kMaxLocalPlayers - 1));
+        if (slot.mState != eSlotState::Empty && !slot.mGuest)
+            slot.mProfile.mGoalListSelection[0] = mBoard.Selection();
+    }
+    BaseScreen::Hidden(data);
+}
+
+int32_t GameModeOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
 {
     sMenuDescription& menu = MenuScreen::Description(data);
-    menu.mItems = MenuItems(mItems);
+    menu.mItems = MenuItems(std::span(mItems).first(mItemCount));
     MoveMenuSelection(menu.mItems, menu.mSelection, menu.mScroll, buttons, true);
     if (buttons & (MenuButton::kAccept | MenuButton::kStart))
     {
-        const size_t row = size_t(std::clamp(menu.mSelection, 0, int32_t(mItems.size()) - 1));
+        const size_t row = size_t(std::clamp(menu.mSelection, 0, int32_t(mItemCount) - 1));
         switch (eOptionCode(mItems[row].mId))
         {
         case eOptionCode::Start: return 0;
@@ -267,10 +335,12 @@ int32_t QuickraceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
         return ScreenResult::kBack;
     if (buttons & MenuButton::kExtra)
         return kRaceOptionsResult;
+    if (mTimeTrial && (buttons & (MenuButton::kLeft | MenuButton::kRight)))
+        mBoard.Step((buttons & MenuButton::kLeft) ? -1 : 1);
     return ScreenResult::kNothing;
 }
 
-void QuickraceOptionsScreen::DrawRaceInfo(float alpha) const
+void GameModeOptionsScreen::DrawRaceInfo(float alpha) const
 {
     const float left = SafeAreaLeft(true) + 0.05f;
     const float right = left + 0.55f;
@@ -294,8 +364,9 @@ void QuickraceOptionsScreen::DrawRaceInfo(float alpha) const
                       MenuText(record.mWeather == 2 ? TextId::kWeatherRainy : TextId::kWeatherSunny));
     std::snprintf(lines[2], sizeof lines[2], "%s: %s", MenuText(TextId::kRiderLabel), rider ? rider->mName.Text() : "");
     const sEnumChoice& laps = kLapsChoices[size_t(std::clamp(record.mLaps, 0, int32_t(kLapsChoices.size()) - 1))];
-    std::snprintf(lines[3], sizeof lines[3], "%s: %s", MenuText(TextId::kLapsOption),
-                  laps.mText ? laps.mText : MenuText(laps.mTextId));
+    if (!mTimeTrial)
+        std::snprintf(lines[3], sizeof lines[3], "%s: %s", MenuText(TextId::kLapsOption),
+                      laps.mText ? laps.mText : MenuText(laps.mTextId));
     const float lineHeight = style.LineHeight();
     float y = top + 0.02f;
     for (const char* line : lines)
@@ -307,10 +378,10 @@ void QuickraceOptionsScreen::DrawRaceInfo(float alpha) const
     }
 }
 
-void QuickraceOptionsScreen::Draw(sScreenData& data, float position, bool focused)
+void GameModeOptionsScreen::Draw(sScreenData& data, float position, bool focused)
 {
     sMenuDescription& menu = MenuScreen::Description(data);
-    menu.mItems = MenuItems(mItems);
+    menu.mItems = MenuItems(std::span(mItems).first(mItemCount));
     DrawScreenTitle(this, menu.mTitle, position);
     if (focused)
     {
@@ -323,6 +394,8 @@ void QuickraceOptionsScreen::Draw(sScreenData& data, float position, bool focuse
     }
     const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
     DrawRaceInfo(alpha);
+    if (mTimeTrial)
+        mBoard.Draw(alpha);
     const float x = SafeAreaLeft(true) + 0.05f;
     const float y = gLayout.mMenuY.Value();
     const float size = SmallFontSize();
@@ -342,30 +415,33 @@ sModeRaceSettings& QuickRaceRecord(int32_t port)
     return gQuickRace[size_t(std::clamp(port, 0, kMaxLocalPlayers - 1))];
 }
 
+sModeRaceSettings& TimeTrialRecord(int32_t port)
+{
+    return gTimeTrial[size_t(std::clamp(port, 0, kMaxLocalPlayers - 1))];
+}
+
 namespace
 {
 
 // The profile keeps the quick race as eight words: championship track and flips, weather, street track and
-// flips, game type, AI difficulty and laps.
-int32_t* SavedQuickRace(int32_t port)
+// flips, game type, AI difficulty and laps; the time trial as the first seven of them.
+int32_t* SavedModeRace(int32_t port, bool timeTrial)
 {
     if (port < 0 || port >= kMaxLocalPlayers)
         return nullptr;
     ProfileSlot& slot = GetProfileSlot(port);
     if (slot.mState == eSlotState::Empty || slot.mGuest)
         return nullptr;
-    return slot.mProfile.mModeRaces.mQuickRace;
+    return timeTrial ? slot.mProfile.mModeRaces.mTimeTrial : slot.mProfile.mModeRaces.mQuickRace;
 }
 
-} // namespace
-
-void ReadQuickRaceRecord(int32_t port)
+void ReadModeRaceRecord(int32_t port, bool timeTrial)
 {
     // A record without a championship track has never been written: a new profile keeps the defaults.
-    const int32_t* words = SavedQuickRace(port);
+    const int32_t* words = SavedModeRace(port, timeTrial);
     if (!words || words[0] < 0)
         return;
-    sModeRaceSettings& record = QuickRaceRecord(port);
+    sModeRaceSettings& record = timeTrial ? TimeTrialRecord(port) : QuickRaceRecord(port);
     const PlayerProfile& profile = GetPlayerProfile(port);
     // A track that is no longer a choice of its class takes the class's first, unflipped.
     record.mKvTrack = ValidTrackForType(profile, words[0], int(GameType::Kv));
@@ -375,18 +451,41 @@ void ReadQuickRaceRecord(int32_t port)
     record.mExFlips = record.mExTrack == words[3] ? std::clamp(words[4], 0, 3) : 0;
     record.mGameType = words[5] == 1 ? 1 : 0;
     record.mAiDifficulty = std::clamp(words[6], 0, 3);
-    record.mLaps = std::clamp(words[7], 0, int32_t(kLapsChoices.size()) - 1);
+    if (!timeTrial)
+        record.mLaps = std::clamp(words[7], 0, int32_t(kLapsChoices.size()) - 1);
+}
+
+void WriteModeRaceRecord(int32_t port, bool timeTrial)
+{
+    int32_t* words = SavedModeRace(port, timeTrial);
+    if (!words)
+        return;
+    const sModeRaceSettings& record = timeTrial ? TimeTrialRecord(port) : QuickRaceRecord(port);
+    const int32_t values[8] = {record.mKvTrack, record.mKvFlips,  record.mWeather,      record.mExTrack,
+                               record.mExFlips, record.mGameType, record.mAiDifficulty, record.mLaps};
+    std::copy_n(std::begin(values), timeTrial ? 7 : 8, words);
+}
+
+} // namespace
+
+void ReadQuickRaceRecord(int32_t port)
+{
+    ReadModeRaceRecord(port, false);
 }
 
 void WriteQuickRaceRecord(int32_t port)
 {
-    int32_t* words = SavedQuickRace(port);
-    if (!words)
-        return;
-    const sModeRaceSettings& record = QuickRaceRecord(port);
-    const int32_t values[8] = {record.mKvTrack, record.mKvFlips,  record.mWeather,      record.mExTrack,
-                               record.mExFlips, record.mGameType, record.mAiDifficulty, record.mLaps};
-    std::copy(std::begin(values), std::end(values), words);
+    WriteModeRaceRecord(port, false);
+}
+
+void ReadTimeTrialRecord(int32_t port)
+{
+    ReadModeRaceRecord(port, true);
+}
+
+void WriteTimeTrialRecord(int32_t port)
+{
+    WriteModeRaceRecord(port, true);
 }
 
 std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type)
@@ -407,10 +506,11 @@ const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record)
     return riders.empty() ? nullptr : riders.front();
 }
 
-void ShowPreRaceOptions()
+void ShowPreRaceOptions(bool timeTrial)
 {
+    gPreRaceForTimeTrial = timeTrial;
     sMenuDescription menu;
-    menu.Init(MenuText(TextId::kRaceOptionsTitle), {}, 0, 0x70, nullptr);
+    menu.Init(MenuText(timeTrial ? TextId::kTimeTrialOptionsTitle : TextId::kRaceOptionsTitle), {}, 0, 0x70, nullptr);
     ShowScreen(gPreRaceOptions.Get(), &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
 }
 
@@ -419,4 +519,11 @@ void ShowQuickRaceOptionsScreen(ScreenCallback callback, int32_t item)
     sMenuDescription menu;
     menu.Init(MenuText(TextId::kQuickRaceTitle), {}, item, 0x70, nullptr);
     ShowScreen(gQuickraceOptions.Get(), callback, menu, -1, ScreenLayer::kOwn, true, false);
+}
+
+void ShowTimeTrialOptionsScreen(ScreenCallback callback, int32_t item)
+{
+    sMenuDescription menu;
+    menu.Init(MenuText(TextId::kTimeTrialTitle), {}, item, 0x70, nullptr);
+    ShowScreen(gTimeTrialsOptions.Get(), callback, menu, -1, ScreenLayer::kOwn, true, false);
 }

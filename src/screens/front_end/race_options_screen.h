@@ -39,6 +39,10 @@ sModeRaceSettings& QuickRaceRecord(int32_t port);
 void ReadQuickRaceRecord(int32_t port);
 /// Keeps the port's record in its signed-in profile (nothing for a guest or nobody).
 void WriteQuickRaceRecord(int32_t port);
+/// The same for the time trial, whose record has no laps.
+sModeRaceSettings& TimeTrialRecord(int32_t port);
+void ReadTimeTrialRecord(int32_t port);
+void WriteTimeTrialRecord(int32_t port);
 
 /// The riders a player may choose in a class: the enabled built-in riders of it, in table order.
 std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type);
@@ -50,5 +54,8 @@ inline constexpr int32_t kRaceOptionsResult = 100;
 
 /// Shows the quick-race options with its callback, at an item.
 void ShowQuickRaceOptionsScreen(ScreenCallback callback, int32_t item);
-/// The race options of the acting player's quick race: the laps and the player's options.
-void ShowPreRaceOptions();
+/// Shows the time-trial options, with the chosen track's best times and open goals, at an item.
+void ShowTimeTrialOptionsScreen(ScreenCallback callback, int32_t item);
+/// The race options of the acting player's quick race (the laps and the player's options), or of the
+/// time trial (the player's options).
+void ShowPreRaceOptions(bool timeTrial = false);

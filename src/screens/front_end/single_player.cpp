@@ -28,13 +28,28 @@
 namespace
 {
 
-/// What the single-player menu reports; championship, career and time trial are listed once their
-/// screens exist.
+/// What the single-player menu's items report; championship and career are listed once their screens
+/// exist.
 enum class eSinglePlayerResult : int32_t
 {
     QuickRace = 0,
+    TimeTrial = 3,
 };
-constexpr int32_t kSinglePlayerRows = 1;
+struct sSinglePlayerRow
+{
+    eSinglePlayerResult mResult;
+    int32_t mTextId;
+};
+constexpr std::array<sSinglePlayerRow, 2> kSinglePlayerRows = {
+    {{eSinglePlayerResult::QuickRace, TextId::kQuickRace}, {eSinglePlayerResult::TimeTrial, TextId::kTimeTrial}}};
+
+int32_t SinglePlayerRowOf(eSinglePlayerResult result)
+{
+    for (size_t row = 0; row < kSinglePlayerRows.size(); ++row)
+        if (kSinglePlayerRows[row].mResult == result)
+            return int32_t(row);
+    return 0;
+}
 
 class SingleplayerScreen : public MenuScreen
 {
@@ -50,7 +65,7 @@ public:
 };
 
 tRegisteredScreen<SingleplayerScreen> gSingleplayer{ScreenContext::kFrontEnd};
-std::array<MenuItem, kSinglePlayerRows> gSinglePlayerItems;
+std::array<MenuItem, kSinglePlayerRows.size()> gSinglePlayerItems;
 
 constexpr int32_t kStreetGrid = 16;
 
@@ -83,6 +98,12 @@ void SetPhases(bool street, bool reversed)
     phases.mPostRaceCutScene.Set(false);
 }
 
+// The player's AI-skill word is a percentage that blends the difficulty's base skill towards full skill.
+float PlayerSkillWeight(int32_t port)
+{
+    return float(std::clamp(GetPlayerProfile(port).mAiSkill, 0, 100)) / 100.0f;
+}
+
 void StartQuickRace()
 {
     const int32_t port = LocalPlayers::ActingPort();
@@ -100,7 +121,9 @@ void StartQuickRace()
     game.mAiDifficulty.Set(game.mAiDifficulty.NextAllowed(record.mAiDifficulty + 1));
     const int32_t difficulty = game.mAiDifficulty.Value();
     const float base = difficulty >= 0 && difficulty < 5 ? gCareerSettings.mRealism.mBase[difficulty].Value() : 0.0f;
-    SetAISkill(base, base, base);
+    const float skill = base + PlayerSkillWeight(port) * (1.0f - base);
+    SetAISkill(skill, skill, skill);
+    DebugPrintf("Quick race: difficulty %d, computer riders' skill %.2f\n", difficulty, skill);
     game.mNumLaps.SetClamped(SessionLengthForType(record.mLaps, record.Track()));
     game.mMode.Set(game.mMode.NextAllowed(int(eGameMode::QuickRace)));
     game.mRaceEnd.Set(game.mRaceEnd.NextAllowed(int(eRaceEnd::LapCount)));
@@ -121,6 +144,88 @@ void StartQuickRace()
     LaunchRace();
 }
 
+void BackToSinglePlayer(eSinglePlayerResult item)
+{
+    SetMenuState(eMenuState::MainMenu);
+    if (DropLayerHistoryTo(gSingleplayer.Get()) == gSingleplayer.Get())
+        GoBackScreen(ScreenLayer::kMenu);
+    else
+        ShowSingleplayerMenu(SinglePlayerRowOf(item));
+}
+
+void StartTimeTrial()
+{
+    const int32_t port = LocalPlayers::ActingPort();
+    const sModeRaceSettings& record = TimeTrialRecord(port);
+    WriteTimeTrialRecord(port);
+    SaveChangedProfiles(nullptr, nullptr);
+    if (MenuSoundPending())
+    {
+        PlayMenuSound(eMenuSound::Accept);
+        ClearMenuSoundPending();
+    }
+    ResetRaceSetup();
+    const float skill = PlayerSkillWeight(port);
+    SetAISkill(skill, skill, skill);
+    sGameSettings& game = gGameSettings;
+    game.mPitLaneStart.Set(false);
+    game.mRollingStart.Set(true);
+    game.mGhostBike.Set(true);
+    game.mStoreReplay.Set(false);
+    game.mMode.Set(game.mMode.NextAllowed(int(eGameMode::TimeTrial)));
+    game.mRaceEnd.Set(game.mRaceEnd.NextAllowed(int(eRaceEnd::Never)));
+    sPhaseSettings& phases = game.mPhases;
+    for (BoolTweakVariable* phase :
+         {&phases.mScenery, &phases.mDemoLap, &phases.mPreRaceCutScene, &phases.mStartingGrid, &phases.mUmbrellaGirls,
+          &phases.mSpinCamera, &phases.mStartingLights, &phases.mPostRaceCutScene, &phases.mReplay})
+        phase->Set(false);
+    game.mMessages.mLeader.Set(game.mMessages.mLeader.NextAllowed(0));
+    game.mMessages.mSplit.Set(game.mMessages.mSplit.NextAllowed(2));
+    game.mMessages.mCrash.Set(game.mMessages.mCrash.NextAllowed(0));
+    const bool street = record.mGameType == 1;
+    SetRaceTrackById(record.Track(), street ? 0 : record.mWeather, (record.Flips() & 1) != 0,
+                     (record.Flips() & 2) != 0);
+    // The race loads the profile's stored lap for the first ghost; the second rides the player's best lap
+    // of this visit, on the player's own rider.
+    const BuiltInRiderData* rider = PlayerRider(record);
+    SetCurrentProfileSlot(port);
+    AddRaceParticipant(eBikeType::Human, rider, 0, &GetPlayerProfile(port), port);
+    AddRaceParticipant(eBikeType::Ghost, nullptr, 1, nullptr, -1);
+    AddRaceParticipant(eBikeType::Ghost, rider, 2, nullptr, -1);
+    SetMenuState(eMenuState::TimeTrial);
+    DebugPrintf("Starting a time trial at track %d\n", record.Track());
+    LaunchRace();
+}
+
+void TimeTrialCallback(sScreenData&, int32_t result)
+{
+    if (result == 0)
+    {
+        StartTimeTrial();
+        return;
+    }
+    if (result == kRaceOptionsResult)
+    {
+        ShowPreRaceOptions(true);
+        PlayMenuSound(eMenuSound::Accept);
+        return;
+    }
+    if (result < 0)
+        BackToSinglePlayer(eSinglePlayerResult::TimeTrial);
+}
+
+void ShowTimeTrialOptions()
+{
+    const int32_t port = LocalPlayers::ActingPort();
+    ReadTimeTrialRecord(port);
+    sModeRaceSettings& record = TimeTrialRecord(port);
+    const PlayerProfile& profile = GetPlayerProfile(port);
+    record.mKvTrack = ValidTrackForType(profile, record.mKvTrack, int(GameType::Kv));
+    record.mExTrack = ValidTrackForType(profile, record.mExTrack, int(GameType::Extreme));
+    SetMenuState(eMenuState::TimeTrial);
+    ShowTimeTrialOptionsScreen(&TimeTrialCallback, 0);
+}
+
 void QuickRaceCallback(sScreenData&, int32_t result)
 {
     if (result == 0)
@@ -134,13 +239,8 @@ void QuickRaceCallback(sScreenData&, int32_t result)
         PlayMenuSound(eMenuSound::Accept);
         return;
     }
-    if (result >= 0)
-        return;
-    SetMenuState(eMenuState::MainMenu);
-    if (DropLayerHistoryTo(gSingleplayer.Get()) == gSingleplayer.Get())
-        GoBackScreen(ScreenLayer::kMenu);
-    else
-        ShowSingleplayerMenu(0);
+    if (result < 0)
+        BackToSinglePlayer(eSinglePlayerResult::QuickRace);
 }
 
 void ShowQuickRaceOptions()
@@ -158,9 +258,13 @@ void ShowQuickRaceOptions()
 int32_t SingleplayerScreen::HandleInput(sScreenData& data, uint32_t buttons)
 {
     const int32_t result = MenuScreen::HandleInput(data, buttons);
-    if (result == int32_t(eSinglePlayerResult::QuickRace))
+    if (result >= 0 && result < int32_t(kSinglePlayerRows.size()))
     {
-        ShowQuickRaceOptions();
+        switch (kSinglePlayerRows[size_t(result)].mResult)
+        {
+        case eSinglePlayerResult::QuickRace: ShowQuickRaceOptions(); break;
+        case eSinglePlayerResult::TimeTrial: ShowTimeTrialOptions(); break;
+        }
         return ScreenResult::kNothing;
     }
     if (result == ScreenResult::kBack)
@@ -176,7 +280,8 @@ int32_t SingleplayerScreen::HandleInput(sScreenData& data, uint32_t buttons)
 
 void ShowSingleplayerMenu(int32_t item)
 {
-    gSinglePlayerItems[0] = MenuItem::FromTextId(TextId::kQuickRace, MenuItemFlags::kTextId);
+    for (size_t row = 0; row < kSinglePlayerRows.size(); ++row)
+        gSinglePlayerItems[row] = MenuItem::FromTextId(kSinglePlayerRows[row].mTextId, MenuItemFlags::kTextId);
     sMenuDescription menu;
     menu.Init(MenuText(TextId::kSinglePlayerTitle), MenuItems(gSinglePlayerItems), item, 0xF0, nullptr);
     ShowScreen(gSingleplayer.Get(), &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
@@ -190,4 +295,9 @@ void ShowSingleplayerMenuAtStart()
 void ShowQuickRaceOptionsAgain()
 {
     ShowQuickRaceOptionsScreen(&QuickRaceCallback, 0);
+}
+
+void ShowTimeTrialOptionsAgain()
+{
+    ShowTimeTrialOptionsScreen(&TimeTrialCallback, 0);
 }

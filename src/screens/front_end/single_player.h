@@ -1,5 +1,6 @@
 #pragma once
-// The single-player menu and the quick race, from its menu item to the moment the race starts loading.
+// The single-player menu, the quick race and the time trial, from their menu items to the moment the race
+// starts loading.
 
 #include <cstdint>
 
@@ -8,3 +9,5 @@ void ShowSingleplayerMenuAtStart();
 
 /// The quick-race options after a race, on the same choices.
 void ShowQuickRaceOptionsAgain();
+/// The time-trial options after a time trial, on the same choices.
+void ShowTimeTrialOptionsAgain();

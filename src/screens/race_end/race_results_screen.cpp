@@ -8,6 +8,7 @@
 #include "screens/race_end/held_buttons.h"
 #include "screens/race_end/race_results_layout.h"
 #include "screens/race_end/race_screen_set.h"
+#include "screens/race_end/result_strips.h"
 
 #include "data/game_tables.h"
 #include "frontend/draw/shapes.h"
@@ -40,35 +41,6 @@ constexpr float kHeadingTextSize = 14.0f;
 constexpr float kLegendWidth = 0.25f;
 constexpr float kArrowNudge = 0.016f;
 constexpr float kSubtitleHeight = 0.1f;
-constexpr Colour kStripTint = ColourMidGrey; // the strips' art is drawn at its own colours
-
-const char* const kGreyStrip[] = {"root_archive|frontend/SGrid_Txt_GreyBkg_Left_01.tex",
-                                  "root_archive|frontend/SGrid_Txt_GreyBkg_Middle_01.tex",
-                                  "root_archive|frontend/SGrid_Txt_GreyBkg_Right_01.tex"};
-const char* const kDarkGreyStrip[] = {"root_archive|frontend/SGrid_Txt_DgreyBkg_Left_01.tex",
-                                      "root_archive|frontend/SGrid_Txt_DgreyBkg_Middle_01.tex",
-                                      "root_archive|frontend/SGrid_Txt_DgreyBkg_Right_01.tex"};
-// The name line is drawn without its left end.
-constexpr const char* kNameLineMiddle = "root_archive|frontend/SGrid_Names_LineBkg_Spacer_01.tex";
-constexpr const char* kNameLineRight = "root_archive|frontend/SGrid_Names_LineBkg_Right_01.tex";
-
-void RequestStrip(cTextureRequestList& list, const char* const (&paths)[3], sStripSet& set)
-{
-    list.Add(paths[0], &set.mLeft);
-    list.Add(paths[1], &set.mMiddle);
-    list.Add(paths[2], &set.mRight);
-}
-
-// A strip from x0 to x1: end pieces half the height wide, the middle stretched between them.
-void DrawStrip(const sStripSet& set, float x0, float x1, float y, float height, MenuPoint clipTl, MenuPoint clipBr)
-{
-    const float end = height * 0.5f;
-    const float inner0 = std::fmin(x0 + end, x1);
-    const float inner1 = std::fmax(x1 - end, inner0);
-    DrawSpriteEx({x0, y}, {inner0, y + height}, clipTl, clipBr, set.mLeft, kStripTint, 0);
-    DrawSpriteEx({inner0, y}, {inner1, y + height}, clipTl, clipBr, set.mMiddle, kStripTint, 0);
-    DrawSpriteEx({inner1, y}, {inner1 + end, y + height}, clipTl, clipBr, set.mRight, kStripTint, 0);
-}
 
 const char* LocationName()
 {
@@ -137,11 +109,7 @@ void ShowRaceResults(ScreenCallback callback)
 RaceResultsScreen::RaceResultsScreen()
     : BaseScreen(ScreenLayer::kMenu, ScreenFlags::kDimsRace), mTextures(std::make_unique<cTextureRequestList>())
 {
-    RequestStrip(*mTextures, kGreyStrip, mGrey);
-    RequestStrip(*mTextures, kDarkGreyStrip, mDarkGrey);
-    mTextures->Add(kNameLineMiddle, &mNameLine.mMiddle);
-    mTextures->Add(kNameLineRight, &mNameLine.mRight);
-    mTextures->Process();
+    RequestResultStrips(*mTextures, mStrips);
 }
 
 RaceResultsScreen::~RaceResultsScreen()
@@ -273,9 +241,7 @@ void RaceResultsScreen::DrawRow(const sResultRow& row, float y, float left, floa
     const float lineX = left + layout.mNameX.Value() + layout.mNameLineX.Value();
     const float lineY = y + layout.mNameLineY.Value();
     const float lineEnd = lineX + layout.mNameW.Value() - lineHeight * 0.5f;
-    DrawSpriteEx({lineX, lineY}, {lineEnd, lineY + lineHeight}, bandTl, bandBr, mNameLine.mMiddle, kStripTint, 0);
-    DrawSpriteEx({lineEnd, lineY}, {lineEnd + lineHeight * 0.5f, lineY + lineHeight}, bandTl, bandBr, mNameLine.mRight,
-                 kStripTint, 0);
+    DrawNameLine(mStrips.mNameLine, lineX, lineEnd, lineY, lineHeight, bandTl, bandBr);
     const float boxHeight = layout.mBoxH.Value();
     const float resultRight = right + layout.mTimeX.Value();
     if (row.mKind == eResultRow::Separator)
@@ -291,7 +257,7 @@ void RaceResultsScreen::DrawRow(const sResultRow& row, float y, float left, floa
     {
         const float boxX = left + layout.mBoxX.Value();
         const float boxRight = boxX + layout.mBoxW.Value();
-        DrawStrip(row.mLocal ? mGrey : mDarkGrey, boxX, boxRight, y, boxHeight, bandTl, bandBr);
+        DrawStrip(row.mLocal ? mStrips.mGrey : mStrips.mDarkGrey, boxX, boxRight, y, boxHeight, bandTl, bandBr);
         char position[16];
         StrFormat(position, "%d", row.mPosition + 1);
         DrawTextInBoxClipped({boxX, y}, {boxRight, y + boxHeight}, TextStyle::InitWhite(kRowTextSize), position, bandTl,
@@ -307,7 +273,7 @@ void RaceResultsScreen::DrawRow(const sResultRow& row, float y, float left, floa
         return;
     const float timeLeft = resultRight - layout.mTimeW.Value();
     const float timeHeight = layout.mTimeH.Value();
-    DrawStrip(mDarkGrey, timeLeft, resultRight, y, timeHeight, bandTl, bandBr);
+    DrawStrip(mStrips.mDarkGrey, timeLeft, resultRight, y, timeHeight, bandTl, bandBr);
     DrawTextInBoxClipped({timeLeft, y}, {resultRight - layout.mTimeMargin.Value(), y + timeHeight},
                          TextStyle::InitWhite(kRowTextSize), row.mResult, bandTl, bandBr, TextFlags::kMiddleCentre);
 }

@@ -6,6 +6,7 @@
 #include "game/settings/player_blocks.h"
 #include "screens/framework/screen.h"
 #include "screens/race_end/result_rows.h"
+#include "screens/race_end/result_strips.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,14 +18,6 @@ class cTextureRequestList;
 struct sRaceResultsData : tScreenData<sRaceResultsData>
 {
     bool mIgnoreHeldButtons = false; ///< Buttons held from the race are ignored until every one is released
-};
-
-/// The three pieces of a row's strip.
-struct sStripSet
-{
-    const Texture* mLeft = nullptr;
-    const Texture* mMiddle = nullptr;
-    const Texture* mRight = nullptr;
 };
 
 class RaceResultsScreen : public BaseScreen
@@ -53,9 +46,7 @@ private:
     sResultRows mRows;
     bool mReported[kCompetitorSlots] = {}; ///< By grid slot, in the session of mReportedSession
     int32_t mReportedSession = -1;
-    sStripSet mGrey;
-    sStripSet mDarkGrey;
-    sStripSet mNameLine;
+    sResultStrips mStrips;
     std::unique_ptr<cTextureRequestList> mTextures; ///< Keeps the strips' textures while the race runs
 };
 

@@ -1,11 +1,13 @@
 #include "screens/race_end/race_screen_set.h"
 
 #include "screens/framework/screen_stack.h"
+#include "screens/race_end/champ_standings_screen.h"
 #include "screens/race_end/projected_times.h"
 #include "screens/race_end/race_results_screen.h"
 #include "screens/race_end/race_small_screens.h"
 #include "screens/race_end/replay_name.h"
 #include "screens/race_end/starting_grid_screen.h"
+#include "screens/race_end/weekend_steps.h"
 #include "screens/replay/replay_panel.h"
 
 #include "game/flow/game_flags.h"
@@ -166,6 +168,13 @@ void ShowEndOfSessionScreen()
     case eGameMode::KvRace:
     case eGameMode::ExQualify:
     case eGameMode::ExRace:
+        if (RunningSeason().mActive)
+        {
+            ShowSeasonSessionEnd();
+            break;
+        }
+        // A weekend session begun from the settings runs on until it is quit.
+        break;
     case eGameMode::Practice:
     case eGameMode::Preview:
     case eGameMode::Training:
@@ -183,11 +192,21 @@ void ShowRaceResultsThenEnd()
 
 void ShowMultiplayerSessionEnd()
 {
-    // With the championship scoring the session ends on the qualifying monitor, which this game has no
-    // screen for: such a session runs on until it is quit.
+    // With the championship scoring the session ends on the qualifying monitor.
     if (gGameSettings.mScoringMode.Get() == eScoringMode::Championship)
+    {
+        ShowQualifyMonitorOrEnd();
         return;
+    }
     ShowRaceResults(&EndRaceSession);
+}
+
+void ShowSeasonSessionEnd()
+{
+    if (RunningSeason().mKind == eSeasonKind::Championship)
+        ShowSessionEndScreens();
+    else
+        ShowWeekendSessionEnd();
 }
 
 void ShowWeekendSessionEnd()
@@ -195,19 +214,30 @@ void ShowWeekendSessionEnd()
     const eGameMode mode = gGameSettings.Mode();
     if (mode == eGameMode::KvRace || mode == eGameMode::ExRace)
         ShowRaceResults(&OnRaceResultsClosed);
+    else if (mode == eGameMode::KvQualify || mode == eGameMode::ExQualify)
+        ShowQualifyMonitorOrEnd();
 }
 
 void OnRaceResultsClosed(sScreenData& data, int32_t result)
 {
-    if (cRace* race = CurrentRace())
+    cRace* race = CurrentRace();
+    if (race)
         ProjectUnfinishedRaceTimes(*race);
-    // Without a championship record the weekend goes no further than these results.
-    EndRaceSession(data, result);
+    // Without a season's record the weekend goes no further than these results.
+    if (!race || !RunningSeasonRecord())
+    {
+        EndRaceSession(data, result);
+        return;
+    }
+    AwardSeasonRace(*race);
+    ShowChampStandings(&EndRaceSession);
 }
 
 void EndRaceSession(sScreenData&, int32_t)
 {
     const cRace* race = CurrentRace();
+    if (race)
+        ApplySeasonQualifying(*race);
     const eGameMode mode = gGameSettings.Mode();
     if (race && (mode == eGameMode::QuickRace || mode == eGameMode::KvRace) && IsPodium(*race))
     {

@@ -20,9 +20,12 @@ void ShowEndOfSessionScreen();
 /// Quick race: the results, then the end of the session.
 void ShowRaceResultsThenEnd();
 void ShowMultiplayerSessionEnd();
-/// A session of a championship weekend: qualifying or race results.
+/// A session of a running season: the championship mode's order or the career's weekend path.
+void ShowSeasonSessionEnd();
+/// A session of a career weekend: qualifying ends at once, a race shows its results.
 void ShowWeekendSessionEnd();
-/// The results' callback on the weekend path: riders still on the track get their projected times.
+/// The results' callback on the weekend path: riders still on the track get their projected times, the
+/// race goes into the running season's record, and its standings follow.
 void OnRaceResultsClosed(sScreenData& data, int32_t result);
 
 /// Ends the session (both arguments ignored): the post-race cut scene for a podium; else, when the race

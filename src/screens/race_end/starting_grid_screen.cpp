@@ -16,6 +16,7 @@
 #include "game/camera/race_camera.h"
 #include "game/race/race_phases.h"
 #include "game/race/race_state.h"
+#include "game/season/running_season.h"
 #include "gen/text_ids.h"
 #include "overlays/overlay.h"
 #include "scripting/records/records.h"
@@ -143,6 +144,20 @@ const cRaceBike* BikeInSlot(int32_t slot)
         if (race->mBikes.Bike(i).mProgress.mGridIndex == slot)
             return &race->mBikes.Bike(i);
     return nullptr;
+}
+
+// The rider's time in the running season's qualifying table of this round; -1 for none.
+int32_t QualifyingTime(const cRaceBike* bike)
+{
+    const ChampionshipState* record = RunningSeasonRecord();
+    const int block = bike ? bike->GameData().mSlot : -1;
+    if (!record || block < 0 || block >= kCompetitorSlots)
+        return -1;
+    const sSessionResult& who = RunningSeason().mBlocks[block];
+    const int round = std::clamp(int(record->mCurrentRound), 0, kChampionshipRounds - 1);
+    const int place = PlaceInTable(record->mRounds[round].mQualifying, who.mKind, who.mCompetitor);
+    const float time = place >= 0 ? record->mRounds[round].mQualifying[place].mPoints : -1.0f;
+    return time > 0.0f ? int32_t(time) : -1;
 }
 
 const TrackData* GridTrack()
@@ -338,7 +353,18 @@ void StartingGridScreen::DrawCell(int32_t slot, float x, float y) const
     DrawGridText({lx + gLayout.mNameX.Value(), ly}, {lineEnd - lh * 0.5f, ly + lh}, kNameColour,
                  ShortName(bike->GameData()), TextFlags::kMiddleLeft);
 
-    // This game keeps no qualifying table, so every time box is empty.
+    // The pole time in full, the others' gaps to it; a rider without a qualifying time shows none.
     const float tx = lineEnd + gLayout.mTimeX.Value(), ty = y + gLayout.mTimeY.Value(), th = gLayout.mTimeH.Value();
-    DrawGridStrip(pole ? mMagenta : mGrey, tx, ty, th, gLayout.mTimeSpacer.Value());
+    const float timeEnd = DrawGridStrip(pole ? mMagenta : mGrey, tx, ty, th, gLayout.mTimeSpacer.Value());
+    const int32_t time = QualifyingTime(bike);
+    const int32_t reference = QualifyingTime(BikeInSlot(0));
+    if (time <= 0)
+        return;
+    if (pole)
+        FormatRaceTime(text, sizeof(text), time, 2, 0);
+    else if (reference > 0)
+        FormatTimeDifference(text, sizeof(text), time - reference, 2, 0);
+    else
+        return;
+    DrawGridText({tx, ty}, {timeEnd, ty + th}, ColourWhite, text, TextFlags::kMiddleCentre);
 }

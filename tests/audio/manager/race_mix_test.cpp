@@ -774,3 +774,26 @@ TEST_F(RaceMix, TheRaceMusicPlaysUnderTheEnginesAtItsVolumeSetting)
     EXPECT_GE(Decibels(music[0], music[1]), 3.0);
     EXPECT_GE(Decibels(music[2], music[1]), 3.0);
 }
+
+TEST_F(RaceMix, TheFrontEndMusicPlaysAtItsVolumeSetting)
+{
+    mManager->PlayStream("frontend", int(eStreamKind::FrontEndMusic));
+    sAudioSnapshot snapshot;
+    std::vector<double> holds;
+    // The menus' default setting, half of it, then the default again.
+    for (const float level : {0.6f, 0.3f, 0.6f})
+    {
+        mManager->SetFrontEndMusicLevel(level);
+        RunUntil(Now() + 0.6, snapshot);
+        holds.push_back(Now());
+        RunUntil(Now() + 2.0, snapshot);
+    }
+    const std::vector<float> samples = Finish();
+    EXPECT_EQ(mReports, 0);
+    std::vector<double> music;
+    for (double at : holds)
+        music.push_back(ChannelEnergy(samples, 0, at + 0.1, at + 1.9) + ChannelEnergy(samples, 1, at + 0.1, at + 1.9));
+    ASSERT_GT(music[0], 1e-6) << "the music should be heard";
+    EXPECT_GE(Decibels(music[0], music[1]), 3.0);
+    EXPECT_GE(Decibels(music[2], music[1]), 3.0);
+}

@@ -1,5 +1,6 @@
 // The starting grid that holds the race's grid phase, and the way from a finished session through the race's end
 // screens, driven through the screen stack with the menu buttons a test gives.
+#include "race_screen_steps.h"
 #include "screens/race_end/race_results_screen.h"
 #include "screens/race_end/race_screen_set.h"
 #include "screens/race_end/race_small_screens.h"
@@ -20,14 +21,7 @@
 namespace
 {
 
-uint32_t gPressed = 0;
-
-bool TestInput(int32_t, sMenuInput& out)
-{
-    out.mPressed = gPressed;
-    out.mRepeat = 0;
-    return true;
-}
+using namespace RaceScreenSteps;
 
 class RaceEndFlowTest : public ::testing::Test
 {
@@ -40,7 +34,7 @@ protected:
         gRaceState.mPhase = eRacePhase::AllFinished;
         CreateScreens(ScreenContext::kRace);
         InitScreenStack();
-        SetMenuInputSource(&TestInput, 1);
+        UseTestInput();
     }
     void TearDown() override
     {
@@ -51,21 +45,6 @@ protected:
         gGameSettings.mMode.Set(int(eGameMode::None));
         gGameSettings.mStoreReplay.Set(true);
         CompetitorBlock(0).mType.Set(int(eBikeType::Off));
-    }
-
-    // One race update's worth of the screens, with the buttons pressed in it.
-    static void Step(uint32_t buttons = 0)
-    {
-        gPressed = buttons;
-        UpdateRaceScreens();
-        UpdateScreens();
-        gPressed = 0;
-    }
-    // Enough updates for every transition to finish.
-    static void Settle()
-    {
-        for (int i = 0; i < 60; ++i)
-            Step();
     }
 };
 

@@ -29,7 +29,7 @@ TEST(DatagenScripts, TheGameFindsTheScriptsUnchangedAndLoadsThem)
     cDatagenWorkspace work;
     const sDatagenRun run = work.Run();
     ASSERT_EQ(run.mExitCode, 0) << run.mErrors;
-    for (const char* name : {"tracks", "teams", "bikes", "riders", "liveries"})
+    for (const char* name : {"tracks", "teams", "bikes", "riders", "liveries", "season"})
         EXPECT_EQ(ReadBytes(work.Out() / "scripts" / (std::string(name) + ".English.lua")),
                   ReadBytes(work.Assets() / "scripts" / (std::string(name) + ".lua")))
             << name;
@@ -75,6 +75,16 @@ TEST(DatagenScripts, AScriptThatDoesNotCompileStopsTheBuildAtItsLine)
     EXPECT_FALSE(CheckedScript(context, "scripts/riders.lua", bytes));
     ASSERT_EQ(context.Faults().size(), 1u);
     EXPECT_NE(context.Faults()[0].find("assets/scripts/riders.lua: a precompiled chunk"), std::string::npos);
+}
+
+TEST(DatagenScripts, ADamagedSeasonTableStopsTheBuildNamingIt)
+{
+    cDatagenWorkspace work;
+    work.EditAsset("scripts/season.lua", "form_spread = 60", "form_spread = -3");
+    const sDatagenRun run = work.Run();
+    EXPECT_EQ(run.mExitCode, 1);
+    EXPECT_NE(run.mErrors.find("assets/scripts/season.lua"), std::string::npos) << run.mErrors;
+    EXPECT_NE(run.mErrors.find("form_spread"), std::string::npos) << run.mErrors;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "rules/script_rules.h"
 
+#include "game/season/season_rules.h"
+
 #include <lauxlib.h>
 #include <lua.h>
 
@@ -10,7 +12,7 @@ namespace
 {
 
 constexpr const char* kLanguage = "English";
-constexpr const char* kLooseScripts[] = {"tracks", "teams", "bikes", "riders", "liveries"};
+constexpr const char* kLooseScripts[] = {"tracks", "teams", "bikes", "riders", "liveries", "season"};
 constexpr const char* kArchivedScripts[] = {"ailist"};
 
 /// Splits Lua's "name:line: reason" into its line and reason.
@@ -60,6 +62,17 @@ bool CheckedScript(cBuildContext& context, const std::string& source, std::vecto
     return true;
 }
 
+bool CheckedSeasonTables(cBuildContext& context, const std::string& source, const std::vector<uint8_t>& bytes)
+{
+    // The game would fall back on its built-in tables and report the script: refuse it here.
+    sSeasonRules rules;
+    std::string error;
+    if (ParseSeasonRules(source.c_str(), std::string(bytes.begin(), bytes.end()).c_str(), rules, &error))
+        return true;
+    context.Fault(source, 0, error);
+    return false;
+}
+
 void AddScriptRules(std::vector<sProduct>& products, cArchivePlan& archives)
 {
     for (const char* name : kLooseScripts)
@@ -68,8 +81,9 @@ void AddScriptRules(std::vector<sProduct>& products, cArchivePlan& archives)
         sProduct product;
         product.mOutput = std::string("scripts/") + name + "." + kLanguage + ".lua";
         product.mInputs = {source};
-        product.mMake = [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
-            return CheckedScript(context, source, bytes);
+        const bool season = std::string(name) == "season";
+        product.mMake = [source, season](cBuildContext& context, std::vector<uint8_t>& bytes) {
+            return CheckedScript(context, source, bytes) && (!season || CheckedSeasonTables(context, source, bytes));
         };
         products.push_back(std::move(product));
     }

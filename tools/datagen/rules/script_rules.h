@@ -10,4 +10,8 @@
 /// when it does not compile or is a precompiled chunk.
 bool CheckedScript(cBuildContext& context, const std::string& source, std::vector<uint8_t>& bytes);
 
+/// The season script's tables as the game reads them; false with a fault naming the source and the first
+/// value that is missing or out of its range.
+bool CheckedSeasonTables(cBuildContext& context, const std::string& source, const std::vector<uint8_t>& bytes);
+
 void AddScriptRules(std::vector<sProduct>& products, cArchivePlan& archives);

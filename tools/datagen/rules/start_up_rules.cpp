@@ -6,6 +6,8 @@
 #include "art/race_screen_art.h"
 #include "art/replay_panel_art.h"
 #include "bikes/bike_rules.h"
+#include "challenges/challenge_rules.h"
+#include "crowds/crowd_rules.h"
 #include "fonts/font_rules.h"
 #include "fx/fx_rules.h"
 #include "rain/rain_rules.h"
@@ -55,6 +57,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddScriptRules(products, archives);
     AddTrackRules(archives);
     AddTrackObjectRules(products, archives);
+    AddChallengeRules(archives);
     AddMovingAssetRules(archives);
     AddDesignDataRules(archives);
     AddRiderAnimRules(archives);
@@ -67,5 +70,6 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddSoundProducts(products);
     AddVideoProducts(products);
     AddRainProducts(products);
+    AddCrowdProducts(products);
     AddLauncherArtProducts(products);
 }

@@ -33,6 +33,12 @@ struct sStandPlace
     int mNode = 0;        ///< Spline node at its middle
     bool mRight = false;  ///< Right of the lap's direction
     float mLength = 0.0f; ///< Metres along the lap
+    /// The foot of the front wall at the stand's middle, and the stand's level axes: along the lap and
+    /// away from the track. The raked seats climb from the wall's top, 1.6 m up, to 10 m at 16 m back.
+    Vector3 mFront;
+    Vector3 mAlong;
+    Vector3 mAcross;
+    bool mStreet = false; ///< Beside a street course
 };
 
 struct sTrackArt

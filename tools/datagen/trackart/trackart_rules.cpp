@@ -1,5 +1,6 @@
 #include "trackart/trackart_rules.h"
 
+#include "crowds/crowd_placements.h"
 #include "render_files/material_set.h"
 #include "render_files/model_writer.h"
 #include "render_files/texture_file.h"
@@ -55,6 +56,12 @@ const sArtFile kArtFiles[] = {
     {"_sky.textures", [](const sTrackArtBuild& b) { return TextureFileOf(*b.mTheme, true); }},
     {"_sky.shaderinst", [](const sTrackArtBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mSkyMaterials); }},
     {".crowd", [](const sTrackArtBuild& b) { return TrackArt::WriteCrowdFile(*b.mGeometry, b.mArt.mStands); }},
+    // A name that begins with "/" is the whole entry name.
+    {"/crowd_instances.smart",
+     [](const sTrackArtBuild& b) {
+         const bool street = b.mGeometry->Description().mKind == eTrackKind::Street;
+         return CrowdPlacements::WriteSmartFile(CrowdPlacements::PlaceCrowd(*b.mGeometry, b.mArt.mStands, street));
+     }},
 };
 } // namespace
 
@@ -102,7 +109,7 @@ void AddTrackArtRules(cArchivePlan& archives)
                 const std::string& folder = folders[f];
                 cShared<sTrackArtBuild>* build = shared[f];
                 sArchiveMember member;
-                member.mName = folder + file.mSuffix;
+                member.mName = file.mSuffix[0] == '/' ? std::string(file.mSuffix + 1) : folder + file.mSuffix;
                 member.mInputs = {entry.Source()};
                 member.mInputs.insert(member.mInputs.end(), themes.begin(), themes.end());
                 const tArtWriter write = file.mWrite;

@@ -126,7 +126,7 @@ public:
         if (!mArt.Free(centre.x, centre.z, length * 0.5f) || mArt.FromTrack(centre.x, centre.z) < 6.0f)
             return;
         mArt.Occupy(centre.x, centre.z, length * 0.5f + 4.0f);
-        mArt.AddStand({node, right, length});
+        mArt.AddStand({node, right, length, front, along, across, mArt.Street()});
         const int chunk = mArt.ChunkOfNode(node);
         RenderFiles::sMeshGroup& seats = mArt.Group(chunk, "stand", kCastsShadows);
         RenderFiles::sMeshGroup& concrete = mArt.Group(chunk, "plain", kCastsShadows);

@@ -52,6 +52,8 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"realtimeshadow_test_WorldToWideMapRow2", 1, kNone, kNone},
     {"realtimeshadow_test_WorldToWideMapRow3", 1, kNone, kNone},
     {"bonebind_JointToModelMatrices", 192, kNone, kNone},
+    {"bonebind_BindToJointMatrices", 192, kNone, kNone},
+    {"crew_base_texture_g_uvoffsets", 22, kNone, kNone},
     {"BloomBrightPassExp_Threshold", 1, kNone, kNone},
     {"BloomBrightPassExp_Scale", 1, kNone, kNone},
     {"BloomBrightPassExp_ThresholdAlpha", 1, kNone, kNone},
@@ -290,6 +292,14 @@ std::vector<sCatalogueShader> RiderShaders()
                      {Sampler("rider_skinned_caster_texture", 0)}, true)};
 }
 
+/// The crowd's people, skinned on the processor: the batch's vertices are already posed and placed relative
+/// to the frame's camera.
+std::vector<sCatalogueShader> CrowdShaders()
+{
+    return {Material("crowd_skinned", "materials/crowd_skinned.vert", "materials/crowd_skinned.frag", {},
+                     {Sampler("crowd_skinned_diffuse", 0), Constant("crowd_skinned_tint", 8)})};
+}
+
 /// The particle pools' shaders, each named like the bucket it is drawn from. The pools make their own
 /// materials, one per texture, so the library holds none of them; their pixel stages read the scene's light.
 std::vector<sCatalogueShader> ParticleShaders()
@@ -414,7 +424,7 @@ std::vector<sCatalogueSet> Sets()
             MaterialSet("shaders/CutScenes", {}),
             MaterialSet("shaders/MovingAssets", {}),
             MaterialSet("shaders/Instances", {}),
-            MaterialSet("shaders/Crowds", {})};
+            MaterialSet("shaders/Crowds", CrowdShaders())};
 }
 
 /// The library's materials: one per custom shader, sampling clamped, with their starting constants.

@@ -1,0 +1,153 @@
+#include "screens/career/season_sessions.h"
+
+#include "data/game_tables.h"
+#include "data/profile_slots.h"
+#include "frontend/race_setup/race_setup.h"
+#include "game/settings/career_settings.h"
+#include "game/settings/game_settings.h"
+#include "scripting/records/records.h"
+
+#include "core/debug_output.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+
+template <typename E>
+void SetEnum(Kv2EnumTweakVariable<E>& variable, E value)
+{
+    variable.Set(variable.NextAllowed(int(value)));
+}
+
+// The realism base of the season's level for the player's assistance; no bonus.
+void SeasonLevelAISkill(int level)
+{
+    const float base = level >= 0 && level < 4 ? gCareerSettings.mRealism.mBase[level + 1].Value() : 0.0f;
+    SetAISkill(base, base, base);
+}
+
+eGameMode SessionMode(eSeasonSession session, GameType type)
+{
+    const bool street = type == GameType::Extreme;
+    switch (session)
+    {
+    case eSeasonSession::Qualifying: return street ? eGameMode::ExQualify : eGameMode::KvQualify;
+    case eSeasonSession::Race: return street ? eGameMode::ExRace : eGameMode::KvRace;
+    default: return eGameMode::Practice;
+    }
+}
+
+void SetSessionRules(const sSeasonSessionStart& start, int trackId)
+{
+    sGameSettings& game = gGameSettings;
+    sPhaseSettings& phases = game.mPhases;
+    sMessageSettings& messages = game.mMessages;
+    game.mStoreReplay.Set(start.mSession == eSeasonSession::Race);
+    game.mPitLaneStart.Set(start.mSession == eSeasonSession::Practice);
+    game.mRollingStart.Set(start.mSession == eSeasonSession::Qualifying);
+    messages.mStartGridScoringMode.Set(false);
+    phases.mDemoLap.Set(start.mSession == eSeasonSession::Practice);
+    phases.mScenery.Set(start.mSession != eSeasonSession::Practice);
+    phases.mStartingGrid.Set(false);
+    phases.mUmbrellaGirls.Set(false);
+    phases.mStartingLights.Set(start.mSession == eSeasonSession::Race);
+    phases.mReplay.Set(start.mSession == eSeasonSession::Race);
+    phases.mSpinCamera.Set(start.mSession == eSeasonSession::Race && start.mKind == eSeasonKind::CareerEx);
+    // No cut scene is made yet, and its phase would wait for one.
+    phases.mPreRaceCutScene.Set(false);
+    phases.mPostRaceCutScene.Set(false);
+    switch (start.mSession)
+    {
+    case eSeasonSession::Qualifying:
+        SetEnum(game.mRaceEnd, eRaceEnd::TimeLimit);
+        SetEnum(game.mScoringMode, eScoringMode::Championship);
+        game.mTimeLimit.SetClamped(std::max(start.mQualifyingMinutes, 1) * 60);
+        SetEnum(messages.mSplit, eMessageOption(2));
+        break;
+    case eSeasonSession::Race:
+        SetEnum(game.mRaceEnd, eRaceEnd::LapCount);
+        SetEnum(game.mScoringMode, eScoringMode::ChampionshipFixedLength);
+        game.mNumLaps.SetClamped(SessionLengthForType(start.mLapsChoice, trackId));
+        SetEnum(messages.mLeader, eMessageOption(0));
+        SetEnum(messages.mSplit, eMessageOption(2));
+        SetEnum(messages.mCrash, eMessageOption(5));
+        break;
+    default:
+        SetEnum(game.mRaceEnd, eRaceEnd::Never);
+        SetEnum(game.mScoringMode, eScoringMode::None);
+        game.mAiCatchUp.Set(false);
+        SetEnum(messages.mLeader, eMessageOption(0));
+        SetEnum(messages.mSplit, eMessageOption(0));
+        SetEnum(messages.mCrash, eMessageOption(0));
+        break;
+    }
+}
+
+// The starting order: the round's grid for the race, else the player first and the field by strength.
+int SessionOrder(const ChampionshipState& record, const sSeasonSessionStart& start,
+                 std::array<sSessionResult, kStandingsEntries>& order)
+{
+    const int round = std::clamp(int(record.mCurrentRound), 0, kChampionshipRounds - 1);
+    if (start.mSession == eSeasonSession::Race)
+        return BuildGrid(record, round, start.mProfileSlot, order);
+    int count = 0;
+    order[size_t(count++)] = {eStandingsKind::Profile, start.mProfileSlot, -1, 0};
+    std::array<int, kSeasonFieldRiders> ranks{};
+    const int field = StrengthOrder(record, ranks);
+    for (int rank = 0; rank < field; ++rank)
+        order[size_t(count++)] = {eStandingsKind::BuiltIn, record.mFields.mField[ranks[size_t(rank)]].mRider, -1, 0};
+    return count;
+}
+
+} // namespace
+
+bool StartSeasonSession(const sSeasonSessionStart& start)
+{
+    if (start.mProfileSlot < 0 || start.mProfileSlot >= kMaxLocalPlayers ||
+        GetProfileSlot(start.mProfileSlot).mState == eSlotState::Empty)
+        return false;
+    PlayerProfile& profile = GetProfileSlot(start.mProfileSlot).mProfile;
+    ChampionshipState& record = SeasonRecordOf(profile, start.mKind);
+    const GameType type = SeasonGameType(start.mKind);
+    const int round = std::clamp(int(record.mCurrentRound), 0, kChampionshipRounds - 1);
+    const int trackId = RoundTrackId(type, round);
+    if (trackId == kNoTrack)
+        return false;
+    if (start.mSession == eSeasonSession::Race)
+        EnsureQualifying(record, start.mProfileSlot, ReferenceLap(trackId));
+
+    ResetRaceSetup();
+    SeasonLevelAISkill(record.mDifficulty);
+    SetRaceTrackById(trackId, record.mWeather[round]);
+    SetEnum(gGameSettings.mMode, SessionMode(start.mSession, type));
+    gGameSettings.mAiDifficulty.Set(gGameSettings.mAiDifficulty.NextAllowed(record.mDifficulty + 1));
+    SetSessionRules(start, trackId);
+
+    sRunningSeason& running = RunningSeason();
+    running = sRunningSeason{};
+    running.mActive = true;
+    running.mKind = start.mKind;
+    running.mProfileSlot = start.mProfileSlot;
+    running.mSession = start.mSession;
+    std::array<sSessionResult, kStandingsEntries> order{};
+    const int count = SessionOrder(record, start, order);
+    for (int place = 0; place < count && place < kCompetitorSlots; ++place)
+    {
+        const sSessionResult& who = order[size_t(place)];
+        const bool player = who.mKind == eStandingsKind::Profile;
+        const BuiltInRiderData* rider = player ? start.mRider : GetBuiltInRiderData(who.mCompetitor);
+        PlayerGameData* block = AddRaceParticipant(player ? eBikeType::Human : eBikeType::Ai, rider, place,
+                                                   player ? &profile : nullptr, player ? start.mPort : -1);
+        if (!block)
+            break;
+        // Each field rider aims for his strength's place in every session.
+        if (!player)
+            block->mWantedFinishPos.SetClamped(FieldRank(record, who.mCompetitor));
+        running.mBlocks[block->mSlot] = who;
+    }
+    DebugPrintf("Season: session %d of round %d at %s, %d riders\n", int(start.mSession), round + 1, TrackKey(trackId),
+                count);
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The end of a challenge: one screen whether a medal was won or not, with the medal, the result and the
+// best, the three targets and a comment; accept retries, back goes on. Its callbacks keep the medal and
+// the best in the first player's profile. The failed screen is built too but no flow shows it.
+#include "screens/framework/screen.h"
+
+#include <memory>
+
+class Texture;
+class cTextureRequestList;
+
+class ChallengePassedScreen : public BaseScreen
+{
+public:
+    ChallengePassedScreen();
+    ~ChallengePassedScreen() override;
+    /// The race keeps running behind it.
+    void Enter(sScreenData& data) override;
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Draw(sScreenData& data, float position, bool focused) override;
+
+private:
+    enum eImage
+    {
+        NoMedal,
+        Bronze,
+        Silver,
+        Gold,
+        Tick,
+        ImageCount
+    };
+    const Texture* mImages[ImageCount] = {};
+    std::unique_ptr<cTextureRequestList> mTextures;
+};
+
+class ChallengeFailedScreen : public BaseScreen
+{
+public:
+    ChallengeFailedScreen();
+    void Enter(sScreenData& data) override;
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Draw(sScreenData& data, float position, bool focused) override;
+};
+/// While the failed screen waits for its first input the pause menu stays shut.
+bool ChallengeFailedScreenWaiting();
+
+/// The two actions of the challenge manager: the result screen for a passed challenge, and for a failed
+/// one (its medal 0 first).
+void ShowChallengeResult();
+void ShowChallengeFailure();
+/// Installs the two actions with the challenge of the race.
+void InstallChallengeResultScreens();
+
+/// The better of the profile's best and this attempt: higher for a speed challenge, lower otherwise; a
+/// best of zero or below counts as none. With store the profile takes it.
+float UpdateChallengeBest(bool store);

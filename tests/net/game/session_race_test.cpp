@@ -1,0 +1,316 @@
+// Three machines of the game on the simulated network: a host and two clients meet through the local
+// search, race eight bikes of which three are the players', and must end with the same results.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "core/chat_log.h"
+#include "gen/text_ids.h"
+#include "net/game/net_objects.h"
+#include "net_game_machines.h"
+
+namespace NetGameTest
+{
+namespace
+{
+constexpr int32_t kBikes = 8;
+constexpr int32_t kAiRiders[] = {1, 2, 3, 4, 5, 6, 7, 8};
+
+struct sThree
+{
+    explicit sThree(int32_t loss = 0, int32_t delay = 0) : host(world.Add(2)), first(world.Add(3)), second(world.Add(4))
+    {
+        for (cGameMachine* m : {&host, &first, &second})
+            m->mSim.SetLink({loss, delay / 2, 0});
+        host.mHost.mNames = {"Hostrider"};
+        first.mHost.mNames = {"Firstguest"};
+        second.mHost.mNames = {"Secondguest"};
+        host.Host();
+        world.Step(5);
+        for (cGameMachine* client : {&first, &second})
+        {
+            client->StartSearch(host.mIp);
+            // The session list comes up once the search is over.
+            EXPECT_TRUE(world.StepUntil(
+                [&] { return client->Lan().FindSession()->Count() == 1 && !client->Lan().FindSession()->Searching(); },
+                1200));
+            client->Activate();
+            EXPECT_TRUE(client->Lan().JoinSession()->Join(0));
+            client->Lan().JoinSession()->StartJoin();
+            EXPECT_TRUE(
+                world.StepUntil([&] { return client->Local() && client->Local()->mStatus == Net::kPeerIn; }, 2400));
+        }
+        EXPECT_TRUE(world.StepUntil([&] { return host.Session().CountJoinedPeers() == 3; }, 600));
+        // The lobby starts a race once everybody is in it.
+        EXPECT_TRUE(world.StepUntil(
+            [&] {
+                for (int32_t p = 0; p < host.Session().mPeerCount; ++p)
+                    if (static_cast<cNetPeer*>(host.Session().mPeers[p])->mState != ePeerState::Lobby)
+                        return false;
+                return true;
+            },
+            600));
+    }
+
+    void StartRace()
+    {
+        host.Activate();
+        host.Race().mOptions.SetDefaults();
+        host.Race().mOptions.mAiDifficulty = 2;
+        host.Race().mOptions.mScoring = 0;
+        host.mGame->Worker().StartSessionRace(kBikes, kAiRiders, 8);
+        for (cGameMachine* m : machines)
+            ASSERT_TRUE(world.StepUntil([&] { return m->mHost.mEntered == 1; }, 1200)) << m->mIp;
+        for (cGameMachine* m : machines)
+            m->EnterRace(kBikes);
+        // The waiting screen holds everybody on the grid until all are there.
+        world.Step(60);
+        for (cGameMachine* m : machines)
+            m->Go();
+    }
+
+    bool AllConfirmed(cGameMachine& m) const
+    {
+        for (int32_t i = 0; i < kBikes; ++i)
+            if (m.Race().mParticipants[i].mConfirmedResult < 0)
+                return false;
+        return m.Race().mParticipantCount == kBikes;
+    }
+    std::vector<int32_t> Results(cGameMachine& m) const
+    {
+        std::vector<int32_t> results;
+        for (int32_t i = 0; i < m.Race().mParticipantCount; ++i)
+            results.push_back(m.Race().mParticipants[i].mConfirmedResult);
+        return results;
+    }
+
+    cGameWorld world;
+    cGameMachine& host;
+    cGameMachine& first;
+    cGameMachine& second;
+    cGameMachine* machines[3] = {&host, &first, &second};
+};
+
+/// Where each machine has each bike at each tick, for the distance between a remote copy and its
+/// controller's.
+struct sTrack
+{
+    std::map<std::pair<int32_t, int32_t>, float> mControlled; ///< (bike, tick) -> x
+    std::vector<float> mDistances;
+
+    void Record(cGameMachine& m)
+    {
+        for (int32_t b = 0; b < kBikes; ++b)
+            if (m.mRace->mBikes[static_cast<size_t>(b)].mLocal)
+                mControlled[{b, m.mRace->mTick}] = m.mRace->mBikes[static_cast<size_t>(b)].mState.mPosition[0];
+    }
+    void Compare(cGameMachine& m)
+    {
+        for (int32_t b = 0; b < kBikes; ++b)
+        {
+            const auto& bike = m.mRace->mBikes[static_cast<size_t>(b)];
+            const auto it = mControlled.find({b, m.mRace->mTick});
+            if (!bike.mLocal && it != mControlled.end() && bike.mRaceTime == 0 && it->second < kFinishLine)
+                mDistances.push_back(std::fabs(bike.mState.mPosition[0] - it->second));
+        }
+    }
+    float Quantile(float q)
+    {
+        std::sort(mDistances.begin(), mDistances.end());
+        return mDistances.empty() ? 0.0f : mDistances[static_cast<size_t>(q * float(mDistances.size() - 1))];
+    }
+};
+
+struct sLink
+{
+    int32_t mLoss;
+    int32_t mDelay;
+};
+class ThreeMachineRace : public testing::TestWithParam<sLink>
+{
+};
+
+TEST_P(ThreeMachineRace, EveryMachineEndsWithTheControllersResults)
+{
+    sThree three(GetParam().mLoss, GetParam().mDelay);
+    three.StartRace();
+    for (cGameMachine* m : three.machines)
+    {
+        EXPECT_EQ(m->Race().mParticipantCount, kBikes);
+        EXPECT_EQ(m->Race().mRaceNumber, 1u);
+    }
+    sTrack track;
+    int32_t ticks = 0;
+    const bool done = three.world.StepUntil(
+        [&] {
+            ++ticks;
+            for (cGameMachine* m : three.machines)
+                track.Record(*m);
+            for (cGameMachine* m : three.machines)
+                track.Compare(*m);
+            return three.AllConfirmed(three.host) && three.AllConfirmed(three.first) &&
+                   three.AllConfirmed(three.second) && three.Results(three.first) == three.Results(three.host) &&
+                   three.Results(three.second) == three.Results(three.host);
+        },
+        60 * 60);
+    ASSERT_TRUE(done);
+    // Each result is the time its controller measured, whoever shows it.
+    for (int32_t b = 0; b < kBikes; ++b)
+    {
+        int32_t measured = -1;
+        for (cGameMachine* m : three.machines)
+            if (m->mRace->mBikes[static_cast<size_t>(b)].mLocal)
+                measured = m->mRace->mBikes[static_cast<size_t>(b)].mRaceTime;
+        EXPECT_EQ(three.host.Race().mParticipants[b].mConfirmedResult, measured) << b;
+    }
+    // The players' bikes are simulated by their own machines, the computer riders' spread over all three.
+    int32_t simulated[3] = {};
+    for (int32_t m = 0; m < 3; ++m)
+        for (const auto& bike : three.machines[m]->mRace->mBikes)
+            simulated[m] += bike.mLocal ? 1 : 0;
+    EXPECT_EQ(simulated[0] + simulated[1] + simulated[2], kBikes);
+    EXPECT_LE(
+        std::max({simulated[0], simulated[1], simulated[2]}) - std::min({simulated[0], simulated[1], simulated[2]}), 1);
+
+    const float seconds = static_cast<float>(ticks) / 60.0f;
+    std::printf("loss %d%% delay %d ms: %.0f bytes/s per peer sent by the host; remote bike distance median "
+                "%.2f m, 95%% %.2f m over %zu samples\n",
+                GetParam().mLoss, GetParam().mDelay,
+                static_cast<double>(three.host.mGame->Worker().RaceStateBytesSent()) / seconds / 2.0,
+                double(track.Quantile(0.5f)), double(track.Quantile(0.95f)), track.mDistances.size());
+    EXPECT_LE(track.Quantile(0.5f), 1.0f);
+    EXPECT_LE(track.Quantile(0.95f), 3.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ThreeMachineRace, testing::Values(sLink{0, 0}, sLink{10, 100}));
+
+TEST(NetGameHandOver, ABikeWhoseMachineLeavesFinishesUnderAnotherWithTheSameResultEverywhere)
+{
+    sThree three;
+    three.StartRace();
+    three.world.Step(200);
+    // The first client leaves mid-race; its player's bike goes to another machine, which rides it on.
+    three.first.Activate();
+    three.first.Session().Leave(Net::kAllFlags);
+    three.first.mFrozen = true;
+    ASSERT_TRUE(three.world.StepUntil(
+        [&] {
+            return three.AllConfirmed(three.host) && three.AllConfirmed(three.second) &&
+                   three.Results(three.second) == three.Results(three.host);
+        },
+        60 * 60));
+    int32_t riders = 0;
+    for (cGameMachine* m : {&three.host, &three.second})
+        riders += m->mRace->mBikes[1].mLocal ? 1 : 0;
+    EXPECT_EQ(riders, 1) << "the leaver's bike has one machine";
+}
+
+TEST(NetGameHandOver, AKilledClientIsDroppedAndItsBikesHandedOn)
+{
+    sThree three;
+    three.StartRace();
+    three.world.Step(60);
+    std::vector<int32_t> killedBikes;
+    for (int32_t b = 0; b < kBikes; ++b)
+        if (three.second.mRace->mBikes[static_cast<size_t>(b)].mLocal)
+            killedBikes.push_back(b);
+    ASSERT_FALSE(killedBikes.empty());
+    three.second.mFrozen = true;
+    // Within the host's drop time nobody takes the bikes over; after it they are ridden on elsewhere.
+    three.world.Step(Net::sWorkerTiming::kHostDrops - 120);
+    for (int32_t b : killedBikes)
+        EXPECT_FALSE(three.host.mRace->mBikes[static_cast<size_t>(b)].mLocal ||
+                     three.first.mRace->mBikes[static_cast<size_t>(b)].mLocal);
+    ASSERT_TRUE(three.world.StepUntil(
+        [&] {
+            for (int32_t b : killedBikes)
+                if (!three.host.mRace->mBikes[static_cast<size_t>(b)].mLocal &&
+                    !three.first.mRace->mBikes[static_cast<size_t>(b)].mLocal)
+                    return false;
+            return true;
+        },
+        600));
+    ASSERT_TRUE(three.world.StepUntil(
+        [&] {
+            return three.AllConfirmed(three.host) && three.AllConfirmed(three.first) &&
+                   three.Results(three.first) == three.Results(three.host);
+        },
+        60 * 60));
+}
+
+TEST(NetGameChat, ALineReachesTheOthersWithinTwoSecondsAtLoss)
+{
+    sThree three(10, 100);
+    ChatLog::Clear();
+    three.world.Step(30);
+    three.host.Activate();
+    three.host.mGame->Chat().Post("Grid in five");
+    int32_t ticks = 0;
+    const auto received = [] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < ChatLog::Count(); ++i)
+            if (const ChatLog::sLine* line = ChatLog::Newest(i); line && std::string(line->mText) == "Grid in five")
+                ++n;
+        return n;
+    };
+    EXPECT_TRUE(three.world.StepUntil([&] { return ++ticks, received() == 2; }, 120)) << ticks;
+    const ChatLog::sLine* line = ChatLog::Newest(0);
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line->mSender, "Hostrider");
+    EXPECT_EQ(line->mColour, PlayerColour(three.host.Local()->Player(0).mColourIndex));
+    // Repeats of the same lines add nothing.
+    three.world.Step(240);
+    EXPECT_EQ(received(), 2);
+}
+
+TEST(NetGameEvents, AClosedSessionIsToldOnceOnEveryClient)
+{
+    sThree three;
+    three.host.Activate();
+    three.host.Session().Leave(Net::kAllFlags);
+    three.world.Step(120);
+    for (cGameMachine* client : {&three.first, &three.second})
+    {
+        ASSERT_EQ(client->mHost.mErrors.size(), 1u) << client->mIp;
+        EXPECT_EQ(client->mHost.mErrors[0], TextId::kNetSessionClosed);
+    }
+}
+
+TEST(NetGameObjects, TheObjectsTableIndexesAreFixed)
+{
+    Net::cSimNetwork network;
+    cGameMachine machine(network, Net::MakeIp(10, 0, 0, 2));
+    cNetGame& game = *machine.mGame;
+    EXPECT_EQ(game.ClientObject().TableIndex(), Net::cDOManager::kTableSize - 1);
+    EXPECT_EQ(game.HostObject().TableIndex(), 0);
+    cNetBase* modes[] = {&game.Lan(), &game.Internet(), &game.Splitscreen()};
+    for (int32_t m = 0; m < 3; ++m)
+        for (int32_t slot = 0; slot < Net::kMaxPeers; ++slot)
+            EXPECT_EQ(modes[m]->Session().mAllocator.SlotPeer(slot)->TableIndex(),
+                      1 + m * Net::kMaxPeers + slot + (m == 2 ? 1 : 0));
+    // Between the internet mode's peers and the split screen's lies its worker's list of negotiations.
+    EXPECT_EQ(game.Objects().HostObjectCount(), 2 + 3 * Net::kMaxPeers);
+}
+
+TEST(NetGameModes, SplitScreenOpensWithEverySignedInPlayerAndNoTraffic)
+{
+    Net::cSimNetwork network;
+    cGameMachine machine(network, Net::MakeIp(10, 0, 0, 2));
+    machine.mHost.mNames = {"Left", "Right"};
+    machine.mGame->SetCurrentMode(&machine.mGame->Splitscreen());
+    machine.mGame->Splitscreen().CreateSession()->Create(nullptr);
+    for (int32_t i = 0; i < 30; ++i)
+        machine.Step();
+    Net::cSession& session = machine.Session();
+    EXPECT_TRUE(session.mActive);
+    EXPECT_TRUE(session.mHost);
+    EXPECT_EQ(session.mLocalPlayerCount, 2);
+    EXPECT_EQ(session.mMaxPlayers, 4);
+    EXPECT_EQ(network.InFlight(), 0);
+    EXPECT_TRUE(machine.mHost.mErrors.empty());
+}
+} // namespace
+} // namespace NetGameTest

@@ -1,0 +1,115 @@
+// A season's session set up for the race: the options, the player and the field on their places, and the
+// running season that names who rides each block.
+#include "../../data/game_tables_fixture.h"
+
+#include "screens/career/season_sessions.h"
+
+#include "data/profile_slots.h"
+#include "frontend/race_setup/race_setup.h"
+#include "game/race/race_load.h"
+#include "game/season/season_rules.h"
+#include "game/settings/game_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace
+{
+
+class SeasonSessionsTest : public GameTablesFixture
+{
+protected:
+    void SetUp() override
+    {
+        LoadTablesFrom(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
+        ASSERT_TRUE(LoadSeasonRules());
+        ProfileSlot& slot = GetProfileSlot(0);
+        slot.mProfile.Reset();
+        slot.mState = eSlotState::Playing;
+    }
+    void TearDown() override
+    {
+        ResetRaceSetup();
+        GetProfileSlot(0) = ProfileSlot{};
+        ClearRunningSeason();
+        GameTablesFixture::TearDown();
+    }
+
+    ChampionshipState& Season(eSeasonKind kind, int replaced)
+    {
+        ChampionshipState& record = SeasonRecordOf(GetProfileSlot(0).mProfile, kind);
+        sSeasonStart start;
+        start.mKind = kind;
+        start.mLevel = 2;
+        start.mSeed = 9;
+        start.mReplacedRider = replaced;
+        start.mChallenges = false;
+        ResetSeason(record, start);
+        return record;
+    }
+};
+
+TEST_F(SeasonSessionsTest, ARaceStartsFromTheSeasonsGridWithThePlayerLastWithoutATime)
+{
+    ChampionshipState& record = Season(eSeasonKind::Championship, 0);
+    sSeasonSessionStart start;
+    start.mSession = eSeasonSession::Race;
+    start.mRider = GetBuiltInRiderData(0);
+    ASSERT_TRUE(StartSeasonSession(start));
+    EXPECT_EQ(gGameSettings.Mode(), eGameMode::KvRace);
+    EXPECT_EQ(RaceTrackId(), RoundTrackId(GameType::Kv, 0));
+    EXPECT_EQ(int(gGameSettings.mWeather.Get()), int(record.mWeather[0]));
+    EXPECT_EQ(record.mStage, int(eSeasonStage::Race)) << "the race simulated the qualifying it had not had";
+    ASSERT_EQ(RaceParticipantCount(), 19);
+    const sRunningSeason& running = RunningSeason();
+    EXPECT_TRUE(running.mActive);
+    std::set<int> places;
+    for (int slot = 0; slot < 19; ++slot)
+    {
+        const PlayerGameData& block = CompetitorBlock(slot);
+        const sSessionResult& who = running.mBlocks[slot];
+        places.insert(block.mPos.Value());
+        if (who.mKind == eStandingsKind::Profile)
+        {
+            EXPECT_EQ(block.mType.Get(), eBikeType::Human);
+            EXPECT_EQ(block.mPos.Value(), 18) << "no qualifying time: last";
+            continue;
+        }
+        ASSERT_EQ(who.mKind, eStandingsKind::BuiltIn);
+        EXPECT_NE(who.mCompetitor, 0) << "the replaced rider does not race";
+        EXPECT_EQ(block.mType.Get(), eBikeType::Ai);
+        EXPECT_EQ(block.mPos.Value(), PlaceInTable(record.mRounds[0].mQualifying, who.mKind, who.mCompetitor));
+        EXPECT_EQ(block.mWantedFinishPos.Value(), FieldRank(record, who.mCompetitor));
+    }
+    EXPECT_EQ(places.size(), 19u);
+}
+
+TEST_F(SeasonSessionsTest, QualifyingAndPracticeTakeTheirOwnRules)
+{
+    Season(eSeasonKind::CareerEx, -1);
+    sSeasonSessionStart start;
+    start.mKind = eSeasonKind::CareerEx;
+    start.mSession = eSeasonSession::Qualifying;
+    start.mQualifyingMinutes = 7;
+    ASSERT_TRUE(StartSeasonSession(start));
+    EXPECT_EQ(gGameSettings.Mode(), eGameMode::ExQualify);
+    EXPECT_EQ(gGameSettings.mTimeLimit.Value(), 7 * 60);
+    EXPECT_EQ(gGameSettings.mScoringMode.Get(), eScoringMode::Championship);
+    EXPECT_TRUE(gGameSettings.mRollingStart.Value());
+    EXPECT_EQ(RaceParticipantCount(), 16);
+    EXPECT_EQ(CompetitorBlock(0).mType.Get(), eBikeType::Human);
+
+    start.mSession = eSeasonSession::Practice;
+    ASSERT_TRUE(StartSeasonSession(start));
+    EXPECT_EQ(gGameSettings.Mode(), eGameMode::Practice);
+    EXPECT_EQ(gGameSettings.mRaceEnd.Get(), eRaceEnd::Never);
+    EXPECT_TRUE(gGameSettings.mPitLaneStart.Value());
+    EXPECT_FALSE(gGameSettings.mAiCatchUp.Value());
+
+    GetProfileSlot(0).mState = eSlotState::Empty;
+    EXPECT_FALSE(StartSeasonSession(start)) << "nobody plays in the slot";
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+#pragma once
+// The crowd's files in pcdata/crowds/: the people's skeleton, models, materials and atlas, their clips, the
+// asset database and the clip configuration. The placements go into each track's archive (trackart rules).
+#include "frame/product.h"
+
+#include <vector>
+
+void AddCrowdProducts(std::vector<sProduct>& products);
