@@ -1,6 +1,7 @@
 #include "screens/front_end/front_end_menus.h"
 
 #include "frontend/draw/theme.h"
+#include "screens/career/championship_flow.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -195,6 +196,7 @@ void EnterModeMenu()
     {
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
     case eMenuState::TimeTrial: ShowTimeTrialOptionsAgain(); break;
+    case eMenuState::Championship: ChampionshipNextStep(true, true); break;
     default: ShowMainMenu(0); break;
     }
 }
