@@ -104,7 +104,6 @@ struct sSeasonLayout
     FloatTweakVariable mInfoSpacing{0.034f, "newfrontend/schedule/info/02: Spacing Y", 0.01f, 0.2f};
     FloatTweakVariable mResultsTop{0.2f, "newfrontend/KvResults/01: Position Y", 0.0f, 0.75f};
     FloatTweakVariable mResultsRow{0.031f, "newfrontend/KvResults/02: Row Height", 0.01f, 0.1f};
-    FloatTweakVariable mRoundListY{0.0285f, "frontend/kv_results/menuy", 0.0f, 0.3f};
     FloatTweakVariable mCompletedWidth{0.6f, "frontend/kv_completed_screen/text side gap", 0.2f, 1.0f};
 };
 sSeasonLayout gLayout;
@@ -468,7 +467,7 @@ void SeasonResultsScreen::Draw(sScreenData& data, float position, bool)
     const float rowHeight = gLayout.mResultsRow.Value();
     const TextStyle style = TextStyle::Init(SmallFont(), ColourWhite);
     // The round line: "< Round 3: location >".
-    const float listTop = gLayout.mResultsTop.Value() - 0.06f + gLayout.mRoundListY.Value();
+    const float listTop = gLayout.mResultsTop.Value() - 0.07f;
     const int trackId = RoundTrackId(SeasonGameType(d.mKind), mRound);
     const TrackData* track = trackId == kNoTrack ? nullptr : GetTrackData(trackId);
     char roundLine[160];
