@@ -676,7 +676,15 @@ void RefreshSeasonSchedule()
         return;
     if (sScreenData* data = FindScreenEntry(screen, nullptr, false))
         if (auto* d = dynamic_cast<sSeasonScreenData*>(data))
+        {
             screen->BuildActionList(*d);
+            // The selection follows the round to what it expects next.
+            const ChampionshipState* state = SeasonScreenRecord(*d);
+            const int32_t stage = state ? int32_t(CurrentStage(*state)) : 0;
+            for (size_t i = 0; i < d->mItems.size(); ++i)
+                if (d->mItems[i].mId == stage && !d->mItems[i].IsDisabled())
+                    d->mSelection = int32_t(i);
+        }
 }
 
 void ShowSeasonResults(ScreenCallback callback, const sSeasonScreenData& data)
