@@ -252,16 +252,6 @@ void AskSkip()
 
 // ---- The race options ----
 
-const std::array<sEnumChoice, 9> kSeasonLaps = {{{-1, "1"},
-                                                 {-1, "2"},
-                                                 {-1, "3"},
-                                                 {-1, "4"},
-                                                 {-1, "5"},
-                                                 {-1, "10"},
-                                                 {-1, "15"},
-                                                 {-1, "20"},
-                                                 {TextId::kRaceDistance}}};
-
 class SeasonRaceOptionsScreen : public MenuScreen
 {
 public:
@@ -294,7 +284,7 @@ public:
         return ScreenResult::kNothing;
     }
 
-    EnumValue mLaps{TextId::kLapsOption, nullptr, kSeasonLaps, 0};
+    EnumValue mLaps{TextId::kLapsOption, nullptr, LapsChoices(), 0};
     std::array<MenuItem, 2> mItems;
 };
 tRegisteredScreen<SeasonRaceOptionsScreen> gRaceOptions{ScreenContext::kFrontEnd};

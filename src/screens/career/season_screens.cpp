@@ -128,19 +128,34 @@ float DrawInfoBox(float left, float right, float y, const char* const* lines, in
     return y + line * float(rows) + 2.0f * pad;
 }
 
-// ---- The status screen ----
-
-class SeasonStatusScreen : public MenuScreen
+/// The menus of a season, whose blocks name the season.
+class SeasonMenu : public MenuScreen
 {
 public:
-    SeasonStatusScreen() : MenuScreen(0x3) {}
+    SeasonMenu() : MenuScreen(0x3) {}
     std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
     {
         return CopyDataAs<sSeasonScreenData>(given);
     }
+    /// The menu, then the season's panels beside it.
+    void Draw(sScreenData& data, float position, bool focused) override
+    {
+        MenuScreen::Draw(data, position, focused);
+        auto& d = static_cast<sSeasonScreenData&>(data);
+        if (const ChampionshipState* state = SeasonScreenRecord(d))
+            DrawPanels(d, *state, gLayout.mPanelLeft.Value(), SafeAreaRight(IsWideAspect()));
+    }
+    virtual void DrawPanels(const sSeasonScreenData& data, const ChampionshipState& state, float left, float right) = 0;
+};
+
+// ---- The status screen ----
+
+class SeasonStatusScreen : public SeasonMenu
+{
+public:
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
-    void Draw(sScreenData& data, float position, bool focused) override;
+    void DrawPanels(const sSeasonScreenData& data, const ChampionshipState& state, float left, float right) override;
 
     std::array<MenuItem, 5> mItems;
     std::array<int32_t, 5> mCodes{};
@@ -187,23 +202,15 @@ int32_t SeasonStatusScreen::HandleInput(sScreenData& data, uint32_t buttons)
     return mCodes[size_t(result)];
 }
 
-void SeasonStatusScreen::Draw(sScreenData& data, float position, bool focused)
+void SeasonStatusScreen::DrawPanels(const sSeasonScreenData& d, const ChampionshipState& state, float left, float right)
 {
-    MenuScreen::Draw(data, position, focused);
-    auto& d = static_cast<sSeasonScreenData&>(data);
-    const ChampionshipState* state = SeasonScreenRecord(d);
-    if (!state)
-        return;
-    const bool wide = IsWideAspect();
-    const float left = gLayout.mPanelLeft.Value();
-    const float right = SafeAreaRight(wide);
     char round[64], event[128], type[64], level[96], position1[96], points[96];
-    StrFormat(round, sizeof round, "%s %d", Text(TextId::kStatusRoundLabel), ShownRound(*state, d.mKind) + 1);
-    const TrackData* track = RoundTrack(*state, d.mKind);
+    StrFormat(round, sizeof round, "%s %d", Text(TextId::kStatusRoundLabel), ShownRound(state, d.mKind) + 1);
+    const TrackData* track = RoundTrack(state, d.mKind);
     StrFormat(event, sizeof event, "%s", track && track->mKvName.Text() ? track->mKvName.Text() : "");
     StrFormat(type, sizeof type, "%s", ClassName(d.mKind));
-    StrFormat(level, sizeof level, "%s: %s", Text(TextId::kDifficultyLabel), LevelName(state->mDifficulty));
-    PositionAndPoints(*state, d.mProfileSlot, position1, sizeof position1, points, sizeof points);
+    StrFormat(level, sizeof level, "%s: %s", Text(TextId::kDifficultyLabel), LevelName(state.mDifficulty));
+    PositionAndPoints(state, d.mProfileSlot, position1, sizeof position1, points, sizeof points);
     const char* first[] = {round, event, type};
     const float y = DrawInfoBox(left, right, gLayout.mPanelTop.Value(), first, 3, gLayout.mLineHeight.Value(), 1) +
                     gLayout.mBoxGap.Value();
@@ -213,17 +220,12 @@ void SeasonStatusScreen::Draw(sScreenData& data, float position, bool focused)
 
 // ---- The schedule ----
 
-class SeasonScheduleScreen : public MenuScreen
+class SeasonScheduleScreen : public SeasonMenu
 {
 public:
-    SeasonScheduleScreen() : MenuScreen(0x3) {}
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
-    {
-        return CopyDataAs<sSeasonScreenData>(given);
-    }
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
-    void Draw(sScreenData& data, float position, bool focused) override;
+    void DrawPanels(const sSeasonScreenData& data, const ChampionshipState& state, float left, float right) override;
     void BuildActionList(sSeasonScreenData& data);
 
     std::array<MenuItem, ScheduleItem::kCount> mItems;
@@ -283,18 +285,11 @@ int32_t SeasonScheduleScreen::HandleInput(sScreenData& data, uint32_t buttons)
     return d.mItems[size_t(result)].mId;
 }
 
-void SeasonScheduleScreen::Draw(sScreenData& data, float position, bool focused)
+void SeasonScheduleScreen::DrawPanels(const sSeasonScreenData& d, const ChampionshipState& state, float left,
+                                      float right)
 {
-    MenuScreen::Draw(data, position, focused);
-    auto& d = static_cast<sSeasonScreenData&>(data);
-    const ChampionshipState* state = SeasonScreenRecord(d);
-    if (!state)
-        return;
-    const bool wide = IsWideAspect();
-    const float left = gLayout.mPanelLeft.Value();
-    const float right = SafeAreaRight(wide);
     const float top = gLayout.mPanelTop.Value();
-    const int round = ShownRound(*state, d.mKind);
+    const int round = ShownRound(state, d.mKind);
     const int trackId = RoundTrackId(SeasonGameType(d.mKind), round);
     const float trackBottom = top + gLayout.mTrackHeight.Value();
     cMenuBackgroundPopup trackPanel;
@@ -303,7 +298,7 @@ void SeasonScheduleScreen::Draw(sScreenData& data, float position, bool focused)
     if (trackId != kNoTrack)
         DrawTrackMapInBox(trackId, false, {left + 0.02f, top + 0.015f}, {right - 0.02f, trackBottom - 0.015f});
 
-    const TrackData* track = RoundTrack(*state, d.mKind);
+    const TrackData* track = RoundTrack(state, d.mKind);
     char roundLine[64], location[128], length[64], turns[64], type[64], weather[64], level[96], place[96], points[96];
     StrFormat(roundLine, sizeof roundLine, "%s %d", Text(TextId::kScheduleRoundLabel), round + 1);
     StrFormat(location, sizeof location, "%s", track && track->mLocationName.Text() ? track->mLocationName.Text() : "");
@@ -311,9 +306,9 @@ void SeasonScheduleScreen::Draw(sScreenData& data, float position, bool focused)
     StrFormat(turns, sizeof turns, "%(%d)s", track ? track->mNumTurns : 0, Text(TextId::kTurnsCount));
     StrFormat(type, sizeof type, "%s", ClassName(d.mKind));
     StrFormat(weather, sizeof weather, "%s",
-              Text(RoundIsRainy(*state, round) ? TextId::kWeatherRainy : TextId::kWeatherSunny));
-    StrFormat(level, sizeof level, "%s: %s", Text(TextId::kDifficultyLabel), LevelName(state->mDifficulty));
-    PositionAndPoints(*state, d.mProfileSlot, place, sizeof place, points, sizeof points);
+              Text(RoundIsRainy(state, round) ? TextId::kWeatherRainy : TextId::kWeatherSunny));
+    StrFormat(level, sizeof level, "%s: %s", Text(TextId::kDifficultyLabel), LevelName(state.mDifficulty));
+    PositionAndPoints(state, d.mProfileSlot, place, sizeof place, points, sizeof points);
     const char* lines[] = {roundLine, location, length, turns, weather, type, level, place, points, ""};
     DrawInfoBox(left, right, trackBottom + gLayout.mBoxGap.Value(), lines, int(std::size(lines)),
                 gLayout.mInfoSpacing.Value(), 2);

@@ -1,6 +1,6 @@
 // The season screens' choices and tables at each stage of a round, and the championship mode taking its
 // last session back in the menus.
-#include "../../data/game_tables_fixture.h"
+#include "season_profile_fixture.h"
 
 #include "screens/career/championship_flow.h"
 #include "screens/career/season_screens.h"
@@ -16,35 +16,19 @@
 namespace
 {
 
-class SeasonScreensTest : public GameTablesFixture
+class SeasonScreensTest : public SeasonProfileFixture
 {
 protected:
     void SetUp() override
     {
-        LoadTablesFrom(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
-        ASSERT_TRUE(LoadSeasonRules());
+        SeasonProfileFixture::SetUp();
         ProfileSlot& slot = GetProfileSlot(0);
-        slot.mProfile.Reset();
-        slot.mState = eSlotState::Playing;
         slot.mGuest = true;
-        PlayerProfile& profile = slot.mProfile;
-        profile.mChampionshipInProgress = 1;
-        profile.mChampionshipFinished = 0;
-        profile.mReplacedRider = 0;
-        profile.mChampionshipLevel = 1;
-        sSeasonStart start;
-        start.mKind = eSeasonKind::Championship;
-        start.mLevel = 1;
-        start.mSeed = 5;
-        start.mReplacedRider = 0;
-        start.mChallenges = false;
-        ResetSeason(profile.mChampionship, start);
-    }
-    void TearDown() override
-    {
-        GetProfileSlot(0) = ProfileSlot{};
-        ClearRunningSeason();
-        GameTablesFixture::TearDown();
+        slot.mProfile.mChampionshipInProgress = 1;
+        slot.mProfile.mChampionshipFinished = 0;
+        slot.mProfile.mReplacedRider = 0;
+        slot.mProfile.mChampionshipLevel = 2;
+        Season(eSeasonKind::Championship, 0);
     }
 
     ChampionshipState& Record() { return GetProfileSlot(0).mProfile.mChampionship; }
