@@ -500,7 +500,11 @@ bool TakeLastSession(eSeasonSession session)
 void ChampionshipEntry()
 {
     PlayerProfile& profile = Profile();
-    if (profile.mChampionshipFinished)
+    // A record that the profile's load found out of range was cleared, field and all: its season starts
+    // again at the seat choice.
+    const bool cleared = profile.mChampionshipInProgress && profile.mChampionshipLevel >= 0 &&
+                         profile.mChampionship.mFields.mFieldCount == 0;
+    if (profile.mChampionshipFinished || cleared)
         ResetChampionship(profile);
     SetMenuState(eMenuState::Championship);
     ChampionshipStep();
