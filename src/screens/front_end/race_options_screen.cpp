@@ -547,3 +547,8 @@ void ShowTimeTrialOptionsScreen(ScreenCallback callback, int32_t item)
     menu.Init(MenuText(TextId::kTimeTrialTitle), {}, item, 0x70, nullptr);
     ShowScreen(gTimeTrialsOptions.Get(), callback, menu, -1, ScreenLayer::kOwn, true, false);
 }
+
+std::span<const sEnumChoice> LapsChoices()
+{
+    return kLapsChoices;
+}
