@@ -16,6 +16,14 @@ std::array<int32_t, kCreditSources> Counters(const sCareerCredits& c)
     return {c.mRating, c.mMedals, c.mGrades, c.mConditions};
 }
 
+constexpr int kExperienceValues = 4;
+constexpr int kExperienceLimit = 100;
+
+std::array<int32_t*, kExperienceValues> Experience(sSavedRiderData& r)
+{
+    return {&r.mCornering, &r.mBraking, &r.mTopSpeed, &r.mAcceleration};
+}
+
 } // namespace
 
 int RaceMoney(eSeasonKind kind, int level, int place)
@@ -63,6 +71,72 @@ void AcknowledgeCredits(sCareerCredits& credits)
     const std::array<int32_t, kCreditSources> now = Counters(credits);
     std::copy(now.begin(), now.end(), credits.mAcknowledged);
     credits.mAcknowledgedTotal = CreditsTotal(credits);
+}
+
+int GrownCreditSource(const sCareerCredits& credits)
+{
+    const std::array<int32_t, kCreditSources> now = Counters(credits);
+    for (int i = 0; i < kCreditSources; ++i)
+        if (now[i] > credits.mAcknowledged[i])
+            return i;
+    return -1;
+}
+
+int ExperienceCeiling(int total)
+{
+    // Half the total, truncated towards zero.
+    return std::min(int(double(total) * 0.25 * 2.0), kExperienceLimit);
+}
+
+sCreditDistribution BeginCreditDistribution(const sCareerCredits& credits, const sSavedRiderData& rider)
+{
+    sCreditDistribution dist;
+    sSavedRiderData copy = rider;
+    int spent = 0;
+    const std::array<int32_t*, kExperienceValues> values = Experience(copy);
+    for (int i = 0; i < kExperienceValues; ++i)
+    {
+        dist.mValues[i] = dist.mEntryValues[i] = *values[i];
+        spent += *values[i];
+    }
+    dist.mLeft = dist.mLeftAtEntry = std::max(CreditsTotal(credits) - spent, 0);
+    return dist;
+}
+
+bool StepExperience(sCreditDistribution& dist, int item, int step, int ceiling)
+{
+    if (item < 0 || item >= kExperienceValues)
+        return false;
+    int& v = dist.mValues[item];
+    if (step < 0 && v > 0)
+    {
+        --v;
+        ++dist.mLeft;
+        return true;
+    }
+    if (step > 0 && v < ceiling && dist.mLeft > 0)
+    {
+        ++v;
+        --dist.mLeft;
+        return true;
+    }
+    return false;
+}
+
+void CommitCreditDistribution(const sCreditDistribution& dist, sCareerCredits& credits, sSavedRiderData& rider)
+{
+    AcknowledgeCredits(credits);
+    const std::array<int32_t*, kExperienceValues> values = Experience(rider);
+    for (int i = 0; i < kExperienceValues; ++i)
+        *values[i] = dist.mValues[i];
+}
+
+void CancelCreditDistribution(sCreditDistribution& dist, sSavedRiderData& rider)
+{
+    const std::array<int32_t*, kExperienceValues> values = Experience(rider);
+    for (int i = 0; i < kExperienceValues; ++i)
+        *values[i] = dist.mValues[i] = dist.mEntryValues[i];
+    dist.mLeft = dist.mLeftAtEntry;
 }
 
 int GradeCredits(int place)

@@ -20,6 +20,32 @@ int CreditsTotal(const sCareerCredits& credits);
 int CreditsUnacknowledged(const sCareerCredits& credits);
 /// The credits screen's commit: the counters as they are become the acknowledged ones.
 void AcknowledgeCredits(sCareerCredits& credits);
+/// The credit source that grew first since the last acknowledgement, checked in the order rating,
+/// medals, grades, conditions (0..3); -1 when none grew.
+int GrownCreditSource(const sCareerCredits& credits);
+/// The highest value one experience value may reach with a credits total.
+int ExperienceCeiling(int total);
+
+/// The credits screen's working copy of the rider's four experience values (cornering, braking, top
+/// speed, acceleration) and of the credits not yet spent on them.
+struct sCreditDistribution
+{
+    int mValues[4] = {};
+    int mEntryValues[4] = {};
+    int mLeft = 0;
+    int mLeftAtEntry = 0;
+};
+
+/// Takes the rider's values; the credits left are the total less their sum, never below 0.
+sCreditDistribution BeginCreditDistribution(const sCareerCredits& credits, const sSavedRiderData& rider);
+/// One point more (step +1) or less (-1) on an experience value, within 0..ceiling and the credits left.
+/// Returns whether the value moved.
+bool StepExperience(sCreditDistribution& dist, int item, int step, int ceiling);
+/// The credits acknowledged and the working values written to the rider.
+void CommitCreditDistribution(const sCreditDistribution& dist, sCareerCredits& credits, sSavedRiderData& rider);
+/// The rider's values as they were at entry.
+void CancelCreditDistribution(sCreditDistribution& dist, sSavedRiderData& rider);
+
 /// The grade credits of a race ridden and finished in place (0-based).
 int GradeCredits(int place);
 /// A race ridden to its end: its grade and, in the rain, the conditions credits.

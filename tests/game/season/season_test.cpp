@@ -291,6 +291,48 @@ TEST_F(SeasonTest, CreditsGrowFromTheirFourCountersAndAreAcknowledgedOnce)
     EXPECT_EQ(CreditsUnacknowledged(credits), 6);
 }
 
+TEST_F(SeasonTest, TheCreditsScreenSpendsWithinItsCeilingAndCancelsToTheEntryValues)
+{
+    for (auto [total, ceiling] : {std::pair{0, 0}, {9, 4}, {20, 10}, {199, 99}, {200, 100}, {500, 100}})
+        EXPECT_EQ(ExperienceCeiling(total), ceiling) << total;
+
+    sCareerCredits credits; // 20 to spend
+    sSavedRiderData rider;
+    rider.mBraking = 3;
+    sCreditDistribution dist = BeginCreditDistribution(credits, rider);
+    EXPECT_EQ(dist.mLeft, 17);
+    EXPECT_FALSE(StepExperience(dist, 0, -1, 10)) << "a value does not fall below 0";
+    for (int i = 0; i < 12; ++i)
+        StepExperience(dist, 2, +1, 10);
+    EXPECT_EQ(dist.mValues[2], 10) << "a value stops at the ceiling";
+    EXPECT_EQ(dist.mLeft, 7);
+    EXPECT_TRUE(StepExperience(dist, 2, -1, 10)) << "lowering a value returns its credit";
+    EXPECT_EQ(dist.mLeft, 8);
+    while (StepExperience(dist, 3, +1, 10) || StepExperience(dist, 1, +1, 10))
+    {
+    }
+    EXPECT_EQ(dist.mLeft, 0);
+    EXPECT_FALSE(StepExperience(dist, 0, +1, 10)) << "no credits left";
+    EXPECT_FALSE(StepExperience(dist, 4, +1, 10));
+
+    sSavedRiderData before = rider;
+    CancelCreditDistribution(dist, rider);
+    EXPECT_EQ(std::memcmp(&before, &rider, sizeof rider), 0);
+    EXPECT_EQ(dist.mLeft, 17);
+    EXPECT_EQ(GrownCreditSource(credits), -1) << "the base alone is no source";
+
+    AddRaceCredits(credits, 0, true);
+    EXPECT_EQ(GrownCreditSource(credits), 2) << "grades are checked before conditions";
+    dist = BeginCreditDistribution(credits, rider);
+    StepExperience(dist, 0, +1, ExperienceCeiling(CreditsTotal(credits)));
+    CommitCreditDistribution(dist, credits, rider);
+    EXPECT_EQ(rider.mCornering, 1);
+    EXPECT_EQ(CreditsUnacknowledged(credits), 0);
+    EXPECT_EQ(GrownCreditSource(credits), -1);
+    rider.mCornering = 60; // More spent than earned
+    EXPECT_EQ(BeginCreditDistribution(credits, rider).mLeft, 0);
+}
+
 TEST_F(SeasonTest, TheRatingMovesAgainstTheFieldsStrengths)
 {
     auto state = NewSeason(eSeasonKind::CareerKv);
