@@ -2,6 +2,7 @@
 #include "../../data/game_tables_fixture.h"
 
 #include "game/season/season.h"
+#include "game/season/season_garage.h"
 #include "game/season/season_rewards.h"
 #include "game/season/season_rules.h"
 #include "game/settings/career_settings.h"
@@ -331,6 +332,44 @@ TEST_F(SeasonTest, TheCreditsScreenSpendsWithinItsCeilingAndCancelsToTheEntryVal
     EXPECT_EQ(GrownCreditSource(credits), -1);
     rider.mCornering = 60; // More spent than earned
     EXPECT_EQ(BeginCreditDistribution(credits, rider).mLeft, 0);
+}
+
+TEST_F(SeasonTest, TheGarageBuysWithinTheMoneyAndRoomAndSellsStreetBikesAtTheirResaleValue)
+{
+    auto profile = std::make_unique<PlayerProfile>();
+    const int kv = FindBikeLiveryIndex("amberline_kv_a1");
+    const int ex = FindBikeLiveryIndex("amberline_ex_a1");
+    const BikeLiveryData& exData = *GetBikeLiveryData(ex);
+    profile->mCredits = GetBikeLiveryData(kv)->mBuyingCost + exData.mBuyingCost - 1;
+
+    EXPECT_EQ(BuyBike(*profile, 0, ex, false), eBikePurchase::NotForSale) << "a street bike in the championship class";
+    EXPECT_EQ(BuyBike(*profile, 2, kv, false), eBikePurchase::NotForSale);
+    EXPECT_EQ(BuyBike(*profile, 0, -1, false), eBikePurchase::NotForSale);
+    ASSERT_EQ(BuyBike(*profile, 0, kv, false), eBikePurchase::Bought);
+    EXPECT_EQ(profile->mSeasons[0].mBike, 0);
+    EXPECT_EQ(profile->mSeasons[0].mChampionship.mOwnedBikes[0].mLivery, kv);
+    const int32_t before = profile->mCredits;
+    EXPECT_EQ(BuyBike(*profile, 1, ex, false), eBikePurchase::NotEnoughMoney);
+    EXPECT_EQ(profile->mCredits, before) << "nothing bought, nothing taken";
+    EXPECT_EQ(GarageCount(profile->mSeasons[1]), 0);
+    EXPECT_EQ(SellBike(*profile, 0, 0), -1) << "the championship class sells nothing";
+
+    for (int i = 0; i < kGarageSlots; ++i)
+        ASSERT_EQ(BuyBike(*profile, 1, ex, true), eBikePurchase::Bought);
+    EXPECT_EQ(profile->mCredits, before) << "free purchases";
+    EXPECT_EQ(BuyBike(*profile, 1, ex, true), eBikePurchase::GarageFull);
+    EXPECT_EQ(profile->mSeasons[1].mBike, kGarageSlots - 1);
+
+    EXPECT_EQ(SellBike(*profile, 1, 5), exData.mSellingCost);
+    EXPECT_LT(exData.mSellingCost, exData.mBuyingCost);
+    EXPECT_EQ(profile->mCredits, before + exData.mSellingCost);
+    EXPECT_FALSE(GarageHolds(profile->mSeasons[1], 5));
+    EXPECT_EQ(SellBike(*profile, 1, 5), -1) << "an empty slot";
+    ASSERT_EQ(BuyBike(*profile, 1, ex, true), eBikePurchase::Bought);
+    EXPECT_EQ(profile->mSeasons[1].mBike, 5) << "the first free slot is filled";
+    SellBike(*profile, 1, 5);
+    EXPECT_EQ(profile->mSeasons[1].mBike, -1) << "the season's bike sold";
+    EXPECT_EQ(SellBike(*profile, 1, kGarageSlots), -1);
 }
 
 TEST_F(SeasonTest, TheRatingMovesAgainstTheFieldsStrengths)
