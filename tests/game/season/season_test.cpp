@@ -1,6 +1,7 @@
 // The season's rules on its record, over the game's own data scripts.
 #include "../../data/game_tables_fixture.h"
 
+#include "game/season/career.h"
 #include "game/season/season.h"
 #include "game/season/season_garage.h"
 #include "game/season/season_rewards.h"
@@ -370,6 +371,38 @@ TEST_F(SeasonTest, TheGarageBuysWithinTheMoneyAndRoomAndSellsStreetBikesAtTheirR
     SellBike(*profile, 1, 5);
     EXPECT_EQ(profile->mSeasons[1].mBike, -1) << "the season's bike sold";
     EXPECT_EQ(SellBike(*profile, 1, kGarageSlots), -1);
+}
+
+TEST_F(SeasonTest, ANewCareerAsksForTheBikeThenTheRiderTheCreditsAndTheLevel)
+{
+    auto profile = std::make_unique<PlayerProfile>();
+    profile->mSeasons[0].mLevel = 2;
+    profile->mRiderCreated = 1;
+    ASSERT_TRUE(CareerIsNew(*profile));
+    StartNewCareer(*profile);
+    EXPECT_FALSE(CareerIsNew(*profile));
+    EXPECT_EQ(profile->mCredits, gCareerSettings.mMoney.mDebugInitialCurrency.Value());
+
+    EXPECT_EQ(NextCareerStep(*profile), eCareerStep::BuyFirstBike);
+    ASSERT_EQ(BuyBike(*profile, 0, FindBikeLiveryIndex("amberline_kv_a1"), false), eBikePurchase::Bought);
+    EXPECT_EQ(NextCareerStep(*profile), eCareerStep::CreateRider);
+    profile->mRiderCreated = 1;
+    EXPECT_EQ(NextCareerStep(*profile), eCareerStep::DistributeCredits);
+    EXPECT_EQ(CreditsToDistribute(*profile), 20);
+    AcknowledgeCredits(profile->mCareerCredits);
+    EXPECT_EQ(NextCareerStep(*profile), eCareerStep::ChooseLevel) << "credits left but acknowledged";
+    profile->mSeasons[0].mLevel = 0;
+    EXPECT_EQ(NextCareerStep(*profile), eCareerStep::Season);
+
+    AddRaceCredits(profile->mCareerCredits, 0, false);
+    profile->mRiderSave.mTopSpeed = CreditsTotal(profile->mCareerCredits);
+    EXPECT_EQ(NextCareerStep(*profile), eCareerStep::Season) << "earned, but nothing left to spend";
+
+    profile->mSeasonKind = 1;
+    EXPECT_EQ(NextCareerStep(*profile), eCareerStep::BuyFirstBike) << "each season buys its own bike";
+    profile->mSeasonKind = 0;
+    profile->mSeasons[0].mBike = -1;
+    EXPECT_EQ(NextCareerStep(*profile), eCareerStep::ChooseBike);
 }
 
 TEST_F(SeasonTest, TheRatingMovesAgainstTheFieldsStrengths)
