@@ -3,12 +3,18 @@
 #include "anim/crowd/crowd_batcher.h"
 #include "game/crowd/crowd_tuning.h"
 #include "game/crowd/kv_crowd_manager.h"
+#include "game/race/race_drawing.h"
 #include "game/race/race_state.h"
 #include "game/render/camera_manager.h"
 #include "game/render/frame_driver.h"
 #include "game/settings/detail_settings.h"
+#include "race/drawn/drawn_track.h"
 #include "race/race_bike.h"
+#include "render/model/model_file.h"
+#include "render/model/model_instance.h"
 #include "render/skinning/renderable_anim.h"
+#include "render/texture/texture.h"
+#include "render/texture/texture_manager.h"
 
 #include "core/thread/frame_sync.h"
 #include "core/thread/worker_manager.h"
@@ -32,6 +38,7 @@ struct sRaceCrowd
     bool mPosted = false;              ///< A job waits in the worker's filling list
     std::atomic<bool> mRunning{false}; ///< The worker has the job, and has not finished it
     bool mLoaded = false;
+    bool mEmptyStands = false; ///< The stands' texture shows the seats without the painted people
 };
 
 sRaceCrowd& RaceCrowd()
@@ -64,6 +71,23 @@ void FlipCrowd()
     }
     if (RaceCrowd().mLoaded && RaceCrowd().mManager)
         RaceCrowd().mManager->FlipAll();
+}
+
+// The track's stand texture and its twin without people exchange pictures: the stands' seats show empty
+// under the crowd, and the painted people come back when it goes. A track without the twin keeps its
+// painted stands.
+bool SwapStandPictures(cRace* race)
+{
+    if (!race || !race->mDrawing || !race->mDrawing->mTrack.Track())
+        return false;
+    const Model::cBigModelFile* model = race->mDrawing->mTrack.Track()->ModelFile();
+    Pigmo2::cTextureManager* textures = model ? model->Textures() : nullptr;
+    Pigmo2::cTexture* painted = textures ? textures->FindByName("stand") : nullptr;
+    Pigmo2::cTexture* empty = textures ? textures->FindByName("stand_empty") : nullptr;
+    if (!painted || !empty || painted == empty)
+        return false;
+    painted->SwapPicture(*empty);
+    return true;
 }
 
 void FillRaceView(sCrowdRaceView& view, const cRace& race, float seconds)
@@ -123,6 +147,7 @@ bool LoadRaceCrowd()
     }
     crowd.mManager->SetGroupTrackPositions(positions);
     crowd.mLoaded = true;
+    crowd.mEmptyStands = SwapStandPictures(race);
     return true;
 }
 
@@ -150,6 +175,9 @@ void UnloadRaceCrowd()
         return;
     WaitForCrowdJob();
     crowd.mLoaded = false;
+    if (crowd.mEmptyStands)
+        SwapStandPictures(CurrentRace());
+    crowd.mEmptyStands = false;
     if (crowd.mManager)
         crowd.mManager->Unload();
 }

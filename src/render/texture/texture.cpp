@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -69,6 +70,16 @@ bool cTexture::Create(uint32_t width, uint32_t height, Gfx::eFormat format, uint
     Own(device->CreateTexture(desc));
     mCreated = mDevice != nullptr;
     return mCreated;
+}
+
+void cTexture::SwapPicture(cTexture& other)
+{
+    std::swap(mOwned, other.mOwned);
+    std::swap(mDevice, other.mDevice);
+    std::swap(mWidth, other.mWidth);
+    std::swap(mHeight, other.mHeight);
+    std::swap(mCreated, other.mCreated);
+    std::swap(mCube, other.mCube);
 }
 
 void cTexture::Bind(uint32_t stage) const

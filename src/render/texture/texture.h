@@ -53,6 +53,9 @@ public:
     bool WasCreated() const { return mCreated; }
     /// The device texture, or null (a render target between release and restore).
     Gfx::cTexture* DeviceTexture() const { return mDevice; }
+    /// Exchanges the pictures (device textures and sizes) of two textures; names and ids stay, so what
+    /// binds one by name or id shows the other's picture.
+    void SwapPicture(cTexture& other);
 
 protected:
     /// Keeps a device texture this object owns.

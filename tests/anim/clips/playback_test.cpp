@@ -47,7 +47,8 @@ std::unique_ptr<cAnimClip> MovingClip(int32_t bones, float duration, float from,
     return CreateAnimClip(b.mData);
 }
 
-std::unique_ptr<cSkeleton> Chain(int32_t bones)
+/// A chain of bones, each its parent's child; paired, bones 0 and 1, 2 and 3... mirror each other.
+std::unique_ptr<cSkeleton> Chain(int32_t bones, bool paired = false)
 {
     const size_t parentsAt = 0x40, mirrorsAt = 0x80, bindAt = 0xC0, namesAt = bindAt + 64 * size_t(bones);
     cImageBytes b(namesAt + 32 * size_t(bones));
@@ -57,7 +58,7 @@ std::unique_ptr<cSkeleton> Chain(int32_t bones)
     for (int32_t i = 0; i < bones; ++i)
     {
         b.U16(parentsAt + 2 * size_t(i), uint16_t(i - 1));
-        b.U16(mirrorsAt + 2 * size_t(i), uint16_t(i));
+        b.U16(mirrorsAt + 2 * size_t(i), uint16_t(paired && (i ^ 1) < bones ? i ^ 1 : i));
         b.Text(namesAt + 32 * size_t(i), "b" + std::to_string(i));
     }
     std::string error;
@@ -292,6 +293,93 @@ TEST(AnimNodes, FixedBlendOfWeightZeroPassesTheFirstChildThrough)
     parent.Update(0.0f, context);
     EXPECT_EQ(parent.mOutput, childPose); // taken over, not copied
     EXPECT_EQ(a.mOutput, nullptr);
+}
+
+TEST(AnimNodes, BackwardsPlayFiresEventsInDecreasingOrder)
+{
+    struct sCase
+    {
+        bool mLoop;
+        float mStart, mEnd, mFrom, mStep;
+        std::vector<float> mEvents;
+        float mTime;               ///< After the step
+        std::vector<float> mFired; ///< In the order handed out
+        bool mCompletes;
+    };
+    const sCase cases[] = {
+        // Past 1.5 and onto 1.0 less than the tolerance away: both fire, the later first.
+        {false, 0.0f, 2.0f, 1.6f, 0.6f + 1e-7f, {0.5f, 1.0f, 1.5f}, 1.0f, {1.5f, 1.0f}, false},
+        // The step would pass the start: it is cut there, the event at the start fires and the state ends.
+        {false, 0.0f, 2.0f, 0.3f, 0.5f, {0.0f, 0.5f}, 0.0f, {0.0f}, true},
+        // Below the range's start the time wraps to its end; events fire up to the wrap and again from the
+        // end down.
+        {true, 1.0f, 3.0f, 1.8f, 1.0f, {1.5f, 2.5f, 2.9f}, 2.8f, {1.5f, 2.9f}, false},
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.mLoop ? "loop" : "once") << " from " << c.mFrom);
+        auto clip = MovingClip(1, 4.0f, 0.0f, 4.0f, c.mEvents);
+        ASSERT_NE(clip, nullptr);
+        sRunningNode rig;
+        auto& [free, context, node, log] = rig;
+        const int32_t flags = kStateFireEvents | kStateBackwards;
+        if (c.mLoop)
+            InitLoop(node.State(), clip.get(), c.mStart, c.mEnd, flags, 1.0f, eInterpolation::Linear);
+        else
+            InitPlayOnce(node.State(), clip.get(), c.mStart, c.mEnd, flags, 1.0f, eInterpolation::Linear);
+        EXPECT_EQ(node.State().mTime, c.mEnd); // backwards starts at the end
+        rig.Run();
+        node.State().mTime = c.mFrom;
+        node.State().mNextEvent = clip->FindEventAtOrBefore(c.mFrom);
+        EXPECT_EQ(node.Update(c.mStep, context) == nullptr, c.mCompletes);
+        EXPECT_NEAR(node.State().mTime, c.mTime, 1e-5f);
+        EXPECT_EQ(log.mTimes, c.mFired);
+        ASSERT_EQ(node.mOutput, &free);
+        EXPECT_NEAR(free[0].mTranslation.x, c.mTime, 1e-5f); // x runs with the clip's time
+    }
+}
+
+TEST(AnimNodes, MirroringPassThroughCopiesAndSwapsThePairedBones)
+{
+    auto skeleton = Chain(3, true);
+    ASSERT_NE(skeleton, nullptr);
+    cPose poses[2];
+    sAnimUpdateContext context;
+    context.mSkeleton = skeleton.get();
+    for (cPose& p : poses)
+    {
+        p.InitCount(3);
+        context.GivePose(&p);
+    }
+    cPose childPose;
+    childPose.InitCount(3);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        childPose[i].mTranslation.x = float(i + 1);
+        childPose[i].mTranslation.y = float(10 * (i + 1));
+        childPose[i].mRotation = Vector4(0.5f, 0.5f, 0.5f, 0.5f);
+    }
+    sAnimNode child, parent;
+    child.mOutput = &childPose;
+    parent.mChildA = &child;
+    InitPassThrough(parent.State(), 0, kStateMirror, eInterpolation::Linear);
+    parent.Update(0.0f, context);
+    ASSERT_NE(parent.mOutput, nullptr);
+    ASSERT_NE(parent.mOutput, &childPose); // a mirror copies, the child keeps its own
+    EXPECT_EQ(child.mOutput, &childPose);
+    const cPose& out = *parent.mOutput;
+    // Bones 0 and 1 trade places; bone 2 has no partner and stays. Each is reflected across x = 0.
+    const int32_t from[] = {1, 0, 2};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(out[i].mTranslation.x, -float(from[i] + 1));
+        EXPECT_EQ(out[i].mTranslation.y, float(10 * (from[i] + 1)));
+        EXPECT_EQ(out[i].mRotation.x, -0.5f);
+        EXPECT_EQ(out[i].mRotation.y, 0.5f);
+        EXPECT_EQ(out[i].mRotation.w, -0.5f);
+        EXPECT_EQ(childPose[i].mTranslation.x, float(i + 1));
+    }
 }
 
 TEST(TwoBoneIK, ReachesTargetsWithinReachAndRefusesOthers)

@@ -219,3 +219,33 @@ TEST(TrackArtThemes, TheLandsTexturesHaveNoBroadPatches)
 }
 
 } // namespace
+
+TEST(TrackArtThemes, EveryThemeHasItsStandWithoutPeople)
+{
+    // The race shows the empty seating under the animated crowd by its name beside the painted one; the
+    // two share their steps and seats, and only the painted one has people on them.
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    for (const std::string& name : TrackArt::ThemeNames())
+    {
+        const TrackArt::sTheme* theme = TrackArt::FindTheme(context, name);
+        ASSERT_NE(theme, nullptr);
+        const sTextureSource* painted = nullptr;
+        const sTextureSource* empty = nullptr;
+        const std::vector<sTextureSource> textures = TrackArt::PaintThemeTextures(*theme);
+        for (const sTextureSource& t : textures)
+        {
+            if (t.mName == TrackArt::eTex::kStand)
+                painted = &t;
+            if (t.mName == TrackArt::eTex::kStandEmpty)
+                empty = &t;
+        }
+        ASSERT_TRUE(painted && empty) << name;
+        ASSERT_EQ(painted->mImage.mRgba.size(), empty->mImage.mRgba.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < painted->mImage.mRgba.size(); i += 4)
+            differing += painted->mImage.mRgba[i] != empty->mImage.mRgba[i];
+        const size_t pixels = painted->mImage.mRgba.size() / 4;
+        EXPECT_GT(differing, pixels / 5) << name;
+        EXPECT_LT(differing, pixels * 9 / 10) << name;
+    }
+}

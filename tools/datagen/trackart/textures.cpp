@@ -378,9 +378,10 @@ sRgbaImage Pits(const sTheme& theme, uint32_t seed)
     return image;
 }
 
-sRgbaImage Stand(const sTheme& theme, uint32_t seed)
+sRgbaImage Stand(const sTheme& theme, uint32_t seed, bool people)
 {
-    // Rows of seats, most taken by spectators in every colour, a front wall with a band of advertising.
+    // Rows of seats, most taken by spectators in every colour (or all empty, for the stands that the
+    // animated crowd fills), a front wall with a band of advertising.
     (void)theme;
     sRgbaImage image(512, 256);
     Shade(image, [&](float u, float v, uint8_t* p) {
@@ -392,7 +393,7 @@ sRgbaImage Stand(const sTheme& theme, uint32_t seed)
         if (row < 22 && inRow > 0.25f)
         {
             const uint32_t h = Hash(seat, row, seed);
-            const bool taken = (h & 255) < 200;
+            const bool taken = people && (h & 255) < 200;
             c = Rgb(0x2050A0); // seat
             if (taken && inSeat > 0.12f && inSeat < 0.88f)
             {
@@ -671,7 +672,8 @@ std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
     add(eTex::kHoardings, Dxt1, Hoardings(theme, Seed(theme, 11)));
     add(eTex::kGantry, Dxt1, Gantry(theme));
     add(eTex::kPits, Dxt1, Pits(theme, Seed(theme, 12)));
-    add(eTex::kStand, Dxt1, Stand(theme, Seed(theme, 13)));
+    add(eTex::kStand, Dxt1, Stand(theme, Seed(theme, 13), true));
+    add(eTex::kStandEmpty, Dxt1, Stand(theme, Seed(theme, 13), false));
     add(eTex::kRoof, Dxt1, Roof(Seed(theme, 14)));
     add(eTex::kFacade, Dxt1, Facade(theme, Seed(theme, 15)));
     add(eTex::kTree, Dxt1, TreeCard(theme, Seed(theme, 16)));

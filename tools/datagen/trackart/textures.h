@@ -31,6 +31,7 @@ inline const std::string kHoardings = "hoardings"; ///< Four brand panels, one a
 inline const std::string kGantry = "gantry";
 inline const std::string kPits = "pits";
 inline const std::string kStand = "stand";
+inline const std::string kStandEmpty = "stand_empty"; ///< The same seating with nobody on it
 inline const std::string kRoof = "roof";
 inline const std::string kFacade = "facade"; ///< Four storeys wide and tall, two styles side by side
 inline const std::string kTree = "tree";     ///< Billboard of the theme's tree
