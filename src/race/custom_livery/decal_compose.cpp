@@ -95,8 +95,10 @@ float GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
 struct sLayerText
 {
     uint8_t mCodes[8] = {};
+    int mPen[8] = {}; ///< Where each glyph starts
     int mCount = 0;
     int mWidth = 0;
+    uint8_t mGlyphAt[8 * 256] = {}; ///< The glyph of each texel column
 };
 
 sLayerText TextOf(const DecalLayer& layer, const cLiveryArt& art)
@@ -106,8 +108,12 @@ sLayerText TextOf(const DecalLayer& layer, const cLiveryArt& art)
     {
         if (c == '\0')
             break;
+        const int advance = art.Advance(uint8_t(c));
+        for (int column = text.mWidth; column < text.mWidth + advance; ++column)
+            text.mGlyphAt[column] = uint8_t(text.mCount);
+        text.mPen[text.mCount] = text.mWidth;
         text.mCodes[text.mCount++] = uint8_t(c);
-        text.mWidth += art.Advance(uint8_t(c));
+        text.mWidth += advance;
     }
     return text;
 }
@@ -118,15 +124,10 @@ float TextAlpha(const sLayerText& text, const cLiveryArt& art, float x, float y)
     if (text.mWidth <= 0 || std::fabs(x) > 0.5f || std::fabs(y) > 0.5f)
         return 0.0f;
     const float gx = (x + 0.5f) * float(text.mWidth), gy = (y + 0.5f) * float(art.GlyphCell());
-    int pen = 0;
-    for (int i = 0; i < text.mCount; ++i)
-    {
-        const int advance = art.Advance(text.mCodes[i]);
-        if (gx < float(pen + advance) || i == text.mCount - 1)
-            return GlyphCoverage(art, text.mCodes[i], gx - float(pen), gy);
-        pen += advance;
-    }
-    return 0.0f;
+    // The glyph whose advance holds the column; the last one takes what lies past the end.
+    const int column = int(gx);
+    const int i = column < text.mWidth ? text.mGlyphAt[column] : text.mCount - 1;
+    return GlyphCoverage(art, text.mCodes[i], gx - float(text.mPen[i]), gy);
 }
 
 /// Bilinear texel of a logo at a unit-square point; alpha 0 outside.
