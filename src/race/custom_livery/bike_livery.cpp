@@ -77,7 +77,7 @@ void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoP
                 continue;
             // Bilinear over premultiplied texels.
             const float fx = sx * float(sheet.mWidth) - 0.5f, fy = sy * float(sheet.mHeight) - 0.5f;
-            const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+            const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
             const float wx = fx - float(x0), wy = fy - float(y0);
             float rgb[3] = {}, alpha = 0.0f;
             for (int j = 0; j < 2; ++j)

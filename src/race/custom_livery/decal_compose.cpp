@@ -84,7 +84,7 @@ float ShapeDistance(eDecalType type, float x, float y)
 float GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
 {
     const float fx = x - 0.5f, fy = y - 0.5f;
-    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
     const float wx = fx - float(x0), wy = fy - float(y0);
     const float top = art.Coverage(code, x0, y0) * (1 - wx) + art.Coverage(code, x0 + 1, y0) * wx;
     const float bottom = art.Coverage(code, x0, y0 + 1) * (1 - wx) + art.Coverage(code, x0 + 1, y0 + 1) * wx;
@@ -95,8 +95,10 @@ float GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
 struct sLayerText
 {
     uint8_t mCodes[8] = {};
+    int mPen[8] = {}; ///< Where each glyph starts
     int mCount = 0;
     int mWidth = 0;
+    uint8_t mGlyphAt[8 * 256] = {}; ///< The glyph of each texel column
 };
 
 sLayerText TextOf(const DecalLayer& layer, const cLiveryArt& art)
@@ -106,8 +108,12 @@ sLayerText TextOf(const DecalLayer& layer, const cLiveryArt& art)
     {
         if (c == '\0')
             break;
+        const int advance = art.Advance(uint8_t(c));
+        for (int column = text.mWidth; column < text.mWidth + advance; ++column)
+            text.mGlyphAt[column] = uint8_t(text.mCount);
+        text.mPen[text.mCount] = text.mWidth;
         text.mCodes[text.mCount++] = uint8_t(c);
-        text.mWidth += art.Advance(uint8_t(c));
+        text.mWidth += advance;
     }
     return text;
 }
@@ -118,15 +124,10 @@ float TextAlpha(const sLayerText& text, const cLiveryArt& art, float x, float y)
     if (text.mWidth <= 0 || std::fabs(x) > 0.5f || std::fabs(y) > 0.5f)
         return 0.0f;
     const float gx = (x + 0.5f) * float(text.mWidth), gy = (y + 0.5f) * float(art.GlyphCell());
-    int pen = 0;
-    for (int i = 0; i < text.mCount; ++i)
-    {
-        const int advance = art.Advance(text.mCodes[i]);
-        if (gx < float(pen + advance) || i == text.mCount - 1)
-            return GlyphCoverage(art, text.mCodes[i], gx - float(pen), gy);
-        pen += advance;
-    }
-    return 0.0f;
+    // The glyph whose advance holds the column; the last one takes what lies past the end.
+    const int column = int(gx);
+    const int i = column < text.mWidth ? text.mGlyphAt[column] : text.mCount - 1;
+    return GlyphCoverage(art, text.mCodes[i], gx - float(text.mPen[i]), gy);
 }
 
 /// Bilinear texel of a logo at a unit-square point; alpha 0 outside.
@@ -136,7 +137,7 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
     if (std::fabs(x) > 0.5f || std::fabs(y) > 0.5f || logo.mWidth <= 0)
         return;
     const float fx = (x + 0.5f) * float(logo.mWidth) - 0.5f, fy = (y + 0.5f) * float(logo.mHeight) - 0.5f;
-    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
     const float wx = fx - float(x0), wy = fy - float(y0);
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
@@ -153,6 +154,32 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
     if (rgba[3] > 0.0f)
         for (int k = 0; k < 3; ++k)
             rgba[k] /= rgba[3];
+}
+
+/// Narrows the row's texels [from, to] to those whose unit coordinate, slope * (x + 0.5) + offset, may lie
+/// within reach. A texel of margin each side keeps the rounding of the per-texel test the one that decides.
+void ClipSpan(float slope, float offset, float reach, int& from, int& to)
+{
+    // Room for the rounding of the coordinate itself, which grows with its size.
+    reach += 1e-4f * (1.0f + std::fabs(offset) + std::fabs(slope) * float(to + 1));
+    if (std::fabs(slope) < 1e-6f)
+    {
+        if (std::fabs(offset) > reach + 1e-3f)
+            to = from - 1;
+        return;
+    }
+    float lo = (-reach - offset) / slope - 0.5f, hi = (reach - offset) / slope - 0.5f;
+    if (lo > hi)
+        std::swap(lo, hi);
+    // Clamped before the cast, so that a very steep slope cannot overflow an int.
+    const float first = std::max(lo - 1.0f, float(from)), last = std::min(hi + 1.0f, float(to));
+    if (first > last)
+    {
+        to = from - 1;
+        return;
+    }
+    from = std::max(from, int(std::floor(first)));
+    to = std::min(to, int(std::ceil(last)));
 }
 
 void ComposeLayers(sLiveryImage& image, const sAffine& area, const LiveryDecals& decals, const LiveryDecals* personal,
@@ -208,26 +235,38 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
     const float unflipY = logo && !logo->mMirror && layer.FlippedY() ? -1.0f : 1.0f;
     // Outside the unit square grown by the edge ramp nothing is drawn.
     const float reach = 0.5f + footprint;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
+    // Each kind's texel, chosen once per layer so that the loop over its texels does not branch on it.
+    const auto visit = [&](auto texel) {
+        for (int y = y0; y <= y1; ++y)
         {
-            float ux, uy;
-            toUnit.Apply(float(x) + 0.5f, float(y) + 0.5f, ux, uy);
-            if (std::fabs(ux) > reach || std::fabs(uy) > reach)
-                continue;
-            if (type == eDecalType::Text)
-                image.Blend(x, y, colour, TextAlpha(text, *art.mArt, ux, uy));
-            else if (logo)
+            int from = x0, to = x1;
+            const float cy = float(y) + 0.5f;
+            ClipSpan(toUnit.a, toUnit.b * cy + toUnit.tx, reach, from, to);
+            ClipSpan(toUnit.c, toUnit.d * cy + toUnit.ty, reach, from, to);
+            for (int x = from; x <= to; ++x)
             {
-                float rgba[4];
-                LogoSample(logo->mImage, ux * unflipX, uy * unflipY, rgba);
-                const float tinted[3] = {rgba[0] * colour[0] / 255.0f, rgba[1] * colour[1] / 255.0f,
-                                         rgba[2] * colour[2] / 255.0f};
-                image.Blend(x, y, tinted, rgba[3]);
+                float ux, uy;
+                toUnit.Apply(float(x) + 0.5f, cy, ux, uy);
+                if (std::fabs(ux) > reach || std::fabs(uy) > reach)
+                    continue;
+                texel(x, y, ux, uy);
             }
-            else
-                image.Blend(x, y, colour, Saturate(0.5f - ShapeDistance(type, ux, uy) / footprint));
         }
+    };
+    if (type == eDecalType::Text)
+        visit([&](int x, int y, float ux, float uy) { image.Blend(x, y, colour, TextAlpha(text, *art.mArt, ux, uy)); });
+    else if (logo)
+        visit([&](int x, int y, float ux, float uy) {
+            float rgba[4];
+            LogoSample(logo->mImage, ux * unflipX, uy * unflipY, rgba);
+            const float tinted[3] = {rgba[0] * colour[0] / 255.0f, rgba[1] * colour[1] / 255.0f,
+                                     rgba[2] * colour[2] / 255.0f};
+            image.Blend(x, y, tinted, rgba[3]);
+        });
+    else
+        visit([&](int x, int y, float ux, float uy) {
+            image.Blend(x, y, colour, Saturate(0.5f - ShapeDistance(type, ux, uy) / footprint));
+        });
 }
 
 void ComposeLayers(sLiveryImage& image, const sAffine& area, const LiveryDecals& decals, const LiveryDecals* personal,

@@ -102,13 +102,6 @@ void cLiveryArt::SetGlyphs(int cell, std::vector<uint8_t> coverage, std::vector<
     mAdvances = std::move(advances);
 }
 
-uint8_t cLiveryArt::Coverage(uint8_t code, int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= mCell || y >= mCell)
-        return 0;
-    return mCoverage[(size_t(code) * mCell + size_t(y)) * mCell + size_t(x)];
-}
-
 const sPixelLogo* cLiveryArt::Logo(int index) const
 {
     return index >= 0 && index < int(mLogos.size()) ? &mLogos[size_t(index)] : nullptr;

@@ -41,7 +41,12 @@ public:
     bool HasGlyphs() const { return mCell > 0; }
     int Advance(uint8_t code) const { return mCell > 0 ? mAdvances[code] : 0; }
     /// Coverage 0..255 of a texel of a glyph; 0 outside its cell.
-    uint8_t Coverage(uint8_t code, int x, int y) const;
+    uint8_t Coverage(uint8_t code, int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= mCell || y >= mCell)
+            return 0;
+        return mCoverage[(size_t(code) * mCell + size_t(y)) * mCell + size_t(x)];
+    }
 
     int LogoCount() const { return int(mLogos.size()); }
     /// Null past the logos held.

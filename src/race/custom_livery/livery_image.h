@@ -1,8 +1,17 @@
 #pragma once
 // An RGBA image in memory, top row first, that liveries are composed into before they are uploaded.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+/// floor() of a float well within int's range, as an int: the per-texel samplers call it, and the
+/// library's floor is a call on the plain x86-64 target.
+inline int FloorToInt(float v)
+{
+    const int i = int(v);
+    return float(i) > v ? i - 1 : i;
+}
 
 struct sLiveryImage
 {
@@ -20,3 +29,27 @@ struct sLiveryImage
     /// Lays a colour (channels 0-255) of alpha 0..1 over the texel.
     void Blend(int x, int y, const float rgb[3], float alpha);
 };
+
+// Inline: the compositor calls it for every texel a layer covers.
+inline void sLiveryImage::Blend(int x, int y, const float rgb[3], float alpha)
+{
+    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight || alpha <= 0.0f)
+        return;
+    alpha = std::min(alpha, 1.0f);
+    uint8_t* p = At(x, y);
+    if (alpha >= 1.0f || p[3] == 255)
+    {
+        // Over an opaque texel, or opaque itself: a plain mix, and the texel ends opaque where it was.
+        for (int i = 0; i < 3; ++i)
+            p[i] = uint8_t(std::clamp(float(p[i]) + (rgb[i] - float(p[i])) * alpha + 0.5f, 0.0f, 255.0f));
+        if (alpha >= 1.0f)
+            p[3] = 255;
+        return;
+    }
+    // Straight (not premultiplied) colour over what is there, which may itself be partly transparent.
+    const float under = float(p[3]) / 255.0f * (1.0f - alpha);
+    const float out = alpha + under;
+    for (int i = 0; i < 3; ++i)
+        p[i] = uint8_t(std::clamp((rgb[i] * alpha + float(p[i]) * under) / out + 0.5f, 0.0f, 255.0f));
+    p[3] = uint8_t(std::clamp(out * 255.0f + 0.5f, 0.0f, 255.0f));
+}
