@@ -122,7 +122,8 @@ public:
         // that another machine rides follows that machine's records.
         if (original == eBikeType::Human)
             return;
-        bike.GameData().mType.Set(int(local ? eBikeType::Ai : eBikeType::HumanNet));
+        const bool computer = original == eBikeType::Ai || original == eBikeType::AiNet;
+        bike.GameData().mType.Set(int(local ? eBikeType::Ai : computer ? eBikeType::AiNet : eBikeType::HumanNet));
     }
 
     int32_t TimeLimitSeconds() const override
