@@ -14,6 +14,7 @@
 #include "net/game/game_worker.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
+#include "net/screens/split_screen_race.h"
 #include "screens/framework/busy_screens.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/local_players.h"
@@ -56,23 +57,8 @@ bool SetUpSessionRace(cNetBase& mode)
         return false;
 
     ResetRaceSetup();
-    sGameSettings& settings = gGameSettings;
-    const eGameMode gameMode = mode.Mode() == eNetMode::Lan ? eGameMode::Lan : eGameMode::Live;
-    settings.mMode.Set(settings.mMode.NextAllowed(int(gameMode)));
-    settings.mAiDifficulty.Set(settings.mAiDifficulty.NextAllowed(options.mAiDifficulty));
-    const int32_t difficulty = settings.mAiDifficulty.Value();
-    const float base = difficulty >= 0 && difficulty < 5 ? gCareerSettings.mRealism.mBase[difficulty].Value() : 0.0f;
-    SetAISkill(base, base, base);
-    settings.mNumLaps.SetClamped(SessionLengthForType(options.mLaps, track));
-    settings.mRaceEnd.Set(settings.mRaceEnd.NextAllowed(int(eRaceEnd::LapCount)));
-    sPhaseSettings& phases = settings.mPhases;
-    phases.mScenery.Set(false);
-    phases.mDemoLap.Set(false);
-    phases.mStartingGrid.Set(false);
-    phases.mUmbrellaGirls.Set(false);
-    phases.mStartingLights.Set(true);
-    phases.mPreRaceCutScene.Set(false);
-    phases.mPostRaceCutScene.Set(false);
+    ApplySessionRaceSettings(mode.Mode() == eNetMode::Lan ? eGameMode::Lan : eGameMode::Live, options.mAiDifficulty,
+                             options.mLaps, track);
     const bool street = record->mTrackType == GameType::Extreme;
     if (!SetRaceTrackById(track, street ? 0 : ScheduleEntryOption(entry), ScheduleEntryFlagB(entry), (entry & 1) != 0))
         return false;
