@@ -44,7 +44,7 @@ void LoadRace(sScreenData&, int32_t)
 
 // The grid every machine builds alike from the table: participant i on grid place i, this machine's own
 // players on their ports, the computer riding what this machine simulates and following the rest.
-bool SetUpSessionRace(cNetBase& mode)
+bool SetUpGrid(cNetBase& mode)
 {
     const sSessionRace& table = cNetGame::Get()->Race();
     const RaceOptions& options = table.mOptions;
@@ -86,6 +86,12 @@ bool SetUpSessionRace(cNetBase& mode)
     return true;
 }
 } // namespace
+
+bool SetUpSessionRace()
+{
+    cNetBase* mode = MachineMode();
+    return mode && SetUpGrid(*mode);
+}
 
 bool MachineSessionHosted()
 {
@@ -135,7 +141,7 @@ void EnterMachineSessionRace()
         return;
     sSessionRace& table = cNetGame::Get()->Race();
     table.mAcknowledgedRaceNumber = table.mRaceNumber;
-    if (!SetUpSessionRace(*mode))
+    if (!SetUpGrid(*mode))
     {
         DebugPrintf("The session's race %u names no track of this game\n", table.mRaceNumber);
         return;

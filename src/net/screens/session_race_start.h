@@ -6,5 +6,8 @@
 bool MachineSessionHosted();
 /// The host's start from the lobby: the table, then this machine's grid, then the race.
 void StartMachineSessionRace();
+/// This machine's grid of the session's current race from the table; false when the table names no track
+/// of this game.
+bool SetUpSessionRace();
 /// Every machine: the grid of the session's current race from the table, then the race.
 void EnterMachineSessionRace();
