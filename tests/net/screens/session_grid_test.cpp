@@ -58,17 +58,9 @@ protected:
 TEST_F(SessionGrid, EachMachineRidesItsOwnPlayerAndTheComputerRidesOnlyWhatTheTableGivesIt)
 {
     cGameWorld world;
-    cGameMachine& host = world.Add(2);
+    cGameMachine& host = world.AddHost(2);
     cGameMachine& client = world.Add(3);
-    host.Host();
-    world.Step(5);
-    client.StartSearch(host.mIp);
-    ASSERT_TRUE(world.StepUntil(
-        [&] { return client.Lan().FindSession()->Count() == 1 && !client.Lan().FindSession()->Searching(); }, 1200));
-    client.Activate();
-    ASSERT_TRUE(client.Lan().JoinSession()->Join(0));
-    client.Lan().JoinSession()->StartJoin();
-    ASSERT_TRUE(world.StepUntil([&] { return client.Local() && client.Local()->mStatus == Net::kPeerIn; }, 2400));
+    ASSERT_TRUE(world.Join(host, client));
     ASSERT_TRUE(world.StepUntil([&] { return host.Session().CountJoinedPeers() == 2; }, 600));
 
     const int32_t track = FindTrackByIndex(0, GameType::Kv);
