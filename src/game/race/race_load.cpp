@@ -1,4 +1,5 @@
 #include "game/race/race_load.h"
+#include "game/race/race_net_link.h"
 
 #include "audio/race/race_sound.h"
 #include "game/race/race_crowd.h"
@@ -57,6 +58,7 @@ void DeleteRace(void*)
     ReleaseRaceCameras();
     SetCurrentTrack(nullptr);
     SetPhysicsRaceTickCounter(nullptr);
+    DisconnectRaceFromNetwork();
     delete gRaceState.mRace;
     gRaceState.mRace = nullptr;
 }
@@ -374,6 +376,7 @@ void LoadRace()
         ReportLoadFailure(error.c_str());
     InstallChallengeResultScreens();
     ResetRace();
+    ConnectRaceToNetwork(*gRaceState.mRace);
     CreateCameras(*gRaceState.mRace);
     LoadRaceDrawing(*gRaceState.mRace);
     LoadRaceHud(*gRaceState.mRace);

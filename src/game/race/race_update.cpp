@@ -1,5 +1,6 @@
 #include "game/race/race_update.h"
 #include "game/race/race_hud.h"
+#include "game/race/race_net_link.h"
 
 #include "game/ai/ai_tuning.h"
 #include "game/camera/player_cameras.h"
@@ -279,6 +280,7 @@ void RunRaceStep(cRace& race)
         race.mAIGroups->Update();
     if (!IsLeaving())
     {
+        UpdateRaceNetLink();
         AdvanceRaceFrame();
         UpdateRacePhase();
         gRaceState.mClock += kRaceStepSeconds;

@@ -12,6 +12,7 @@
 #include "net/game/net_game_host.h"
 #include "net/game/net_modes.h"
 #include "net/lib/interface_list.h"
+#include "net/screens/session_race_start.h"
 #include "net/screens/session_screens.h"
 #include "platform/processor.h"
 #include "screens/framework/alert_screen.h"
@@ -171,7 +172,7 @@ public:
     }
     bool LobbyOnTop() const override { return IsNetworkLobbyShown(); }
     void ShowRaceInProgress(int32_t, int32_t, int32_t, std::function<void(bool)>) override {}
-    void EnterSessionRace() override {}
+    void EnterSessionRace() override { EnterMachineSessionRace(); }
 };
 
 cGameNetHost gHost;

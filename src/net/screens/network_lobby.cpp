@@ -13,6 +13,7 @@
 #include "net/game/net_modes.h"
 #include "net/screens/chat_screen.h"
 #include "net/screens/net_front_end.h"
+#include "net/screens/session_race_start.h"
 #include "net/screens/session_screens.h"
 #include "net/screens/split_screen_race.h"
 #include "pc/text_input.h"
@@ -78,7 +79,10 @@ public:
         const int32_t result = MenuScreen::HandleInput(data, buttons);
         if (result >= 0 && result == mStartRow)
         {
-            StartSplitScreenRace();
+            if (SplitScreenSessionRunning())
+                StartSplitScreenRace();
+            else
+                StartMachineSessionRace();
             return ScreenResult::kNothing;
         }
         if (result == mLeaveRow || result == ScreenResult::kBack)
@@ -116,9 +120,9 @@ public:
                 }
             }
         }
-        // Only a split-screen session races from here: a race between machines is not set up yet.
+        // The host starts the race; the other machines follow the race number.
         mStartRow = -1;
-        if (SplitScreenSessionRunning())
+        if (SplitScreenSessionRunning() || MachineSessionHosted())
         {
             mStartRow = row;
             mItems[size_t(row++)] = MenuItem::FromTextId(TextId::kNetStartRace, MenuItemFlags::kTextId);

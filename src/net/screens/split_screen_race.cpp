@@ -33,6 +33,26 @@ void LoadRace(sScreenData&, int32_t)
 }
 } // namespace
 
+void ApplySessionRaceSettings(eGameMode mode, int32_t difficulty, int32_t lapsChoice, int32_t track)
+{
+    sGameSettings& settings = gGameSettings;
+    settings.mMode.Set(settings.mMode.NextAllowed(int(mode)));
+    settings.mAiDifficulty.Set(settings.mAiDifficulty.NextAllowed(difficulty));
+    const int32_t chosen = settings.mAiDifficulty.Value();
+    const float base = chosen >= 0 && chosen < 5 ? gCareerSettings.mRealism.mBase[chosen].Value() : 0.0f;
+    SetAISkill(base, base, base);
+    settings.mNumLaps.SetClamped(SessionLengthForType(lapsChoice, track));
+    settings.mRaceEnd.Set(settings.mRaceEnd.NextAllowed(int(eRaceEnd::LapCount)));
+    sPhaseSettings& phases = settings.mPhases;
+    phases.mScenery.Set(false);
+    phases.mDemoLap.Set(false);
+    phases.mStartingGrid.Set(false);
+    phases.mUmbrellaGirls.Set(false);
+    phases.mStartingLights.Set(true);
+    phases.mPreRaceCutScene.Set(false);
+    phases.mPostRaceCutScene.Set(false);
+}
+
 bool SplitScreenSessionRunning()
 {
     cNetGame* game = cNetGame::Get();
@@ -52,22 +72,8 @@ void StartSplitScreenRace()
     const bool street = record.Type() == GameType::Extreme;
 
     ResetRaceSetup();
+    ApplySessionRaceSettings(eGameMode::SplitScreen, record.mAiDifficulty + 1, record.mLaps, track);
     sGameSettings& settings = gGameSettings;
-    settings.mMode.Set(settings.mMode.NextAllowed(int(eGameMode::SplitScreen)));
-    settings.mAiDifficulty.Set(settings.mAiDifficulty.NextAllowed(record.mAiDifficulty + 1));
-    const int32_t difficulty = settings.mAiDifficulty.Value();
-    const float base = difficulty >= 0 && difficulty < 5 ? gCareerSettings.mRealism.mBase[difficulty].Value() : 0.0f;
-    SetAISkill(base, base, base);
-    settings.mNumLaps.SetClamped(SessionLengthForType(record.mLaps, track));
-    settings.mRaceEnd.Set(settings.mRaceEnd.NextAllowed(int(eRaceEnd::LapCount)));
-    sPhaseSettings& phases = settings.mPhases;
-    phases.mScenery.Set(false);
-    phases.mDemoLap.Set(false);
-    phases.mStartingGrid.Set(false);
-    phases.mUmbrellaGirls.Set(false);
-    phases.mStartingLights.Set(true);
-    phases.mPreRaceCutScene.Set(false);
-    phases.mPostRaceCutScene.Set(false);
     SetRaceTrackById(track, street ? 0 : record.mWeather, (record.Flips() & 1) != 0, (record.Flips() & 2) != 0);
 
     // The session's players take the front of the grid in the order they signed in, each on his own rider.

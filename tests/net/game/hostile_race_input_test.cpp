@@ -41,17 +41,9 @@ bool Sound(cGameMachine& m)
 TEST(HostileRaceInput, RandomMessagesAndObjectsChangeNothingOutOfRange)
 {
     cGameWorld world;
-    cGameMachine& host = world.Add(2);
+    cGameMachine& host = world.AddHost(2);
     cGameMachine& client = world.Add(3);
-    host.Host();
-    world.Step(5);
-    client.StartSearch(host.mIp);
-    ASSERT_TRUE(world.StepUntil(
-        [&] { return client.Lan().FindSession()->Count() == 1 && !client.Lan().FindSession()->Searching(); }, 1200));
-    client.Activate();
-    ASSERT_TRUE(client.Lan().JoinSession()->Join(0));
-    client.Lan().JoinSession()->StartJoin();
-    ASSERT_TRUE(world.StepUntil([&] { return client.Local() && client.Local()->mStatus == Net::kPeerIn; }, 2400));
+    ASSERT_TRUE(world.Join(host, client));
     ASSERT_TRUE(world.StepUntil(
         [&] {
             const cNetPeer* seen = host.mGame->CurrentMode()->FindPeer(client.Local()->mNetId);

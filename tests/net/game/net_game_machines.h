@@ -272,6 +272,28 @@ public:
         return done();
     }
     Net::cSimNetwork& Network() { return mNetwork; }
+    /// A machine that hosts a session on the local network, with a few ticks to open it.
+    cGameMachine& AddHost(uint8_t last)
+    {
+        cGameMachine& host = Add(last);
+        host.Host();
+        Step(5);
+        return host;
+    }
+    /// The client finds the host's session by its address and joins it: true once it is in.
+    bool Join(cGameMachine& host, cGameMachine& client)
+    {
+        client.StartSearch(host.mIp);
+        if (!StepUntil(
+                [&] { return client.Lan().FindSession()->Count() == 1 && !client.Lan().FindSession()->Searching(); },
+                1200))
+            return false;
+        client.Activate();
+        if (!client.Lan().JoinSession()->Join(0))
+            return false;
+        client.Lan().JoinSession()->StartJoin();
+        return StepUntil([&] { return client.Local() && client.Local()->mStatus == Net::kPeerIn; }, 2400);
+    }
 
 private:
     Net::cSimNetwork mNetwork;

@@ -1,0 +1,197 @@
+#include "game/race/race_net_link.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "game/race/race_state.h"
+#include "net/game/net_game.h"
+#include "net/game/net_modes.h"
+#include "net/game/net_race.h"
+#include "physics/bike/kv_bike.h"
+
+namespace
+{
+using NetGame::kMaxParticipants;
+
+class cRaceNetLink final : public NetGame::INetRace
+{
+public:
+    explicit cRaceNetLink(cRace& race) : mRace(race)
+    {
+        for (int32_t i = 0; i < kMaxParticipants; ++i)
+        {
+            mValues[size_t(i)].Set(NetGame::kValueRaceTime, &mRaceTime[size_t(i)]);
+            mValues[size_t(i)].Set(NetGame::kValueLaps, &mLaps[size_t(i)]);
+            mValues[size_t(i)].Set(NetGame::kValueStunt, &mStunt[size_t(i)]);
+        }
+        for (int32_t i = 0; i < BikeCount(); ++i)
+            mOriginalType[size_t(i)] = mRace.mBikes.Bike(i).Type();
+    }
+
+    ~cRaceNetLink() override
+    {
+        for (int32_t i = 0; i < BikeCount(); ++i)
+            mRace.mBikes.Bike(i).GameData().mType.Set(int(mOriginalType[size_t(i)]));
+    }
+
+    void Watch()
+    {
+        for (int32_t i = 0; i < BikeCount(); ++i)
+        {
+            const cRaceBike& bike = mRace.mBikes.Bike(i);
+            if (!mLocal[size_t(i)] && bike.Type() != eBikeType::Human)
+                continue;
+            const bool finished = bike.HasFinishedRace();
+            mRaceTime[size_t(i)] = finished && bike.mProgress.mRaceTime != kNoTime ? bike.mProgress.mRaceTime : 0;
+            mLaps[size_t(i)] = std::max(0, bike.mProgress.mLap - 1);
+            mStunt[size_t(i)] = bike.mScores.mStuntScore;
+            mValues[size_t(i)].Watch(RaceTick());
+        }
+    }
+
+    int32_t RaceTick() const override { return gRaceState.mFrame; }
+    int32_t BikeCount() const override { return std::min(mRace.mBikes.Count(), kMaxParticipants); }
+
+    void ReadBike(int32_t index, NetGame::sBikeReport& report) const override
+    {
+        const cRaceBike& bike = mRace.mBikes.Bike(index);
+        const KvBike* body = bike.mPhysicalBike.Body();
+        report.mGridIndex = index;
+        report.mCrashed = bike.mCrash.mCrashed;
+        report.mMirror = false;
+        NetGame::sBikeState& s = report.mState;
+        s = {};
+        if (body)
+        {
+            const Vector4& q = body->mOrientation;
+            s.mOrientation[0] = q.x, s.mOrientation[1] = q.y, s.mOrientation[2] = q.z, s.mOrientation[3] = q.w;
+            const Vector3 change = (body->mVelocity - body->mPrevVelocity) * body->mMass;
+            for (int k = 0; k < 3; ++k)
+            {
+                s.mPosition[k] = body->mPosition[k];
+                s.mMomentum[k] = body->mMomentum[k];
+                s.mAngularMomentum[k] = body->mAngularMomentum[k];
+                s.mMomentumChange[k] = change[k];
+            }
+        }
+        s.mSteer = float(bike.mControls.mSteering) / 127.0f;
+        s.mLean = float(bike.mControls.mLeanForward) / 127.0f;
+    }
+
+    float InverseMass(int32_t index) const override
+    {
+        const KvBike* body = mRace.mBikes.Bike(index).mPhysicalBike.Body();
+        return body ? body->mInverseMass : 0.0f;
+    }
+
+    void PlaceBike(int32_t index, const NetGame::sBikePlacement& placement) override
+    {
+        cRaceBike& bike = mRace.mBikes.Bike(index);
+        KvBike* body = bike.mPhysicalBike.Body();
+        // This machine's own riders are never moved by another's word.
+        if (!body || mLocal[size_t(index)] || bike.Type() == eBikeType::Human)
+            return;
+        const NetGame::sBikeState& s = placement.mState;
+        body->SetPose(Vector3(s.mPosition[0], s.mPosition[1], s.mPosition[2]),
+                      Vector4(s.mOrientation[0], s.mOrientation[1], s.mOrientation[2], s.mOrientation[3]));
+        body->SetMomenta(Vector3(s.mMomentum[0], s.mMomentum[1], s.mMomentum[2]),
+                         Vector3(s.mAngularMomentum[0], s.mAngularMomentum[1], s.mAngularMomentum[2]));
+        body->Wake();
+    }
+
+    NetGame::cBikeValueTable& ValueTable(int32_t index) override { return mValues[size_t(index)]; }
+
+    int32_t MeasuredResult(int32_t index) const override
+    {
+        const cRaceBike& bike = mRace.mBikes.Bike(index);
+        if (!bike.HasFinishedRace() || bike.mProgress.mRaceTime == kNoTime || bike.mProgress.mRaceTime <= 0)
+            return -1;
+        return bike.mProgress.mRaceTime;
+    }
+
+    void SetLocallySimulated(int32_t index, bool local) override
+    {
+        if (index < 0 || index >= BikeCount())
+            return;
+        mLocal[size_t(index)] = local;
+        cRaceBike& bike = mRace.mBikes.Bike(index);
+        const eBikeType original = mOriginalType[size_t(index)];
+        // A bike this machine takes over is ridden by the computer from where it was last placed; one
+        // that another machine rides follows that machine's records.
+        if (original == eBikeType::Human)
+            return;
+        const bool computer = original == eBikeType::Ai || original == eBikeType::AiNet;
+        bike.GameData().mType.Set(int(local ? eBikeType::Ai : computer ? eBikeType::AiNet : eBikeType::HumanNet));
+    }
+
+    int32_t TimeLimitSeconds() const override
+    {
+        const int32_t frames = mRace.mRules.mTimeLimitFrame;
+        return frames == kNoTime ? -1 : frames / 60;
+    }
+
+    int32_t LeaderProgress() const override
+    {
+        int32_t best = 0;
+        for (int32_t i = 0; i < BikeCount(); ++i)
+        {
+            const cRaceBike& bike = mRace.mBikes.Bike(i);
+            if (mOriginalType[size_t(i)] != eBikeType::Human && mOriginalType[size_t(i)] != eBikeType::HumanNet)
+                continue;
+            const int32_t laps = std::max(0, bike.mProgress.mLap - 1);
+            best = std::max(best, bike.HasFinishedRace() ? LapCount() * 100 : laps * 100);
+        }
+        return best;
+    }
+
+    int32_t LapCount() const override { return mRace.mRules.mLapTarget; }
+
+private:
+    cRace& mRace;
+    std::array<NetGame::cBikeValueTable, kMaxParticipants> mValues;
+    std::array<int32_t, kMaxParticipants> mRaceTime{};
+    std::array<int32_t, kMaxParticipants> mLaps{};
+    std::array<int32_t, kMaxParticipants> mStunt{};
+    std::array<bool, kMaxParticipants> mLocal{};
+    std::array<eBikeType, kMaxParticipants> mOriginalType{};
+};
+
+std::unique_ptr<cRaceNetLink> gLink;
+
+bool BetweenMachines()
+{
+    NetGame::cNetGame* game = NetGame::cNetGame::Get();
+    NetGame::cNetBase* mode = game ? game->CurrentMode() : nullptr;
+    return mode && mode->Mode() != NetGame::eNetMode::Splitscreen && mode->Session().mActive;
+}
+} // namespace
+
+void ConnectRaceToNetwork(cRace& race)
+{
+    DisconnectRaceFromNetwork();
+    if (!BetweenMachines())
+        return;
+    gLink = std::make_unique<cRaceNetLink>(race);
+    NetGame::cNetGame::Get()->ResetHighestRemoteTick();
+    NetGame::cNetGame::Get()->SetRace(gLink.get());
+}
+
+void DisconnectRaceFromNetwork()
+{
+    if (!gLink)
+        return;
+    if (NetGame::cNetGame* game = NetGame::cNetGame::Get(); game && game->RaceHooks() == gLink.get())
+        game->SetRace(nullptr);
+    gLink.reset();
+}
+
+void UpdateRaceNetLink()
+{
+    if (!gLink)
+        return;
+    gLink->Watch();
+    const int32_t highest = NetGame::cNetGame::Get() ? NetGame::cNetGame::Get()->HighestRemoteTick() : INT32_MIN;
+    gRaceState.mNetTargetFrame = highest == INT32_MIN || gRaceState.mFrame == kNoRaceFrame ? kNoRaceFrame : highest;
+}

@@ -1,0 +1,150 @@
+#include "net/screens/session_race_start.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/debug_output.h"
+#include "data/game_tables.h"
+#include "data/player_profile.h"
+#include "data/unlocks.h"
+#include "frontend/race_setup/race_setup.h"
+#include "game/flow/game_state.h"
+#include "game/settings/career_settings.h"
+#include "game/settings/game_settings.h"
+#include "net/game/game_worker.h"
+#include "net/game/net_game.h"
+#include "net/game/net_modes.h"
+#include "net/screens/split_screen_race.h"
+#include "screens/framework/busy_screens.h"
+#include "screens/framework/screen_stack.h"
+#include "screens/front_end/local_players.h"
+#include "screens/front_end/race_options_screen.h"
+
+namespace
+{
+using namespace NetGame;
+
+constexpr int32_t kStreetGrid = 16;
+
+cNetBase* MachineMode()
+{
+    cNetGame* game = cNetGame::Get();
+    cNetBase* mode = game ? game->CurrentMode() : nullptr;
+    if (!mode || mode->Mode() == eNetMode::Splitscreen || !mode->Session().mActive || !mode->LocalPeer())
+        return nullptr;
+    return mode;
+}
+
+void LoadRace(sScreenData&, int32_t)
+{
+    const sGameStates& states = GameStates();
+    DebugPrintf("Starting the session's race %u\n", cNetGame::Get()->Race().mRaceNumber);
+    BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
+}
+
+// The grid every machine builds alike from the table: participant i on grid place i, this machine's own
+// players on their ports, the computer riding what this machine simulates and following the rest.
+bool SetUpGrid(cNetBase& mode)
+{
+    const sSessionRace& table = cNetGame::Get()->Race();
+    const RaceOptions& options = table.mOptions;
+    if (options.mScheduleCount == 0 || options.mScheduleCursor >= options.mScheduleCount)
+        return false;
+    const ScheduleEntry entry = options.mSchedule[options.mScheduleCursor];
+    const int32_t track = ScheduleEntryTrack(entry);
+    const TrackData* record = GetTrackData(track);
+    if (!record)
+        return false;
+
+    ResetRaceSetup();
+    ApplySessionRaceSettings(mode.Mode() == eNetMode::Lan ? eGameMode::Lan : eGameMode::Live, options.mAiDifficulty,
+                             options.mLaps, track);
+    const bool street = record->mTrackType == GameType::Extreme;
+    if (!SetRaceTrackById(track, street ? 0 : ScheduleEntryOption(entry), ScheduleEntryFlagB(entry), (entry & 1) != 0))
+        return false;
+
+    const uint16_t me = mode.LocalPeer()->mNetId;
+    for (int32_t i = 0; i < table.mParticipantCount; ++i)
+    {
+        const sParticipant& p = table.mParticipants[i];
+        const BuiltInRiderData* rider = p.mInfo.mRider >= 0 ? GetBuiltInRiderData(p.mInfo.mRider) : nullptr;
+        const bool simulatedHere = p.mControllerId != 0 && MachineOf(p.mControllerId) == me;
+        if (p.mIsAI)
+        {
+            AddRaceParticipant(simulatedHere ? eBikeType::Ai : eBikeType::AiNet, rider, i, nullptr, -1);
+            continue;
+        }
+        const int32_t order = p.mOwnerId & 3;
+        if (MachineOf(p.mOwnerId) == me && order < LocalPlayers::OrderCount())
+        {
+            const int32_t port = LocalPlayers::OrderPort(order);
+            AddRaceParticipant(eBikeType::Human, rider, i, &GetPlayerProfile(port), port);
+        }
+        else
+            AddRaceParticipant(eBikeType::HumanNet, rider, i, nullptr, -1);
+    }
+    return true;
+}
+} // namespace
+
+bool SetUpSessionRace()
+{
+    cNetBase* mode = MachineMode();
+    return mode && SetUpGrid(*mode);
+}
+
+bool MachineSessionHosted()
+{
+    cNetBase* mode = MachineMode();
+    return mode && mode->Session().mHost;
+}
+
+void StartMachineSessionRace()
+{
+    cNetBase* mode = MachineMode();
+    if (!mode || !mode->Session().mHost)
+        return;
+    cNetGame& game = *cNetGame::Get();
+    const int32_t first = LocalPlayers::OrderPort(0);
+    ReadQuickRaceRecord(first);
+    const sModeRaceSettings& choice = QuickRaceRecord(first);
+    const int32_t track = ValidTrackForType(GetPlayerProfile(first), choice.Track(), int(choice.Type()));
+    const TrackData* record = GetTrackData(track);
+    if (!record)
+        return;
+    const bool street = record->mTrackType == GameType::Extreme;
+
+    // The host's own race choices make the session's race: one track, its laps and the computer's skill.
+    RaceOptions& options = game.Race().mOptions;
+    options.mScheduleCount = 1;
+    options.mScheduleCursor = 0;
+    options.mSchedule[0] = static_cast<ScheduleEntry>(track * 12 + (street ? 0 : choice.mWeather) * 4 +
+                                                      ((choice.Flips() & 1) ? 2 : 0) + ((choice.Flips() & 2) ? 1 : 0));
+    options.mLaps = static_cast<uint8_t>(std::clamp(choice.mLaps, 0, 255));
+    options.mAiDifficulty = static_cast<uint8_t>(std::clamp(choice.mAiDifficulty + 1, 0, 4));
+
+    std::vector<int32_t> riders;
+    const auto& all = GameTables().mRiders;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i]->mEnabled && all[i]->mType == record->mTrackType)
+            riders.push_back(int32_t(i));
+    const int32_t size =
+        street ? std::min(gGameSettings.mMaxBikesAll.Value(), kStreetGrid) : gGameSettings.mMaxBikesAll.Value();
+    game.Worker().StartSessionRace(size, riders.data(), int32_t(riders.size()));
+    EnterMachineSessionRace();
+}
+
+void EnterMachineSessionRace()
+{
+    cNetBase* mode = MachineMode();
+    if (!mode)
+        return;
+    sSessionRace& table = cNetGame::Get()->Race();
+    table.mAcknowledgedRaceNumber = table.mRaceNumber;
+    if (!SetUpGrid(*mode))
+    {
+        DebugPrintf("The session's race %u names no track of this game\n", table.mRaceNumber);
+        return;
+    }
+    ShowScreen(SharedGoAwayScreen(), &LoadRace, sGoAwayData{}, -1, ScreenLayer::kOwn, true, false);
+}
