@@ -24,6 +24,7 @@
 #include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -392,8 +393,12 @@ void cChopperLoadingScreen::LoadThemeTextures()
     const char* code = track ? CountryCode(int(track->mCountry)) : nullptr;
     if (!code || !code[0])
         return;
+    // Flag files are named by the code in small letters ("flag_gbr").
+    char lower[8] = {};
+    for (size_t i = 0; i + 1 < sizeof lower && code[i]; ++i)
+        lower[i] = char(std::tolower(static_cast<unsigned char>(code[i])));
     char path[128];
-    StrFormat(path, sizeof path, "root_archive|frontend/flag_%s.tex", code);
+    StrFormat(path, sizeof path, "root_archive|frontend/flag_%s.tex", lower);
     // A track without a flag shows none; the next one with a flag makes its own texture again.
     if (FileExists(path))
         mFlag = ReadPicture(path);
