@@ -123,24 +123,6 @@ MenuPoint Units(float x, float y)
     return {x * kUnits640, y * kUnits640};
 }
 
-std::unique_ptr<Texture> ReadPicture(const char* path)
-{
-    Loader loader;
-    if (!loader.OpenQuiet(path))
-    {
-        DebugPrintf("Picture %s is missing: it is not drawn\n", path);
-        return nullptr;
-    }
-    // A new texture each time, so that the file's own size and format are kept.
-    auto texture = std::make_unique<Texture>(loader, true);
-    if (texture->Failed())
-    {
-        DebugPrintf("Picture %s is damaged: it is not drawn\n", path);
-        return nullptr;
-    }
-    return texture;
-}
-
 bool FileExists(const char* path)
 {
     Loader loader;
@@ -342,9 +324,9 @@ void cChopperLoadingScreen::LoadResources()
     StrFormat(path, sizeof path, "root_archive|%s", kFirstPicture);
     // The path of the picture actually read, so that a coming track without its own is not read again.
     mLastPicturePath = FileExists(path) ? path : kMissingPicture;
-    mPicture = ReadPicture(mLastPicturePath.c_str());
-    mOverlay = ReadPicture(kOverlayPath);
-    mItem = ReadPicture(kItemKvPath);
+    mPicture = LoadUIPicture(mLastPicturePath.c_str());
+    mOverlay = LoadUIPicture(kOverlayPath);
+    mItem = LoadUIPicture(kItemKvPath);
     mItemPath = kItemKvPath;
     while (mMenu.ItemCount() < kBars && mMenu.AddItem(mItem.get(), 160.0f, 40.0f))
     {
@@ -380,7 +362,7 @@ void cChopperLoadingScreen::LoadThemeTextures()
     const char* itemPath = IsKvTheme() ? kItemKvPath : kItemOtherPath;
     if (mItemPath != itemPath)
     {
-        if (auto item = ReadPicture(itemPath))
+        if (auto item = LoadUIPicture(itemPath))
         {
             mItem = std::move(item);
             for (int32_t i = 0; i < mMenu.ItemCount(); ++i)
@@ -401,14 +383,14 @@ void cChopperLoadingScreen::LoadThemeTextures()
     StrFormat(path, sizeof path, "root_archive|frontend/flag_%s.tex", lower);
     // A track without a flag shows none; the next one with a flag makes its own texture again.
     if (FileExists(path))
-        mFlag = ReadPicture(path);
+        mFlag = LoadUIPicture(path);
 }
 
 void cChopperLoadingScreen::SetTrackPicture(const char* path)
 {
     if (path && mLastPicturePath != path)
     {
-        mPicture = ReadPicture(path);
+        mPicture = LoadUIPicture(path);
         ++mPicturesRead;
         mLastPicturePath = path;
     }
