@@ -1,6 +1,7 @@
 #include "frontend/loading/loading_screen.h"
 
 #include "frontend/loading/bezier_loading_screen.h"
+#include "frontend/loading/chopper_loading_screen.h"
 #include "frontend/loading/loading_spinner.h"
 #include "frontend/loading/screen_fade.h"
 #include "frontend/loading/telemetry_loading_screen.h"
@@ -49,7 +50,12 @@ void StartScreen(eLoadingScreen kind)
 
 GameStateFn DrawOf(eLoadingScreen kind)
 {
-    return ShownLoadingScreen(kind).Kind() == eLoadingScreen::Telemetry ? &TelemetryLoadingDraw : &BezierLoadingDraw;
+    switch (ShownLoadingScreen(kind).Kind())
+    {
+    case eLoadingScreen::Telemetry: return &TelemetryLoadingDraw;
+    case eLoadingScreen::Chopper: return &ChopperLoadingDraw;
+    default: return &BezierLoadingDraw;
+    }
 }
 
 void SetActiveScreens(eLoadingScreen kind)
@@ -170,7 +176,7 @@ cLoadingScreen* RegisteredLoadingScreen(eLoadingScreen kind)
     {
     case eLoadingScreen::Bezier: return &cBezierLoadingScreen::Get();
     case eLoadingScreen::Telemetry: return &cTelemetryLoadingScreen::Get();
-    case eLoadingScreen::Chopper:
+    case eLoadingScreen::Chopper: return &cChopperLoadingScreen::Get();
     default: return nullptr;
     }
 }

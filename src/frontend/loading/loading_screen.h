@@ -70,8 +70,7 @@ void DrawLoadingSpinner(const cLoadingScreen& screen);
 /// units over a picture that is seldom exactly 5:3, so round things narrow or widen their x by this.
 float RoundX();
 
-/// The screens in the order chopper, bezier, telemetry; the chopper has none of its own yet, so its
-/// loads show the bezier screen.
+/// The screens in the order chopper, bezier, telemetry; null for a kind without one.
 cLoadingScreen* RegisteredLoadingScreen(eLoadingScreen kind);
 /// The screen a load shows.
 cLoadingScreen& ShownLoadingScreen(eLoadingScreen kind);

@@ -37,7 +37,9 @@ static_assert(std::size(kPaths) == size_t(eUITexture::Count));
 
 std::array<std::unique_ptr<Texture>, size_t(eUITexture::Count)> gTextures;
 
-std::unique_ptr<Texture> LoadOne(const char* path)
+} // namespace
+
+std::unique_ptr<Texture> LoadUIPicture(const char* path)
 {
     Loader loader;
     if (!loader.OpenQuiet(path))
@@ -54,12 +56,10 @@ std::unique_ptr<Texture> LoadOne(const char* path)
     return texture;
 }
 
-} // namespace
-
 void LoadUITextures()
 {
     for (size_t i = 0; i < gTextures.size(); ++i)
-        gTextures[i] = LoadOne(kPaths[i]);
+        gTextures[i] = LoadUIPicture(kPaths[i]);
     SetPopupPanelPicture(UITexture(eUITexture::PopupPanel));
 }
 

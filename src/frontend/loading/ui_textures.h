@@ -3,6 +3,8 @@
 // start-up picture, the race's popup and light panels and its menus' highlight. Loaded once at start-up,
 // before the first game level, so no level's pop takes them.
 
+#include <memory>
+
 class Texture;
 
 enum class eUITexture
@@ -35,5 +37,8 @@ enum class eUITexture
 void LoadUITextures();
 /// Null when it did not load.
 const Texture* UITexture(eUITexture which);
+/// One picture read at its file's own size and format; null, with one line naming the path, when it is
+/// missing or damaged.
+std::unique_ptr<Texture> LoadUIPicture(const char* path);
 /// The pictures go (before the renderer shuts down).
 void ReleaseUITextures();

@@ -6,6 +6,7 @@
 #include "datagen_run.h"
 #include "shipped_track.h"
 
+#include "art/art_rules.h"
 #include "frontend/text/font.h"
 #include "game/race/start_placement.h"
 #include "physics/bike/track_objects.h"
@@ -21,6 +22,7 @@
 #include "tracks/map_writer.h"
 #include "tracks/start_writer.h"
 #include "tracks/track_params.h"
+#include "tracks/track_posters.h"
 #include "tracks/track_rules.h"
 #include "tweak/korvan_loader.h"
 #include "tweak/tweak.h"
@@ -324,6 +326,40 @@ TEST(ShippedTracks, RollingStartsBeginOnTheApproachToTheLineAndTheFileAgrees)
     file << in.rdbuf();
     EXPECT_EQ(file.str(), RollingStartParams(tracks))
         << "after changing a track's shape, write what the builder computes into assets/" << kRollingStartSource;
+}
+
+TEST(ShippedTracks, PostersDrawTheLapUnderTheirSkyAndRainGreysIt)
+{
+    for (const char* folder : {"ashford", "s_alder"})
+    {
+        SCOPED_TRACE(folder);
+        const std::string source = std::string("tracks/") + folder + ".track";
+        std::ifstream in(ProjectAssets() / source);
+        std::stringstream text;
+        text << in.rdbuf();
+        sTrackBuild track;
+        sTrackFault fault;
+        ASSERT_TRUE(BuildTrack(source, text.str(), track, fault));
+        uint32_t sky[2] = {};
+        for (bool rain : {false, true})
+        {
+            std::string reason;
+            const std::vector<uint32_t> pixels = RenderSvgPixels(TrackPosterSvg(track, rain), 512, 256, reason);
+            ASSERT_EQ(pixels.size(), 512u * 256u) << reason;
+            sky[rain] = pixels[2 * 512 + 5];
+            // The ribbon's grey road shows somewhere below the horizon.
+            int road = 0;
+            for (size_t i = 512 * 120; i < pixels.size(); ++i)
+            {
+                const uint32_t p = pixels[i];
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                road += std::abs(r - g) < 8 && std::abs(g - b) < 8 && r > 40 && r < 110 ? 1 : 0;
+            }
+            EXPECT_GT(road, 1000) << (rain ? "rain" : "sun");
+        }
+        EXPECT_GT(sky[0] & 0xFF, (sky[0] >> 16 & 0xFF) + 40) << "a blue sky in sun";
+        EXPECT_LT(int(sky[1] & 0xFF) - int(sky[1] >> 16 & 0xFF), 20) << "a grey sky in rain";
+    }
 }
 
 using TrackReadback = cMountedDataTest;

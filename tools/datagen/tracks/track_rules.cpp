@@ -6,6 +6,7 @@
 #include "tracks/map_writer.h"
 #include "tracks/start_writer.h"
 #include "tracks/track_params.h"
+#include "tracks/track_posters.h"
 
 namespace
 {
@@ -178,6 +179,7 @@ void AddTrackRules(cArchivePlan& archives)
         };
         archives.Add("frontend.ark", std::move(outline));
     }
+    AddTrackPosterRules(archives);
     // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
     AddEntryForEveryTrackFolder(archives, "_sound_boxes.xml",
                                 [](const sTrackBuild& built) { return WriteSoundBoxesFile(built.mGeometry); });
