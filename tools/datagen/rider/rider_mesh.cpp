@@ -562,7 +562,9 @@ void AddLevel(cMesh& mesh, int32_t level)
     AddBackNumber(mesh, level);
     AddHips(mesh, level);
     AddHelmet(mesh, level);
-    AddHump(mesh, level);
+    // The coarsest level, the one the lowest detail draws even close up, keeps its triangles for the limbs.
+    if (level < 2)
+        AddHump(mesh, level);
     for (float side : {-1.0f, 1.0f})
     {
         const bool left = side < 0.0f;
