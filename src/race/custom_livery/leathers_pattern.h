@@ -9,8 +9,8 @@ inline constexpr int kLeathersPaletteSide = 32;
 inline constexpr int kLeathersBlock = 8;
 inline constexpr int kLeathersNumberLeft = 32, kLeathersNumberTop = 0, kLeathersNumberSide = 32;
 /// The palette's blocks in order: leathers, stripe, gloves and boots, visor, helmet, helmet stripe,
-/// sliders.
-inline constexpr int kLeathersPaints = 7;
+/// sliders, visor rim.
+inline constexpr int kLeathersPaints = 8;
 inline constexpr int kHelmetPaint = 4;
 inline constexpr int kHelmetStripePaint = 5;
 

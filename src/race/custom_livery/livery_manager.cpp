@@ -113,8 +113,9 @@ void ComposeCustomLeathers(const RiderAppearance& look, int number, sLiveryImage
     unit(look.mBaseColour, base);
     unit(look.mHelmetColour, helmet);
     StripeOf(look.mBaseColour, stripe);
-    const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.04f, 0.05f, 0.07f}, slider[3] = {0.62f, 0.63f, 0.66f};
-    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, helmet, stripe, slider};
+    const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.05f, 0.07f, 0.11f}, slider[3] = {0.62f, 0.63f, 0.66f},
+                rim[3] = {0.55f, 0.56f, 0.6f};
+    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, helmet, stripe, slider, rim};
     leathers = sLiveryImage(kLeathersSide, kLeathersSide);
     PaintLeathers(leathers, colours, number);
 }

@@ -182,4 +182,51 @@ TEST(RiderModel, TheBackCarriesTheRidersNumberOnABoard)
     EXPECT_GT(onBoard, 20u);
 }
 
+// The finest level's helmet: a dark visor framed by its lighter rim, and under it the chin bar that reaches
+// forward past the visor, not the round shell of a ball; behind the neck the hump stands off the back.
+TEST(RiderModel, TheHelmetHasAChinBarUnderARimmedVisorAndTheBackAHump)
+{
+    const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt();
+    const RenderFiles::sVertexDataRecord& data = art.mModel.mVertexData[0];
+    const auto& drawn = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[0]).mDraw;
+    const auto paintOf = [](const float uv[2]) {
+        for (int p = 0; p < int(RiderMesh::ePaint::Count); ++p)
+        {
+            float u, v;
+            RiderMesh::PaintUv(RiderMesh::ePaint(p), u, v);
+            if (std::fabs(u - uv[0]) < 1e-4f && std::fabs(v - uv[1]) < 1e-4f)
+                return p;
+        }
+        return -1;
+    };
+    const auto bind = [](RiderAnim::eJoint j) { return RiderAnim::JointTable()[size_t(j)].mBindPosition; };
+    float visorLow = 1e9f, visorFront = -1e9f, chinFront = -1e9f, backMost = 1e9f;
+    size_t rim = 0;
+    const float chestY = bind(RiderAnim::eJoint::Chest).y, neckY = bind(RiderAnim::eJoint::Neck).y;
+    for (uint32_t i = 0; i < drawn.mIndexCount; ++i)
+    {
+        const uint8_t* p = data.mVertices.data() + size_t(data.mIndices[drawn.mFirstIndex + i]) * data.mStride;
+        float position[3], uv[2], weights[4];
+        std::memcpy(position, p, sizeof position);
+        std::memcpy(uv, p + 28, sizeof uv);
+        std::memcpy(weights, p + 36, sizeof weights);
+        const int paint = paintOf(uv);
+        if (paint == int(RiderMesh::ePaint::Visor))
+        {
+            visorLow = std::min(visorLow, position[1]);
+            visorFront = std::max(visorFront, position[2]);
+        }
+        rim += paint == int(RiderMesh::ePaint::VisorRim);
+        if (p[52] == uint8_t(RiderAnim::eJoint::Head) && weights[0] == 1.0f && paint == int(RiderMesh::ePaint::Helmet))
+            chinFront = std::max(chinFront, position[1] < visorLow ? position[2] : -1e9f);
+        if (position[1] > chestY && position[1] < neckY)
+            backMost = std::min(backMost, position[2]);
+    }
+    ASSERT_LT(visorLow, 1e9f) << "no visor";
+    EXPECT_GT(rim, 20u);
+    EXPECT_GT(chinFront, visorFront) << "the chin bar stands ahead of the visor";
+    // The torso's own back is at most its chest depth behind the spine; the hump is further back.
+    EXPECT_LT(backMost, bind(RiderAnim::eJoint::Chest).z - 0.15f);
+}
+
 } // namespace

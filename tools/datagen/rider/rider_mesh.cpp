@@ -30,7 +30,7 @@ constexpr const char* kCasterMaterial = "leathers_caster";
 
 /// Per level: sides round a limb, and rings per bone.
 constexpr int32_t kSides[kLevels] = {12, 8, 5};
-constexpr int32_t kRings[kLevels] = {6, 3, 2};
+constexpr int32_t kRings[kLevels] = {5, 3, 2};
 
 struct sInfluence
 {
@@ -298,20 +298,23 @@ ePaint LeathersPaint(float, float, float)
     return ePaint::Leathers;
 }
 
+/// The torso's half width and depth at the lower spine (the waist), the middle spine and the chest.
+constexpr float kWaist[2] = {0.14f, 0.105f}, kRibs[2] = {0.168f, 0.115f}, kChest[2] = {0.205f, 0.125f};
+
 void AddTorso(cMesh& mesh, int32_t level)
 {
-    const int32_t rings = std::max(1, kRings[level] / 2);
+    const int32_t rings = level == 0 ? 3 : std::max(1, kRings[level] / 2);
     const int32_t sides = kSides[level] + 4;
     std::vector<sRing> r;
     const Vector3 hips = Bind(eJoint::Pelvis) + Vector3(0.0f, -0.08f, -0.02f);
     AddBoneRings(r, eJoint::Pelvis, eJoint::Pelvis, eJoint::SpineLower, hips, Bind(eJoint::SpineLower), 0.165f, 0.125f,
-                 0.155f, 0.11f, rings, true);
+                 kWaist[0], kWaist[1], rings, true);
     AddBoneRings(r, eJoint::SpineLower, eJoint::Pelvis, eJoint::SpineMiddle, Bind(eJoint::SpineLower),
-                 Bind(eJoint::SpineMiddle), 0.155f, 0.11f, 0.17f, 0.115f, rings, false);
+                 Bind(eJoint::SpineMiddle), kWaist[0], kWaist[1], kRibs[0], kRibs[1], rings, false);
     AddBoneRings(r, eJoint::SpineMiddle, eJoint::SpineLower, eJoint::Chest, Bind(eJoint::SpineMiddle),
-                 Bind(eJoint::Chest), 0.17f, 0.115f, 0.195f, 0.125f, rings, false);
-    AddBoneRings(r, eJoint::Chest, eJoint::SpineMiddle, eJoint::Neck, Bind(eJoint::Chest), Bind(eJoint::Neck), 0.195f,
-                 0.125f, 0.07f, 0.07f, rings, false);
+                 Bind(eJoint::Chest), kRibs[0], kRibs[1], kChest[0], kChest[1], rings, false);
+    AddBoneRings(r, eJoint::Chest, eJoint::SpineMiddle, eJoint::Neck, Bind(eJoint::Chest), Bind(eJoint::Neck),
+                 kChest[0], kChest[1], 0.07f, 0.07f, rings, false);
     AddBoneRings(r, eJoint::Neck, eJoint::Chest, eJoint::Head, Bind(eJoint::Neck), Bind(eJoint::Head), 0.06f, 0.06f,
                  0.055f, 0.055f, 1, false);
     Loft(mesh, r, sides, TorsoPaint, 1.0f);
@@ -330,8 +333,9 @@ void AddBackNumber(cMesh& mesh, int32_t level)
         eJoint mJoint;
         float mHalfWidth, mHalfDepth;
     };
-    const sSpinePoint spine[3] = {
-        {eJoint::SpineLower, 0.155f, 0.11f}, {eJoint::SpineMiddle, 0.17f, 0.115f}, {eJoint::Chest, 0.195f, 0.125f}};
+    const sSpinePoint spine[3] = {{eJoint::SpineLower, kWaist[0], kWaist[1]},
+                                  {eJoint::SpineMiddle, kRibs[0], kRibs[1]},
+                                  {eJoint::Chest, kChest[0], kChest[1]}};
     const auto point = [&](int32_t row, int32_t col) {
         // From part way up the lower spine to just below the chest joint: t runs 0..2 over the two bones.
         const float t = 0.45f + 1.45f * float(row) / float(rows);
@@ -394,21 +398,44 @@ void AddExtremity(cMesh& mesh, int32_t level, eJoint end, eJoint tip, float widt
     Loft(mesh, r, std::max(5, kSides[level] - 2), DarkPaint, 1.0f);
 }
 
-/// The helmet: a sphere a little above and ahead of the head joint, with its visor to the front.
+/// The helmet: a shell a little above and ahead of the head joint, longer front to back, whose lower front
+/// reaches forward and down into the chin bar; the visor sits across the front in its rim, and the team's
+/// design runs over the crown and down each side.
 void AddHelmet(cMesh& mesh, int32_t level)
 {
     const Vector3 centre = Bind(eJoint::Head) + Vector3(0.0f, 0.1f, 0.06f);
     const float radius = 0.155f;
-    const int32_t around = kSides[level] + 6, down = (kSides[level] + 6) / 2;
+    const int32_t around = kSides[level] + (level == 0 ? 8 : 6), down = around / 2;
+    const auto shell = [&](float lon, float lat) {
+        const Vector3 n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
+        Vector3 p(n.x * radius * 0.92f, n.y * radius * (n.y < 0.0f ? 0.9f : 1.0f), n.z * radius * 1.08f);
+        // The chin bar: below the visor and to the front, the shell stands out and drops to a flat underside.
+        const float front = std::clamp((std::cos(lon) - 0.2f) / 0.6f, 0.0f, 1.0f);
+        const float low = std::clamp((-lat - 0.3f) / 0.35f, 0.0f, 1.0f);
+        const float chin = front * low;
+        p = p + Vector3(0.0f, -0.03f * chin, 0.05f * chin);
+        // Behind the chin the shell closes in to the neck roll.
+        const float back = std::clamp(-std::cos(lon), 0.0f, 1.0f) * low;
+        p = p * (1.0f - 0.08f * back);
+        return p;
+    };
     const auto point = [&](int32_t i, int32_t j) {
         const float lon = 2.0f * kPi * float(i) / float(around);
         const float lat = kPi * float(j) / float(down) - kPi / 2.0f;
-        // Longer front to back, and flattened a little at the chin.
-        const Vector3 n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
         sVertex v;
-        v.mPosition =
-            centre + Vector3(n.x * radius * 0.92f, n.y * radius * (n.y < 0.0f ? 0.9f : 1.0f), n.z * radius * 1.08f);
-        v.mNormal = n;
+        v.mPosition = centre + shell(lon, lat);
+        // The normal across the shaped shell, from its neighbours along both directions.
+        const float d = 0.02f;
+        Vector3 east = shell(lon + d, lat) - shell(lon - d, lat);
+        Vector3 north = shell(lon, std::min(lat + d, kPi / 2.0f)) - shell(lon, std::max(lat - d, -kPi / 2.0f));
+        Vector3 n;
+        Vector3Cross(n, east, north);
+        const Vector3 radial(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
+        if (n.LengthSq() < 1e-12f)
+            n = radial;
+        else if (Vector3Dot(n, radial) < 0.0f)
+            n = -n;
+        v.mNormal = Normalised(n);
         v.mInfluence = Rigid(eJoint::Head);
         return v;
     };
@@ -418,13 +445,77 @@ void AddHelmet(cMesh& mesh, int32_t level)
             const sVertex quad[4] = {point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)};
             const float lon = 2.0f * kPi * (float(i) + 0.5f) / float(around);
             const float lat = kPi * (float(j) + 0.5f) / float(down) - kPi / 2.0f;
+            const float c = std::cos(lon), s = std::fabs(std::sin(lon));
             ePaint paint = ePaint::Helmet;
-            if (std::cos(lon) > 0.45f && lat > -0.35f && lat < 0.3f)
-                paint = ePaint::Visor;
-            else if (std::fabs(std::sin(lon)) < 0.2f && lat > 0.3f)
+            if (c > 0.45f && lat > -0.35f && lat < 0.3f)
+                paint = (c > 0.6f || level == 2) ? ePaint::Visor : ePaint::VisorRim;
+            else if (c > 0.3f && lat > -0.5f && lat < 0.5f && level < 2)
+                paint = ePaint::VisorRim;
+            else if ((s < 0.2f && lat > 0.3f) || (s > 0.75f && lat > 0.0f && lat < 0.5f))
                 paint = ePaint::HelmetStripe;
             mesh.Quad(quad, paint);
         }
+}
+
+/// The aerodynamic hump: a tapered pod on the upper back that fills the gap from the shoulders to the
+/// back of the helmet, on the chest's bone and following the neck at its top.
+void AddHump(cMesh& mesh, int32_t level)
+{
+    const Vector3 chest = Bind(eJoint::Chest), neck = Bind(eJoint::Neck);
+    const Vector3 up = Normalised(neck - chest);
+    const Vector3 side(1.0f, 0.0f, 0.0f);
+    Vector3 back;
+    Vector3Cross(back, up, side);
+    back = Normalised(back);
+    struct sStation
+    {
+        float mAlong, mOut, mHalfWidth, mHalfDepth, mNeck;
+    };
+    const sStation stations[4] = {{-0.03f, 0.08f, 0.1f, 0.05f, 0.0f},
+                                  {0.05f, 0.115f, 0.095f, 0.075f, 0.0f},
+                                  {0.12f, 0.12f, 0.07f, 0.065f, 0.3f},
+                                  {0.19f, 0.095f, 0.025f, 0.03f, 0.6f}};
+    std::vector<sRing> rings;
+    for (const sStation& s : stations)
+    {
+        if (level > 0 && &s == &stations[1])
+            continue;
+        sRing ring;
+        ring.mCentre = chest + up * s.mAlong + back * s.mOut;
+        ring.mHalfWidth = s.mHalfWidth;
+        ring.mHalfDepth = s.mHalfDepth;
+        ring.mInfluence = s.mNeck > 0.0f ? Blend(eJoint::Chest, eJoint::Neck, s.mNeck) : Rigid(eJoint::Chest);
+        rings.push_back(ring);
+    }
+    // A stripe in the team's colour runs up its crest.
+    Loft(
+        mesh, rings, level == 0 ? 12 : 6,
+        [](float angle, float, float) {
+            return std::fabs(std::cos(angle)) < 0.3f && std::sin(angle) > 0.0f ? ePaint::Stripe : ePaint::Leathers;
+        },
+        1.0f);
+}
+
+/// Shoulder armour: a domed cap over the top of the upper arm, in the stripe colour.
+void AddShoulderArmour(cMesh& mesh, int32_t level, eJoint upperArm, eJoint elbow, float side)
+{
+    const Vector3 a = Bind(upperArm), b = Bind(elbow);
+    const Vector3 along = Normalised(b - a);
+    std::vector<sRing> rings;
+    const float stations[3][3] = {{-0.03f, 0.055f, 0.06f}, {0.03f, 0.075f, 0.078f}, {0.09f, 0.066f, 0.068f}};
+    for (const auto& s : stations)
+    {
+        if (level > 0 && s[0] < 0.0f)
+            continue;
+        sRing ring;
+        ring.mCentre = a + along * s[0] + Vector3(side * 0.012f, 0.012f, 0.0f);
+        ring.mHalfWidth = s[1];
+        ring.mHalfDepth = s[2];
+        ring.mInfluence = s[0] < 0.0f ? Blend(upperArm, eJoint::Chest, 0.3f) : Rigid(upperArm);
+        rings.push_back(ring);
+    }
+    Loft(
+        mesh, rings, level == 0 ? 10 : 5, [](float, float, float) { return ePaint::Stripe; }, side);
 }
 
 /// The hips: a short loft across the pelvis from one hip to the other.
@@ -472,6 +563,9 @@ void AddLevel(cMesh& mesh, int32_t level)
     AddBackNumber(mesh, level);
     AddHips(mesh, level);
     AddHelmet(mesh, level);
+    // The coarsest level, the one the lowest detail draws even close up, keeps its triangles for the limbs.
+    if (level < 2)
+        AddHump(mesh, level);
     for (float side : {-1.0f, 1.0f})
     {
         const bool left = side < 0.0f;
@@ -493,6 +587,8 @@ void AddLevel(cMesh& mesh, int32_t level)
         AddLimb(mesh, level, leg, legRadii, eJoint::Pelvis, side);
         AddExtremity(mesh, level, arm[2], arm[3], 0.048f, 0.028f, 0.06f);
         AddExtremity(mesh, level, leg[2], leg[3], 0.05f, 0.045f, 0.07f);
+        if (level < 2)
+            AddShoulderArmour(mesh, level, arm[0], arm[1], side);
         if (level == 0)
         {
             AddSlider(mesh, level, leg[1], leg[0], side, 0.06f);
@@ -586,8 +682,9 @@ sRiderArt BuildRiderArt()
 
 RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3], int number)
 {
-    const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.04f, 0.05f, 0.07f}, slider[3] = {0.62f, 0.63f, 0.66f};
-    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, stripe, base, slider};
+    const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.05f, 0.07f, 0.11f}, slider[3] = {0.62f, 0.63f, 0.66f},
+                rim[3] = {0.55f, 0.56f, 0.6f};
+    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, stripe, base, slider, rim};
     static_assert(kLeathersPaints == int(ePaint::Count));
     sLiveryImage leathers{int(kTextureSide), int(kTextureSide)};
     PaintLeathers(leathers, colours, number);

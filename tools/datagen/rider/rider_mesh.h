@@ -1,6 +1,7 @@
 #pragma once
-// The rider's model, made round the skeleton's bind pose: a helmet with its visor, leathers with the team's
-// stripes down the arms, legs and sides, gloves and boots, in three levels of detail. Each vertex follows
+// The rider's model, made round the skeleton's bind pose: a helmet with its chin bar and tinted visor in a
+// lighter rim, leathers that narrow to the waist with the hump behind the neck, armour on the shoulders and
+// the team's stripes down the arms, legs and sides, gloves and boots, in three levels of detail. Each vertex follows
 // the bone of its limb, blended with the next bone near a joint, so that elbows, knees and the spine bend
 // smoothly. Colours come from a small palette texture, "leathers", whose blocks each livery repaints; every
 // quad takes one block whole, so no colour bleeds across another. The race number's board on the back is
@@ -31,7 +32,8 @@ enum class ePaint
     Visor,
     Helmet,
     HelmetStripe,
-    Slider, ///< Knee and elbow sliders
+    Slider,   ///< Knee and elbow sliders
+    VisorRim, ///< The lighter seal round the visor
     Count
 };
 
