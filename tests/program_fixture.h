@@ -40,7 +40,13 @@ protected:
         fs::remove_all(mRoot);
         fs::create_directories(mRoot / "pcdata");
         fs::create_directories(mRoot / "home");
-        std::ofstream(mRoot / "pcdata" / "default.global_regs");
+        // The data folder is known by its register file, which must be whole.
+        fs::copy_file(built / "default.global_regs", mRoot / "pcdata" / "default.global_regs");
+        // The music and video folders are known by a file each.
+        fs::create_directories(mRoot / "pcdata" / "music");
+        fs::create_directories(mRoot / "pcdata" / "video");
+        std::ofstream(mRoot / "pcdata" / "music" / "frontend.ogg");
+        std::ofstream(mRoot / "pcdata" / "video" / "quellon.vid");
         // The renderer opens every legacy shader at start-up and ends the program when one is missing.
         fs::copy_file(built / "legacyshader.ark", mRoot / "pcdata" / "legacyshader.ark");
         // The sound reads its event files at start-up and reports each one that is missing.

@@ -14,22 +14,55 @@ struct sColour4
 };
 static_assert(sizeof(sColour4) == 4);
 
-/// One layer of a decal set.
+enum class eDecalType : uint8_t
+{
+    Empty = 0,
+    Text = 1,
+    Square = 2,
+    Circle = 3,
+    HalfCircle = 4,
+    Triangle = 5,
+    PixelLogo = 6,
+    PersonalLogo = 7, ///< The player's own decal set, drawn inside the layer's box
+};
+inline constexpr int kDecalTypes = 8;
+
+/// One layer of a decal set. Sizes and positions are in 1/256 of the decal area, skew in 1/128 of shear.
 struct DecalLayer
 {
-    uint8_t mType = 0;   ///< 0 empty; 7 holds the personal logo
-    uint8_t mLogo = 0;   ///< Pixel-logo index
-    uint8_t mWidth = 64; ///< Size on the target's sheet
-    uint8_t mHeight = 64;
+    static constexpr uint8_t kTypeMask = 0x3F;
+    static constexpr uint8_t kFlipX = 0x80;
+    static constexpr uint8_t kFlipY = 0x40;
+    static constexpr uint8_t kMinSize = 9; ///< The smallest size the editor gives
+
     uint8_t mRed = 255, mGreen = 255, mBlue = 255;
-    uint8_t mRotation = 0;  ///< 256 steps a turn
-    int16_t mX = 0, mY = 0; ///< Centre on the target's sheet
-    char mText[8] = {};     ///< Not terminated when all 8 are used
+    uint8_t mLogo = 0;                ///< Pixel-logo index
+    uint8_t mSizeX = 64, mSizeY = 64; ///< 9..255 when edited
+    uint8_t mRotation = 0;            ///< 256 steps a turn
+    int8_t mSkewX = 0, mSkewY = 0;    ///< -127..127
+    int8_t mPosX = 0, mPosY = 0;      ///< -127..127 from the area's centre
+    uint8_t mTypeAndFlips = 0;        ///< Low 6 bits the type; kFlipX, kFlipY
+    char mText[8] = {};               ///< Latin-1; not terminated when all 8 are used
+
+    /// The stored type number (may be past the known types in a damaged record).
+    int TypeNumber() const { return mTypeAndFlips & kTypeMask; }
+    /// The type, Empty for a number past the known types.
+    eDecalType Type() const
+    {
+        return TypeNumber() < kDecalTypes ? static_cast<eDecalType>(TypeNumber()) : eDecalType::Empty;
+    }
+    void SetType(eDecalType type) { mTypeAndFlips = uint8_t((mTypeAndFlips & ~kTypeMask) | uint8_t(type)); }
+    bool FlippedX() const { return (mTypeAndFlips & kFlipX) != 0; }
+    bool FlippedY() const { return (mTypeAndFlips & kFlipY) != 0; }
 
     /// The text as a terminated string, in a buffer that the next call overwrites.
     const char* GetText() const;
 };
 static_assert(sizeof(DecalLayer) == 20);
+static_assert(offsetof(DecalLayer, mLogo) == 3 && offsetof(DecalLayer, mSizeX) == 4 &&
+              offsetof(DecalLayer, mRotation) == 6 && offsetof(DecalLayer, mSkewX) == 7 &&
+              offsetof(DecalLayer, mPosX) == 9 && offsetof(DecalLayer, mTypeAndFlips) == 11 &&
+              offsetof(DecalLayer, mText) == 12);
 
 /// Copies up to 8 characters, zero-filling the rest; returns how many were copied.
 int CopyShortText8(char (&layerText)[8], const char* text);
@@ -48,7 +81,7 @@ struct CustomLiveryEntry
     LiveryDecals mDecals;
     void Reset();
 };
-static_assert(sizeof(CustomLiveryEntry) == 168);
+static_assert(sizeof(CustomLiveryEntry) == 168 && offsetof(CustomLiveryEntry, mDecals) == 8);
 
 enum class eLookKind : int32_t
 {
@@ -72,6 +105,8 @@ struct LiveryDesign
 };
 using RiderAppearance = LiveryDesign;
 static_assert(sizeof(LiveryDesign) == 344);
+static_assert(offsetof(LiveryDesign, mBaseColour) == 16 && offsetof(LiveryDesign, mHelmetColour) == 20 &&
+              offsetof(LiveryDesign, mFront) == 24 && offsetof(LiveryDesign, mRear) == 184);
 
 inline constexpr int kBikePartSlots = 32;
 
@@ -84,7 +119,8 @@ struct BikeCustomisation
     int32_t mFittedParts[kBikePartSlots] = {};
     void Reset();
 };
-static_assert(sizeof(BikeCustomisation) == 428);
+static_assert(sizeof(BikeCustomisation) == 428 && offsetof(BikeCustomisation, mOwnedParts) == 172 &&
+              offsetof(BikeCustomisation, mFittedParts) == 300);
 
 /// A rider's persistent part as saved: number and country first.
 struct sSavedRiderData

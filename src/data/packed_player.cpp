@@ -71,11 +71,9 @@ void PackPlayerGameData(const PlayerGameData& block, sPackedPlayer& record)
     record.mPowerslideSensitivity = block.mPowerslideSensitivity.Value();
     record.mBackBrakePowerslide = block.mBackBrakePowerslide.Value() ? 1 : 0;
     record.mBikeNumber = block.mBikeNumber.Value();
-    record.mLivery.Reset();
-    // Blocks carry no custom bike data yet: the default record.
-    record.mCustomBikeRecord.mLivery = 0;
-    record.mCustomBikeRecord.mPaint.Reset();
-    record.mDecals.Reset();
+    record.mLivery = block.mCustomLook;
+    record.mCustomBikeRecord = block.mCustomBikeRecord;
+    record.mDecals = block.mCustomPersonalLogo;
     record.mRiderTextureNumbers[0] = block.mRiderTextureNumber.Value();
     record.mRiderTextureNumbers[1] = block.mRiderTextureNumberKestrel.Value();
     record.mRiderTextureNumbers[2] = block.mRiderTextureNumberRedcliff.Value();
@@ -133,6 +131,10 @@ bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record)
     block.mPowerslideSensitivity.SetClamped(record.mPowerslideSensitivity);
     block.mBackBrakePowerslide.Set(record.mBackBrakePowerslide != 0);
     block.mBikeNumber.SetClamped(record.mBikeNumber);
+    // Drawing reads these bytes through checked indexes, so they are taken as they were saved.
+    block.mCustomLook = record.mLivery;
+    block.mCustomBikeRecord = record.mCustomBikeRecord;
+    block.mCustomPersonalLogo = record.mDecals;
     block.mRiderTextureNumber.SetClamped(record.mRiderTextureNumbers[0]);
     block.mRiderTextureNumberKestrel.SetClamped(record.mRiderTextureNumbers[1]);
     block.mRiderTextureNumberRedcliff.SetClamped(record.mRiderTextureNumbers[2]);

@@ -1,4 +1,5 @@
 #include "pc/process_exits.h"
+#include "storage/files/ves_factory.h"
 
 #include "core/fatal_error.h"
 #include "core/format.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 uint32_t gSoakTestFlag = 0;
 
@@ -131,6 +133,12 @@ void ReadErrorAbort(int code, const char* path)
 {
     if (!path || !*path)
         path = "(unnamed file)";
+    // An archive's entry is named with the archive on disk that holds it.
+    std::string named = path;
+    const std::string onDisk = VesFileOnDisk(path);
+    if (onDisk != path)
+        named += " (in " + onDisk + ")";
+    path = named.c_str();
     SysLog("Aborting due to read error %d: %s\n", code, path);
     std::fprintf(stderr, "Read error %d: %s\n", code, path);
     gGameWindow.Hide();

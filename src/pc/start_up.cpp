@@ -1,4 +1,5 @@
 #include "pc/start_up.h"
+#include "render/shader/shader_set.h"
 
 #include "audio/manager/sound_switches.h"
 #include "audio/race/race_sound.h"
@@ -314,14 +315,16 @@ int RunGame(int argc, const char* const* argv)
     MakeSingle();
     if (!Mount(argc, argv))
     {
-        // The data folder is known by its register file; say which one was looked for.
-        std::fprintf(stderr, "korvan: no game data: %s/default.global_regs is missing\n", gRunOptions.mData);
+        // Each data folder is known by a file in it; say which one was looked for.
+        std::fprintf(stderr, "korvan: no game data: %s is missing\n", VesDataFolders().mMissing.c_str());
         gGameWindow.Destroy();
         Platform::Shutdown();
         return 1;
     }
 
-    // The settings file has been read with the data: the log keeps every setting as the run starts with it.
+    // The log starts afresh with the build, the folders and the machine, then every setting as the run
+    // starts with it (the settings file has been read with the data).
+    LogBuildInfo();
     LogConfigSettings();
     TakeVideoMode();
     StartRendering();
@@ -335,6 +338,9 @@ int RunGame(int argc, const char* const* argv)
 
     StartThreads();
     VesSetErrorCallback(&OnReadError);
+    // A shader file that the renderer's start found damaged ends the start, naming it.
+    if (!DamagedShaderFiles().empty())
+        OnReadError(VesError::UNKNOWN_ERROR, "load", DamagedShaderFiles().front().c_str());
     gScreenSaverWasOn = Platform::SetScreenSaverEnabled(false);
     for (auto& thread : gThreads)
         if (thread)

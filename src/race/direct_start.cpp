@@ -3,6 +3,7 @@
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "data/player_profile.h"
+#include "race/custom_livery/custom_participant.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -150,7 +151,12 @@ int SetUpDirectStartGrid(int trackId, bool rainy)
             SetUnlessLocked(block.mPlayerNumber, humans++);
             const int player = block.PlayerPort();
             if (player >= 0)
+            {
                 GetPlayerProfile(player).ApplyToGameData(block, &PlayerBlock(player));
+                // Asked for by its word: the profile's custom rider on the profile's custom bike.
+                if (block.mCustomRider.Value())
+                    ApplyCustomRider(block, GetPlayerProfile(player), type == GameType::Extreme);
+            }
         }
         SetFlagUnlessLocked(block.mWetWeather, rainy);
         SetUnlessLocked(block.mPos, slot);

@@ -2,6 +2,7 @@
 // damage and dirt, the track state that race progress and the physics read, and the crash reset.
 #include "physics/bike/kv_bike.h"
 #include "physics/surface.h"
+#include "physics/track_tree.h"
 #include "race/loaded_track.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
@@ -178,7 +179,8 @@ bool cRaceBike::UpdateTrackState(const cLoadedTrack& track)
     mView.mCrowdDensity[1] = crowd[1];
     const float lateral = spline.Lateral(mTracker.Node(), mPose.mPosition);
     const float beyond = lateral < 0.0f ? node.mLeftExtent - lateral : lateral - node.mRightExtent;
-    if (beyond > kLostLateral || mPose.mPosition.y < node.mPosition.y - kLostDepth)
+    // On the infinite-plane test bed the ground goes on for ever: nothing is lost for being off the track.
+    if (!InfinitePlaneTestbed() && (beyond > kLostLateral || mPose.mPosition.y < node.mPosition.y - kLostDepth))
         mCrash.mResetting = true;
     return true;
 }

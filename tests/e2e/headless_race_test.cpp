@@ -249,6 +249,39 @@ TEST_F(HeadlessRaceTest, ADamagedDataFileIsNamedOrDoneWithoutNeverASignalOrAHang
     }
 }
 
+TEST_F(HeadlessRaceTest, ARecordScriptEmptiedOrSwappedEndsTheStartNamingItsFile)
+{
+    const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    for (const char* name : {"bikes", "tracks"})
+        for (const bool swapped : {false, true})
+        {
+            const fs::path file = kData / "scripts" / (std::string(name) + ".English.lua");
+            const fs::path data = DamagedData(mRoot, file, eDamage::Removed);
+            std::ofstream out(data / "scripts" / file.filename(), std::ios::binary);
+            out << (swapped ? ReadFile(kData / "scripts" / "teams.English.lua") : std::string());
+            out.close();
+            const sResult result = Run(With({"game/track=ashford", "--quit-at=60"}), data, 60);
+            EXPECT_EQ(result.mExit, 1) << name << (swapped ? " swapped" : " emptied");
+            EXPECT_NE(result.mStderr.find(file.filename().string()), std::string::npos) << result.mStderr;
+        }
+}
+
+TEST_F(HeadlessRaceTest, AStreetRaceWithoutTheDesignDataOfItsBikeEndsNamingTheArchive)
+{
+    const sResult probe = Run(With({"game/track=s_alder", "--quit-at=1"}));
+    if (const std::string missing = MissingRaceFile(probe); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    const fs::path file = kData / "bikes_main" / "design_data.ark";
+    for (eDamage damage : {eDamage::Removed, eDamage::Noise})
+    {
+        const sResult result = Run(With({"game/track=s_alder", "--quit-at=60"}), DamagedData(mRoot, file, damage), 60);
+        EXPECT_EQ(result.mExit, 1) << int(damage) << result.mStderr;
+        EXPECT_NE(result.mStderr.find("bikes_main/design_data.ark"), std::string::npos) << result.mStderr;
+    }
+}
+
 TEST_F(HeadlessRaceTest, EveryTrackRacesInEachWeatherDirectionModeAndNumberOfPlayers)
 {
     const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));

@@ -44,8 +44,14 @@ protected:
                                              testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(mRoot);
         fs::create_directories(mRoot / "pcdata");
-        // The data folder is known by this file.
-        std::ofstream(mRoot / "pcdata" / "default.global_regs");
+        // The data folder is known by its register file (which must be whole), its music and video folders
+        // by a file each.
+        fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "default.global_regs",
+                      mRoot / "pcdata" / "default.global_regs");
+        fs::create_directories(mRoot / "pcdata" / "music");
+        fs::create_directories(mRoot / "pcdata" / "video");
+        std::ofstream(mRoot / "pcdata" / "music" / "frontend.ogg");
+        std::ofstream(mRoot / "pcdata" / "video" / "quellon.vid");
         // The renderer opens every legacy shader at start-up and ends the program when one is missing.
         fs::copy_file(fs::path(KORVAN_BINARY_DIR) / "bin" / "pcdata" / "legacyshader.ark",
                       mRoot / "pcdata" / "legacyshader.ark");
@@ -158,6 +164,11 @@ TEST_F(ProgramTest, ClosingTheWindowExitsWithTheShutDownLines)
     EXPECT_EQ(Wait(pid, 10), 0) << ReadFile(home + "/stderr");
     const std::string log = ReadFile(home + "/korvan.log");
     EXPECT_TRUE(EndsWithShutDownLines(log)) << log;
+    // The log begins with the system report, then the settings as the run started with them.
+    EXPECT_EQ(log.rfind("Korvan (build #1, final)\n", 0), 0u) << log.substr(0, 200);
+    const size_t data = log.find("Data path:  ");
+    EXPECT_NE(data, std::string::npos);
+    EXPECT_GT(log.find("vmode/width"), data);
     EXPECT_NE(ReadFile(home + "/korvan.values").find("window_x_pos = "), std::string::npos);
     EXPECT_NE(ReadFile(home + "/controls.cfg").find("\n1.accelerate_key = key:up\n"), std::string::npos)
         << "a first start writes the default controls for the launcher";

@@ -3,6 +3,8 @@
 #include "race/race_bike.h"
 #include "race/reposition.h"
 #include "track_test_files.h"
+#include "tweak/enum_tweak_variable.h"
+#include "tweak/tweak_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,21 @@ TEST_F(CrashReset, ALostBikeIsPutBackAndAViewsWipeHoldsTheFadeUntilItRuns)
     auto bike = MakeBike(2, eBikeType::Human);
     bike->mPose.mPosition = lost[0];
     EXPECT_EQ(RunUntilPutBack(*bike, sBikeStep{.mTrack = &mTrack, .mFastPlayback = true}), 15);
+}
+
+TEST_F(CrashReset, OnTheInfinitePlaneTestBedABikeFarOffTheTrackIsNotLost)
+{
+    Load(false);
+    auto* testbed = dynamic_cast<BoolTweakVariable*>(FindTweakVariable("bike/code/infinite_plane_testbed"));
+    ASSERT_NE(testbed, nullptr);
+    testbed->Set(true);
+    auto bike = MakeBike(1, eBikeType::Human);
+    bike->mPose.mPosition = OnOval(2.0f, 160.0f);
+    EXPECT_EQ(RunUntilPutBack(*bike, sBikeStep{.mTrack = &mTrack}, 200), -1);
+    EXPECT_FALSE(bike->mCrash.mResetting);
+    testbed->Set(false);
+    bike->Update(sBikeStep{.mFrame = 201, .mTrack = &mTrack});
+    EXPECT_TRUE(bike->mCrash.mResetting);
 }
 
 TEST_F(CrashReset, ABikeStillSlidingWaitsAndTheFadeFallsOnceRiding)

@@ -79,6 +79,11 @@ void ResetBlock(PlayerGameData& block)
     block.mSimOffroad.SetClamped(0.0f);
     block.mSimHandling.SetClamped(0.0f);
     block.mSimCollision.SetClamped(0.0f);
+    block.mCustomRider.Set(false);
+    block.mCustomBike.Set(false);
+    block.mCustomLook.Reset();
+    block.mCustomBikeRecord.Reset();
+    block.mCustomPersonalLogo.Reset();
 }
 
 bool IsUsed(const BuiltInRiderData* rider)

@@ -124,14 +124,7 @@ int32_t ScoringAnnouncement()
     {
     case eScoringMode::ChampionshipFixedLength: return TextId::kModeRace;
     case eScoringMode::Stunt: return TextId::kModeStunt;
-    case eScoringMode::Tag:
-        switch (gGameSettings.mTagMode.Get())
-        {
-        case eTagMode::Ownership: return TextId::kOwnership;
-        case eTagMode::KingOfTheHill: return TextId::kKingOfTheHill;
-        case eTagMode::Monopoly: return TextId::kMonopoly;
-        }
-        return -1;
+    case eScoringMode::Tag: return TagModeTextId(gGameSettings.mTagMode.Get());
     default: return -1;
     }
 }

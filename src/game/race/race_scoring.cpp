@@ -1,4 +1,5 @@
 #include "game/race/race_scoring.h"
+#include "gen/text_ids.h"
 
 #include "game/flow/cheats.h"
 #include "game/flow/game_flags.h"
@@ -269,4 +270,15 @@ int32_t ShownTagScore(const cRace& race, const cRaceBike& bike)
 {
     return TagScoreScale(bike.mScores.mTagScore, gGameSettings.mTagMode.Get(), race.mTrack.Sections().Count(),
                          TagParticipants(race));
+}
+
+int32_t TagModeTextId(eTagMode mode)
+{
+    switch (mode)
+    {
+    case eTagMode::Ownership: return TextId::kOwnership;
+    case eTagMode::KingOfTheHill: return TextId::kKingOfTheHill;
+    case eTagMode::Monopoly: return TextId::kMonopoly;
+    }
+    return -1;
 }

@@ -24,6 +24,8 @@ bool TakesPartInTag(const cRaceBike& bike, bool anyHuman);
 /// A tag score as the tag mode shows it: as it is for ownership, per section for king of the hill, per
 /// other participant for monopoly; 0 when there is nothing to divide by.
 int32_t TagScoreScale(int32_t score, eTagMode mode, int sections, int participants);
+/// The text id naming a tag mode.
+int32_t TagModeTextId(eTagMode mode);
 /// The tag points of one second: by the mode, from each section's owner (a bike index, -1 for none) and
 /// where each participant rides (its section, -1 for none). Adds to scores, by bike index; bikes that do
 /// not take part, or have finished, get nothing.

@@ -3,6 +3,7 @@
 // local controller port ("gamedata/player/<port>/..."). Menus, network sessions, profiles, replays and
 // the settings file all set a competitor through these variables.
 
+#include "data/livery_records.h"
 #include "tweak/tweak.h"
 
 #include <cstdint>
@@ -128,6 +129,12 @@ struct PlayerGameData
     BoolTweakVariable mBackBrakePowerslide;
     IntTweakVariable mBikeNumber;
     IntTweakVariable mGarageNumber;
+
+    // What a custom rider and bike look like (read while "custom_rider" and "custom_bike" are set), as the
+    // profile keeps them; replays keep them in their packed records.
+    RiderAppearance mCustomLook;
+    BikeCustomisation mCustomBikeRecord;
+    LiveryDecals mCustomPersonalLogo;
 };
 
 /// One controller-port block. "high_score" is named for each port but has no variable.

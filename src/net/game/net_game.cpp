@@ -64,6 +64,8 @@ void cNetGame::Activate()
 
 void cNetGame::SetCurrentMode(cNetBase* mode)
 {
+    if (mode != mCurrent)
+        mErrorShown = false;
     mCurrent = mode;
     Net::SetActiveTaskManager(mode ? &mode->Session() : nullptr);
 }
@@ -101,6 +103,9 @@ void cNetGame::PumpEvents()
     Net::cTaskStatus* status = session.FirstBusy();
     if (!status || !status->Failed())
         return;
+    // One box at a time: a check that fails again while its box is up is not told twice.
+    if (mHost->AlertShown())
+        return;
     switch (status->mState)
     {
     case Net::kTaskLostHost:
@@ -119,7 +124,11 @@ void cNetGame::PumpEvents()
         return;
     default:
         session.Leave(Net::kAllFlags);
-        mHost->ShowNetworkError(TextId::kNetError);
+        // A check that fails again and again (a service that cannot be reached) is told once while its
+        // mode is current.
+        if (!mErrorShown)
+            mHost->ShowNetworkError(TextId::kNetError);
+        mErrorShown = true;
         return;
     }
 }

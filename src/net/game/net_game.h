@@ -89,6 +89,7 @@ private:
     INetGameHost* mHost = nullptr;
     int32_t mHighestRemoteTick = INT32_MIN;
     float mLastUpdate = 0.0f;
+    bool mErrorShown = false; ///< A network error was told since the mode became current
 };
 
 /// Makes the process's network object from the network settings (addresses, ports, the simulated

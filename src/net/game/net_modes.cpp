@@ -69,6 +69,52 @@ bool ReadInfoBytes(Net::cInputPacket& packet, Net::sFoundSession& record)
     packet.ReadBytes(record.mGameInfo, Net::kGameInfoBytes);
     return !packet.Failed() && record.mGameInfo[kInfoGameType] >= 0 && record.mGameInfo[kInfoGameType] < kGameTypes;
 }
+/// Joining a found session, alike on the local network and the internet (which negotiates a way through
+/// address translators first).
+class cFoundSessionJoin final : public Net::cJoinSession, public INetJoinSession
+{
+public:
+    cFoundSessionJoin(cNetBase& mode, INetFindSession& find, bool negotiate)
+        : cJoinSession(negotiate), mMode(mode), mFind(find)
+    {
+    }
+    void Update(int32_t ticks) override
+    {
+        if (mPhase == kPhaseJoining && BusyCancelled())
+            Cancel();
+        cJoinSession::Update(ticks);
+    }
+    bool Join(int32_t index) override
+    {
+        if (index < 0 || index >= mFind.Count())
+            return false;
+        mChosen = mFind.Get(index);
+        if (cNetGame* game = cNetGame::Get())
+            game->Race().mGameType = mChosen.mGameInfo[kInfoGameType];
+        return true;
+    }
+    void StartJoin() override
+    {
+        mMode.ResetGameState();
+        Net::sLocalPlayer players[Net::kMaxLocalPlayers];
+        const int32_t n = mMode.SignedInPlayers(players);
+        cJoinSession::Join(mChosen.mHost, players, players + n);
+    }
+
+private:
+    cNetBase& mMode;
+    INetFindSession& mFind;
+    Net::sFoundSession mChosen;
+};
+
+/// Opens a session hosted here with the signed-in players.
+void HostWithSignedInPlayers(cNetBase& mode, Net::cCreateSession& task, int32_t places, int32_t value)
+{
+    mode.ResetGameState();
+    Net::sLocalPlayer players[Net::kMaxLocalPlayers];
+    const int32_t n = mode.SignedInPlayers(players);
+    task.Start(places, 0, kSessionName, kGameModeName, players, players + n, value);
+}
 } // namespace
 
 void FillGameInfo(int8_t (&info)[Net::kGameInfoBytes])
@@ -216,10 +262,7 @@ cSplitscreenMode::cSplitscreenMode(cNetGameWorker& worker) : cNetBase(eNetMode::
 
 void cSplitscreenMode::Create(tDone done)
 {
-    ResetGameState();
-    Net::sLocalPlayer players[Net::kMaxLocalPlayers];
-    const int32_t n = SignedInPlayers(players);
-    mCreate->Start(4, 0, kSessionName, kGameModeName, players, players + n, 1);
+    HostWithSignedInPlayers(*this, *mCreate, Net::kMaxLocalPlayers, 1);
     if (done)
         done();
 }
@@ -236,10 +279,7 @@ public:
     }
     void Create(tDone done) override
     {
-        mMode.ResetGameState();
-        Net::sLocalPlayer players[Net::kMaxLocalPlayers];
-        const int32_t n = mMode.SignedInPlayers(players);
-        Start(16, 0, kSessionName, kGameModeName, players, players + n, kAnswerQueries);
+        HostWithSignedInPlayers(mMode, *this, Net::kMaxPeers, kAnswerQueries);
         if (done)
             done();
     }
@@ -275,45 +315,12 @@ public:
     uint32_t mTarget = 0;
 };
 
-class cLanMode::cJoin final : public Net::cJoinSession, public INetJoinSession
-{
-public:
-    cJoin(cLanMode& mode, cFind& find) : mMode(mode), mFind(find) {}
-    void Update(int32_t ticks) override
-    {
-        if (mPhase == kPhaseJoining && BusyCancelled())
-            Cancel();
-        cJoinSession::Update(ticks);
-    }
-    bool Join(int32_t index) override
-    {
-        if (index < 0 || index >= mFind.Count())
-            return false;
-        mChosen = mFind.Get(index);
-        if (cNetGame* game = cNetGame::Get())
-            game->Race().mGameType = mChosen.mGameInfo[kInfoGameType];
-        return true;
-    }
-    void StartJoin() override
-    {
-        mMode.ResetGameState();
-        Net::sLocalPlayer players[Net::kMaxLocalPlayers];
-        const int32_t n = mMode.SignedInPlayers(players);
-        cJoinSession::Join(mChosen.mHost, players, players + n);
-    }
-
-private:
-    cLanMode& mMode;
-    cFind& mFind;
-    Net::sFoundSession mChosen;
-};
-
 cLanMode::cLanMode(cNetGameWorker& worker) : cNetBase(eNetMode::Lan, worker)
 {
     mSession = std::make_unique<Net::cSession>(mPeers, Net::kMaxPeers, kTaskSlots);
     auto find = std::make_unique<cFind>();
     auto create = std::make_unique<cCreate>(*this);
-    auto join = std::make_unique<cJoin>(*this, *find);
+    auto join = std::make_unique<cFoundSessionJoin>(*this, *find, false);
     mFind = find.get();
     mCreate = create.get();
     mJoin = join.get();
@@ -382,10 +389,7 @@ public:
     }
     void Create(tDone done) override
     {
-        mMode.ResetGameState();
-        Net::sLocalPlayer players[Net::kMaxLocalPlayers];
-        const int32_t n = mMode.SignedInPlayers(players);
-        Start(16, 0, kSessionName, kGameModeName, players, players + n, 1);
+        HostWithSignedInPlayers(mMode, *this, Net::kMaxPeers, 1);
         if (done)
             done();
     }
@@ -424,49 +428,17 @@ public:
     const Net::sFoundSession& Get(int32_t index) const override { return cMatchFindSession::Get(index); }
 };
 
-class cInternetMode::cJoin final : public Net::cJoinSession, public INetJoinSession
-{
-public:
-    cJoin(cInternetMode& mode, cFind& find) : cJoinSession(true), mMode(mode), mFind(find) {}
-    void Update(int32_t ticks) override
-    {
-        if (mPhase == kPhaseJoining && BusyCancelled())
-            Cancel();
-        cJoinSession::Update(ticks);
-    }
-    bool Join(int32_t index) override
-    {
-        if (index < 0 || index >= mFind.Count())
-            return false;
-        mChosen = mFind.Get(index);
-        if (cNetGame* game = cNetGame::Get())
-            game->Race().mGameType = mChosen.mGameInfo[kInfoGameType];
-        return true;
-    }
-    void StartJoin() override
-    {
-        mMode.ResetGameState();
-        Net::sLocalPlayer players[Net::kMaxLocalPlayers];
-        const int32_t n = mMode.SignedInPlayers(players);
-        cJoinSession::Join(mChosen.mHost, players, players + n);
-    }
-
-private:
-    cInternetMode& mMode;
-    cFind& mFind;
-    Net::sFoundSession mChosen;
-};
-
 cInternetMode::cInternetMode(cNetGameWorker& worker) : cNetBase(eNetMode::Internet, worker)
 {
     mService = std::make_unique<Net::cMatchService>(ReadServiceSettings());
     mSession = std::make_unique<Net::cSession>(mPeers, Net::kMaxPeers, kTaskSlots);
     auto available = std::make_unique<Net::cMatchAvailable>(mService->Settings());
     mService->SetAvailability(available.get());
+    mAvailable = available.get();
     auto matchWorker = std::make_unique<Net::cMatchWorker>(*mService);
     auto create = std::make_unique<cCreate>(*this, *matchWorker);
     auto find = std::make_unique<cFind>(*mService);
-    auto join = std::make_unique<cJoin>(*this, *find);
+    auto join = std::make_unique<cFoundSessionJoin>(*this, *find, true);
     mCreate = create.get();
     mFind = find.get();
     mJoin = join.get();
@@ -483,6 +455,17 @@ cInternetMode::~cInternetMode()
 {
     // The session's tasks use the service: they go first.
     mSession.reset();
+}
+
+const Net::cTaskStatus* cInternetMode::BusyOperation()
+{
+    for (int32_t i = 0; i < mSession->TaskCount(); ++i)
+    {
+        Net::cTask* task = mSession->TaskAt(i);
+        if (task != mAvailable && task->State() != Net::kTaskIdle)
+            return &task->Status();
+    }
+    return nullptr;
 }
 
 INetCreateSession* cInternetMode::CreateSession()

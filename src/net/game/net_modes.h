@@ -84,6 +84,9 @@ public:
     virtual INetCreateSession* CreateSession() = 0;
     virtual INetFindSession* FindSession() = 0;
     virtual INetJoinSession* JoinSession() = 0;
+    /// The first task still busy with an operation the player waits for (a search, a join, a leave), or
+    /// failed; null when none is.
+    virtual const Net::cTaskStatus* BusyOperation() { return Session().FirstBusy(); }
 
     /// Leaves the session and ends the mode; done runs once the mode is no longer current.
     void Close(tDone done);
@@ -152,10 +155,9 @@ private:
     std::unique_ptr<Net::cSession> mSession;
     class cCreate;
     class cFind;
-    class cJoin;
     cCreate* mCreate = nullptr;
     cFind* mFind = nullptr;
-    cJoin* mJoin = nullptr;
+    INetJoinSession* mJoin = nullptr;
 };
 
 class cInternetMode final : public cNetBase
@@ -168,15 +170,17 @@ public:
     INetFindSession* FindSession() override;
     INetJoinSession* JoinSession() override;
     Net::cMatchService& Service() { return *mService; }
+    /// The availability check runs again and again while the service cannot be reached: nobody waits on it.
+    const Net::cTaskStatus* BusyOperation() override;
 
 private:
     std::unique_ptr<Net::cMatchService> mService;
+    Net::cTask* mAvailable = nullptr;
     std::unique_ptr<Net::cSession> mSession;
     class cCreate;
     class cFind;
-    class cJoin;
     cCreate* mCreate = nullptr;
     cFind* mFind = nullptr;
-    cJoin* mJoin = nullptr;
+    INetJoinSession* mJoin = nullptr;
 };
 } // namespace NetGame

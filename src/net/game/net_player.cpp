@@ -17,7 +17,7 @@ bool DecalsOk(const LiveryDecals& decals)
 {
     // Type 7 is the highest layer kind; logos index a table of 64.
     for (const DecalLayer& layer : decals.mLayers)
-        if (layer.mType > 7 || layer.mLogo >= 64)
+        if (layer.TypeNumber() > 7 || layer.mLogo >= 64)
             return false;
     return true;
 }

@@ -12,6 +12,7 @@
 #include "net/game/net_game_host.h"
 #include "net/game/net_modes.h"
 #include "net/lib/interface_list.h"
+#include "net/screens/session_screens.h"
 #include "platform/processor.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/busy_screens.h"
@@ -65,7 +66,7 @@ public:
         cNetGame* game = cNetGame::Get();
         if (!game || !game->CurrentMode())
             return ScreenResult::kCloseReport;
-        const Net::cTaskStatus* status = game->CurrentMode()->Session().FirstBusy();
+        const Net::cTaskStatus* status = game->CurrentMode()->BusyOperation();
         if (status && status->mState != 2)
             return ScreenResult::kNothing;
         return ScreenResult::kCloseReport;
@@ -119,7 +120,7 @@ public:
         s.mLoadingBusy = (GameFlags & kGameFlagLoadingRace) != 0;
         s.mRace = (GameFlags & kGameFlagRace) != 0;
         s.mGoAwayShown = IsScreenShown(SharedGoAwayScreen());
-        s.mLobbyShown = IsLobbyShown();
+        s.mLobbyShown = IsNetworkLobbyShown();
         s.mPausedLayer = (GameFlags & kGameFlagPaused) != 0;
         return s;
     }
@@ -168,11 +169,9 @@ public:
         if (rating > profile.mBestRating)
             profile.mBestRating = rating;
     }
-    bool LobbyOnTop() const override { return IsLobbyShown() && GetLayerScreen(9) == nullptr; }
+    bool LobbyOnTop() const override { return IsNetworkLobbyShown(); }
     void ShowRaceInProgress(int32_t, int32_t, int32_t, std::function<void(bool)>) override {}
     void EnterSessionRace() override {}
-
-    bool (*IsLobbyShown)() = [] { return false; };
 };
 
 cGameNetHost gHost;
@@ -211,8 +210,8 @@ void StopNetwork()
 
 void LeaveNetworkGame()
 {
+    // Runs as the busy pop-up's completion, while the stack closes it: nothing here closes a layer at once.
     const auto back = [] {
-        CloseScreenLayer(ScreenLayer::kOverPopup, true);
         if ((GameFlags & kGameFlagFrontEnd) != 0)
             EnterFrontEndMenus(true);
         else if ((GameFlags & kGameFlagRace) != 0)

@@ -1,4 +1,5 @@
 #include "physics/bike/physical_bike.h"
+#include "storage/files/ves_factory.h"
 
 #include "core/debug_output.h"
 #include "core/maths/matrix33.h"
@@ -111,6 +112,17 @@ bool cPhysicalBike::RegisterWithConfigs(PlayerGameData& data, std::string& error
         mSetupData = nullptr;
         return false;
     }
+    // A design file that could not be read would leave the bike on another bike's physics.
+    for (const cPhysBikeConfig* config : {GenericBikeConfig(), mConfig})
+        if (config != nullptr && !config->WasRead())
+        {
+            const std::string disk = VesFileOnDisk(config->Path().c_str());
+            error = config->Path() + (disk != config->Path() ? " (in " + disk + ")" : std::string()) +
+                    ": the bike's design data cannot be read";
+            mConfig = nullptr;
+            mSetupData = nullptr;
+            return false;
+        }
     std::string variable;
     if (!CheckHandlingSet(variable))
     {

@@ -31,7 +31,7 @@ cTexture::cTexture(IResourceOwner* owner, uint64_t serial, const sTextureDesc& d
         mLevels.resize(slots);
         for (uint32_t face = 0; face < Faces(); ++face)
             for (uint32_t level = 0; level < mDesc.mLevels; ++level)
-                mLevels[Slot(level, face)].assign(FormatLevelBytes(mDesc.mFormat, Width(level), Height(level)), 0);
+                mLevels[Slot(level, face)] = cZeroedBytes(FormatLevelBytes(mDesc.mFormat, Width(level), Height(level)));
         // A new texture reads as zeros, like the level memory, until it is filled.
         std::fill(mDirty.begin(), mDirty.end(), uint8_t(1));
         mAnyDirty.store(true);
@@ -117,7 +117,7 @@ const uint8_t* cTexture::LevelBits(uint32_t level, uint32_t face) const
 }
 
 cBuffer::cBuffer(IResourceOwner* owner, eResourceKind kind, uint64_t serial, uint32_t bytes, uint32_t usage, ePool pool)
-    : cResource(owner, kind, pool, serial), mData(bytes, 0), mUsage(usage)
+    : cResource(owner, kind, pool, serial), mData(bytes), mUsage(usage)
 {
     mDirty = {0, bytes, true};
 }

@@ -4,6 +4,7 @@
 // on the render thread. So a resource may be created, locked and filled on any thread.
 
 #include "platform/gfx/types.h"
+#include "platform/gfx/zeroed_bytes.h"
 
 #include <array>
 #include <atomic>
@@ -121,9 +122,9 @@ private:
     size_t Slot(uint32_t level, uint32_t face) const { return size_t(face) * mDesc.mLevels + level; }
 
     sTextureDesc mDesc;
-    std::vector<std::vector<uint8_t>> mLevels; ///< Per face, per level; empty for targets
-    std::vector<uint8_t> mDirty;               ///< Per slot
-    std::vector<uint16_t> mLockCount;          ///< Per slot
+    std::vector<cZeroedBytes> mLevels; ///< Per face, per level; empty for targets
+    std::vector<uint8_t> mDirty;       ///< Per slot
+    std::vector<uint16_t> mLockCount;  ///< Per slot
     std::atomic<bool> mAnyDirty{false};
     std::mutex mMutex;
 };
@@ -156,7 +157,7 @@ protected:
     cBuffer(IResourceOwner* owner, eResourceKind kind, uint64_t serial, uint32_t bytes, uint32_t usage, ePool pool);
 
 private:
-    std::vector<uint8_t> mData;
+    cZeroedBytes mData;
     uint32_t mUsage;
     uint32_t mLockBegin = 0, mLockEnd = 0, mLockFlags = 0;
     uint32_t mLocks = 0;

@@ -7,6 +7,8 @@
 #include "data/player_game_data.h"
 #include "data/player_profile.h"
 
+#include "race/custom_livery/livery_manager.h"
+#include "race/custom_livery/livery_texture.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "render/bucket/render_env.h"
@@ -223,6 +225,17 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
             if (const TeamData* data = GetTeamData(rider->mTeam.mIndex))
                 team = data->mKey.Text();
     sBikeLook look = BikeLookFor(block.mMeshName.Text(), team);
+    if (block.mCustomBike.Value())
+    {
+        if (const BikeLiveryData* livery = CustomBikeLiveryOf(block.mCustomBikeRecord))
+            if (const BikeModelData* model = GetBikeModelData(livery->mModel.mIndex))
+                if (look.mModel == model->mKey.Text())
+                    look.mLivery = livery->mKey.Text();
+        auto paint = std::make_shared<sLiveryImage>();
+        if (ComposeCustomBikePaint(block.mCustomBikeRecord, block.mBikeNumber.Value(), &block.mCustomPersonalLogo,
+                                   *paint))
+            look.mCustomPaint = std::move(paint);
+    }
     if (const PlayerProfile* profile = ProfileOfRacer(block))
         look.mKmh = profile->mMetricSpeed;
     if (block.mType.Get() == eBikeType::Human)
@@ -250,6 +263,15 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error) : mKmh(look.mK
                                                                          mTextures.get(), true);
         if (mLiveryTextures->Count() > 0)
             textures = mLiveryTextures.get();
+    }
+    if (look.mCustomPaint)
+    {
+        auto custom = std::make_unique<cLiveryTextureSet>(textures);
+        if (cLiveryTexture* paint = custom->Texture("paint"); paint && paint->Upload(*look.mCustomPaint))
+        {
+            textures = custom.get();
+            mCustomTextures = std::move(custom);
+        }
     }
     mLiveryMaterials = std::make_unique<Pigmo2::cMaterialComboManager>(base, textures);
 
@@ -411,6 +433,7 @@ cDrawnBike::~cDrawnBike()
     for (auto& readout : mReadouts)
         release(readout);
     mLiveryMaterials.reset();
+    mCustomTextures.reset();
     mLiveryTextures.reset();
     mTextures.reset();
 }

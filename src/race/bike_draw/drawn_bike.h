@@ -22,6 +22,7 @@
 // of detail picks (ReadoutLevels).
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
+#include "race/custom_livery/livery_image.h"
 #include "render/scene/scene_object.h"
 
 #include <array>
@@ -105,10 +106,11 @@ float ShownSteer(int32_t steering, float speedMph);
 struct sBikeLook
 {
     std::string mShapeFolder;
-    std::string mLivery;       ///< Empty: the shape's own paint
-    std::string mModel;        ///< The bike model key, which names its cockpit cameras
-    bool mWithCockpit = false; ///< Load the cockpit and its cameras
-    bool mKmh = false;         ///< The clocks read km/h, else mph
+    std::string mLivery;                              ///< Empty: the shape's own paint
+    std::string mModel;                               ///< The bike model key, which names its cockpit cameras
+    bool mWithCockpit = false;                        ///< Load the cockpit and its cameras
+    bool mKmh = false;                                ///< The clocks read km/h, else mph
+    std::shared_ptr<const sLiveryImage> mCustomPaint; ///< A custom bike's own paint, or null
 };
 
 /// The look of a bike model key: "kv_*" bikes use "bike_kv_archive|kv", the street class
@@ -116,7 +118,8 @@ struct sBikeLook
 sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team);
 /// The look of a competitor block: its bike mesh, in the livery of the team of the built-in rider of its
 /// name (none when no built-in rider has it), with a cockpit when a player rides it and its model names one;
-/// its clocks read in the unit of the racer's profile.
+/// its clocks read in the unit of the racer's profile. A custom bike shows its custom bike record: the
+/// shipped livery it names, or its own paint composed from the record and the rider's number.
 sBikeLook BikeLookOf(const PlayerGameData& block);
 
 /// A model's scene entry that culls itself out of some views: view index i draws it while bit i of
@@ -180,6 +183,7 @@ private:
     int32_t mLevel = 0;
     std::unique_ptr<Pigmo2::cTextureManager> mTextures; ///< The shape's own, "F/bike"
     std::unique_ptr<Pigmo2::cTextureManager> mLiveryTextures;
+    std::unique_ptr<Pigmo2::cTextureManager> mCustomTextures; ///< The composed paint over the rest
     std::unique_ptr<Pigmo2::cMaterialComboManager> mLiveryMaterials;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, kBikePartCount> mParts;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, 2> mCockpit;

@@ -3,6 +3,8 @@
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "race/bike_draw/detail_levels.h"
+#include "race/custom_livery/livery_manager.h"
+#include "race/custom_livery/livery_texture.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "render/model/model_file.h"
@@ -43,6 +45,12 @@ sRiderLook RiderLookOf(const PlayerGameData& block)
                 look.mTeam = team->mKey.Text();
             look.mRider = rider->mKey.Text();
         }
+    if (block.mCustomRider.Value())
+    {
+        auto leathers = std::make_shared<sLiveryImage>();
+        ComposeCustomLeathers(block.mCustomLook, block.mBikeNumber.Value(), *leathers);
+        look.mCustomLeathers = std::move(leathers);
+    }
     return look;
 }
 
@@ -67,6 +75,15 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>
             std::make_unique<Pigmo2::cLocalTextureManager>(look.mFolder + "/livery_" + livery, mTextures.get(), true);
         if (mLiveryTextures->Count() > 0)
             textures = mLiveryTextures.get();
+    }
+    if (look.mCustomLeathers)
+    {
+        auto custom = std::make_unique<cLiveryTextureSet>(textures);
+        if (cLiveryTexture* leathers = custom->Texture("leathers"); leathers && leathers->Upload(*look.mCustomLeathers))
+        {
+            textures = custom.get();
+            mCustomTextures = std::move(custom);
+        }
     }
     mMaterials = std::make_unique<Pigmo2::cMaterialComboManager>(base, textures);
     auto env = std::make_unique<SkinnedModel::cRiderRenderEnv>();
@@ -106,6 +123,7 @@ cDrawnRider::~cDrawnRider()
         list->Remove(mInstance.get());
     mInstance.reset();
     mMaterials.reset();
+    mCustomTextures.reset();
     mLiveryTextures.reset();
     mTextures.reset();
 }

@@ -43,9 +43,11 @@ struct sRiderLook
     std::string mFolder = "rider_kv_archive|kv";
     std::string mTeam;  ///< Empty: the model's own leathers
     std::string mRider; ///< A built-in rider's key: leathers of the team with that rider's number
+    std::shared_ptr<const sLiveryImage> mCustomLeathers; ///< A custom rider's own leathers, or null
 };
 
-/// The look of a competitor block: the leathers of the built-in rider of its name, or its team's.
+/// The look of a competitor block: the leathers of the built-in rider of its name, or its team's; a custom
+/// rider's leathers are composed from its look: the leathers' and the helmet's colours and its number.
 sRiderLook RiderLookOf(const PlayerGameData& block);
 
 class cDrawnRider
@@ -86,6 +88,7 @@ private:
     std::vector<Matrix43> mSkin;
     std::unique_ptr<Pigmo2::cTextureManager> mTextures;
     std::unique_ptr<Pigmo2::cTextureManager> mLiveryTextures;
+    std::unique_ptr<Pigmo2::cTextureManager> mCustomTextures;
     std::unique_ptr<Pigmo2::cMaterialComboManager> mMaterials;
     SkinnedModel::cRiderRenderEnv* mEnv = nullptr; ///< Owned by the instance
     std::unique_ptr<Pigmo2::cModelInstanceFileKv> mInstance;

@@ -3,6 +3,7 @@
 #include "render/shader/shader_bytes.h"
 
 #include "core/debug_output.h"
+#include "render/shader/shader_set.h"
 
 #include <algorithm>
 
@@ -53,8 +54,8 @@ cGlobalShaderRegisters::cGlobalShaderRegisters()
 {
     gGlobalRegisters = this;
     std::vector<uint8_t> bytes;
-    if (ReadWholeFile(kGlobalRegisterFilePath, bytes, false))
-        Load(bytes, kGlobalRegisterFilePath);
+    if (ReadWholeFile(kGlobalRegisterFilePath, bytes, false) && !Load(bytes, kGlobalRegisterFilePath))
+        ReportDamagedShaderFile(kGlobalRegisterFilePath, "damaged");
 }
 
 cGlobalShaderRegisters::cGlobalShaderRegisters(std::span<const uint8_t> fileBytes)
@@ -71,11 +72,12 @@ cGlobalShaderRegisters::~cGlobalShaderRegisters()
         gGlobalRegisters = nullptr;
 }
 
-void cGlobalShaderRegisters::Load(std::span<const uint8_t> bytes, const char* source)
+bool cGlobalShaderRegisters::Load(std::span<const uint8_t> bytes, const char* source)
 {
     sGlobalRegisterFile file;
     std::string reason;
-    if (!ReadGlobalRegisterFile(bytes, file, &reason))
+    const bool whole = ReadGlobalRegisterFile(bytes, file, &reason);
+    if (!whole)
         DebugPrintf("%s: %s; registers after it are missing\n", source, reason.c_str());
     mFloats.reserve(file.mFloats.size());
     for (const sGlobalFloatRecord& r : file.mFloats)
@@ -94,6 +96,7 @@ void cGlobalShaderRegisters::Load(std::span<const uint8_t> bytes, const char* so
         value->SetFresh(false);
         InsertNamed(mSamplers, name, std::move(value), kMaxGlobalSamplerRegisters, "sampler");
     }
+    return whole;
 }
 
 void cGlobalShaderRegisters::AddBound(std::vector<sBound>& list, const std::string& name,

@@ -56,7 +56,8 @@ private:
         uint32_t mUploaded = 0;
     };
 
-    void Load(std::span<const uint8_t> bytes, const char* source);
+    /// False when the file is damaged; the registers before the damage are kept.
+    bool Load(std::span<const uint8_t> bytes, const char* source);
     static void AddBound(std::vector<sBound>& list, const std::string& name, Pigmo2::cShaderRegisterData* value,
                          int32_t first, uint32_t registers);
     static void Upload(std::vector<sBound>& list, eShaderStage stage);

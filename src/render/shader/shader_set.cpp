@@ -1,4 +1,5 @@
 #include "render/shader/shader_set.h"
+#include "storage/files/ves_error.h"
 
 #include "render/resources/current_device.h"
 #include "render/shader/global_shader_registers.h"
@@ -245,6 +246,20 @@ std::string cShaderManager::SetPath(const char* path) const
     return p.insert(at, "_sm2");
 }
 
+std::vector<std::string>& DamagedShaderFiles()
+{
+    static std::vector<std::string> files;
+    return files;
+}
+
+void ReportDamagedShaderFile(const std::string& path, const std::string& reason)
+{
+    DebugPrintf("%s: %s\n", path.c_str(), reason.c_str());
+    DamagedShaderFiles().push_back(path);
+    if (VesErrorCallback callback = VesGetErrorCallback(); callback && VesErrorReportingEnabled())
+        callback(VesError::UNKNOWN_ERROR, "load", path.c_str());
+}
+
 uint32_t cShaderManager::LoadShaderFiles(const char* fxcPath, const char* shadersPath)
 {
     const std::string fxc = SetPath(fxcPath);
@@ -256,9 +271,9 @@ uint32_t cShaderManager::LoadShaderFiles(const char* fxcPath, const char* shader
     auto set = std::make_unique<cShaderSet>();
     std::string reason;
     if (!fxcBytes.empty() && !ReadFxcFile(fxcBytes, *set, &reason))
-        DebugPrintf("%s: %s\n", fxc.c_str(), reason.c_str());
+        ReportDamagedShaderFile(fxc, reason);
     else if (!shadersBytes.empty() && !ReadShadersFile(shadersBytes, *set, &reason))
-        DebugPrintf("%s: %s\n", shaders.c_str(), reason.c_str());
+        ReportDamagedShaderFile(shaders, reason);
     return Push(std::move(set));
 }
 

@@ -68,3 +68,9 @@ private:
 };
 
 cShaderManager* ShaderManager();
+
+/// A shader file that is there but does not parse would leave its models grey, white or magenta: it is
+/// reported to the file library's error callback as a damaged file, and kept in this list for a start-up
+/// that installs its callback later.
+void ReportDamagedShaderFile(const std::string& path, const std::string& reason);
+std::vector<std::string>& DamagedShaderFiles();

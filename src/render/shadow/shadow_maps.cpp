@@ -50,6 +50,16 @@ const sSamplerPair kPointClamp[] = {
     {Gfx::eSamplerState::MagFilter, uint32_t(Gfx::eFilter::Point)},
     {Gfx::eSamplerState::MipFilter, uint32_t(Gfx::eFilter::None)},
 };
+// The wide map is filtered, so that its coarse texels do not show as steps; past its edge it reads white,
+// which is no shadow.
+const sSamplerPair kLinearWhiteBorder[] = {
+    {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp)},
+    {Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Clamp)},
+    {Gfx::eSamplerState::BorderColour, 0xFFFFFFFFu},
+    {Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Linear)},
+    {Gfx::eSamplerState::MagFilter, uint32_t(Gfx::eFilter::Linear)},
+    {Gfx::eSamplerState::MipFilter, uint32_t(Gfx::eFilter::None)},
+};
 
 Vector3 Cross(const Vector3& a, const Vector3& b)
 {
@@ -97,7 +107,7 @@ bool SphereInsidePlanes(const std::array<Vector4, 4>& planes, const Vector3& cen
     return true;
 }
 
-void sShadowMapRegisters::Bind(const char* rowPrefix, const char* lookup)
+void sShadowMapRegisters::Bind(const char* rowPrefix, const char* lookup, bool filtered)
 {
     cGlobalShaderRegisters* globals = GlobalShaderRegisters();
     if (!globals)
@@ -106,7 +116,12 @@ void sShadowMapRegisters::Bind(const char* rowPrefix, const char* lookup)
         mRows[i] = globals->FindConstant(std::string(rowPrefix) + char('0' + i));
     mLookup = globals->FindSampler(lookup);
     if (mLookup)
-        mLookup->SetArray(kPointClamp);
+    {
+        if (filtered)
+            mLookup->SetArray(kLinearWhiteBorder);
+        else
+            mLookup->SetArray(kPointClamp);
+    }
 }
 
 void sShadowMapRegisters::Reset(const Pigmo2::cTexture* white)
@@ -125,7 +140,7 @@ cShadowMapManager::cShadowMapManager()
     gManager = this;
     Settings();
     mTight.Bind("realtimeshadow_test_WorldToTightMapRow", "realtimeshadow_test_lookupzTight");
-    mWide.Bind("realtimeshadow_test_WorldToWideMapRow", "realtimeshadow_test_lookupzWide");
+    mWide.Bind("realtimeshadow_test_WorldToWideMapRow", "realtimeshadow_test_lookupzWide", true);
     mWhite = std::make_unique<Pigmo2::cTexture>();
     mWhite->CreateSolid(0xFFFFFFFFu);
     mBlack = std::make_unique<Pigmo2::cTexture>();

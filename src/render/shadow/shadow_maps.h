@@ -44,7 +44,8 @@ public:
 /// The world-to-map rows and the map of one half.
 struct sShadowMapRegisters
 {
-    void Bind(const char* rowPrefix, const char* lookup);
+    /// filtered: linear filtering with a white border (the wide map), else point sampling (the tight map).
+    void Bind(const char* rowPrefix, const char* lookup, bool filtered = false);
     /// Every lookup reads as unshadowed.
     void Reset(const Pigmo2::cTexture* white);
 

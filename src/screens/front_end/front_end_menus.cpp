@@ -1,6 +1,9 @@
 #include "screens/front_end/front_end_menus.h"
+#include "net/screens/session_screens.h"
+#include "screens/multiplayer/multiplayer_menu.h"
 
 #include "frontend/draw/theme.h"
+#include "screens/career/championship_flow.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -35,10 +38,11 @@ enum class eMainMenuResult : int32_t
 };
 
 /// Only the items whose screens exist are listed; the table maps a listed row to its result.
-constexpr int32_t kMainMenuRows = 2;
-constexpr std::array<eMainMenuResult, kMainMenuRows> kMainMenuResults = {eMainMenuResult::SinglePlayer,
-                                                                         eMainMenuResult::Options};
-constexpr std::array<int32_t, kMainMenuRows> kMainMenuTexts = {TextId::kSinglePlayer, TextId::kOptions};
+constexpr int32_t kMainMenuRows = 3;
+constexpr std::array<eMainMenuResult, kMainMenuRows> kMainMenuResults = {
+    eMainMenuResult::SinglePlayer, eMainMenuResult::Multiplayer, eMainMenuResult::Options};
+constexpr std::array<int32_t, kMainMenuRows> kMainMenuTexts = {TextId::kSinglePlayer, TextId::kMultiplayer,
+                                                               TextId::kOptions};
 
 class GameModeScreen : public MenuScreen
 {
@@ -163,6 +167,7 @@ void GameModeMenuCallback(sScreenData&, int32_t result)
     switch (eMainMenuResult(result))
     {
     case eMainMenuResult::SinglePlayer: ChooseSinglePlayer(); break;
+    case eMainMenuResult::Multiplayer: ShowMultiplayerMenu(0); break;
     case eMainMenuResult::Options: OpenPlayerOptions(); break;
     case eMainMenuResult::HiddenOptions: ShowHiddenOptions(); break;
     default: break;
@@ -211,7 +216,12 @@ void EnterModeMenu()
     {
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
     case eMenuState::TimeTrial: ShowTimeTrialOptionsAgain(); break;
-    default: ShowMainMenu(0); break;
+    case eMenuState::Championship: ChampionshipNextStep(true, true); break;
+    default:
+        // While a session lasts the players come back to its lobby.
+        if (!ShowLobbyIfInSession())
+            ShowMainMenu(0);
+        break;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "frontend/text/text_layout.h"
+#include "screens/custom/custom_screens.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -163,13 +164,21 @@ const std::array<sEnumChoice, 9> kLapsChoices = {{{-1, "1"},
                                                   {-1, "20"},
                                                   {TextId::kRaceDistance}}};
 
-/// The smaller menu of race options that the extra button opens: the laps, and the player's options
-/// (bike set-up and the custom rider's items are listed once their screens exist).
+/// The smaller menu of race options that the extra button opens: the laps, the rider editor for a
+/// signed-in player, and the player's options (bike set-up and credits are listed once their screens
+/// exist).
 enum class ePreRaceRow : int32_t
 {
     Laps = 2,
+    EditRider = 6,
     Options = 7,
 };
+
+void RiderEdited(sScreenData&, int32_t result)
+{
+    if (result == ScreenResult::kBack)
+        GoBackScreen(ScreenLayer::kMenu);
+}
 
 class PreRaceOptionsScreen : public MenuScreen
 {
@@ -180,7 +189,7 @@ public:
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
 
     EnumValue mLaps{TextId::kLapsOption, nullptr, kLapsChoices, 0};
-    std::array<MenuItem, 2> mItems;
+    std::array<MenuItem, 3> mItems;
     size_t mItemCount = 0;
 };
 
@@ -191,10 +200,16 @@ tRegisteredScreen<PreRaceOptionsScreen> gPreRaceOptions{ScreenContext::kFrontEnd
 
 void PreRaceOptionsScreen::Enter(sScreenData& data)
 {
-    mLaps.mValue = &QuickRaceRecord(LocalPlayers::ActingPort()).mLaps;
+    const int32_t port = LocalPlayers::ActingPort();
+    mLaps.mValue = &QuickRaceRecord(port).mLaps;
     mItemCount = 0;
     if (!gPreRaceForTimeTrial)
         mItems[mItemCount++] = MenuItem::FromValue(&mLaps, 0, int32_t(ePreRaceRow::Laps));
+    // A guest has no profile to keep a rider in.
+    const ProfileSlot& slot = GetProfileSlot(port);
+    if (slot.mState != eSlotState::Empty && !slot.mGuest)
+        mItems[mItemCount++] =
+            MenuItem::FromTextId(TextId::kEditRiderItem, MenuItemFlags::kTextId, int32_t(ePreRaceRow::EditRider));
     mItems[mItemCount++] =
         MenuItem::FromTextId(TextId::kOptionsItem, MenuItemFlags::kTextId, int32_t(ePreRaceRow::Options));
     Description(data).mItems = MenuItems(std::span(mItems).first(mItemCount));
@@ -212,6 +227,11 @@ int32_t PreRaceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
         const MenuItem& item = mItems[size_t(menu.mSelection)];
         if (ePreRaceRow(item.mId) == ePreRaceRow::Laps)
             OpenMenuItemEditor(item, &NoScreenCallback, 0);
+        else if (ePreRaceRow(item.mId) == ePreRaceRow::EditRider)
+        {
+            const int32_t port = LocalPlayers::ActingPort();
+            ShowCreateRider(port, QuickRaceRecord(port).mGameType, &RiderEdited);
+        }
         else
             OpenPlayerOptions();
         return ScreenResult::kNothing;
@@ -526,4 +546,9 @@ void ShowTimeTrialOptionsScreen(ScreenCallback callback, int32_t item)
     sMenuDescription menu;
     menu.Init(MenuText(TextId::kTimeTrialTitle), {}, item, 0x70, nullptr);
     ShowScreen(gTimeTrialsOptions.Get(), callback, menu, -1, ScreenLayer::kOwn, true, false);
+}
+
+std::span<const sEnumChoice> LapsChoices()
+{
+    return kLapsChoices;
 }

@@ -7,6 +7,7 @@
 #include "scripting/records/records.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ void WriteTimeTrialRecord(int32_t port);
 std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type);
 /// The record's rider of its class: the chosen one while it is still a choice, else the first choice.
 const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record);
+
+struct sEnumChoice;
+
+/// The laps choices of the menus (1, 2, 3, 4, 5, 10, 15 and 20 laps, then the track's real distance),
+/// indexed by a record's laps word.
+std::span<const sEnumChoice> LapsChoices();
 
 /// What the options screen reports for its extra button: the smaller menu of race options.
 inline constexpr int32_t kRaceOptionsResult = 100;

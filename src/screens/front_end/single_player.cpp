@@ -10,6 +10,7 @@
 #include "game/flow/game_state.h"
 #include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
+#include "screens/career/championship_flow.h"
 #include "screens/framework/busy_screens.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -28,11 +29,11 @@
 namespace
 {
 
-/// What the single-player menu's items report; championship and career are listed once their screens
-/// exist.
+/// What the single-player menu's items report; the career is listed once its screens exist.
 enum class eSinglePlayerResult : int32_t
 {
     QuickRace = 0,
+    Championship = 1,
     TimeTrial = 3,
 };
 struct sSinglePlayerRow
@@ -40,8 +41,10 @@ struct sSinglePlayerRow
     eSinglePlayerResult mResult;
     int32_t mTextId;
 };
-constexpr std::array<sSinglePlayerRow, 2> kSinglePlayerRows = {
-    {{eSinglePlayerResult::QuickRace, TextId::kQuickRace}, {eSinglePlayerResult::TimeTrial, TextId::kTimeTrial}}};
+constexpr std::array<sSinglePlayerRow, 3> kSinglePlayerRows = {
+    {{eSinglePlayerResult::QuickRace, TextId::kQuickRace},
+     {eSinglePlayerResult::Championship, TextId::kChampionshipEntry},
+     {eSinglePlayerResult::TimeTrial, TextId::kTimeTrial}}};
 
 int32_t SinglePlayerRowOf(eSinglePlayerResult result)
 {
@@ -263,6 +266,7 @@ int32_t SingleplayerScreen::HandleInput(sScreenData& data, uint32_t buttons)
         switch (kSinglePlayerRows[size_t(result)].mResult)
         {
         case eSinglePlayerResult::QuickRace: ShowQuickRaceOptions(); break;
+        case eSinglePlayerResult::Championship: ChampionshipEntry(); break;
         case eSinglePlayerResult::TimeTrial: ShowTimeTrialOptions(); break;
         }
         return ScreenResult::kNothing;
@@ -290,6 +294,11 @@ void ShowSingleplayerMenu(int32_t item)
 void ShowSingleplayerMenuAtStart()
 {
     ShowSingleplayerMenu(0);
+}
+
+void BackToSingleplayerChampionship()
+{
+    BackToSinglePlayer(eSinglePlayerResult::Championship);
 }
 
 void ShowQuickRaceOptionsAgain()

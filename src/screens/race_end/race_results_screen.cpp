@@ -15,6 +15,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/text/text_layout.h"
 #include "game/flow/game_flags.h"
+#include "game/race/race_scoring.h"
 #include "game/race/race_state.h"
 #include "gen/text_ids.h"
 #include "overlays/overlay.h"
@@ -55,14 +56,7 @@ int32_t SubtitleModeText()
     {
     case eScoringMode::ChampionshipFixedLength: return TextId::kRaceResultsTab;
     case eScoringMode::Championship: return TextId::kQualifyingResults;
-    case eScoringMode::Tag:
-        switch (gGameSettings.mTagMode.Get())
-        {
-        case eTagMode::Ownership: return TextId::kOwnership;
-        case eTagMode::KingOfTheHill: return TextId::kKingOfTheHill;
-        case eTagMode::Monopoly: return TextId::kMonopoly;
-        }
-        return -1;
+    case eScoringMode::Tag: return TagModeTextId(gGameSettings.mTagMode.Get());
     case eScoringMode::Stunt: return TextId::kModeStunt;
     default: return -1;
     }

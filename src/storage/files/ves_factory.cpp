@@ -200,3 +200,24 @@ const char* VesExpandPath(const char* path)
     factory->TranslatePath(path, expanded, sizeof(expanded), options);
     return expanded;
 }
+
+std::string VesFileOnDisk(const char* path)
+{
+    std::string at = path ? path : "";
+    // Each step leaves one mount; a chain of them is short.
+    for (int step = 0; step < kVesMaxFactories; ++step)
+    {
+        // A path without a mount name is where the mounts end.
+        VesFactory* factory = at.find('|') == std::string::npos ? nullptr : VesFindFactory(at.c_str());
+        if (!factory)
+            break;
+        char translated[kVesPathSize];
+        char options[kVesOptionsSize];
+        factory->TranslatePath(at.c_str(), translated, sizeof(translated), options);
+        std::string next = factory->HoldingFile(translated);
+        if (next == at)
+            break;
+        at = std::move(next);
+    }
+    return at;
+}

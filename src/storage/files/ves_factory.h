@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // A mount: a named factory that translates paths into its own name space and makes the objects that
 // read, write and list through it. Mounts are registered once at start-up and only read afterwards.
 
@@ -30,6 +31,8 @@ public:
     virtual bool TranslatePath(const char* path, char* out, size_t outSize, char* options) const;
     /// Separators become this mount's, surrounding quotes go, "\.\" and "x\..\" pieces collapse.
     void NormalisePath(char* text) const;
+    /// The file that holds what a translated path names: the path itself, or an archive's for an entry.
+    virtual std::string HoldingFile(const char* translated) const { return translated; }
 
     /// Each makes a new, closed object of this mount (null when the mount cannot do that). The
     /// object knows its factory, so that its Open translates paths through it.
@@ -71,3 +74,6 @@ inline VesFactory* VesGetFactory(const char* path)
 /// The path translated through its mount (a copy of it without one), in a buffer of this thread that
 /// the next call overwrites.
 const char* VesExpandPath(const char* path);
+/// Where a path's bytes lie on disk: its file, or the archive that holds the entry, through every mount
+/// on the way; the path itself when no mount knows it.
+std::string VesFileOnDisk(const char* path);

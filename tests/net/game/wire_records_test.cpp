@@ -246,7 +246,7 @@ TEST(NetPlayerInfo, ACreatedRiderTravelsWithItsRecordsAndBadOnesAreRefused)
     EXPECT_TRUE(into.SameAs(builtIn));
     EXPECT_FALSE(readBack(b, 1, into));
     EXPECT_TRUE(into.SameAs(builtIn)) << "a cut record changes nothing";
-    custom.mDesign.mFront.mLayers[2].mType = 40;
+    custom.mDesign.mFront.mLayers[2].mTypeAndFlips = 40;
     Net::cSizedOutputPacket<2048> c;
     custom.Write(c);
     EXPECT_FALSE(readBack(c, 0, into));

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -92,6 +93,14 @@ TEST_P(DeviceApi, TextureLevelsHaveTightPitchesAndStayInMemory)
     EXPECT_EQ(dxt->Lock(9).mPitch, 8u);
     dxt->Unlock(9);
     EXPECT_FALSE(dxt->Lock(10).mBits);
+
+    // A new level reads as zeros until it is written, however large.
+    auto large = Texture(eFormat::A8R8G8B8, 1024, 1024);
+    ASSERT_TRUE(large);
+    const uint8_t* fresh = large->Lock(0).mBits;
+    ASSERT_TRUE(fresh);
+    EXPECT_TRUE(std::all_of(fresh, fresh + 1024 * 1024 * 4, [](uint8_t b) { return b == 0; }));
+    large->Unlock(0);
 
     auto dxt5 = Texture(eFormat::DXT5, 8, 8);
     EXPECT_EQ(dxt5->Lock(0).mPitch, 32u);

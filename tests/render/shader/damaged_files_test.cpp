@@ -1,7 +1,11 @@
 // Truncated and mutated shader, material and register files end in an error, never in a crash or a read
 // outside the file (run under the address sanitizer). Fixed seed, bounded.
 
+#include "../../scratch_folder.h"
+#include "render/shader/shader_set.h"
 #include "shader_test_support.h"
+#include "storage/files/folder/folder_factory.h"
+#include "storage/files/ves_error.h"
 
 #include "render/shader/material_combo_manager.h"
 #include "render/shader/shader_file_writer.h"
@@ -9,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 using namespace ShaderTest;
@@ -86,6 +92,35 @@ TEST_F(DamagedFiles, ShaderSetsStopAtTheFault)
         mManager->PopShaderSet();
     });
     EXPECT_EQ(mManager->Top(), 0u);
+}
+
+TEST_F(DamagedFiles, AShaderFileThatDoesNotParseIsReportedByItsName)
+{
+    const std::filesystem::path root = MakeScratchFolder("damaged_shader_files");
+    std::filesystem::create_directories(root);
+    tBytes cut(mGoodFxc.begin(), mGoodFxc.begin() + std::ptrdiff_t(mGoodFxc.size() / 2));
+    std::ofstream(root / "Cut.fxc", std::ios::binary)
+        .write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
+    std::ofstream(root / "Cut.shaders", std::ios::binary)
+        .write(reinterpret_cast<const char*>(mGoodShaders.data()), std::streamsize(mGoodShaders.size()));
+    WinFileFactory folder("shader_test", 4096);
+    folder.SetFolder(root.string() + "/");
+    VesClearFactories();
+    VesRegisterFactory(&folder);
+    static std::vector<std::string> reported;
+    reported.clear();
+    const VesErrorCallback previous =
+        VesSetErrorCallback([](VesError, const char*, const char* path) { reported.push_back(path); });
+    DamagedShaderFiles().clear();
+    cDebugCapture quiet;
+    mManager->LoadShaderFiles("shader_test|Cut.fxc", "shader_test|Cut.shaders");
+    // A set that is simply not there is no fault.
+    mManager->LoadShaderFiles("shader_test|None.fxc", "shader_test|None.shaders");
+    VesSetErrorCallback(previous);
+    VesClearFactories();
+    EXPECT_EQ(reported, std::vector<std::string>{"shader_test|Cut.fxc"});
+    EXPECT_EQ(DamagedShaderFiles(), std::vector<std::string>{"shader_test|Cut.fxc"});
+    DamagedShaderFiles().clear();
 }
 
 TEST_F(DamagedFiles, MaterialSetsStopAtTheFault)

@@ -1,6 +1,6 @@
 // A season's session set up for the race: the options, the player and the field on their places, and the
 // running season that names who rides each block.
-#include "../../data/game_tables_fixture.h"
+#include "season_profile_fixture.h"
 
 #include "screens/career/season_sessions.h"
 
@@ -18,38 +18,7 @@
 namespace
 {
 
-class SeasonSessionsTest : public GameTablesFixture
-{
-protected:
-    void SetUp() override
-    {
-        LoadTablesFrom(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
-        ASSERT_TRUE(LoadSeasonRules());
-        ProfileSlot& slot = GetProfileSlot(0);
-        slot.mProfile.Reset();
-        slot.mState = eSlotState::Playing;
-    }
-    void TearDown() override
-    {
-        ResetRaceSetup();
-        GetProfileSlot(0) = ProfileSlot{};
-        ClearRunningSeason();
-        GameTablesFixture::TearDown();
-    }
-
-    ChampionshipState& Season(eSeasonKind kind, int replaced)
-    {
-        ChampionshipState& record = SeasonRecordOf(GetProfileSlot(0).mProfile, kind);
-        sSeasonStart start;
-        start.mKind = kind;
-        start.mLevel = 2;
-        start.mSeed = 9;
-        start.mReplacedRider = replaced;
-        start.mChallenges = false;
-        ResetSeason(record, start);
-        return record;
-    }
-};
+using SeasonSessionsTest = SeasonProfileFixture;
 
 TEST_F(SeasonSessionsTest, ARaceStartsFromTheSeasonsGridWithThePlayerLastWithoutATime)
 {

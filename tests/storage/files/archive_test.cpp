@@ -2,6 +2,7 @@
 
 #include "storage/files/archive/ark_writer.h"
 
+#include <filesystem>
 #include <thread>
 
 namespace
@@ -143,6 +144,15 @@ TEST_F(Archive, MissingEntriesAndArchivesReportUnlessQuiet)
     EXPECT_TRUE(VesProbe("track_archive|larkspur/larkspur.spline"));
     EXPECT_TRUE(gReports().empty());
     EXPECT_TRUE(FileMatchExists("track_archive|anything/*", eVesFindMode::Files));
+}
+
+TEST_F(Archive, AnEntryLiesInItsArchiveOnDisk)
+{
+    // Through the archive mount and the data folder's mount beneath it, whatever the slashes.
+    const std::string archive = VesFileOnDisk("track_archive|larkspur/larkspur.spline");
+    EXPECT_EQ(std::filesystem::path(archive).lexically_normal(), (mFolder / "tracks/larkspur.ark").lexically_normal())
+        << archive;
+    EXPECT_EQ(VesFileOnDisk("no mount at all"), "no mount at all");
 }
 
 TEST_F(Archive, EntryReadsStopAtTheEntry)

@@ -1,5 +1,6 @@
 #include "rider/rider_mesh.h"
 
+#include "race/custom_livery/leathers_pattern.h"
 #include "render_files/mesh_builder.h"
 #include "rider_anim/rider_skeleton.h"
 
@@ -18,11 +19,11 @@ using RiderAnim::eJoint;
 using RiderAnim::JointTable;
 
 constexpr float kPi = 3.14159265f;
-constexpr uint32_t kTextureSide = 64;
-constexpr uint32_t kPaletteSide = 32; ///< The palette fills the top left quarter of the texture
-constexpr uint32_t kBlock = 8;        ///< Texels a palette block
-/// The race number's panel: the top right quarter of the texture.
-constexpr uint32_t kNumberLeft = 32, kNumberTop = 0, kNumberSide = 32;
+constexpr uint32_t kTextureSide = kLeathersSide;
+constexpr uint32_t kPaletteSide = kLeathersPaletteSide;
+constexpr uint32_t kBlock = kLeathersBlock;
+constexpr uint32_t kNumberLeft = kLeathersNumberLeft, kNumberTop = kLeathersNumberTop,
+                   kNumberSide = kLeathersNumberSide;
 constexpr int32_t kLevels = 3;
 constexpr const char* kMaterial = "leathers";
 constexpr const char* kCasterMaterial = "leathers_caster";
@@ -583,92 +584,15 @@ sRiderArt BuildRiderArt()
     return art;
 }
 
-namespace
-{
-// Seven segments a to g, as the bikes' number boards draw them.
-constexpr uint8_t kDigitSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-
-/// The number panel: a white board with a dark border and the number in the team's stripe colour,
-/// outlined in black so that it reads on any board.
-void PaintNumber(RenderFiles::sRgbaImage& image, int number, const float base[3], const float stripe[3])
-{
-    const auto byte = [](float c) { return uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
-    const auto put = [&](int x, int y, const float c[3]) {
-        uint8_t* p = image.At(uint32_t(int(kNumberLeft) + x), uint32_t(int(kNumberTop) + y));
-        p[0] = byte(c[0]), p[1] = byte(c[1]), p[2] = byte(c[2]), p[3] = 255;
-    };
-    const float white[3] = {0.95f, 0.95f, 0.93f}, black[3] = {0.05f, 0.05f, 0.06f};
-    const int side = int(kNumberSide);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-        {
-            const bool corner = (x < 2 || x >= side - 2) && (y < 2 || y >= side - 2);
-            const bool border = x < 2 || y < 2 || x >= side - 2 || y >= side - 2;
-            put(x, y, number <= 0 || corner ? base : (border ? black : white));
-        }
-    if (number <= 0)
-        return;
-    const std::string text = std::to_string(number % 100);
-    const int height = 20, width = text.size() == 1 ? 12 : 10, stroke = 3, gap = 2;
-    const int total = int(text.size()) * width + int(text.size() - 1) * gap;
-    std::vector<uint8_t> ink(size_t(side * side), 0);
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const uint8_t seg = kDigitSegments[text[i] - '0'];
-        const int left = (side - total) / 2 + int(i) * (width + gap), top = (side - height) / 2;
-        const int boxes[7][4] = {{0, 0, width, stroke},
-                                 {width - stroke, 0, width, height / 2 + 1},
-                                 {width - stroke, height / 2, width, height},
-                                 {0, height - stroke, width, height},
-                                 {0, height / 2, stroke, height},
-                                 {0, 0, stroke, height / 2 + 1},
-                                 {0, (height - stroke) / 2, width, (height + stroke) / 2}};
-        for (int s = 0; s < 7; ++s)
-            if (seg & (1 << s))
-                for (int y = boxes[s][1]; y < boxes[s][3]; ++y)
-                    for (int x = boxes[s][0]; x < boxes[s][2]; ++x)
-                        ink[size_t((top + y) * side + left + x)] = 1;
-    }
-    for (int y = 1; y < side - 1; ++y)
-        for (int x = 1; x < side - 1; ++x)
-        {
-            if (ink[size_t(y * side + x)])
-            {
-                put(x, y, stripe);
-                continue;
-            }
-            for (int d = 0; d < 4; ++d)
-            {
-                const int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
-                if (ink[size_t(ny * side + nx)])
-                {
-                    put(x, y, black);
-                    break;
-                }
-            }
-        }
-}
-} // namespace
-
 RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3], int number)
 {
-    RenderFiles::sRgbaImage image(kTextureSide, kTextureSide);
-    const auto byte = [](float c) { return uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
     const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.04f, 0.05f, 0.07f}, slider[3] = {0.62f, 0.63f, 0.66f};
-    const float* colours[size_t(ePaint::Count)] = {base, stripe, dark, visor, stripe, base, slider};
-    const uint32_t perRow = kPaletteSide / kBlock;
-    for (uint32_t y = 0; y < kTextureSide; ++y)
-        for (uint32_t x = 0; x < kTextureSide; ++x)
-        {
-            const uint32_t slot = x < kPaletteSide && y < kPaletteSide ? (y / kBlock) * perRow + x / kBlock : ~0u;
-            const float* c = slot < uint32_t(ePaint::Count) ? colours[slot] : base;
-            uint8_t* p = image.At(x, y);
-            p[0] = byte(c[0]);
-            p[1] = byte(c[1]);
-            p[2] = byte(c[2]);
-            p[3] = 255;
-        }
-    PaintNumber(image, number, base, stripe);
+    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, stripe, base, slider};
+    static_assert(kLeathersPaints == int(ePaint::Count));
+    sLiveryImage leathers{int(kTextureSide), int(kTextureSide)};
+    PaintLeathers(leathers, colours, number);
+    RenderFiles::sRgbaImage image(kTextureSide, kTextureSide);
+    image.mRgba = std::move(leathers.mRgba);
     return image;
 }
 

@@ -9,6 +9,7 @@
 #include "challenges/challenge_rules.h"
 #include "crowds/crowd_rules.h"
 #include "fonts/font_rules.h"
+#include "fonts/livery_art_rules.h"
 #include "fx/fx_rules.h"
 #include "rain/rain_rules.h"
 #include "rider/rider_rules.h"
@@ -49,6 +50,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     cArchivePlan archives;
     AddTextRules(archives);
     AddFontRules(archives);
+    AddLiveryArtRules(archives);
     AddArtRules(archives);
     AddLoadingArtRules(archives);
     AddRaceScreenArtRules(archives);

@@ -15,6 +15,15 @@ std::unique_ptr<VesFinder> ArkFactory::CreateFinder()
     return std::make_unique<ArkFileFinder>();
 }
 
+std::string ArkFactory::HoldingFile(const char* translated) const
+{
+    const std::string path(translated);
+    const size_t cut = path.size() > 1 ? path.find_last_of("/\\", path.size() - 1) : std::string::npos;
+    if (cut == std::string::npos || cut == 0)
+        return path;
+    return path.substr(0, cut) + ".ark";
+}
+
 void ArkLoader::OpenImpl(const char* translated)
 {
     mStream.reset();

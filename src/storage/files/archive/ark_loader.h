@@ -12,6 +12,8 @@ public:
     ArkFactory(const char* name, const char* base) : VesFactory(name, base, '\\') {}
     std::unique_ptr<VesLoader> CreateLoader() override;
     std::unique_ptr<VesFinder> CreateFinder() override;
+    /// The archive "folder.ark" of an entry "folder\name".
+    std::string HoldingFile(const char* translated) const override;
 };
 
 /// An entry of an archive. Reads go to the entry's stream: its window of the archive, wrapped in the

@@ -55,6 +55,12 @@ bool cFolderFactory::NativePath(const char* translated, std::string& native) con
     return true;
 }
 
+std::string cFolderFactory::HoldingFile(const char* translated) const
+{
+    std::string native;
+    return NativePath(translated, native) ? native : std::string(translated);
+}
+
 std::string VesNativePath(const char* path)
 {
     auto* folder = dynamic_cast<cFolderFactory*>(VesFindFactory(path));

@@ -26,6 +26,8 @@ public:
     /// The native path of a translated path within this mount; false (ACCESS_DENIED) when it would
     /// leave the folder.
     bool NativePath(const char* translated, std::string& native) const;
+    /// The native path; the translated one when it would leave the folder.
+    std::string HoldingFile(const char* translated) const override;
 
 private:
     std::string mFolder; ///< Native, ends with a separator; empty for the current folder

@@ -21,16 +21,6 @@ bool HasFile(const std::string& folder, const std::string& file)
            !entry.mDirectory;
 }
 
-/// Music and video are found beside the data; without their marker the folder is used all the same,
-/// so that a data set without music or video still starts.
-std::string MediaFolder(const std::string& data, const std::string& sub, const std::string& marker)
-{
-    const std::string folder = data + sub;
-    if (!HasFile(folder, marker))
-        DebugPrintf("No \"%s\" in %s\n", marker.c_str(), folder.c_str());
-    return folder;
-}
-
 } // namespace
 
 std::string GameFolderFromCommandLine(const std::string& commandLine)
@@ -116,24 +106,30 @@ bool LocateDataFolders(const sDataFolderSettings& settings, sDataFolders& folder
 {
     folders.mGame = GameFolderFromCommandLine(settings.mCommandLine);
     folders.mHome = settings.mHome.empty() ? folders.mGame : WithSeparator(settings.mHome);
-    for (;;)
-    {
-        if (!settings.mData.empty())
-            folders.mData = HasFile(WithSeparator(settings.mData), "default.global_regs")
-                                ? WithSeparator(settings.mData)
-                                : std::string();
-        else
-            folders.mData = LocateDataFolder(folders.mGame, settings.mDisc, "pcdata/", "default.global_regs");
-        if (!folders.mData.empty())
-            break;
-        const char* text = nullptr;
-        const char* caption = nullptr;
-        DiscPromptText(settings.mLanguage, text, caption);
-        if (!settings.mPromptForDisc || !settings.mPromptForDisc(text, caption))
-            return false;
-    }
-    folders.mMusic = MediaFolder(folders.mData, "music/", "frontend.ogg");
-    folders.mVideo = MediaFolder(folders.mData, "video/", "quellon.vid");
+    // Each folder is known by a file in it; while one is missing the player is asked for the disc.
+    const auto locate = [&](std::string& out, const std::string& sub, const std::string& marker) {
+        for (;;)
+        {
+            if (!settings.mData.empty())
+                out = HasFile(WithSeparator(settings.mData) + sub, marker) ? WithSeparator(settings.mData) + sub
+                                                                           : std::string();
+            else
+                out = LocateDataFolder(folders.mGame, settings.mDisc, "pcdata/" + sub, marker);
+            if (!out.empty())
+                return true;
+            folders.mMissing = (settings.mData.empty() ? "pcdata/" : WithSeparator(settings.mData)) + sub + marker;
+            DebugPrintf("No %s\n", folders.mMissing.c_str());
+            const char* text = nullptr;
+            const char* caption = nullptr;
+            DiscPromptText(settings.mLanguage, text, caption);
+            if (!settings.mPromptForDisc || !settings.mPromptForDisc(text, caption))
+                return false;
+        }
+    };
+    if (!locate(folders.mData, "", "default.global_regs") || !locate(folders.mMusic, "music/", "frontend.ogg") ||
+        !locate(folders.mVideo, "video/", "quellon.vid"))
+        return false;
+    folders.mMissing.clear();
     folders.mSave = folders.mHome + "save/";
     folders.mSoundtracks = folders.mHome + "soundtracks/";
     return true;

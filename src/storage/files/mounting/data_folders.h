@@ -9,10 +9,11 @@ struct sDataFolders
     std::string mGame;  ///< The program's folder
     std::string mHome;  ///< korvan.cfg, korvan.log and save/
     std::string mData;  ///< pcdata, recognised by "default.global_regs"
-    std::string mMusic; ///< pcdata/music
-    std::string mVideo; ///< pcdata/video
+    std::string mMusic; ///< pcdata/music, recognised by "frontend.ogg"
+    std::string mVideo; ///< pcdata/video, recognised by "quellon.vid"
     std::string mSave;
     std::string mSoundtracks;
+    std::string mMissing; ///< When a folder was not found: the file it is recognised by, as looked for
 };
 
 /// What the start-up tells the mount set-up; empty texts take their defaults.

@@ -58,6 +58,8 @@ TEST(MountTable, MountsTheFoldersAndLoadsStringsAndSettings)
     cTempFolder game;
     cTempFolder home;
     game.Write("bin/pcdata/default.global_regs", "regs");
+    game.Write("bin/pcdata/music/frontend.ogg", "ogg");
+    game.Write("bin/pcdata/video/quellon.vid", "vid");
     game.Write("bin/pcdata/tracks/larkspur/loose.txt", "loose");
     cArkWriter strings;
     strings.Add("English.msg", MessageFile({"Start", "Quit"}), eVesCompression::Lzss);
@@ -109,8 +111,19 @@ TEST(MountTable, MissingDataAsksForTheDiscUntilRefused)
     EXPECT_FALSE(MountFileSystems(settings));
     EXPECT_EQ(gPrompts, 3);
 
+    // The data folder alone is not enough: its music and video folders are known by a file each too.
     game.Write("elsewhere/default.global_regs", "regs");
     settings.mFolders.mData = (game / "elsewhere").string();
+    for (const char* marker : {"music/frontend.ogg", "video/quellon.vid"})
+    {
+        gPrompts = 0;
+        EXPECT_FALSE(MountFileSystems(settings));
+        EXPECT_EQ(gPrompts, 3) << marker;
+        EXPECT_EQ(VesDataFolders().mMissing, game.Folder() + "elsewhere/" + marker);
+        game.Write(std::string("elsewhere/") + marker, "marker");
+    }
     EXPECT_TRUE(MountFileSystems(settings));
     EXPECT_EQ(VesDataFolders().mData, game.Folder() + "elsewhere/");
+    EXPECT_EQ(VesDataFolders().mMusic, game.Folder() + "elsewhere/music/");
+    EXPECT_TRUE(VesDataFolders().mMissing.empty());
 }

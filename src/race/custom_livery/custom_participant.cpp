@@ -1,0 +1,39 @@
+#include "race/custom_livery/custom_participant.h"
+
+namespace
+{
+int SeasonBike(const PlayerProfile& profile, bool street)
+{
+    const int bike = profile.mSeasons[street ? 1 : 0].mBike;
+    return bike >= 0 && bike < kOwnedBikeRecords ? bike : 0;
+}
+} // namespace
+
+BikeCustomisation& CustomBikeRecordOf(PlayerProfile& profile, bool street)
+{
+    return profile.mSeasons[street ? 1 : 0].mChampionship.mOwnedBikes[SeasonBike(profile, street)];
+}
+
+const BikeCustomisation& CustomBikeRecordOf(const PlayerProfile& profile, bool street)
+{
+    return profile.mSeasons[street ? 1 : 0].mChampionship.mOwnedBikes[SeasonBike(profile, street)];
+}
+
+RiderAppearance& CustomLookOf(PlayerProfile& profile, bool street)
+{
+    return street ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook;
+}
+
+void ApplyCustomRider(PlayerGameData& block, const PlayerProfile& profile, bool street)
+{
+    block.mCustomRider.Set(true);
+    block.mCustomBike.Set(true);
+    block.mCustomLook = street ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook;
+    block.mCustomBikeRecord = CustomBikeRecordOf(profile, street);
+    block.mCustomPersonalLogo = profile.mRider.mPersonalLogo;
+    block.mBikeNumber.SetClamped(profile.mRiderSave.mNumber);
+    if (IsTerminated(profile.mRider.mEditName) && profile.mRider.mEditName[0] != '\0')
+        block.mFullName.SetText(profile.mRider.mEditName);
+    else if (IsTerminated(profile.mName) && profile.mName[0] != '\0')
+        block.mFullName.SetText(profile.mName);
+}

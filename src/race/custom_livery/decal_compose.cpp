@@ -1,0 +1,248 @@
+#include "race/custom_livery/decal_compose.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+/// A 2D affine map: (x, y) -> (a x + b y + tx, c x + d y + ty).
+struct sAffine
+{
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    void Apply(float x, float y, float& ox, float& oy) const
+    {
+        ox = a * x + b * y + tx;
+        oy = c * x + d * y + ty;
+    }
+    /// this after inner.
+    sAffine Then(const sAffine& inner) const
+    {
+        return {a * inner.a + b * inner.c, a * inner.b + b * inner.d,        c * inner.a + d * inner.c,
+                c * inner.b + d * inner.d, a * inner.tx + b * inner.ty + tx, c * inner.tx + d * inner.ty + ty};
+    }
+    bool Invert(sAffine& out) const
+    {
+        const float det = a * d - b * c;
+        if (std::fabs(det) < 1e-9f)
+            return false;
+        const float k = 1.0f / det;
+        out.a = d * k, out.b = -b * k, out.c = -c * k, out.d = a * k;
+        out.tx = -(out.a * tx + out.b * ty);
+        out.ty = -(out.c * tx + out.d * ty);
+        return true;
+    }
+};
+
+/// The layer's unit square into its decal area's [0, 1]^2.
+sAffine LayerTransform(const DecalLayer& layer)
+{
+    const float fx = layer.FlippedX() ? -1.0f : 1.0f, fy = layer.FlippedY() ? -1.0f : 1.0f;
+    const float sx = float(layer.mSizeX) / 256.0f * fx, sy = float(layer.mSizeY) / 256.0f * fy;
+    const float kx = float(layer.mSkewX) / 128.0f, ky = float(layer.mSkewY) / 128.0f;
+    const float angle = float(layer.mRotation) * 2.0f * std::numbers::pi_v<float> / 256.0f;
+    const float cs = std::cos(angle), sn = std::sin(angle);
+    // Shear after scale: [1 kx; ky 1] * diag(sx, sy).
+    const float m00 = sx, m01 = kx * sy, m10 = ky * sx, m11 = sy;
+    sAffine t;
+    t.a = cs * m00 - sn * m10, t.b = cs * m01 - sn * m11;
+    t.c = sn * m00 + cs * m10, t.d = sn * m01 + cs * m11;
+    t.tx = 0.5f + float(layer.mPosX) / 256.0f;
+    t.ty = 0.5f + float(layer.mPosY) / 256.0f;
+    return t;
+}
+
+float Saturate(float v)
+{
+    return std::clamp(v, 0.0f, 1.0f);
+}
+
+/// Signed distance from the edge of a unit shape, negative inside.
+float ShapeDistance(eDecalType type, float x, float y)
+{
+    switch (type)
+    {
+    case eDecalType::Square: return std::max(std::fabs(x), std::fabs(y)) - 0.5f;
+    case eDecalType::Circle: return std::sqrt(x * x + y * y) - 0.5f;
+    case eDecalType::HalfCircle: {
+        // The upper half of an ellipse standing on the square's bottom edge and filling it.
+        const float ex = x / 0.5f, ey = (y - 0.5f);
+        return std::max((std::sqrt(ex * ex + ey * ey) - 1.0f) * 0.5f, y - 0.5f);
+    }
+    case eDecalType::Triangle: {
+        // Apex at the top centre, base along the bottom edge.
+        constexpr float kInvLength = 0.894427191f; // 1 / sqrt(1.25)
+        const float left = (-x - 0.5f * (y + 0.5f)) * kInvLength, right = (x - 0.5f * (y + 0.5f)) * kInvLength;
+        return std::max({y - 0.5f, left, right});
+    }
+    default: return 1.0f;
+    }
+}
+
+/// Bilinear coverage of a glyph at a point in its cell's texels.
+float GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
+{
+    const float fx = x - 0.5f, fy = y - 0.5f;
+    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    const float wx = fx - float(x0), wy = fy - float(y0);
+    const float top = art.Coverage(code, x0, y0) * (1 - wx) + art.Coverage(code, x0 + 1, y0) * wx;
+    const float bottom = art.Coverage(code, x0, y0 + 1) * (1 - wx) + art.Coverage(code, x0 + 1, y0 + 1) * wx;
+    return (top * (1 - wy) + bottom * wy) / 255.0f;
+}
+
+/// The text of a layer as Latin-1 codes and its width in glyph texels.
+struct sLayerText
+{
+    uint8_t mCodes[8] = {};
+    int mCount = 0;
+    int mWidth = 0;
+};
+
+sLayerText TextOf(const DecalLayer& layer, const cLiveryArt& art)
+{
+    sLayerText text;
+    for (char c : layer.mText)
+    {
+        if (c == '\0')
+            break;
+        text.mCodes[text.mCount++] = uint8_t(c);
+        text.mWidth += art.Advance(uint8_t(c));
+    }
+    return text;
+}
+
+/// Colour (0-255) and alpha of a unit-square point of a text layer.
+float TextAlpha(const sLayerText& text, const cLiveryArt& art, float x, float y)
+{
+    if (text.mWidth <= 0 || std::fabs(x) > 0.5f || std::fabs(y) > 0.5f)
+        return 0.0f;
+    const float gx = (x + 0.5f) * float(text.mWidth), gy = (y + 0.5f) * float(art.GlyphCell());
+    int pen = 0;
+    for (int i = 0; i < text.mCount; ++i)
+    {
+        const int advance = art.Advance(text.mCodes[i]);
+        if (gx < float(pen + advance) || i == text.mCount - 1)
+            return GlyphCoverage(art, text.mCodes[i], gx - float(pen), gy);
+        pen += advance;
+    }
+    return 0.0f;
+}
+
+/// Bilinear texel of a logo at a unit-square point; alpha 0 outside.
+void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
+{
+    rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0.0f;
+    if (std::fabs(x) > 0.5f || std::fabs(y) > 0.5f || logo.mWidth <= 0)
+        return;
+    const float fx = (x + 0.5f) * float(logo.mWidth) - 0.5f, fy = (y + 0.5f) * float(logo.mHeight) - 0.5f;
+    const int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    const float wx = fx - float(x0), wy = fy - float(y0);
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i)
+        {
+            const int sx = std::clamp(x0 + i, 0, logo.mWidth - 1), sy = std::clamp(y0 + j, 0, logo.mHeight - 1);
+            const float w = (i ? wx : 1 - wx) * (j ? wy : 1 - wy);
+            const uint8_t* p = logo.At(sx, sy);
+            // Premultiplied, so that transparent texels bring no colour into the blend.
+            const float a = float(p[3]) / 255.0f;
+            for (int k = 0; k < 3; ++k)
+                rgba[k] += w * float(p[k]) * a;
+            rgba[3] += w * a;
+        }
+    if (rgba[3] > 0.0f)
+        for (int k = 0; k < 3; ++k)
+            rgba[k] /= rgba[3];
+}
+
+void ComposeLayers(sLiveryImage& image, const sAffine& area, const LiveryDecals& decals, const LiveryDecals* personal,
+                   const sDecalArt& art, bool inPersonal);
+
+void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& layer, const LiveryDecals* personal,
+                  const sDecalArt& art, bool inPersonal)
+{
+    const eDecalType type = layer.Type();
+    // A saved size below the editor's least is a damaged record: it shows nothing.
+    if (type == eDecalType::Empty || layer.mSizeX < DecalLayer::kMinSize || layer.mSizeY < DecalLayer::kMinSize)
+        return;
+    const sAffine toImage = area.Then(LayerTransform(layer));
+    if (type == eDecalType::PersonalLogo)
+    {
+        // The personal logo fills the layer's box: its decal area's [0, 1]^2 is the unit square moved by half.
+        if (inPersonal || !personal)
+            return;
+        sAffine shift;
+        shift.tx = shift.ty = -0.5f;
+        ComposeLayers(image, toImage.Then(shift), *personal, nullptr, art, true);
+        return;
+    }
+    const sPixelLogo* logo = nullptr;
+    if (type == eDecalType::PixelLogo)
+    {
+        if (layer.mLogo >= art.mLogos.size() || !(logo = art.mLogos[layer.mLogo]))
+            return;
+    }
+    if (type == eDecalType::Text && (!art.mArt || !art.mArt->HasGlyphs()))
+        return;
+    sAffine toUnit;
+    if (!toImage.Invert(toUnit))
+        return;
+    // The box's corners bound the texels to visit.
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (float cy : {-0.5f, 0.5f})
+        for (float cx : {-0.5f, 0.5f})
+        {
+            float px, py;
+            toImage.Apply(cx, cy, px, py);
+            minX = std::min(minX, px), maxX = std::max(maxX, px);
+            minY = std::min(minY, py), maxY = std::max(maxY, py);
+        }
+    const int x0 = std::max(0, int(std::floor(minX)) - 1), x1 = std::min(image.mWidth - 1, int(std::ceil(maxX)) + 1);
+    const int y0 = std::max(0, int(std::floor(minY)) - 1), y1 = std::min(image.mHeight - 1, int(std::ceil(maxY)) + 1);
+    // One texel's extent in the unit square, for the shapes' edge ramps.
+    const float footprint = std::max(std::hypot(toUnit.a, toUnit.c), std::hypot(toUnit.b, toUnit.d));
+    const float colour[3] = {float(layer.mRed), float(layer.mGreen), float(layer.mBlue)};
+    const sLayerText text = type == eDecalType::Text ? TextOf(layer, *art.mArt) : sLayerText{};
+    // A logo that may not be mirrored keeps its reading side: its flips only move it.
+    const float unflipX = logo && !logo->mMirror && layer.FlippedX() ? -1.0f : 1.0f;
+    const float unflipY = logo && !logo->mMirror && layer.FlippedY() ? -1.0f : 1.0f;
+    // Outside the unit square grown by the edge ramp nothing is drawn.
+    const float reach = 0.5f + footprint;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+        {
+            float ux, uy;
+            toUnit.Apply(float(x) + 0.5f, float(y) + 0.5f, ux, uy);
+            if (std::fabs(ux) > reach || std::fabs(uy) > reach)
+                continue;
+            if (type == eDecalType::Text)
+                image.Blend(x, y, colour, TextAlpha(text, *art.mArt, ux, uy));
+            else if (logo)
+            {
+                float rgba[4];
+                LogoSample(logo->mImage, ux * unflipX, uy * unflipY, rgba);
+                const float tinted[3] = {rgba[0] * colour[0] / 255.0f, rgba[1] * colour[1] / 255.0f,
+                                         rgba[2] * colour[2] / 255.0f};
+                image.Blend(x, y, tinted, rgba[3]);
+            }
+            else
+                image.Blend(x, y, colour, Saturate(0.5f - ShapeDistance(type, ux, uy) / footprint));
+        }
+}
+
+void ComposeLayers(sLiveryImage& image, const sAffine& area, const LiveryDecals& decals, const LiveryDecals* personal,
+                   const sDecalArt& art, bool inPersonal)
+{
+    for (const DecalLayer& layer : decals.mLayers)
+        ComposeLayer(image, area, layer, personal, art, inPersonal);
+}
+} // namespace
+
+void ComposeDecals(sLiveryImage& image, const sDecalArea& area, const LiveryDecals& decals,
+                   const LiveryDecals* personal, const sDecalArt& art)
+{
+    sAffine toImage;
+    toImage.a = area.mWidth, toImage.d = area.mHeight;
+    toImage.tx = area.mX, toImage.ty = area.mY;
+    ComposeLayers(image, toImage, decals, personal, art, false);
+}

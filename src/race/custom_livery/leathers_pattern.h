@@ -1,0 +1,19 @@
+#pragma once
+// The riders' leathers sheet, shared by the data builder (the shipped leathers) and the custom riders:
+// 64 x 64 texels, a palette of 8-texel blocks in the top left quarter that the rider's mesh maps its
+// parts to, the race number's board in the top right quarter, the rest in the leathers' colour.
+#include "race/custom_livery/livery_image.h"
+
+inline constexpr int kLeathersSide = 64;
+inline constexpr int kLeathersPaletteSide = 32;
+inline constexpr int kLeathersBlock = 8;
+inline constexpr int kLeathersNumberLeft = 32, kLeathersNumberTop = 0, kLeathersNumberSide = 32;
+/// The palette's blocks in order: leathers, stripe, gloves and boots, visor, helmet, helmet stripe,
+/// sliders.
+inline constexpr int kLeathersPaints = 7;
+inline constexpr int kHelmetPaint = 4;
+inline constexpr int kHelmetStripePaint = 5;
+
+/// The sheet in the palette's colours (channels 0..1) with the number (up to two digits) on its board,
+/// or a plain board for 0.
+void PaintLeathers(sLiveryImage& image, const float* const colours[kLeathersPaints], int number);

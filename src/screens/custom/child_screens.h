@@ -1,0 +1,36 @@
+#pragma once
+// The child screens that the rider editor and the paint shop share.
+#include "data/livery_records.h"
+#include "frontend/draw/menu_space.h"
+#include "screens/framework/screen_data.h"
+
+#include <cstdint>
+
+/// Where a picked colour goes: a whole colour, or three bytes of a logo layer (which keep no alpha).
+struct sColourTarget
+{
+    sColour4* mColour = nullptr;
+    uint8_t* mRgb = nullptr;
+};
+
+/// The colour picker over layer 5, its cursor at the palette cell nearest to the target's colour; the
+/// target takes the cursor's colour at once, and the cell it started on again when the player backs out.
+void ShowColourPicker(const sColourTarget& target, int32_t titleId, ScreenCallback done = nullptr);
+
+/// What the logo editor edits: which logo it is (it names the title and the preview's place), the decal
+/// set, and the personal logo drawn inside type-7 layers (null while editing the personal logo itself).
+enum class eLogoTarget : int32_t
+{
+    BikeLogos = 0,
+    RiderFront = 1,
+    RiderRear = 2,
+    PersonalLogo = 3,
+};
+void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target);
+
+/// The child panel on the right of the menus, where the editors' children draw, under the flat view of
+/// what they edit.
+inline constexpr MenuPoint kChildPanelTopLeft{0.5f, 0.4f};
+inline constexpr MenuPoint kChildPanelBottomRight{0.97f, 0.745f};
+inline constexpr MenuPoint kPreviewTopLeft{0.5f, 0.1f};
+inline constexpr float kPreviewBottom = 0.39f;

@@ -1,0 +1,240 @@
+#include "data/game_tables.h"
+#include "data/profile_slots.h"
+#include "frontend/menu/menu_sounds.h"
+#include "frontend/menu/menu_style.h"
+#include "gen/text_ids.h"
+#include "race/custom_livery/bike_livery.h"
+#include "race/custom_livery/custom_participant.h"
+#include "race/custom_livery/livery_manager.h"
+#include "screens/custom/child_screens.h"
+#include "screens/custom/custom_screens.h"
+#include "screens/custom/flat_livery_view.h"
+#include "screens/custom/live_menu_screen.h"
+#include "screens/framework/name_entry_screen.h"
+#include "screens/framework/screen_registry.h"
+#include "screens/framework/screen_stack.h"
+
+#include "core/format.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+enum class eRiderItem : int32_t
+{
+    Name,
+    Number,
+    Helmet,
+    Leathers,
+    FrontLogo,
+    RearLogo,
+    PersonalLogo,
+    Bike,
+    Count
+};
+
+constexpr int32_t kMaxNameChars = 16;
+constexpr int32_t kHighestNumber = 99;
+
+struct sCreateRiderData : tCustomMenuData<sCreateRiderData>
+{
+};
+
+/// A number a custom rider may race with: 1 to 99 and no built-in rider's.
+bool NumberFree(int32_t number)
+{
+    if (number < 1 || number > kHighestNumber)
+        return false;
+    for (const auto& rider : GameTables().mRiders)
+        if (rider && rider->mSave && rider->mSave->mNumber == number)
+            return false;
+    return true;
+}
+
+/// The next free number from a number in a direction, or the number itself when none is.
+int32_t StepNumber(int32_t number, int32_t direction)
+{
+    int32_t n = std::clamp(number, 1, kHighestNumber);
+    for (int32_t i = 0; i < kHighestNumber; ++i)
+    {
+        n = (n - 1 + direction + kHighestNumber) % kHighestNumber + 1;
+        if (NumberFree(n))
+            return n;
+    }
+    return number;
+}
+
+int32_t gNamePort = 0;
+
+void PaintShopLeft(sScreenData&, int32_t result)
+{
+    if (result == ScreenResult::kBack)
+        GoBackScreen(ScreenLayer::kMenu);
+}
+
+void NameEntered(sScreenData& data, int32_t result)
+{
+    CloseScreen(SharedNameEntryScreen());
+    if (result >= 0)
+        CopySavedText(GetPlayerProfile(gNamePort).mRider.mEditName, static_cast<sNameEntryData&>(data).mText.c_str());
+}
+
+/// The rider laid flat: the leathers' front and back side by side, each with its logo, and the helmet.
+class cRiderSheet
+{
+public:
+    void Compose(const RiderAppearance& look, const LiveryDecals& personal)
+    {
+        mFront.Set(look.mFront, &personal);
+        mRear.Set(look.mRear, &personal);
+        const bool logos = mFront.Compose(LiveryDecalArt()) | mRear.Compose(LiveryDecalArt());
+        if (!logos && std::memcmp(&mBase, &look.mBaseColour, 4) == 0 &&
+            std::memcmp(&mHelmet, &look.mHelmetColour, 4) == 0)
+            return;
+        mBase = look.mBaseColour;
+        mHelmet = look.mHelmetColour;
+        mImage = sLiveryImage(256, 160);
+        mImage.Fill(mBase.r, mBase.g, mBase.b, 255);
+        const float helmet[3] = {float(mHelmet.r), float(mHelmet.g), float(mHelmet.b)};
+        for (int side = 0; side < 2; ++side)
+        {
+            // The helmet above each half, the chest or back below it.
+            const int cx = 64 + side * 128;
+            for (int y = 0; y < 40; ++y)
+                for (int x = -20; x <= 20; ++x)
+                    if (x * x + (y - 22) * (y - 22) <= 400)
+                        mImage.Blend(cx + x, y, helmet, 1.0f);
+            const sLiveryImage& sheet = side == 0 ? mFront.Image() : mRear.Image();
+            for (int y = 0; y < 112; ++y)
+                for (int x = 0; x < 112; ++x)
+                {
+                    const uint8_t* p = sheet.At(x * sheet.mWidth / 112, y * sheet.mHeight / 112);
+                    const float rgb[3] = {float(p[0]), float(p[1]), float(p[2])};
+                    mImage.Blend(cx - 56 + x, 44 + y, rgb, float(p[3]) / 255.0f);
+                }
+        }
+        ++mVersion;
+    }
+    const sLiveryImage& Image() const { return mImage; }
+    uint32_t Version() const { return mVersion; }
+
+private:
+    cCustomLiveryLogo mFront, mRear;
+    sColour4 mBase{1, 2, 3, 4}, mHelmet{1, 2, 3, 4};
+    sLiveryImage mImage;
+    uint32_t mVersion = 0;
+};
+
+class cCreateRiderScreen : public tLiveMenuScreen<sCreateRiderData>
+{
+public:
+    void Prepare(sCreateRiderData& d) override
+    {
+        PlayerProfile& profile = GetPlayerProfile(d.mPort);
+        if (!NumberFree(profile.mRiderSave.mNumber))
+            profile.mRiderSave.mNumber = StepNumber(profile.mRiderSave.mNumber, 1);
+        if (!IsTerminated(profile.mRider.mEditName) || profile.mRider.mEditName[0] == '\0')
+            CopySavedText(profile.mRider.mEditName, profile.mName);
+    }
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Draw(sScreenData& data, float position, bool focused) override;
+
+private:
+    static RiderAppearance& Look(const sCreateRiderData& d)
+    {
+        return CustomLookOf(GetPlayerProfile(d.mPort), d.mGameType == 1);
+    }
+    void Build(sCreateRiderData& d) override;
+
+    std::array<MenuItem, size_t(eRiderItem::Count)> mItems;
+    char mNameText[160] = {};
+    char mNumberText[64] = {};
+    cRiderSheet mSheet;
+    cFlatLiveryView mView;
+};
+
+tRegisteredScreen<cCreateRiderScreen> gCreateRider{ScreenContext::kFrontEnd};
+
+void cCreateRiderScreen::Build(sCreateRiderData& d)
+{
+    const PlayerProfile& profile = GetPlayerProfile(d.mPort);
+    StrFormat(mNameText, "%s: %s", MenuText(TextId::kRiderNameLabel),
+              IsTerminated(profile.mRider.mEditName) ? profile.mRider.mEditName : "");
+    StrFormat(mNumberText, "%s: < %d >", MenuText(TextId::kCustomNumber), profile.mRiderSave.mNumber);
+    mItems[0] = MenuItem::FromText(mNameText);
+    mItems[1] = MenuItem::FromText(mNumberText);
+    mItems[2] = MenuItem::FromTextId(TextId::kHelmetItem, MenuItemFlags::kTextId);
+    mItems[3] = MenuItem::FromTextId(TextId::kLeathersItem, MenuItemFlags::kTextId);
+    mItems[4] = MenuItem::FromTextId(TextId::kFrontLogoItem, MenuItemFlags::kTextId);
+    mItems[5] = MenuItem::FromTextId(TextId::kRearLogoItem, MenuItemFlags::kTextId);
+    mItems[6] = MenuItem::FromTextId(TextId::kPersonalLogoItem, MenuItemFlags::kTextId);
+    mItems[7] = MenuItem::FromTextId(TextId::kCustomBikeItem, MenuItemFlags::kTextId);
+    d.mItems = MenuItems(mItems);
+}
+
+int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
+{
+    sCreateRiderData& d = static_cast<sCreateRiderData&>(data);
+    Build(d);
+    PlayerProfile& profile = GetPlayerProfile(d.mPort);
+    if (eRiderItem(d.mSelection) == eRiderItem::Number && (buttons & (MenuButton::kLeft | MenuButton::kRight)))
+        return Stepped(
+            [](sCreateRiderData& r, int32_t direction) {
+                int32_t& number = GetPlayerProfile(r.mPort).mRiderSave.mNumber;
+                number = StepNumber(number, direction);
+            },
+            d, buttons);
+    const int32_t result = MenuInput(d, buttons);
+    if (result == ScreenResult::kBack)
+        return result;
+    RiderAppearance& look = Look(d);
+    switch (eRiderItem(result))
+    {
+    case eRiderItem::Name: {
+        sNameEntryData entry;
+        entry.mTitle = MenuText(TextId::kRiderNameLabel);
+        entry.mText = IsTerminated(profile.mRider.mEditName) ? profile.mRider.mEditName : "";
+        entry.mMaxChars = kMaxNameChars;
+        gNamePort = d.mPort;
+        ShowNameEntry(entry, &NameEntered);
+        break;
+    }
+    case eRiderItem::Helmet:
+        // The first helmet of each table is the one the player paints.
+        look.mRacerHelmet = look.mFighterHelmet = 0;
+        ShowColourPicker({&look.mHelmetColour, nullptr}, TextId::kHelmetColourTitle);
+        break;
+    case eRiderItem::Leathers: ShowColourPicker({&look.mBaseColour, nullptr}, TextId::kLeathersColourTitle); break;
+    case eRiderItem::FrontLogo:
+        ShowLogoEditor(look.mFront, &profile.mRider.mPersonalLogo, eLogoTarget::RiderFront);
+        break;
+    case eRiderItem::RearLogo: ShowLogoEditor(look.mRear, &profile.mRider.mPersonalLogo, eLogoTarget::RiderRear); break;
+    case eRiderItem::PersonalLogo:
+        ShowLogoEditor(profile.mRider.mPersonalLogo, nullptr, eLogoTarget::PersonalLogo);
+        break;
+    case eRiderItem::Bike: ShowPaintShop(d.mPort, d.mGameType, &PaintShopLeft); break;
+    default: break;
+    }
+    return ScreenResult::kNothing;
+}
+
+void cCreateRiderScreen::Draw(sScreenData& data, float position, bool focused)
+{
+    sCreateRiderData& d = static_cast<sCreateRiderData&>(data);
+    MenuScreen::Draw(data, position, focused);
+    const PlayerProfile& profile = GetPlayerProfile(d.mPort);
+    mSheet.Compose(Look(d), profile.mRider.mPersonalLogo);
+    mView.Show(mSheet.Image(), mSheet.Version());
+    const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+    mView.DrawAsPreview(float(mSheet.Image().mWidth) / float(std::max(1, mSheet.Image().mHeight)), alpha);
+}
+} // namespace
+
+void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback)
+{
+    ShowScreen(gCreateRider.Get(), callback, sCreateRiderData::Make(TextId::kEditRiderTitle, port, gameType), -1,
+               ScreenLayer::kOwn, true, false);
+}

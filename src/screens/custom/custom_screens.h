@@ -1,0 +1,14 @@
+#pragma once
+// The editors of a player's own rider and bike: the rider editor (name, number, helmet colour, leathers,
+// front, rear and personal logos) and the paint shop of the custom bike, with their child screens (colour
+// picker, logo editor). They write into the acting player's profile as they go, so that what is shown is
+// what the next race draws.
+#include "screens/framework/screen_data.h"
+
+#include <cstdint>
+
+/// The rider editor of the custom rider of the profile of a port, for a class (0 championship, 1 street).
+/// The callback gets -2 when the player backs out; the profile is saved then.
+void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback);
+/// The paint shop of the custom bike of a port's profile in a class.
+void ShowPaintShop(int32_t port, int32_t gameType, ScreenCallback callback);

@@ -1,0 +1,119 @@
+#include "data/profile_slots.h"
+#include "frontend/menu/menu_sounds.h"
+#include "frontend/menu/menu_style.h"
+#include "gen/text_ids.h"
+#include "race/custom_livery/custom_participant.h"
+#include "race/custom_livery/livery_manager.h"
+#include "screens/custom/child_screens.h"
+#include "screens/custom/custom_screens.h"
+#include "screens/custom/flat_livery_view.h"
+#include "screens/custom/live_menu_screen.h"
+#include "screens/framework/screen_registry.h"
+#include "screens/framework/screen_stack.h"
+
+#include "core/format.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace
+{
+enum class eShopItem : int32_t
+{
+    Style,
+    Colour,
+    Logos,
+    Count
+};
+
+struct sPaintShopData : tCustomMenuData<sPaintShopData>
+{
+};
+
+/// The flat view of a custom bike's paint: the whole 256 x 256 sheet, both fairing sides, the top line
+/// down the middle.
+class cPaintShopScreen : public tLiveMenuScreen<sPaintShopData>
+{
+public:
+    void Prepare(sPaintShopData& d) override
+    {
+        // The championship class paints its own bikes: no team livery to fall back on.
+        if (d.mGameType == 0)
+            Record(d).mPaint.mStyle = 0;
+    }
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Draw(sScreenData& data, float position, bool focused) override;
+
+private:
+    static PlayerProfile& Profile(const sPaintShopData& d) { return GetProfileSlot(d.mPort).mProfile; }
+    static BikeCustomisation& Record(const sPaintShopData& d)
+    {
+        return CustomBikeRecordOf(Profile(d), d.mGameType == 1);
+    }
+    void Build(sPaintShopData& d) override;
+
+    std::array<MenuItem, size_t(eShopItem::Count)> mItems;
+    char mStyleText[96] = {};
+    cCustomBikePaint mPaint;
+    cFlatLiveryView mView;
+};
+
+tRegisteredScreen<cPaintShopScreen> gPaintShop{ScreenContext::kFrontEnd};
+
+void cPaintShopScreen::Build(sPaintShopData& d)
+{
+    const BikeCustomisation& bike = Record(d);
+    StrFormat(mStyleText, "%s: %s", MenuText(TextId::kStyleLabel),
+              MenuText(bike.mPaint.mStyle == 0 ? TextId::kCustomStyle : TextId::kTeamColoursStyle));
+    const uint32_t preset = bike.mPaint.mStyle == 0 ? 0u : MenuItemFlags::kDisabled;
+    mItems[0] = MenuItem::FromText(mStyleText, d.mGameType == 0 ? MenuItemFlags::kDisabled : 0u);
+    mItems[1] = MenuItem::FromTextId(TextId::kColourItem, MenuItemFlags::kTextId | preset);
+    mItems[2] = MenuItem::FromTextId(TextId::kBikeLogosItem, MenuItemFlags::kTextId | preset);
+    d.mItems = MenuItems(mItems);
+}
+
+int32_t cPaintShopScreen::HandleInput(sScreenData& data, uint32_t buttons)
+{
+    sPaintShopData& d = static_cast<sPaintShopData&>(data);
+    Build(d);
+    BikeCustomisation& bike = Record(d);
+    const int32_t row = std::clamp(d.mSelection, 0, int32_t(eShopItem::Count) - 1);
+    if (eShopItem(row) == eShopItem::Style && d.mGameType != 0 &&
+        (buttons & (MenuButton::kLeft | MenuButton::kRight | MenuButton::kAccept)))
+        return Stepped(
+            [](sPaintShopData& s, int32_t) { Record(s).mPaint.mStyle = Record(s).mPaint.mStyle == 0 ? 1 : 0; }, d,
+            buttons);
+    const int32_t result = MenuInput(d, buttons);
+    if (result == ScreenResult::kBack)
+        return result;
+    if (result == int32_t(eShopItem::Colour))
+        ShowColourPicker({&bike.mPaint.mBaseColour, nullptr}, TextId::kBikeColourTitle);
+    else if (result == int32_t(eShopItem::Logos))
+        ShowLogoEditor(bike.mPaint.mDecals, &Profile(d).mRider.mPersonalLogo, eLogoTarget::BikeLogos);
+    return ScreenResult::kNothing;
+}
+
+void cPaintShopScreen::Draw(sScreenData& data, float position, bool focused)
+{
+    sPaintShopData& d = static_cast<sPaintShopData&>(data);
+    MenuScreen::Draw(data, position, focused);
+    PlayerProfile& profile = Profile(d);
+    const BikeCustomisation& bike = Record(d);
+    // The team colours show the shipped livery on the race bike; the flat view shows the custom paint
+    // under them, which the style switches back to.
+    CustomLiveryEntry shown = bike.mPaint;
+    shown.mStyle = 0;
+    mPaint.Set(shown, profile.mRiderSave.mNumber, &profile.mRider.mPersonalLogo, LogoPlacementsOf(bike));
+    mPaint.Compose(LiveryDecalArt());
+    mView.Show(mPaint.Image(), mPaint.Version());
+    const float alpha = (1.0f - std::min(1.0f, std::fabs(position))) * (bike.mPaint.mStyle == 0 ? 1.0f : 0.35f);
+    mView.DrawAsPreview(1.0f, alpha);
+}
+} // namespace
+
+void ShowPaintShop(int32_t port, int32_t gameType, ScreenCallback callback)
+{
+    ShowScreen(gPaintShop.Get(), callback, sPaintShopData::Make(TextId::kPaintShop, port, gameType), -1,
+               ScreenLayer::kOwn, true, false);
+}

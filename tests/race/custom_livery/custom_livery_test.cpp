@@ -1,0 +1,294 @@
+#include "data/packed_player.h"
+#include "game/settings/player_blocks.h"
+#include "race/custom_livery/bike_livery.h"
+#include "race/custom_livery/decal_compose.h"
+#include "race/custom_livery/livery_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace
+{
+constexpr int kSide = 256;
+
+LiveryDecals Empty()
+{
+    LiveryDecals decals;
+    decals.Reset();
+    return decals;
+}
+
+DecalLayer Red(eDecalType type)
+{
+    DecalLayer layer;
+    layer.mGreen = layer.mBlue = 0;
+    layer.SetType(type);
+    return layer;
+}
+
+sLiveryImage Compose(const LiveryDecals& decals, const sDecalArt& art = {}, const LiveryDecals* personal = nullptr)
+{
+    sLiveryImage image(kSide, kSide);
+    image.Fill(0, 0, 0, 255);
+    ComposeDecals(image, {0, 0, float(kSide), float(kSide)}, decals, personal, art);
+    return image;
+}
+
+int RedAt(const sLiveryImage& image, int x, int y)
+{
+    return image.At(x, y)[0];
+}
+
+/// Two glyphs: 'A' fills its cell, 'B' is blank; both advance a whole cell.
+cLiveryArt TwoGlyphArt()
+{
+    constexpr int cell = 8;
+    std::vector<uint8_t> coverage(size_t(cLiveryArt::kGlyphs) * cell * cell, 0), advances(cLiveryArt::kGlyphs, cell);
+    std::memset(&coverage[size_t('A') * cell * cell], 255, cell * cell);
+    cLiveryArt art;
+    art.SetGlyphs(cell, std::move(coverage), std::move(advances));
+    sPixelLogo logo{"logo_halves", true, sLiveryImage(2, 1)};
+    logo.mImage.At(0, 0)[0] = 255, logo.mImage.At(0, 0)[3] = 255; // left red
+    logo.mImage.At(1, 0)[2] = 255, logo.mImage.At(1, 0)[3] = 255; // right blue
+    art.AddLogo(logo);
+    return art;
+}
+} // namespace
+
+// A 64 x 64 red layer in a 256 x 256 area: half a side is 32 texels, changed by each field as the layer's
+// bytes say.
+TEST(DecalCompose, EachTransformMovesTheShapeAsItsBytesSay)
+{
+    struct sCase
+    {
+        const char* mName;
+        eDecalType mType;
+        std::function<void(DecalLayer&)> mEdit;
+        int mX, mY;
+        bool mCovered;
+    };
+    const sCase cases[] = {
+        {"square centre", eDecalType::Square, [](DecalLayer&) {}, 128, 128, true},
+        {"square past its edge", eDecalType::Square, [](DecalLayer&) {}, 128 + 40, 128, false},
+        {"square corner", eDecalType::Square, [](DecalLayer&) {}, 128 + 29, 128 + 29, true},
+        {"circle misses the corner", eDecalType::Circle, [](DecalLayer&) {}, 128 + 29, 128 + 29, false},
+        {"circle reaches its side", eDecalType::Circle, [](DecalLayer&) {}, 128 + 29, 128, true},
+        {"position moves a quarter", eDecalType::Square, [](DecalLayer& l) { l.mPosX = 64; }, 128 + 64 + 28, 128, true},
+        {"position leaves the centre", eDecalType::Square, [](DecalLayer& l) { l.mPosX = 64; }, 128, 128, false},
+        {"position y moves down", eDecalType::Square, [](DecalLayer& l) { l.mPosY = -100; }, 128, 128 - 100, true},
+        {"size x doubles", eDecalType::Square, [](DecalLayer& l) { l.mSizeX = 128; }, 128 + 60, 128, true},
+        {"size y stays", eDecalType::Square, [](DecalLayer& l) { l.mSizeX = 128; }, 128, 128 + 40, false},
+        {"an eighth turn reaches the diagonal", eDecalType::Square, [](DecalLayer& l) { l.mRotation = 32; }, 128 + 42,
+         128, true},
+        {"an eighth turn leaves the corner", eDecalType::Square, [](DecalLayer& l) { l.mRotation = 32; }, 128 + 29,
+         128 + 29, false},
+        {"skew x slides the bottom right", eDecalType::Square, [](DecalLayer& l) { l.mSkewX = 64; }, 128 + 42, 128 + 28,
+         true},
+        {"skew x slides the top left", eDecalType::Square, [](DecalLayer& l) { l.mSkewX = 64; }, 128 + 42, 128 - 28,
+         false},
+        {"triangle apex at the top", eDecalType::Triangle, [](DecalLayer&) {}, 128, 128 - 28, true},
+        {"triangle narrow at the top", eDecalType::Triangle, [](DecalLayer&) {}, 128 + 20, 128 - 28, false},
+        {"triangle wide at the bottom", eDecalType::Triangle, [](DecalLayer&) {}, 128 + 28, 128 + 28, true},
+        {"flipped triangle wide at the top", eDecalType::Triangle,
+         [](DecalLayer& l) { l.mTypeAndFlips |= DecalLayer::kFlipY; }, 128 + 28, 128 - 28, true},
+        {"half circle high in the middle", eDecalType::HalfCircle, [](DecalLayer&) {}, 128, 128 - 28, true},
+        {"half circle low at the side", eDecalType::HalfCircle, [](DecalLayer&) {}, 128 + 28, 128 + 28, true},
+        {"half circle round at the top corner", eDecalType::HalfCircle, [](DecalLayer&) {}, 128 + 28, 128 - 28, false},
+        {"an unknown type", eDecalType::Square, [](DecalLayer& l) { l.mTypeAndFlips = 9; }, 128, 128, false},
+        {"a size below the least", eDecalType::Square, [](DecalLayer& l) { l.mSizeY = 8; }, 128, 128, false},
+    };
+    for (const sCase& c : cases)
+    {
+        LiveryDecals decals = Empty();
+        decals.mLayers[0] = Red(c.mType);
+        c.mEdit(decals.mLayers[0]);
+        const sLiveryImage image = Compose(decals);
+        EXPECT_EQ(RedAt(image, c.mX, c.mY) > 200, c.mCovered) << c.mName << ": " << RedAt(image, c.mX, c.mY);
+    }
+}
+
+TEST(DecalCompose, EdgesAreAntialiasedAndLaterLayersLieOnTop)
+{
+    LiveryDecals decals = Empty();
+    decals.mLayers[0] = Red(eDecalType::Circle);
+    decals.mLayers[0].mSizeX = decals.mLayers[0].mSizeY = 201; // an edge that falls inside texels
+    decals.mLayers[1] = Red(eDecalType::Square);
+    decals.mLayers[1].mRed = 0, decals.mLayers[1].mBlue = 255, decals.mLayers[1].mSizeX = 20;
+    const sLiveryImage image = Compose(decals);
+    int partial = 0;
+    for (int x = 128; x < kSide; ++x)
+        partial += RedAt(image, x, 128) > 10 && RedAt(image, x, 128) < 245 ? 1 : 0;
+    EXPECT_GE(partial, 1);
+    EXPECT_LE(partial, 2);
+    EXPECT_EQ(image.At(128, 128)[2], 255);
+    EXPECT_EQ(RedAt(image, 128, 128), 0);
+}
+
+TEST(DecalCompose, TextAndPixelLogosDrawFromTheArt)
+{
+    const cLiveryArt art = TwoGlyphArt();
+    std::vector<sPixelLogo> mirrored;
+    const sDecalArt decalArt = MakeDecalArt(art, {{"logo_halves", true}, {"logo_missing", true}}, mirrored);
+    LiveryDecals decals = Empty();
+    decals.mLayers[0] = Red(eDecalType::Text);
+    CopyShortText8(decals.mLayers[0].mText, "AB");
+    decals.mLayers[0].mSizeX = 128;
+    sLiveryImage image = Compose(decals, decalArt);
+    EXPECT_GT(RedAt(image, 128 - 32, 128), 200) << "the filled glyph on the left";
+    EXPECT_LT(RedAt(image, 128 + 32, 128), 10) << "the blank glyph on the right";
+
+    // The logo's left half is red, its right half blue; a mirrorable logo swaps them when flipped, one
+    // that may not be mirrored keeps them.
+    for (bool mirror : {true, false})
+    {
+        const sDecalArt flipArt = MakeDecalArt(art, {{"logo_halves", mirror}}, mirrored);
+        decals = Empty();
+        decals.mLayers[0].SetType(eDecalType::PixelLogo);
+        decals.mLayers[0].mTypeAndFlips |= DecalLayer::kFlipX;
+        image = Compose(decals, flipArt);
+        EXPECT_EQ(RedAt(image, 128 - 24, 128) > 200, !mirror) << mirror;
+        EXPECT_EQ(image.At(128 - 24, 128)[2] > 200, mirror) << mirror;
+    }
+    // A logo the art lacks and an index past the table draw nothing.
+    for (uint8_t index : {1, 2, 200})
+    {
+        decals.mLayers[0].mLogo = index;
+        image = Compose(decals, decalArt);
+        EXPECT_EQ(image.At(128, 128)[0] + image.At(128, 128)[2], 0) << int(index);
+    }
+}
+
+TEST(DecalCompose, PersonalLogoDrawsInsideItsLayerOneLevelDeep)
+{
+    LiveryDecals personal = Empty();
+    personal.mLayers[0] = Red(eDecalType::Square);
+    personal.mLayers[0].mSizeX = personal.mLayers[0].mSizeY = 128;
+    personal.mLayers[0].mPosX = 64; // half the box wide, in its right half
+    personal.mLayers[1].SetType(eDecalType::PersonalLogo);
+    LiveryDecals decals = Empty();
+    decals.mLayers[0].SetType(eDecalType::PersonalLogo);
+    decals.mLayers[0].mSizeX = decals.mLayers[0].mSizeY = 128; // a box of 128 texels
+    const sLiveryImage image = Compose(decals, {}, &personal);
+    EXPECT_GT(RedAt(image, 128 + 40, 128), 200);
+    EXPECT_LT(RedAt(image, 128 - 50, 128), 10);
+    EXPECT_LT(RedAt(image, 128 + 80, 128), 10) << "scaled by its layer's box";
+    // Without a personal logo the layer shows nothing.
+    EXPECT_EQ(RedAt(Compose(decals), 128 + 40, 128), 0);
+}
+
+TEST(CustomLivery, TheSameBytesGiveTheSamePixelsAndOnlyChangesRedraw)
+{
+    LiveryDecals decals = Empty();
+    decals.mLayers[2] = Red(eDecalType::Triangle);
+    decals.mLayers[2].mRotation = 77, decals.mLayers[2].mSkewY = -50;
+    cCustomLiveryLogo menu, race;
+    menu.Set(decals, nullptr);
+    race.Set(decals, nullptr);
+    EXPECT_TRUE(menu.Compose({}));
+    EXPECT_TRUE(race.Compose({}));
+    EXPECT_EQ(menu.Image().mRgba, race.Image().mRgba);
+    menu.Set(decals, nullptr);
+    EXPECT_FALSE(menu.Compose({}));
+    decals.mLayers[2].mPosX = 3;
+    menu.Set(decals, nullptr);
+    EXPECT_TRUE(menu.Compose({}));
+    EXPECT_EQ(menu.Version(), 2u);
+    EXPECT_NE(menu.Image().mRgba, race.Image().mRgba);
+
+    cCustomLiveryManager manager;
+    manager.AddLogo(&menu, "Bike");
+    EXPECT_EQ(manager.FindLogo("Bike"), &menu);
+    EXPECT_EQ(manager.Refresh(), 0);
+    menu.Set(Empty(), nullptr);
+    EXPECT_EQ(manager.Refresh(), 1);
+    manager.RemoveLogo(&menu);
+    EXPECT_EQ(manager.FindLogo("Bike"), nullptr);
+}
+
+TEST(CustomLivery, BikePaintTakesTheBaseColourAndStampsTheLogosOnBothSides)
+{
+    CustomLiveryEntry livery;
+    livery.Reset();
+    livery.mStyle = 0;
+    livery.mBaseColour = {200, 20, 20, 255};
+    livery.mDecals.mLayers[0].SetType(eDecalType::Square);
+    livery.mDecals.mLayers[0].mSizeX = livery.mDecals.mLayers[0].mSizeY = 255;
+    livery.mDecals.mLayers[0].mRed = 0, livery.mDecals.mLayers[0].mGreen = 255, livery.mDecals.mLayers[0].mBlue = 0;
+    cCustomBikePaint paint;
+    paint.Set(livery, 7, nullptr, DefaultLogoPlacements());
+    ASSERT_TRUE(paint.Compose({}));
+    const sLiveryImage& image = paint.Image();
+    ASSERT_EQ(image.mWidth, kSide);
+    for (const sLogoPlacement& at : DefaultLogoPlacements())
+        EXPECT_EQ(image.At(at.mX, at.mY)[1], 255) << at.mX;
+    // The bare fairing away from the stamps, the stripes and the panels takes the base colour.
+    EXPECT_EQ(image.At(100, 200)[0], 200);
+    EXPECT_EQ(image.At(100, 200)[1], 20);
+    EXPECT_FALSE(paint.Compose({}));
+}
+
+TEST(LiveryArt, TheFileReadsBackAndDamageIsRefused)
+{
+    const cLiveryArt art = TwoGlyphArt();
+    const std::vector<uint8_t> bytes = art.Write();
+    cLiveryArt read;
+    ASSERT_TRUE(read.Read(bytes));
+    EXPECT_EQ(read.GlyphCell(), 8);
+    EXPECT_EQ(read.Coverage('A', 3, 3), 255);
+    ASSERT_NE(read.FindLogo("logo_halves"), nullptr);
+    EXPECT_EQ(read.FindLogo("logo_halves")->mImage.mRgba, art.FindLogo("logo_halves")->mImage.mRgba);
+    for (size_t cut : {size_t(0), size_t(11), bytes.size() / 2, bytes.size() - 1})
+    {
+        cLiveryArt damaged;
+        EXPECT_FALSE(damaged.Read(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)))) << cut;
+        EXPECT_FALSE(damaged.HasGlyphs());
+    }
+    std::vector<uint8_t> huge = bytes;
+    huge[8] = 200; // a glyph cell past the largest
+    EXPECT_FALSE(read.Read(huge));
+}
+
+TEST(CustomLivery, TheReplayRecordKeepsEveryByteOfTheCustomRecords)
+{
+    PlayerGameData& from = CompetitorBlock(0);
+    PlayerGameData& to = CompetitorBlock(1);
+    from.mCustomLook.Reset();
+    from.mCustomLook.mFront.mLayers[3] = Red(eDecalType::HalfCircle);
+    from.mCustomLook.mHelmetColour = {1, 2, 3, 4};
+    from.mCustomBikeRecord.Reset();
+    from.mCustomBikeRecord.mPaint.mStyle = 0;
+    from.mCustomBikeRecord.mFittedParts[5] = 1234;
+    from.mCustomPersonalLogo = Empty();
+    CopyShortText8(from.mCustomPersonalLogo.mLayers[7].mText, "\xC5sa");
+    sPackedPlayer record;
+    PackPlayerGameData(from, record);
+    ASSERT_TRUE(AssignPlayerGameData(to, record));
+    EXPECT_EQ(std::memcmp(&to.mCustomLook, &from.mCustomLook, sizeof(RiderAppearance)), 0);
+    EXPECT_EQ(std::memcmp(&to.mCustomBikeRecord, &from.mCustomBikeRecord, sizeof(BikeCustomisation)), 0);
+    EXPECT_EQ(std::memcmp(&to.mCustomPersonalLogo, &from.mCustomPersonalLogo, sizeof(LiveryDecals)), 0);
+}
+
+TEST(CustomLivery, CustomLeathersPaintTheLeathersAndHelmetBlocks)
+{
+    RiderAppearance look;
+    look.Reset();
+    look.mBaseColour = {10, 200, 30, 255};
+    look.mHelmetColour = {250, 5, 120, 255};
+    sLiveryImage leathers;
+    ComposeCustomLeathers(look, 7, leathers);
+    ASSERT_EQ(leathers.mWidth, 64);
+    const uint8_t* body = leathers.At(3, 3);    // the first block
+    const uint8_t* helmet = leathers.At(3, 11); // the fifth: second row, first column
+    EXPECT_EQ(body[0], 10);
+    EXPECT_EQ(body[1], 200);
+    EXPECT_EQ(helmet[0], 250);
+    EXPECT_EQ(helmet[2], 120);
+    EXPECT_EQ(leathers.At(40, 60)[1], 200) << "outside the palette and the board";
+    int white = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 32; x < 64; ++x)
+            white += leathers.At(x, y)[0] > 230 && leathers.At(x, y)[2] > 230 ? 1 : 0;
+    EXPECT_GT(white, 100) << "the number board";
+}
