@@ -60,7 +60,9 @@ void CompleteLap(sRaceProgress& bike, int32_t frame, bool leaderFinished, const 
 {
     sLapRecord& laps = bike.mLaps;
     laps.mLineCrossed = true;
-    if (bike.mLap >= 1)
+    if (bike.mLap < 1 && laps.mLapStartFrame == kNoTime)
+        laps.mLapStartFrame = frame; // the run-up to a flying lap: the clock starts at the line
+    else if (bike.mLap >= 1)
     {
         const int32_t time = frame - laps.mLapStartFrame;
         laps.mPreviousLap = laps.mLastLap;
@@ -150,6 +152,14 @@ void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, in
     // the start.
     bike.mLaps.mLapStartFrame = std::max(frame, 0);
     bike.mLaps.mTimingActive = bike.mLap >= 1;
+}
+
+void PlaceForFlyingLap(sRaceProgress& bike, uint16_t lapPosition, int32_t frame)
+{
+    const bool behindLine = lapPosition >= kLapUnits / 2;
+    PlaceAtStart(bike, lapPosition, behindLine, frame);
+    if (behindLine)
+        bike.mLaps.mLapStartFrame = kNoTime;
 }
 
 void Reposition(sRaceProgress& bike, uint16_t lapPosition)

@@ -101,6 +101,9 @@ int32_t LapUnitsOf(float metres, const sRaceRules& rules);
 /// Puts a bike at the start: behind the line it begins on lap 0, ahead of it (a rolling start) on lap 1.
 /// A frame before the race's frame 0 times the first lap from frame 0.
 void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, int32_t frame);
+/// Puts a bike on the run-up to a flying lap: behind the line (the back half of the lap) it is on lap 0,
+/// untimed, and its first crossing starts the first lap's clock; on the front half it is on lap 1.
+void PlaceForFlyingLap(sRaceProgress& bike, uint16_t lapPosition, int32_t frame);
 /// Moves the bike to where it is put back: a move back is followed, a move on is not credited beyond the
 /// furthest distance ridden; the running lap will not count.
 void Reposition(sRaceProgress& bike, uint16_t lapPosition);

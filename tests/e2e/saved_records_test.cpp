@@ -61,7 +61,8 @@ TEST_F(SavedRecordsTest, ARaceAndTimeTrialsAreReadBackNextRunAndTheBestLapRidesA
     const fs::path folder = mHome / "save" / "Player Alpha";
     const fs::path report = mRoot / "report.json";
 
-    const std::string race = Ride(Words({}, report), report);
+    // A changed setting that the settings block keeps (the season) is read back in the runs that follow.
+    const std::string race = Ride(Words({"game/season=3"}, report), report);
     ASSERT_EQ(fs::file_size(folder / "profile"), 182094u);
     ASSERT_EQ(ReportField(race, "wins"), 1) << race;
     ASSERT_FALSE(fs::exists(folder / "ghost0"));
@@ -85,6 +86,7 @@ TEST_F(SavedRecordsTest, ARaceAndTimeTrialsAreReadBackNextRunAndTheBestLapRidesA
     EXPECT_EQ(ReadFile(folder / "profile"), before);
     EXPECT_EQ(ReportField(saved, "wins"), 1) << saved;
     EXPECT_EQ(ReportField(saved, "started"), 3) << saved;
+    EXPECT_EQ(Match(saved, "\"season\": (\\d+)"), 3) << saved;
     const int lap = Match(saved, "\"0\": \\{\"lap\": (\\d+)");
     EXPECT_GT(lap, 0) << saved;
     EXPECT_LE(lap, bestLap) << saved;

@@ -74,6 +74,29 @@ TEST_F(RaceProgress, ABikePutOnTheGridBeforeTheLightsTimesItsFirstLapFromTheStar
     EXPECT_EQ(bike.mLaps.mLastLap, 1010);
 }
 
+TEST_F(RaceProgress, AFlyingLapIsTimedFromItsFirstCrossing)
+{
+    sRaceProgress bike;
+    double at = -60.0; // a rolling start, run up to the line at speed
+    PlaceForFlyingLap(bike, At(at), 0);
+    EXPECT_EQ(bike.mLap, 0);
+    EXPECT_FALSE(bike.mLaps.mTimingActive);
+    Ride(bike, at, 0.0, 4.0); // 15 steps to the line
+    EXPECT_TRUE(bike.mLaps.mLineCrossed);
+    EXPECT_EQ(bike.mLap, 1);
+    EXPECT_EQ(bike.mLaps.mLastLap, kNoTime); // the run-up is no lap
+    EXPECT_EQ(bike.mLaps.mBestLap, kNoTime);
+    Ride(bike, at, 1000.0, 2.0);
+    EXPECT_EQ(bike.mLap, 2);
+    EXPECT_EQ(bike.mLaps.mLastLap, 500); // timed from the line, not from the placement
+    EXPECT_FALSE(bike.mFinished);        // the run-up counted none of the two laps
+
+    sRaceProgress ahead; // placed on the front half of the lap it is already on its lap
+    PlaceForFlyingLap(ahead, At(20.0), 0);
+    EXPECT_EQ(ahead.mLap, 1);
+    EXPECT_EQ(ahead.mLaps.mLapStartFrame, 0);
+}
+
 TEST_F(RaceProgress, TheGridBehindTheLineRecordsNoSplits)
 {
     mRules.mSplitCount = 3;

@@ -544,6 +544,23 @@ void MenuStyleMainMenu::ItemText(int32_t index, char* buffer, size_t size) const
     item.GetText(buffer, size);
 }
 
+float MainMenuBarLeft(const MenuStyleParams& params, bool selected)
+{
+    return gMenu.mItemOffsetX.Value() + (selected ? params.mSelectedShiftX * 0.5f : 0.0f);
+}
+
+float MainMenuTextLeft(const MenuStyleParams& params, bool selected)
+{
+    return selected ? params.mSelectedTextOffsetX : params.mUnselectedTextOffsetX;
+}
+
+float MainMenuBarWidth(const MenuStyleParams& params, float textWidth, bool selected)
+{
+    // The text starts further in than its bar, and the bar's slanted end needs room past the text.
+    const float inset = std::max(0.0f, MainMenuTextLeft(params, selected) - MainMenuBarLeft(params, selected));
+    return textWidth + inset + (selected ? gMenu.mPaddingSelected.Value() : gMenu.mPaddingUnselected.Value());
+}
+
 void MenuStyleMainMenu::Measure()
 {
     if (!mMeasureEnabled)
@@ -588,7 +605,7 @@ void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, 
         if (!MenusInFrontEnd() || mParams.mPreset == 1)
             return;
         const float half = rowHeight * 0.5f * gMenu.mUnselectedHeight.Value() * 0.8f;
-        const float left = rowTopLeft.x + gMenu.mItemOffsetX.Value() + gMenu.mTransitionFudge.Value() * mArrowFade;
+        const float left = rowTopLeft.x + MainMenuBarLeft(mParams, false) + gMenu.mTransitionFudge.Value() * mArrowFade;
         Colour c = kUnselectedBar;
         c.a = uint8_t(float(c.a) * mParams.mBarAlpha * fade);
         DrawRect({left, centreY - half}, {left + mParams.mUnselectedWidth, centreY + half}, c, SlantFlags::kRightFull);
@@ -596,7 +613,7 @@ void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, 
     }
     const float half = rowHeight * 0.5f * mParams.mSelectedHeightMultiplier * 0.8f;
     const float top = centreY - half + gMenu.mSelectedItemOffsetY.Value() + mParams.mSelectedShiftY;
-    const float left = rowTopLeft.x + gMenu.mItemOffsetX.Value() + mParams.mSelectedShiftX * 0.5f;
+    const float left = rowTopLeft.x + MainMenuBarLeft(mParams, true);
     Colour c = MenusInFrontEnd() ? Colour{} : kRaceHighlight;
     if (MenusInFrontEnd())
         GetThemeHighlightColour(c, false);
@@ -665,8 +682,8 @@ void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint 
     if (!mFixedWidths)
     {
         mParams.mUnselectedWidth =
-            std::max(mParams.mUnselectedWidth, mSmallTextWidth + gMenu.mPaddingUnselected.Value());
-        mParams.mSelectedWidth = std::max(mParams.mSelectedWidth, mTextWidth + gMenu.mPaddingSelected.Value());
+            std::max(mParams.mUnselectedWidth, MainMenuBarWidth(mParams, mSmallTextWidth, false));
+        mParams.mSelectedWidth = std::max(mParams.mSelectedWidth, MainMenuBarWidth(mParams, mTextWidth, true));
     }
     if (!Horizontal() && !(mFlags & MenuStyleFlags::kNoBars))
         DrawBar(rowTopLeft, rowBottomRight, weight);

@@ -181,6 +181,12 @@ private:
 
 void DrawMenuStyle(MenuStyle& style);
 
+/// Where a main-menu bar and its text start, from the row's left edge.
+float MainMenuBarLeft(const MenuStyleParams& params, bool selected);
+float MainMenuTextLeft(const MenuStyleParams& params, bool selected);
+/// The width of a main-menu bar that reaches past a text of this width.
+float MainMenuBarWidth(const MenuStyleParams& params, float textWidth, bool selected);
+
 /// The text colour of a plain style's row.
 void MenuItemTextColour(Colour& out, const MenuItem& item, float weight);
 

@@ -13,6 +13,7 @@
 #include "core/format.h"
 #include "core/heap/kv_heap_interface.h"
 #include "data/game_tables.h"
+#include "data/split_times.h"
 #include "frontend/text/font.h"
 #include "frontend/text/text_style.h"
 #include "pc/game_window.h"
@@ -73,6 +74,9 @@ void LoadGameTables()
     RequireRecords("liveries", liveries, tables.mBikeLiveries.size());
     const bool tracks = LoadTracks();
     RequireRecords("tracks", tracks, tables.mTracks.size());
+    // The reference laps are keyed by track: read after the tracks.
+    if (!LoadSplitTimes())
+        DebugPrintf("Game data: the script \"split_times\" could not be run; no track has a reference lap\n");
     LoadSeasonRules();
     // The physics' set-up records of every bike model.
     LoadBikeSetupData();

@@ -162,7 +162,7 @@ void PlaceRollingStart(cRace& race, cRaceBike& bike)
         body->mMomentum = forward * (body->mMass * speed);
         body->mAngularMomentum = body->mAngularVelocity = Vector3(0.0f, 0.0f, 0.0f);
     }
-    PlaceAtStart(bike.mProgress, race.mTrack.FromLine(bike.mTracker.LapPosition()), false, gRaceState.mFrame);
+    PlaceForFlyingLap(bike.mProgress, race.mTrack.FromLine(bike.mTracker.LapPosition()), gRaceState.mFrame);
 }
 
 void PlacePitLaneStart(cRace& race, cRaceBike& bike)
@@ -192,7 +192,7 @@ void PlaceBikesAtStart(cRace& race)
 
 bool RollingStartAiDrives(const cRaceBike& bike)
 {
-    return gRollingStart.mAiControl.Value() && gGameSettings.mRollingStart.Value() && bike.mProgress.mLap == 1;
+    return gRollingStart.mAiControl.Value() && gGameSettings.mRollingStart.Value() && bike.mProgress.mLap < 1;
 }
 
 void PlaceFirstBikeForSession(cRace& race, cRaceBike& bike)

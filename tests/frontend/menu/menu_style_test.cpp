@@ -191,3 +191,19 @@ TEST(MenuValues, AChoiceOutsideItsTableShowsTheLabelAlone)
 }
 
 } // namespace
+
+TEST(MenuStyleLayout, AMainMenuBarReachesPastItsLongestText)
+{
+    for (int32_t preset : {0, 1, 2})
+    {
+        MenuStyleParams params;
+        params.SetPreset(preset);
+        for (bool selected : {false, true})
+            for (float text : {0.05f, 0.3f, 0.6f})
+            {
+                const float barRight = MainMenuBarLeft(params, selected) + MainMenuBarWidth(params, text, selected);
+                EXPECT_GT(barRight, MainMenuTextLeft(params, selected) + text)
+                    << "preset " << preset << (selected ? " selected" : " unselected") << ", text " << text;
+            }
+    }
+}

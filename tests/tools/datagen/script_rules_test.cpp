@@ -4,6 +4,7 @@
 #include "datagen_run.h"
 
 #include "data/game_tables.h"
+#include "data/split_times.h"
 #include "rules/script_rules.h"
 #include "storage/files/mounting/mount_table.h"
 
@@ -29,7 +30,7 @@ TEST(DatagenScripts, TheGameFindsTheScriptsUnchangedAndLoadsThem)
     cDatagenWorkspace work;
     const sDatagenRun run = work.Run();
     ASSERT_EQ(run.mExitCode, 0) << run.mErrors;
-    for (const char* name : {"tracks", "teams", "bikes", "riders", "liveries", "season"})
+    for (const char* name : {"tracks", "teams", "bikes", "riders", "liveries", "season", "split_times"})
         EXPECT_EQ(ReadBytes(work.Out() / "scripts" / (std::string(name) + ".English.lua")),
                   ReadBytes(work.Assets() / "scripts" / (std::string(name) + ".lua")))
             << name;
@@ -49,6 +50,10 @@ TEST(DatagenScripts, TheGameFindsTheScriptsUnchangedAndLoadsThem)
     EXPECT_EQ(GameTables().mRiders.size(), 42u);
     EXPECT_EQ(GameTables().mTracks.size(), static_cast<size_t>(kNoTrack));
     EXPECT_FALSE(GameTables().mBikeLiveries.empty());
+    // Every track's lap goals and simulated sessions are reckoned from its reference lap.
+    ASSERT_TRUE(LoadSplitTimes());
+    for (int track = 0; track < kNoTrack; ++track)
+        EXPECT_GT(SplitTimesOfTrack(track).mLap, 20 * 60) << TrackKey(track);
 
     auto ailist = Scripting::CallScriptLookupHook("ailist");
     ASSERT_TRUE(ailist->Ran());

@@ -12,7 +12,7 @@ namespace
 {
 
 constexpr const char* kLanguage = "English";
-constexpr const char* kLooseScripts[] = {"tracks", "teams", "bikes", "riders", "liveries", "season"};
+constexpr const char* kLooseScripts[] = {"tracks", "teams", "bikes", "riders", "liveries", "season", "split_times"};
 constexpr const char* kArchivedScripts[] = {"ailist"};
 
 /// Splits Lua's "name:line: reason" into its line and reason.
