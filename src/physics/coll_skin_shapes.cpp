@@ -1,9 +1,7 @@
 #include "physics/coll_skin_shapes.h"
 
 #include "physics/body.h"
-#include "physics/body_contact.h"
 #include "physics/narrow_phase.h"
-#include "physics/surface.h"
 #include "physics/world.h"
 
 #include <algorithm>
@@ -300,20 +298,8 @@ int CollideSpheresTriangles(const cCollSkinSphere& set, std::span<const sCollTri
             const float radius = spheres[s].mRadius;
             if (!SphereTriangleTest(triangle, prevSpheres[s].mCentre, spheres[s].mCentre, radius, hit, false))
                 continue;
-            cBodyCollInfo* c = AllocBodyCollInfo(body, nullptr);
-            if (c == nullptr)
-                continue;
-            const sSurface& surface = SurfaceRecord(triangle.Surface());
-            c->mPoint = spheres[s].mCentre - hit.mPlane.mNormal * radius - body->mPosition;
-            c->mNormal = hit.mPlane.mNormal;
-            c->mPlaneValue = hit.mPlane.mD;
-            c->mDepth = hit.mDepth;
-            c->mPrevDepth = hit.mPrevDepth;
-            c->mFriction = surface.mFriction * body->mFriction * PhysicsFrictionScale();
-            c->mRestitution = surface.mHardness * body->mHardness;
-            c->mSurface = KnownSurface(triangle.Surface());
-            c->Commit();
-            ++made;
+            if (CommitTriangleContact(body, triangle, spheres[s], hit))
+                ++made;
         }
     }
     return made;
