@@ -469,6 +469,24 @@ bool TrackLineHit(const cCollSkinKDTree* tree, const Vector3& p0, const Vector3&
     return false;
 }
 
+bool CommitTriangleContact(cBody* body, const sCollTriangle& triangle, const sSphere& sphere, const sTriangleHit& hit)
+{
+    cBodyCollInfo* c = AllocBodyCollInfo(body, nullptr);
+    if (c == nullptr)
+        return false;
+    const sSurface& surface = SurfaceRecord(triangle.Surface());
+    c->mPoint = sphere.mCentre - hit.mPlane.mNormal * sphere.mRadius - body->mPosition;
+    c->mNormal = hit.mPlane.mNormal;
+    c->mPlaneValue = hit.mPlane.mD;
+    c->mDepth = hit.mDepth;
+    c->mPrevDepth = hit.mPrevDepth;
+    c->mFriction = surface.mFriction * body->mFriction * PhysicsFrictionScale();
+    c->mRestitution = surface.mHardness * body->mHardness;
+    c->mSurface = KnownSurface(triangle.Surface());
+    c->Commit();
+    return true;
+}
+
 int CollideSpheresTrackTree(const cCollSkinSphere& set, const cCollSkinKDTree& tree)
 {
     cBody* body = set.mBody;
@@ -488,19 +506,8 @@ int CollideSpheresTrackTree(const cCollSkinSphere& set, const cCollSkinKDTree& t
                 const float radius = spheres[s].mRadius;
                 if (!SphereTriangleTest(triangle, prevSpheres[s].mCentre, spheres[s].mCentre, radius, hit, false))
                     continue;
-                cBodyCollInfo* c = AllocBodyCollInfo(body, nullptr);
-                if (c == nullptr)
+                if (!CommitTriangleContact(body, triangle, spheres[s], hit))
                     return made;
-                const sSurface& surface = SurfaceRecord(triangle.Surface());
-                c->mPoint = spheres[s].mCentre - hit.mPlane.mNormal * radius - body->mPosition;
-                c->mNormal = hit.mPlane.mNormal;
-                c->mPlaneValue = hit.mPlane.mD;
-                c->mDepth = hit.mDepth;
-                c->mPrevDepth = hit.mPrevDepth;
-                c->mFriction = surface.mFriction * body->mFriction * PhysicsFrictionScale();
-                c->mRestitution = surface.mHardness * body->mHardness;
-                c->mSurface = KnownSurface(triangle.Surface());
-                c->Commit();
                 ++made;
             }
         }

@@ -92,6 +92,10 @@ bool TrackLineHit(const cCollSkinKDTree* tree, const Vector3& p0, const Vector3&
                   sPlane* plane = nullptr, const sTreeNode* start = nullptr);
 bool SegmentTriangle(const sCollTriangle& triangle, const Vector3& p0, const Vector3& p1, float& fraction);
 
+struct sTriangleHit;
+/// A sphere's contact with a fixed triangle for the body, with the triangle's surface; false when the
+/// contact pool is full.
+bool CommitTriangleContact(cBody* body, const sCollTriangle& triangle, const sSphere& sphere, const sTriangleHit& hit);
 /// Every sphere of the set against the triangles of the leaves under its box.
 int CollideSpheresTrackTree(const cCollSkinSphere& spheres, const cCollSkinKDTree& tree);
 /// Pair-table cell [sphere set][track tree].

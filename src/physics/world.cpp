@@ -5,6 +5,7 @@
 #include "physics/body.h"
 #include "physics/body_contact.h"
 #include "physics/coll_skin.h"
+#include "physics/coll_skin_shapes.h"
 #include "physics/narrow_phase.h"
 #include "physics/surface.h"
 #include "physics/track_tree.h"
@@ -107,6 +108,7 @@ void InstallOwnPairTests()
 {
     SetPairTest(eSkinKind::SphereSet, eSkinKind::SphereSet, CollideSphereSetsCell);
     SetPairTest(eSkinKind::SphereSet, eSkinKind::TrackTree, CollideSpheresTrackTreeCell);
+    SetPairTest(eSkinKind::SphereSet, eSkinKind::QuadTree, CollideSpheresQuadTreeCell);
 }
 
 float BoxMaxX(const PhysObj* e)

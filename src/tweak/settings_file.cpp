@@ -7,6 +7,7 @@
 #include "storage/files/handles.h"
 #include "storage/files/ves_error.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace TweakVar
@@ -67,8 +68,10 @@ bool ParseSettingsLine(std::string_view line, bool markSave, bool lock)
     return true;
 }
 
-void ReadSettingsLines(std::string_view text, bool markSave)
+int ReadSettingsLines(std::string_view text, bool markSave)
 {
+    int firstUnknown = 0;
+    int number = 0;
     size_t position = 0;
     while (position < text.size())
     {
@@ -83,8 +86,12 @@ void ReadSettingsLines(std::string_view text, bool markSave)
         size_t hash = line.find('#');
         if (hash != std::string_view::npos && (hash + 1 >= line.size() || line[hash + 1] != '!'))
             line = line.substr(0, hash);
-        ParseSettingsLine(line, markSave, false);
+        ++number;
+        if (!ParseSettingsLine(line, markSave, false) && firstUnknown == 0 &&
+            std::any_of(line.begin(), line.end(), [](char c) { return !TweakText::IsBlank(c); }))
+            firstUnknown = number;
     }
+    return firstUnknown;
 }
 
 bool ReadWholeFile(const char* path, int flags, std::string& text)

@@ -14,8 +14,9 @@ inline constexpr size_t kMaxSettingsLine = 1023;
 /// Applies one assignment line. Blanks end the key; the value starts after the "=" and its blanks.
 /// Returns false when the line names no variable (or has no "=").
 bool ParseSettingsLine(std::string_view line, bool markSave, bool lock);
-/// Applies every line of a settings text.
-void ReadSettingsLines(std::string_view text, bool markSave);
+/// Applies every line of a settings text. Returns the number (from 1) of the first line that holds
+/// more than blanks and a comment but sets no variable, or 0 when every such line set one.
+int ReadSettingsLines(std::string_view text, bool markSave);
 /// Applies the settings file at path (a path of the file library, such as "exe|korvan.cfg"); false
 /// when it cannot be read. Start-up loads korvan.cfg with markSave true, after ApplyCommandLine.
 bool LoadSettingsFile(const std::string& path, bool markSave);

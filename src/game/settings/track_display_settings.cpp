@@ -33,7 +33,7 @@ float RaceEffectBrightness()
     return std::min(sum / 3.0f + 0.1f, 1.0f);
 }
 
-sInstanceDescription ReadInstanceDescription(const char* kind)
+bool ReadInstanceDescription(const char* kind, sInstanceDescription& description, std::string& error)
 {
     sInstanceSettings& s = gInstanceSettings;
     for (FloatTweakVariable& size : s.mCuboid)
@@ -41,15 +41,28 @@ sInstanceDescription ReadInstanceDescription(const char* kind)
     s.mRenderState.SetClamped(0);
     char path[256];
     StrFormat(path, sizeof(path), "instances/%s.params", kind);
+    std::string text;
+    bool read = false;
     {
         cVesQuietScope quiet;
-        TweakVar::LoadSettingsFile(path, false);
+        read = TweakVar::ReadWholeFile(path, 0, text);
     }
-    sInstanceDescription description;
+    // A file cut short ends in part of a name, or before the kind has a type: the kind's own file is named.
+    const int unknown = read ? TweakVar::ReadSettingsLines(text, false) : 0;
     description.mType = s.mType.Get();
     description.mMass = s.mMass.Value();
     for (int i = 0; i < 3; ++i)
         description.mCuboid[i] = s.mCuboid[i].Value();
     description.mRenderState = s.mRenderState.Value();
-    return description;
+    if (unknown > 0)
+    {
+        error = std::string(path) + ": line " + std::to_string(unknown) + " sets no instance setting";
+        return false;
+    }
+    if (read && (description.mType == eObjectType::None || description.mType == eObjectType::Invalid))
+    {
+        error = std::string(path) + ": leaves the kind without an object type";
+        return false;
+    }
+    return true;
 }

@@ -5,6 +5,7 @@
 #include "tweak/tweak.h"
 
 #include <cstdint>
+#include <string>
 
 /// Physics object type of a trackside instance.
 enum class eObjectType : int32_t
@@ -79,5 +80,6 @@ struct sInstanceDescription
 };
 
 /// Resets the box and render state, reads "instances/<kind>.params" (quietly: a kind without a file keeps
-/// the defaults) and returns the description. Type and mass carry over from the instance before.
-sInstanceDescription ReadInstanceDescription(const char* kind);
+/// the defaults) and fills the description. Type and mass carry over from the instance before. False, with
+/// an error naming the file, when a line of it sets no variable or the kind is left without an object type.
+bool ReadInstanceDescription(const char* kind, sInstanceDescription& description, std::string& error);

@@ -463,8 +463,12 @@ bool LoadTrackObjects(const std::string& placementPath, bool training, std::stri
             ClearTrackObjects();
             return false;
         }
-        if (static_cast<int>(kind) != previousKind)
-            ReadInstanceDescription(names[kind]);
+        sInstanceDescription description;
+        if (static_cast<int>(kind) != previousKind && !ReadInstanceDescription(names[kind], description, error))
+        {
+            ClearTrackObjects();
+            return false;
+        }
         previousKind = static_cast<int>(kind);
 
         Matrix33 orientation;

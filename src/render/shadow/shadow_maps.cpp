@@ -53,8 +53,8 @@ const sSamplerPair kPointClamp[] = {
 // The wide map is filtered, so that its coarse texels do not show as steps; past its edge it reads white,
 // which is no shadow.
 const sSamplerPair kLinearWhiteBorder[] = {
-    {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp)},
-    {Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Clamp)},
+    {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Border)},
+    {Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Border)},
     {Gfx::eSamplerState::BorderColour, 0xFFFFFFFFu},
     {Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Linear)},
     {Gfx::eSamplerState::MagFilter, uint32_t(Gfx::eFilter::Linear)},

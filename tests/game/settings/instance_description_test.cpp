@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 namespace
 {
@@ -32,17 +33,53 @@ TEST(InstanceDescriptionTest, FileSetsWhatItNamesAndTypeCarriesOver)
     gInstanceSettings.mCuboid[0].SetClamped(3.0f);
     gInstanceSettings.mRenderState.SetClamped(7);
 
-    const sInstanceDescription cone = ReadInstanceDescription("cone");
+    sInstanceDescription cone;
+    std::string error;
+    ASSERT_TRUE(ReadInstanceDescription("cone", cone, error)) << error;
     EXPECT_EQ(cone.mType, eObjectType::Barrel) << "the type of the instance before";
     EXPECT_FLOAT_EQ(cone.mMass, 1.5f);
     for (float size : cone.mCuboid)
         EXPECT_FLOAT_EQ(size, 1.0f);
     EXPECT_EQ(cone.mRenderState, 0);
 
-    const sInstanceDescription missing = ReadInstanceDescription("no_such_kind");
+    sInstanceDescription missing;
+    ASSERT_TRUE(ReadInstanceDescription("no_such_kind", missing, error)) << error;
     EXPECT_FLOAT_EQ(missing.mMass, 1.5f) << "a kind without a file keeps what was there";
     gInstanceSettings.mMass.SetClamped(0.5f);
     gInstanceSettings.mType.Set(int(eObjectType::Invalid));
+}
+
+TEST(InstanceDescriptionTest, AFileCutShortIsAnErrorNamingIt)
+{
+    const auto cone = DataFolder() / "instances" / "cone.params";
+    struct sCase
+    {
+        const char* text;
+        const char* error; ///< Empty for a file that is read
+    };
+    const sCase cases[] = {
+        {"# the traffic cone\n\n  \ninstance/type = cone # light\ninstance/mass = 0.5\n", ""},
+        {"instance/type = cone\ninstance/mass = 0.5\ninstance/cub", "line 3 sets no instance setting"},
+        {"instance/t", "line 1 sets no instance setting"},
+        {"", "without an object type"},
+        {"instance/mass = 0.5\n", "without an object type"},
+    };
+    for (const sCase& c : cases)
+    {
+        gInstanceSettings.mType.Set(int(eObjectType::Invalid));
+        std::ofstream(cone, std::ios::trunc) << c.text;
+        sInstanceDescription description;
+        std::string error;
+        const bool read = ReadInstanceDescription("cone", description, error);
+        EXPECT_EQ(read, c.error[0] == '\0') << c.text;
+        if (!read)
+        {
+            EXPECT_NE(error.find("instances/cone.params"), std::string::npos) << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    gInstanceSettings.mType.Set(int(eObjectType::Invalid));
+    gInstanceSettings.mMass.SetClamped(0.5f);
 }
 
 } // namespace

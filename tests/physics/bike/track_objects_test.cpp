@@ -259,4 +259,13 @@ TEST(TrackObjects, DamagedOrUnsafeFilesAreRefusedByNameAndAbsentOnesGiveNoObject
     EXPECT_FALSE(LoadTrackObjects(kPlacement, true, error));
     EXPECT_NE(error.find("cone.collpoints"), std::string::npos) << error;
     files.WriteKinds();
+
+    // A kind's settings cut short are blamed on that file, not on the placement.
+    std::ofstream(files.data / "instances" / "cone.params", std::ios::trunc) << "instance/type = cone\ninstance/ma";
+    error.clear();
+    EXPECT_FALSE(LoadTrackObjects(kPlacement, true, error));
+    EXPECT_NE(error.find("instances/cone.params"), std::string::npos) << error;
+    EXPECT_EQ(error.find("ring.instances"), std::string::npos) << error;
+    EXPECT_EQ(TrackObjectCount(), 0);
+    files.WriteKinds();
 }
