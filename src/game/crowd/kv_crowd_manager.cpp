@@ -284,6 +284,7 @@ bool cKvCrowdManager::LoadCrowd(const char* folder)
     const std::string smart = std::string("track_archive|") + folder + "/crowd_instances.smart";
     if (!VesProbe(smart.c_str()))
         return Fail(smart);
+    mStarted = true;
     SkinnedModel::cCrowdBatcher::Get().Startup();
     if (!LoadAssetDatabase(kAssetDatabase))
         return Fail(kAssetDatabase);
@@ -342,6 +343,11 @@ void cKvCrowdManager::SetGroupTrackPositions(const std::vector<float>& positions
 void cKvCrowdManager::Unload()
 {
     mLoaded = false;
+    // Nothing to release since the last unload: the process's end, when the batcher and the databases may
+    // be gone already, then touches none of them.
+    if (!mStarted)
+        return;
+    mStarted = false;
     Crowd::cCrowdManager::Unload();
     if (mBatchObject)
     {

@@ -128,6 +128,7 @@ private:
     bool mTestSequenceWasOn = false;
     int32_t mCachedPhase = 0;
     bool mLoaded = false;
+    bool mStarted = false; ///< Something of a crowd was set up since the last unload
     std::string mFailedFile;
 };
 

@@ -58,7 +58,7 @@ void RecordBikePerformance(const KvBike& bike)
     {
         if (mph > s.mSpeed.Value() && s.mTime.Value() < 0.0f)
         {
-            const float seconds = static_cast<float>(tick - gStandstillTick) / 60.0f;
+            const float seconds = static_cast<float>(int64_t(tick) - int64_t(gStandstillTick)) / 60.0f;
             s.mTime.SetClamped(seconds);
             if (print)
                 DebugPrintf("telemetry: speed %d in %.2f seconds\n", static_cast<int>(s.mSpeed.Value()), seconds);
