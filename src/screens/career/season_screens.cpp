@@ -86,12 +86,22 @@ void PositionAndPoints(const ChampionshipState& state, int slot, char* position,
     StrFormat(points, pointsSize, "%s: %d", Text(TextId::kPointsLabel), total);
 }
 
-float SmallFont()
+} // namespace
+
+float SeasonSmallFont()
 {
     if (const auto* v =
             dynamic_cast<const FloatTweakVariable*>(FindTweakVariable("newfrontend/COMMON/Font/02: Small Font Size")))
         return v->Value();
     return 18.0f;
+}
+
+namespace
+{
+
+float SmallFont()
+{
+    return SeasonSmallFont();
 }
 
 struct sSeasonLayout
@@ -108,8 +118,9 @@ struct sSeasonLayout
 };
 sSeasonLayout gLayout;
 
-/// A box of lines on the popup panel in one or two columns, its top at y; returns the y below it.
-float DrawInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns)
+} // namespace
+
+float DrawSeasonInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns)
 {
     const int rows = (count + columns - 1) / columns;
     const float pad = 0.012f;
@@ -126,6 +137,14 @@ float DrawInfoBox(float left, float right, float y, const char* const* lines, in
                       TextFlags::kMiddleLeft | TextFlags::kShrinkToFit);
     }
     return y + line * float(rows) + 2.0f * pad;
+}
+
+namespace
+{
+
+float DrawInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns)
+{
+    return DrawSeasonInfoBox(left, right, y, lines, count, line, columns);
 }
 
 /// The menus of a season, whose blocks name the season.
@@ -157,8 +176,8 @@ public:
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void DrawPanels(const sSeasonScreenData& data, const ChampionshipState& state, float left, float right) override;
 
-    std::array<MenuItem, 5> mItems;
-    std::array<int32_t, 5> mCodes{};
+    std::array<MenuItem, 6> mItems;
+    std::array<int32_t, 6> mCodes{};
     int32_t mCount = 0;
 };
 tRegisteredScreen<SeasonStatusScreen> gStatus{ScreenContext::kFrontEnd};
@@ -171,14 +190,21 @@ void SeasonStatusScreen::Enter(sScreenData& data)
         int32_t mText;
         int32_t mCode;
     };
-    // The championship mode has no garage, credits or look of its own; the career's rows join them once
-    // its screens exist.
-    const std::array<sRow, 3> rows = {{{TextId::kDamagedFileKeep, StatusResult::kSchedule},
+    // The championship mode has no workshop, credits or look of its own.
+    const std::array<sRow, 6> rows = {{{TextId::kDamagedFileKeep, StatusResult::kSchedule},
+                                       {TextId::kWorkshop, StatusResult::kWorkshop},
+                                       {TextId::kDistributeCreditsItem, StatusResult::kCredits},
+                                       {TextId::kEditRiderItem, StatusResult::kRiderLook},
                                        {TextId::kScheduleResults, StatusResult::kResults},
                                        {TextId::kRestartSeason, StatusResult::kRestart}}};
+    const bool career = d.mKind != eSeasonKind::Championship;
     mCount = 0;
     for (const sRow& row : rows)
     {
+        const bool careerOnly = row.mCode == StatusResult::kWorkshop || row.mCode == StatusResult::kCredits ||
+                                row.mCode == StatusResult::kRiderLook;
+        if (careerOnly && !career)
+            continue;
         mItems[size_t(mCount)] = MenuItem::FromTextId(row.mText, MenuItemFlags::kTextId);
         mCodes[size_t(mCount++)] = row.mCode;
     }
@@ -616,7 +642,7 @@ ChampionshipState* SeasonScreenRecord(const sSeasonScreenData& data)
     return &SeasonRecordOf(GetProfileSlot(data.mProfileSlot).mProfile, data.mKind);
 }
 
-sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind kind)
+sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind)
 {
     sScheduleChoices c;
     const int stage = int(CurrentStage(state));
@@ -630,8 +656,9 @@ sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind kin
         c.mSelectable[ScheduleItem::kSetup] = true;
     }
     c.mSelectable[ScheduleItem::kResults] = true;
-    // The championship mode and the street season have no challenges.
-    c.mChallengesShown = kind == eSeasonKind::CareerKv;
+    // The championship mode and the street season have no challenges, and the career's wait for their
+    // list screen.
+    c.mChallengesShown = false;
     c.mSelectable[ScheduleItem::kChallenges] = c.mChallengesShown;
     return c;
 }

@@ -3,6 +3,7 @@
 #include "screens/multiplayer/multiplayer_menu.h"
 
 #include "frontend/draw/theme.h"
+#include "screens/career/career_flow.h"
 #include "screens/career/championship_flow.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
@@ -217,6 +218,7 @@ void EnterModeMenu()
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
     case eMenuState::TimeTrial: ShowTimeTrialOptionsAgain(); break;
     case eMenuState::Championship: ChampionshipNextStep(true, true); break;
+    case eMenuState::Career: CareerNextStep(true, true); break;
     default:
         // While a session lasts the players come back to its lobby.
         if (!ShowLobbyIfInSession())
