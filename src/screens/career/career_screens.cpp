@@ -314,6 +314,7 @@ public:
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
+    void DrawLegend(sMenuDescription& menu) override;
 
 private:
     void Label(int item);
@@ -391,8 +392,9 @@ void DistributeCreditsScreen::Draw(sScreenData& data, float position, bool focus
     StrFormat(reason, sizeof reason, "%s", grown >= 0 ? Text(kReasons[grown]) : "");
     StrFormat(earned, sizeof earned, "%s: %d", Text(TextId::kCreditsEarned), d.mShown);
     StrFormat(left, sizeof left, "%s: %d", Text(TextId::kCreditsLeft), mDist.mLeft);
+    // The reason line only while a source has grown since the last visit.
     const char* lines[] = {reason, earned, left};
-    DrawPanelLines(lines, 3);
+    DrawPanelLines(grown >= 0 ? lines : lines + 1, grown >= 0 ? 3 : 2);
 
     // A bar per value, filled to its share of the ceiling, below the panel's lines.
     const float line = gLayout.mLine.Value();
@@ -405,14 +407,22 @@ void DistributeCreditsScreen::Draw(sScreenData& data, float position, bool focus
         DrawTextInBox({left0, y}, {left0 + width, y + line}, style, Text(kExperienceTexts[i]),
                       TextFlags::kMiddleLeft | TextFlags::kShrinkToFit);
         const float fraction = mCeiling > 0 ? float(mDist.mValues[i]) / float(mCeiling) : 0.0f;
-        DrawSplitRect({left0, y + line}, {left0 + width, y + line + gLayout.mBarHeight.Value()},
-                      Colour{255, 210, 40, 255}, Colour{60, 60, 60, 200}, std::clamp(fraction, 0.0f, 1.0f), 0);
+        const float barTop = y + line;
+        const float barBottom = barTop + gLayout.mBarHeight.Value();
+        DrawRect({left0, barTop}, {left0 + width, barBottom}, Colour{60, 60, 60, 200});
+        const float filled = std::clamp(fraction, 0.0f, 1.0f) * width;
+        if (filled > 0.0f)
+            DrawRect({left0, barTop}, {left0 + filled, barBottom}, Colour{255, 210, 40, 255});
     }
+}
+
+void DistributeCreditsScreen::DrawLegend(sMenuDescription& menu)
+{
     ButtonBar::Begin(0.0f);
     ButtonBar::Add(Text(TextId::kAdjustLegend), ButtonGlyph::kLeftRight, 1.0f);
-    ButtonBar::Add(Text(TextId::kContinue), ButtonGlyph::kAccept, 1.0f);
-    if (d.mMode == 2)
+    if (static_cast<sCareerScreenData&>(menu).mMode == 2)
         ButtonBar::Add(Text(TextId::kBack), ButtonGlyph::kBack, 1.0f);
+    ButtonBar::Add(Text(TextId::kContinue), ButtonGlyph::kAccept, 1.0f);
     ButtonBar::Draw();
 }
 
