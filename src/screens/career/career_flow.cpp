@@ -209,7 +209,8 @@ void BuyAnswered(sScreenData&, int32_t result)
     SaveProfiles();
     RefreshBikeList();
     if (gBuyContinues)
-        ShowMessage(NameText(TextId::kBikeInGarage, gBikeName), [](sScreenData&, int32_t) { CareerStep(); }, -1);
+        ShowMessage(
+            NameText(TextId::kBikeInGarage, gBikeName), [](sScreenData&, int32_t) { CareerStep(); }, -1);
     else
         ShowMessageNoCallback(NameText(TextId::kBikeInGarage, gBikeName), -1);
 }
@@ -234,12 +235,10 @@ void BuyBikeQuestion(int32_t livery, bool continues)
     }
     case eBikePurchase::GarageFull:
         ShowMessageNoCallback(
-            NameText(TextId::kGarageFull, Text(Season() == 1 ? TextId::kClassStreet : TextId::kClassChampionship)),
-            -1);
+            NameText(TextId::kGarageFull, Text(Season() == 1 ? TextId::kClassStreet : TextId::kClassChampionship)), -1);
         break;
     case eBikePurchase::Bought:
-        ShowAlert(NameAndPriceText(TextId::kBuyBikeQuestion, gBikeName, bike->mBuyingCost), YesNo(), &BuyAnswered,
-                  -1);
+        ShowAlert(NameAndPriceText(TextId::kBuyBikeQuestion, gBikeName, bike->mBuyingCost), YesNo(), &BuyAnswered, -1);
         break;
     case eBikePurchase::NotForSale: break;
     }

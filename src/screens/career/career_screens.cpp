@@ -274,8 +274,7 @@ void BikeListScreen::Draw(sScreenData& data, float position, bool focused)
     if (!profile || d.mSelection < 0 || d.mSelection >= int32_t(mCount))
         return;
     const int32_t id = mItems[size_t(d.mSelection)].mId;
-    const int32_t livery =
-        d.mList == eBikeList::Buy ? id : GarageLivery(profile->mSeasons[d.mSeason == 1 ? 1 : 0], id);
+    const int32_t livery = d.mList == eBikeList::Buy ? id : GarageLivery(profile->mSeasons[d.mSeason == 1 ? 1 : 0], id);
     const BikeLiveryData* bike = GetBikeLiveryData(livery);
     if (!bike)
         return;
@@ -443,8 +442,9 @@ public:
                                        TextId::kLevelLegend};
         for (int level = 0; level < 4; ++level)
             mItems[size_t(level)] = MenuItem::FromTextId(
-                kTexts[level], MenuItemFlags::kTextId |
-                                   (CareerLevelOpen(d.mProfileSlot, d.mSeason, level) ? 0u : MenuItemFlags::kDisabled),
+                kTexts[level],
+                MenuItemFlags::kTextId |
+                    (CareerLevelOpen(d.mProfileSlot, d.mSeason, level) ? 0u : MenuItemFlags::kDisabled),
                 level);
         d.mItems = MenuItems(mItems);
         d.mTitle = Text(TextId::kChooseDifficultyTitle);

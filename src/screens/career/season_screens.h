@@ -71,5 +71,4 @@ void ShowSeasonCreditsFilm(ScreenCallback callback, int finalPlace);
 /// The small font size of the menus.
 float SeasonSmallFont();
 /// A box of lines on the popup panel in one or two columns, its top at y; returns the y below it.
-float DrawSeasonInfoBox(float left, float right, float y, const char* const* lines, int count, float line,
-                        int columns);
+float DrawSeasonInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns);

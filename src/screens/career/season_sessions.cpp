@@ -5,9 +5,9 @@
 #include "data/unlocks.h"
 #include "frontend/race_setup/race_setup.h"
 #include "game/season/season_garage.h"
-#include "race/custom_livery/custom_participant.h"
 #include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
+#include "race/custom_livery/custom_participant.h"
 #include "scripting/records/records.h"
 
 #include "core/debug_output.h"
@@ -175,8 +175,9 @@ bool StartSeasonSession(const sSeasonSessionStart& start)
         const sSessionResult& who = order[size_t(place)];
         const bool player = who.mKind == eStandingsKind::Profile;
         const bool career = start.mKind != eSeasonKind::Championship;
-        const BuiltInRiderData* rider =
-            !player ? GetBuiltInRiderData(who.mCompetitor) : career ? CareerBikeRider(profile, start.mKind) : start.mRider;
+        const BuiltInRiderData* rider = !player  ? GetBuiltInRiderData(who.mCompetitor)
+                                        : career ? CareerBikeRider(profile, start.mKind)
+                                                 : start.mRider;
         PlayerGameData* block = AddRaceParticipant(player ? eBikeType::Human : eBikeType::Ai, rider, place,
                                                    player ? &profile : nullptr, player ? start.mPort : -1);
         if (!block)

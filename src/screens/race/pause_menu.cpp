@@ -6,6 +6,7 @@
 #include "game/flow/game_flags.h"
 #include "game/race/race_end.h"
 #include "game/race/race_state.h"
+#include "game/season/running_season.h"
 #include "game/settings/game_settings.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
@@ -153,6 +154,8 @@ void QuitAnswered(sScreenData&, int32_t result)
     if (result != 0)
         return;
     ApplyPauseChanges();
+    // A season's race left here is abandoned: its round waits for a skip.
+    MarkRunningRaceQuit();
     GameFlags |= kGameFlagPaused | kGameFlagLeaving | kGameFlagQuitFromMenu;
     ShowRaceLeavingScreen();
     LeaveRace();
