@@ -8,7 +8,9 @@
 #include "data/player_profile.h"
 #include "data/profile_slots.h"
 #include "frontend/draw/menu_space.h"
+#include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
+#include "frontend/loading/ui_textures.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
@@ -118,12 +120,14 @@ struct sSeasonLayout
 };
 sSeasonLayout gLayout;
 
+constexpr float kInfoBoxPad = 0.012f; ///< Above and below an info box's lines
+
 } // namespace
 
 float DrawSeasonInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns)
 {
     const int rows = (count + columns - 1) / columns;
-    const float pad = 0.012f;
+    const float pad = kInfoBoxPad;
     cMenuBackgroundPopup panel;
     panel.SetRect({left, y}, {right, y + line * float(rows) + 2.0f * pad});
     panel.Draw();
@@ -336,8 +340,17 @@ void SeasonScheduleScreen::DrawPanels(const sSeasonScreenData& d, const Champion
     StrFormat(level, sizeof level, "%s: %s", Text(TextId::kDifficultyLabel), LevelName(state.mDifficulty));
     PositionAndPoints(state, d.mProfileSlot, place, sizeof place, points, sizeof points);
     const char* lines[] = {roundLine, location, length, turns, weather, type, level, place, points, ""};
-    DrawInfoBox(left, right, trackBottom + gLayout.mBoxGap.Value(), lines, int(std::size(lines)),
-                gLayout.mInfoSpacing.Value(), 2);
+    const float boxTop = trackBottom + gLayout.mBoxGap.Value();
+    const float line = gLayout.mInfoSpacing.Value();
+    DrawInfoBox(left, right, boxTop, lines, int(std::size(lines)), line, 2);
+    // The weather's picture in the box's free last place, beside the weather's word.
+    if (const Texture* icon = UITexture(RoundIsRainy(state, round) ? eUITexture::WeatherRain : eUITexture::WeatherSun))
+    {
+        const float x = left + 0.015f + (right - left - 0.03f) * 0.5f;
+        const float y = boxTop + kInfoBoxPad + line * 4.0f;
+        const float size = line * 1.2f;
+        DrawSprite({x, y - line * 0.1f}, {x + size, y + size - line * 0.1f}, icon, ColourWhite);
+    }
 }
 
 // ---- The results ----

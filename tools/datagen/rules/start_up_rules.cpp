@@ -5,6 +5,7 @@
 #include "art/loading_art_rules.h"
 #include "art/race_screen_art.h"
 #include "art/replay_panel_art.h"
+#include "art/season_art.h"
 #include "bikes/bike_rules.h"
 #include "challenges/challenge_rules.h"
 #include "crowds/crowd_rules.h"
@@ -55,6 +56,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddLoadingArtRules(archives);
     AddRaceScreenArtRules(archives);
     AddReplayPanelArtRules(archives);
+    AddSeasonArtRules(archives);
     AddButtonIconArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
