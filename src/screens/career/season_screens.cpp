@@ -1,5 +1,6 @@
 #include "screens/career/season_screens.h"
 
+#include "screens/career/world_map.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -178,11 +179,15 @@ class SeasonStatusScreen : public SeasonMenu
 public:
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Update(sScreenData& data) override;
     void DrawPanels(const sSeasonScreenData& data, const ChampionshipState& state, float left, float right) override;
+    /// The map's region and the mark of the round shown.
+    void RoundOnMap(const sSeasonScreenData& data, int32_t& region, MenuPoint& mark) const;
 
     std::array<MenuItem, 6> mItems;
     std::array<int32_t, 6> mCodes{};
     int32_t mCount = 0;
+    cStatusMapView mMap;
 };
 tRegisteredScreen<SeasonStatusScreen> gStatus{ScreenContext::kFrontEnd};
 
@@ -217,6 +222,35 @@ void SeasonStatusScreen::Enter(sScreenData& data)
     d.mExtraLegend = Text(TextId::kRaceOptionsLegend);
     d.mSelection = std::clamp(d.mSelection, 0, mCount - 1);
     MenuScreen::Enter(data);
+    WorldMap().Load();
+    int32_t region = 0;
+    MenuPoint mark;
+    RoundOnMap(d, region, mark);
+    mMap.Enter(WorldMap(), region, mark);
+}
+
+void SeasonStatusScreen::RoundOnMap(const sSeasonScreenData& d, int32_t& region, MenuPoint& mark) const
+{
+    region = WorldMap().RegionOfCountry(nullptr);
+    mark = {};
+    const ChampionshipState* state = SeasonScreenRecord(d);
+    if (!state)
+        return;
+    const int trackId = RoundTrackId(SeasonGameType(d.mKind), ShownRound(*state, d.mKind));
+    if (const TrackData* track = trackId == kNoTrack ? nullptr : GetTrackData(trackId))
+        region = WorldMap().RegionOfCountry(CountryCode(int(track->mCountry)));
+    mark = WorldMap().TrackCentre(trackId);
+}
+
+void SeasonStatusScreen::Update(sScreenData& data)
+{
+    SeasonMenu::Update(data);
+    int32_t region = 0;
+    MenuPoint mark;
+    RoundOnMap(static_cast<sSeasonScreenData&>(data), region, mark);
+    // Twice a frame, as the menus' scroll moves.
+    mMap.Step(WorldMap(), region, mark);
+    mMap.Step(WorldMap(), region, mark);
 }
 
 int32_t SeasonStatusScreen::HandleInput(sScreenData& data, uint32_t buttons)
@@ -234,6 +268,10 @@ int32_t SeasonStatusScreen::HandleInput(sScreenData& data, uint32_t buttons)
 
 void SeasonStatusScreen::DrawPanels(const sSeasonScreenData& d, const ChampionshipState& state, float left, float right)
 {
+    int32_t region = 0;
+    MenuPoint mark;
+    RoundOnMap(d, region, mark);
+    mMap.Draw(WorldMap(), region, SeasonGameType(d.mKind) == GameType::Extreme);
     char round[64], event[128], type[64], level[96], position1[96], points[96];
     StrFormat(round, sizeof round, "%s %d", Text(TextId::kStatusRoundLabel), ShownRound(state, d.mKind) + 1);
     const TrackData* track = RoundTrack(state, d.mKind);

@@ -12,6 +12,7 @@
 #include "fonts/font_rules.h"
 #include "fonts/livery_art_rules.h"
 #include "fx/fx_rules.h"
+#include "map/world_map_rules.h"
 #include "rain/rain_rules.h"
 #include "rider/rider_rules.h"
 #include "rider_anim/rider_anim_rules.h"
@@ -57,6 +58,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddRaceScreenArtRules(archives);
     AddReplayPanelArtRules(archives);
     AddSeasonArtRules(archives);
+    AddWorldMapRules(archives);
     AddButtonIconArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);
