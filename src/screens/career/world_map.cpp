@@ -319,6 +319,9 @@ void cStatusMapView::Draw(const cWorldMap& map, int32_t region, bool street)
         mSwirl = std::min(mSwirl + (mSwirl < 1.0f ? 1.0f / 90.0f : 1.0f / 900.0f), 2.0f);
     if (!map.Ready() || !UIBatch::EnterUntextured())
         return;
+    // The land fades in from the first draw so that the zoom onto the region is seen; the round's mark
+    // waits until the fade has passed 0.
+    const float land = std::clamp(mFade + 1.0f, 0.0f, 1.0f);
     const float alpha = std::clamp(mFade, 0.0f, 1.0f);
     const MenuPoint centre{gLayout.mWindowX.Value(), gLayout.mWindowY.Value()};
     const float radius = gLayout.mRadius.Value();
@@ -326,10 +329,8 @@ void cStatusMapView::Draw(const cWorldMap& map, int32_t region, bool street)
     // The sea, then a rim around it.
     for (int i = 0; i < kWindowSides; ++i)
         Emit(centre, window[size_t(i)], window[size_t(i + 1) % kWindowSides], gBackColour,
-             gLayout.mBackAlpha.Value() * std::max(alpha, 0.5f));
+             gLayout.mBackAlpha.Value() * land);
     DrawArc(centre, radius, radius * 1.03f, 0.0f, 2.0f * kPi, gOtherColour, 0.9f);
-    if (alpha <= 0.0f)
-        return;
     const float other[3] = {gOtherColour[0] * 0.5f, gOtherColour[1] * 0.5f, gOtherColour[2] * 0.5f};
     auto drawMesh = [&](const std::vector<MenuPoint>& triangles, const float rgb[3]) {
         // A triangle wholly within the window's inscribed circle needs no clipping.
@@ -350,12 +351,12 @@ void cStatusMapView::Draw(const cWorldMap& map, int32_t region, bool street)
                 continue;
             if (inside)
             {
-                Emit(t[0], t[1], t[2], rgb, alpha);
+                Emit(t[0], t[1], t[2], rgb, land);
                 continue;
             }
             const std::vector<MenuPoint> clipped = ClipToConvex(t, window);
             for (size_t k = 1; k + 1 < clipped.size(); ++k)
-                Emit(clipped[0], clipped[k], clipped[k + 1], rgb, alpha);
+                Emit(clipped[0], clipped[k], clipped[k + 1], rgb, land);
         }
     };
     drawMesh(map.RestOfWorld(), other);
@@ -365,7 +366,7 @@ void cStatusMapView::Draw(const cWorldMap& map, int32_t region, bool street)
     drawMesh(map.Region(region).mTriangles, street ? gExtremeColour : gKvColour);
     // The round's mark: a dot and three arcs turning from their start angles to their end angles.
     const MenuPoint mark = ToScreen({-mHighlight.x, -mHighlight.y});
-    if (std::hypot(mark.x - centre.x, mark.y - centre.y) > radius)
+    if (alpha <= 0.0f || std::hypot(mark.x - centre.x, mark.y - centre.y) > radius)
         return;
     const float white[3] = {1.0f, 1.0f, 1.0f};
     const float size = gLayout.mHighlightSize.Value();
