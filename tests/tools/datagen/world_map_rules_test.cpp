@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 namespace
@@ -79,23 +81,40 @@ TEST(WorldMapRules, ABadLineIsNamedByItsNumber)
     }
 }
 
-TEST(WorldMapRules, EveryShippedTrackLiesOnTheLandOfARegion)
+std::string ReadSource(const std::string& path)
 {
-    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/assets/map/world_map.txt");
+    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/assets/" + path);
     std::stringstream text;
     text << file.rdbuf();
+    return text.str();
+}
+
+TEST(WorldMapRules, EveryShippedTrackLiesOnTheLandOfTheRegionListingItsCountry)
+{
     sWorldMapSource map;
     int line = 0;
     std::string reason;
-    ASSERT_TRUE(ParseWorldMap(text.str(), map, line, reason)) << line << ": " << reason;
+    ASSERT_TRUE(ParseWorldMap(ReadSource("map/world_map.txt"), map, line, reason)) << line << ": " << reason;
     EXPECT_LE(map.mRegions.size(), size_t(kMapMaxRegions));
     ASSERT_EQ(map.mTrackCentres.size(), size_t(kMapTracks));
-    for (size_t t = 0; t < map.mTrackCentres.size(); ++t)
+    // Track ids number the track table's keys alphabetically.
+    const std::string tracks = ReadSource("scripts/tracks.lua");
+    const std::regex entry(R"re((\w+) = \{ name[^]*?country = "(\w+)")re");
+    std::map<std::string, std::string> countries;
+    for (std::sregex_iterator it(tracks.begin(), tracks.end(), entry), end; it != end; ++it)
+        countries[(*it)[1]] = (*it)[2];
+    ASSERT_EQ(countries.size(), size_t(kMapTracks));
+    size_t id = 0;
+    for (const auto& [key, country] : countries)
     {
-        bool found = false;
+        const sMapPoint centre = map.mTrackCentres[id++];
+        const sWorldMapSource::sRegion* listing = nullptr;
         for (const sWorldMapSource::sRegion& region : map.mRegions)
-            found = found || InsideAny(region.mTriangles, map.mTrackCentres[t]);
-        EXPECT_TRUE(found) << "track " << t;
+            for (const std::string& code : region.mCountries)
+                if (code == country)
+                    listing = &region;
+        ASSERT_NE(listing, nullptr) << key << " in " << country << " has no region";
+        EXPECT_TRUE(InsideAny(listing->mTriangles, centre)) << key << " lies off " << listing->mName;
     }
     // The files keep their layouts: a region record is 80 bytes.
     EXPECT_EQ(MapRegionTableBytes(map).size(), 8 + 80 * map.mRegions.size());
