@@ -629,19 +629,7 @@ void StartSession(eSeasonSession session)
         return;
     SeasonRecord().mCareer.mPendingSession = int32_t(session);
     SaveProfiles();
-    if (MenuSoundPending())
-    {
-        PlayMenuSound(eMenuSound::Accept);
-        ClearMenuSoundPending();
-    }
-    SetMenuState(eMenuState::Career);
-    ShowScreen(
-        SharedGoAwayScreen(),
-        [](sScreenData&, int32_t) {
-            const sGameStates& states = GameStates();
-            BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
-        },
-        sGoAwayData{}, -1, ScreenLayer::kOwn, true, false);
+    LaunchSeasonSession(eMenuState::Career);
 }
 
 void StatusChosen(sScreenData&, int32_t result);

@@ -1,9 +1,14 @@
 #include "screens/career/season_sessions.h"
 
+#include "screens/framework/busy_screens.h"
+#include "screens/framework/screen_stack.h"
+
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
 #include "data/unlocks.h"
+#include "frontend/menu/menu_sounds.h"
 #include "frontend/race_setup/race_setup.h"
+#include "game/flow/game_state.h"
 #include "game/season/season_garage.h"
 #include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
@@ -192,4 +197,21 @@ bool StartSeasonSession(const sSeasonSessionStart& start)
     DebugPrintf("Season: session %d of round %d at %s, %d riders\n", int(start.mSession), round + 1, TrackKey(trackId),
                 count);
     return true;
+}
+
+void LaunchSeasonSession(eMenuState state)
+{
+    if (MenuSoundPending())
+    {
+        PlayMenuSound(eMenuSound::Accept);
+        ClearMenuSoundPending();
+    }
+    SetMenuState(state);
+    ShowScreen(
+        SharedGoAwayScreen(),
+        [](sScreenData&, int32_t) {
+            const sGameStates& states = GameStates();
+            BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
+        },
+        sGoAwayData{}, -1, ScreenLayer::kOwn, true, false);
 }
