@@ -104,12 +104,13 @@ private:
 
     EnumValue mFrontTyres{TextId::kFrontTyres, nullptr, kTyreChoices, 0};
     EnumValue mRearTyres{TextId::kRearTyres, nullptr, kTyreChoices, 0};
-    IntValue mFrontSuspension{
-        TextId::kFrontSuspension, nullptr, 0, SetupRange::kSuspensionSteps, 1, IntValueFormat::kPlain};
-    IntValue mRearSuspension{TextId::kRearSuspension, nullptr, 0, SetupRange::kSuspensionSteps, 1, IntValueFormat::kPlain};
+    IntValue mFrontSuspension{TextId::kFrontSuspension,     nullptr, 0,
+                              SetupRange::kSuspensionSteps, 1,       IntValueFormat::kPlain};
+    IntValue mRearSuspension{TextId::kRearSuspension,      nullptr, 0,
+                             SetupRange::kSuspensionSteps, 1,       IntValueFormat::kPlain};
     // Shown as the rake's length: 1400 mm to 1600 mm in steps of 20.
-    IntValue mRakeTrail{TextId::kRakeAndTrail, nullptr, 0, SetupRange::kRakeSteps, 1, IntValueFormat::kMillimetres,
-                        1400, 1600};
+    IntValue mRakeTrail{TextId::kRakeAndTrail,        nullptr, 0,   SetupRange::kRakeSteps, 1,
+                        IntValueFormat::kMillimetres, 1400,    1600};
     std::array<MenuItem, 8> mItems;
 
     // The saved set-ups as the choices of one list, with room for the new entry.
@@ -135,8 +136,9 @@ void cBikeSetupScreen::BindValues()
     mFrontSuspension.mValue = &setup.mSuspensionFront;
     mRearSuspension.mValue = &setup.mSuspensionRear;
     mRakeTrail.mValue = &setup.mRakeTrail;
-    const auto text = [](int32_t id, eSetupRow row)
-    { return MenuItem::FromTextId(id, MenuItemFlags::kTextId, int32_t(row)); };
+    const auto text = [](int32_t id, eSetupRow row) {
+        return MenuItem::FromTextId(id, MenuItemFlags::kTextId, int32_t(row));
+    };
     const auto value = [](MenuValue* v, eSetupRow row) { return MenuItem::FromValue(v, 0, int32_t(row)); };
     mItems = {text(TextId::kLoadSetup, eSetupRow::Load),
               value(&mFrontTyres, eSetupRow::FrontTyres),

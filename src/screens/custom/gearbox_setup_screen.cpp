@@ -59,8 +59,9 @@ private:
     bool mEditorOpen = false;
 
     EnumValue mCustomValue{TextId::kCustomRatios, &mCustom, kCustomChoices, 0};
-    IntValue mMultiplierValue{TextId::kFinalDrive,        &mMultiplier, SetupRange::kMultiplierMin,
-                              SetupRange::kMultiplierMax, 1,            IntValueFormat::kPlain};
+    IntValue mMultiplierValue{
+        TextId::kFinalDrive,   &mMultiplier, SetupRange::kMultiplierMin, SetupRange::kMultiplierMax, 1,
+        IntValueFormat::kPlain};
     std::array<IntValue, kGears> mRatioValues;
     std::array<MenuItem, 2 + kGears> mItems;
 };
