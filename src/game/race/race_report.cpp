@@ -155,15 +155,16 @@ namespace
 void AppendSetupJson(std::string& out, const cRaceBike& bike)
 {
     const sKvBikeRacer& r = bike.mRacer;
-    AppendF(out, ",\n   \"setup\": {\"tyres_front\": %.2f, \"tyres_rear\": %.2f, \"suspension_front\": %.2f, "
-                 "\"suspension_rear\": %.2f, \"raketrail\": %.2f, \"gearratio_multiplier\": %.2f, \"gearratios\": [",
+    AppendF(out,
+            ",\n   \"setup\": {\"tyres_front\": %.2f, \"tyres_rear\": %.2f, \"suspension_front\": %.2f, "
+            "\"suspension_rear\": %.2f, \"raketrail\": %.2f, \"gearratio_multiplier\": %.2f, \"gearratios\": [",
             double(r.mTyresFront), double(r.mTyresRear), double(r.mSuspensionFront), double(r.mSuspensionRear),
             double(r.mRakeTrail), double(r.mGearRatioMultiplier));
     for (int gear = 1; gear < kGearRatios; ++gear)
         AppendF(out, "%s%.2f", gear > 1 ? ", " : "", double(r.mGearRatios[gear]));
     const KvBike* body = bike.mPhysicalBike.Body();
-    AppendF(out, "], \"top_speed_cap_kmh\": %.1f, \"final_ratio\": %.3f}",
-            body ? double(body->mTopSpeedCap) : 0.0, body ? double(body->mGearbox.mFinalRatio) : 0.0);
+    AppendF(out, "], \"top_speed_cap_kmh\": %.1f, \"final_ratio\": %.3f}", body ? double(body->mTopSpeedCap) : 0.0,
+            body ? double(body->mGearbox.mFinalRatio) : 0.0);
 }
 
 } // namespace
