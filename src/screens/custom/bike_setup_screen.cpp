@@ -98,6 +98,7 @@ public:
     sSetupSnapshot mSnapshot;
     int32_t mChosenEntry = -1;
     bool mSaving = false;
+    int32_t mListChoice = 0;
 
 private:
     void BindValues();
@@ -115,7 +116,6 @@ private:
 
     // The saved set-ups as the choices of one list, with room for the new entry.
     std::array<sEnumChoice, kListedSetups + 1> mListChoices;
-    int32_t mListChoice = 0;
     EnumValue mList{TextId::kBikeSetupTitle, &mListChoice, {}, 0};
 };
 
@@ -165,9 +165,10 @@ void cBikeSetupScreen::Enter(sScreenData& data)
 
 void ListCallback(sScreenData&, int32_t result)
 {
+    // The editor reports the accept; the choice is in the value it edited.
     cBikeSetupScreen* screen = gBikeSetup.Get();
     if (screen && result >= 0)
-        screen->ListChosen(result);
+        screen->ListChosen(screen->mListChoice);
 }
 
 void cBikeSetupScreen::OpenList(bool saving)

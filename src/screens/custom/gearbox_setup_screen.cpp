@@ -138,6 +138,9 @@ void cGearboxSetupScreen::WriteSetup()
     PlayerProfile& profile = GetPlayerProfile(mPlayer);
     BikeSetup& setup = profile.mActiveSetup;
     const bool custom = mCustom != 0;
+    // A standard gearbox left standard stays as stored, whichever form of it a profile holds.
+    if (!custom && !mCustomAtEntry)
+        return;
     bool written = false;
     const float multiplier = custom ? float(mMultiplier) : -1.0f;
     if (std::lround(multiplier) != std::lround(setup.mRatioMultiplier))
