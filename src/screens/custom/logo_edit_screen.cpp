@@ -1,5 +1,6 @@
 #include "core/format.h"
 #include "data/game_tables.h"
+#include "data/player_profile.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
@@ -115,6 +116,26 @@ int32_t ByteValue(const DecalLayer& layer, int32_t offset, bool isSigned)
 {
     const uint8_t b = reinterpret_cast<const uint8_t*>(&layer)[offset];
     return isSigned ? int32_t(int8_t(b)) : int32_t(b);
+}
+
+/// How far a direction moves a value this frame, summed over the local players: a new press one step, a
+/// held direction's repeat five, so that a long way is quick and a fine one still exact.
+float DirectionSteps(uint32_t direction, uint32_t buttons)
+{
+    constexpr float kRepeatSteps = 5.0f;
+    float steps = 0.0f;
+    for (int32_t player = 0; player < kMaxLocalPlayers; ++player)
+    {
+        sMenuInput input;
+        if (!ReadMenuInput(player, input))
+            continue;
+        if (input.mPressed & direction)
+            steps += 1.0f;
+        else if (input.mRepeat & direction)
+            steps += kRepeatSteps;
+    }
+    // Buttons that reach the screen from no controller (a screen driving another) count once.
+    return steps == 0.0f && (buttons & direction) ? 1.0f : steps;
 }
 
 const char* LogoName(int32_t index)
@@ -430,11 +451,8 @@ void cLogoEditScreen::EditingInput(sLogoEditData& d, uint32_t buttons)
     }
     case eEdit::Value: {
         sValueEdit& v = d.mValue;
-        float first = 0.0f, second = 0.0f;
-        first += (buttons & MenuButton::kRight) ? 1.0f : 0.0f;
-        first -= (buttons & MenuButton::kLeft) ? 1.0f : 0.0f;
-        second += (buttons & MenuButton::kUp) ? 1.0f : 0.0f;
-        second -= (buttons & MenuButton::kDown) ? 1.0f : 0.0f;
+        float first = DirectionSteps(MenuButton::kRight, buttons) - DirectionSteps(MenuButton::kLeft, buttons);
+        float second = DirectionSteps(MenuButton::kUp, buttons) - DirectionSteps(MenuButton::kDown, buttons);
         second *= float(v.mSecondSign);
         if (v.mSecond < 0)
             first += second;
