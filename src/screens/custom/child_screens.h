@@ -17,6 +17,11 @@ struct sColourTarget
 /// target takes the cursor's colour at once, and the cell it started on again when the player backs out.
 void ShowColourPicker(const sColourTarget& target, int32_t titleId, ScreenCallback done = nullptr);
 
+/// The helmet list of the table the look wears, over layer 4: the rider wears the helmet under the cursor
+/// at once; the first, painted helmet opens the colour picker for the helmet colour; backing out puts the
+/// helmet worn at entry back. done gets 0 once a helmet is chosen, -2 when the player backed out.
+void ShowHelmetList(RiderAppearance& look, ScreenCallback done);
+
 /// What the logo editor edits: which logo it is (it names the title and the preview's place), the decal
 /// set, and the personal logo drawn inside type-7 layers (null while editing the personal logo itself).
 enum class eLogoTarget : int32_t
