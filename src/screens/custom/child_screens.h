@@ -31,7 +31,14 @@ enum class eLogoTarget : int32_t
     RiderRear = 2,
     PersonalLogo = 3,
 };
-void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target);
+/// backToPrevious: it opens over another child of its layer, which backing out returns to.
+void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target,
+                    bool backToPrevious = false);
+
+/// The leathers editor over layer 4: the look (a list over layer 5 that the rider wears as the cursor
+/// moves, backing out putting the old look back), the front and rear logos and the leathers colour; a
+/// look that is not customisable offers only its choice. done gets -2 when the player backs out.
+void ShowLeathersEditor(RiderAppearance& look, const LiveryDecals* personal, int32_t gameType, ScreenCallback done);
 
 /// The child panel on the right of the menus, where the editors' children draw, under the flat view of
 /// what they edit.

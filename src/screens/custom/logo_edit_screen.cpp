@@ -83,6 +83,7 @@ struct sLogoEditData : tScreenData<sLogoEditData>
     uint8_t mTypeAtStart = 0; ///< The type-and-flips byte
     uint8_t mColourAtStart[3] = {};
     uint8_t mLogoAtStart = 0;
+    bool mBackToPrevious = false; ///< Opened over another child on its layer, which backing out shows again
 };
 
 // One layer held for pasting; it outlives the editor until a paste or the next opening.
@@ -231,11 +232,14 @@ private:
 
 tRegisteredScreen<cLogoEditScreen> gLogoEdit{ScreenContext::kFrontEnd};
 
-void LogoEditClosed(sScreenData&, int32_t result)
+void LogoEditClosed(sScreenData& data, int32_t result)
 {
     if (result == ScreenResult::kBack)
     {
-        CloseScreen(gLogoEdit.Get());
+        if (static_cast<sLogoEditData&>(data).mBackToPrevious)
+            GoBackScreen(kLogoLayer);
+        else
+            CloseScreen(gLogoEdit.Get());
         PlayMenuSound(eMenuSound::Back);
     }
 }
@@ -594,9 +598,10 @@ void cLogoEditScreen::Draw(sScreenData& data, float position, bool)
 }
 } // namespace
 
-void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target)
+void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target, bool backToPrevious)
 {
     sLogoEditData d;
+    d.mBackToPrevious = backToPrevious;
     d.mDecals = &decals;
     d.mPersonal = personal;
     d.mTarget = target;

@@ -1,3 +1,4 @@
+#include "core/utf8.h"
 #include "data/rider_looks.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 
 namespace
 {
@@ -29,7 +29,7 @@ const RiderAppearance* gShownLook = nullptr;
 void HelmetLabel(int32_t item, char (&text)[32])
 {
     const HelmetData* entry = gShownLook ? HelmetEntry(item, gShownLook->mLookKind) : nullptr;
-    if (entry && strcasecmp(entry->mName.Text(), "custom") == 0)
+    if (entry && Utf8CompareNoCase(entry->mName.Text(), "custom") == 0)
         std::snprintf(text, sizeof text, "%s", MenuText(TextId::kCustomStyle));
     else
         std::snprintf(text, sizeof text, "%d", item);
