@@ -24,7 +24,8 @@ float ChildLineHeight()
 float DrawChildPanel(const char* title, float alpha)
 {
     const uint8_t a = AlphaByte(alpha);
-    DrawRect(kChildPanelTopLeft, kChildPanelBottomRight, Colour(10, 12, 18, uint8_t(a * 0.9f)));
+    // Opaque, so that a child opened over another hides it.
+    DrawRect(kChildPanelTopLeft, kChildPanelBottomRight, Colour(10, 12, 18, a));
     DrawFramedRect(kChildPanelTopLeft, kChildPanelBottomRight, Colour(200, 200, 200, a), 0.002f, 0);
     const TextStyle style = TextStyle::Init(SmallFontSize() * 1.2f, Colour(255, 210, 40, a));
     const float line = style.LineHeight();
