@@ -22,6 +22,10 @@ void ShowColourPicker(const sColourTarget& target, int32_t titleId, ScreenCallba
 /// helmet worn at entry back. done gets 0 once a helmet is chosen, -2 when the player backed out.
 void ShowHelmetList(RiderAppearance& look, ScreenCallback done);
 
+/// The country list over layer 4, by three-letter code in the country table's order; the country changes
+/// when one is accepted and stays when the player backs out.
+void ShowNationalityList(int32_t& country);
+
 /// What the logo editor edits: which logo it is (it names the title and the preview's place), the decal
 /// set, and the personal logo drawn inside type-7 layers (null while editing the personal logo itself).
 enum class eLogoTarget : int32_t

@@ -31,6 +31,7 @@ enum class eRiderItem : int32_t
     PersonalLogo,
     Name,
     Number,
+    Nationality,
     Bike,
     Count
 };
@@ -154,6 +155,7 @@ private:
     std::array<MenuItem, size_t(eRiderItem::Count)> mItems;
     char mNameText[160] = {};
     char mNumberText[64] = {};
+    char mCountryText[64] = {};
     cRiderSheet mSheet;
     cFlatLiveryView mView;
 };
@@ -171,6 +173,9 @@ void cCreateRiderScreen::Build(sCreateRiderData& d)
     mItems[size_t(eRiderItem::PersonalLogo)] = MenuItem::FromTextId(TextId::kPersonalLogoItem, MenuItemFlags::kTextId);
     mItems[size_t(eRiderItem::Name)] = MenuItem::FromText(mNameText);
     mItems[size_t(eRiderItem::Number)] = MenuItem::FromText(mNumberText);
+    const char* country = CountryCode(profile.mRiderSave.mCountry);
+    StrFormat(mCountryText, "%s: %s", MenuText(TextId::kNationalityItem), country ? country : "-");
+    mItems[size_t(eRiderItem::Nationality)] = MenuItem::FromText(mCountryText);
     mItems[size_t(eRiderItem::Bike)] = MenuItem::FromTextId(TextId::kCustomBikeItem, MenuItemFlags::kTextId);
     d.mItems = MenuItems(mItems);
 }
@@ -207,6 +212,7 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
     case eRiderItem::PersonalLogo:
         ShowLogoEditor(profile.mRider.mPersonalLogo, nullptr, eLogoTarget::PersonalLogo);
         break;
+    case eRiderItem::Nationality: ShowNationalityList(profile.mRiderSave.mCountry); break;
     case eRiderItem::Bike: ShowPaintShop(d.mPort, d.mGameType, &PaintShopLeft); break;
     default: break;
     }

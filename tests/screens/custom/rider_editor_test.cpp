@@ -20,6 +20,10 @@ enum eRiderRow
 {
     Helmet,
     Leathers,
+    PersonalLogo,
+    Name,
+    Number,
+    Nationality,
 };
 
 enum eLeathersRow
@@ -154,6 +158,24 @@ TEST_F(RiderEditorTest, TheLookListRestoresOnBackAndAFixedLookOffersOnlyItsChoic
     Tap(MenuButton::kBack);
     EXPECT_EQ(GetLayerScreen(kChildLayer), leathers);
     Tap(MenuButton::kBack);
+    EXPECT_EQ(GetLayerScreen(kChildLayer), nullptr);
+}
+
+TEST_F(RiderEditorTest, TheCountryChangesOnlyWhenOneIsAccepted)
+{
+    int32_t& country = GetPlayerProfile(0).mRiderSave.mCountry;
+    country = kCountryCount - 1;
+    Tap(MenuButton::kDown, Nationality);
+    Tap(MenuButton::kAccept);
+    Tap(MenuButton::kRight, 2);
+    EXPECT_EQ(country, kCountryCount - 1);
+    Tap(MenuButton::kBack);
+    EXPECT_EQ(country, kCountryCount - 1);
+    EXPECT_EQ(GetLayerScreen(kChildLayer), nullptr);
+    Tap(MenuButton::kAccept);
+    Tap(MenuButton::kRight, 2); // past the end to the start of the table
+    Tap(MenuButton::kAccept);
+    EXPECT_EQ(country, 1);
     EXPECT_EQ(GetLayerScreen(kChildLayer), nullptr);
 }
 
