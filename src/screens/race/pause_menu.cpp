@@ -1,5 +1,6 @@
 #include "screens/race/pause_menu.h"
 
+#include "data/bike_setup_store.h"
 #include "data/player_profile.h"
 #include "frontend/menu/menu_sounds.h"
 #include "game/camera/race_camera.h"
@@ -8,6 +9,7 @@
 #include "game/race/race_state.h"
 #include "game/season/running_season.h"
 #include "game/settings/game_settings.h"
+#include "screens/custom/bike_setup.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/popup_box.h"
@@ -189,6 +191,18 @@ void ChangeSplit()
     gRaceState.mSplitSideBySide = !gRaceState.mSplitSideBySide;
 }
 
+// Set-up changes wait for a session that can take them: not a race under way.
+bool SetupMayChange()
+{
+    const eGameMode mode = Mode();
+    return mode == eGameMode::KvQualify || IsPracticeOrPreview() || mode == eGameMode::TimeTrial;
+}
+
+void OpenPauseSetup()
+{
+    OpenBikeSetup(gPause.mPausingPlayer < 0 ? 0 : gPause.mPausingPlayer);
+}
+
 void BuildItems()
 {
     gPause.mCount = 0;
@@ -203,6 +217,8 @@ void BuildItems()
     AddItem(QuitText(), &ConfirmQuit);
     if (IsPracticeOrPreview() || Mode() == eGameMode::TimeTrial)
         AddItem(TextId::kRepositionBike, &ShowRepositionBike);
+    if (SetupMayChange())
+        AddItem(TextId::kBikeSetup, &OpenPauseSetup);
     // Every race bike keeps its laps' sections, which is what the telemetry shows.
     if (Telemetry() && (FollowsABike() || Mode() == eGameMode::Training))
         AddItem(TextId::kTelemetry, &ShowTelemetryScreen, FollowsABike() ? 0u : MenuItemFlags::kDisabled);
@@ -297,6 +313,12 @@ void ApplyPauseChanges()
             continue;
         PlayerProfile& profile = GetPlayerProfile(gPause.mPausingPlayer);
         profile.ApplyToGameData(bike.GameData(), nullptr);
+        // The body reads its set-up only when it is built: a changed one builds it again.
+        if (profile.mSetupChanged)
+        {
+            SetBikeSetup(bike.GameData(), profile.mActiveSetup);
+            bike.mPhysicalBike.Reinitialise();
+        }
         profile.mSetupChanged = false;
         gPause.mPausingPlayer = -1;
         return;
