@@ -7,6 +7,7 @@
 #include "game/race/race_end.h"
 #include "game/race/race_state.h"
 #include "game/settings/game_settings.h"
+#include "screens/challenge/challenge_result_screen.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/popup_box.h"
@@ -269,7 +270,8 @@ void ConfirmRaceRestart()
 void ShowPauseMenu(int32_t player)
 {
     cPauseMenuScreen* screen = gPauseMenu.Get();
-    if (!screen)
+    // The failed challenge's screen takes the first press, the pause button included.
+    if (!screen || ChallengeFailedScreenWaiting())
         return;
     gPause.mPausingPlayer = player;
     sMenuDescription menu;
