@@ -1,6 +1,7 @@
 #include "game/cutscene/cut_scene_race.h"
 
 #include "core/debug_output.h"
+#include "core/maths/random.h"
 #include "data/game_tables.h"
 #include "game/camera/race_camera.h"
 #include "game/cutscene/cut_scene_manager.h"
@@ -9,12 +10,16 @@
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "race/race_bike.h"
+#include "race/race_rider.h"
 
 #include <cstring>
 #include <vector>
 
 namespace
 {
+
+/// Picks each podium rider's celebration; the scenes' own, so that no draw of the race's is taken.
+cRandom gCelebrationRandom;
 
 /// The crowd database's crew outfit and umbrella-girl outfit of a custom rider's team.
 constexpr int32_t kCustomCrewOutfit = 13;
@@ -108,6 +113,13 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
     for (const sCutScenePlacement& placement : placements)
         if (placement.mRacer >= 0 && placement.mRacer < race.mBikes.Count())
             PlaceBike(race, race.mBikes.Bike(placement.mRacer), placement.mTransform);
+    // The first three celebrate on their steps.
+    if (CutSceneManager().Current()->Type() == eCutSceneType::Podium)
+        for (size_t i = 0; i < racers.size(); ++i)
+            if (racers[i].mStanding >= 0 && racers[i].mStanding < 3)
+                if (RaceRider* rider = race.mBikes.Bike(int(i)).mRider.get())
+                    rider->Animation().StartCelebration(
+                        int32_t(gCelebrationRandom.NextInt() % uint32_t(kRiderCelebrations)));
     StartCutSceneCameras();
     GameFlags |= kGameFlagCutScene;
     DebugPrintf("Cut scene %s begins\n", CutSceneManager().Files()[size_t(slot)].mDescription.c_str());
@@ -127,6 +139,11 @@ void StopRaceCutScene()
 bool RaceCutScenePlaying()
 {
     return CutSceneManager().Current() != nullptr;
+}
+
+bool RaceCutSceneMovesRiders()
+{
+    return CutSceneManager().CurrentSlot() == cCutSceneManager::kPostSession;
 }
 
 bool RaceCutSceneFinished()

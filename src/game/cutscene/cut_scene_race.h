@@ -19,6 +19,9 @@ void StopRaceCutScene();
 /// A scene is current and has not ended: the race step stands still.
 bool RaceCutScenePlaying();
 bool RaceCutSceneFinished();
+/// After the session the race is decided: its riders go on moving (the podium's celebrate) while the
+/// scene plays. Before it they stand still, so the start is the same with the scene as without it.
+bool RaceCutSceneMovesRiders();
 /// One race step's worth of the scene.
 void StepRaceCutScene(float seconds);
 

@@ -266,6 +266,8 @@ void RunRaceStep(cRace& race)
     if (RaceCutScenePlaying() && !gRaceState.mTransition.mActive)
     {
         StepRaceCutScene(kRaceStepSeconds);
+        if (RaceCutSceneMovesRiders())
+            UpdateRaceRiders(race.mBikes, &race.mTrack);
         UpdateRaceCameras(false, CameraStep());
         UpdateRacePhase();
         WatchUnattendedRun();
