@@ -9,6 +9,7 @@
 #include "game/race/race_state.h"
 #include "game/season/running_season.h"
 #include "game/settings/game_settings.h"
+#include "screens/challenge/challenge_result_screen.h"
 #include "screens/custom/bike_setup.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
@@ -288,7 +289,8 @@ void ConfirmRaceRestart()
 void ShowPauseMenu(int32_t player)
 {
     cPauseMenuScreen* screen = gPauseMenu.Get();
-    if (!screen)
+    // The failed challenge's screen takes the first press, the pause button included.
+    if (!screen || ChallengeFailedScreenWaiting())
         return;
     gPause.mPausingPlayer = player;
     sMenuDescription menu;
