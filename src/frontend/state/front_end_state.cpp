@@ -16,6 +16,7 @@
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/front_end_ports.h"
 #include "screens/front_end/local_players.h"
+#include "screens/front_end/replay_list_screen.h"
 
 #include "core/debug_output.h"
 #include "core/heap/kv_heap_interface.h"
@@ -39,7 +40,12 @@ void FrontEndRelease(void*)
 void StartMenuMusic()
 {
     if (Audio::cSoundManager* sound = Audio::cSoundManager::Get())
+    {
+        // The sound thread runs once it is given a state; before the first race only the menus give it one,
+        // and without it neither the music nor the menus' sounds would play.
+        sound->SyncGameState(Audio::sAudioSnapshot{});
         sound->PlayStream(kMenuMusic, int(Audio::eStreamKind::FrontEndMusic));
+    }
 }
 
 } // namespace
@@ -56,6 +62,7 @@ void FrontEndInit()
     LoadTrackOutlines();
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
+    hooks.mRefreshReplayList = &RefreshReplayList;
     SetBusyScreenHooks(hooks);
     ShowBackgroundScreen();
     // A player that the command line signed in with a profile goes past the sign-on.
