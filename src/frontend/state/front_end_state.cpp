@@ -3,6 +3,7 @@
 #include "audio/manager/sound_manager.h"
 #include "audio/manager/stream_player.h"
 #include "data/settings_block.h"
+#include "frontend/carousel/carousel.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/track_map/track_outlines.h"
 #include "game/flow/game_state.h"
@@ -33,6 +34,7 @@ void FrontEndRelease(void*)
     {
         ReleaseScreens();
         SetMenuInputSource(nullptr, 0);
+        ReleaseCarousel();
     }
 }
 
@@ -54,6 +56,7 @@ void FrontEndInit()
     SetMenuInputSource(&ReadControllerPortMenus, FrontEndPortCount());
     CreateScreens(ScreenContext::kFrontEnd);
     LoadTrackOutlines();
+    CreateCarousel();
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
     SetBusyScreenHooks(hooks);
