@@ -39,8 +39,11 @@ void cCarouselCamera::Update()
     if (!mTarget)
         return;
     mBlend = std::min(mBlend, 1.0f);
-    if (mBlend >= 1.0f)
+    // The blend's step eases from the start view's speed to the target's, so a target of speed 0 would
+    // only ever be approached: it is taken at once.
+    if (mBlend >= 1.0f || mTarget->mSpeed <= 0.0f)
     {
+        mBlend = 1.0f;
         mCurrent = *mTarget;
         return;
     }
@@ -52,8 +55,7 @@ void cCarouselCamera::Update()
     mCurrent.mFieldOfView = (1.0f - h) * mStart.mFieldOfView + h * to.mFieldOfView;
     mCurrent.mSpeed = (1.0f - h) * mStart.mSpeed + h * to.mSpeed;
     mCurrent.mFlag = to.mFlag;
-    // A view of speed 0 would never arrive: it is taken at the next frame.
-    mBlend = mCurrent.mSpeed > 0.0f ? mBlend + mCurrent.mSpeed : 1.0f;
+    mBlend += mCurrent.mSpeed;
 }
 
 void cCarouselCameraStateMachine::Reset()
