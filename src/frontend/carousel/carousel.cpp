@@ -8,6 +8,8 @@
 #include "render/bucket/view.h"
 #include "render/device/render_device.h"
 #include "render/legacy/legacy_render_states.h"
+#include "render/legacy/legacy_shaders.h"
+#include "render/reflection/track_reflection.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/global_shader_registers.h"
@@ -21,6 +23,7 @@
 #include "core/debug_output.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -36,15 +39,18 @@ constexpr uint32_t kMainPassNumber = 0;
 constexpr float kItemFadeStep = 0.04f;       // a tick
 constexpr float kNear = 0.1f, kFar = 100.0f; // metres
 constexpr float kHiddenDepth = -1000.0f;     // metres
+constexpr int32_t kNoSlot = INT32_MIN;
+constexpr float kNextBikeShown = 0.05f; // of its angle fade
+constexpr Colour kFloorColour(24, 27, 34, 255);
 
 struct sCarouselLook
 {
     FloatTweakVariable mRingX{0.0f, "newfrontend/rider_select/carousel/views/01: Ring X", -10.0f, 10.0f};
     FloatTweakVariable mRingY{1.3f, "newfrontend/rider_select/carousel/views/02: Ring Y", -10.0f, 10.0f};
-    FloatTweakVariable mRingZ{5.0f, "newfrontend/rider_select/carousel/views/03: Ring Z", -10.0f, 20.0f};
+    FloatTweakVariable mRingZ{6.5f, "newfrontend/rider_select/carousel/views/03: Ring Z", -10.0f, 20.0f};
     FloatTweakVariable mRingPitch{0.12f, "newfrontend/rider_select/carousel/views/04: Ring Pitch", -1.5f, 1.5f};
-    FloatTweakVariable mRingFov{0.85f, "newfrontend/rider_select/carousel/views/05: Ring Field Of View", 0.1f, 2.0f};
-    FloatTweakVariable mRingYaw{-0.3f, "newfrontend/rider_select/carousel/views/12: Ring Yaw", -3.14f, 3.14f};
+    FloatTweakVariable mRingFov{0.7f, "newfrontend/rider_select/carousel/views/05: Ring Field Of View", 0.1f, 2.0f};
+    FloatTweakVariable mRingYaw{-0.12f, "newfrontend/rider_select/carousel/views/12: Ring Yaw", -3.14f, 3.14f};
     FloatTweakVariable mCloseX{0.0f, "newfrontend/rider_select/carousel/views/06: Close X", -10.0f, 10.0f};
     FloatTweakVariable mCloseY{1.0f, "newfrontend/rider_select/carousel/views/07: Close Y", -10.0f, 10.0f};
     FloatTweakVariable mCloseZ{3.0f, "newfrontend/rider_select/carousel/views/08: Close Z", -10.0f, 20.0f};
@@ -57,6 +63,10 @@ struct sCarouselLook
     FloatTweakVariable mNear2{-0.058f, "newfrontend/rider_select/carousel/bikefading/02: Near 2", -0.2f, 3.0f};
     FloatTweakVariable mFar1{0.255f, "newfrontend/rider_select/carousel/bikefading/03: Far 1", -0.2f, 3.0f};
     FloatTweakVariable mFar2{1.482f, "newfrontend/rider_select/carousel/bikefading/04: Far 2", -0.2f, 3.0f};
+    FloatTweakVariable mFloorTop{0.55f, "newfrontend/rider_select/carousel/bikehack_constants/10: Floor Top", 0.0f,
+                                 1.0f};
+    FloatTweakVariable mReflectionAlpha{0.7f, "newfrontend/rider_select/carousel/bikehack_constants/09: Alpha", 0.0f,
+                                        1.0f};
 };
 sCarouselLook gLook;
 
@@ -103,11 +113,17 @@ void BeginSceneDrawing()
         globals->Update();
 }
 
-void ClearDepth()
+// And back: the 2D layer drawn next forgets what it last sent.
+void EndSceneDrawing()
 {
-    sClearParams clear;
-    clear.mFlags = kClearZBuffer | kClearStencilBuffer;
-    cRenderDevice::Current()->Clear(clear);
+    if (cRenderDevice* device = cRenderDevice::Current())
+        device->SetRenderTargetSetup(nullptr);
+    if (cRenderStateStack* stack = cRenderStateStack::Current())
+        stack->Flush();
+    InvalidateLegacyStateCaches();
+    if (ILegacyShaders* legacy = LegacyShaders())
+        legacy->ResetFrameCaches();
+    ForgetBoundShader();
 }
 
 } // namespace
@@ -122,7 +138,7 @@ cCarousel::cCarousel()
     mLoader->Start();
     mViews[size_t(eView::Ring)] = {{gLook.mRingX.Value(), gLook.mRingY.Value(), gLook.mRingZ.Value()},
                                    gLook.mSpeed.Value(),
-                                   0.0f,
+                                   gLook.mRingYaw.Value(),
                                    gLook.mRingPitch.Value(),
                                    gLook.mRingFov.Value()};
     mViews[size_t(eView::Close)] = {{gLook.mCloseX.Value(), gLook.mCloseY.Value(), gLook.mCloseZ.Value()},
@@ -249,21 +265,37 @@ void cCarousel::Update()
     for (int32_t i = 0; i < Count(); ++i)
         mFades[size_t(i)] = mBikes[size_t(i)] ? std::min(1.0f, mFades[size_t(i)] + kItemFadeStep) : 0.0f;
     mCamera.Update();
-    PlaceBikes();
 }
 
-void cCarousel::PlaceBikes()
+int32_t cCarousel::PassSlot(ePass pass) const
+{
+    const int32_t front = CarouselFrontIndex(mPosition, CarouselRingSettings().mStartTolerance);
+    return pass == ePass::Front || pass == ePass::FrontReflection ? front : front + 1;
+}
+
+float cCarousel::PassAlpha(ePass pass) const
+{
+    if (Count() == 0 || ((pass == ePass::Next || pass == ePass::NextReflection) && Count() == 1))
+        return 0.0f;
+    const int32_t slot = PassSlot(pass);
+    const float angle = CarouselRingSettings().StandAngle(slot, mPosition);
+    return CarouselAngleFade(angle, gLook.mNear1.Value(), gLook.mNear2.Value(), gLook.mFar1.Value(),
+                             gLook.mFar2.Value()) *
+           mFades[size_t(WrapCarouselIndex(slot, Count()))];
+}
+
+void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
 {
     const sCarouselRing ring = CarouselRingSettings();
-    const int32_t n = Count();
-    for (int32_t i = 0; i < n; ++i)
+    for (int32_t i = 0; i < Count(); ++i)
     {
         cDrawnBike* bike = mBikes[size_t(i)].get();
         if (!bike)
             continue;
-        // The ring position wraps with the items: the nearest copy of item i stands by the selection.
-        const int32_t offset = CarouselDistance(WrapCarouselIndex(int32_t(std::lround(mPosition)), n), i, n);
-        const int32_t slot = int32_t(std::lround(mPosition)) + offset;
+        // A bike not shown is put far below the floor, where no view sees it.
+        const bool atFront = WrapCarouselIndex(frontSlot, Count()) == i;
+        const bool shown = atFront || (nextSlot != kNoSlot && WrapCarouselIndex(nextSlot, Count()) == i);
+        const int32_t slot = atFront ? frontSlot : nextSlot;
         const float standAngle = ring.StandAngle(slot, mPosition);
         const float heading = standAngle + ring.BikeYaw(slot, mPosition) + kPi / 2.0f;
         sBikePose pose;
@@ -274,8 +306,6 @@ void cCarousel::PlaceBikes()
         // The bike turns about the middle of its wheelbase, which stands on the stand's mark.
         const sBikeRig& rig = bike->Rig();
         const float middle = 0.5f * (rig.mWheelCentre[0].z + rig.mWheelCentre[1].z);
-        const bool shown = gLook.mRenderBikes.Value() && std::abs(offset) <= 2 && mFades[size_t(i)] > 0.0f;
-        // A bike off the drawn part of the ring is put far below the floor, where no view sees it.
         pose.mPosition = ring.StandPoint(slot, mPosition) - pose.mForward * middle +
                          Vector3(0.0f, shown ? 0.0f : kHiddenDepth, 0.0f);
         pose.mDisplayPosition = pose.mPosition;
@@ -284,22 +314,8 @@ void cCarousel::PlaceBikes()
     }
 }
 
-void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight)
+void cCarousel::RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect)
 {
-    cRenderDevice* device = cRenderDevice::Current();
-    Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
-    if (!device || !device->DefaultSetup() || !scenes || Count() == 0 || !RenderSetupDrawsPictures())
-        return;
-    const float left = ScreenLeftWide(true), width = ScreenRightWide(true) - left, height = ScreenBottom();
-    sRenderTargetSetup setup = *device->DefaultSetup();
-    setup.mViewX = std::clamp((topLeft.x - left) / width, 0.0f, 1.0f);
-    setup.mViewY = std::clamp(topLeft.y / height, 0.0f, 1.0f);
-    setup.mViewWidth = std::clamp((bottomRight.x - topLeft.x) / width, 0.0f, 1.0f - setup.mViewX);
-    setup.mViewHeight = std::clamp((bottomRight.y - topLeft.y) / height, 0.0f, 1.0f - setup.mViewY);
-    if (setup.mViewWidth <= 0.0f || setup.mViewHeight <= 0.0f)
-        return;
-    const float aspect = setup.mViewWidth * float(setup.mWidth) / (setup.mViewHeight * float(setup.mHeight));
-
     // The camera stands out from the front of the ring, looking back at the front stand.
     const sCarouselRing ring = CarouselRingSettings();
     const sCarouselView& view = mCamera.Current();
@@ -313,29 +329,87 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight)
     const Vector3 look(std::sin(yaw) * std::cos(view.mPitch), -std::sin(view.mPitch),
                        std::cos(yaw) * std::cos(view.mPitch));
 
-    UIBatch::End();
-    BeginSceneDrawing();
     Pigmo2::cView scene;
     FillCamera(scene.mCamera, eye, look, view.mFieldOfView, aspect);
+    // The floor is the stands' top. The camera mirrored in it sees the reflection upside down, and its up
+    // turned back over gives the picture as the real camera sees it in the floor.
+    if (reflection)
+    {
+        scene.mCamera = Pigmo2::MirrorCameraInPlane(scene.mCamera, ring.mCentre.y);
+        scene.mCamera.mOrientation.Row(1) = -scene.mCamera.mOrientation.Row(1);
+        scene.mCamera.mMirror = !scene.mCamera.mMirror;
+    }
     scene.mCamera.mViewIndex = 0;
     scene.mSetup = &setup;
     PushView(&scene);
-    ClearDepth();
+    sClearParams clear;
+    clear.mFlags = kClearZBuffer | kClearStencilBuffer;
+    cRenderDevice::Current()->Clear(clear);
     if (cRenderableBucketManager* buckets = BucketManager())
     {
         buckets->SaveActive();
         buckets->ActivateOnly(kPassMain, false);
+        Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
         scenes->Cull("main", 0, scene, kCullFlags);
         scenes->AddVisible("main", 0, scene, kMainPassNumber, nullptr);
         buckets->RenderPass(kPassMain);
         buckets->RestoreActive();
     }
     PopView();
-    device->SetRenderTargetSetup(device->DefaultSetup());
-    UIBatch::Begin2D();
-    SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift |
-                            1u << LegacyFlags::kAlphaRefShift,
-                        0xFFFFFFFFu);
+}
+
+void cCarousel::DrawFloor(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const
+{
+    // A dark, glossy floor from the stands' line down, fading in from the box's sides and top, so that the
+    // reflection under it shows at the reflection's alpha near the bikes and fades out below.
+    const float top = topLeft.y + (bottomRight.y - topLeft.y) * gLook.mFloorTop.Value();
+    const float middle = 0.5f * (topLeft.x + bottomRight.x);
+    const float cover = std::clamp(alpha, 0.0f, 1.0f) * 255.0f;
+    const Colour clear(kFloorColour.r, kFloorColour.g, kFloorColour.b, 0);
+    const Colour near(kFloorColour.r, kFloorColour.g, kFloorColour.b,
+                      uint8_t(cover * (1.0f - gLook.mReflectionAlpha.Value())));
+    const Colour far(kFloorColour.r, kFloorColour.g, kFloorColour.b, uint8_t(cover * 0.9f));
+    const float fadeTop = top + (bottomRight.y - top) * 0.15f;
+    const float fadeBottom = top + (bottomRight.y - top) * 0.8f;
+    DrawCornerColourRect({topLeft.x, top}, {middle, fadeTop}, clear, clear, near, clear, 0);
+    DrawCornerColourRect({middle, top}, {bottomRight.x, fadeTop}, clear, clear, clear, near, 0);
+    DrawCornerColourRect({topLeft.x, fadeTop}, {middle, fadeBottom}, clear, near, far, clear, 0);
+    DrawCornerColourRect({middle, fadeTop}, {bottomRight.x, fadeBottom}, near, clear, clear, far, 0);
+    DrawCornerColourRect({topLeft.x, fadeBottom}, {middle, bottomRight.y}, clear, far, clear, clear, 0);
+    DrawCornerColourRect({middle, fadeBottom}, {bottomRight.x, bottomRight.y}, far, clear, clear, clear, 0);
+}
+
+void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
+{
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!device || !device->DefaultSetup() || !Scene::cSceneManagerDirectory::Get() || Count() == 0 ||
+        !RenderSetupDrawsPictures() || !gLook.mRenderBikes.Value() || alpha <= 0.0f)
+        return;
+    const float left = ScreenLeftWide(true), width = ScreenRightWide(true) - left, height = ScreenBottom();
+    sRenderTargetSetup setup = *device->DefaultSetup();
+    setup.mViewX = std::clamp((topLeft.x - left) / width, 0.0f, 1.0f);
+    setup.mViewY = std::clamp(topLeft.y / height, 0.0f, 1.0f);
+    setup.mViewWidth = std::clamp((bottomRight.x - topLeft.x) / width, 0.0f, 1.0f - setup.mViewX);
+    setup.mViewHeight = std::clamp((bottomRight.y - topLeft.y) / height, 0.0f, 1.0f - setup.mViewY);
+    if (setup.mViewWidth <= 0.0f || setup.mViewHeight <= 0.0f)
+        return;
+    const float aspect = setup.mViewWidth * float(setup.mWidth) / (setup.mViewHeight * float(setup.mHeight));
+
+    // The next bike shows only while its angle on the ring keeps it in the picture.
+    const bool next = PassAlpha(ePass::Next) > kNextBikeShown;
+    PlaceBikes(PassSlot(ePass::Front), next ? PassSlot(ePass::Next) : kNoSlot);
+
+    UIBatch::End();
+    BeginSceneDrawing();
+    RenderPass(true, setup, aspect);
+    EndSceneDrawing();
+    UIBatch::Begin2DBlended();
+    DrawFloor(topLeft, bottomRight, alpha);
+    UIBatch::End();
+    BeginSceneDrawing();
+    RenderPass(false, setup, aspect);
+    EndSceneDrawing();
+    UIBatch::Begin2DBlended();
 }
 
 void CreateCarousel()

@@ -1,8 +1,9 @@
 #pragma once
 // The ring of bikes on stands that the pickers show behind their panels: the selected bike at the front,
-// its neighbours beside it, turning to bring the next selection round. The bikes are the race's own drawn
+// the next one beside it, turning to bring the next selection round. The bikes are the race's own drawn
 // bikes, read by the background loader (bike_loader.h) from the class archives and drawn through the
-// renderer's main pass into a box of the menu. One carousel exists while the menus run.
+// renderer's main pass into a box of the menu: first as the floor reflects them, then a glossy floor over
+// that, then the bikes themselves. One carousel exists while the menus run.
 
 #include "frontend/carousel/bike_loader.h"
 #include "frontend/carousel/carousel_camera.h"
@@ -13,6 +14,8 @@
 #include <array>
 #include <memory>
 #include <vector>
+
+struct sRenderTargetSetup;
 
 class cCarousel
 {
@@ -47,8 +50,23 @@ public:
     /// Once a tick: loads the front bike and its neighbours, builds what the loader read, turns the ring
     /// and places the bikes.
     void Update();
-    /// Draws the ring's bikes into a box of the menu (menu space, wide form), over what is drawn there.
-    void Draw(MenuPoint topLeft, MenuPoint bottomRight);
+    /// Draws the front and next bikes and their reflections into a box of the menu (menu space, wide
+    /// form), over what is drawn there; alpha (0..1) fades the floor.
+    void Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha);
+
+    /// What the carousel shows: each of the front and next bikes and its reflection in the floor.
+    enum class ePass
+    {
+        Front,
+        Next,
+        FrontReflection,
+        NextReflection,
+        Count
+    };
+    /// The item a pass shows (unwrapped ring slot) for the ring's position now.
+    int32_t PassSlot(ePass pass) const;
+    /// 0..1: how much of a pass's bike shows, by its angle on the ring and its own fade-in.
+    float PassAlpha(ePass pass) const;
 
     int32_t Count() const { return int32_t(mLooks.size()); }
     int32_t Selection() const { return mSelected; }
@@ -71,7 +89,10 @@ private:
     bool ReadItem(int32_t item);
     bool BuildItem(int32_t item, bool wanted);
     void QueueAround();
-    void PlaceBikes();
+    /// Places the bikes of the two ring slots (the second may be kNoSlot) and every other one out of sight.
+    void PlaceBikes(int32_t frontSlot, int32_t nextSlot);
+    void RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect);
+    void DrawFloor(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
 };
 
 /// The menus make the carousel at their start and free it, its thread stopped and every bike gone,

@@ -97,7 +97,7 @@ void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
     cCarousel* carousel = cCarousel::Get();
     if (!carousel || carousel->Count() == 0 || alpha <= 0.0f)
         return;
-    carousel->Draw(topLeft, bottomRight);
+    carousel->Draw(topLeft, bottomRight, alpha);
     LoadingSpinner.DrawSliding();
 }
 
