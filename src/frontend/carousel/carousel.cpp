@@ -63,8 +63,8 @@ struct sCarouselLook
     FloatTweakVariable mNear2{-0.058f, "newfrontend/rider_select/carousel/bikefading/02: Near 2", -0.2f, 3.0f};
     FloatTweakVariable mFar1{0.255f, "newfrontend/rider_select/carousel/bikefading/03: Far 1", -0.2f, 3.0f};
     FloatTweakVariable mFar2{1.482f, "newfrontend/rider_select/carousel/bikefading/04: Far 2", -0.2f, 3.0f};
-    FloatTweakVariable mFloorTop{0.55f, "newfrontend/rider_select/carousel/bikehack_constants/10: Floor Top", 0.0f,
-                                 1.0f};
+    FloatTweakVariable mFloorTop{0.08f, "newfrontend/rider_select/carousel/bikehack_constants/10: Floor Above Stand",
+                                 0.0f, 1.0f};
     FloatTweakVariable mReflectionAlpha{0.7f, "newfrontend/rider_select/carousel/bikehack_constants/09: Alpha", 0.0f,
                                         1.0f};
 };
@@ -358,11 +358,24 @@ void cCarousel::RenderPass(bool reflection, sRenderTargetSetup& setup, float asp
     PopView();
 }
 
+float cCarousel::FloorLine() const
+{
+    // The camera is above the front stand and looks down at it by its pitch: the stand's foot lies that
+    // much below the picture's middle.
+    const sCarouselView& view = mCamera.Current();
+    const float halfHeight = std::tan(0.5f * view.mFieldOfView);
+    if (view.mPosition.z <= 0.0f || halfHeight <= 0.0f)
+        return 1.0f;
+    const float below = std::atan2(view.mPosition.y, view.mPosition.z) - view.mPitch;
+    return 0.5f + 0.5f * std::tan(std::clamp(below, -1.5f, 1.5f)) / halfHeight;
+}
+
 void cCarousel::DrawFloor(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const
 {
     // A dark, glossy floor from the stands' line down, fading in from the box's sides and top, so that the
     // reflection under it shows at the reflection's alpha near the bikes and fades out below.
-    const float top = topLeft.y + (bottomRight.y - topLeft.y) * gLook.mFloorTop.Value();
+    const float top =
+        topLeft.y + (bottomRight.y - topLeft.y) * std::clamp(FloorLine() - gLook.mFloorTop.Value(), 0.0f, 1.0f);
     const float middle = 0.5f * (topLeft.x + bottomRight.x);
     const float cover = std::clamp(alpha, 0.0f, 1.0f) * 255.0f;
     const Colour clear(kFloorColour.r, kFloorColour.g, kFloorColour.b, 0);

@@ -92,6 +92,8 @@ private:
     /// Places the bikes of the two ring slots (the second may be kNoSlot) and every other one out of sight.
     void PlaceBikes(int32_t frontSlot, int32_t nextSlot);
     void RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect);
+    /// 0..1 down the box: where the front stand's foot shows.
+    float FloorLine() const;
     void DrawFloor(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
 };
 

@@ -3,14 +3,13 @@
 #include "frontend/carousel/carousel.h"
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/loading/loading_spinner.h"
+#include "screens/framework/screen_data.h"
 
 #include "data/game_tables.h"
 
 namespace
 {
 
-constexpr uint32_t kViewButton = 0x80000;
-constexpr uint32_t kBackButton = 0x400;
 constexpr int32_t kRingState = 0, kCloseState = 1;
 
 // The busy ring is shown by the picker while the front bike loads, and by nothing else here.
@@ -59,8 +58,8 @@ void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected)
     states.SetStateDirections(kCloseState, true, false, false);
     states.SetStateCallback(kRingState, &MoveToView);
     states.SetStateCallback(kCloseState, &MoveToView);
-    states.AddLink(kRingState, kCloseState, kViewButton, false);
-    states.AddLink(kCloseState, kRingState, kBackButton, false);
+    states.AddLink(kRingState, kCloseState, MenuButton::kView, false);
+    states.AddLink(kCloseState, kRingState, MenuButton::kBack, false);
     states.GoToState(kRingState, true);
 }
 
