@@ -85,6 +85,12 @@ int BikeClassOf(const sBikeLook& look)
     return look.mShapeFolder.rfind("bike_ex_archive", 0) == 0 ? 1 : 0;
 }
 
+// "bikes_main/kv.ark": the class archive that holds the shape.
+std::string ArchivePath(const sBikeLook& look)
+{
+    return BikeClassFolder(BikeClassOf(look)) + ShapeName(look.mShapeFolder) + ".ark";
+}
+
 // As the race's cameras: rows right, up, front with right = front x up, a reflection of a rotation.
 void FillCamera(cCameraView& camera, const Vector3& position, const Vector3& front, float fov, float aspect)
 {
@@ -166,7 +172,7 @@ bool cCarousel::ReadItem(int32_t item)
 {
     // The thread reads only while the main thread leaves the items alone (SetItems waits for it).
     const sBikeLook& look = mLooks[size_t(item)];
-    const std::string path = BikeClassFolder(BikeClassOf(look)) + ShapeName(look.mShapeFolder) + ".ark";
+    const std::string path = ArchivePath(look);
     if (!WinAsyncFileStartRead(path.c_str()) || !WinAsyncFilePoll())
     {
         DebugPrintf("The bike archive %s could not be read\n", path.c_str());
@@ -191,7 +197,8 @@ bool cCarousel::BuildItem(int32_t item, bool wanted)
             built = true;
         }
         else
-            DebugPrintf("The bike %s could not be built: %s\n", look.mModel.c_str(), error.c_str());
+            DebugPrintf("The bike %s could not be built from %s: %s\n", look.mModel.c_str(),
+                        ArchivePath(mLooks[size_t(item)]).c_str(), error.c_str());
     }
     WinAsyncFileClose();
     return built;
