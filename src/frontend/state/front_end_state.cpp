@@ -3,6 +3,7 @@
 #include "audio/manager/sound_manager.h"
 #include "audio/manager/stream_player.h"
 #include "data/settings_block.h"
+#include "frontend/carousel/carousel.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/track_map/track_outlines.h"
 #include "game/flow/game_state.h"
@@ -34,6 +35,7 @@ void FrontEndRelease(void*)
     {
         ReleaseScreens();
         SetMenuInputSource(nullptr, 0);
+        ReleaseCarousel();
     }
 }
 
@@ -60,6 +62,7 @@ void FrontEndInit()
     SetMenuInputSource(&ReadControllerPortMenus, FrontEndPortCount());
     CreateScreens(ScreenContext::kFrontEnd);
     LoadTrackOutlines();
+    CreateCarousel();
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
     hooks.mRefreshReplayList = &RefreshReplayList;
