@@ -114,8 +114,7 @@ bool cStaticShadowManager::Load(std::string_view name)
     const uint32_t count = loader.ReadU32();
     if (count > loader.Remaining() / kFixedRecordBytes)
     {
-        DebugPrintf("%s: %u shadow regions claimed in %u bytes: no static shadows\n", path, count,
-                    loader.Remaining());
+        DebugPrintf("%s: %u shadow regions claimed in %u bytes: no static shadows\n", path, count, loader.Remaining());
         return false;
     }
     mRegions.reserve(count);

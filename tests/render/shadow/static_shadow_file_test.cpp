@@ -105,8 +105,8 @@ TEST(StaticShadowFile, BadFilesGiveNoRegions)
     cut.mData.resize(cut.mData.size() - 10);
     cBytes huge = Header(0x7FFFFFFF);
     AppendRegion(huge, r);
-    for (const auto& [name, bytes] : {std::pair{"tag", wrongTag}, {"version", wrongVersion}, {"cut", cut},
-                                      {"huge", huge}})
+    for (const auto& [name, bytes] :
+         {std::pair{"tag", wrongTag}, {"version", wrongVersion}, {"cut", cut}, {"huge", huge}})
     {
         const auto shadows = Read(name, bytes);
         EXPECT_FALSE(shadows->Loaded()) << name;
