@@ -422,6 +422,8 @@ void cNetGameWorker::StartSessionRace(int32_t bikes, const int32_t* riders, int3
                                               : eRaceKind::Normal;
     table.mQualifying = options.mQualifyingNext && options.mScoring != 1 ? 1 : 0;
     AssignParticipantControl(true);
+    // The last race's start signal must not release the machines waiting for this one.
+    mode->LocalPeer()->mStartSignal = 0;
     ++table.mRaceNumber;
     table.mOptionsChanged = false;
     for (int32_t p = 0; p < session.mPeerCount; ++p)
