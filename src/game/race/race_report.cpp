@@ -166,7 +166,8 @@ std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double ra
                 AppendF(out, "%s%d", lap ? ", " : "", report->mLapFrames[lap]);
         AppendF(out, "], \"crashes\": %d, \"repositions\": %d, \"off_track_frames\": %d,",
                 report ? report->mCrashes : 0, bike.mCrash.mRecoveries, bike.mProgress.mOffTrackSteps);
-        AppendF(out, " \"stunt_score\": %d, \"tag_score\": %d}", bike.mScores.mStuntScore, ShownTagScore(race, bike));
+        AppendF(out, " \"stunt_score\": %d, \"tag_score\": %d, \"gear\": %d}", bike.mScores.mStuntScore,
+                ShownTagScore(race, bike), bike.mPose.mGear);
     }
     out += "]";
     AppendChallengeJson(out);
