@@ -192,6 +192,7 @@ TEST_F(FrontEndTest, ATimeTrialReturnsToItsOptions)
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
     PressKey(mWindow, "Down");                                        // Championship
+    PressKey(mWindow, "Down");                                        // Career
     PressKey(mWindow, "Down");                                        // Time Trial
     ASSERT_TRUE(Press("Return", "Time trial options")) << Log();
     ASSERT_TRUE(Press("Return", "Starting a time trial at track 0")) << Log();
