@@ -1,0 +1,95 @@
+// A new player's first career visit played on a pad in a real window: the profile made at the sign-on,
+// the career started, the first bike bought, the rider made, the credits spent, the level chosen, and the
+// first session of the season started on the player's own rider.
+#include "../e2e/in_process_game.h"
+#include "../e2e/window_program.h"
+
+namespace
+{
+
+using namespace KorvanTest;
+
+class CareerPadTest : public cWindowTest<cInProcessGameTest>
+{
+protected:
+    bool Press(const char* button, const std::string& text)
+    {
+        return SendAwaiting(std::string("press ") + button, mLog, text);
+    }
+    /// A screen needs a moment in place before it takes input.
+    bool PressToScreen(const char* button)
+    {
+        const bool shown = Press(button, "Screen shown on layer");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return shown;
+    }
+    static int Number(const std::string& text, const char* pattern)
+    {
+        std::smatch match;
+        return std::regex_search(text, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
+    }
+
+    fs::path mLog;
+};
+
+TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndStartsTheSeasonsFirstSession)
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+        GTEST_SKIP() << "software pads need SDL 2.24";
+    if (!fs::exists(kData / "tracks" / "ashford.ark"))
+        GTEST_SKIP() << "the game data has no track files";
+    const sRunning running = StartInProcess({"--unattended", "--verbose"});
+    ASSERT_GT(running.mPid, 0);
+    mLog = running.mStderr;
+    ASSERT_TRUE(AwaitLog(mLog, "Title shown", 0, 120)) << ReadFile(mLog);
+    ASSERT_TRUE(SendAwaiting("plug", mLog, "The software pad is open in the game")) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(Press("a", "Entered the menus")) << ReadFile(mLog);
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", 0, 60)) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Press("a", "joined")) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // New Profile, the proposed name, then signed in.
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog);
+    ASSERT_TRUE(Press("a", "the profile list holds 1")) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    size_t from = ReadFile(mLog).size();
+    ASSERT_TRUE(Press("a", "port 1 ready")) << ReadFile(mLog);
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", from, 60)) << ReadFile(mLog); // the main menu
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // single player
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << ReadFile(mLog);
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << ReadFile(mLog);
+    ASSERT_TRUE(Press("a", "Career: started with")) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the championship season: its bikes for sale
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // buy the first: the question, on No
+    Send("press dpleft");
+    ASSERT_TRUE(Press("a", "Career: bike")) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the garage notice: the rider editor follows
+    ASSERT_TRUE(PressToScreen("b")) << ReadFile(mLog); // leaving the editor makes the rider: the credits
+    for (int i = 0; i < 3; ++i)
+        Send("press dpright");
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the level
+    ASSERT_TRUE(Press("a", "Career: season 1 of class 0 at level 0")) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the status screen's Continue: the schedule
+    ASSERT_TRUE(Press("a", "Season: session 1 of round 1 at ashford")) << ReadFile(mLog);
+
+    const std::string log = ReadFile(mLog);
+    const int start = Number(log, "Career: started with (\\d+) credits");
+    const int left = Number(log, "Career: bike \\d+ bought for season 0, (\\d+) credits left");
+    ASSERT_GT(start, 0) << log;
+    // A championship bike costs 6,000 to 10,000.
+    EXPECT_GE(start - left, 6000) << log;
+    EXPECT_LE(start - left, 10000) << log;
+    Send("quit");
+    const sResult result = Finish(running, 120);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+} // namespace
