@@ -1,6 +1,6 @@
 // A new player's first career visit played on a pad in a real window: the profile made at the sign-on,
 // the career started, the first bike bought, the rider made, the credits spent, the level chosen, and the
-// first session of the season started on the player's own rider.
+// first practice of the season ridden on the player's own rider and left from the pause menu for qualifying.
 #include "../e2e/in_process_game.h"
 #include "../e2e/window_program.h"
 
@@ -12,9 +12,12 @@ using namespace KorvanTest;
 class CareerPadTest : public cWindowTest<cInProcessGameTest>
 {
 protected:
+    /// Presses and waits for the outcome; a second press at once may be taken for the first one's repeat.
     bool Press(const char* button, const std::string& text)
     {
-        return SendAwaiting(std::string("press ") + button, mLog, text);
+        const bool seen = SendAwaiting(std::string("press ") + button, mLog, text);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return seen;
     }
     /// A screen needs a moment in place before it takes input.
     bool PressToScreen(const char* button)
@@ -32,7 +35,7 @@ protected:
     fs::path mLog;
 };
 
-TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndStartsTheSeasonsFirstSession)
+TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndRidesTheFirstPracticeOnToQualifying)
 {
     SDL_version linked;
     SDL_GetVersion(&linked);
@@ -68,17 +71,39 @@ TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndStartsTheSeasonsFirstSe
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the championship season: its bikes for sale
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // buy the first: the question, on No
     Send("press dpleft");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(Press("a", "Career: bike")) << ReadFile(mLog);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the garage notice: the rider editor follows
     ASSERT_TRUE(PressToScreen("b")) << ReadFile(mLog); // leaving the editor makes the rider: the credits
     for (int i = 0; i < 3; ++i)
+    {
         Send("press dpright");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    }
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the level
     ASSERT_TRUE(Press("a", "Career: season 1 of class 0 at level 0")) << ReadFile(mLog);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the status screen's Continue: the schedule
     ASSERT_TRUE(Press("a", "Season: session 1 of round 1 at ashford")) << ReadFile(mLog);
+
+    // Practice left from the pause menu: the schedule offers qualifying next.
+    ASSERT_TRUE(AwaitLog(mLog, "Crowd:", 0, 180)) << ReadFile(mLog); // the track is loaded
+    // The pause menu opens once the opening lap gives way to the session.
+    bool paused = false;
+    for (int attempt = 0; attempt < 30 && !paused; ++attempt)
+    {
+        const size_t before = ReadFile(mLog).size();
+        Send("press start");
+        paused = AwaitLog(mLog, "Race paused", before, 3);
+    }
+    ASSERT_TRUE(paused) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << ReadFile(mLog);
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the question, on No
+    Send("press dpleft");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(Press("a", "Career: session 1 taken, round 1, stage 2")) << ReadFile(mLog);
 
     const std::string log = ReadFile(mLog);
     const int start = Number(log, "Career: started with (\\d+) credits");
