@@ -1,6 +1,6 @@
 // A new player's first career visit played on a pad in a real window: the profile made at the sign-on,
 // the career started, the first bike bought, the rider made, the credits spent, the level chosen, and the
-// first practice of the season ridden on the player's own rider and left from the pause menu for qualifying.
+// season's first practice and qualifying ridden on the player's own rider and left from the pause menu.
 #include "../e2e/in_process_game.h"
 #include "../e2e/window_program.h"
 
@@ -26,6 +26,29 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         return shown;
     }
+    /// Waits for the session's track to load, pauses once the opening lap gives way to the session, and
+    /// quits it from the pause menu's second item.
+    bool QuitSession(size_t from)
+    {
+        if (!AwaitLog(mLog, "Crowd:", from, 180))
+            return false;
+        bool paused = false;
+        for (int attempt = 0; attempt < 30 && !paused; ++attempt)
+        {
+            const size_t before = ReadFile(mLog).size();
+            Send("press start");
+            paused = AwaitLog(mLog, "Race paused", before, 3);
+        }
+        if (!paused)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (!Press("dpdown", "Menu selection moves to item 1") || !PressToScreen("a")) // the question, on No
+            return false;
+        Send("press dpleft");
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        Send("press a");
+        return true;
+    }
     static int Number(const std::string& text, const char* pattern)
     {
         std::smatch match;
@@ -35,7 +58,7 @@ protected:
     fs::path mLog;
 };
 
-TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndRidesTheFirstPracticeOnToQualifying)
+TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualifyingForTheRace)
 {
     SDL_version linked;
     SDL_GetVersion(&linked);
@@ -88,22 +111,16 @@ TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndRidesTheFirstPracticeOn
     ASSERT_TRUE(Press("a", "Season: session 1 of round 1 at ashford")) << ReadFile(mLog);
 
     // Practice left from the pause menu: the schedule offers qualifying next.
-    ASSERT_TRUE(AwaitLog(mLog, "Crowd:", 0, 180)) << ReadFile(mLog); // the track is loaded
-    // The pause menu opens once the opening lap gives way to the session.
-    bool paused = false;
-    for (int attempt = 0; attempt < 30 && !paused; ++attempt)
-    {
-        const size_t before = ReadFile(mLog).size();
-        Send("press start");
-        paused = AwaitLog(mLog, "Race paused", before, 3);
-    }
-    ASSERT_TRUE(paused) << ReadFile(mLog);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << ReadFile(mLog);
-    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the question, on No
-    Send("press dpleft");
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ASSERT_TRUE(Press("a", "Career: session 1 taken, round 1, stage 2")) << ReadFile(mLog);
+    ASSERT_TRUE(QuitSession(0)) << ReadFile(mLog);
+    ASSERT_TRUE(AwaitLog(mLog, "Career: session 1 taken, round 1, stage 2", 0, 60)) << ReadFile(mLog);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+    // Qualifying, on the schedule's next item, left the same way: the field's times are simulated and the
+    // round expects its race.
+    from = ReadFile(mLog).size();
+    ASSERT_TRUE(Press("a", "Season: session 2 of round 1 at ashford")) << ReadFile(mLog);
+    ASSERT_TRUE(QuitSession(from)) << ReadFile(mLog);
+    ASSERT_TRUE(AwaitLog(mLog, "Career: session 2 taken, round 1, stage 3", from, 60)) << ReadFile(mLog);
 
     const std::string log = ReadFile(mLog);
     const int start = Number(log, "Career: started with (\\d+) credits");
