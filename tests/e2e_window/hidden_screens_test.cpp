@@ -78,6 +78,7 @@ TEST_F(HiddenScreensTest, TheHiddenOptionsSwitchEveryOptionFromItsOwnState)
     EXPECT_NE(log.find("debugcheat/unlock all tracks on"), std::string::npos) << log;
     EXPECT_NE(log.find("debugcheat/unlock all riders off"), std::string::npos) << "each from its own state\n" << log;
     EXPECT_NE(log.find("debugcheat/freecredits on"), std::string::npos) << log;
+    EXPECT_NE(log.find("debugcheat/freepurchases on"), std::string::npos) << log;
     Send("quit");
     const sResult result = Finish(running, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;

@@ -51,6 +51,7 @@ void ApplyCheatsToRender();
 /// The debug switches that the unlock and credit logic reads ("debugcheat/...").
 struct sDebugCheats
 {
+    BoolTweakVariable mFreePurchases{false, "debugcheat/freepurchases"}; ///< Bikes cost nothing in the career
     BoolTweakVariable mFreeCredits{false, "debugcheat/freecredits"};
     BoolTweakVariable mUnlockTracks{false, "debugcheat/unlock all tracks"};
     BoolTweakVariable mUnlockRiders{false, "debugcheat/unlock all riders"};
