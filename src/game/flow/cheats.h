@@ -58,7 +58,8 @@ struct sDebugCheats
     BoolTweakVariable mUnlockChampionships{false, "debugcheat/unlock all championships"};
     BoolTweakVariable mUnlockLiveries{false, "debugcheat/unlock all liveries"};
     BoolTweakVariable mUnlockChallenges{false, "debugcheat/unlock all challenges"};
-    BoolTweakVariable mUnlockEverything{false, "debugcheat/unlock everything"}; ///< The master switch
+    BoolTweakVariable mUnlockEverything{false, "debugcheat/unlock everything"};   ///< The master switch
+    BoolTweakVariable mMinigamesUnlocked{false, "debugcheat/minigames_unlocked"}; ///< No minigame exists yet
 };
 extern sDebugCheats gDebugCheats;
 

@@ -13,6 +13,7 @@
 #include "screens/front_end/front_end_notices.h"
 #include "screens/front_end/hidden_options.h"
 #include "screens/front_end/local_players.h"
+#include "screens/front_end/minigame_menu.h"
 #include "screens/front_end/player_options.h"
 #include "screens/front_end/race_options_screen.h"
 #include "screens/front_end/signon_screen.h"
@@ -220,6 +221,7 @@ void EnterModeMenu()
     case eMenuState::TimeTrial: ShowTimeTrialOptionsAgain(); break;
     case eMenuState::Championship: ChampionshipNextStep(true, true); break;
     case eMenuState::Replays: ShowReplaysAgain(); break;
+    case eMenuState::Minigames: ShowMinigameMenu(); break;
     default:
         // While a session lasts the players come back to its lobby.
         if (!ShowLobbyIfInSession())

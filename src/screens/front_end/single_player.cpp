@@ -301,6 +301,11 @@ void BackToSingleplayerChampionship()
     BackToSinglePlayer(eSinglePlayerResult::Championship);
 }
 
+void BackToSingleplayerMenu()
+{
+    BackToSinglePlayer(eSinglePlayerResult::QuickRace);
+}
+
 void ShowQuickRaceOptionsAgain()
 {
     ShowQuickRaceOptionsScreen(&QuickRaceCallback, 0);
