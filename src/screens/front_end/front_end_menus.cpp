@@ -24,6 +24,7 @@
 #include "gen/text_ids.h"
 #include "platform/events.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -103,6 +104,15 @@ void GameModeScreen::Enter(sScreenData& data)
         if (LocalPlayers::Slot(port).mState == eLocalSlot::SittingOut)
             LocalPlayers::Slot(port).mState = eLocalSlot::Playing;
     LocalPlayers::RebuildOrder();
+    DebugPrintf("Main menu: %d playing\n", LocalPlayers::PlayingCount());
+    // Several players are likelier to ride together: the menu opens on multiplayer.
+    sMenuDescription& menu = Description(data);
+    const auto multiplayer = std::find(kMainMenuResults.begin(), kMainMenuResults.end(), eMainMenuResult::Multiplayer);
+    if (LocalPlayers::PlayingCount() > 1 && menu.mSelection == 0 && multiplayer != kMainMenuResults.end())
+    {
+        menu.mSelection = int32_t(multiplayer - kMainMenuResults.begin());
+        menu.mScroll = float(menu.mSelection);
+    }
     MenuScreen::Enter(data);
 }
 
@@ -236,7 +246,6 @@ void ShowMainMenu(int32_t item)
         gMainMenu.mItems[size_t(row)] = MenuItem::FromTextId(kMainMenuTexts[size_t(row)], MenuItemFlags::kTextId);
     sMenuDescription menu;
     menu.Init(LanguageTable::GetString(TextId::kMainMenuTitle), MenuItems(gMainMenu.mItems), item, 0xF0, nullptr);
-    // With several players the menu would open on multiplayer; that item is listed once its screens exist.
     ShowScreen(gGameModeScreen.Get(), &GameModeMenuCallback, menu, -1, ScreenLayer::kOwn, true, false);
 }
 
