@@ -79,6 +79,8 @@ TEST_F(SavedRecordsTest, ARaceAndTimeTrialsAreReadBackNextRunAndTheBestLapRidesA
     const int ghostLap = Match(second, "\"slot\": 2, [^}]*\"lap_frames\": \\[(\\d+)");
     EXPECT_GT(ghostLap, 0) << second;
     EXPECT_NEAR(ghostLap, bestLap, bestLap / 50) << second;
+    // The ghost bikes are no riders of the session: the last results hold the player alone.
+    EXPECT_TRUE(std::regex_search(second, std::regex("\"last_results\": \\[\\[1, 0, \\d+\\]\\]"))) << second;
 
     // A run that records nothing reads the records back and leaves the profile's bytes alone.
     const std::string before = ReadFile(folder / "profile");

@@ -94,8 +94,8 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
     EXPECT_GT(ReportField(text, "off_track_frames"), 0) << "the bike left the grid on the pad's throttle\n" << text;
 }
 
-// On the main menu a code word typed on the pad sets its switches and flashes; the word's first letter still
-// moves the menu, as any first press there does.
+// On the main menu code words typed on the pad set their switches and flash; a word's first letter still
+// reaches the menu, as any first press there does.
 TEST_F(PadWindowTest, ACodeWordTypedOnThePadUnlocksItsSettings)
 {
     SDL_version linked;
@@ -122,6 +122,10 @@ TEST_F(PadWindowTest, ACodeWordTypedOnThePadUnlocksItsSettings)
     for (const char* button : {"y", "x", "dpleft", "a", "dpright", "dpup", "x", "b", "y"})
         Send(std::string("press ") + button);
     ASSERT_TRUE(PressAwaiting("dpleft", running.mStderr, "Code word 3 entered")) << ReadFile(running.mStderr);
+    // "ybxyudalxr" opens every challenge: its leading y leaves the menu as it is, so its b and a are the word's.
+    for (const char* button : {"y", "b", "x", "y", "dpup", "dpdown", "a", "dpleft", "x"})
+        Send(std::string("press ") + button);
+    ASSERT_TRUE(PressAwaiting("dpright", running.mStderr, "Code word 4 entered")) << ReadFile(running.mStderr);
     const std::string log = ReadFile(running.mStderr);
     const size_t moved = log.find("Menu selection moves to item 1");
     EXPECT_EQ(log.find("Menu selection moves", moved + 1), std::string::npos) << "the word's letters moved the menu";

@@ -51,13 +51,15 @@ void ApplyCheatsToRender();
 /// The debug switches that the unlock and credit logic reads ("debugcheat/...").
 struct sDebugCheats
 {
+    BoolTweakVariable mFreePurchases{false, "debugcheat/freepurchases"}; ///< Bikes cost nothing in the career
     BoolTweakVariable mFreeCredits{false, "debugcheat/freecredits"};
     BoolTweakVariable mUnlockTracks{false, "debugcheat/unlock all tracks"};
     BoolTweakVariable mUnlockRiders{false, "debugcheat/unlock all riders"};
     BoolTweakVariable mUnlockChampionships{false, "debugcheat/unlock all championships"};
     BoolTweakVariable mUnlockLiveries{false, "debugcheat/unlock all liveries"};
     BoolTweakVariable mUnlockChallenges{false, "debugcheat/unlock all challenges"};
-    BoolTweakVariable mUnlockEverything{false, "debugcheat/unlock everything"}; ///< The master switch
+    BoolTweakVariable mUnlockEverything{false, "debugcheat/unlock everything"};   ///< The master switch
+    BoolTweakVariable mMinigamesUnlocked{false, "debugcheat/minigames_unlocked"}; ///< No minigame exists yet
 };
 extern sDebugCheats gDebugCheats;
 

@@ -91,6 +91,9 @@ void RecordSessionResults(const cRace& race)
         for (int i = 0; i < race.mBikes.Count(); ++i)
         {
             const cRaceBike& bike = race.mBikes.Bike(i);
+            // A ghost rides a lap kept from before: it is no rider of this session.
+            if (bike.Type() == eBikeType::Ghost)
+                continue;
             const sRaceProgress& progress = bike.mProgress;
             const int32_t time = IsQualifying(mode) ? progress.mLaps.mBestLap : progress.mRaceTime;
             const bool listed = IsQualifying(mode) ? time > 0 : bike.HasFinishedRace();

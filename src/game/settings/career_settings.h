@@ -83,6 +83,7 @@ struct sUnlockSettings
     BoolTweakVariable mUsSecretRider{false, "game/unlock_us_secret_rider"};
     BoolTweakVariable mChampionships{false, "game/unlock_championships"};
     BoolTweakVariable mLiveries{false, "game/unlock_liveries"};
+    BoolTweakVariable mAllChallenges{false, "game/unlock_all_challenges"};
 };
 
 struct sCareerSettings

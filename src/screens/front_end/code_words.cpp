@@ -43,18 +43,18 @@ char LetterOf(uint32_t pressed)
 
 struct sCodeWords
 {
-    // The words that open the challenges need the challenges' own setting, which nothing registers yet;
-    // the all-in-one word opens the rest. Two words begin with a "y": their first letters would leave the
-    // main menu before the word was done.
-    std::array<cCodeWordRecogniser, 6> mWords{{
+    // Two words begin with a "y": without it their first letters (back, accept) would leave the main menu
+    // before the word was done.
+    std::array<cCodeWordRecogniser, 7> mWords{{
         {"dlxaubrydxlbud", {&gCareerSettings.mUnlocks.mUsSecretRider}, Colour{255, 0, 0, 255}},
         {"xubdlarxu", {&gCareerSettings.mUnlocks.mTracks}, Colour{0, 0, 255, 255}},
         {"dyxlaruxbyl", {&gCareerSettings.mUnlocks.mAllRiders}, Colour{255, 255, 0, 255}},
+        {"ybxyudalxr", {&gCareerSettings.mUnlocks.mAllChallenges}, Colour{0, 255, 255, 255}},
         {"uxbdraxyl", {&gCareerSettings.mUnlocks.mLiveries}, Colour{255, 0, 255, 255}},
         {"yaldxyubdlxay", {&gCareerSettings.mUnlocks.mChampionships}, Colour{101, 1, 1, 255}},
         {"drabyxludxba",
          {&gCareerSettings.mUnlocks.mTracks, &gCareerSettings.mUnlocks.mLiveries, &gCareerSettings.mUnlocks.mVideos,
-          &gCareerSettings.mUnlocks.mAllRiders},
+          &gCareerSettings.mUnlocks.mAllRiders, &gCareerSettings.mUnlocks.mAllChallenges},
          Colour{255, 64, 128, 255}},
     }};
     int32_t mFlashFrames = 0;

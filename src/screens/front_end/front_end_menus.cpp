@@ -14,6 +14,7 @@
 #include "screens/front_end/front_end_notices.h"
 #include "screens/front_end/hidden_options.h"
 #include "screens/front_end/local_players.h"
+#include "screens/front_end/minigame_menu.h"
 #include "screens/front_end/player_options.h"
 #include "screens/front_end/race_options_screen.h"
 #include "screens/front_end/signon_screen.h"
@@ -24,6 +25,7 @@
 #include "gen/text_ids.h"
 #include "platform/events.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -103,6 +105,15 @@ void GameModeScreen::Enter(sScreenData& data)
         if (LocalPlayers::Slot(port).mState == eLocalSlot::SittingOut)
             LocalPlayers::Slot(port).mState = eLocalSlot::Playing;
     LocalPlayers::RebuildOrder();
+    DebugPrintf("Main menu: %d playing\n", LocalPlayers::PlayingCount());
+    // Several players are likelier to ride together: the menu opens on multiplayer.
+    sMenuDescription& menu = Description(data);
+    const auto multiplayer = std::find(kMainMenuResults.begin(), kMainMenuResults.end(), eMainMenuResult::Multiplayer);
+    if (LocalPlayers::PlayingCount() > 1 && menu.mSelection == 0 && multiplayer != kMainMenuResults.end())
+    {
+        menu.mSelection = int32_t(multiplayer - kMainMenuResults.begin());
+        menu.mScroll = float(menu.mSelection);
+    }
     MenuScreen::Enter(data);
 }
 
@@ -222,6 +233,7 @@ void EnterModeMenu()
     case eMenuState::Championship: ChampionshipNextStep(true, true); break;
     case eMenuState::Career: CareerNextStep(true, true); break;
     case eMenuState::Replays: ShowReplaysAgain(); break;
+    case eMenuState::Minigames: ShowMinigameMenu(); break;
     default:
         // While a session lasts the players come back to its lobby.
         if (!ShowLobbyIfInSession())
@@ -236,7 +248,6 @@ void ShowMainMenu(int32_t item)
         gMainMenu.mItems[size_t(row)] = MenuItem::FromTextId(kMainMenuTexts[size_t(row)], MenuItemFlags::kTextId);
     sMenuDescription menu;
     menu.Init(LanguageTable::GetString(TextId::kMainMenuTitle), MenuItems(gMainMenu.mItems), item, 0xF0, nullptr);
-    // With several players the menu would open on multiplayer; that item is listed once its screens exist.
     ShowScreen(gGameModeScreen.Get(), &GameModeMenuCallback, menu, -1, ScreenLayer::kOwn, true, false);
 }
 

@@ -21,13 +21,14 @@ namespace
 
 constexpr float kRatingRaise = 25.0f;
 
-/// The switches in their items' order; the free-purchase switch of the career is listed once it exists.
+/// The switches in their items' order.
 struct sSwitchRow
 {
     BoolTweakVariable* mSwitch;
     int32_t mTextId;
 };
-const std::array<sSwitchRow, 6> kSwitchRows = {{{&gDebugCheats.mFreeCredits, TextId::kFreeCreditsCheat},
+const std::array<sSwitchRow, 7> kSwitchRows = {{{&gDebugCheats.mFreePurchases, TextId::kFreePurchasesCheat},
+                                                {&gDebugCheats.mFreeCredits, TextId::kFreeCreditsCheat},
                                                 {&gDebugCheats.mUnlockTracks, TextId::kAllTracksCheat},
                                                 {&gDebugCheats.mUnlockRiders, TextId::kAllRidersCheat},
                                                 {&gDebugCheats.mUnlockChampionships, TextId::kAllChampionshipsCheat},

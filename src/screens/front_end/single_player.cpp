@@ -80,7 +80,7 @@ void QuickRaceCallback(sScreenData& data, int32_t result);
 void StartRaceLoading(sScreenData&, int32_t)
 {
     const sGameStates& states = GameStates();
-    DebugPrintf("Starting the race from the menus\n");
+    DebugPrintf("Starting the race from the menus with %d riding\n", LocalPlayers::PlayingCount());
     BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
 }
 
@@ -308,6 +308,11 @@ void BackToSingleplayerChampionship()
 void BackToSingleplayerCareer()
 {
     BackToSinglePlayer(eSinglePlayerResult::Career);
+}
+
+void BackToSingleplayerMenu()
+{
+    BackToSinglePlayer(eSinglePlayerResult::QuickRace);
 }
 
 void ShowQuickRaceOptionsAgain()

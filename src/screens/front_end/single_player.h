@@ -10,6 +10,8 @@ void ShowSingleplayerMenuAtStart();
 void BackToSingleplayerChampionship();
 /// Back to the single-player menu on its career item.
 void BackToSingleplayerCareer();
+/// Back to the single-player menu on its first item, from a menu it opened.
+void BackToSingleplayerMenu();
 
 /// The quick-race options after a race, on the same choices.
 void ShowQuickRaceOptionsAgain();
