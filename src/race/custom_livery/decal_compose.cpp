@@ -247,14 +247,12 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
             const float cy = float(y) + 0.5f;
             ClipSpan(toUnit.a, toUnit.b * cy + toUnit.tx, reach, from, to);
             ClipSpan(toUnit.c, toUnit.d * cy + toUnit.ty, reach, from, to);
-            for (int x = from; x <= to; ++x)
-            {
-                float ux, uy;
-                toUnit.Apply(float(x) + 0.5f, cy, ux, uy);
-                if (std::fabs(ux) > reach || std::fabs(uy) > reach)
-                    continue;
-                texel(x, y, ux, uy);
-            }
+            // Stepped along the row: the unit coordinates move by the transform's first column a texel.
+            float ux, uy;
+            toUnit.Apply(float(from) + 0.5f, cy, ux, uy);
+            for (int x = from; x <= to; ++x, ux += toUnit.a, uy += toUnit.c)
+                if (std::fabs(ux) <= reach && std::fabs(uy) <= reach)
+                    texel(x, y, ux, uy);
         }
     };
     if (type == eDecalType::Text)
