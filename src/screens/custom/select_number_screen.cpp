@@ -75,23 +75,15 @@ public:
         sSelectNumberData& d = static_cast<sSelectNumberData&>(data);
         if (gShown.mCount == 0)
             return (buttons & (MenuButton::kBack | MenuButton::kAccept)) ? ScreenResult::kBack : ScreenResult::kNothing;
-        if (buttons & (MenuButton::kLeft | MenuButton::kRight))
-        {
-            d.mSelection = (d.mSelection + ((buttons & MenuButton::kLeft) ? gShown.mCount - 1 : 1)) % gShown.mCount;
-            PlayMenuSound(eMenuSound::Step);
-        }
+        d.mSelection = StepWrapped(d.mSelection, gShown.mCount, buttons, MenuButton::kLeft, MenuButton::kRight);
         // The rider wears the number under the cursor at once.
         *d.mNumber = gShown.mNumbers[size_t(d.mSelection)];
-        if (buttons & (MenuButton::kAccept | MenuButton::kStart))
-            return 0;
-        if (buttons & MenuButton::kBack)
-            return ScreenResult::kBack;
-        return ScreenResult::kNothing;
+        return ChildResult(buttons, 0);
     }
     void Draw(sScreenData& data, float position, bool) override
     {
         const sSelectNumberData& d = static_cast<const sSelectNumberData&>(data);
-        const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+        const float alpha = ChildAlpha(position);
         const float top = DrawChildPanel(MenuText(TextId::kCustomNumber), alpha);
         DrawChildStrip(top + 0.03f, gShown.mCount, d.mSelection, &NumberLabel, alpha);
     }
