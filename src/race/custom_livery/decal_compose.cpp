@@ -88,7 +88,7 @@ float GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
     const float wx = fx - float(x0), wy = fy - float(y0);
     const float top = art.Coverage(code, x0, y0) * (1 - wx) + art.Coverage(code, x0 + 1, y0) * wx;
     const float bottom = art.Coverage(code, x0, y0 + 1) * (1 - wx) + art.Coverage(code, x0 + 1, y0 + 1) * wx;
-    return (top * (1 - wy) + bottom * wy) / 255.0f;
+    return (top * (1 - wy) + bottom * wy) * (1.0f / 255.0f);
 }
 
 /// The text of a layer as Latin-1 codes and its width in glyph texels.
@@ -146,14 +146,17 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
             const float w = (i ? wx : 1 - wx) * (j ? wy : 1 - wy);
             const uint8_t* p = logo.At(sx, sy);
             // Premultiplied, so that transparent texels bring no colour into the blend.
-            const float a = float(p[3]) / 255.0f;
+            const float a = float(p[3]) * (1.0f / 255.0f);
             for (int k = 0; k < 3; ++k)
                 rgba[k] += w * float(p[k]) * a;
             rgba[3] += w * a;
         }
     if (rgba[3] > 0.0f)
+    {
+        const float unpremultiply = 1.0f / rgba[3];
         for (int k = 0; k < 3; ++k)
-            rgba[k] /= rgba[3];
+            rgba[k] *= unpremultiply;
+    }
 }
 
 /// Narrows the row's texels [from, to] to those whose unit coordinate, slope * (x + 0.5) + offset, may lie
@@ -229,6 +232,7 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
     // One texel's extent in the unit square, for the shapes' edge ramps.
     const float footprint = std::max(std::hypot(toUnit.a, toUnit.c), std::hypot(toUnit.b, toUnit.d));
     const float colour[3] = {float(layer.mRed), float(layer.mGreen), float(layer.mBlue)};
+    const float tint[3] = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f};
     const sLayerText text = type == eDecalType::Text ? TextOf(layer, *art.mArt) : sLayerText{};
     // A logo that may not be mirrored keeps its reading side: its flips only move it.
     const float unflipX = logo && !logo->mMirror && layer.FlippedX() ? -1.0f : 1.0f;
@@ -243,14 +247,12 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
             const float cy = float(y) + 0.5f;
             ClipSpan(toUnit.a, toUnit.b * cy + toUnit.tx, reach, from, to);
             ClipSpan(toUnit.c, toUnit.d * cy + toUnit.ty, reach, from, to);
-            for (int x = from; x <= to; ++x)
-            {
-                float ux, uy;
-                toUnit.Apply(float(x) + 0.5f, cy, ux, uy);
-                if (std::fabs(ux) > reach || std::fabs(uy) > reach)
-                    continue;
-                texel(x, y, ux, uy);
-            }
+            // Stepped along the row: the unit coordinates move by the transform's first column a texel.
+            float ux, uy;
+            toUnit.Apply(float(from) + 0.5f, cy, ux, uy);
+            for (int x = from; x <= to; ++x, ux += toUnit.a, uy += toUnit.c)
+                if (std::fabs(ux) <= reach && std::fabs(uy) <= reach)
+                    texel(x, y, ux, uy);
         }
     };
     if (type == eDecalType::Text)
@@ -259,14 +261,17 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
         visit([&](int x, int y, float ux, float uy) {
             float rgba[4];
             LogoSample(logo->mImage, ux * unflipX, uy * unflipY, rgba);
-            const float tinted[3] = {rgba[0] * colour[0] / 255.0f, rgba[1] * colour[1] / 255.0f,
-                                     rgba[2] * colour[2] / 255.0f};
+            const float tinted[3] = {rgba[0] * tint[0], rgba[1] * tint[1], rgba[2] * tint[2]};
             image.Blend(x, y, tinted, rgba[3]);
         });
     else
+    {
+        // The edge ramp is one texel wide: a product per texel where a quotient would cost far more.
+        const float perTexel = 1.0f / footprint;
         visit([&](int x, int y, float ux, float uy) {
-            image.Blend(x, y, colour, Saturate(0.5f - ShapeDistance(type, ux, uy) / footprint));
+            image.Blend(x, y, colour, Saturate(0.5f - ShapeDistance(type, ux, uy) * perTexel));
         });
+    }
 }
 
 void ComposeLayers(sLiveryImage& image, const sAffine& area, const LiveryDecals& decals, const LiveryDecals* personal,

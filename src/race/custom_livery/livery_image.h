@@ -30,8 +30,8 @@ struct sLiveryImage
     void Blend(int x, int y, const float rgb[3], float alpha);
 };
 
-// Inline: the compositor calls it for every texel a layer covers.
-inline void sLiveryImage::Blend(int x, int y, const float rgb[3], float alpha)
+// Inlined even into the compositor's per-kind loops, which call it for every texel a layer covers.
+[[gnu::always_inline]] inline void sLiveryImage::Blend(int x, int y, const float rgb[3], float alpha)
 {
     if (x < 0 || y < 0 || x >= mWidth || y >= mHeight || alpha <= 0.0f)
         return;

@@ -7,6 +7,7 @@
 #include "storage/files/handles.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -127,7 +128,8 @@ sHelmetPaints HelmetPaintsOf(const RiderAppearance& look)
     return paints;
 }
 
-void ComposeCustomLeathers(const RiderAppearance& look, int number, sLiveryImage& leathers)
+void ComposeCustomLeathers(const RiderAppearance& look, int number, const LiveryDecals* personal,
+                           sLiveryImage& leathers)
 {
     float base[3], stripe[3];
     base[0] = look.mBaseColour.r / 255.0f, base[1] = look.mBaseColour.g / 255.0f, base[2] = look.mBaseColour.b / 255.0f;
@@ -138,6 +140,17 @@ void ComposeCustomLeathers(const RiderAppearance& look, int number, sLiveryImage
     const float* colours[kLeathersPaints] = {base, stripe, dark, visor, helmet.mShell, helmet.mStripe, slider, rim};
     leathers = sLiveryImage(kLeathersSide, kLeathersSide);
     PaintLeathers(leathers, colours, number);
+    // Each logo on a tile of its own, so that a layer reaching past its area never paints the next one.
+    for (const auto& [decals, left] :
+         {std::pair{&look.mFront, kLeathersFrontLogoLeft}, std::pair{&look.mRear, kLeathersRearLogoLeft}})
+    {
+        sLiveryImage tile(kLeathersLogoSide, kLeathersLogoSide);
+        tile.Fill(look.mBaseColour.r, look.mBaseColour.g, look.mBaseColour.b, 255);
+        ComposeDecals(tile, {0.0f, 0.0f, float(kLeathersLogoSide), float(kLeathersLogoSide)}, *decals, personal,
+                      LiveryDecalArt());
+        for (int y = 0; y < kLeathersLogoSide; ++y)
+            std::memcpy(leathers.At(left, kLeathersLogoTop + y), tile.At(0, y), size_t(kLeathersLogoSide) * 4);
+    }
 }
 
 void cCustomLiveryLogo::Set(const LiveryDecals& decals, const LiveryDecals* personal)

@@ -43,9 +43,11 @@ struct sHelmetPaints
 };
 sHelmetPaints HelmetPaintsOf(const RiderAppearance& look);
 
-/// A custom rider's leathers sheet: the look's leathers colour with its stripe, the helmet it wears, and
-/// the number on the board.
-void ComposeCustomLeathers(const RiderAppearance& look, int number, sLiveryImage& leathers);
+/// A custom rider's leathers sheet: the look's leathers colour with its stripe, the helmet it wears, the
+/// number on the board and the front and rear logos (with the personal logo, which may be null, inside
+/// their type-7 layers) on the chest and the hump.
+void ComposeCustomLeathers(const RiderAppearance& look, int number, const LiveryDecals* personal,
+                           sLiveryImage& leathers);
 
 /// One logo sheet: what it shows (a decal set and the personal logo inside it) and its picture.
 class cCustomLiveryLogo

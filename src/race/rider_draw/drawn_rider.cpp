@@ -48,7 +48,7 @@ sRiderLook RiderLookOf(const PlayerGameData& block)
     if (block.mCustomRider.Value())
     {
         auto leathers = std::make_shared<sLiveryImage>();
-        ComposeCustomLeathers(block.mCustomLook, block.mBikeNumber.Value(), *leathers);
+        ComposeCustomLeathers(block.mCustomLook, block.mBikeNumber.Value(), &block.mCustomPersonalLogo, *leathers);
         look.mCustomLeathers = std::move(leathers);
     }
     return look;

@@ -1,12 +1,15 @@
 #include "screens/custom/child_panel.h"
 
 #include "frontend/draw/ui_batch.h"
+#include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
 #include "frontend/text/text_style.h"
 #include "screens/custom/child_screens.h"
+#include "screens/framework/screen_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -70,4 +73,26 @@ void DrawChildStrip(float y, int32_t count, int32_t selection, void (*label)(int
             TextStyle::Init(SmallFontSize() * (offset == 0 ? 1.0f : 0.8f), Colour(240, 240, 240, a));
         DrawTextInBox(tl, br, style, text, TextFlags::kMiddleCentre | TextFlags::kShrinkToFit);
     }
+}
+
+float ChildAlpha(float position)
+{
+    return 1.0f - std::min(1.0f, std::fabs(position));
+}
+
+int32_t StepWrapped(int32_t index, int32_t count, uint32_t buttons, uint32_t back, uint32_t ahead)
+{
+    if (count <= 0 || !(buttons & (back | ahead)))
+        return index;
+    PlayMenuSound(eMenuSound::Step);
+    return ((index + ((buttons & back) ? count - 1 : 1)) % count + count) % count;
+}
+
+int32_t ChildResult(uint32_t buttons, int32_t result)
+{
+    if (buttons & (MenuButton::kAccept | MenuButton::kStart))
+        return result;
+    if (buttons & MenuButton::kBack)
+        return ScreenResult::kBack;
+    return ScreenResult::kNothing;
 }

@@ -14,3 +14,11 @@ float ChildLineHeight();
 /// side as far as the panel reaches; label(i) names item i into a buffer of 32 bytes.
 void DrawChildStrip(float y, int32_t count, int32_t selection, void (*label)(int32_t item, char (&text)[32]),
                     float alpha);
+
+/// A child's opacity at its transition position: opaque while shown, clear at either end of its slide.
+float ChildAlpha(float position);
+/// A list index stepped by a pair of directions (left and right, or up and down), wrapping round count
+/// items, with the step's sound; unchanged when neither is pressed.
+int32_t StepWrapped(int32_t index, int32_t count, uint32_t buttons, uint32_t back, uint32_t ahead);
+/// What a child returns for its buttons: result on accept, -2 on back, else nothing.
+int32_t ChildResult(uint32_t buttons, int32_t result);

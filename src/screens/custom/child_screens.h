@@ -22,6 +22,10 @@ void ShowColourPicker(const sColourTarget& target, int32_t titleId, ScreenCallba
 /// helmet worn at entry back. done gets 0 once a helmet is chosen, -2 when the player backed out.
 void ShowHelmetList(RiderAppearance& look, ScreenCallback done);
 
+/// The race numbers a custom rider may take, over layer 4: 1 to 99 less the built-in riders'; the rider
+/// wears the number under the cursor at once, and backing out puts the number at entry back.
+void ShowNumberList(int32_t& number);
+
 /// The country list over layer 4, by three-letter code in the country table's order; the country changes
 /// when one is accepted and stays when the player backs out.
 void ShowNationalityList(int32_t& country);

@@ -167,7 +167,7 @@ void cCreateRiderScreen::Build(sCreateRiderData& d)
     const PlayerProfile& profile = GetPlayerProfile(d.mPort);
     StrFormat(mNameText, "%s: %s", MenuText(TextId::kRiderNameLabel),
               IsTerminated(profile.mRider.mEditName) ? profile.mRider.mEditName : "");
-    StrFormat(mNumberText, "%s: < %d >", MenuText(TextId::kCustomNumber), profile.mRiderSave.mNumber);
+    StrFormat(mNumberText, "%s: %02d", MenuText(TextId::kCustomNumber), profile.mRiderSave.mNumber);
     mItems[size_t(eRiderItem::Helmet)] = MenuItem::FromTextId(TextId::kHelmetItem, MenuItemFlags::kTextId);
     mItems[size_t(eRiderItem::Leathers)] = MenuItem::FromTextId(TextId::kLeathersItem, MenuItemFlags::kTextId);
     mItems[size_t(eRiderItem::PersonalLogo)] = MenuItem::FromTextId(TextId::kPersonalLogoItem, MenuItemFlags::kTextId);
@@ -185,13 +185,6 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
     sCreateRiderData& d = static_cast<sCreateRiderData&>(data);
     Build(d);
     PlayerProfile& profile = GetPlayerProfile(d.mPort);
-    if (eRiderItem(d.mSelection) == eRiderItem::Number && (buttons & (MenuButton::kLeft | MenuButton::kRight)))
-        return Stepped(
-            [](sCreateRiderData& r, int32_t direction) {
-                int32_t& number = GetPlayerProfile(r.mPort).mRiderSave.mNumber;
-                number = StepNumber(number, direction);
-            },
-            d, buttons);
     const int32_t result = MenuInput(d, buttons);
     if (result == ScreenResult::kBack)
         return result;
@@ -212,6 +205,7 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
     case eRiderItem::PersonalLogo:
         ShowLogoEditor(profile.mRider.mPersonalLogo, nullptr, eLogoTarget::PersonalLogo);
         break;
+    case eRiderItem::Number: ShowNumberList(profile.mRiderSave.mNumber); break;
     case eRiderItem::Nationality: ShowNationalityList(profile.mRiderSave.mCountry); break;
     case eRiderItem::Bike: ShowPaintShop(d.mPort, d.mGameType, &PaintShopLeft); break;
     default: break;

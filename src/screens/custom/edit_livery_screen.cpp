@@ -77,20 +77,13 @@ public:
         const int32_t now = std::clamp(d.mLook->mLook, 0, count - 1);
         // The rider takes the look under the cursor at once, with the look kind it gives.
         if (buttons & (MenuButton::kUp | MenuButton::kDown))
-        {
-            d.mLook->SetLook((now + ((buttons & MenuButton::kUp) ? count - 1 : 1)) % count, d.mGameType);
-            PlayMenuSound(eMenuSound::Step);
-        }
-        if (buttons & (MenuButton::kAccept | MenuButton::kStart))
-            return d.mLook->mLook;
-        if (buttons & MenuButton::kBack)
-            return ScreenResult::kBack;
-        return ScreenResult::kNothing;
+            d.mLook->SetLook(StepWrapped(now, count, buttons, MenuButton::kUp, MenuButton::kDown), d.mGameType);
+        return ChildResult(buttons, d.mLook->mLook);
     }
     void Draw(sScreenData& data, float position, bool) override
     {
         const sSelectLookData& d = static_cast<const sSelectLookData&>(data);
-        const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+        const float alpha = ChildAlpha(position);
         float y = DrawChildPanel(MenuText(TextId::kLookTitle), alpha);
         char name[48];
         for (int32_t look = 0; look < CountLooks(d.mGameType); ++look, y += ChildLineHeight())
@@ -173,7 +166,7 @@ int32_t cEditLiveryScreen::HandleInput(sScreenData& data, uint32_t buttons)
 void cEditLiveryScreen::Draw(sScreenData& data, float position, bool)
 {
     const sEditLiveryData& d = static_cast<const sEditLiveryData&>(data);
-    const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+    const float alpha = ChildAlpha(position);
     float y = DrawChildPanel(MenuText(TextId::kLeathersTitle), alpha);
     char name[48], text[96];
     LookName(d.mLook->mLook, d.mGameType, name);

@@ -60,16 +60,12 @@ public:
         Write(d.mTarget, PaletteColour(d.mRow, d.mColumn));
         if (row != d.mRow || column != d.mColumn)
             PlayMenuSound(eMenuSound::Step);
-        if (buttons & (MenuButton::kAccept | MenuButton::kStart))
-            return 0;
-        if (buttons & MenuButton::kBack)
-            return ScreenResult::kBack;
-        return ScreenResult::kNothing;
+        return ChildResult(buttons, 0);
     }
     void Draw(sScreenData& data, float position, bool) override
     {
         const sSelectColorData& d = static_cast<const sSelectColorData&>(data);
-        const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+        const float alpha = ChildAlpha(position);
         const float top = DrawChildPanel(MenuText(d.mTitleId), alpha);
         DrawPalette({kChildPanelTopLeft.x + 0.02f, top + 0.01f},
                     kChildPanelBottomRight.x - kChildPanelTopLeft.x - 0.04f, d.mRow, d.mColumn);

@@ -56,7 +56,7 @@ public:
     void Draw(sScreenData& data, float position, bool) override
     {
         sSelectHelmetData& d = static_cast<sSelectHelmetData&>(data);
-        const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+        const float alpha = ChildAlpha(position);
         const float top = DrawChildPanel(MenuText(TextId::kCustomHelmet), alpha);
         gShownLook = d.mLook;
         DrawChildStrip(top + 0.03f, CountHelmets(d.mLook->mLookKind), d.mLook->Helmet(), &HelmetLabel, alpha);
@@ -87,11 +87,7 @@ int32_t cSelectHelmetScreen::HandleInput(sScreenData& data, uint32_t buttons)
     const int32_t count = std::max(1, CountHelmets(look.mLookKind));
     int32_t& helmet = look.Helmet();
     // The rider wears the helmet under the cursor at once.
-    if (buttons & (MenuButton::kLeft | MenuButton::kRight))
-    {
-        helmet = (helmet + ((buttons & MenuButton::kLeft) ? count - 1 : 1)) % count;
-        PlayMenuSound(eMenuSound::Step);
-    }
+    helmet = StepWrapped(helmet, count, buttons, MenuButton::kLeft, MenuButton::kRight);
     if (buttons & (MenuButton::kAccept | MenuButton::kStart))
     {
         if (helmet != 0)

@@ -45,21 +45,13 @@ public:
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override
     {
         sSelectNationalityData& d = static_cast<sSelectNationalityData&>(data);
-        if (buttons & (MenuButton::kLeft | MenuButton::kRight))
-        {
-            d.mSelection = (d.mSelection + ((buttons & MenuButton::kLeft) ? kCountryCount - 1 : 1)) % kCountryCount;
-            PlayMenuSound(eMenuSound::Step);
-        }
-        if (buttons & (MenuButton::kAccept | MenuButton::kStart))
-            return d.mSelection;
-        if (buttons & MenuButton::kBack)
-            return ScreenResult::kBack;
-        return ScreenResult::kNothing;
+        d.mSelection = StepWrapped(d.mSelection, kCountryCount, buttons, MenuButton::kLeft, MenuButton::kRight);
+        return ChildResult(buttons, d.mSelection);
     }
     void Draw(sScreenData& data, float position, bool) override
     {
         const sSelectNationalityData& d = static_cast<const sSelectNationalityData&>(data);
-        const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+        const float alpha = ChildAlpha(position);
         const float top = DrawChildPanel(MenuText(TextId::kNationalityItem), alpha);
         DrawChildStrip(top + 0.03f, kCountryCount, d.mSelection, &CountryLabel, alpha);
     }

@@ -3,6 +3,7 @@
 #include "game/settings/player_blocks.h"
 #include "race/custom_livery/bike_livery.h"
 #include "race/custom_livery/decal_compose.h"
+#include "race/custom_livery/leathers_pattern.h"
 #include "race/custom_livery/livery_manager.h"
 
 #include <gtest/gtest.h>
@@ -279,7 +280,7 @@ TEST(CustomLivery, CustomLeathersPaintTheLeathersAndHelmetBlocks)
     look.mBaseColour = {10, 200, 30, 255};
     look.mHelmetColour = {250, 5, 120, 255};
     sLiveryImage leathers;
-    ComposeCustomLeathers(look, 7, leathers);
+    ComposeCustomLeathers(look, 7, nullptr, leathers);
     ASSERT_EQ(leathers.mWidth, 64);
     const uint8_t* body = leathers.At(3, 3);    // the first block
     const uint8_t* helmet = leathers.At(3, 11); // the fifth: second row, first column
@@ -315,7 +316,7 @@ TEST(CustomLivery, ChosenHelmetsPaintTheHelmetBlocksFromTheirTable)
     look.mHelmetColour = {250, 5, 120, 255};
     const auto shell = [&] {
         sLiveryImage leathers;
-        ComposeCustomLeathers(look, 7, leathers);
+        ComposeCustomLeathers(look, 7, nullptr, leathers);
         const uint8_t* p = leathers.At(3, 11);
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
@@ -331,4 +332,32 @@ TEST(CustomLivery, ChosenHelmetsPaintTheHelmetBlocksFromTheirTable)
     look.mFighterHelmet = -3;
     EXPECT_EQ(shell(), (std::array<int, 3>{250, 5, 120}));
     ClearGameTables();
+}
+
+// The front and rear logos land on their own areas of the leathers, and a layer reaching past its area
+// leaves the next one alone.
+TEST(CustomLivery, CustomLeathersCarryTheFrontAndRearLogosInTheirAreas)
+{
+    RiderAppearance look;
+    look.Reset();
+    look.mBaseColour = {10, 200, 30, 255};
+    look.mFront.Reset();
+    look.mRear.Reset();
+    DecalLayer square = Red(eDecalType::Square);
+    square.mSizeX = square.mSizeY = 255;
+    square.mPosX = 127; // its right half far past the area's edge
+    look.mFront.mLayers[0] = square;
+    sLiveryImage leathers;
+    ComposeCustomLeathers(look, 7, nullptr, leathers);
+    const uint8_t* front = leathers.At(kLeathersFrontLogoLeft + 28, kLeathersLogoTop + 16);
+    const uint8_t* rear = leathers.At(kLeathersRearLogoLeft + 2, kLeathersLogoTop + 16);
+    EXPECT_EQ(front[0], 255);
+    EXPECT_EQ(front[1], 0);
+    EXPECT_EQ(rear[0], 10);
+    EXPECT_EQ(rear[1], 200);
+
+    look.mRear.mLayers[0] = Red(eDecalType::Circle);
+    ComposeCustomLeathers(look, 7, nullptr, leathers);
+    EXPECT_EQ(leathers.At(kLeathersRearLogoLeft + 16, kLeathersLogoTop + 16)[0], 255);
+    EXPECT_EQ(leathers.At(3, 3)[1], 200) << "the palette as before";
 }

@@ -179,4 +179,24 @@ TEST_F(RiderEditorTest, TheCountryChangesOnlyWhenOneIsAccepted)
     EXPECT_EQ(GetLayerScreen(kChildLayer), nullptr);
 }
 
+TEST_F(RiderEditorTest, TheNumberListSkipsTheBuiltInRidersAndBackingOutPutsTheNumberBack)
+{
+    auto rider = std::make_unique<BuiltInRiderData>();
+    rider->mSaveData.mNumber = 2;
+    GameTables().mRiders.push_back(std::move(rider));
+    int32_t& number = GetPlayerProfile(0).mRiderSave.mNumber;
+    number = 1;
+    Tap(MenuButton::kDown, Number);
+    Tap(MenuButton::kAccept);
+    Tap(MenuButton::kRight);
+    EXPECT_EQ(number, 3) << "worn at once, past the built-in rider's 2";
+    Tap(MenuButton::kBack);
+    EXPECT_EQ(number, 1);
+    Tap(MenuButton::kAccept);
+    Tap(MenuButton::kLeft); // from the first free number round to the last
+    Tap(MenuButton::kAccept);
+    EXPECT_EQ(number, 99);
+    EXPECT_EQ(GetLayerScreen(kChildLayer), nullptr);
+}
+
 } // namespace

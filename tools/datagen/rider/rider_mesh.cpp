@@ -301,10 +301,10 @@ ePaint LeathersPaint(float, float, float)
 /// The torso's half width and depth at the lower spine (the waist), the middle spine and the chest.
 constexpr float kWaist[2] = {0.14f, 0.105f}, kRibs[2] = {0.168f, 0.115f}, kChest[2] = {0.205f, 0.125f};
 
-void AddTorso(cMesh& mesh, int32_t level)
+/// The torso's rings: hips to lower spine, on up the spine's bones to the chest, the neck and the head;
+/// each bone has `rings` rings (the hips' bone one more), so that bone b ends at ring (b + 1) x rings.
+std::vector<sRing> TorsoRings(int32_t rings)
 {
-    const int32_t rings = level == 0 ? 3 : std::max(1, kRings[level] / 2);
-    const int32_t sides = kSides[level] + 4;
     std::vector<sRing> r;
     const Vector3 hips = Bind(eJoint::Pelvis) + Vector3(0.0f, -0.08f, -0.02f);
     AddBoneRings(r, eJoint::Pelvis, eJoint::Pelvis, eJoint::SpineLower, hips, Bind(eJoint::SpineLower), 0.165f, 0.125f,
@@ -317,7 +317,75 @@ void AddTorso(cMesh& mesh, int32_t level)
                  kChest[0], kChest[1], 0.07f, 0.07f, rings, false);
     AddBoneRings(r, eJoint::Neck, eJoint::Chest, eJoint::Head, Bind(eJoint::Neck), Bind(eJoint::Head), 0.06f, 0.06f,
                  0.055f, 0.055f, 1, false);
-    Loft(mesh, r, sides, TorsoPaint, 1.0f);
+    return r;
+}
+
+int32_t TorsoRingsPerBone(int32_t level)
+{
+    return level == 0 ? 3 : std::max(1, kRings[level] / 2);
+}
+
+void AddTorso(cMesh& mesh, int32_t level)
+{
+    Loft(mesh, TorsoRings(TorsoRingsPerBone(level)), kSides[level] + 4, TorsoPaint, 1.0f);
+}
+
+/// Where a logo panel lies on a lofted body: between two fractional ring indexes, round an angle of the
+/// rings (pi/2 straight back, 3 pi/2 straight ahead), and which texels it shows.
+struct sPanelPlace
+{
+    float mFromRing, mToRing;
+    float mCentre, mHalfAngle;  ///< Radians
+    int32_t mLeft, mTop, mSide; ///< Texels of the leathers sheet; the top towards the higher rings
+};
+
+/// A panel a few millimetres off a body lofted through rings, following the loft's own ellipses, so that
+/// a logo mapped on it sits on the leathers.
+void AddRingPanel(cMesh& mesh, const std::vector<sRing>& rings, const sPanelPlace& place, int32_t level)
+{
+    constexpr float kStandOff = 0.004f; ///< Metres off the body
+    const int32_t rows = level == 0 ? 6 : 3, cols = level == 0 ? 6 : 3;
+    const size_t n = rings.size();
+    const auto onRing = [&](size_t r, float a, Vector3& position, Vector3& normal) {
+        const Vector3 axis = Normalised(rings[std::min(r + 1, n - 1)].mCentre - rings[r > 0 ? r - 1 : 0].mCentre);
+        Vector3 side, depth;
+        RingAxes(axis, side, depth);
+        const float c = std::cos(a), sn = std::sin(a);
+        position = rings[r].mCentre + side * (rings[r].mHalfWidth * c) + depth * (rings[r].mHalfDepth * sn);
+        normal = Normalised(side * (c / rings[r].mHalfWidth) + depth * (sn / rings[r].mHalfDepth));
+    };
+    const auto point = [&](int32_t row, int32_t col) {
+        const float at = place.mFromRing + (place.mToRing - place.mFromRing) * float(row) / float(rows);
+        const size_t r = std::min(size_t(std::max(0.0f, at)), n - 2);
+        const float f = std::clamp(at - float(r), 0.0f, 1.0f);
+        const float across = 1.0f - 2.0f * float(col) / float(cols);
+        // The angle grows from the image's left edge to its right as seen from outside, front or back.
+        const float a = place.mCentre - place.mHalfAngle * across;
+        Vector3 p0, n0, p1, n1;
+        onRing(r, a, p0, n0);
+        onRing(r + 1, a, p1, n1);
+        sVertex v;
+        v.mNormal = Normalised(n0 + (n1 - n0) * f);
+        v.mPosition = p0 + (p1 - p0) * f + v.mNormal * kStandOff;
+        v.mInfluence = f < 0.5f ? rings[r].mInfluence : rings[r + 1].mInfluence;
+        v.mU =
+            (float(place.mLeft) + 0.5f + (float(place.mSide) - 1.0f) * float(col) / float(cols)) / float(kTextureSide);
+        v.mV = (float(place.mTop) + 0.5f + (float(place.mSide) - 1.0f) * (1.0f - float(row) / float(rows))) /
+               float(kTextureSide);
+        return v;
+    };
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < cols; ++c)
+            mesh.QuadMapped({point(r, c), point(r, c + 1), point(r + 1, c + 1), point(r + 1, c)});
+}
+
+/// The front logo on the chest, from the middle of the ribs to below the collar.
+void AddChestLogo(cMesh& mesh, int32_t level)
+{
+    const float perBone = float(TorsoRingsPerBone(level));
+    const sPanelPlace place{2.2f * perBone,         3.4f * perBone,   1.5f * kPi,       0.62f,
+                            kLeathersFrontLogoLeft, kLeathersLogoTop, kLeathersLogoSide};
+    AddRingPanel(mesh, TorsoRings(TorsoRingsPerBone(level)), place, level);
 }
 
 /// The race number on the back: a board over the back from the lower spine to below the shoulders,
@@ -459,7 +527,7 @@ void AddHelmet(cMesh& mesh, int32_t level)
 
 /// The aerodynamic hump: a tapered pod on the upper back that fills the gap from the shoulders to the
 /// back of the helmet, on the chest's bone and following the neck at its top.
-void AddHump(cMesh& mesh, int32_t level)
+std::vector<sRing> HumpRings(int32_t level)
 {
     const Vector3 chest = Bind(eJoint::Chest), neck = Bind(eJoint::Neck);
     const Vector3 up = Normalised(neck - chest);
@@ -487,13 +555,27 @@ void AddHump(cMesh& mesh, int32_t level)
         ring.mInfluence = s.mNeck > 0.0f ? Blend(eJoint::Chest, eJoint::Neck, s.mNeck) : Rigid(eJoint::Chest);
         rings.push_back(ring);
     }
+    return rings;
+}
+
+void AddHump(cMesh& mesh, int32_t level)
+{
     // A stripe in the team's colour runs up its crest.
     Loft(
-        mesh, rings, level == 0 ? 12 : 6,
+        mesh, HumpRings(level), level == 0 ? 12 : 6,
         [](float angle, float, float) {
             return std::fabs(std::cos(angle)) < 0.3f && std::sin(angle) > 0.0f ? ePaint::Stripe : ePaint::Leathers;
         },
         1.0f);
+}
+
+/// The rear logo on the hump's back, where the chase camera sees it.
+void AddHumpLogo(cMesh& mesh, int32_t level)
+{
+    // The lower levels leave the hump's second station out: the same heights are earlier rings there.
+    const float from = level == 0 ? 0.45f : 0.22f, to = level == 0 ? 2.1f : 1.05f;
+    const sPanelPlace place{from, to, 0.5f * kPi, 0.75f, kLeathersRearLogoLeft, kLeathersLogoTop, kLeathersLogoSide};
+    AddRingPanel(mesh, HumpRings(level), place, level);
 }
 
 /// Shoulder armour: a domed cap over the top of the upper arm, in the stripe colour.
@@ -561,11 +643,15 @@ void AddLevel(cMesh& mesh, int32_t level)
 {
     AddTorso(mesh, level);
     AddBackNumber(mesh, level);
+    AddChestLogo(mesh, level);
     AddHips(mesh, level);
     AddHelmet(mesh, level);
     // The coarsest level, the one the lowest detail draws even close up, keeps its triangles for the limbs.
     if (level < 2)
+    {
         AddHump(mesh, level);
+        AddHumpLogo(mesh, level);
+    }
     for (float side : {-1.0f, 1.0f})
     {
         const bool left = side < 0.0f;
