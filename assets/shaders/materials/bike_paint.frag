@@ -9,6 +9,6 @@ void main()
     float facing = clamp(dot(n, v), 0.0, 1.0);
     float fresnel = kvPC[9].x * (0.15 + 0.85 * pow(1.0 - facing, max(kvPC[9].y, 1.0)));
     vec3 reflected = kvSkyColour(reflect(-v, n));
-    vec3 lit = kvLight(base.rgb * kvColour0.rgb, n, kvPC[9].z, kvPC[9].w, 1.0);
+    vec3 lit = kvLight(base.rgb * kvColour0.rgb, n, kvPC[9].z, kvPC[9].w, kvStaticShadows());
     kvOut = vec4(kvHazed(mix(lit, reflected, fresnel)), base.a);
 }

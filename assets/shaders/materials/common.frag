@@ -1,6 +1,9 @@
 // Shared by the material pixel programs. Registers: c0 light_ambient, c1 light_diffuse, c2 light_specular
 // (w: the default shininess), c3 light_sun_direction (towards the sun), c4 WorldCameraPos, c5 sky_brightness.
 // c16-c19 and c20-c23 the world-to-map rows of the tight and the wide shadow map, samplers 6 and 7 the maps.
+// c24, c25 the cloud shadow's world-to-texture rows for u and v (w: the scrolled offset), sampler 5 its
+// texture; c26.x the number of environment shadows the object stands in, c27-c30 and c31-c34 their
+// world-to-texture matrices, samplers 3 and 4 their textures.
 // The material's own registers start at c8; its samplers at 0.
 vec3 kvToCamera()
 {
@@ -78,6 +81,34 @@ float kvShadowMaps()
 #ifndef KV_NO_WIDE_MAP
     sun = min(sun, kvShadowMap(kvSampler7, 20));
 #endif
+#endif
+    return sun;
+}
+
+uniform sampler2D kvSampler3; // envshadow_EnvShadow1
+uniform sampler2D kvSampler4; // envshadow_EnvShadow2
+uniform sampler2D kvSampler5; // cloudshadow_CloudShadow
+
+float kvEnvShadow(sampler2D map, int row)
+{
+    vec4 p = vec4(kvTex4.xyz, 1.0);
+    return texture(map, vec2(dot(p, kvPC[row]), dot(p, kvPC[row + 1]))).r;
+}
+
+// 1 where the sun reaches the point, less under the clouds' shadow and, for a moving object standing in the
+// scenery's shadow regions, where the trees, stands and buildings shade it. A track without clouds gives
+// zero rows.
+float kvStaticShadows()
+{
+    float sun = 1.0;
+#ifndef KV_SIMPLE_SHADERS
+    if (dot(kvPC[24].xyz, kvPC[24].xyz) > 0.0)
+        sun = texture(kvSampler5, vec2(dot(kvTex4.xyz, kvPC[24].xyz) + kvPC[24].w,
+                                       dot(kvTex4.xyz, kvPC[25].xyz) + kvPC[25].w)).r;
+    if (kvPC[26].x > 0.5)
+        sun = min(sun, kvEnvShadow(kvSampler3, 27));
+    if (kvPC[26].x > 1.5)
+        sun = min(sun, kvEnvShadow(kvSampler4, 31));
 #endif
     return sun;
 }

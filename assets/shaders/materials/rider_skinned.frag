@@ -5,5 +5,5 @@ void main()
 {
     vec4 base = texture(kvSampler0, kvTex0.xy) * kvPC[8];
     vec3 n = normalize(kvTex5.xyz);
-    kvOut = vec4(kvHazed(kvLight(base.rgb * kvColour0.rgb, n, kvPC[9].x, kvPC[9].y, 1.0)), base.a);
+    kvOut = vec4(kvHazed(kvLight(base.rgb * kvColour0.rgb, n, kvPC[9].x, kvPC[9].y, kvStaticShadows())), base.a);
 }

@@ -148,6 +148,7 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
         sRainRaceLinks{&race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
     SetReplayJumpHook(&ClearEffectsAfterReplayJump);
     drawing->mShadows = std::make_unique<cRaceShadows>(race, gGameSettings.IsRainy());
+    drawing->mStaticShadows = std::make_unique<cRaceStaticShadows>(*drawing);
     return drawing;
 }
 
@@ -189,6 +190,8 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
     drawing.mRiders.Update(race.mBikes, camera, drawing.mCockpitViews);
     if (drawing.mShadows)
         drawing.mShadows->Place(drawing, race);
+    if (drawing.mStaticShadows)
+        drawing.mStaticShadows->Place(gRaceState.mFrame);
     if (drawing.mRain)
         drawing.mRain->Frame(gRaceState.mFrame, uint8_t(std::clamp(gRaceState.mFade.mLevel, 0, 255)));
 }

@@ -8,6 +8,7 @@
 #include "fx/rain/rain_effects.h"
 #include "game/race/camera_zone_fader.h"
 #include "game/race/race_shadows.h"
+#include "game/race/race_static_shadows.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
 #include "race/drawn/drawn_track_objects.h"
@@ -37,6 +38,8 @@ struct sRaceDrawing
     /// The track's tone-mapping, bloom and depth-of-field tuning.
     std::unique_ptr<cTrackConfig> mTrackConfig;
     std::unique_ptr<cRaceShadows> mShadows; ///< After the bikes and riders: its casters are theirs
+    /// After the bikes and riders: it writes into their environments.
+    std::unique_ptr<cRaceStaticShadows> mStaticShadows;
     /// Blends the track's look towards its second set in tunnels.
     cCameraZoneFader mZoneFader;
     std::vector<Audio::sTunnelBox> mTunnelBoxes; ///< The track's, as its sound boxes give them

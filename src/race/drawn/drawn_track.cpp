@@ -56,10 +56,11 @@ bool ModelExists(const std::string& name)
 class cTrackModelInstance : public Model::cBigModelInstanceFile
 {
 public:
-    explicit cTrackModelInstance(std::unique_ptr<Model::cBigModelFile> model)
+    cTrackModelInstance(std::unique_ptr<Model::cBigModelFile> model, std::string_view name)
         : cBigModelInstanceFile(nullptr), mModel(std::move(model))
     {
         SetModelFile(mModel.get());
+        LoadStaticShadows(name);
     }
 
 private:
@@ -112,7 +113,7 @@ bool cDrawnTrack::Load(const cLoadedTrack& track, std::string& error)
         error = name + ".caff: the track model is missing or damaged";
         return false;
     }
-    mTrack = std::make_unique<cTrackModelInstance>(std::move(model));
+    mTrack = std::make_unique<cTrackModelInstance>(std::move(model), name);
     mTrack->ModelFile()->AttachRenderables(mTrack->Env());
     AddTrackObjects(track.Reversed() ? kFlagForwardRaceOnly : kFlagReversedRaceOnly);
 

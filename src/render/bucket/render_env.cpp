@@ -115,6 +115,20 @@ uint32_t cRenderEnv::ReserveSlots(uint32_t count)
     return first;
 }
 
+uint32_t cRenderEnv::AppendSlots(uint32_t count)
+{
+    const uint32_t first = uint32_t(mFloats.size());
+    mFloats.resize(first + count);
+    return first;
+}
+
+uint32_t cRenderEnv::AppendSamplerSlots(uint32_t count)
+{
+    const uint32_t first = uint32_t(mSamplers.size());
+    mSamplers.resize(first + count);
+    return first;
+}
+
 void cRenderEnv::Apply(uint32_t flip)
 {
     const uint32_t b = mBufferIndex ^ (flip & 1);
@@ -140,10 +154,18 @@ void cRenderEnv::Apply(uint32_t flip)
 cLocalRenderEnv::cLocalRenderEnv(uint32_t baseSlots, uint32_t extraSlots)
     : cRenderEnv(std::max<uint32_t>(baseSlots, kSlots), extraSlots, 0)
 {
-    static constexpr const char* kNames[kSlots] = {"Trans",           "TransViewProj", "NormalTrans",
-                                                   "ObjectCameraPos", "WorldLightDir", "ObjectLightDir"};
+    static constexpr const char* kNames[kSlots] = {"Trans",
+                                                   "TransViewProj",
+                                                   "NormalTrans",
+                                                   "ObjectCameraPos",
+                                                   "WorldLightDir",
+                                                   "ObjectLightDir",
+                                                   "envshadow_EnvShadowActive"};
     for (uint32_t slot = 0; slot < kSlots; ++slot)
         BindGlobalRegister(slot, kNames[slot]);
+    for (uint32_t b = 0; b < 2; ++b)
+        if (Value(kEnvShadowActive, b).Count() > 0)
+            Value(kEnvShadowActive, b).SetVector4(Vector4(0.0f, 0.0f, -1.0f, 1.0f));
 }
 
 cRenderEnvState* RenderEnvState()

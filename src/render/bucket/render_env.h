@@ -38,6 +38,11 @@ public:
     /// The first of count consecutive float slots. A reservation past the slots prints what it asked for
     /// and gives the environment the slots it lacks.
     uint32_t ReserveSlots(uint32_t count);
+    /// The first of count new float slots after all the others, for a part that a derived environment's
+    /// fixed slots know nothing of.
+    uint32_t AppendSlots(uint32_t count);
+    /// The first of count new sampler slots after the others.
+    uint32_t AppendSamplerSlots(uint32_t count);
     /// Copies the values of buffer (index XOR flip) into the tied globals.
     void Apply(uint32_t flip);
 
@@ -105,6 +110,9 @@ public:
         kObjectCameraPos, ///< w = 1
         kWorldLightDir,
         kObjectLightDir,
+        /// x: how many environment shadows the object stands in (0 to 2). Every object writes it, so that
+        /// one object's shadows never reach the next one drawn.
+        kEnvShadowActive,
         kSlots,
     };
 

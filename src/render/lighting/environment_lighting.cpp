@@ -1,5 +1,6 @@
 #include "render/lighting/environment_lighting.h"
 
+#include "core/maths/scalar.h"
 #include "render/shader/global_shader_registers.h"
 #include "render/shader/shader_register_data.h"
 
@@ -15,6 +16,8 @@ constexpr const char* kNames[cEnvironmentLighting::kRegisters] = {
     "lightscattering_gLS_C1", "lightscattering_gLS_C2",
     "lightscattering_gLS_C3", "lightscattering_gLS_TERRAIN_REFLECTANCE",
 };
+
+constexpr const char* kCloudNames[2] = {"cloudshadow_Cloud_Shadow_MatU", "cloudshadow_Cloud_Shadow_MatV"};
 
 // The phase sum under a square root and a division: kept positive so that no colour becomes NaN.
 constexpr float kMinPhaseSum = 0.001f;
@@ -34,6 +37,11 @@ cEnvironmentLighting::cEnvironmentLighting()
     if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
         for (int i = 0; i < kRegisters; ++i)
             mRegisters[i] = globals->FindConstant(kNames[i], true);
+    if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
+    {
+        for (int i = 0; i < 2; ++i)
+            mCloudRegisters[size_t(i)] = globals->FindConstant(kCloudNames[i], true);
+    }
     WriteDaylight();
     SetAcceptFromMaterial(true);
     ReadBack();
@@ -63,6 +71,16 @@ void cEnvironmentLighting::WriteDaylight()
 void cEnvironmentLighting::BeginTrackLoad()
 {
     WriteDaylight();
+    // A track without clouds leaves the rows zero: the shaders then read no cloud shadow.
+    for (Pigmo2::cShaderRegisterDataFloat* row : mCloudRegisters)
+        if (row)
+            row->SetVector4({0.0f, 0.0f, 0.0f, 0.0f});
+    if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
+        if (Pigmo2::cShaderRegisterDataSampler* clouds = globals->FindSampler("cloudshadow_CloudShadow"))
+        {
+            clouds->SetDefaultTexture();
+            clouds->SetFresh(true);
+        }
     SetAcceptFromMaterial(true);
 }
 
@@ -77,6 +95,12 @@ void cEnvironmentLighting::SetAcceptFromMaterial(bool accept)
     for (Pigmo2::cShaderRegisterDataFloat* value : mRegisters)
         if (value)
             value->SetFresh(accept);
+    for (Pigmo2::cShaderRegisterDataFloat* value : mCloudRegisters)
+        if (value)
+            value->SetFresh(accept);
+    if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
+        if (Pigmo2::cShaderRegisterDataSampler* clouds = globals->FindSampler("cloudshadow_CloudShadow"))
+            clouds->SetFresh(accept);
 }
 
 void cEnvironmentLighting::ReadBack()
@@ -86,6 +110,11 @@ void cEnvironmentLighting::ReadBack()
                                           mDaylight.mScatterC3,    mDaylight.mTerrainReflectance};
     for (int i = 0; i < kRegisters; ++i)
         mCached[i] = Read(mRegisters[i], defaults[i]);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        mCloudRows[i] = Read(mCloudRegisters[i], {0.0f, 0.0f, 0.0f, 0.0f});
+        mCloudSpeeds[i] = mCloudRows[i].w;
+    }
     // A material may give the sun any length; the shaders take a unit vector.
     Vector3 sun(mCached[kSunDirection].x, mCached[kSunDirection].y, mCached[kSunDirection].z);
     if (sun.LengthSq() > 0.0f)
@@ -139,4 +168,19 @@ void cEnvironmentLighting::ComputeScattering(const Vector3& position, Vector3& e
     const float r = c * c + 1.0f;
     inscattering = Vector3((r * c2.x + m * c3.x) * (1.0f - extinction.x), (r * c2.y + m * c3.y) * (1.0f - extinction.y),
                            (r * c2.z + m * c3.z) * (1.0f - extinction.z));
+}
+
+void cEnvironmentLighting::UpdateCloudShadow(float dt)
+{
+    for (const Pigmo2::cShaderRegisterDataFloat* row : mCloudRegisters)
+        if (!row || row->Count() == 0)
+            return;
+    for (size_t i = 0; i < 2; ++i)
+    {
+        Pigmo2::cShaderRegisterDataFloat& row = *mCloudRegisters[i];
+        const float* v = row.Values();
+        const float offset = WrapIntoRange(v[3] + dt * mCloudSpeeds[i], 0.0f, 1.0f);
+        mCloudRows[i] = {v[0], v[1], v[2], offset};
+        row.SetVector4(mCloudRows[i]);
+    }
 }

@@ -2,6 +2,8 @@
 // The outdoor light that every lit material shares: ambient, diffuse and specular colours, the sun's
 // direction and the daylight scattering constants, all global shader registers. They start as a built-in
 // clear day; while a track loads, the first of its materials that gives a register values replaces it.
+// The same materials give the cloud shadow: a texture the lit surfaces read through two world-to-texture
+// rows, whose w scrolls at the speed the loaded rows hold in w.
 
 #include "core/maths/matrix44.h"
 #include "core/maths/vector3.h"
@@ -68,6 +70,12 @@ public:
     void ComputeScattering(const Vector3& position, Vector3& extinction, Vector3& inscattering, const Matrix44& view,
                            const Vector3& camera, const Vector3& sun) const;
 
+    /// Moves the cloud shadow on by the frame's time step (seconds) at the speeds the track's rows give in w.
+    void UpdateCloudShadow(float dt);
+    /// The cloud shadow's texture rows for u and v; w is each one's scrolled offset.
+    const Vector4& CloudRow(int which) const { return mCloudRows[which & 1]; }
+    float CloudSpeed(int which) const { return mCloudSpeeds[which & 1]; }
+
     const Vector4& Cached(eRegister which) const { return mCached[which]; }
     const sDaylight& Daylight() const { return mDaylight; }
 
@@ -78,4 +86,8 @@ private:
     sDaylight mDaylight;
     std::array<Pigmo2::cShaderRegisterDataFloat*, kRegisters> mRegisters{};
     std::array<Vector4, kRegisters> mCached{};
+    /// "cloudshadow_Cloud_Shadow_MatU" and "..._MatV"; null when the register file has none.
+    std::array<Pigmo2::cShaderRegisterDataFloat*, 2> mCloudRegisters{};
+    std::array<Vector4, 2> mCloudRows{};
+    std::array<float, 2> mCloudSpeeds{}; ///< Texture widths a second
 };

@@ -1,5 +1,7 @@
 #include "render/model/model_instance.h"
 
+#include "render/shadow/static_shadow_manager.h"
+
 #include "render/bucket/view.h"
 #include "render/model/model_file.h"
 #include "render/model/model_registries.h"
@@ -167,7 +169,7 @@ Box3 cModelInstanceFile::GetLocalBox() const
 cBigModelInstanceFile::cBigModelInstanceFile(std::string_view name, Pigmo2::cTextureManager* textures,
                                              Pigmo2::cMaterialComboManager* materials,
                                              std::unique_ptr<Pigmo2::cLocalRenderEnv> env, bool deferLoad)
-    : cModelInstanceBase(std::move(env))
+    : cModelInstanceBase(std::move(env)), mStaticShadows(std::make_unique<Pigmo2::cStaticShadowManager>(name))
 {
     cModelRegistries* registries = Registries();
     if (registries)
@@ -188,6 +190,11 @@ cBigModelInstanceFile::cBigModelInstanceFile(std::unique_ptr<Pigmo2::cLocalRende
 }
 
 cBigModelInstanceFile::~cBigModelInstanceFile() = default;
+
+void cBigModelInstanceFile::LoadStaticShadows(std::string_view name)
+{
+    mStaticShadows = std::make_unique<Pigmo2::cStaticShadowManager>(name);
+}
 
 void cBigModelInstanceFile::UpdateForView(Pigmo2::cView& view, uint32_t pass)
 {

@@ -19,6 +19,7 @@ namespace Pigmo2
 class cView;
 class cTextureManager;
 class cMaterialComboManager;
+class cStaticShadowManager;
 } // namespace Pigmo2
 
 namespace Model
@@ -147,13 +148,18 @@ public:
     void Submit(uint32_t exclusionMask) override;
 
     cBigModelFile* ModelFile() const { return mModel; }
+    /// The shadow regions of "NAME.shadows" beside the model; none without the file.
+    const Pigmo2::cStaticShadowManager* StaticShadows() const { return mStaticShadows.get(); }
 
 protected:
     void SetModelFile(cBigModelFile* model) { mModel = model; }
+    /// For a model read by its owner: the shadow regions of "name.shadows".
+    void LoadStaticShadows(std::string_view name);
 
 private:
     cBigModelFile* mModel = nullptr;
     std::unique_ptr<cBigModelFile> mOwnModel;
+    std::unique_ptr<Pigmo2::cStaticShadowManager> mStaticShadows;
     Frustum mFrustum;
 };
 

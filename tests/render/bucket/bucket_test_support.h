@@ -69,7 +69,7 @@ inline sGlobalRegisterFile BucketRegisters()
     file.mFloats.push_back({"NormalTrans", 3, -1, -1});
     for (const char* name : {"ObjectCameraPos", "WorldLightDir", "ObjectLightDir", "WorldCameraPos", "WorldCameraRight",
                              "WorldCameraFront", "WorldCameraUp", "ObjectCameraRight", "ObjectCameraFront",
-                             "ObjectCameraUp", "sky_brightness"})
+                             "ObjectCameraUp", "sky_brightness", "envshadow_EnvShadowActive"})
         file.mFloats.push_back({name, 1, -1, -1});
     return file;
 }

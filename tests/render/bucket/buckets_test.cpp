@@ -202,7 +202,8 @@ TEST_F(Buckets, StateBlocksHoldTheTableStates)
 
 TEST_F(Buckets, EnvironmentsPublishTheDrawnBufferAndGrowForReservations)
 {
-    Pigmo2::cLocalRenderEnv env(6, 5);
+    constexpr uint32_t kFixed = Pigmo2::cLocalRenderEnv::kSlots;
+    Pigmo2::cLocalRenderEnv env(kFixed, 5);
     env.Value(Pigmo2::cLocalRenderEnv::kObjectCameraPos, 0).SetVector4({1, 0, 0, 1});
     env.Value(Pigmo2::cLocalRenderEnv::kObjectCameraPos, 1).SetVector4({2, 0, 0, 1});
     env.Apply(1);
@@ -210,15 +211,16 @@ TEST_F(Buckets, EnvironmentsPublishTheDrawnBufferAndGrowForReservations)
     env.Apply(0);
     EXPECT_EQ(mWorld->mGlobals->FindConstant("ObjectCameraPos")->Values()[0], 1.0f);
 
-    EXPECT_EQ(env.ReserveSlots(5), 6u);
+    EXPECT_EQ(env.ReserveSlots(5), kFixed);
     EXPECT_TRUE(Captured().empty());
-    EXPECT_EQ(env.ReserveSlots(5), 11u);
-    EXPECT_EQ(Captured(), "first unused: 11\ncount: 5\nsize: 11\n");
-    EXPECT_EQ(env.FloatSlots(), 16u) << "the environment grew to hold them";
+    EXPECT_EQ(env.ReserveSlots(5), kFixed + 5);
+    const std::string size = std::to_string(kFixed + 5);
+    EXPECT_EQ(Captured(), "first unused: " + size + "\ncount: 5\nsize: " + size + "\n");
+    EXPECT_EQ(env.FloatSlots(), kFixed + 10) << "the environment grew to hold them";
 
     Pigmo2::cLocalRenderEnv copy;
     copy = env;
-    EXPECT_EQ(copy.FloatSlots(), 16u);
+    EXPECT_EQ(copy.FloatSlots(), kFixed + 10);
     EXPECT_EQ(copy.Value(Pigmo2::cLocalRenderEnv::kObjectCameraPos, 1).Values()[0], 2.0f);
     EXPECT_NE(copy.Serial(), env.Serial());
 }

@@ -331,6 +331,8 @@ TEST_F(TrackArtModels, ATrackReadsBackWholeWithItsMaterialsAndStaysInBudget)
     std::set<std::string> textures;
     for (const sTextureSource& t : TrackArt::PaintThemeTextures(*track.mTheme))
         textures.insert(t.mName);
+    // The track's texture file adds the clouds' shadow, which every material scrolls over its surface.
+    textures.insert(TrackArt::kCloudShadowTexture);
     for (const sMaterialDesc& m : art.mMaterials)
         for (const sMaterialTexture& t : m.mTextures)
             EXPECT_TRUE(textures.count(t.mTexture)) << m.mName << " shows " << t.mTexture;

@@ -135,6 +135,33 @@ sDrawCallRecord cArtBuilder::PlaceIndexed(const sMeshGroup& group, sBounds& boun
     return draw;
 }
 
+sShadowCasters cArtBuilder::ShadowCasters() const
+{
+    // Barriers, boards and fences stand lower than a rider's shoulders; trunks are too thin to matter.
+    static const char* const kCasting[] = {"stand", "plain", "roof", "facade", "gantry", "pits"};
+    sShadowCasters casters;
+    for (const auto& [key, group] : mGroups)
+    {
+        if (!(key.mFlags & eRenderableFlag::kCastsShadows) ||
+            std::none_of(std::begin(kCasting), std::end(kCasting),
+                         [&](const char* material) { return key.mMaterial == material; }))
+            continue;
+        for (size_t i = 0; i + 2 < group.mIndices.size(); i += 3)
+            casters.mTriangles.push_back({group.mVertices[group.mIndices[i]].mPosition,
+                                          group.mVertices[group.mIndices[i + 1]].mPosition,
+                                          group.mVertices[group.mIndices[i + 2]].mPosition});
+    }
+    for (const sTreeRenderable& tree : mTrees)
+    {
+        if (tree.mCards.empty())
+            continue;
+        // The crown fills the upper part of the tree's cards.
+        const float width = tree.mCards[0].mSize.x, height = tree.mCards[0].mSize.y;
+        casters.mCrowns.push_back({tree.mPosition + Vector3(0, height * 0.62f, 0), width * 0.36f, height * 0.3f});
+    }
+    return casters;
+}
+
 void cArtBuilder::Finish(sTrackArt& out)
 {
     out.mStands = mStands;
@@ -217,6 +244,7 @@ void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& 
     BuildTerrain(art);
     BuildTrackside(art);
     BuildVegetation(art);
+    out.mShadows = BuildStaticShadows(track, theme, art.ShadowCasters());
     art.Finish(out);
     out.mMaterials = TrackMaterials(theme);
     out.mSky = BuildSkyModel(theme);

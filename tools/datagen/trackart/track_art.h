@@ -8,6 +8,7 @@
 
 #include "render_files/material_set.h"
 #include "render_files/mesh_builder.h"
+#include "trackart/static_shadows.h"
 #include "trackart/theme.h"
 #include "tracks/track_geometry.h"
 
@@ -49,6 +50,8 @@ struct sTrackArt
     std::vector<RenderFiles::sMaterialDesc> mSkyMaterials;
     sTrackArtStats mStats;
     std::vector<sStandPlace> mStands;
+    /// The scenery's shadows on the riders: regions with their textures for the big model's texture file.
+    sStaticShadows mShadows;
 };
 
 struct sTrackArtOptions
@@ -109,6 +112,8 @@ public:
     RenderFiles::sDrawCallRecord PlaceIndexed(const RenderFiles::sMeshGroup& group, RenderFiles::sBounds& bounds);
 
     void Finish(sTrackArt& out);
+    /// Stands, roofs, buildings, the gantry and the trees' crowns: what shades the riders.
+    sShadowCasters ShadowCasters() const;
 
     static constexpr int kNodesPerChunk = 32; ///< About 144 m of lap
     static constexpr int kTerrainChunkBase = 1 << 20;

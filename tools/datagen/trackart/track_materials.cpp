@@ -1,4 +1,5 @@
 #include "trackart/paint.h"
+#include "trackart/static_shadows.h"
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
 
@@ -146,6 +147,12 @@ std::vector<sMaterialDesc> TrackMaterials(const sTheme& theme)
         else
             m.mConstants.push_back({shader + "_tint", {1.0f, 1.0f, 1.0f, 0.0f}});
         m.mConstants.insert(m.mConstants.end(), light.begin(), light.end());
+        // The clouds' shadow, in every material so that whichever loads first gives it: world x and z to
+        // texture u and v, w the drift in texture widths a second.
+        const float k = 1.0f / kCloudShadowSpan;
+        m.mConstants.push_back({"cloudshadow_Cloud_Shadow_MatU", {k, 0.0f, 0.0f, kCloudDriftX * k}});
+        m.mConstants.push_back({"cloudshadow_Cloud_Shadow_MatV", {0.0f, 0.0f, k, kCloudDriftZ * k}});
+        m.mTextures.push_back({"cloudshadow_CloudShadow", kCloudShadowTexture, false});
         out.push_back(std::move(m));
     }
     return out;

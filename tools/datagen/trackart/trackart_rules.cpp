@@ -5,6 +5,7 @@
 #include "render_files/model_writer.h"
 #include "render_files/texture_file.h"
 #include "trackart/crowd_file.h"
+#include "trackart/static_shadows.h"
 #include "trackart/textures.h"
 #include "trackart/theme.h"
 #include "trackart/track_art.h"
@@ -40,6 +41,19 @@ std::vector<uint8_t> TextureFileOf(const TrackArt::sTheme& theme, bool sky)
     return RenderFiles::WriteTextureFile(records);
 }
 
+/// The big model's textures: the theme's, the clouds' shadow and the track's static shadows.
+std::vector<uint8_t> TrackTextureFile(const sTrackArtBuild& build)
+{
+    std::vector<std::vector<uint8_t>> records;
+    for (const TrackArt::sTextureRecord& r : TrackArt::ThemeTextureRecords(*build.mTheme))
+        if (r.mName != TrackArt::eTex::kSky)
+            records.push_back(r.mBytes);
+    records.push_back(RenderFiles::WriteTextureRecord(TrackArt::CloudShadowTexture(*build.mTheme)));
+    for (const RenderFiles::sTextureSource& shadow : build.mArt.mShadows.mTextures)
+        records.push_back(RenderFiles::WriteTextureRecord(shadow));
+    return RenderFiles::WriteTextureFile(records);
+}
+
 using tArtWriter = std::vector<uint8_t> (*)(const sTrackArtBuild&);
 
 struct sArtFile
@@ -50,7 +64,8 @@ struct sArtFile
 
 const sArtFile kArtFiles[] = {
     {".caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mModel); }},
-    {".textures", [](const sTrackArtBuild& b) { return TextureFileOf(*b.mTheme, false); }},
+    {".textures", [](const sTrackArtBuild& b) { return TrackTextureFile(b); }},
+    {".shadows", [](const sTrackArtBuild& b) { return TrackArt::WriteShadowFile(b.mArt.mShadows.mRegions); }},
     {".shaderinst", [](const sTrackArtBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); }},
     {"_sky.caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mSky); }},
     {"_sky.textures", [](const sTrackArtBuild& b) { return TextureFileOf(*b.mTheme, true); }},
