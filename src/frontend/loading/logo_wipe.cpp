@@ -76,6 +76,7 @@ void cRaceWipes::Step(int32_t raceFrame, int32_t length, bool fastPlayback)
     if (raceFrame < mLastFrame)
         Clear();
     mLastFrame = raceFrame;
+    ++mSteps;
     for (LogoWipe& wipe : mViews)
         StepLogoWipe(wipe, length, fastPlayback);
     StepLogoWipe(mGlobal, length, fastPlayback);

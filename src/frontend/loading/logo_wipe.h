@@ -37,6 +37,9 @@ public:
     /// them all.
     void Step(int32_t raceFrame, int32_t length, bool fastPlayback);
     void Clear();
+    /// Steps the wipes have run, counted on while the race frame stands (a cut scene), so that a wipe's
+    /// fade-out goes on over a scene.
+    int32_t Steps() const { return mSteps; }
 
     LogoWipe& View(int i) { return mViews[i]; }
     LogoWipe& Global() { return mGlobal; }
@@ -50,6 +53,7 @@ private:
     LogoWipe mViews[kMaxWipeViews];
     LogoWipe mGlobal;
     int32_t mLastFrame = INT32_MIN;
+    int32_t mSteps = 0;
     int mViewCount = -1; ///< -1: the race's cameras
     ViewTargetFn mTarget = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "frontend/draw/ui_batch.h"
 #include "frontend/loading/loading_screen.h"
-#include "game/race/race_state.h"
 #include "game/render/camera_manager.h"
 #include "platform/gfx/device.h"
 #include "platform/video/video_player.h"
@@ -31,8 +30,8 @@ constexpr int kWipeSlots = kMaxWipeViews + 1; // the whole screen's, then the vi
 // A wipe that has ended still fades out over the picture it uncovered: its age when it was last drawn running.
 struct sWipeTail
 {
-    int32_t mEndAge = -1; ///< Steps; -1 for none
-    int32_t mEndFrame = 0;
+    int32_t mEndAge = -1;  ///< Steps; -1 for none
+    int32_t mEndFrame = 0; ///< The wipes' step count (cRaceWipes::Steps) then
 };
 sWipeTail gTails[kWipeSlots];
 
@@ -149,7 +148,7 @@ namespace
 // One wipe over its rectangle: the clip at the wipe's age, faded in at its start and out after its end.
 void DrawLogoWipe(const LogoWipe& wipe, sWipeTail& tail, MenuPoint tl, MenuPoint br)
 {
-    const int32_t frame = gRaceState.mFrame;
+    const int32_t frame = RaceWipes().Steps();
     int32_t age = wipe.frameCount, end = std::max(wipe.frameCount, LogoWipeTicks());
     if (wipe.active)
         tail = {wipe.frameCount, frame};

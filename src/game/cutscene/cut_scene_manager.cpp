@@ -1,7 +1,9 @@
 #include "game/cutscene/cut_scene_manager.h"
 
 #include "core/debug_output.h"
+#include "core/heap/heap_interface.h"
 #include "game/settings/game_settings.h"
+#include "platform/memory/memory.h"
 
 cCutSceneManager& CutSceneManager()
 {
@@ -69,7 +71,15 @@ void cCutSceneManager::BuildCutScenes(int32_t firstGarage)
             continue;
         }
         auto scene = std::make_unique<cCutScene>(std::move(description), std::move(paths));
+        // What building the scene took, of the machine's memory and of the heap it was made on.
+        cHeapInterface* heap = GetCurrentHeapInterface();
+        const int64_t physicalBefore = int64_t(Platform::GetMemoryStatus().mFreePhysical);
+        const int64_t heapBefore = heap ? int64_t(heap->GetFreeBytes()) : 0;
         scene->Prepare(firstGarage);
+        DebugPrintf("Physical memory consumed by cut scenes: %lld\n",
+                    static_cast<long long>(physicalBefore - int64_t(Platform::GetMemoryStatus().mFreePhysical)));
+        DebugPrintf("Cached memory consumed by cut scenes: %lld\n",
+                    static_cast<long long>(heapBefore - (heap ? int64_t(heap->GetFreeBytes()) : 0)));
         mScenes[size_t(slot)] = std::move(scene);
     }
 }

@@ -118,8 +118,12 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
         for (size_t i = 0; i < racers.size(); ++i)
             if (racers[i].mStanding >= 0 && racers[i].mStanding < 3)
                 if (RaceRider* rider = race.mBikes.Bike(int(i)).mRider.get())
-                    rider->Animation().StartCelebration(
-                        int32_t(gCelebrationRandom.NextInt() % uint32_t(kRiderCelebrations)));
+                {
+                    const int32_t which = int32_t(gCelebrationRandom.NextInt() % uint32_t(kRiderCelebrations));
+                    rider->Animation().StartCelebration(which);
+                    DebugPrintf("Bike %d celebrates on podium step %d (celebration %d)\n", int(i),
+                                racers[i].mStanding + 1, which);
+                }
     StartCutSceneCameras();
     GameFlags |= kGameFlagCutScene;
     DebugPrintf("Cut scene %s begins\n", CutSceneManager().Files()[size_t(slot)].mDescription.c_str());

@@ -262,9 +262,11 @@ void RunRaceStep(cRace& race)
         WatchUnattendedRun();
         return;
     }
-    // A cut scene only shows: the race waits for it, its cameras and its phase going on.
+    // A cut scene only shows: the race waits for it, its cameras and its phase going on, and the wipe
+    // that hid the cut into it runs out (left standing with the race, it would cover the whole scene).
     if (RaceCutScenePlaying() && !gRaceState.mTransition.mActive)
     {
+        StepRaceWipes();
         StepRaceCutScene(kRaceStepSeconds);
         if (RaceCutSceneMovesRiders())
             UpdateRaceRiders(race.mBikes, &race.mTrack);
