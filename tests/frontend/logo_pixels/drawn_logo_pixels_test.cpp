@@ -1,14 +1,9 @@
 // The drawn logo on Mesa's software renderer, read back: its strokes, the strokes its flags leave out or
 // outline, and the stripe groups in their own colours.
 
-#include "../../render/legacy/legacy_pixel_test.h"
-#include "../../render/render_test_support.h"
+#include "../menu_pixel_test.h"
 
-#include "frontend/draw/ui_batch.h"
 #include "frontend/logo/drawn_logo.h"
-
-#include "render/legacy/legacy_render_states.h"
-#include "render/legacy/primitive_batch.h"
 
 namespace
 {
@@ -26,40 +21,19 @@ uint32_t Pixel(Colour c)
     return 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
 }
 
-class LogoPixels : public tLegacyPixelTest<256, 192>
+class LogoPixels : public tMenuPixelTest<256, 192>
 {
 protected:
-    void SetUp() override
-    {
-        mClearColour = kClear;
-        tLegacyPixelTest::SetUp();
-        if (!mDevice || IsSkipped() || HasFatalFailure())
-            return;
-        UIBatch::Reset();
-        UIBatch::Begin2D();
-        SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift,
-                            0xFFFFFFFFu);
-    }
-    void TearDown() override
-    {
-        tLegacyPixelTest::TearDown();
-        if (mDevice)
-            FreePrimitiveBatch();
-    }
+    LogoPixels() : tMenuPixelTest(kClear) {}
     sPixels Draw(uint32_t flags, const char* picture)
     {
         DrawLogo(kTopLeft, kRight, kBottom, kColours, flags, 1.0f);
-        UIBatch::End();
-        FlushPrimitiveBatch();
-        sPixels pixels = ReadBack(*mDevice);
-        SavePicture(pixels, picture);
-        return pixels;
+        return DrawnPixels(picture);
     }
     /// The pixel at a point of the logo box (0..1 across and down).
-    uint32_t At(const sPixels& pixels, float u, float v) const
+    static uint32_t InBox(const sPixels& pixels, float u, float v)
     {
-        const float x = kTopLeft.x + u * (kRight - kTopLeft.x), y = kTopLeft.y + v * (kBottom - kTopLeft.y);
-        return pixels.At(uint32_t(x * kWidth), uint32_t(y / 0.75f * kHeight));
+        return At(pixels, kTopLeft.x + u * (kRight - kTopLeft.x), kTopLeft.y + v * (kBottom - kTopLeft.y));
     }
 };
 
@@ -69,47 +43,47 @@ constexpr MenuPoint kStem{0.075f, 0.5f}, kArm{0.21f, 0.26f}, kOuterLeg{0.32f, 0.
 TEST_F(LogoPixels, StrokesAndStripesLandInTheirColoursTheRightWayUp)
 {
     const sPixels pixels = Draw(LogoFlags::kAllStripes, "drawn_logo.png");
-    EXPECT_EQ(At(pixels, kStem.x, kStem.y), Pixel(kColours[0]));
-    EXPECT_EQ(At(pixels, kArm.x, kArm.y), Pixel(kColours[0]));
-    EXPECT_EQ(At(pixels, kOuterLeg.x, kOuterLeg.y), Pixel(kColours[0]));
-    EXPECT_EQ(At(pixels, kGap.x, kGap.y), kClear);
+    EXPECT_EQ(InBox(pixels, kStem.x, kStem.y), Pixel(kColours[0]));
+    EXPECT_EQ(InBox(pixels, kArm.x, kArm.y), Pixel(kColours[0]));
+    EXPECT_EQ(InBox(pixels, kOuterLeg.x, kOuterLeg.y), Pixel(kColours[0]));
+    EXPECT_EQ(InBox(pixels, kGap.x, kGap.y), kClear);
     // The stem slants: at its top it lies further right than at its foot.
-    EXPECT_EQ(At(pixels, 0.12f, 0.05f), Pixel(kColours[0]));
-    EXPECT_EQ(At(pixels, 0.12f, 0.95f), kClear);
-    EXPECT_EQ(At(pixels, 0.02f, 0.95f), Pixel(kColours[0]));
+    EXPECT_EQ(InBox(pixels, 0.12f, 0.05f), Pixel(kColours[0]));
+    EXPECT_EQ(InBox(pixels, 0.12f, 0.95f), kClear);
+    EXPECT_EQ(InBox(pixels, 0.02f, 0.95f), Pixel(kColours[0]));
     for (int32_t group = 0; group < 4; ++group)
     {
         const float u = 0.47f + 0.13f * float(group) + 0.035f;
-        EXPECT_EQ(At(pixels, u, 0.91f), Pixel(kColours[size_t(1 + group)])) << group;
+        EXPECT_EQ(InBox(pixels, u, 0.91f), Pixel(kColours[size_t(1 + group)])) << group;
     }
-    EXPECT_EQ(At(pixels, 0.7f, 0.4f), kClear); // the name's place, not asked for
+    EXPECT_EQ(InBox(pixels, 0.7f, 0.4f), kClear); // the name's place, not asked for
 }
 
 TEST_F(LogoPixels, FlagsLeaveOutStrokesAndStripeGroupsOrOutlineTheStrokes)
 {
     {
         const sPixels pixels = Draw(LogoFlags::kNoStem | (LogoFlags::kStripes1 << 2), "drawn_logo_flags.png");
-        EXPECT_EQ(At(pixels, kStem.x, kStem.y), kClear);
-        EXPECT_EQ(At(pixels, kArm.x, kArm.y), Pixel(kColours[0]));
-        EXPECT_EQ(At(pixels, 0.47f + 0.035f, 0.91f), kClear);
-        EXPECT_EQ(At(pixels, 0.47f + 0.26f + 0.035f, 0.91f), Pixel(kColours[3]));
+        EXPECT_EQ(InBox(pixels, kStem.x, kStem.y), kClear);
+        EXPECT_EQ(InBox(pixels, kArm.x, kArm.y), Pixel(kColours[0]));
+        EXPECT_EQ(InBox(pixels, 0.47f + 0.035f, 0.91f), kClear);
+        EXPECT_EQ(InBox(pixels, 0.47f + 0.26f + 0.035f, 0.91f), Pixel(kColours[3]));
     }
     mDevice->Clear(Gfx::kClearColour | Gfx::kClearDepth, mClearColour, 1.0f, 0);
     {
         const sPixels pixels = Draw(LogoFlags::kNoStrokes, "drawn_logo_none.png");
-        EXPECT_EQ(At(pixels, kArm.x, kArm.y), kClear);
+        EXPECT_EQ(InBox(pixels, kArm.x, kArm.y), kClear);
     }
 }
 
 TEST_F(LogoPixels, OutlinedStrokesAreHollow)
 {
     const sPixels pixels = Draw(LogoFlags::kOutlined, "drawn_logo_outlined.png");
-    EXPECT_EQ(At(pixels, kStem.x, kStem.y), kClear);
+    EXPECT_EQ(InBox(pixels, kStem.x, kStem.y), kClear);
     // Along the stem's left edge, from (0.07, 0) to (0, 1), the outline's colour.
     int32_t lit = 0;
     for (float v = 0.2f; v < 0.8f; v += 0.1f)
         for (float du = -0.004f; du <= 0.004f; du += 0.002f)
-            if (At(pixels, 0.07f * (1.0f - v) + du, v) == Pixel(kColours[5]))
+            if (InBox(pixels, 0.07f * (1.0f - v) + du, v) == Pixel(kColours[5]))
             {
                 ++lit;
                 break;

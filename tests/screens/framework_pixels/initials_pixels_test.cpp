@@ -1,17 +1,12 @@
 // The initials entry drawn through the 2D batch on Mesa's software renderer and read back: three boxes
 // side by side, the current one in the theme's highlight colour, and nothing drawn outside them.
 
-#include "../../render/legacy/legacy_pixel_test.h"
-#include "../../render/render_test_support.h"
+#include "../../frontend/menu_pixel_test.h"
 
 #include "frontend/draw/colour.h"
 #include "frontend/draw/theme.h"
-#include "frontend/draw/ui_batch.h"
 #include "screens/framework/initials_entry.h"
 #include "screens/framework/screen_data.h"
-
-#include "render/legacy/legacy_render_states.h"
-#include "render/legacy/primitive_batch.h"
 
 namespace
 {
@@ -19,38 +14,14 @@ using namespace RenderTest;
 
 constexpr uint32_t kClear = 0xFF000040u;
 
-class InitialsPixels : public tLegacyPixelTest<256, 192>
+class InitialsPixels : public tMenuPixelTest<256, 192>
 {
 protected:
-    void SetUp() override
-    {
-        mClearColour = kClear;
-        tLegacyPixelTest::SetUp();
-        if (!mDevice || IsSkipped() || HasFatalFailure())
-            return;
-        UIBatch::Reset();
-        UIBatch::Begin2D();
-        SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift,
-                            0xFFFFFFFFu);
-    }
-    void TearDown() override
-    {
-        tLegacyPixelTest::TearDown();
-        if (mDevice)
-            FreePrimitiveBatch();
-    }
-    uint32_t At(const sPixels& pixels, float x, float y) const
-    {
-        return pixels.At(uint32_t(x * kWidth), uint32_t(y / 0.75f * kHeight));
-    }
+    InitialsPixels() : tMenuPixelTest(kClear) {}
     sPixels DrawEntry(const cInitialsEntry& entry, const char* picture)
     {
         entry.Draw({0.1f, 0.2f}, 0.6f, 1.0f);
-        UIBatch::End();
-        FlushPrimitiveBatch();
-        sPixels pixels = ReadBack(*mDevice);
-        SavePicture(pixels, picture);
-        return pixels;
+        return DrawnPixels(picture);
     }
 };
 
