@@ -105,33 +105,6 @@ void FillCamera(cCameraView& camera, const Vector3& position, const Vector3& fro
     camera.mDirty = true;
 }
 
-// The 2D layer used the device behind the state stack's back: the scene starts from known states.
-void BeginSceneDrawing()
-{
-    if (cRenderStateStack* stack = cRenderStateStack::Current())
-    {
-        stack->SetDefaults();
-        AfterDeviceReset();
-    }
-    ResetSamplerStateCaches();
-    ForgetBoundShader();
-    if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
-        globals->Update();
-}
-
-// And back: the 2D layer drawn next forgets what it last sent.
-void EndSceneDrawing()
-{
-    if (cRenderDevice* device = cRenderDevice::Current())
-        device->SetRenderTargetSetup(nullptr);
-    if (cRenderStateStack* stack = cRenderStateStack::Current())
-        stack->Flush();
-    InvalidateLegacyStateCaches();
-    if (ILegacyShaders* legacy = LegacyShaders())
-        legacy->ResetFrameCaches();
-    ForgetBoundShader();
-}
-
 } // namespace
 
 cCarousel::cCarousel()
@@ -420,15 +393,15 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
     PlaceBikes(PassSlot(ePass::Front), next ? PassSlot(ePass::Next) : kNoSlot);
 
     UIBatch::End();
-    BeginSceneDrawing();
+    BeginSceneAfter2D();
     RenderPass(true, setup, aspect);
-    EndSceneDrawing();
+    EndSceneBefore2D();
     UIBatch::Begin2DBlended();
     DrawFloor(topLeft, bottomRight, alpha);
     UIBatch::End();
-    BeginSceneDrawing();
+    BeginSceneAfter2D();
     RenderPass(false, setup, aspect);
-    EndSceneDrawing();
+    EndSceneBefore2D();
     UIBatch::Begin2DBlended();
 }
 

@@ -116,14 +116,7 @@ void ClearToHaze()
 
 void BeginRaceViews(bool paused)
 {
-    // The 2D layer used the device behind the state stack's back: the scene starts from known states.
-    if (cRenderStateStack* stack = cRenderStateStack::Current())
-    {
-        stack->SetDefaults();
-        AfterDeviceReset();
-    }
-    ResetSamplerStateCaches();
-    ForgetBoundShader();
+    BeginSceneAfter2D();
     sRaceViews& views = RaceViews();
     cRenderDevice* device = cRenderDevice::Current();
     cPostProcessChain* chain = cPostProcessChain::Get();
@@ -231,13 +224,5 @@ void EndRaceViews()
             chain->Render(nullptr);
     views.mTarget = nullptr;
     views.mPostProcess = false;
-    if (cRenderDevice* device = cRenderDevice::Current())
-        device->SetRenderTargetSetup(nullptr);
-    if (cRenderStateStack* stack = cRenderStateStack::Current())
-        stack->Flush();
-    // And the 2D layer drawn next forgets what it last sent.
-    InvalidateLegacyStateCaches();
-    if (ILegacyShaders* legacy = LegacyShaders())
-        legacy->ResetFrameCaches();
-    ForgetBoundShader();
+    EndSceneBefore2D();
 }

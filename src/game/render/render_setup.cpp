@@ -14,6 +14,7 @@
 #include "render/geometry/vertex_data.h"
 #include "render/image/debug_lines/debug_lines.h"
 #include "render/legacy/legacy_device.h"
+#include "render/legacy/legacy_render_states.h"
 #include "render/legacy/legacy_shaders.h"
 #include "render/legacy/legacy_texture.h"
 #include "render/legacy/legacy_transforms.h"
@@ -25,11 +26,13 @@
 #include "render/scene/scene_manager_directory.h"
 #include "render/shader/debug_texture_list.h"
 #include "render/shader/legacy/legacy_shader_set.h"
+#include "render/shader/shader.h"
 #include "render/shader/shader_system.h"
 #include "render/shader/uv_animation.h"
 #include "render/shadow/shadow_maps.h"
 #include "render/skinning/renderable_anim.h"
 #include "render/state/render_state_stack.h"
+#include "render/state/sampler_state_cache.h"
 #include "render/trees/renderable_tree.h"
 #include "render/vegetation/renderable_veggie.h"
 #include "render/vegetation/veggie_manager.h"
@@ -196,6 +199,29 @@ void AfterDeviceReset()
         stack->SetCullMode(Gfx::eCull::CounterClockwise);
         stack->Flush();
     }
+}
+
+void BeginSceneAfter2D()
+{
+    if (cRenderStateStack* stack = cRenderStateStack::Current())
+    {
+        stack->SetDefaults();
+        AfterDeviceReset();
+    }
+    ResetSamplerStateCaches();
+    ForgetBoundShader();
+}
+
+void EndSceneBefore2D()
+{
+    if (cRenderDevice* device = cRenderDevice::Current())
+        device->SetRenderTargetSetup(nullptr);
+    if (cRenderStateStack* stack = cRenderStateStack::Current())
+        stack->Flush();
+    InvalidateLegacyStateCaches();
+    if (ILegacyShaders* legacy = LegacyShaders())
+        legacy->ResetFrameCaches();
+    ForgetBoundShader();
 }
 
 void RenderSetup(const sRenderSetupOptions& options)

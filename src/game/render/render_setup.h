@@ -31,6 +31,13 @@ void ShutdownRenderSetup();
 /// culls counter-clockwise faces, and the 2D layer's widescreen flag follows the device's mode.
 void AfterDeviceReset();
 
+/// Before 3D drawing that follows 2D drawing: the 2D layer used the device behind the state stack's back,
+/// so the scene starts from known states.
+void BeginSceneAfter2D();
+/// After 3D drawing, before 2D drawing: the back buffer is the target again, and the 2D layer forgets what
+/// it last sent.
+void EndSceneBefore2D();
+
 /// Once a frame: when the window's client area changed size (a drag, full screen on or off), the device is
 /// reset to that size and every device resource is made again.
 void FollowWindowSize();

@@ -1,9 +1,8 @@
 // The track ribbon drawn through the 2D batch on Mesa's software renderer and read back: the band in the track
 // colour, its highlighted stretch in the championship colour, the shadow below it and nothing inside the lap.
 
-#include "../../render/legacy/legacy_pixel_test.h"
-#include "../../render/render_test_support.h"
 #include "../../render/video_environment.h"
+#include "../menu_pixel_test.h"
 
 #include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
@@ -21,31 +20,10 @@ namespace
 {
 using namespace RenderTest;
 
-class RibbonPixels : public tLegacyPixelTest<256, 192>
+class RibbonPixels : public tMenuPixelTest<256, 192>
 {
 protected:
-    void SetUp() override
-    {
-        mClearColour = 0xFF000040;
-        tLegacyPixelTest::SetUp();
-        if (!mDevice || IsSkipped() || HasFatalFailure())
-            return;
-        UIBatch::Reset();
-        UIBatch::Begin2D();
-        SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift,
-                            0xFFFFFFFFu);
-    }
-    void TearDown() override
-    {
-        tLegacyPixelTest::TearDown();
-        if (mDevice)
-            FreePrimitiveBatch();
-    }
-    /// The pixel under a menu-space point.
-    uint32_t At(const sPixels& pixels, float x, float y) const
-    {
-        return pixels.At(uint32_t(x * kWidth), uint32_t(y / 0.75f * kHeight));
-    }
+    RibbonPixels() : tMenuPixelTest(0xFF000040) {}
 };
 
 /// A square lap of side 2 tilted well back, so that it is seen from above; the first side highlighted.
@@ -82,10 +60,7 @@ TEST_F(RibbonPixels, BandAndHighlightLandWhereProjectedTheRightWayUp)
 {
     static sSquareRibbon square(false);
     square.ribbon.Draw();
-    UIBatch::End();
-    FlushPrimitiveBatch();
-    const sPixels pixels = ReadBack(*mDevice);
-    SavePicture(pixels, "track_ribbon.png");
+    const sPixels pixels = DrawnPixels("track_ribbon.png");
 
     const Colour kv = KvHighlightColour();
     const uint32_t kvPixel = 0xFF000000u | uint32_t(kv.r) << 16 | uint32_t(kv.g) << 8 | kv.b;
@@ -109,10 +84,7 @@ TEST_F(RibbonPixels, ShadowDarkensWhatIsBelowByItsAlpha)
 {
     static sSquareRibbon square(true);
     square.ribbon.Draw();
-    UIBatch::End();
-    FlushPrimitiveBatch();
-    const sPixels pixels = ReadBack(*mDevice);
-    SavePicture(pixels, "track_ribbon_shadow.png");
+    const sPixels pixels = DrawnPixels("track_ribbon_shadow.png");
     // Black at half strength over the clear blue 0x40.
     for (int32_t side = 0; side < 4; ++side)
     {
