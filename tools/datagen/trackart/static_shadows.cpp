@@ -291,11 +291,11 @@ std::vector<uint8_t> WriteShadowFile(const std::vector<sShadowRegion>& regions)
 
 RenderFiles::sTextureSource CloudShadowTexture(const sTheme& theme)
 {
-    constexpr uint32_t kSide = 256;
+    constexpr uint32_t kSide = 128;
     std::vector<float> noise(size_t(kSide) * kSide);
     for (uint32_t y = 0; y < kSide; ++y)
         for (uint32_t x = 0; x < kSide; ++x)
-            noise[size_t(y) * kSide + x] = TileFbm(float(x) / 32.0f, float(y) / 32.0f, kSide / 32, 4, 0.5f, 41);
+            noise[size_t(y) * kSide + x] = TileFbm(float(x) / 16.0f, float(y) / 16.0f, kSide / 16, 4, 0.5f, 41);
     // The sum of octaves gathers near its middle, so the clouds' edge is set by rank, not by value: more
     // cover shades more of the ground, and overcast skies throw one even dimness rather than patches.
     const float cover = std::clamp(theme.mCloudCover, 0.0f, 1.0f);
