@@ -102,6 +102,12 @@ struct LiveryDesign
     LiveryDecals mFront;
     LiveryDecals mRear;
     void Reset();
+    /// Takes an entry of the class's look table (gameType 1 the street one) and the look kind its type
+    /// names; an index past the table takes the first entry.
+    void SetLook(int32_t index, int32_t gameType);
+    /// The helmet index of the table the look kind wears: the street-fighter one for a street fighter.
+    int32_t& Helmet() { return mLookKind == eLookKind::StreetFighter ? mFighterHelmet : mRacerHelmet; }
+    int32_t Helmet() const { return mLookKind == eLookKind::StreetFighter ? mFighterHelmet : mRacerHelmet; }
 };
 using RiderAppearance = LiveryDesign;
 static_assert(sizeof(LiveryDesign) == 344);

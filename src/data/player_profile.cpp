@@ -16,12 +16,13 @@ namespace
 
 int gCurrentProfileSlot = 0;
 
-// The layout a port starts with.
+// The layout a port starts with, in the profile's order (left stick across and along, right stick across
+// and along, the stick presses, A, B, X, Y, the shoulders, the triggers, the d-pad left, right, up, down).
 constexpr eControl kDefaultControls[PlayerControlSettings::kControls] = {
-    eControl::RearView, eControl::Turn,      eControl::None,        eControl::DigiBrake,      eControl::GearUp,
-    eControl::Clutch,   eControl::Rider,     eControl::ChangeView,  eControl::DigiAccel,      eControl::GearDown,
-    eControl::GearUp,   eControl::Clutch,    eControl::FrontBrake,  eControl::AccelRearBrake, eControl::RearBrake,
-    eControl::TurnLeft, eControl::TurnRight, eControl::RiderForward};
+    eControl::Turn,      eControl::Rider,        eControl::Clutch,       eControl::AccelBrake, eControl::GearDown,
+    eControl::GearUp,    eControl::DigiAccel,    eControl::RearView,     eControl::DigiBrake,  eControl::ChangeView,
+    eControl::GearDown,  eControl::GearUp,       eControl::RearBrake,    eControl::FrontBrake, eControl::TurnLeft,
+    eControl::TurnRight, eControl::RiderForward, eControl::RiderBackward};
 
 // Puts one field right: counts it and names it in one report line.
 class cFixer
@@ -174,6 +175,8 @@ void PlayerProfile::ApplyToGameData(PlayerGameData& racer, PlayerControlSettings
         FindSurname(racer, mName, false);
     if (!port)
         return;
+    racer.mManualGears.Set(mControllerOption != 0);
+    racer.mPowerslideSensitivity.SetClamped(mSensitivity);
     port->mRumble.SetClamped(mRumbleStrength);
     for (int i = 0; i < PlayerControlSettings::kControls; ++i)
         port->mControls[i].Set(KnownControl(mControls[i]) ? mControls[i] : eControl::None);
@@ -186,6 +189,7 @@ int PlayerProfile::FixUp(const char* source)
     fix.Range(mHudOpacity, 0, 100, 100, "HUD opacity");
     fix.Range(mHudScale, 10, 400, 100, "HUD scale");
     fix.Range(mMap, eMapSetting::Off, eMapSetting::Telemetry, eMapSetting::Normal, "map setting");
+    fix.Range(mControllerOption, 0, 1, 0, "automatic gears choice");
     fix.Range(mSensitivity, 0, 10, 5, "sensitivity");
     fix.Range(mRumbleStrength, 0, 10, 5, "rumble strength");
     fix.Range(mShowSpeedometer, uint8_t(0), uint8_t(1), uint8_t(1), "speedometer switch");

@@ -264,7 +264,8 @@ struct PlayerProfile
     /// New-profile defaults: visible HUD, speedometer and map on, the default control layout, the unlocks
     /// of a new profile, empty records.
     void Reset();
-    /// Copies the name into a racer, and the rumble and the controls into its port's block.
+    /// Copies the name and the gear and powerslide choices into a racer, and the rumble and the controls into
+    /// its port's block.
     void ApplyToGameData(PlayerGameData& racer, PlayerControlSettings* port) const;
     /// Checks a loaded profile field by field: indexes, enumerations, counts and terminators out of their
     /// range take their defaults, each with one report line naming what. Returns how many were put right.

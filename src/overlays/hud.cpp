@@ -160,6 +160,7 @@ void LoadHud(const sHudLoad& load)
 {
     gHud = std::make_unique<sHudState>();
     Hud() = sHudShared{};
+    Hud().assistHidden = load.training && load.ignoreSpline;
     if (!CurrentFont().Valid())
         LoadMenuFont();
     if (!load.demo)

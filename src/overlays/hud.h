@@ -91,7 +91,9 @@ struct sHudLoad
     int32_t viewCount = 1;
     bool demo = false;     ///< A demo race has no HUD
     bool training = false; ///< Training shows the map only when "challenge/show_mini_map" is set
-    std::string mapPath;   ///< The track's ".map" file; empty for a track without one
+    bool ignoreSpline =
+        false;           ///< "challenge/ignore_spline": in training, a course off the track's line shows no riding aid
+    std::string mapPath; ///< The track's ".map" file; empty for a track without one
     /// The map pieces of the track's split points, drawn over the others; -1 for none.
     int32_t splitPieces[4] = {-1, -1, -1, -1};
 };

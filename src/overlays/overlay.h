@@ -124,6 +124,7 @@ struct sHudShared
     float startFade = 1.0f;
     MenuPoint safeTl, safeBr, screenTl, screenBr;
     bool startLightsShown = false;
+    bool assistHidden = false; ///< A training course that ignores the track's line has no riding aid
     bool finishedView[kMaxHudViews] = {};
     MenuPoint viewTl[kMaxHudViews] = {}, viewBr[kMaxHudViews] = {}; ///< Each view's rectangle this frame
     bool speedoShown = false; ///< The speedometer of the view being drawn, so others keep clear of it

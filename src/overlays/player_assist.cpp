@@ -165,7 +165,7 @@ public:
     {
         const Font* page = Hud().arrows;
         const bool force = gOverride.Value();
-        if (!view || !view->bike || !page || (!force && (!mShown || mCell < 0)))
+        if (Hud().assistHidden || !view || !view->bike || !page || (!force && (!mShown || mCell < 0)))
             return;
         const sHudFrame& f = Hud().frame;
         // One view's start lights stand where its arrow does; the arrow waits until they have faded.

@@ -71,9 +71,28 @@ bool HasUnitNormals(const sCollTriangle& t)
 }
 
 /// How far the box of a cached leaf query reaches beyond the box asked for, in metres.
-constexpr float kLeafCacheMargin = 2.0f;
+constexpr float kLeafCacheMargin = 1.0f;
 
 static_assert(sTrackLeafCache::kCapacity == cCollSkinKDTree::kMaxQueryLeaves);
+
+/// Queries a wider box reaches ahead along the way its box last moved: at racing speed a bike crosses the
+/// margin in a few sub-steps, and the leaves ahead are the ones it will ask for next.
+constexpr float kLeafCacheLeadQueries = 12.0f;
+/// The lead's limit per axis in metres, so that a shape put somewhere else does not search half the track.
+constexpr float kLeafCacheMaxLead = 8.0f;
+
+void ReachAhead(Box3& box, const Vector3& moved)
+{
+    // A step that is not a number leads nowhere.
+    const auto lead = [](float step) {
+        const float l = step * kLeafCacheLeadQueries;
+        return l > 0.0f ? std::min(l, kLeafCacheMaxLead) : l < 0.0f ? std::max(l, -kLeafCacheMaxLead) : 0.0f;
+    };
+    const float x = lead(moved.x), y = lead(moved.y), z = lead(moved.z);
+    (x > 0.0f ? box.mMax.x : box.mMin.x) += x;
+    (y > 0.0f ? box.mMax.y : box.mMin.y) += y;
+    (z > 0.0f ? box.mMax.z : box.mMin.z) += z;
+}
 
 bool BoxInside(const Box3& inner, const Box3& outer)
 {
@@ -327,10 +346,14 @@ std::span<const sTreeNode* const> cCollSkinKDTree::LeavesInBox(const Box3& box, 
 {
     if (!mNestedBoxes)
         return LeavesInBox(box);
+    const Vector3 centre = (box.mMin + box.mMax) * 0.5f;
+    const Vector3 moved = centre - cache.mLastCentre;
+    cache.mLastCentre = centre;
     if (cache.mTreeSerial != mSerial || cache.mCount < 0 || !BoxInside(box, cache.mBox))
     {
         const Vector3 margin(kLeafCacheMargin, kLeafCacheMargin, kLeafCacheMargin);
-        const Box3 wide{box.mMin - margin, box.mMax + margin};
+        Box3 wide{box.mMin - margin, box.mMax + margin};
+        ReachAhead(wide, moved);
         const std::span<const sTreeNode* const> leaves = LeavesInBox(wide);
         // A full list may have left leaves out.
         if (leaves.size() >= cache.mLeaves.size())

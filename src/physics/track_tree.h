@@ -31,6 +31,7 @@ struct sTrackLeafCache
 
     uint64_t mTreeSerial = 0; ///< The tree the leaves belong to; 0 for none
     Box3 mBox;                ///< The wider box
+    Vector3 mLastCentre;      ///< Of the box last asked for
     int mCount = -1;          ///< -1 while nothing is kept
     std::array<const sTreeNode*, kCapacity> mLeaves{};
 };

@@ -593,6 +593,44 @@ bool ReadPad(int slot, sPadState& state)
     return true;
 }
 
+bool GetPadCapabilities(int slot, sPadCapabilities& out)
+{
+    out = sPadCapabilities{};
+    if (!gHub || slot < 0 || slot >= kPadSlots || gHub->mPads[slot].mController == kNoController)
+        return false;
+    SDL_GameController* c = gHub->mControllers[gHub->mPads[slot].mController].mPad;
+    if (!c)
+        return false;
+    static constexpr struct
+    {
+        SDL_GameControllerButton mButton;
+        uint16_t mBit;
+    } kButtons[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
+                    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
+                    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
+                    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight},
+                    {SDL_CONTROLLER_BUTTON_START, kPadStart},
+                    {SDL_CONTROLLER_BUTTON_BACK, kPadBack},
+                    {SDL_CONTROLLER_BUTTON_LEFTSTICK, kPadLeftThumb},
+                    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, kPadRightThumb},
+                    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadLeftShoulder},
+                    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kPadRightShoulder},
+                    {SDL_CONTROLLER_BUTTON_A, kPadA},
+                    {SDL_CONTROLLER_BUTTON_B, kPadB},
+                    {SDL_CONTROLLER_BUTTON_X, kPadX},
+                    {SDL_CONTROLLER_BUTTON_Y, kPadY}};
+    for (const auto& b : kButtons)
+        if (SDL_GameControllerHasButton(c, b.mButton))
+            out.mButtons |= b.mBit;
+    out.mLeftX = SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
+    out.mLeftY = SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
+    out.mRightX = SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_RIGHTX);
+    out.mRightY = SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_RIGHTY);
+    out.mLeftTrigger = SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
+    out.mRightTrigger = SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+    return true;
+}
+
 bool SetPadRumble(int slot, uint16_t low, uint16_t high)
 {
     if (!gHub || slot < 0 || slot >= kPadSlots || gHub->mPads[slot].mController == kNoController)

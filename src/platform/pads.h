@@ -46,6 +46,21 @@ struct sPadState
 /// free one.
 bool ReadPad(int slot, sPadState& state);
 
+/// The controls a pad reports having: its buttons (ePadButton bits) and each of its six axes.
+struct sPadCapabilities
+{
+    uint16_t mButtons = 0;
+    bool mLeftX = false;
+    bool mLeftY = false;
+    bool mRightX = false;
+    bool mRightY = false;
+    bool mLeftTrigger = false;
+    bool mRightTrigger = false;
+};
+
+/// What the pad in a slot has; false when none is connected there.
+bool GetPadCapabilities(int slot, sPadCapabilities& out);
+
 /// Motor speeds 0..65535; the low-frequency (large) motor first. False when no pad is connected there or
 /// it has no motors.
 bool SetPadRumble(int slot, uint16_t low, uint16_t high);

@@ -1,8 +1,10 @@
 #include "race/direct_start.h"
 
+#include "data/bike_setup_store.h"
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "data/player_profile.h"
+#include "data/profile_slots.h"
 #include "race/custom_livery/custom_participant.h"
 
 #include <algorithm>
@@ -153,6 +155,9 @@ int SetUpDirectStartGrid(int trackId, bool rainy)
             if (player >= 0)
             {
                 GetPlayerProfile(player).ApplyToGameData(block, &PlayerBlock(player));
+                // A signed-in profile rides its own set-up; without one the bike keeps its design's.
+                if (GetProfileSlot(player).mState != eSlotState::Empty)
+                    SetBikeSetup(block, GetPlayerProfile(player).mActiveSetup);
                 // Asked for by its word: the profile's custom rider on the profile's custom bike.
                 if (block.mCustomRider.Value())
                     ApplyCustomRider(block, GetPlayerProfile(player), type == GameType::Extreme);

@@ -40,6 +40,9 @@ bool sRiderAnimData::Load(std::string& error)
         !mLookBack.Load(RiderFiles::kLookBack, error) || !mTumble.Load(RiderFiles::kTumble, error) ||
         !mSlide.Load(RiderFiles::kSlide, error))
         return false;
+    for (int32_t i = 0; i < kRiderCelebrations; ++i)
+        if (!mCelebrations[i].Load(RiderFiles::kCelebrations[i], error))
+            return false;
     const int32_t bones = mSkeleton.BoneCount();
     if (mRiding.EntriesPerFrame() != bones || mRiding.FrameCount() < kLeanColumns * kPostureRows)
     {
@@ -78,6 +81,8 @@ const cRiderAnimClip* cRiderAnimation::ClipOf(eRiderClip clip) const
     case eRiderClip::LookBack: return &mData->mLookBack;
     case eRiderClip::Tumble: return &mData->mTumble;
     case eRiderClip::Slide: return &mData->mSlide;
+    case eRiderClip::CelebrateFist:
+    case eRiderClip::CelebrateWave: return &mData->mCelebrations[int32_t(clip) - int32_t(eRiderClip::CelebrateFist)];
     case eRiderClip::None: break;
     }
     return nullptr;
@@ -91,6 +96,14 @@ void cRiderAnimation::StartClip(eRiderClip clip)
         mPlayer.Start(*c);
     else
         mPlayer.Reset();
+}
+
+void cRiderAnimation::StartCelebration(int32_t which)
+{
+    if (mData == nullptr || mCrash.Active() || which < 0 || which >= kRiderCelebrations)
+        return;
+    StartClip(eRiderClip(int32_t(eRiderClip::CelebrateFist) + which));
+    mState.mGesture = true;
 }
 
 void cRiderAnimation::Step(const sRiderAnimInput& input, const IRiderGround& ground, const sRiderSupport& support)
@@ -141,9 +154,20 @@ void cRiderAnimation::StepRiding(const sRiderAnimInput& input)
         s.mGesture = true;
     }
     if (s.mGesture && mPlayer.NextFrame() == nullptr)
-        s.mGesture = false;
-    // The clip leads and the body follows: the weight eases in while it plays and out after it.
-    s.mGestureWeight = Ease(s.mGestureWeight, s.mGesture ? kLookBackWeight : 0.0f);
+    {
+        // A celebration starts over; each begins and ends in the seated pose, so the loop has no seam.
+        if (Celebration(s.mClip))
+        {
+            StartClip(s.mClip);
+            mPlayer.NextFrame();
+        }
+        else
+            s.mGesture = false;
+    }
+    // The clip leads and the body follows: the weight eases in while it plays and out after it. A
+    // celebration takes the whole body.
+    const float weight = Celebration(s.mClip) ? 1.0f : kLookBackWeight;
+    s.mGestureWeight = Ease(s.mGestureWeight, s.mGesture ? weight : 0.0f);
 }
 
 void cRiderAnimation::StepCrashed(const IRiderGround& ground, const sRiderSupport& support)
@@ -216,6 +240,8 @@ void cRiderAnimation::Evaluate(cRiderPose& pose, cRiderPose& scratch) const
     }
     if (decoded && mState.mGestureWeight > kLeastWeight && mState.mClip == eRiderClip::LookBack)
         pose.BlendFrom(clip, mState.mGestureWeight, (mIndex & 1) != 0);
+    else if (decoded && mState.mGestureWeight > kLeastWeight && Celebration(mState.mClip))
+        pose.BlendFrom(clip, mState.mGestureWeight, false);
 }
 
 bool cRiderAnimation::Restore()

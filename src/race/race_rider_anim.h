@@ -19,6 +19,7 @@
 #include "core/maths/matrix43.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 /// The skeleton, clips and collision spheres every rider of the race uses, loaded once for the race.
@@ -29,6 +30,7 @@ struct sRiderAnimData
     cRiderAnimClip mLookBack;
     cRiderAnimClip mTumble;
     cRiderAnimClip mSlide;
+    cRiderAnimClip mCelebrations[std::size(RiderFiles::kCelebrations)];
     std::string mCollision; ///< The image of the collision file
 
     /// Reads every file; false with the error naming the file when one is missing, damaged, or made for
@@ -43,7 +45,11 @@ enum class eRiderClip : int32_t
     LookBack,
     Tumble,
     Slide,
+    CelebrateFist, ///< The celebrations, in the order of RiderFiles::kCelebrations
+    CelebrateWave,
 };
+constexpr int32_t kRiderCelebrations = int32_t(std::size(RiderFiles::kCelebrations));
+static_assert(int32_t(eRiderClip::CelebrateWave) - int32_t(eRiderClip::CelebrateFist) + 1 == kRiderCelebrations);
 
 /// What the bike does that its rider follows, for one step.
 struct sRiderAnimInput
@@ -88,7 +94,11 @@ public:
 
     bool Crashed() const { return mCrash.Active(); }
     const cRiderCrashMotion& Crash() const { return mCrash; }
-    bool LookingBack() const { return mState.mGesture; }
+    bool LookingBack() const { return mState.mGesture && mState.mClip == eRiderClip::LookBack; }
+    /// On a podium: celebration which (0 to kRiderCelebrations - 1) plays over the seated posture, again
+    /// and again, until the next Reset.
+    void StartCelebration(int32_t which);
+    bool Celebrating() const { return Celebration(mState.mClip); }
     /// Rider space to world: the bike's frame while riding, the crash's (turned from the bike's as the rider
     /// leaves it) once thrown.
     Matrix43 Frame(const Matrix43& bikeFrame) const;
@@ -109,6 +119,10 @@ private:
     void StepRiding(const sRiderAnimInput& input);
     void StepCrashed(const IRiderGround& ground, const sRiderSupport& support);
     void StartClip(eRiderClip clip);
+    static bool Celebration(eRiderClip clip)
+    {
+        return clip >= eRiderClip::CelebrateFist && clip <= eRiderClip::CelebrateWave;
+    }
     const cRiderAnimClip* ClipOf(eRiderClip clip) const;
     /// The grid's blend of the row below the eased row, at the eased column.
     void EvaluateRow(cRiderPose& pose, int32_t row) const;

@@ -7,7 +7,8 @@
 //
 // Files in "rider_anims|": the skeleton, the riding grid and three clips played frame by frame: the look
 // back over the left shoulder, the tumble of a rider thrown off (a somersault that lands it on its back,
-// feet first along the rider's forward) and the slide on the back that follows, which loops.
+// feet first along the rider's forward) and the slide on the back that follows, which loops; and the
+// celebrations on a podium step (a fist punching the air, standing on the pegs to wave), which loop too.
 // The collision file holds the spheres of the rider's body, each on one joint of the skeleton.
 #include <cstdint>
 
@@ -18,6 +19,7 @@ constexpr const char* kRidingGrid = "rider_anims|rider_riding.animclip";
 constexpr const char* kLookBack = "rider_anims|look_back.animclipz";
 constexpr const char* kTumble = "rider_anims|crash_tumble.animclipz";
 constexpr const char* kSlide = "rider_anims|crash_slide.animclipz";
+constexpr const char* kCelebrations[] = {"rider_anims|celebrate.animclipz", "rider_anims|celebrate_wave.animclipz"};
 /// The spheres on the rider's joints that meet the track once it is thrown off.
 constexpr const char* kCollision = "rider_anims|rider.animcoll";
 } // namespace RiderFiles

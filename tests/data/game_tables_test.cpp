@@ -1,5 +1,6 @@
 #include "game_tables_fixture.h"
 
+#include "data/rider_looks.h"
 #include "data/split_times.h"
 #include "tweak/tweak.h"
 
@@ -96,6 +97,22 @@ TEST_F(GameTablesTest, LiveriesHelmetsBrandsAndLogos)
     EXPECT_EQ(tables.mExtremeRiderLooks.at(0)->mStreetFighter, 1);
     EXPECT_EQ(tables.mRacerHelmets.at(0)->mTextureNumber, 5);
     EXPECT_STREQ(tables.mFighterHelmets.at(0)->mTexture.Text(), "helmet_plain");
+
+    // A look's kind is its entry's type where it names one, else the street-fighter flag of a street look;
+    // an index past the table takes the first look.
+    RiderAppearance look;
+    look.SetLook(0, 1);
+    EXPECT_EQ(look.mLookKind, eLookKind::StreetRacer);
+    look.SetLook(1, 1);
+    EXPECT_EQ(look.mLook, 1);
+    EXPECT_EQ(look.mLookKind, eLookKind::StreetFighter);
+    look.SetLook(9, 1);
+    EXPECT_EQ(look.mLook, 0);
+    EXPECT_EQ(look.mLookKind, eLookKind::StreetRacer);
+    look.SetLook(0, 0);
+    EXPECT_EQ(look.mLookKind, eLookKind::ChampionshipRider);
+    EXPECT_EQ(LookEntry(1, 0), nullptr);
+    EXPECT_EQ(HelmetEntry(1, eLookKind::StreetFighter), nullptr);
     // Four brands are held, taken in key order and sorted; none is ever tweakable.
     ASSERT_EQ(tables.mBrands.size(), 4u);
     EXPECT_STREQ(tables.mBrands[0]->mKey.Text(), "a");

@@ -51,20 +51,29 @@ TEST(PlayerProfile, ANewProfileShowsTheHudAndAppliesItsControls)
     EXPECT_EQ(profile.mHudOpacity, 100);
     EXPECT_TRUE(profile.mShowSpeedometer);
     EXPECT_EQ(profile.mMap, eMapSetting::Normal);
-    EXPECT_EQ(profile.mControls[0], eControl::RearView);
+    // The left stick steers and leans, the right stick works throttle and brake, A accelerates.
+    EXPECT_EQ(profile.mControls[0], eControl::Turn);
+    EXPECT_EQ(profile.mControls[1], eControl::Rider);
+    EXPECT_EQ(profile.mControls[3], eControl::AccelBrake);
+    EXPECT_EQ(profile.mControls[6], eControl::DigiAccel);
+    EXPECT_EQ(profile.mControls[17], eControl::RiderBackward);
     EXPECT_EQ(GetGameSettingsBlock().mOptions.mRaceMusic, 7);
 
     std::strcpy(profile.mName, "Mara Stein");
     profile.mRumbleStrength = 14;
     profile.mControls[3] = static_cast<eControl>(99);
+    profile.mControllerOption = 1; // automatic gears off
+    profile.mSensitivity = 9;
     PlayerGameData& racer = CompetitorBlock(8);
     PlayerControlSettings& port = PlayerBlock(1);
     profile.ApplyToGameData(racer, &port);
     EXPECT_STREQ(ShortName(racer), "Stein");
     EXPECT_EQ(port.mRumble.Value(), 10);
     EXPECT_EQ(port.mControls[3].Get(), eControl::None); // an action the game does not know
-    EXPECT_EQ(port.mControls[2].Get(), eControl::None);
-    EXPECT_EQ(port.mControls[0].Get(), eControl::RearView);
+    EXPECT_EQ(port.mControls[2].Get(), eControl::Clutch);
+    EXPECT_EQ(port.mControls[0].Get(), eControl::Turn);
+    EXPECT_TRUE(racer.mManualGears.Value());
+    EXPECT_EQ(racer.mPowerslideSensitivity.Value(), 9);
 
     racer.mPlayerNumber.SetClamped(1);
     EXPECT_EQ(ProfileOfRacer(racer), &GetPlayerProfile(1));

@@ -434,3 +434,24 @@ TEST_F(HudLayout, TheLapCounterShowsTheRowsTheRaceCallsFor)
     EXPECT_LT(heights[1], heights[2]);
     EXPECT_FLOAT_EQ(heights[1], heights[3]);
 }
+
+// A training course that ignores the track's line draws no riding aid; elsewhere the setting changes nothing.
+TEST_F(HudLayout, IgnoringTheSplineInTrainingHidesOnlyTheRidingAid)
+{
+    auto shownExtents = [&](bool training, bool ignoreSpline) {
+        sHudLoad load;
+        load.mapPath = "track_archive|ashford/ashford.map";
+        load.training = training;
+        load.ignoreSpline = ignoreSpline;
+        LoadHud(load);
+        Run(Frame(1, false, eHudScoring::Championship));
+        int shown = 0;
+        for (const sHudExtent& extent : HudExtents(0))
+            shown += extent.empty ? 0 : 1;
+        ReleaseHud();
+        return shown;
+    };
+    const int training = shownExtents(true, false);
+    EXPECT_EQ(shownExtents(true, true), training - 1);
+    EXPECT_EQ(shownExtents(false, true), shownExtents(false, false));
+}

@@ -42,15 +42,23 @@ cCrowdBatcher& cCrowdBatcher::Get()
 
 void cCrowdBatcher::Startup()
 {
+    bool allocated = true;
     for (sSet& set : mSets)
     {
-        set.mVertices.assign(kMaxVertices, sBatchVertex{});
-        set.mIndices.assign(kMaxIndices, 0);
+        set.mVertexBytes = Gfx::cZeroedBytes(kVertexBytes);
+        set.mIndexBytes = Gfx::cZeroedBytes(kIndexBytes);
+        allocated = allocated && set.mVertexBytes.size() == kVertexBytes && set.mIndexBytes.size() == kIndexBytes;
         set.mRecords.clear();
         set.mRecords.reserve(kMaxRecords + 1);
         set.mQueue.clear();
         set.mQueue.reserve(kMaxQueued);
         set.mVertexTotal = set.mIndexTotal = 0;
+    }
+    if (!allocated)
+    {
+        DebugPrintf("crowd: no memory for the vertex batch, the crowd is not drawn\n");
+        Shutdown();
+        return;
     }
     mTypes.clear();
     mQueueSet = 0;
@@ -65,8 +73,8 @@ void cCrowdBatcher::Shutdown()
 {
     for (sSet& set : mSets)
     {
-        set.mVertices = {};
-        set.mIndices = {};
+        set.mVertexBytes = {};
+        set.mIndexBytes = {};
         set.mRecords = {};
         set.mQueue = {};
         set.mVertexTotal = set.mIndexTotal = 0;
@@ -223,8 +231,8 @@ void cCrowdBatcher::AddImposter(const Matrix43& frame, int32_t slot, float alpha
     const Vector3 right = mCameraRight * scale, up(0.0f, scale, 0.0f);
     // Lit as if turned to the camera.
     const Vector3 normal(-mCameraRight.z, 0.0f, mCameraRight.x);
-    sBatchVertex* v = set.mVertices.data() + vertexStart;
-    uint16_t* index = set.mIndices.data() + indexStart;
+    sBatchVertex* v = set.Vertices() + vertexStart;
+    uint16_t* index = set.Indices() + indexStart;
     for (int32_t k = 0; k < n; ++k)
     {
         const sQuad& q = quads[k];
@@ -340,8 +348,8 @@ void cCrowdBatcher::Emit(sSet& set, const sQueued& q, bool)
     const sType& type = mTypes[size_t(q.mType)];
     const sLodParts& parts = *type.mLods[size_t(q.mLod)];
     const sCacheRecord* cache = type.mCache[size_t(q.mLod)].data();
-    sBatchVertex* vertex = set.mVertices.data() + q.mVertexStart;
-    uint16_t* index = set.mIndices.data() + q.mIndexStart;
+    sBatchVertex* vertex = set.Vertices() + q.mVertexStart;
+    uint16_t* index = set.Indices() + q.mIndexStart;
     uint32_t base = q.mBaseVertex;
     const Matrix43& f = q.mFrame;
     for (int32_t p = 0; p < parts.mPartCount; ++p)
@@ -435,12 +443,12 @@ void cCrowdBatcher::Rotate()
         return;
     if (uint8_t* out = mVertexBuffer->Lock(0, vertexBytes, Gfx::kLockDiscard))
     {
-        std::memcpy(out, drawn.mVertices.data(), vertexBytes);
+        std::memcpy(out, drawn.Vertices(), vertexBytes);
         mVertexBuffer->Unlock();
     }
     if (uint8_t* out = mIndexBuffer->Lock(0, indexBytes, Gfx::kLockDiscard))
     {
-        std::memcpy(out, drawn.mIndices.data(), indexBytes);
+        std::memcpy(out, drawn.Indices(), indexBytes);
         mIndexBuffer->Unlock();
     }
 }

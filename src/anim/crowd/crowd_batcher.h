@@ -11,10 +11,12 @@
 
 #include "core/maths/matrix43.h"
 #include "core/maths/matrix44.h"
+#include "platform/gfx/zeroed_bytes.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Gfx
@@ -96,7 +98,11 @@ public:
     int32_t QueuedCount() const { return mQueuedCount; }
     int32_t DrawnRecordCount() const { return int32_t(mSets[size_t(mDrawSet)].mRecords.size()); }
     uint32_t DrawnVertexCount() const;
-    const std::vector<sBatchVertex>& BuiltVertices(int32_t set) const { return mSets[size_t(set)].mVertices; }
+    std::span<const sBatchVertex> BuiltVertices(int32_t set) const
+    {
+        const sSet& s = mSets[size_t(set)];
+        return {s.Vertices(), s.mVertexTotal};
+    }
     int32_t DrawSet() const { return mDrawSet; }
 
 private:
@@ -111,8 +117,14 @@ private:
     struct sSet
     {
         Vector3 mCamera;
-        std::vector<sBatchVertex> mVertices;
-        std::vector<uint16_t> mIndices;
+        // Taken from the system already zeroed: a busy stand fills about two thirds of the vertices and a
+        // fifth of the indices, and the pages never written cost no memory.
+        Gfx::cZeroedBytes mVertexBytes; ///< kMaxVertices sBatchVertex
+        Gfx::cZeroedBytes mIndexBytes;  ///< kMaxIndices 16-bit indices
+        sBatchVertex* Vertices() { return reinterpret_cast<sBatchVertex*>(mVertexBytes.data()); }
+        const sBatchVertex* Vertices() const { return reinterpret_cast<const sBatchVertex*>(mVertexBytes.data()); }
+        uint16_t* Indices() { return reinterpret_cast<uint16_t*>(mIndexBytes.data()); }
+        const uint16_t* Indices() const { return reinterpret_cast<const uint16_t*>(mIndexBytes.data()); }
         std::vector<sDrawRecord> mRecords;
         std::vector<sQueued> mQueue;
         uint32_t mVertexTotal = 0, mIndexTotal = 0;

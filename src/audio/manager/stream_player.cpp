@@ -2,6 +2,8 @@
 
 #include "audio/manager/sound_database.h"
 
+#include "core/debug_output.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -54,6 +56,7 @@ void cStreamPlayer::Play(const std::string& name, eStreamKind kind)
     slot.mStream = mEvents.OpenStream(mFolder + slot.mName + ".ogg", kind == eStreamKind::FrontEndMusic);
     if (!slot.mStream)
         slot.mKind = eStreamKind::None;
+    DebugPrintf("Stream %s %s\n", slot.mName.c_str(), slot.mStream ? "opened" : "could not be opened");
 }
 
 void cStreamPlayer::Stop(int selector)

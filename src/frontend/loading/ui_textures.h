@@ -30,6 +30,9 @@ enum class eUITexture
     MenuHighlightLeft,
     MenuHighlightMiddle,
     MenuHighlightRight,
+    // A season round's weather on its schedule.
+    WeatherSun,
+    WeatherRain,
     Count
 };
 

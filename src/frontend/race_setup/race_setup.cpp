@@ -1,5 +1,6 @@
 #include "frontend/race_setup/race_setup.h"
 
+#include "data/bike_setup_store.h"
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "data/player_profile.h"
@@ -164,7 +165,10 @@ PlayerGameData* AddRaceParticipant(eBikeType type, const BuiltInRiderData* rider
             gSetup.mUsedRiders.push_back(rider);
     }
     if (profile && port >= 0 && port < kPlayerPorts)
+    {
         profile->ApplyToGameData(block, &PlayerBlock(port));
+        SetBikeSetup(block, profile->mActiveSetup);
+    }
     block.mPos.SetClamped(gridPlace);
     block.mWantedFinishPos.SetClamped(-1);
     const bool computer = type == eBikeType::Ai || type == eBikeType::AiNet;

@@ -3,6 +3,7 @@
 #include "audio/manager/sound_manager.h"
 #include "audio/manager/stream_player.h"
 #include "data/settings_block.h"
+#include "frontend/carousel/carousel.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/track_map/track_outlines.h"
 #include "game/flow/game_state.h"
@@ -16,6 +17,7 @@
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/front_end_ports.h"
 #include "screens/front_end/local_players.h"
+#include "screens/front_end/replay_list_screen.h"
 
 #include "core/debug_output.h"
 #include "core/heap/kv_heap_interface.h"
@@ -33,13 +35,19 @@ void FrontEndRelease(void*)
     {
         ReleaseScreens();
         SetMenuInputSource(nullptr, 0);
+        ReleaseCarousel();
     }
 }
 
 void StartMenuMusic()
 {
     if (Audio::cSoundManager* sound = Audio::cSoundManager::Get())
+    {
+        // The sound thread runs once it is given a state; before the first race only the menus give it one,
+        // and without it neither the music nor the menus' sounds would play.
+        sound->SyncGameState(Audio::sAudioSnapshot{});
         sound->PlayStream(kMenuMusic, int(Audio::eStreamKind::FrontEndMusic));
+    }
 }
 
 } // namespace
@@ -54,8 +62,10 @@ void FrontEndInit()
     SetMenuInputSource(&ReadControllerPortMenus, FrontEndPortCount());
     CreateScreens(ScreenContext::kFrontEnd);
     LoadTrackOutlines();
+    CreateCarousel();
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
+    hooks.mRefreshReplayList = &RefreshReplayList;
     SetBusyScreenHooks(hooks);
     ShowBackgroundScreen();
     // A player that the command line signed in with a profile goes past the sign-on.

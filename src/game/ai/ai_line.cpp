@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <span>
 
 namespace
@@ -265,6 +266,11 @@ void ComputeAITargetSpeed(cAIRider& rider)
     // Look-ahead entry i is the curvature of the node after node i, as BuildAILookahead fills it.
     const std::span<const float> curveSpeeds = AICurveSpeeds(rider.Race());
     float best = 1000.0f;
+    // The square root and the positive fudge's product never fall as r grows, so a node whose r is no
+    // smaller than the best one's cannot be slower: its root is not taken. Infinity while the best did
+    // not come from a root.
+    float bestR = std::numeric_limits<float>::infinity();
+    const bool rising = fudge > 0.0f;
     const int start = gAILine.mLookAheadStart.Value(), end = gAILine.mLookAheadEnd.Value();
     int node = Wrap(n + direction * start, count);
     for (int i = start; i < end; ++i)
@@ -275,10 +281,16 @@ void ComputeAITargetSpeed(cAIRider& rider)
             if (std::abs(active[k].mPoint - node) <= active[k].mRange)
                 s = active[k].mSpeed;
         const float r = s * s - 2.0f * gAIWork.mDistance[i] * distMultiplier * braking;
+        if (r >= bestR)
+        {
+            node = next;
+            continue;
+        }
         const float v = fudge * (r < 0.0f ? 100000.0f : std::sqrt(r));
         if (v < best)
         {
             best = v;
+            bestR = rising && r >= 0.0f ? r : std::numeric_limits<float>::infinity();
             gAIWork.mLimitNode = next;
         }
         node = next;

@@ -248,6 +248,10 @@ bool SetUpChallengeRace()
     SetRaceTrack(TrackKey(entry->mTrackId));
     gGameSettings.mInstancesFile.Printf("challenges|%s/instances.clg", entry->mFolder.c_str());
     gGameSettings.mStartPointFile.Printf("challenges|%s/start.clg", entry->mFolder.c_str());
+    // Bit 0 settles the start points on the ground. A course with "challenge/auto_forward" off keeps its
+    // points as the start file gives them and sets bit 1 in its place.
+    const int32_t flags = gGameSettings.mStartPointFlags.Value();
+    gGameSettings.mStartPointFlags.SetClamped(gChallengeTuning.mAutoForward.Value() ? (flags & 1) : ((flags & ~1) | 2));
     SetUpChallengeGrid();
     return true;
 }

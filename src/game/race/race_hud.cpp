@@ -7,6 +7,7 @@
 #include "data/player_profile.h"
 #include "frontend/loading/wipe_clip.h"
 #include "game/camera/race_camera.h"
+#include "game/challenge/challenge_tuning.h"
 #include "game/flow/cheats.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_helmets.h"
@@ -226,6 +227,7 @@ void LoadRaceHud(const cRace& race)
     load.viewCount = std::clamp(RaceCameraCount(), 1, kMaxHudViews);
     load.demo = gGameSettings.Mode() == eGameMode::Demo;
     load.training = gGameSettings.Mode() == eGameMode::Training;
+    load.ignoreSpline = gChallengeTuning.mIgnoreSpline.Value();
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;

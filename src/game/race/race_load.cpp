@@ -12,6 +12,7 @@
 #include "game/camera/camera_tuning.h"
 #include "game/camera/race_camera.h"
 #include "game/challenge/challenge_race.h"
+#include "game/cutscene/cut_scene_race.h"
 #include "game/flow/cheats.h"
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
@@ -50,6 +51,7 @@ void DeleteRace(void*)
 {
     // The crowd job reads the race: it is finished and the crowd gone before anything else.
     UnloadRaceCrowd();
+    UnloadRaceCutScenes();
     // The challenge reads the bikes, and the HUD and the cameras follow them, so they go first.
     ReleaseChallenge();
     RaceSound::UnloadRace();
@@ -284,6 +286,7 @@ void CreateCameras(cRace& race)
     links.mSpline = &race.mTrack.Spline();
     links.mCollision = race.mTrack.Collision();
     links.mTrackIndex = race.mTrackId;
+    links.mCutSceneCamera = &CurrentCutSceneCamera;
     if (!CreateRaceCameras(links))
         ReportLoadFailure("a bike for the race cameras to follow");
     StartGridCameras();
@@ -368,6 +371,7 @@ void LoadRace()
     CreateRaceRiders(*race);
     CreateAIRiders(*race);
     LoadCameraNodeFiles(race->mTrack.Folder().c_str(), race->mTrack.Spline());
+    LoadRaceCutScenes(*race);
 
     gRaceState.mRace = race.release();
     if (cKvHeapInterface* heap = GetGameHeap(); !heap || !heap->AddReleaseCallback(&DeleteRace, nullptr))
@@ -392,6 +396,7 @@ void ResetRace()
     const bool restart = (GameFlags & kGameFlagRestart) != 0;
     if (restart)
         gRaceState.mControl.mOncePerRaceDone = false;
+    StopRaceCutScene();
     gRaceState.mFrame = kNoRaceFrame;
     gRaceState.mNetTargetFrame = kNoRaceFrame;
     GameFlags &= kGameFlagRace | kGameFlagLoading | kGameFlagLoadingRace;

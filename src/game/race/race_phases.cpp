@@ -1,6 +1,7 @@
 #include "game/race/race_phases.h"
 
 #include "game/camera/race_camera.h"
+#include "game/cutscene/cut_scene_race.h"
 #include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
@@ -106,7 +107,8 @@ void EnterRacing()
 void EnterPhase(eRacePhase previous)
 {
     gRaceState.mPendingPhase = eRacePhase::SetUp;
-    (void)previous; // leaving the demo lap or a cut scene acts on cameras and cut scenes, not built here
+    if (previous == eRacePhase::PreRaceCutScene || previous == eRacePhase::PostRaceCutScene)
+        StopRaceCutScene();
     const eGameMode mode = gGameSettings.Mode();
     const int32_t interval = StartSequenceSeconds() * 60;
     switch (gRaceState.mPhase)
@@ -126,6 +128,8 @@ void EnterPhase(eRacePhase previous)
         ClearTransition();
         if (mode == eGameMode::Practice)
             StartClockAtZero();
+        if (cRace* race = CurrentRace())
+            StartRaceCutScene(*race, 0);
         break;
     case eRacePhase::StartingGrid:
         if (mode == eGameMode::Demo)
@@ -154,14 +158,23 @@ void EnterPhase(eRacePhase previous)
         // Practice and qualifying have no cut scene: the phase ends their session.
         if (mode == eGameMode::Practice || mode == eGameMode::KvQualify)
             EndRaceSessionNow();
+        else if (cRace* race = CurrentRace())
+            StartRaceCutScene(*race, 1);
         break;
     case eRacePhase::Replay: ClearTransition(); break;
     default: break;
     }
 }
 
-// A phase that waits for a cut scene goes on as if it had finished: no cut scene is ever started here.
-constexpr bool kCutSceneFinished = true;
+// A cut scene's phase ends with the scene, or at once without one. The scene ends on a cut, with no fade:
+// the race stands still while it plays, and a fade would add steps that a race without the scene lacks.
+void UpdateCutScenePhase(bool start)
+{
+    if (!RaceCutScenePlaying())
+        StartPhaseFade();
+    else if (RaceCutSceneFinished() || start)
+        AdvanceRacePhase();
+}
 
 } // namespace
 
@@ -269,14 +282,10 @@ void UpdateRacePhase()
         if (!AnyRaceScreenShown())
             StartPhaseFade();
         break;
-    case eRacePhase::PreRaceCutScene:
-        if (kCutSceneFinished || start)
-            StartPhaseFade();
-        break;
+    case eRacePhase::PreRaceCutScene: UpdateCutScenePhase(start); break;
     case eRacePhase::PostRaceCutScene:
         // Practice and qualifying end their session from the results screens, which are not built here.
-        if (kCutSceneFinished || start)
-            StartPhaseFade();
+        UpdateCutScenePhase(start);
         break;
     default:
         if (IsRacingPhase(gRaceState.mPhase))

@@ -5,6 +5,7 @@
 #include "data/game_tables.h"
 #include "game/race/race_scoring.h"
 #include "game/settings/game_settings.h"
+#include "physics/bike/kv_bike.h"
 
 #include <cstdio>
 #include <cstring>
@@ -147,6 +148,27 @@ void cRaceReport::Step(const cRace& race)
     }
 }
 
+namespace
+{
+
+// What the player's bike was built from: the set-up as its body read it, and its final drive.
+void AppendSetupJson(std::string& out, const cRaceBike& bike)
+{
+    const sKvBikeRacer& r = bike.mRacer;
+    AppendF(out,
+            ",\n   \"setup\": {\"tyres_front\": %.2f, \"tyres_rear\": %.2f, \"suspension_front\": %.2f, "
+            "\"suspension_rear\": %.2f, \"raketrail\": %.2f, \"gearratio_multiplier\": %.2f, \"gearratios\": [",
+            double(r.mTyresFront), double(r.mTyresRear), double(r.mSuspensionFront), double(r.mSuspensionRear),
+            double(r.mRakeTrail), double(r.mGearRatioMultiplier));
+    for (int gear = 1; gear < kGearRatios; ++gear)
+        AppendF(out, "%s%.2f", gear > 1 ? ", " : "", double(r.mGearRatios[gear]));
+    const KvBike* body = bike.mPhysicalBike.Body();
+    AppendF(out, "], \"top_speed_cap_kmh\": %.1f, \"final_ratio\": %.3f}", body ? double(body->mTopSpeedCap) : 0.0,
+            body ? double(body->mGearbox.mFinalRatio) : 0.0);
+}
+
+} // namespace
+
 std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double raceSeconds, int32_t drawnFrames) const
 {
     std::string out;
@@ -166,8 +188,11 @@ std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double ra
                 AppendF(out, "%s%d", lap ? ", " : "", report->mLapFrames[lap]);
         AppendF(out, "], \"crashes\": %d, \"repositions\": %d, \"off_track_frames\": %d,",
                 report ? report->mCrashes : 0, bike.mCrash.mRecoveries, bike.mProgress.mOffTrackSteps);
-        AppendF(out, " \"stunt_score\": %d, \"tag_score\": %d, \"gear\": %d}", bike.mScores.mStuntScore,
+        AppendF(out, " \"stunt_score\": %d, \"tag_score\": %d, \"gear\": %d", bike.mScores.mStuntScore,
                 ShownTagScore(race, bike), bike.mPose.mGear);
+        if (bike.mRacer.mController == eControllerKind::Human)
+            AppendSetupJson(out, bike);
+        out += "}";
     }
     out += "]";
     AppendChallengeJson(out);

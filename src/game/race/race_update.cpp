@@ -6,6 +6,7 @@
 #include "game/camera/player_cameras.h"
 #include "game/camera/race_camera.h"
 #include "game/challenge/challenge_race.h"
+#include "game/cutscene/cut_scene_race.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/pit_box.h"
@@ -258,6 +259,17 @@ void RunRaceStep(cRace& race)
     {
         UpdateRaceCameras(false, CameraStep());
         UpdateRaceHud();
+        WatchUnattendedRun();
+        return;
+    }
+    // A cut scene only shows: the race waits for it, its cameras and its phase going on.
+    if (RaceCutScenePlaying() && !gRaceState.mTransition.mActive)
+    {
+        StepRaceCutScene(kRaceStepSeconds);
+        if (RaceCutSceneMovesRiders())
+            UpdateRaceRiders(race.mBikes, &race.mTrack);
+        UpdateRaceCameras(false, CameraStep());
+        UpdateRacePhase();
         WatchUnattendedRun();
         return;
     }

@@ -213,7 +213,7 @@ void VisitRiderAnimation(cReplayIO& io, RaceRider& r)
 {
     sRiderAnimState& s = r.Animation().State();
     io.Values(s.mStepCount, s.mGesture, s.mTumbling, s.mSnap, s.mColumn, s.mRow, s.mGestureWeight);
-    io.Ranged(s.mClip, eRiderClip::None, eRiderClip::Slide);
+    io.Ranged(s.mClip, eRiderClip::None, eRiderClip::CelebrateWave);
     io.Value(s.mClipFrames);
     for (int row = 0; row < 4; ++row)
         io.Vector(s.mCrashStart.Row(row));

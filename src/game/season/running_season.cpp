@@ -2,6 +2,8 @@
 
 #include "data/profile_slots.h"
 
+#include <algorithm>
+
 sRunningSeason& RunningSeason()
 {
     static sRunningSeason running;
@@ -36,4 +38,16 @@ ChampionshipState& SeasonRecordOf(PlayerProfile& profile, eSeasonKind kind)
     case eSeasonKind::CareerEx: return profile.mSeasons[1].mChampionship;
     default: return profile.mChampionship;
     }
+}
+
+bool MarkRunningRaceQuit()
+{
+    ChampionshipState* record = RunningSeasonRecord();
+    if (!record || RunningSeason().mSession != eSeasonSession::Race || record->mFinished)
+        return false;
+    const int round = std::clamp(int(record->mCurrentRound), 0, kChampionshipRounds - 1);
+    if (record->mFields.mPointsAwardedBits & (1u << round))
+        return false;
+    MarkRaceAbandoned(*record);
+    return true;
 }

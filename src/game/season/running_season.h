@@ -32,3 +32,6 @@ PlayerProfile* RunningSeasonProfile();
 ChampionshipState* RunningSeasonRecord();
 /// A season kind's record in a profile: the career's two seasons or the championship mode's.
 ChampionshipState& SeasonRecordOf(PlayerProfile& profile, eSeasonKind kind);
+/// The running season's race quit from the pause menu: its round waits for a skip (the race greyed).
+/// False, changing nothing, when no season race runs or its points already went in.
+bool MarkRunningRaceQuit();

@@ -10,6 +10,7 @@
 #include "net/game/net_modes.h"
 #include "net/game/net_peer.h"
 #include "net/game/net_race.h"
+#include "net/game/session_scoring.h"
 #include "net/lib/session.h"
 
 namespace NetGame
@@ -116,6 +117,8 @@ void cNetGameWorker::RefreshLocalPlayers(cNetBase& mode)
         host->FillLocalPlayer(i, info, name);
         if (mode.Session().mHost)
             local.Player(i).mInfo = info;
+        if (const float rating = host->ProfileRating(i); local.Player(i).mRating < 0.0f && AcceptableRating(rating))
+            local.Player(i).mRating = rating;
         else
             mode.mLocalPlayers[i] = info;
     }
@@ -365,6 +368,8 @@ void cNetGameWorker::RecordParticipantResult(int32_t participant, int32_t result
     entry.mConfirmedResult = result;
     if (fromOwner || entry.mIsAI)
         entry.mFinished = 1;
+    if (cNetBase* mode = cNetGame::Get()->CurrentMode())
+        ScoreSessionRace(table, mode->Session());
 }
 
 void cNetGameWorker::StartSessionRace(int32_t bikes, const int32_t* riders, int32_t riderCount)
@@ -422,6 +427,8 @@ void cNetGameWorker::StartSessionRace(int32_t bikes, const int32_t* riders, int3
                                               : eRaceKind::Normal;
     table.mQualifying = options.mQualifyingNext && options.mScoring != 1 ? 1 : 0;
     AssignParticipantControl(true);
+    // The last race's start signal must not release the machines waiting for this one.
+    mode->LocalPeer()->mStartSignal = 0;
     ++table.mRaceNumber;
     table.mOptionsChanged = false;
     for (int32_t p = 0; p < session.mPeerCount; ++p)

@@ -80,7 +80,8 @@ bool cToHostClientObject::Read(Net::cSessionPeer& sender, Net::cInputPacket& pac
         const sParticipant& entry = race.mParticipants[index];
         if (MachineOf(entry.mOwnerId) != peer.mNetId && MachineOf(entry.mControllerId) != peer.mNetId)
             continue;
-        game->Worker().RecordParticipantResult(index, static_cast<int32_t>(read[i].mValue), false);
+        game->Worker().RecordParticipantResult(index, static_cast<int32_t>(read[i].mValue),
+                                               MachineOf(entry.mOwnerId) == peer.mNetId);
     }
     return true;
 }

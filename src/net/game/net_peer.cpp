@@ -103,6 +103,13 @@ void cNetPeer::OnBecameLocal()
         UpdateLocalStatus(game->Host()->Situation());
     mFlag = 0;
     mRole = eRole::Racer;
+    // The players join with the ratings of their profiles; the host's scoring takes it from there.
+    if (game && game->Host())
+        for (int32_t i = 0; i < kPlayers && i < game->Host()->LocalPlayerCount(); ++i)
+        {
+            const float rating = game->Host()->ProfileRating(i);
+            Player(i).mRating = AcceptableRating(rating) ? rating : -1.0f;
+        }
 }
 
 void cNetPeer::ChooseColour(int32_t player)

@@ -7,6 +7,7 @@
 #include "data/player_profile.h"
 #include "frontend/loading/loading_spinner.h"
 #include "game/flow/game_flags.h"
+#include "game/race/race_state.h"
 #include "game/settings/game_settings.h"
 #include "net/game/net_game.h"
 #include "net/game/net_game_host.h"
@@ -21,6 +22,7 @@
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/local_players.h"
+#include "screens/multiplayer/waiting_for_players_screen.h"
 
 namespace
 {
@@ -123,6 +125,8 @@ public:
         s.mGoAwayShown = IsScreenShown(SharedGoAwayScreen());
         s.mLobbyShown = IsNetworkLobbyShown();
         s.mPausedLayer = (GameFlags & kGameFlagPaused) != 0;
+        s.mRacePhase = static_cast<int32_t>(gRaceState.mPhase);
+        s.mWaitingScreenWithPopup = IsWaitingForPlayersShown() && GetLayerScreen(ScreenLayer::kCount - 1) != nullptr;
         return s;
     }
     bool NetworkGame() const override { return MultiplayerGameMode() || cNetGame::Get()->CurrentMode() != nullptr; }

@@ -42,6 +42,20 @@ void LoadRace(sScreenData&, int32_t)
     BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
 }
 
+// A machine on the spectator list watches; one that races a participant is a racer; any other is not
+// in this race.
+// The list itself stays with the host: a client knows its own part by its peer's flag.
+eRole RoleInRace(const sSessionRace& table, const cNetPeer& local)
+{
+    const uint16_t me = local.mNetId;
+    if (table.IsSpectator(me) || local.mFlag != 0)
+        return eRole::Spectator;
+    for (int32_t i = 0; i < table.mParticipantCount; ++i)
+        if (!table.mParticipants[i].mIsAI && MachineOf(table.mParticipants[i].mOwnerId) == me)
+            return eRole::Racer;
+    return eRole::Watching;
+}
+
 // The grid every machine builds alike from the table: participant i on grid place i, this machine's own
 // players on their ports, the computer riding what this machine simulates and following the rest.
 bool SetUpGrid(cNetBase& mode)
@@ -59,11 +73,14 @@ bool SetUpGrid(cNetBase& mode)
     ResetRaceSetup();
     ApplySessionRaceSettings(mode.Mode() == eNetMode::Lan ? eGameMode::Lan : eGameMode::Live, options.mAiDifficulty,
                              options.mLaps, track);
+    // The scenery holds the race at the waiting screen until every machine is ready for the lights.
+    gGameSettings.mPhases.mScenery.Set(true);
     const bool street = record->mTrackType == GameType::Extreme;
     if (!SetRaceTrackById(track, street ? 0 : ScheduleEntryOption(entry), ScheduleEntryFlagB(entry), (entry & 1) != 0))
         return false;
 
     const uint16_t me = mode.LocalPeer()->mNetId;
+    mode.LocalPeer()->mRole = RoleInRace(table, *mode.LocalPeer());
     for (int32_t i = 0; i < table.mParticipantCount; ++i)
     {
         const sParticipant& p = table.mParticipants[i];

@@ -2,6 +2,7 @@
 
 #include "core/debug_output.h"
 #include "data/game_tables.h"
+#include "data/rider_looks.h"
 #include "race/custom_livery/leathers_pattern.h"
 #include "storage/files/handles.h"
 
@@ -104,18 +105,37 @@ bool ComposeCustomBikePaint(const BikeCustomisation& bike, int number, const Liv
     return true;
 }
 
+sHelmetPaints HelmetPaintsOf(const RiderAppearance& look)
+{
+    sHelmetPaints paints;
+    const int32_t index = look.Helmet();
+    const HelmetData* entry = index > 0 ? HelmetEntry(index, look.mLookKind) : nullptr;
+    if (entry)
+    {
+        const auto unpack = [](int rgb, float out[3]) {
+            for (int i = 0; i < 3; ++i)
+                out[i] = float((rgb >> (16 - 8 * i)) & 0xFF) / 255.0f;
+        };
+        unpack(entry->mColour, paints.mShell);
+        unpack(entry->mStripe, paints.mStripe);
+        return paints;
+    }
+    paints.mShell[0] = look.mHelmetColour.r / 255.0f;
+    paints.mShell[1] = look.mHelmetColour.g / 255.0f;
+    paints.mShell[2] = look.mHelmetColour.b / 255.0f;
+    StripeOf(look.mBaseColour, paints.mStripe);
+    return paints;
+}
+
 void ComposeCustomLeathers(const RiderAppearance& look, int number, sLiveryImage& leathers)
 {
-    const auto unit = [](const sColour4& c, float out[3]) {
-        out[0] = c.r / 255.0f, out[1] = c.g / 255.0f, out[2] = c.b / 255.0f;
-    };
-    float base[3], helmet[3], stripe[3];
-    unit(look.mBaseColour, base);
-    unit(look.mHelmetColour, helmet);
+    float base[3], stripe[3];
+    base[0] = look.mBaseColour.r / 255.0f, base[1] = look.mBaseColour.g / 255.0f, base[2] = look.mBaseColour.b / 255.0f;
     StripeOf(look.mBaseColour, stripe);
+    const sHelmetPaints helmet = HelmetPaintsOf(look);
     const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.05f, 0.07f, 0.11f}, slider[3] = {0.62f, 0.63f, 0.66f},
                 rim[3] = {0.55f, 0.56f, 0.6f};
-    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, helmet, stripe, slider, rim};
+    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, helmet.mShell, helmet.mStripe, slider, rim};
     leathers = sLiveryImage(kLeathersSide, kLeathersSide);
     PaintLeathers(leathers, colours, number);
 }

@@ -34,8 +34,17 @@ std::vector<sLogoPlacement> LogoPlacementsOf(const BikeCustomisation& bike);
 bool ComposeCustomBikePaint(const BikeCustomisation& bike, int number, const LiveryDecals* personal,
                             sLiveryImage& paint);
 
-/// A custom rider's leathers sheet: the look's leathers colour with its stripe, the helmet in the helmet
-/// colour, and the number on the board.
+/// The helmet a look wears, 0 to 1 a channel: the painted helmet (entry 0 of its table, or an index past
+/// it) in the helmet colour with the leathers' stripe, another in its own colours.
+struct sHelmetPaints
+{
+    float mShell[3];
+    float mStripe[3];
+};
+sHelmetPaints HelmetPaintsOf(const RiderAppearance& look);
+
+/// A custom rider's leathers sheet: the look's leathers colour with its stripe, the helmet it wears, and
+/// the number on the board.
 void ComposeCustomLeathers(const RiderAppearance& look, int number, sLiveryImage& leathers);
 
 /// One logo sheet: what it shows (a decal set and the personal logo inside it) and its picture.

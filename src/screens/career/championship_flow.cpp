@@ -382,19 +382,7 @@ void StartSession(eSeasonSession session)
         return;
     profile.mChampionshipSession = int32_t(session);
     SaveProfiles();
-    if (MenuSoundPending())
-    {
-        PlayMenuSound(eMenuSound::Accept);
-        ClearMenuSoundPending();
-    }
-    SetMenuState(eMenuState::Championship);
-    ShowScreen(
-        SharedGoAwayScreen(),
-        [](sScreenData&, int32_t) {
-            const sGameStates& states = GameStates();
-            BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
-        },
-        sGoAwayData{}, -1, ScreenLayer::kOwn, true, false);
+    LaunchSeasonSession(eMenuState::Championship);
 }
 
 void StatusChosen(sScreenData&, int32_t result);

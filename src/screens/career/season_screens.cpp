@@ -1,5 +1,6 @@
 #include "screens/career/season_screens.h"
 
+#include "screens/career/world_map.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -8,7 +9,9 @@
 #include "data/player_profile.h"
 #include "data/profile_slots.h"
 #include "frontend/draw/menu_space.h"
+#include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
+#include "frontend/loading/ui_textures.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
@@ -86,12 +89,22 @@ void PositionAndPoints(const ChampionshipState& state, int slot, char* position,
     StrFormat(points, pointsSize, "%s: %d", Text(TextId::kPointsLabel), total);
 }
 
-float SmallFont()
+} // namespace
+
+float SeasonSmallFont()
 {
     if (const auto* v =
             dynamic_cast<const FloatTweakVariable*>(FindTweakVariable("newfrontend/COMMON/Font/02: Small Font Size")))
         return v->Value();
     return 18.0f;
+}
+
+namespace
+{
+
+float SmallFont()
+{
+    return SeasonSmallFont();
 }
 
 struct sSeasonLayout
@@ -108,11 +121,14 @@ struct sSeasonLayout
 };
 sSeasonLayout gLayout;
 
-/// A box of lines on the popup panel in one or two columns, its top at y; returns the y below it.
-float DrawInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns)
+constexpr float kInfoBoxPad = 0.012f; ///< Above and below an info box's lines
+
+} // namespace
+
+float DrawSeasonInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns)
 {
     const int rows = (count + columns - 1) / columns;
-    const float pad = 0.012f;
+    const float pad = kInfoBoxPad;
     cMenuBackgroundPopup panel;
     panel.SetRect({left, y}, {right, y + line * float(rows) + 2.0f * pad});
     panel.Draw();
@@ -126,6 +142,14 @@ float DrawInfoBox(float left, float right, float y, const char* const* lines, in
                       TextFlags::kMiddleLeft | TextFlags::kShrinkToFit);
     }
     return y + line * float(rows) + 2.0f * pad;
+}
+
+namespace
+{
+
+float DrawInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns)
+{
+    return DrawSeasonInfoBox(left, right, y, lines, count, line, columns);
 }
 
 /// The menus of a season, whose blocks name the season.
@@ -155,11 +179,15 @@ class SeasonStatusScreen : public SeasonMenu
 public:
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
+    void Update(sScreenData& data) override;
     void DrawPanels(const sSeasonScreenData& data, const ChampionshipState& state, float left, float right) override;
+    /// The map's region and the mark of the round shown.
+    void RoundOnMap(const sSeasonScreenData& data, int32_t& region, MenuPoint& mark) const;
 
-    std::array<MenuItem, 5> mItems;
-    std::array<int32_t, 5> mCodes{};
+    std::array<MenuItem, 6> mItems;
+    std::array<int32_t, 6> mCodes{};
     int32_t mCount = 0;
+    cStatusMapView mMap;
 };
 tRegisteredScreen<SeasonStatusScreen> gStatus{ScreenContext::kFrontEnd};
 
@@ -171,14 +199,21 @@ void SeasonStatusScreen::Enter(sScreenData& data)
         int32_t mText;
         int32_t mCode;
     };
-    // The championship mode has no garage, credits or look of its own; the career's rows join them once
-    // its screens exist.
-    const std::array<sRow, 3> rows = {{{TextId::kDamagedFileKeep, StatusResult::kSchedule},
+    // The championship mode has no workshop, credits or look of its own.
+    const std::array<sRow, 6> rows = {{{TextId::kDamagedFileKeep, StatusResult::kSchedule},
+                                       {TextId::kWorkshop, StatusResult::kWorkshop},
+                                       {TextId::kDistributeCreditsItem, StatusResult::kCredits},
+                                       {TextId::kEditRiderItem, StatusResult::kRiderLook},
                                        {TextId::kScheduleResults, StatusResult::kResults},
                                        {TextId::kRestartSeason, StatusResult::kRestart}}};
+    const bool career = d.mKind != eSeasonKind::Championship;
     mCount = 0;
     for (const sRow& row : rows)
     {
+        const bool careerOnly = row.mCode == StatusResult::kWorkshop || row.mCode == StatusResult::kCredits ||
+                                row.mCode == StatusResult::kRiderLook;
+        if (careerOnly && !career)
+            continue;
         mItems[size_t(mCount)] = MenuItem::FromTextId(row.mText, MenuItemFlags::kTextId);
         mCodes[size_t(mCount++)] = row.mCode;
     }
@@ -187,6 +222,35 @@ void SeasonStatusScreen::Enter(sScreenData& data)
     d.mExtraLegend = Text(TextId::kRaceOptionsLegend);
     d.mSelection = std::clamp(d.mSelection, 0, mCount - 1);
     MenuScreen::Enter(data);
+    WorldMap().Load();
+    int32_t region = 0;
+    MenuPoint mark;
+    RoundOnMap(d, region, mark);
+    mMap.Enter(WorldMap(), region, mark);
+}
+
+void SeasonStatusScreen::RoundOnMap(const sSeasonScreenData& d, int32_t& region, MenuPoint& mark) const
+{
+    region = WorldMap().RegionOfCountry(nullptr);
+    mark = {};
+    const ChampionshipState* state = SeasonScreenRecord(d);
+    if (!state)
+        return;
+    const int trackId = RoundTrackId(SeasonGameType(d.mKind), ShownRound(*state, d.mKind));
+    if (const TrackData* track = trackId == kNoTrack ? nullptr : GetTrackData(trackId))
+        region = WorldMap().RegionOfCountry(CountryCode(int(track->mCountry)));
+    mark = WorldMap().TrackCentre(trackId);
+}
+
+void SeasonStatusScreen::Update(sScreenData& data)
+{
+    SeasonMenu::Update(data);
+    int32_t region = 0;
+    MenuPoint mark;
+    RoundOnMap(static_cast<sSeasonScreenData&>(data), region, mark);
+    // Twice a frame, as the menus' scroll moves.
+    mMap.Step(WorldMap(), region, mark);
+    mMap.Step(WorldMap(), region, mark);
 }
 
 int32_t SeasonStatusScreen::HandleInput(sScreenData& data, uint32_t buttons)
@@ -204,6 +268,10 @@ int32_t SeasonStatusScreen::HandleInput(sScreenData& data, uint32_t buttons)
 
 void SeasonStatusScreen::DrawPanels(const sSeasonScreenData& d, const ChampionshipState& state, float left, float right)
 {
+    int32_t region = 0;
+    MenuPoint mark;
+    RoundOnMap(d, region, mark);
+    mMap.Draw(WorldMap(), region, SeasonGameType(d.mKind) == GameType::Extreme);
     char round[64], event[128], type[64], level[96], position1[96], points[96];
     StrFormat(round, sizeof round, "%s %d", Text(TextId::kStatusRoundLabel), ShownRound(state, d.mKind) + 1);
     const TrackData* track = RoundTrack(state, d.mKind);
@@ -310,8 +378,17 @@ void SeasonScheduleScreen::DrawPanels(const sSeasonScreenData& d, const Champion
     StrFormat(level, sizeof level, "%s: %s", Text(TextId::kDifficultyLabel), LevelName(state.mDifficulty));
     PositionAndPoints(state, d.mProfileSlot, place, sizeof place, points, sizeof points);
     const char* lines[] = {roundLine, location, length, turns, weather, type, level, place, points, ""};
-    DrawInfoBox(left, right, trackBottom + gLayout.mBoxGap.Value(), lines, int(std::size(lines)),
-                gLayout.mInfoSpacing.Value(), 2);
+    const float boxTop = trackBottom + gLayout.mBoxGap.Value();
+    const float line = gLayout.mInfoSpacing.Value();
+    DrawInfoBox(left, right, boxTop, lines, int(std::size(lines)), line, 2);
+    // The weather's picture in the box's free last place, beside the weather's word.
+    if (const Texture* icon = UITexture(RoundIsRainy(state, round) ? eUITexture::WeatherRain : eUITexture::WeatherSun))
+    {
+        const float x = left + 0.015f + (right - left - 0.03f) * 0.5f;
+        const float y = boxTop + kInfoBoxPad + line * 4.0f;
+        const float size = line * 1.2f;
+        DrawSprite({x, y - line * 0.1f}, {x + size, y + size - line * 0.1f}, icon, ColourWhite);
+    }
 }
 
 // ---- The results ----
@@ -616,7 +693,7 @@ ChampionshipState* SeasonScreenRecord(const sSeasonScreenData& data)
     return &SeasonRecordOf(GetProfileSlot(data.mProfileSlot).mProfile, data.mKind);
 }
 
-sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind kind)
+sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind)
 {
     sScheduleChoices c;
     const int stage = int(CurrentStage(state));
@@ -630,8 +707,9 @@ sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind kin
         c.mSelectable[ScheduleItem::kSetup] = true;
     }
     c.mSelectable[ScheduleItem::kResults] = true;
-    // The championship mode and the street season have no challenges.
-    c.mChallengesShown = kind == eSeasonKind::CareerKv;
+    // The championship mode and the street season have no challenges, and the career's wait for their
+    // list screen.
+    c.mChallengesShown = false;
     c.mSelectable[ScheduleItem::kChallenges] = c.mChallengesShown;
     return c;
 }

@@ -19,6 +19,9 @@ struct sSeasonScreenData : tScreenData<sSeasonScreenData, sMenuDescription>
 namespace StatusResult
 {
 constexpr int32_t kSchedule = 0;
+constexpr int32_t kWorkshop = 1;
+constexpr int32_t kCredits = 2;
+constexpr int32_t kRiderLook = 3;
 constexpr int32_t kResults = 4;
 constexpr int32_t kRestart = 5;
 } // namespace StatusResult
@@ -64,3 +67,8 @@ void ShowSeasonResults(ScreenCallback callback, const sSeasonScreenData& data);
 void ShowSeasonCompleted(ScreenCallback callback, const sSeasonScreenData& data);
 /// The credits film after a podium finish, else nothing; reports 0 when it ends or is skipped.
 void ShowSeasonCreditsFilm(ScreenCallback callback, int finalPlace);
+
+/// The small font size of the menus.
+float SeasonSmallFont();
+/// A box of lines on the popup panel in one or two columns, its top at y; returns the y below it.
+float DrawSeasonInfoBox(float left, float right, float y, const char* const* lines, int count, float line, int columns);

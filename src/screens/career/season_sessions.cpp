@@ -1,10 +1,18 @@
 #include "screens/career/season_sessions.h"
 
+#include "screens/framework/busy_screens.h"
+#include "screens/framework/screen_stack.h"
+
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
+#include "data/unlocks.h"
+#include "frontend/menu/menu_sounds.h"
 #include "frontend/race_setup/race_setup.h"
+#include "game/flow/game_state.h"
+#include "game/season/season_garage.h"
 #include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
+#include "race/custom_livery/custom_participant.h"
 #include "scripting/records/records.h"
 
 #include "core/debug_output.h"
@@ -101,6 +109,40 @@ int SessionOrder(const ChampionshipState& record, const sSeasonSessionStart& sta
     return count;
 }
 
+// The built-in rider whose bike is the model of the career season's bike: his machine carries the
+// player's own rider and livery. The first rider of the class when no rider rides that model.
+const BuiltInRiderData* CareerBikeRider(const PlayerProfile& profile, eSeasonKind kind)
+{
+    const int season = kind == eSeasonKind::CareerEx ? 1 : 0;
+    const sSeasonRecord& record = profile.mSeasons[season];
+    const BikeLiveryData* livery = GetBikeLiveryData(GarageLivery(record, record.mBike));
+    const GameType type = SeasonGameType(kind);
+    const BuiltInRiderData* first = nullptr;
+    for (int r = 0; r < kBuiltInRiderCount; ++r)
+    {
+        const BuiltInRiderData* rider = GetBuiltInRiderData(r);
+        if (!rider || rider->mType != type)
+            continue;
+        if (!first)
+            first = rider;
+        if (livery && rider->mSave && rider->mSave->mBikeModel.mIndex == livery->mModel.mIndex)
+            return rider;
+    }
+    return first;
+}
+
+// The career's own rider on the season's bike, with the experience his credits bought. Top speed drives
+// the throttle value and acceleration the transmission, as the physics reads them.
+void ApplyCareerRider(PlayerGameData& block, const PlayerProfile& profile, eSeasonKind kind)
+{
+    ApplyCustomRider(block, profile, kind == eSeasonKind::CareerEx);
+    const sSavedRiderData& exp = profile.mRiderSave;
+    block.mExpCornering.SetClamped(exp.mCornering);
+    block.mExpBraking.SetClamped(exp.mBraking);
+    block.mExpThrottle.SetClamped(exp.mTopSpeed);
+    block.mExpTransmission.SetClamped(exp.mAcceleration);
+}
+
 } // namespace
 
 bool StartSeasonSession(const sSeasonSessionStart& start)
@@ -137,11 +179,16 @@ bool StartSeasonSession(const sSeasonSessionStart& start)
     {
         const sSessionResult& who = order[size_t(place)];
         const bool player = who.mKind == eStandingsKind::Profile;
-        const BuiltInRiderData* rider = player ? start.mRider : GetBuiltInRiderData(who.mCompetitor);
+        const bool career = start.mKind != eSeasonKind::Championship;
+        const BuiltInRiderData* rider = !player  ? GetBuiltInRiderData(who.mCompetitor)
+                                        : career ? CareerBikeRider(profile, start.mKind)
+                                                 : start.mRider;
         PlayerGameData* block = AddRaceParticipant(player ? eBikeType::Human : eBikeType::Ai, rider, place,
                                                    player ? &profile : nullptr, player ? start.mPort : -1);
         if (!block)
             break;
+        if (player && career)
+            ApplyCareerRider(*block, profile, start.mKind);
         // Each field rider aims for his strength's place in every session.
         if (!player)
             block->mWantedFinishPos.SetClamped(FieldRank(record, who.mCompetitor));
@@ -150,4 +197,21 @@ bool StartSeasonSession(const sSeasonSessionStart& start)
     DebugPrintf("Season: session %d of round %d at %s, %d riders\n", int(start.mSession), round + 1, TrackKey(trackId),
                 count);
     return true;
+}
+
+void LaunchSeasonSession(eMenuState state)
+{
+    if (MenuSoundPending())
+    {
+        PlayMenuSound(eMenuSound::Accept);
+        ClearMenuSoundPending();
+    }
+    SetMenuState(state);
+    ShowScreen(
+        SharedGoAwayScreen(),
+        [](sScreenData&, int32_t) {
+            const sGameStates& states = GameStates();
+            BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
+        },
+        sGoAwayData{}, -1, ScreenLayer::kOwn, true, false);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The start of a season's session: the race options of practice, qualifying or the race of the current
 // round, the player and the season's field on their grid places, and the running season that the race's
-// end reads. The race launch is the caller's.
+// end reads, and the launch that leaves the menus for it.
 #include "game/season/running_season.h"
+#include "screens/front_end/front_end_menus.h"
 
 struct BuiltInRiderData;
 
@@ -20,3 +21,7 @@ struct sSeasonSessionStart
 /// Sets up the session on the season's current round; false (nothing set) when the profile slot is
 /// empty or the round has no track.
 bool StartSeasonSession(const sSeasonSessionStart& start);
+
+/// Leaves the menus for the session set up: the pending accept sound, the menu state the race returns
+/// to, and the loading of the race behind the go-away screen.
+void LaunchSeasonSession(eMenuState state);

@@ -24,7 +24,8 @@ float ChildLineHeight()
 float DrawChildPanel(const char* title, float alpha)
 {
     const uint8_t a = AlphaByte(alpha);
-    DrawRect(kChildPanelTopLeft, kChildPanelBottomRight, Colour(10, 12, 18, uint8_t(a * 0.9f)));
+    // Opaque, so that a child opened over another hides it.
+    DrawRect(kChildPanelTopLeft, kChildPanelBottomRight, Colour(10, 12, 18, a));
     DrawFramedRect(kChildPanelTopLeft, kChildPanelBottomRight, Colour(200, 200, 200, a), 0.002f, 0);
     const TextStyle style = TextStyle::Init(SmallFontSize() * 1.2f, Colour(255, 210, 40, a));
     const float line = style.LineHeight();
@@ -44,4 +45,29 @@ void DrawChildLine(float y, const char* text, float alpha, bool highlighted, boo
     const TextStyle style = TextStyle::Init(SmallFontSize() * 0.8f, Colour(240, 240, 240, a));
     DrawTextInBox({kChildPanelTopLeft.x + 0.02f, y}, {kChildPanelBottomRight.x - 0.02f, y + line}, style, text,
                   TextFlags::kMiddleLeft);
+}
+
+void DrawChildStrip(float y, int32_t count, int32_t selection, void (*label)(int32_t, char (&)[32]), float alpha)
+{
+    const float step = 0.085f, size = 0.07f, grown = 0.085f;
+    const float centre = (kChildPanelTopLeft.x + kChildPanelBottomRight.x) * 0.5f;
+    const int32_t reach = int32_t((centre - kChildPanelTopLeft.x - grown * 0.5f) / step);
+    const uint8_t a = AlphaByte(alpha);
+    for (int32_t offset = -reach; offset <= reach; ++offset)
+    {
+        const int32_t item = selection + offset;
+        if (item < 0 || item >= count)
+            continue;
+        const float half = (offset == 0 ? grown : size) * 0.5f;
+        const float x = centre + float(offset) * step;
+        const float top = y + grown * 0.5f - half;
+        const MenuPoint tl{x - half, top}, br{x + half, top + half * 2.0f};
+        DrawRect(tl, br, offset == 0 ? Colour(255, 210, 40, uint8_t(a * 0.35f)) : Colour(40, 44, 54, a));
+        DrawFramedRect(tl, br, Colour(200, 200, 200, a), 0.002f, 0);
+        char text[32];
+        label(item, text);
+        const TextStyle style =
+            TextStyle::Init(SmallFontSize() * (offset == 0 ? 1.0f : 0.8f), Colour(240, 240, 240, a));
+        DrawTextInBox(tl, br, style, text, TextFlags::kMiddleCentre | TextFlags::kShrinkToFit);
+    }
 }

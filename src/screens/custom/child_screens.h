@@ -17,6 +17,15 @@ struct sColourTarget
 /// target takes the cursor's colour at once, and the cell it started on again when the player backs out.
 void ShowColourPicker(const sColourTarget& target, int32_t titleId, ScreenCallback done = nullptr);
 
+/// The helmet list of the table the look wears, over layer 4: the rider wears the helmet under the cursor
+/// at once; the first, painted helmet opens the colour picker for the helmet colour; backing out puts the
+/// helmet worn at entry back. done gets 0 once a helmet is chosen, -2 when the player backed out.
+void ShowHelmetList(RiderAppearance& look, ScreenCallback done);
+
+/// The country list over layer 4, by three-letter code in the country table's order; the country changes
+/// when one is accepted and stays when the player backs out.
+void ShowNationalityList(int32_t& country);
+
 /// What the logo editor edits: which logo it is (it names the title and the preview's place), the decal
 /// set, and the personal logo drawn inside type-7 layers (null while editing the personal logo itself).
 enum class eLogoTarget : int32_t
@@ -26,7 +35,14 @@ enum class eLogoTarget : int32_t
     RiderRear = 2,
     PersonalLogo = 3,
 };
-void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target);
+/// backToPrevious: it opens over another child of its layer, which backing out returns to.
+void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target,
+                    bool backToPrevious = false);
+
+/// The leathers editor over layer 4: the look (a list over layer 5 that the rider wears as the cursor
+/// moves, backing out putting the old look back), the front and rear logos and the leathers colour; a
+/// look that is not customisable offers only its choice. done gets -2 when the player backs out.
+void ShowLeathersEditor(RiderAppearance& look, const LiveryDecals* personal, int32_t gameType, ScreenCallback done);
 
 /// The child panel on the right of the menus, where the editors' children draw, under the flat view of
 /// what they edit.

@@ -19,19 +19,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace
 {
 enum class eRiderItem : int32_t
 {
-    Name,
-    Number,
     Helmet,
     Leathers,
-    FrontLogo,
-    RearLogo,
     PersonalLogo,
+    Name,
+    Number,
+    Nationality,
     Bike,
     Count
 };
@@ -91,14 +91,16 @@ public:
         mFront.Set(look.mFront, &personal);
         mRear.Set(look.mRear, &personal);
         const bool logos = mFront.Compose(LiveryDecalArt()) | mRear.Compose(LiveryDecalArt());
+        const sHelmetPaints paints = HelmetPaintsOf(look);
         if (!logos && std::memcmp(&mBase, &look.mBaseColour, 4) == 0 &&
-            std::memcmp(&mHelmet, &look.mHelmetColour, 4) == 0)
+            std::memcmp(&mHelmet, &paints, sizeof paints) == 0)
             return;
         mBase = look.mBaseColour;
-        mHelmet = look.mHelmetColour;
+        mHelmet = paints;
         mImage = sLiveryImage(256, 160);
         mImage.Fill(mBase.r, mBase.g, mBase.b, 255);
-        const float helmet[3] = {float(mHelmet.r), float(mHelmet.g), float(mHelmet.b)};
+        const float helmet[3] = {paints.mShell[0] * 255.0f, paints.mShell[1] * 255.0f, paints.mShell[2] * 255.0f};
+        const float stripe[3] = {paints.mStripe[0] * 255.0f, paints.mStripe[1] * 255.0f, paints.mStripe[2] * 255.0f};
         for (int side = 0; side < 2; ++side)
         {
             // The helmet above each half, the chest or back below it.
@@ -106,7 +108,7 @@ public:
             for (int y = 0; y < 40; ++y)
                 for (int x = -20; x <= 20; ++x)
                     if (x * x + (y - 22) * (y - 22) <= 400)
-                        mImage.Blend(cx + x, y, helmet, 1.0f);
+                        mImage.Blend(cx + x, y, std::abs(x) < 4 ? stripe : helmet, 1.0f);
             const sLiveryImage& sheet = side == 0 ? mFront.Image() : mRear.Image();
             for (int y = 0; y < 112; ++y)
                 for (int x = 0; x < 112; ++x)
@@ -123,7 +125,8 @@ public:
 
 private:
     cCustomLiveryLogo mFront, mRear;
-    sColour4 mBase{1, 2, 3, 4}, mHelmet{1, 2, 3, 4};
+    sColour4 mBase{1, 2, 3, 4};
+    sHelmetPaints mHelmet{{-1.0f}, {-1.0f}};
     sLiveryImage mImage;
     uint32_t mVersion = 0;
 };
@@ -152,6 +155,7 @@ private:
     std::array<MenuItem, size_t(eRiderItem::Count)> mItems;
     char mNameText[160] = {};
     char mNumberText[64] = {};
+    char mCountryText[64] = {};
     cRiderSheet mSheet;
     cFlatLiveryView mView;
 };
@@ -164,14 +168,15 @@ void cCreateRiderScreen::Build(sCreateRiderData& d)
     StrFormat(mNameText, "%s: %s", MenuText(TextId::kRiderNameLabel),
               IsTerminated(profile.mRider.mEditName) ? profile.mRider.mEditName : "");
     StrFormat(mNumberText, "%s: < %d >", MenuText(TextId::kCustomNumber), profile.mRiderSave.mNumber);
-    mItems[0] = MenuItem::FromText(mNameText);
-    mItems[1] = MenuItem::FromText(mNumberText);
-    mItems[2] = MenuItem::FromTextId(TextId::kHelmetItem, MenuItemFlags::kTextId);
-    mItems[3] = MenuItem::FromTextId(TextId::kLeathersItem, MenuItemFlags::kTextId);
-    mItems[4] = MenuItem::FromTextId(TextId::kFrontLogoItem, MenuItemFlags::kTextId);
-    mItems[5] = MenuItem::FromTextId(TextId::kRearLogoItem, MenuItemFlags::kTextId);
-    mItems[6] = MenuItem::FromTextId(TextId::kPersonalLogoItem, MenuItemFlags::kTextId);
-    mItems[7] = MenuItem::FromTextId(TextId::kCustomBikeItem, MenuItemFlags::kTextId);
+    mItems[size_t(eRiderItem::Helmet)] = MenuItem::FromTextId(TextId::kHelmetItem, MenuItemFlags::kTextId);
+    mItems[size_t(eRiderItem::Leathers)] = MenuItem::FromTextId(TextId::kLeathersItem, MenuItemFlags::kTextId);
+    mItems[size_t(eRiderItem::PersonalLogo)] = MenuItem::FromTextId(TextId::kPersonalLogoItem, MenuItemFlags::kTextId);
+    mItems[size_t(eRiderItem::Name)] = MenuItem::FromText(mNameText);
+    mItems[size_t(eRiderItem::Number)] = MenuItem::FromText(mNumberText);
+    const char* country = CountryCode(profile.mRiderSave.mCountry);
+    StrFormat(mCountryText, "%s: %s", MenuText(TextId::kNationalityItem), country ? country : "-");
+    mItems[size_t(eRiderItem::Nationality)] = MenuItem::FromText(mCountryText);
+    mItems[size_t(eRiderItem::Bike)] = MenuItem::FromTextId(TextId::kCustomBikeItem, MenuItemFlags::kTextId);
     d.mItems = MenuItems(mItems);
 }
 
@@ -202,19 +207,12 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
         ShowNameEntry(entry, &NameEntered);
         break;
     }
-    case eRiderItem::Helmet:
-        // The first helmet of each table is the one the player paints.
-        look.mRacerHelmet = look.mFighterHelmet = 0;
-        ShowColourPicker({&look.mHelmetColour, nullptr}, TextId::kHelmetColourTitle);
-        break;
-    case eRiderItem::Leathers: ShowColourPicker({&look.mBaseColour, nullptr}, TextId::kLeathersColourTitle); break;
-    case eRiderItem::FrontLogo:
-        ShowLogoEditor(look.mFront, &profile.mRider.mPersonalLogo, eLogoTarget::RiderFront);
-        break;
-    case eRiderItem::RearLogo: ShowLogoEditor(look.mRear, &profile.mRider.mPersonalLogo, eLogoTarget::RiderRear); break;
+    case eRiderItem::Helmet: ShowHelmetList(look, nullptr); break;
+    case eRiderItem::Leathers: ShowLeathersEditor(look, &profile.mRider.mPersonalLogo, d.mGameType, nullptr); break;
     case eRiderItem::PersonalLogo:
         ShowLogoEditor(profile.mRider.mPersonalLogo, nullptr, eLogoTarget::PersonalLogo);
         break;
+    case eRiderItem::Nationality: ShowNationalityList(profile.mRiderSave.mCountry); break;
     case eRiderItem::Bike: ShowPaintShop(d.mPort, d.mGameType, &PaintShopLeft); break;
     default: break;
     }

@@ -1,5 +1,6 @@
 #include "core/format.h"
 #include "data/game_tables.h"
+#include "data/player_profile.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
@@ -82,6 +83,7 @@ struct sLogoEditData : tScreenData<sLogoEditData>
     uint8_t mTypeAtStart = 0; ///< The type-and-flips byte
     uint8_t mColourAtStart[3] = {};
     uint8_t mLogoAtStart = 0;
+    bool mBackToPrevious = false; ///< Opened over another child on its layer, which backing out shows again
 };
 
 // One layer held for pasting; it outlives the editor until a paste or the next opening.
@@ -115,6 +117,26 @@ int32_t ByteValue(const DecalLayer& layer, int32_t offset, bool isSigned)
 {
     const uint8_t b = reinterpret_cast<const uint8_t*>(&layer)[offset];
     return isSigned ? int32_t(int8_t(b)) : int32_t(b);
+}
+
+/// How far a direction moves a value this frame, summed over the local players: a new press one step, a
+/// held direction's repeat five, so that a long way is quick and a fine one still exact.
+float DirectionSteps(uint32_t direction, uint32_t buttons)
+{
+    constexpr float kRepeatSteps = 5.0f;
+    float steps = 0.0f;
+    for (int32_t player = 0; player < kMaxLocalPlayers; ++player)
+    {
+        sMenuInput input;
+        if (!ReadMenuInput(player, input))
+            continue;
+        if (input.mPressed & direction)
+            steps += 1.0f;
+        else if (input.mRepeat & direction)
+            steps += kRepeatSteps;
+    }
+    // Buttons that reach the screen from no controller (a screen driving another) count once.
+    return steps == 0.0f && (buttons & direction) ? 1.0f : steps;
 }
 
 const char* LogoName(int32_t index)
@@ -210,11 +232,14 @@ private:
 
 tRegisteredScreen<cLogoEditScreen> gLogoEdit{ScreenContext::kFrontEnd};
 
-void LogoEditClosed(sScreenData&, int32_t result)
+void LogoEditClosed(sScreenData& data, int32_t result)
 {
     if (result == ScreenResult::kBack)
     {
-        CloseScreen(gLogoEdit.Get());
+        if (static_cast<sLogoEditData&>(data).mBackToPrevious)
+            GoBackScreen(kLogoLayer);
+        else
+            CloseScreen(gLogoEdit.Get());
         PlayMenuSound(eMenuSound::Back);
     }
 }
@@ -430,11 +455,8 @@ void cLogoEditScreen::EditingInput(sLogoEditData& d, uint32_t buttons)
     }
     case eEdit::Value: {
         sValueEdit& v = d.mValue;
-        float first = 0.0f, second = 0.0f;
-        first += (buttons & MenuButton::kRight) ? 1.0f : 0.0f;
-        first -= (buttons & MenuButton::kLeft) ? 1.0f : 0.0f;
-        second += (buttons & MenuButton::kUp) ? 1.0f : 0.0f;
-        second -= (buttons & MenuButton::kDown) ? 1.0f : 0.0f;
+        float first = DirectionSteps(MenuButton::kRight, buttons) - DirectionSteps(MenuButton::kLeft, buttons);
+        float second = DirectionSteps(MenuButton::kUp, buttons) - DirectionSteps(MenuButton::kDown, buttons);
         second *= float(v.mSecondSign);
         if (v.mSecond < 0)
             first += second;
@@ -576,9 +598,10 @@ void cLogoEditScreen::Draw(sScreenData& data, float position, bool)
 }
 } // namespace
 
-void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target)
+void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target, bool backToPrevious)
 {
     sLogoEditData d;
+    d.mBackToPrevious = backToPrevious;
     d.mDecals = &decals;
     d.mPersonal = personal;
     d.mTarget = target;

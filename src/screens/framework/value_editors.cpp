@@ -254,3 +254,9 @@ void OpenIntValueEditor(IntValue& value, ScreenCallback callback)
     data.mPrompt = LanguageTable::GetString(value.mTitleId);
     ShowScreen(gIntEditor.Get(), callback, data, -1, ScreenLayer::kOwn, true, false);
 }
+
+ValueEnumScreen* ShownEnumEditor()
+{
+    ValueEnumScreen* editor = gEnumEditor.Get();
+    return editor && IsScreenShown(editor) ? editor : nullptr;
+}

@@ -56,3 +56,5 @@ public:
 /// 1, 2 and 4 give the list's look; any other type opens nothing.
 void OpenEnumValueEditor(EnumValue& value, ScreenCallback callback, int32_t type);
 void OpenIntValueEditor(IntValue& value, ScreenCallback callback);
+/// The choice editor while it is shown (on whichever layer it opened), else null.
+ValueEnumScreen* ShownEnumEditor();

@@ -3,12 +3,14 @@
 #include "screens/multiplayer/multiplayer_menu.h"
 
 #include "frontend/draw/theme.h"
+#include "screens/career/career_flow.h"
 #include "screens/career/championship_flow.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/code_words.h"
+#include "screens/front_end/extras_menu.h"
 #include "screens/front_end/front_end_notices.h"
 #include "screens/front_end/hidden_options.h"
 #include "screens/front_end/local_players.h"
@@ -38,11 +40,11 @@ enum class eMainMenuResult : int32_t
 };
 
 /// Only the items whose screens exist are listed; the table maps a listed row to its result.
-constexpr int32_t kMainMenuRows = 3;
+constexpr int32_t kMainMenuRows = 4;
 constexpr std::array<eMainMenuResult, kMainMenuRows> kMainMenuResults = {
-    eMainMenuResult::SinglePlayer, eMainMenuResult::Multiplayer, eMainMenuResult::Options};
+    eMainMenuResult::SinglePlayer, eMainMenuResult::Multiplayer, eMainMenuResult::Options, eMainMenuResult::Extras};
 constexpr std::array<int32_t, kMainMenuRows> kMainMenuTexts = {TextId::kSinglePlayer, TextId::kMultiplayer,
-                                                               TextId::kOptions};
+                                                               TextId::kOptions, TextId::kExtras};
 
 class GameModeScreen : public MenuScreen
 {
@@ -169,6 +171,7 @@ void GameModeMenuCallback(sScreenData&, int32_t result)
     case eMainMenuResult::SinglePlayer: ChooseSinglePlayer(); break;
     case eMainMenuResult::Multiplayer: ShowMultiplayerMenu(0); break;
     case eMainMenuResult::Options: OpenPlayerOptions(); break;
+    case eMainMenuResult::Extras: ShowExtrasMenu(0); break;
     case eMainMenuResult::HiddenOptions: ShowHiddenOptions(); break;
     default: break;
     }
@@ -217,6 +220,8 @@ void EnterModeMenu()
     case eMenuState::QuickRace: ShowQuickRaceOptionsAgain(); break;
     case eMenuState::TimeTrial: ShowTimeTrialOptionsAgain(); break;
     case eMenuState::Championship: ChampionshipNextStep(true, true); break;
+    case eMenuState::Career: CareerNextStep(true, true); break;
+    case eMenuState::Replays: ShowReplaysAgain(); break;
     default:
         // While a session lasts the players come back to its lobby.
         if (!ShowLobbyIfInSession())

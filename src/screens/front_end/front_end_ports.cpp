@@ -26,6 +26,17 @@ bool FrontEndPortConnected(int32_t port)
     return port >= 0 && port < gControllerPortCount && gControllerPorts[port] && gControllerPorts[port]->IsConnected();
 }
 
+int32_t FrontEndPortPadSlot(int32_t port)
+{
+    if (port < 0 || port >= gControllerPortCount || !gControllerPorts[port])
+        return -1;
+    const auto* dual = dynamic_cast<const cPCDualInput*>(gControllerPorts[port]);
+    if (!dual || !dual->IsPadAttached())
+        return -1;
+    const int slot = dual->mPad.mPort;
+    return slot >= 0 && slot < kPadCount && gPadPoll.mResult[slot] == ePadResult::Connected ? slot : -1;
+}
+
 bool AnyPortPressedStart()
 {
     for (int port = 0; port < gControllerPortCount; ++port)

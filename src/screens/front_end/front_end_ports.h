@@ -10,5 +10,7 @@ bool ReadControllerPortMenus(int32_t player, sMenuInput& out);
 int32_t FrontEndPortCount();
 /// False for a port with no controller, or whose pad was pulled.
 bool FrontEndPortConnected(int32_t port);
+/// The pad slot a port rides with, or -1 when it has no pad or its pad is pulled.
+int32_t FrontEndPortPadSlot(int32_t port);
 /// True when some port pressed accept or start in this update.
 bool AnyPortPressedStart();

@@ -1,6 +1,7 @@
 #include "screens/front_end/local_players.h"
 
 #include "data/profile_slots.h"
+#include "screens/front_end/control_style_screen.h"
 
 #include <algorithm>
 #include <array>
@@ -99,6 +100,7 @@ void ReadSignedInPlayers()
         slot.mState = eLocalSlot::Playing;
         slot.mGuest = profile.mGuest;
         slot.mName = profile.mProfile.mName;
+        ApplyProfilePadLayout(port);
     }
     LocalPlayers::RebuildOrder();
 }

@@ -9,6 +9,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/framework/value_editors.h"
+#include "screens/front_end/control_style_screen.h"
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/local_players.h"
 
@@ -38,7 +39,7 @@ const std::array<sEnumChoice, 3> kMapChoices = {{{TextId::kOptionOn}, {TextId::k
 const std::array<sEnumChoice, 2> kSpeedUnitChoices = {{{TextId::kUnitMph}, {TextId::kUnitKmh}}};
 
 // The options edit words of their own, which reach the profile's fields of other types after every
-// change. The controller layout is listed once its screen exists.
+// change.
 struct sOptionWords
 {
     int32_t mRiderNames = 0;
@@ -58,7 +59,7 @@ struct sPlayerOptions
     EnumValue mSpeedUnit{TextId::kSpeedUnitsOption, &mWords.mSpeedUnit, kSpeedUnitChoices, 0};
     IntValue mHudOpacity{TextId::kHudOpacityOption, &mWords.mHudOpacity, 0, 100, 5, IntValueFormat::kPercent};
     IntValue mAiSkill{TextId::kAiSkillOption, &mWords.mAiSkill, 0, 100, 1, IntValueFormat::kPercent};
-    std::array<MenuItem, 7> mItems;
+    std::array<MenuItem, 8> mItems;
     int32_t mPlayer = 0;
     int32_t mSavedActing = -1;
     eMenuState mSavedState = eMenuState::MainMenu;
@@ -78,6 +79,7 @@ sSoundOptions gSound;
 enum class eOptionRow : int32_t
 {
     Sound = 0,
+    ControllerLayout = 1,
 };
 
 void ReadProfile(int32_t player)
@@ -189,11 +191,13 @@ int32_t PlayerOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
         const MenuItem& item = menu.mItems[size_t(menu.mSelection)];
         if (eOptionRow(item.mId) == eOptionRow::Sound && !(item.mFlags & MenuItemFlags::kValue))
             ShowSoundOptions();
+        else if (eOptionRow(item.mId) == eOptionRow::ControllerLayout && !(item.mFlags & MenuItemFlags::kValue))
+            ShowControlStyleScreen(gOptions.mPlayer, true);
         else
         {
             // The choices of these options always run down the list.
             OpenMenuItemEditor(item, &NoScreenCallback, 0);
-            if (auto* editor = dynamic_cast<ValueEnumScreen*>(GetLayerScreen(ScreenLayer::kMenu)))
+            if (auto* editor = ShownEnumEditor())
                 editor->mHorizontal = false;
         }
         return 0;
@@ -247,6 +251,7 @@ void ShowPlayerOptions(int32_t player)
     gOptions.mPlayer = std::clamp(player, 0, kMaxLocalPlayers - 1);
     gOptions.mItems = {
         MenuItem::FromTextId(TextId::kSoundOptionsItem, MenuItemFlags::kTextId, int32_t(eOptionRow::Sound)),
+        MenuItem::FromTextId(TextId::kControllerLayout, MenuItemFlags::kTextId, int32_t(eOptionRow::ControllerLayout)),
         MenuItem::FromValue(&gOptions.mRiderNames),
         MenuItem::FromValue(&gOptions.mSpeedometer),
         MenuItem::FromValue(&gOptions.mMap),

@@ -9,6 +9,7 @@
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "frontend/text/text_layout.h"
+#include "screens/custom/bike_setup.h"
 #include "screens/custom/custom_screens.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
@@ -164,12 +165,13 @@ const std::array<sEnumChoice, 9> kLapsChoices = {{{-1, "1"},
                                                   {-1, "20"},
                                                   {TextId::kRaceDistance}}};
 
-/// The smaller menu of race options that the extra button opens: the laps, the rider editor for a
-/// signed-in player, and the player's options (bike set-up and credits are listed once their screens
-/// exist).
+/// The smaller menu of race options that the extra button opens: the laps, the bike set-up, the rider
+/// editor for a signed-in player, and the player's options (the credits are listed once their screen
+/// exists).
 enum class ePreRaceRow : int32_t
 {
     Laps = 2,
+    BikeSetup = 4,
     EditRider = 6,
     Options = 7,
 };
@@ -189,7 +191,7 @@ public:
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
 
     EnumValue mLaps{TextId::kLapsOption, nullptr, kLapsChoices, 0};
-    std::array<MenuItem, 3> mItems;
+    std::array<MenuItem, 4> mItems;
     size_t mItemCount = 0;
 };
 
@@ -205,6 +207,8 @@ void PreRaceOptionsScreen::Enter(sScreenData& data)
     mItemCount = 0;
     if (!gPreRaceForTimeTrial)
         mItems[mItemCount++] = MenuItem::FromValue(&mLaps, 0, int32_t(ePreRaceRow::Laps));
+    mItems[mItemCount++] =
+        MenuItem::FromTextId(TextId::kBikeSetup, MenuItemFlags::kTextId, int32_t(ePreRaceRow::BikeSetup));
     // A guest has no profile to keep a rider in.
     const ProfileSlot& slot = GetProfileSlot(port);
     if (slot.mState != eSlotState::Empty && !slot.mGuest)
@@ -227,6 +231,8 @@ int32_t PreRaceOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
         const MenuItem& item = mItems[size_t(menu.mSelection)];
         if (ePreRaceRow(item.mId) == ePreRaceRow::Laps)
             OpenMenuItemEditor(item, &NoScreenCallback, 0);
+        else if (ePreRaceRow(item.mId) == ePreRaceRow::BikeSetup)
+            OpenBikeSetup(LocalPlayers::ActingPort());
         else if (ePreRaceRow(item.mId) == ePreRaceRow::EditRider)
         {
             const int32_t port = LocalPlayers::ActingPort();

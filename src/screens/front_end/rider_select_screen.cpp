@@ -1,6 +1,7 @@
 #include "screens/front_end/rider_select_screen.h"
 
 #include "data/game_tables.h"
+#include "frontend/carousel/picker_carousel.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_sounds.h"
@@ -81,29 +82,43 @@ void RiderSelectScreen::Enter(sScreenData& data)
     const auto found = std::find(mRiders.begin(), mRiders.end(), current);
     picker.mSelection = found == mRiders.end() ? 0 : int32_t(found - mRiders.begin());
     picker.mScroll = float(picker.mSelection);
+    ShowPickerCarousel(BikeLooksOfRiders(mRiders), picker.mSelection);
 }
 
 void RiderSelectScreen::Update(sScreenData& data)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
     UpdateMenuScroll(MenuItems(mItems), picker.mSelection, picker.mScroll);
+    UpdatePickerCarousel(picker.mSelection);
 }
 
 int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
+    if (PickerCarouselInput(buttons))
+        return ScreenResult::kNothing;
+    // The ring turns only onto a bike it has loaded.
+    const int32_t before = picker.mSelection;
+    const float scroll = picker.mScroll;
     MoveMenuSelection(MenuItems(mItems), picker.mSelection, picker.mScroll, buttons, true);
+    if (!PickerCarouselAllowsMove(picker.mSelection))
+    {
+        picker.mSelection = before;
+        picker.mScroll = scroll;
+    }
     const bool valid = picker.mSelection >= 0 && picker.mSelection < int32_t(mRiders.size());
     if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && valid && mRecord)
     {
         mRecord->Rider() = mRiders[size_t(picker.mSelection)]->mKey.Text();
         DebugPrintf("Rider chosen: %s\n", mRiders[size_t(picker.mSelection)]->mName.Text());
         PlayMenuSound(eMenuSound::Accept);
+        HidePickerCarousel();
         GoBackScreen(ScreenLayer::kMenu);
         return ScreenResult::kNothing;
     }
     if (buttons & MenuButton::kBack)
     {
+        HidePickerCarousel();
         GoBackScreen(ScreenLayer::kMenu);
         return ScreenResult::kNothing;
     }
@@ -179,6 +194,7 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
         const float cardLeft = right + gLayout.mCardGap.Value();
         const float cardRight = std::min(cardLeft + gLayout.mCardWidth.Value(), SafeAreaRight(true));
         DrawCard(*mRiders[size_t(picker.mSelection)], {cardLeft, top}, {cardRight, top + 0.2f}, alpha);
+        DrawPickerCarousel({cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.06f}, alpha);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/flow/game_state.h"
 #include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
+#include "screens/career/career_flow.h"
 #include "screens/career/championship_flow.h"
 #include "screens/framework/busy_screens.h"
 #include "screens/framework/menu_screen.h"
@@ -29,11 +30,12 @@
 namespace
 {
 
-/// What the single-player menu's items report; the career is listed once its screens exist.
+/// What the single-player menu's items report.
 enum class eSinglePlayerResult : int32_t
 {
     QuickRace = 0,
     Championship = 1,
+    Career = 2,
     TimeTrial = 3,
 };
 struct sSinglePlayerRow
@@ -41,9 +43,10 @@ struct sSinglePlayerRow
     eSinglePlayerResult mResult;
     int32_t mTextId;
 };
-constexpr std::array<sSinglePlayerRow, 3> kSinglePlayerRows = {
+constexpr std::array<sSinglePlayerRow, 4> kSinglePlayerRows = {
     {{eSinglePlayerResult::QuickRace, TextId::kQuickRace},
      {eSinglePlayerResult::Championship, TextId::kChampionshipEntry},
+     {eSinglePlayerResult::Career, TextId::kCareer},
      {eSinglePlayerResult::TimeTrial, TextId::kTimeTrial}}};
 
 int32_t SinglePlayerRowOf(eSinglePlayerResult result)
@@ -267,6 +270,7 @@ int32_t SingleplayerScreen::HandleInput(sScreenData& data, uint32_t buttons)
         {
         case eSinglePlayerResult::QuickRace: ShowQuickRaceOptions(); break;
         case eSinglePlayerResult::Championship: ChampionshipEntry(); break;
+        case eSinglePlayerResult::Career: CareerEntry(); break;
         case eSinglePlayerResult::TimeTrial: ShowTimeTrialOptions(); break;
         }
         return ScreenResult::kNothing;
@@ -299,6 +303,11 @@ void ShowSingleplayerMenuAtStart()
 void BackToSingleplayerChampionship()
 {
     BackToSinglePlayer(eSinglePlayerResult::Championship);
+}
+
+void BackToSingleplayerCareer()
+{
+    BackToSinglePlayer(eSinglePlayerResult::Career);
 }
 
 void ShowQuickRaceOptionsAgain()

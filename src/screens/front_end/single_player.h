@@ -8,6 +8,8 @@ void ShowSingleplayerMenu(int32_t item);
 void ShowSingleplayerMenuAtStart();
 /// Back to the single-player menu on its championship item.
 void BackToSingleplayerChampionship();
+/// Back to the single-player menu on its career item.
+void BackToSingleplayerCareer();
 
 /// The quick-race options after a race, on the same choices.
 void ShowQuickRaceOptionsAgain();

@@ -1,12 +1,16 @@
 #include "screens/race/pause_menu.h"
 
+#include "data/bike_setup_store.h"
 #include "data/player_profile.h"
 #include "frontend/menu/menu_sounds.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_end.h"
 #include "game/race/race_state.h"
+#include "game/season/running_season.h"
 #include "game/settings/game_settings.h"
+#include "screens/challenge/challenge_result_screen.h"
+#include "screens/custom/bike_setup.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/popup_box.h"
@@ -153,6 +157,8 @@ void QuitAnswered(sScreenData&, int32_t result)
     if (result != 0)
         return;
     ApplyPauseChanges();
+    // A season's race left here is abandoned: its round waits for a skip.
+    MarkRunningRaceQuit();
     GameFlags |= kGameFlagPaused | kGameFlagLeaving | kGameFlagQuitFromMenu;
     ShowRaceLeavingScreen();
     LeaveRace();
@@ -186,6 +192,18 @@ void ChangeSplit()
     gRaceState.mSplitSideBySide = !gRaceState.mSplitSideBySide;
 }
 
+// Set-up changes wait for a session that can take them: not a race under way.
+bool SetupMayChange()
+{
+    const eGameMode mode = Mode();
+    return mode == eGameMode::KvQualify || IsPracticeOrPreview() || mode == eGameMode::TimeTrial;
+}
+
+void OpenPauseSetup()
+{
+    OpenBikeSetup(gPause.mPausingPlayer < 0 ? 0 : gPause.mPausingPlayer);
+}
+
 void BuildItems()
 {
     gPause.mCount = 0;
@@ -200,6 +218,8 @@ void BuildItems()
     AddItem(QuitText(), &ConfirmQuit);
     if (IsPracticeOrPreview() || Mode() == eGameMode::TimeTrial)
         AddItem(TextId::kRepositionBike, &ShowRepositionBike);
+    if (SetupMayChange())
+        AddItem(TextId::kBikeSetup, &OpenPauseSetup);
     // Every race bike keeps its laps' sections, which is what the telemetry shows.
     if (Telemetry() && (FollowsABike() || Mode() == eGameMode::Training))
         AddItem(TextId::kTelemetry, &ShowTelemetryScreen, FollowsABike() ? 0u : MenuItemFlags::kDisabled);
@@ -269,7 +289,8 @@ void ConfirmRaceRestart()
 void ShowPauseMenu(int32_t player)
 {
     cPauseMenuScreen* screen = gPauseMenu.Get();
-    if (!screen)
+    // The failed challenge's screen takes the first press, the pause button included.
+    if (!screen || ChallengeFailedScreenWaiting())
         return;
     gPause.mPausingPlayer = player;
     sMenuDescription menu;
@@ -294,6 +315,12 @@ void ApplyPauseChanges()
             continue;
         PlayerProfile& profile = GetPlayerProfile(gPause.mPausingPlayer);
         profile.ApplyToGameData(bike.GameData(), nullptr);
+        // The body reads its set-up only when it is built: a changed one builds it again.
+        if (profile.mSetupChanged)
+        {
+            SetBikeSetup(bike.GameData(), profile.mActiveSetup);
+            bike.mPhysicalBike.Reinitialise();
+        }
         profile.mSetupChanged = false;
         gPause.mPausingPlayer = -1;
         return;

@@ -25,6 +25,7 @@
 #include "scripting/records/records.h"
 #include "tweak/tweak.h"
 
+#include "core/debug_output.h"
 #include "core/format.h"
 #include "core/language_table.h"
 #include "core/str.h"
@@ -126,10 +127,30 @@ void ShowTelemetryScreen()
         ShowScreen(screen, nullptr, sTelemetryData{}, -1, ScreenLayer::kOwn, true, false);
 }
 
+namespace
+{
+// The achievements are the followed player's at this track: a rider without a profile has none (false).
+bool FollowedAchievements(uint32_t& done)
+{
+    const cRaceBike* bike = FollowedBike();
+    const PlayerProfile* profile = bike ? ProfileOfRacer(bike->GameData()) : nullptr;
+    const cRace* race = CurrentRace();
+    if (!profile || !race || race->mTrackId < 0 || race->mTrackId >= kTrackCount)
+        return false;
+    done = profile->mAchievements[race->mTrackId];
+    return true;
+}
+} // namespace
+
 void ShowTrackAchievementsScreen()
 {
-    if (TrackAchievementsScreen* screen = gAchievements.Get())
-        ShowScreen(screen, nullptr, -1, ScreenLayer::kOwn, true, false);
+    TrackAchievementsScreen* screen = gAchievements.Get();
+    if (!screen)
+        return;
+    uint32_t done = 0;
+    const bool known = FollowedAchievements(done);
+    DebugPrintf("Track achievements shown: %s %u\n", known ? "won" : "no profile", done);
+    ShowScreen(screen, nullptr, -1, ScreenLayer::kOwn, true, false);
 }
 
 TelemetryScreen::TelemetryScreen() : BaseScreen(ScreenLayer::kMenu, kInfoScreenFlags) {}
@@ -343,13 +364,9 @@ void TrackAchievementsScreen::Draw(sScreenData&, float position, bool)
     ButtonBar::Begin(0.0f);
     ButtonBar::Add(LanguageTable::GetString(TextId::kBack), ButtonGlyph::kBack, kLegendScale);
     ButtonBar::Draw();
-    // The achievements are the followed player's: a rider without a profile has none.
-    const cRaceBike* bike = FollowedBike();
-    const PlayerProfile* profile = bike ? ProfileOfRacer(bike->GameData()) : nullptr;
-    const cRace* race = CurrentRace();
-    if (!profile || !race || race->mTrackId < 0 || race->mTrackId >= kTrackCount)
+    uint32_t done = 0;
+    if (!FollowedAchievements(done))
         return;
-    const uint32_t done = profile->mAchievements[race->mTrackId];
     const TextStyle style = TextStyle::Init(gLayout.mAchieveSize.Value(), ColourBlack);
     const float h = style.LineHeight() + gLayout.mAchieveGap.Value();
     float y = gLayout.mAchieveTop.Value();

@@ -1,6 +1,7 @@
 #include "screens/race_end/race_screen_set.h"
 
 #include "screens/framework/screen_stack.h"
+#include "screens/multiplayer/waiting_for_players_screen.h"
 #include "screens/race_end/champ_standings_screen.h"
 #include "screens/race_end/projected_times.h"
 #include "screens/race_end/race_results_screen.h"
@@ -38,7 +39,8 @@ int32_t gSessionNumber = 0;
 // The session's end has asked for the replay phase: the replay starts behind the swipe, once the
 // phase has changed.
 bool gAwaitingReplayPhase = false;
-bool gStartingGridDue = false; ///< The session's first start has not shown its grid yet
+bool gStartingGridDue = false;      ///< The session's first start has not shown its grid yet
+bool gWaitingForPlayersDue = false; ///< A session start has not asked for the network's waiting screen yet
 
 bool AnyLayerShown()
 {
@@ -144,10 +146,20 @@ void ResetRaceScreens(bool restart)
         if (GetLayerScreen(layer))
             CloseScreenLayer(layer, false);
     BuildDefaultReplayName();
+    // A race between machines first waits for everyone at its waiting screen, which leads on to the lights.
+    // The first reset of a load comes before the race's screens exist: the screen is shown by the first
+    // update.
+    gWaitingForPlayersDue = true;
 }
 
 void UpdateRaceScreens()
 {
+    if (gWaitingForPlayersDue)
+    {
+        gWaitingForPlayersDue = false;
+        if (ShowWaitingForPlayersIfNetworked())
+            gStartingGridDue = false;
+    }
     if ((GameFlags & kGameFlagSessionOver) && !(GameFlags & (kGameFlagLeaving | kGameFlagCutScene)) && !AnyLayerShown())
         ShowEndOfSessionScreen();
     StartRaceEndReplay();

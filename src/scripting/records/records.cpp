@@ -175,6 +175,7 @@ void DeclareFields(const RiderLiveryData*, bool rebuild)
     DeclareOnce<RiderLiveryData>(rebuild, [](PotentialityList<RiderLiveryData>& list) {
         using T = RiderLiveryData;
         list.Add("mesh", &T::mMesh)
+            .Add("type", &T::mType)
             .Add("name", &T::mName)
             .Add("brand", &T::mBrand)
             .Add("customizable", &T::mCustomizable)
@@ -188,7 +189,11 @@ void DeclareFields(const HelmetData*, bool rebuild)
 {
     DeclareOnce<HelmetData>(rebuild, [](PotentialityList<HelmetData>& list) {
         using T = HelmetData;
-        list.Add("texture", &T::mTexture).Add("name", &T::mName).Add("texture_number", &T::mTextureNumber);
+        list.Add("texture", &T::mTexture)
+            .Add("name", &T::mName)
+            .Add("texture_number", &T::mTextureNumber)
+            .Add("colour", &T::mColour)
+            .Add("stripe", &T::mStripe);
     });
 }
 

@@ -160,6 +160,7 @@ struct RiderLiveryData
     Scripting::Spaghetto mName;
     Scripting::Spaghetto mBrand;
     Scripting::Spaghetto mMesh;
+    Scripting::Spaghetto mType; ///< "KvRider", "StreetRacer" or "StreetFighter": the look kind it gives
     int mCustomizable = 0;
     int mStreetFighter = 0;
     int mTextureNumber = 0;
@@ -172,6 +173,8 @@ struct HelmetData
     Scripting::Spaghetto mName;
     Scripting::Spaghetto mTexture;
     int mTextureNumber = 0;
+    int mColour = 0; ///< The shell, 0xRRGGBB
+    int mStripe = 0; ///< 0xRRGGBB
 };
 
 struct BrandData

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "core/chat_log.h"
+#include "data/game_tables.h"
 #include "gen/text_ids.h"
 #include "net/game/net_objects.h"
 #include "net_game_machines.h"
@@ -166,6 +167,45 @@ TEST_P(ThreeMachineRace, EveryMachineEndsWithTheControllersResults)
                 measured = m->mRace->mBikes[static_cast<size_t>(b)].mRaceTime;
         EXPECT_EQ(three.host.Race().mParticipants[b].mConfirmedResult, measured) << b;
     }
+    // The host scores the race by those results, and every machine shows the same points and ratings: a
+    // player's position among all eight bikes gives its points, the fastest player gains rating and the
+    // slowest loses it.
+    std::vector<int32_t> order(kBikes);
+    for (int32_t b = 0; b < kBikes; ++b)
+        order[size_t(b)] = b;
+    const auto& hostTable = three.host.Race().mParticipants;
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        return hostTable[a].mConfirmedResult < hostTable[b].mConfirmedResult;
+    });
+    std::vector<int32_t> players;
+    for (int32_t b : order)
+        if (!hostTable[b].mIsAI)
+            players.push_back(b);
+    ASSERT_EQ(players.size(), 3u);
+    const auto standing = [](cGameMachine& m, int32_t participant) {
+        const uint16_t owner = m.Race().mParticipants[participant].mOwnerId;
+        auto* peer = static_cast<cNetPeer*>(m.Session().FindPeer(MachineOf(owner)));
+        return peer ? std::pair(peer->Player(owner & 3).mRaceValue, peer->Player(owner & 3).mRating)
+                    : std::pair(-1, -1.0f);
+    };
+    ASSERT_TRUE(three.world.StepUntil(
+        [&] {
+            for (cGameMachine* m : three.machines)
+                for (int32_t p : players)
+                    if (standing(*m, p) != standing(three.host, p))
+                        return false;
+            return true;
+        },
+        600));
+    for (int32_t p : players)
+    {
+        const int32_t position = int32_t(std::find(order.begin(), order.end(), p) - order.begin());
+        EXPECT_EQ(standing(three.host, p).first, PointsForPosition(position, 0)) << p;
+        EXPECT_EQ(hostTable[p].mFinished, 1) << p;
+    }
+    EXPECT_GT(standing(three.host, players.front()).second, 1000.0f);
+    EXPECT_LT(standing(three.host, players.back()).second, 1000.0f);
+
     // The players' bikes are simulated by their own machines, the computer riders' spread over all three.
     int32_t simulated[3] = {};
     for (int32_t m = 0; m < 3; ++m)
@@ -186,6 +226,59 @@ TEST_P(ThreeMachineRace, EveryMachineEndsWithTheControllersResults)
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ThreeMachineRace, testing::Values(sLink{0, 0}, sLink{10, 100}));
+
+TEST(NetGameScoring, ALaterResultReplacesTheEarlierScoringAndOnlyTheOwnerMayChangeAFinish)
+{
+    sThree three;
+    three.StartRace();
+    ASSERT_TRUE(three.world.StepUntil([&] { return three.AllConfirmed(three.host); }, 60 * 60));
+    three.host.Activate();
+    sSessionRace& table = three.host.Race();
+    const auto points = [&](int32_t participant) {
+        const uint16_t owner = table.mParticipants[participant].mOwnerId;
+        return static_cast<cNetPeer*>(three.host.Session().FindPeer(MachineOf(owner)))->Player(owner & 3).mRaceValue;
+    };
+    std::vector<int32_t> humans;
+    int32_t slowest = 0;
+    for (int32_t i = 0; i < kBikes; ++i)
+    {
+        if (!table.mParticipants[i].mIsAI)
+            humans.push_back(i);
+        slowest = std::max(slowest, table.mParticipants[i].mConfirmedResult);
+    }
+    ASSERT_EQ(humans.size(), 3u);
+    const int32_t p = humans[0];
+    const auto before = three.Results(three.host);
+
+    // The machine that only stands in for a finished rider cannot change its result.
+    three.host.mGame->Worker().RecordParticipantResult(p, slowest + 600, false);
+    EXPECT_EQ(three.Results(three.host), before);
+
+    // A correction from the owner moves the rider behind everyone: its points are those of last place,
+    // not added to what the first scoring gave.
+    three.host.mGame->Worker().RecordParticipantResult(p, slowest + 600, true);
+    EXPECT_EQ(table.mParticipants[p].mConfirmedResult, slowest + 600);
+    EXPECT_EQ(points(p), PointsForPosition(kBikes - 1, 0));
+    int32_t awarded = 0;
+    for (int32_t h : humans)
+        awarded += points(h);
+    int32_t expected = 0;
+    for (int32_t h : humans)
+    {
+        int32_t position = 0;
+        for (int32_t i = 0; i < kBikes; ++i)
+            position += table.mParticipants[i].mConfirmedResult < table.mParticipants[h].mConfirmedResult ? 1 : 0;
+        expected += PointsForPosition(position, 0);
+    }
+    EXPECT_EQ(awarded, expected);
+
+    // Once the host has changed the options, results are kept but score nothing.
+    table.mOptionsChanged = true;
+    const int32_t kept = points(p);
+    three.host.mGame->Worker().RecordParticipantResult(p, 1, true);
+    EXPECT_EQ(table.mParticipants[p].mConfirmedResult, 1);
+    EXPECT_EQ(points(p), kept);
+}
 
 TEST(NetGameHandOver, ABikeWhoseMachineLeavesFinishesUnderAnotherWithTheSameResultEverywhere)
 {

@@ -1,3 +1,4 @@
+#include "data/game_tables.h"
 #include "data/packed_player.h"
 #include "game/settings/player_blocks.h"
 #include "race/custom_livery/bike_livery.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -291,4 +293,42 @@ TEST(CustomLivery, CustomLeathersPaintTheLeathersAndHelmetBlocks)
         for (int x = 32; x < 64; ++x)
             white += leathers.At(x, y)[0] > 230 && leathers.At(x, y)[2] > 230 ? 1 : 0;
     EXPECT_GT(white, 100) << "the number board";
+}
+
+// A worn helmet other than the painted one comes in its rider's colours, from the table of the look's kind;
+// an index from a damaged record past the table wears the painted helmet.
+TEST(CustomLivery, ChosenHelmetsPaintTheHelmetBlocksFromTheirTable)
+{
+    const auto helmet = [](int colour, int stripe) {
+        auto h = std::make_unique<HelmetData>();
+        h->mColour = colour;
+        h->mStripe = stripe;
+        return h;
+    };
+    sGameTables& tables = GameTables();
+    tables.mRacerHelmets.push_back(helmet(0, 0));
+    tables.mRacerHelmets.push_back(helmet(0x102030, 0x405060));
+    tables.mFighterHelmets.push_back(helmet(0, 0));
+    tables.mFighterHelmets.push_back(helmet(0x0A0B0C, 0));
+    RiderAppearance look;
+    look.Reset();
+    look.mHelmetColour = {250, 5, 120, 255};
+    const auto shell = [&] {
+        sLiveryImage leathers;
+        ComposeCustomLeathers(look, 7, leathers);
+        const uint8_t* p = leathers.At(3, 11);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    look.mRacerHelmet = 1;
+    EXPECT_EQ(shell(), (std::array<int, 3>{16, 32, 48}));
+    EXPECT_EQ(HelmetPaintsOf(look).mStripe[0], float(0x40) / 255.0f);
+    look.mLookKind = eLookKind::StreetFighter; // the fighter's own index, 0: the painted helmet
+    EXPECT_EQ(shell(), (std::array<int, 3>{250, 5, 120}));
+    look.mFighterHelmet = 1;
+    EXPECT_EQ(shell(), (std::array<int, 3>{10, 11, 12}));
+    look.mFighterHelmet = 2;
+    EXPECT_EQ(shell(), (std::array<int, 3>{250, 5, 120}));
+    look.mFighterHelmet = -3;
+    EXPECT_EQ(shell(), (std::array<int, 3>{250, 5, 120}));
+    ClearGameTables();
 }

@@ -1,7 +1,7 @@
 // The rider's files as the data builder makes them, read through the game's own mount: they load for one
 // skeleton, the seated frame of the riding grid is the skeleton's bind pose (so the model is drawn as it
 // was built), and every cell of the grid, however far it hangs off and tucks, keeps the hands on the
-// grips and the feet on the pegs.
+// grips and the feet on the pegs; the podium's celebrations loop and come back from a replay's state.
 #include "race/rider_draw/drawn_rider.h"
 #include "render/skinning/skin_matrices.h"
 #include "storage/files/archive/ark_loader.h"
@@ -18,6 +18,7 @@ namespace
 // Joints of the rider's skeleton that hold the bike.
 constexpr int32_t kHands[] = {9, 14};
 constexpr int32_t kToes[] = {19, 23};
+constexpr int32_t kHead = 5;
 
 class ShippedRider : public ::testing::Test
 {
@@ -90,7 +91,8 @@ TEST_F(ShippedRider, EveryClipPlaysToItsLastFrame)
     cRiderAnimPlayer player;
     player.Init(anim.mSkeleton);
     // The builder's header word is the clip's frame count.
-    for (const cRiderAnimClip* clip : {&anim.mLookBack, &anim.mTumble, &anim.mSlide})
+    for (const cRiderAnimClip* clip :
+         {&anim.mLookBack, &anim.mTumble, &anim.mSlide, &anim.mCelebrations[0], &anim.mCelebrations[1]})
     {
         player.Start(*clip);
         while (player.NextFrame() != nullptr)
@@ -98,6 +100,70 @@ TEST_F(ShippedRider, EveryClipPlaysToItsLastFrame)
         }
         EXPECT_GT(player.FramesDecoded(), 30);
         EXPECT_EQ(uint32_t(player.FramesDecoded()), clip->Header());
+    }
+}
+
+class cNoGround : public IRiderGround
+{
+public:
+    bool GroundHeight(const Vector3&, float&) const override { return false; }
+    bool LineHit(const Vector3&, const Vector3&, float&, Vector3&) const override { return false; }
+};
+
+// A rider on a podium step celebrates again and again while the bike stands, the celebration raises a
+// hand above the head, a replay's stored state brings back the same frame, and a reset ends it.
+TEST_F(ShippedRider, ACelebrationLoopsRaisesAHandAndComesBackFromItsStoredState)
+{
+    sRiderAnimData anim;
+    std::string error;
+    ASSERT_TRUE(anim.Load(error)) << error;
+    const cNoGround ground;
+    const sRiderAnimInput standing;
+    cRiderPose pose, scratch;
+    pose.Init(anim.mSkeleton);
+    scratch.Init(anim.mSkeleton);
+    for (int32_t which = 0; which < kRiderCelebrations; ++which)
+    {
+        SCOPED_TRACE(which);
+        cRiderAnimation rider;
+        rider.Init(anim, 0);
+        rider.StartCelebration(which);
+        float highestHand = -1.0f, headThen = 0.0f;
+        // Three times the clip's length.
+        const int32_t steps = 3 * int32_t(anim.mCelebrations[which].Header());
+        for (int32_t step = 0; step < steps; ++step)
+        {
+            rider.Step(standing, ground, {});
+            ASSERT_TRUE(rider.Celebrating()) << "step " << step;
+            rider.Evaluate(pose, scratch);
+            pose.BuildMatrices();
+            for (int32_t hand : kHands)
+                if (pose.Matrices()[size_t(hand)].mTranslation.y > highestHand)
+                {
+                    highestHand = pose.Matrices()[size_t(hand)].mTranslation.y;
+                    headThen = pose.Matrices()[size_t(kHead)].mTranslation.y;
+                }
+        }
+        EXPECT_GT(highestHand, headThen);
+
+        cRiderAnimation replayed;
+        replayed.Init(anim, 0);
+        replayed.State() = rider.State();
+        ASSERT_TRUE(replayed.Restore());
+        cRiderPose again, againScratch;
+        again.Init(anim.mSkeleton);
+        againScratch.Init(anim.mSkeleton);
+        rider.Evaluate(pose, scratch);
+        replayed.Evaluate(again, againScratch);
+        pose.BuildMatrices();
+        again.BuildMatrices();
+        for (int32_t hand : kHands)
+            EXPECT_LT(
+                Vector3Length(pose.Matrices()[size_t(hand)].mTranslation - again.Matrices()[size_t(hand)].mTranslation),
+                1e-5f);
+
+        rider.Reset();
+        EXPECT_FALSE(rider.Celebrating());
     }
 }
 

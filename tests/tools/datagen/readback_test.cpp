@@ -198,8 +198,8 @@ TEST_F(DatagenReadback, TheRiderSkeletonAndClipsLoadFromTheirArchive)
     ASSERT_NE(skeleton, nullptr);
     EXPECT_EQ(skeleton->BoneCount(), 24);
     EXPECT_EQ(skeleton->FindBone("head"), 5);
-    const char* const clips[] = {"lean",      "tuck",      "brake",        "wheelie",    "idle",
-                                 "look_back", "celebrate", "crash_tumble", "crash_slide"};
+    const char* const clips[] = {"lean",      "tuck",      "brake",          "wheelie",      "idle",
+                                 "look_back", "celebrate", "celebrate_wave", "crash_tumble", "crash_slide"};
     for (const char* name : clips)
     {
         const std::string path = std::string("rider_anims|") + name + ".bac";

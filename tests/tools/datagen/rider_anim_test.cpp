@@ -399,3 +399,31 @@ TEST(RiderPoses, CrashEndsLyingOnTheGround)
         EXPECT_LT(At(last, eJoint::Head).y, 0.4f) << clip.mName;
     }
 }
+
+// A podium celebration loops, so it begins and ends seated; the feet stay on the pegs, and halfway
+// through one hand is raised above the head.
+TEST(RiderPoses, CelebrationsLoopFromTheSeatWithAHandAboveTheHead)
+{
+    const std::vector<Vector3> seated = JointPositions(PoseOf(NeutralPosture()));
+    int celebrations = 0;
+    for (const sRiderClip& clip : RiderClips())
+    {
+        if (clip.mName.rfind("celebrate", 0) != 0)
+            continue;
+        ++celebrations;
+        SCOPED_TRACE(clip.mName);
+        for (const RiderFrame* end : {&clip.mFrames.front(), &clip.mFrames.back()})
+        {
+            const std::vector<Vector3> positions = JointPositions(*end);
+            for (int32_t j = 0; j < kJointCount; ++j)
+                EXPECT_LT(Vector3Length(positions[size_t(j)] - seated[size_t(j)]), 0.005f) << Joint(eJoint(j)).mName;
+        }
+        for (const RiderFrame& frame : clip.mFrames)
+            for (eJoint j : {eJoint::ToesL, eJoint::ToesR})
+                EXPECT_LT(Vector3Length(At(frame, j) - Joint(j).mBindPosition), 0.005f) << Joint(j).mName;
+        const RiderFrame& middle = clip.mFrames[clip.mFrames.size() / 2];
+        const float head = At(middle, eJoint::Head).y;
+        EXPECT_GT(std::max(At(middle, eJoint::HandL).y, At(middle, eJoint::HandR).y), head + 0.1f);
+    }
+    EXPECT_GE(celebrations, 2);
+}

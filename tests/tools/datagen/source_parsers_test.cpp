@@ -29,6 +29,21 @@ TEST(TextTable, ReadsEntriesRangesAndEscapes)
     EXPECT_NE(TextIdHeader(table).find("constexpr int32_t kGreeting = 2;"), std::string::npos);
 }
 
+TEST(TextTable, OnlyTheCreditLinesMayBeEmpty)
+{
+    sTextTable table;
+    sTextError error;
+    ASSERT_TRUE(ParseTextTable("0-1183 - \"Spare\"\n1184 - \"Roles:\"\n1185-1680 - \"\"\n", table, error))
+        << error.mReason;
+    EXPECT_EQ(table.mEntries[1680].mText, "");
+    // A run that reaches past either end of the credits is refused as a whole.
+    for (const char* source : {"0-1183 - \"Spare\"\n1184-1681 - \"\"\n", "0-1182 - \"Spare\"\n1183-1184 - \"\"\n"})
+    {
+        EXPECT_FALSE(ParseTextTable(source, table, error)) << source;
+        EXPECT_NE(error.mReason.find("the text is empty"), std::string::npos) << error.mReason;
+    }
+}
+
 TEST(TextTable, RefusesWhatDoesNotFitWithLineAndReason)
 {
     struct sCase

@@ -26,7 +26,7 @@ Vetrin::eClipCodec CodecOf(const std::string& clip)
         return Vetrin::eClipCodec::Packed;
     if (clip == "crash_tumble")
         return Vetrin::eClipCodec::Drop;
-    if (clip == "crash_slide" || clip == "celebrate")
+    if (clip == "crash_slide" || clip == "celebrate" || clip == "celebrate_wave")
         return Vetrin::eClipCodec::PackedDrop;
     return Vetrin::eClipCodec::Palettised;
 }

@@ -260,6 +260,24 @@ sPosture CelebratePosture(float pump)
     return p;
 }
 
+/// Standing on the pegs, the right hand high and waving to the crowd; swing runs from -1 to 1 across the wave.
+sPosture WavePosture(float swing)
+{
+    sPosture p = NeutralPosture();
+    // The feet stay on the pegs: the pelvis rises off the seat and the body stands up over it.
+    p.mPelvisShift = {0.0f, 0.13f, -0.04f};
+    p.mSpineTurn = {-30.0f, -6.0f, 2.0f};
+    p.mNeckTurn = {-4.0f, 8.0f, 0.0f};
+    p.mHeadTurn = {-8.0f, 14.0f, 0.0f};
+    const float out = Side(kRight);
+    // The hand's target stays in bike space, so it is raised by the pelvis's rise as well.
+    const Vector3 hand = Bind(eJoint::UpperArmR) + Vector3(out * (0.16f + 0.11f * swing), 0.13f + 0.40f, -0.06f);
+    p.mWristShift[kRight] = hand - Bind(eJoint::HandR);
+    p.mKnuckleShift[kRight] = hand + Vector3(out * 0.02f * swing, 0.09f, 0.0f) - Bind(eJoint::FingersR);
+    p.mElbowPole[kRight] = {out, 0.0f, -0.3f};
+    return p;
+}
+
 /// Lying on the back, limbs spread and stirring with phase (0..1 around a loop).
 sPosture SlidePosture(float phase)
 {
@@ -490,6 +508,12 @@ std::vector<sRiderClip> RiderClips()
                          const float up = Smooth(t / 0.5f) * (1.0f - Smooth((t - 2.0f) / 0.5f));
                          const float pump = std::sin(2.0f * kPi * std::clamp((t - 0.5f) / 1.5f, 0.0f, 1.0f) * 2.0f);
                          return Mix(neutral, CelebratePosture(pump), up);
+                     })});
+    clips.push_back({"celebrate_wave", false, Gesture(3.0f, [&](float t) {
+                         const float up = Smooth(t / 0.6f) * (1.0f - Smooth((t - 2.4f) / 0.6f));
+                         // Three waves of the hand while it is up.
+                         const float swing = std::sin(2.0f * kPi * std::clamp((t - 0.6f) / 1.8f, 0.0f, 1.0f) * 3.0f);
+                         return Mix(neutral, WavePosture(swing), up);
                      })});
     clips.push_back({"crash_tumble", false, Gesture(2.0f, TumblePosture)});
     clips.push_back({"crash_slide", false, Gesture(1.0f, [](float t) { return SlidePosture(t); })});

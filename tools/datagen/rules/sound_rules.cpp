@@ -114,13 +114,18 @@ void AddSoundProducts(std::vector<sProduct>& products)
                             }});
     }
 
-    // The front end's music; its folder is recognised by this file.
-    const std::string source = "music/frontend.tune";
-    products.push_back({"music/frontend.ogg", {source}, [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                            sTune tune;
-                            if (!LoadTune(context, source, tune))
-                                return false;
-                            bytes = EncodeVorbis(RenderTune(tune, 44100, true), 0.25f);
-                            return true;
-                        }});
+    // The front end's music (its folder is recognised by this file) and the credits' music; both loop.
+    for (const char* name : {"frontend", "credits"})
+    {
+        const std::string source = std::string("music/") + name + ".tune";
+        products.push_back({std::string("music/") + name + ".ogg",
+                            {source},
+                            [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                                sTune tune;
+                                if (!LoadTune(context, source, tune))
+                                    return false;
+                                bytes = EncodeVorbis(RenderTune(tune, 44100, true), 0.25f);
+                                return true;
+                            }});
+    }
 }

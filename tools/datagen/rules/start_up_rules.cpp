@@ -5,12 +5,14 @@
 #include "art/loading_art_rules.h"
 #include "art/race_screen_art.h"
 #include "art/replay_panel_art.h"
+#include "art/season_art.h"
 #include "bikes/bike_rules.h"
 #include "challenges/challenge_rules.h"
 #include "crowds/crowd_rules.h"
 #include "fonts/font_rules.h"
 #include "fonts/livery_art_rules.h"
 #include "fx/fx_rules.h"
+#include "map/world_map_rules.h"
 #include "rain/rain_rules.h"
 #include "rider/rider_rules.h"
 #include "rider_anim/rider_anim_rules.h"
@@ -55,6 +57,8 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddLoadingArtRules(archives);
     AddRaceScreenArtRules(archives);
     AddReplayPanelArtRules(archives);
+    AddSeasonArtRules(archives);
+    AddWorldMapRules(archives);
     AddButtonIconArtRules(archives);
     AddScriptRules(products, archives);
     AddTrackRules(archives);

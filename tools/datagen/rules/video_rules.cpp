@@ -2,6 +2,7 @@
 
 #include "music/synth.h"
 #include "rules/sound_rules.h"
+#include "video/credits_film.h"
 #include "video/film_encoder.h"
 #include "video/logo_frames.h"
 
@@ -59,6 +60,41 @@ bool MakeLogoFilm(cBuildContext& context, const std::string& name, std::vector<u
     return true;
 }
 
+constexpr const char* kCreditsFilm = "video/credits";
+constexpr const char* kGameLogo = "art/loading/game_logo.svg";
+
+/// The credits after a season's podium: the roll of NAME.film over the game's logo, with NAME.tune.
+bool MakeCreditsFilm(cBuildContext& context, const std::string& name, std::vector<uint8_t>& bytes)
+{
+    const std::string source = name + ".film";
+    const std::string* text = context.Read(source);
+    if (!text)
+        return false;
+    sCreditsFilm film;
+    sFilmError error;
+    if (!ParseCreditsFilm(*text, film, error))
+    {
+        context.Fault(source, error.mLine, error.mReason);
+        return false;
+    }
+    const std::string* logo = context.Read(kGameLogo);
+    sTune tune;
+    if (!logo || !LoadTune(context, name + ".tune", tune))
+        return false;
+    cCreditsFrames frames;
+    std::string reason;
+    if (!frames.Load(*logo, film, reason))
+    {
+        context.Fault(source, 0, reason);
+        return false;
+    }
+    const int count = static_cast<int>(film.mFilm.mSeconds * film.mFilm.mFps + 0.5f);
+    bytes = EncodeFilm(
+        film.mFilm.mWidth, film.mFilm.mHeight, film.mFilm.mFps, count,
+        [&](int frame, sPicture& picture) { frames.Draw(film, frame, picture); }, FilmSound(tune, film.mFilm));
+    return true;
+}
+
 } // namespace
 
 void AddVideoProducts(std::vector<sProduct>& products)
@@ -74,4 +110,10 @@ void AddVideoProducts(std::vector<sProduct>& products)
                                 return MakeLogoFilm(context, name, bytes);
                             }});
     }
+    const std::string credits = kCreditsFilm;
+    products.push_back({credits + ".vid",
+                        {credits + ".film", kGameLogo, credits + ".tune"},
+                        [credits](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                            return MakeCreditsFilm(context, credits, bytes);
+                        }});
 }

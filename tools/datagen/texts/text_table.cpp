@@ -8,6 +8,10 @@
 namespace
 {
 
+/// The credit lines: an empty text there is a gap between the credits' groups, and nowhere else a text.
+constexpr int kFirstCreditLine = 1184;
+constexpr int kLastCreditLine = 1680;
+
 class cLineReader
 {
 public:
@@ -193,8 +197,10 @@ bool ParseLine(const std::string& line, int lineNumber, sTextTable& table, std::
         return false;
     if (!in.AtEnd())
         return reason = "something follows the text", false;
-    if (text.empty())
-        return reason = "the text is empty", false;
+    if (text.empty() && (first < kFirstCreditLine || last > kLastCreditLine))
+        return reason = "the text is empty (only the credit lines " + std::to_string(kFirstCreditLine) + "-" +
+                        std::to_string(kLastCreditLine) + " may be)",
+               false;
     if (!ValidUtf8(text))
         return reason = "the text is not UTF-8", false;
     if (!CheckMarkers(text, args, reason))

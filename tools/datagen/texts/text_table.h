@@ -8,7 +8,8 @@
 //     # ...                              a comment; blank lines are ignored
 // Texts take \" \\ and \n, and \[A] for the icon of button A (any printable letter). Markers: %1 to %N
 // insert a formatted value, where N is the entry's args (0 when not given) and each of them appears at least
-// once; %% is a percent sign. Every id from 0 to the last must be given exactly once.
+// once; %% is a percent sign. Every id from 0 to the last must be given exactly once. A text is never empty,
+// except among the credit lines (ids 1184-1680), where an empty text is a gap.
 
 #include <cstdint>
 #include <string>

@@ -3,6 +3,7 @@
 #include "sounds/sound_boxes.h"
 #include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
+#include "tracks/cut_scene_writer.h"
 #include "tracks/map_writer.h"
 #include "tracks/start_writer.h"
 #include "tracks/track_params.h"
@@ -180,6 +181,23 @@ void AddTrackRules(cArchivePlan& archives)
         archives.Add("frontend.ark", std::move(outline));
     }
     AddTrackPosterRules(archives);
+    // The circuits' cut scenes, under the names the race looks for in the folder it loads.
+    const auto text = [](std::string s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    for (const sTrackEntry& entry : TrackSet().Tracks())
+    {
+        if (entry.mFolder.rfind("s_", 0) == 0)
+            continue; // street courses have none
+        for (const std::string& folder : FoldersOf(entry))
+        {
+            AddBuiltEntry(archives, entry, folder, "prerace_cutscene.xml",
+                          [text](const sTrackBuild& built) { return text(WriteGridCutScene(built.mGeometry)); });
+            AddBuiltEntry(archives, entry, folder, "postrace_cutscene.xml",
+                          [text](const sTrackBuild& built) { return text(WritePodiumCutScene(built.mGeometry)); });
+            for (const char* name : {"prerace_splines.xml", "postrace_splines.xml"})
+                AddBuiltEntry(archives, entry, folder, name,
+                              [text](const sTrackBuild&) { return text(WriteEmptyCutScenePaths()); });
+        }
+    }
     // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
     AddEntryForEveryTrackFolder(archives, "_sound_boxes.xml",
                                 [](const sTrackBuild& built) { return WriteSoundBoxesFile(built.mGeometry); });

@@ -6,6 +6,59 @@
 
 using namespace Lzss;
 
+namespace
+{
+
+constexpr uint32_t kMask = kRingSize - 1;
+
+/// Decodes the eight items of a group behind its flag byte, at next, when its input and output are known to
+/// be there. Returns the input after the group.
+const uint8_t* DecodeWholeGroup(const uint8_t* next, uint8_t* ring, uint32_t& write, uint8_t*& o)
+{
+    uint32_t flags = *next++;
+    for (int item = 0; item < 8; ++item, flags >>= 1)
+    {
+        if (flags & 1u)
+        {
+            const uint8_t b = *next++;
+            ring[write] = b;
+            write = (write + 1) & kMask;
+            *o++ = b;
+            continue;
+        }
+        const uint32_t first = next[0], second = next[1];
+        next += 2;
+        uint32_t from = first | (second & 0xF0u) << 4;
+        const uint32_t length = (second & 0x0Fu) + kMinMatch;
+        if (from + length <= kRingSize && write + length <= kRingSize)
+        {
+            // Neither end wraps. Byte by byte all the same: a match may overlap its own output.
+            const uint8_t* source = ring + from;
+            uint8_t* target = ring + write;
+            for (uint32_t k = 0; k < length; ++k)
+            {
+                const uint8_t b = source[k];
+                target[k] = b;
+                o[k] = b;
+            }
+            o += length;
+            write = (write + length) & kMask;
+            continue;
+        }
+        for (uint32_t n = length; n > 0; --n)
+        {
+            const uint8_t b = ring[from];
+            from = (from + 1) & kMask;
+            ring[write] = b;
+            write = (write + 1) & kMask;
+            *o++ = b;
+        }
+    }
+    return next;
+}
+
+} // namespace
+
 void cLzssDecoder::Reset()
 {
     std::memset(mRing, 0, sizeof(mRing));
@@ -26,7 +79,6 @@ size_t cLzssDecoder::Decode(const uint8_t* in, size_t inSize, size_t& used, uint
     uint8_t* o = out;
     uint8_t* const outEnd = out + outSize;
     uint8_t* const ring = mRing;
-    constexpr uint32_t kMask = kRingSize - 1;
     uint32_t write = mWrite;
     uint32_t flags = mFlags;
     uint32_t flagsLeft = mFlagsLeft;
@@ -34,8 +86,20 @@ size_t cLzssDecoder::Decode(const uint8_t* in, size_t inSize, size_t& used, uint
     uint32_t matchLeft = mMatchLeft;
     bool haveFirstByte = mHaveFirstByte;
     uint8_t firstByte = mFirstByte;
+    // A whole group of eight items, its flag byte included, reads at most this much input and makes at most
+    // this much output.
+    constexpr size_t kGroupInput = 1 + 8 * 2;
+    constexpr size_t kGroupOutput = 8 * kMaxMatch;
     while (o < outEnd)
     {
+        // Between groups, with room for a whole one on both sides, the group runs without the checks that
+        // let decoding stop and resume inside it: no item of it can meet either end.
+        if (flagsLeft == 0 && !matchLeft && !haveFirstByte && static_cast<size_t>(inEnd - next) >= kGroupInput &&
+            static_cast<size_t>(outEnd - o) >= kGroupOutput)
+        {
+            next = DecodeWholeGroup(next, ring, write, o);
+            continue;
+        }
         if (matchLeft)
         {
             uint32_t n = matchLeft;

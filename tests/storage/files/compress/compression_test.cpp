@@ -1,8 +1,10 @@
 #include "storage/files/compress/compressor.h"
+#include "storage/files/compress/lzss_codec.h"
 #include "storage/files/compress/unpack_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -73,6 +75,38 @@ TEST(Lzss, EmptyStreamReportsEndOfFileOnFirstRead)
     EXPECT_EQ(loader->Remaining(), 0u);
     EXPECT_EQ(loader->ReadU8(), 0);
     EXPECT_EQ(loader->Error(), VesError::END_OF_FILE);
+}
+
+// Decoding stops wherever its input or output runs out and resumes there: fed and drained in pieces of
+// every small size, it must give the bytes that one call gives, whichever way each group is decoded.
+TEST(Lzss, DecodesTheSameInAnyPieces)
+{
+    const std::vector<uint8_t> data = SampleData(20000, 5);
+    const std::vector<uint8_t> stream = LzssEncode(data.data(), data.size());
+    for (size_t inPiece : {size_t{1}, size_t{2}, size_t{7}, size_t{17}, size_t{18}, size_t{200}, stream.size()})
+        for (size_t outPiece : {size_t{1}, size_t{3}, size_t{143}, size_t{144}, size_t{145}, size_t{4096}})
+        {
+            cLzssDecoder decoder;
+            std::vector<uint8_t> out;
+            size_t in = 0;
+            for (size_t step = 1; out.size() < data.size() && step > 0;)
+            {
+                // Each piece alone, with bytes beyond it that are not the stream's, so that reading or
+                // writing past a piece shows.
+                const size_t inSize = std::min(inPiece, stream.size() - in);
+                std::vector<uint8_t> piece(inSize + 32, 0xFF), made(outPiece + 32, 0xFF);
+                std::copy_n(stream.begin() + static_cast<std::ptrdiff_t>(in), inSize, piece.begin());
+                size_t used = 0;
+                const size_t wanted = std::min(outPiece, data.size() - out.size());
+                step = decoder.Decode(piece.data(), inSize, used, made.data(), wanted);
+                ASSERT_LE(step, wanted);
+                ASSERT_EQ(made[wanted], 0xFF);
+                out.insert(out.end(), made.begin(), made.begin() + static_cast<std::ptrdiff_t>(step));
+                in += used;
+                step += used;
+            }
+            EXPECT_EQ(out, data) << "in " << inPiece << " out " << outPiece;
+        }
 }
 
 // Hand-made LZAH: the first symbol of a fresh tree. Symbol 'A' (65) is leaf 65; its path from the

@@ -1,0 +1,448 @@
+#include "frontend/carousel/carousel.h"
+
+#include "frontend/draw/ui_batch.h"
+#include "game/render/render_setup.h"
+#include "race/race_bike.h"
+#include "render/bucket/bucket_manager.h"
+#include "render/bucket/bucket_setup.h"
+#include "render/bucket/view.h"
+#include "render/device/render_device.h"
+#include "render/legacy/legacy_render_states.h"
+#include "render/legacy/legacy_shaders.h"
+#include "render/reflection/track_reflection.h"
+#include "render/scene/scene_manager.h"
+#include "render/scene/scene_manager_directory.h"
+#include "render/shader/global_shader_registers.h"
+#include "render/shader/shader.h"
+#include "render/state/render_state_stack.h"
+#include "render/state/sampler_state_cache.h"
+#include "storage/files/memory/async_file.h"
+#include "storage/files/mounting/mount_table.h"
+#include "tweak/tweak.h"
+
+#include "core/debug_output.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+constexpr float kPi = std::numbers::pi_v<float>;
+// The loader's bikes are read through the one whole-file mount: "fe_load|kv/body" reads from the class
+// archive "kv.ark" held in memory.
+constexpr const char* kLoadedArchiveMount = "fe_load|";
+constexpr uint32_t kCullFlags = Scene::kCullSortSecond | Scene::kCullDeferApart;
+constexpr uint32_t kMainPassNumber = 0;
+constexpr float kItemFadeStep = 0.04f;       // a tick
+constexpr float kNear = 0.1f, kFar = 100.0f; // metres
+constexpr float kHiddenDepth = -1000.0f;     // metres
+constexpr int32_t kNoSlot = INT32_MIN;
+constexpr float kNextBikeShown = 0.05f; // of its angle fade
+constexpr Colour kFloorColour(24, 27, 34, 255);
+
+struct sCarouselLook
+{
+    FloatTweakVariable mRingX{0.0f, "newfrontend/rider_select/carousel/views/01: Ring X", -10.0f, 10.0f};
+    FloatTweakVariable mRingY{1.3f, "newfrontend/rider_select/carousel/views/02: Ring Y", -10.0f, 10.0f};
+    FloatTweakVariable mRingZ{6.5f, "newfrontend/rider_select/carousel/views/03: Ring Z", -10.0f, 20.0f};
+    FloatTweakVariable mRingPitch{0.12f, "newfrontend/rider_select/carousel/views/04: Ring Pitch", -1.5f, 1.5f};
+    FloatTweakVariable mRingFov{0.7f, "newfrontend/rider_select/carousel/views/05: Ring Field Of View", 0.1f, 2.0f};
+    FloatTweakVariable mRingYaw{-0.12f, "newfrontend/rider_select/carousel/views/12: Ring Yaw", -3.14f, 3.14f};
+    FloatTweakVariable mCloseX{0.0f, "newfrontend/rider_select/carousel/views/06: Close X", -10.0f, 10.0f};
+    FloatTweakVariable mCloseY{1.0f, "newfrontend/rider_select/carousel/views/07: Close Y", -10.0f, 10.0f};
+    FloatTweakVariable mCloseZ{3.0f, "newfrontend/rider_select/carousel/views/08: Close Z", -10.0f, 20.0f};
+    FloatTweakVariable mClosePitch{0.08f, "newfrontend/rider_select/carousel/views/09: Close Pitch", -1.5f, 1.5f};
+    FloatTweakVariable mCloseFov{0.62f, "newfrontend/rider_select/carousel/views/10: Close Field Of View", 0.1f, 2.0f};
+    FloatTweakVariable mSpeed{0.04f, "newfrontend/rider_select/carousel/views/11: Blend Speed", 0.0f, 1.0f};
+    BoolTweakVariable mRenderBikes{true, "newfrontend/rider_select/carousel/13: Render Bikes"};
+    FloatTweakVariable mTilt{0.009f, "newfrontend/rider_select/carousel/11: Bike X Rotation", -3.14f, 3.14f};
+    FloatTweakVariable mNear1{-0.2f, "newfrontend/rider_select/carousel/bikefading/01: Near 1", -0.2f, 3.0f};
+    FloatTweakVariable mNear2{-0.058f, "newfrontend/rider_select/carousel/bikefading/02: Near 2", -0.2f, 3.0f};
+    FloatTweakVariable mFar1{0.255f, "newfrontend/rider_select/carousel/bikefading/03: Far 1", -0.2f, 3.0f};
+    FloatTweakVariable mFar2{1.482f, "newfrontend/rider_select/carousel/bikefading/04: Far 2", -0.2f, 3.0f};
+    FloatTweakVariable mFloorTop{0.08f, "newfrontend/rider_select/carousel/bikehack_constants/10: Floor Above Stand",
+                                 0.0f, 1.0f};
+    FloatTweakVariable mReflectionAlpha{0.7f, "newfrontend/rider_select/carousel/bikehack_constants/09: Alpha", 0.0f,
+                                        1.0f};
+};
+sCarouselLook gLook;
+
+cCarousel* gCarousel = nullptr;
+std::unique_ptr<cCarousel> gOwned;
+
+// "bike_kv_archive|kv" -> "kv".
+std::string ShapeName(const std::string& folder)
+{
+    const size_t bar = folder.find('|');
+    return bar == std::string::npos ? folder : folder.substr(bar + 1);
+}
+
+int BikeClassOf(const sBikeLook& look)
+{
+    return look.mShapeFolder.rfind("bike_ex_archive", 0) == 0 ? 1 : 0;
+}
+
+// "bikes_main/kv.ark": the class archive that holds the shape.
+std::string ArchivePath(const sBikeLook& look)
+{
+    return BikeClassFolder(BikeClassOf(look)) + ShapeName(look.mShapeFolder) + ".ark";
+}
+
+// As the race's cameras: rows right, up, front with right = front x up, a reflection of a rotation.
+void FillCamera(cCameraView& camera, const Vector3& position, const Vector3& front, float fov, float aspect)
+{
+    camera.mOrientation.SetLookAt(front, Vector3(0.0f, 1.0f, 0.0f));
+    camera.mOrientation.Row(0) = camera.mOrientation.Row(0) * -1.0f;
+    camera.mMirror = true;
+    camera.mPosition = position;
+    camera.SetHeightFromAngle(fov);
+    camera.mWidth = camera.mHeight * aspect;
+    camera.mNear = kNear;
+    camera.mFar = kFar;
+    camera.mDirty = true;
+}
+
+// The 2D layer used the device behind the state stack's back: the scene starts from known states.
+void BeginSceneDrawing()
+{
+    if (cRenderStateStack* stack = cRenderStateStack::Current())
+    {
+        stack->SetDefaults();
+        AfterDeviceReset();
+    }
+    ResetSamplerStateCaches();
+    ForgetBoundShader();
+    if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
+        globals->Update();
+}
+
+// And back: the 2D layer drawn next forgets what it last sent.
+void EndSceneDrawing()
+{
+    if (cRenderDevice* device = cRenderDevice::Current())
+        device->SetRenderTargetSetup(nullptr);
+    if (cRenderStateStack* stack = cRenderStateStack::Current())
+        stack->Flush();
+    InvalidateLegacyStateCaches();
+    if (ILegacyShaders* legacy = LegacyShaders())
+        legacy->ResetFrameCaches();
+    ForgetBoundShader();
+}
+
+} // namespace
+
+cCarousel::cCarousel()
+{
+    sBikeLoaderOps ops;
+    ops.mRead = [this](int32_t item) { return ReadItem(item); };
+    ops.mBuild = [this](int32_t item, bool wanted) { return BuildItem(item, wanted); };
+    ops.mRelease = [this](int32_t item) { mBikes[size_t(item)].reset(); };
+    mLoader = std::make_unique<cBikeLoader>(std::move(ops));
+    mLoader->Start();
+    mViews[size_t(eView::Ring)] = {{gLook.mRingX.Value(), gLook.mRingY.Value(), gLook.mRingZ.Value()},
+                                   gLook.mSpeed.Value(),
+                                   gLook.mRingYaw.Value(),
+                                   gLook.mRingPitch.Value(),
+                                   gLook.mRingFov.Value()};
+    mViews[size_t(eView::Close)] = {{gLook.mCloseX.Value(), gLook.mCloseY.Value(), gLook.mCloseZ.Value()},
+                                    gLook.mSpeed.Value(),
+                                    0.0f,
+                                    gLook.mClosePitch.Value(),
+                                    gLook.mCloseFov.Value()};
+    mCamera.MoveTo(mViews[size_t(eView::Ring)], true);
+}
+
+cCarousel::~cCarousel()
+{
+    // The thread goes first, so that nothing reads while the bikes are released.
+    mLoader->Stop();
+    mLoader->ReleaseAll();
+    mLoader.reset();
+}
+
+cCarousel* cCarousel::Get()
+{
+    return gCarousel;
+}
+
+bool cCarousel::ReadItem(int32_t item)
+{
+    // The thread reads only while the main thread leaves the items alone (SetItems waits for it).
+    const sBikeLook& look = mLooks[size_t(item)];
+    const std::string path = ArchivePath(look);
+    if (!WinAsyncFileStartRead(path.c_str()) || !WinAsyncFilePoll())
+    {
+        DebugPrintf("The bike archive %s could not be read\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool cCarousel::BuildItem(int32_t item, bool wanted)
+{
+    bool built = false;
+    if (wanted)
+    {
+        sBikeLook look = mLooks[size_t(item)];
+        look.mShapeFolder = kLoadedArchiveMount + ShapeName(look.mShapeFolder);
+        look.mWithCockpit = false;
+        std::string error;
+        auto bike = std::make_unique<cDrawnBike>(look, error);
+        if (bike->Ok())
+        {
+            mBikes[size_t(item)] = std::move(bike);
+            built = true;
+        }
+        else
+            DebugPrintf("The bike %s could not be built from %s: %s\n", look.mModel.c_str(),
+                        ArchivePath(mLooks[size_t(item)]).c_str(), error.c_str());
+    }
+    WinAsyncFileClose();
+    return built;
+}
+
+void cCarousel::SetItems(std::vector<sBikeLook> looks, int32_t selected)
+{
+    mLoader->SetItems(0);
+    mBikes.clear();
+    mLooks = std::move(looks);
+    mBikes.resize(mLooks.size());
+    mFades.assign(mLooks.size(), 0.0f);
+    mLoader->SetItems(Count());
+    mSelected = WrapCarouselIndex(selected, Count());
+    mPosition = float(mSelected);
+    mWaitingForFirst = true;
+    QueueAround();
+}
+
+void cCarousel::Clear()
+{
+    SetItems({}, 0);
+}
+
+void cCarousel::SetSelection(int32_t index, bool snap)
+{
+    mSelected = index;
+    if (snap)
+        mPosition = float(index);
+}
+
+bool cCarousel::CanSelect(int32_t index) const
+{
+    const eBikeSlot state = mLoader->State(WrapCarouselIndex(index, Count()));
+    return state == eBikeSlot::Loaded || state == eBikeSlot::Failed;
+}
+
+bool cCarousel::FrontLoaded() const
+{
+    return Count() > 0 && mLoader->IsLoaded(WrapCarouselIndex(mSelected, Count()));
+}
+
+void cCarousel::ShowView(eView view)
+{
+    mCamera.MoveTo(mViews[size_t(view)], false);
+}
+
+void cCarousel::QueueAround()
+{
+    const int32_t n = Count();
+    std::vector<int32_t> load, unload;
+    for (int32_t offset : {0, 1, -1})
+        load.push_back(WrapCarouselIndex(mSelected + offset, n));
+    for (int32_t i = 0; i < n; ++i)
+        if (std::abs(CarouselDistance(mSelected, i, n)) > 2)
+            unload.push_back(i);
+    mLoader->Request(load, unload);
+}
+
+void cCarousel::Update()
+{
+    if (Count() == 0)
+        return;
+    QueueAround();
+    mLoader->ProcessMain();
+    const sCarouselRing ring = CarouselRingSettings();
+    if (mWaitingForFirst)
+        mWaitingForFirst = !CanSelect(mSelected);
+    else
+        mPosition = StepCarouselPosition(mPosition, float(mSelected), ring.mTransitionSeconds, ring.mMaxStep);
+    for (int32_t i = 0; i < Count(); ++i)
+        mFades[size_t(i)] = mBikes[size_t(i)] ? std::min(1.0f, mFades[size_t(i)] + kItemFadeStep) : 0.0f;
+    mCamera.Update();
+}
+
+int32_t cCarousel::PassSlot(ePass pass) const
+{
+    const int32_t front = CarouselFrontIndex(mPosition, CarouselRingSettings().mStartTolerance);
+    return pass == ePass::Front || pass == ePass::FrontReflection ? front : front + 1;
+}
+
+float cCarousel::PassAlpha(ePass pass) const
+{
+    if (Count() == 0 || ((pass == ePass::Next || pass == ePass::NextReflection) && Count() == 1))
+        return 0.0f;
+    const int32_t slot = PassSlot(pass);
+    const float angle = CarouselRingSettings().StandAngle(slot, mPosition);
+    return CarouselAngleFade(angle, gLook.mNear1.Value(), gLook.mNear2.Value(), gLook.mFar1.Value(),
+                             gLook.mFar2.Value()) *
+           mFades[size_t(WrapCarouselIndex(slot, Count()))];
+}
+
+void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
+{
+    const sCarouselRing ring = CarouselRingSettings();
+    for (int32_t i = 0; i < Count(); ++i)
+    {
+        cDrawnBike* bike = mBikes[size_t(i)].get();
+        if (!bike)
+            continue;
+        // A bike not shown is put far below the floor, where no view sees it.
+        const bool atFront = WrapCarouselIndex(frontSlot, Count()) == i;
+        const bool shown = atFront || (nextSlot != kNoSlot && WrapCarouselIndex(nextSlot, Count()) == i);
+        const int32_t slot = atFront ? frontSlot : nextSlot;
+        const float standAngle = ring.StandAngle(slot, mPosition);
+        const float heading = standAngle + ring.BikeYaw(slot, mPosition) + kPi / 2.0f;
+        sBikePose pose;
+        pose.mForward = Vector3(std::sin(heading), 0.0f, std::cos(heading));
+        const float tilt = gLook.mTilt.Value();
+        pose.mUp =
+            Vector3(0.0f, std::cos(tilt), 0.0f) + Vector3(std::cos(heading), 0.0f, -std::sin(heading)) * std::sin(tilt);
+        // The bike turns about the middle of its wheelbase, which stands on the stand's mark.
+        const sBikeRig& rig = bike->Rig();
+        const float middle = 0.5f * (rig.mWheelCentre[0].z + rig.mWheelCentre[1].z);
+        pose.mPosition = ring.StandPoint(slot, mPosition) - pose.mForward * middle +
+                         Vector3(0.0f, shown ? 0.0f : kHiddenDepth, 0.0f);
+        pose.mDisplayPosition = pose.mPosition;
+        pose.mPreviousPosition = pose.mPosition;
+        bike->Update(pose, 0.0f, pose.mPosition, 0);
+    }
+}
+
+void cCarousel::RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect)
+{
+    // The camera stands out from the front of the ring, looking back at the front stand.
+    const sCarouselRing ring = CarouselRingSettings();
+    const sCarouselView& view = mCamera.Current();
+    const float frontAngle = ring.mRotationOffset;
+    const Vector3 inward(std::sin(frontAngle), 0.0f, std::cos(frontAngle)); // from the front stand to the middle
+    const Vector3 side(std::cos(frontAngle), 0.0f, -std::sin(frontAngle));
+    const Vector3 front = ring.StandPoint(0, 0.0f);
+    const Vector3 eye =
+        front + side * view.mPosition.x + Vector3(0.0f, view.mPosition.y, 0.0f) - inward * view.mPosition.z;
+    const float yaw = frontAngle + view.mYaw;
+    const Vector3 look(std::sin(yaw) * std::cos(view.mPitch), -std::sin(view.mPitch),
+                       std::cos(yaw) * std::cos(view.mPitch));
+
+    Pigmo2::cView scene;
+    FillCamera(scene.mCamera, eye, look, view.mFieldOfView, aspect);
+    // The floor is the stands' top. The camera mirrored in it sees the reflection upside down, and its up
+    // turned back over gives the picture as the real camera sees it in the floor.
+    if (reflection)
+    {
+        scene.mCamera = Pigmo2::MirrorCameraInPlane(scene.mCamera, ring.mCentre.y);
+        scene.mCamera.mOrientation.Row(1) = -scene.mCamera.mOrientation.Row(1);
+        scene.mCamera.mMirror = !scene.mCamera.mMirror;
+    }
+    scene.mCamera.mViewIndex = 0;
+    scene.mSetup = &setup;
+    PushView(&scene);
+    sClearParams clear;
+    clear.mFlags = kClearZBuffer | kClearStencilBuffer;
+    cRenderDevice::Current()->Clear(clear);
+    if (cRenderableBucketManager* buckets = BucketManager())
+    {
+        buckets->SaveActive();
+        buckets->ActivateOnly(kPassMain, false);
+        Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
+        scenes->Cull("main", 0, scene, kCullFlags);
+        scenes->AddVisible("main", 0, scene, kMainPassNumber, nullptr);
+        buckets->RenderPass(kPassMain);
+        buckets->RestoreActive();
+    }
+    PopView();
+}
+
+float cCarousel::FloorLine() const
+{
+    // The camera is above the front stand and looks down at it by its pitch: the stand's foot lies that
+    // much below the picture's middle.
+    const sCarouselView& view = mCamera.Current();
+    const float halfHeight = std::tan(0.5f * view.mFieldOfView);
+    if (view.mPosition.z <= 0.0f || halfHeight <= 0.0f)
+        return 1.0f;
+    const float below = std::atan2(view.mPosition.y, view.mPosition.z) - view.mPitch;
+    return 0.5f + 0.5f * std::tan(std::clamp(below, -1.5f, 1.5f)) / halfHeight;
+}
+
+void cCarousel::DrawFloor(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const
+{
+    // A dark, glossy floor from the stands' line down, fading in from the box's sides and top, so that the
+    // reflection under it shows at the reflection's alpha near the bikes and fades out below.
+    const float top =
+        topLeft.y + (bottomRight.y - topLeft.y) * std::clamp(FloorLine() - gLook.mFloorTop.Value(), 0.0f, 1.0f);
+    const float middle = 0.5f * (topLeft.x + bottomRight.x);
+    const float cover = std::clamp(alpha, 0.0f, 1.0f) * 255.0f;
+    const Colour clear(kFloorColour.r, kFloorColour.g, kFloorColour.b, 0);
+    const Colour near(kFloorColour.r, kFloorColour.g, kFloorColour.b,
+                      uint8_t(cover * (1.0f - gLook.mReflectionAlpha.Value())));
+    const Colour far(kFloorColour.r, kFloorColour.g, kFloorColour.b, uint8_t(cover * 0.9f));
+    const float fadeTop = top + (bottomRight.y - top) * 0.15f;
+    const float fadeBottom = top + (bottomRight.y - top) * 0.8f;
+    DrawCornerColourRect({topLeft.x, top}, {middle, fadeTop}, clear, clear, near, clear, 0);
+    DrawCornerColourRect({middle, top}, {bottomRight.x, fadeTop}, clear, clear, clear, near, 0);
+    DrawCornerColourRect({topLeft.x, fadeTop}, {middle, fadeBottom}, clear, near, far, clear, 0);
+    DrawCornerColourRect({middle, fadeTop}, {bottomRight.x, fadeBottom}, near, clear, clear, far, 0);
+    DrawCornerColourRect({topLeft.x, fadeBottom}, {middle, bottomRight.y}, clear, far, clear, clear, 0);
+    DrawCornerColourRect({middle, fadeBottom}, {bottomRight.x, bottomRight.y}, far, clear, clear, clear, 0);
+}
+
+void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
+{
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!device || !device->DefaultSetup() || !Scene::cSceneManagerDirectory::Get() || Count() == 0 ||
+        !RenderSetupDrawsPictures() || !gLook.mRenderBikes.Value() || alpha <= 0.0f)
+        return;
+    const float left = ScreenLeftWide(true), width = ScreenRightWide(true) - left, height = ScreenBottom();
+    sRenderTargetSetup setup = *device->DefaultSetup();
+    setup.mViewX = std::clamp((topLeft.x - left) / width, 0.0f, 1.0f);
+    setup.mViewY = std::clamp(topLeft.y / height, 0.0f, 1.0f);
+    setup.mViewWidth = std::clamp((bottomRight.x - topLeft.x) / width, 0.0f, 1.0f - setup.mViewX);
+    setup.mViewHeight = std::clamp((bottomRight.y - topLeft.y) / height, 0.0f, 1.0f - setup.mViewY);
+    if (setup.mViewWidth <= 0.0f || setup.mViewHeight <= 0.0f)
+        return;
+    const float aspect = setup.mViewWidth * float(setup.mWidth) / (setup.mViewHeight * float(setup.mHeight));
+
+    // The next bike shows only while its angle on the ring keeps it in the picture.
+    const bool next = PassAlpha(ePass::Next) > kNextBikeShown;
+    PlaceBikes(PassSlot(ePass::Front), next ? PassSlot(ePass::Next) : kNoSlot);
+
+    UIBatch::End();
+    BeginSceneDrawing();
+    RenderPass(true, setup, aspect);
+    EndSceneDrawing();
+    UIBatch::Begin2DBlended();
+    DrawFloor(topLeft, bottomRight, alpha);
+    UIBatch::End();
+    BeginSceneDrawing();
+    RenderPass(false, setup, aspect);
+    EndSceneDrawing();
+    UIBatch::Begin2DBlended();
+}
+
+void CreateCarousel()
+{
+    if (!gOwned)
+    {
+        gOwned = std::make_unique<cCarousel>();
+        gCarousel = gOwned.get();
+    }
+}
+
+void ReleaseCarousel()
+{
+    gCarousel = nullptr;
+    gOwned.reset();
+}

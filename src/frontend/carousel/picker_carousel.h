@@ -1,0 +1,30 @@
+#pragma once
+// What the rider and bike pickers ask of the carousel: fill it with their choices, follow their
+// selection, draw it into their box with the busy ring while the front bike loads, and empty it as they
+// leave.
+
+#include "frontend/draw/menu_space.h"
+#include "race/bike_draw/drawn_bike.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct BuiltInRiderData;
+
+/// Each rider's bike in the leathers of the rider's team, in the list's order.
+std::vector<sBikeLook> BikeLooksOfRiders(const std::vector<const BuiltInRiderData*>& riders);
+
+/// The carousel shows these bikes, the selected one at the front. Nothing happens outside the menus.
+void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected);
+/// Once a tick, with the picker's selection.
+void UpdatePickerCarousel(int32_t selected);
+/// The picker's pressed buttons: the view button shows the close view, and back from there the ring again.
+/// True when the carousel took the press (the picker then ignores it).
+bool PickerCarouselInput(uint32_t buttons);
+/// Whether the selection may move onto index now: a move waits for a neighbour still loading.
+bool PickerCarouselAllowsMove(int32_t index);
+/// Draws the ring into the box (menu space, wide form) and the busy ring while the front bike loads.
+void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha);
+/// The picker leaves: every bike goes.
+void HidePickerCarousel();

@@ -1,0 +1,168 @@
+#include "game/cutscene/cut_scene_race.h"
+
+#include "core/debug_output.h"
+#include "core/maths/random.h"
+#include "data/game_tables.h"
+#include "game/camera/race_camera.h"
+#include "game/cutscene/cut_scene_manager.h"
+#include "game/flow/game_flags.h"
+#include "game/race/race_state.h"
+#include "game/settings/game_settings.h"
+#include "game/settings/player_blocks.h"
+#include "race/race_bike.h"
+#include "race/race_rider.h"
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+/// Picks each podium rider's celebration; the scenes' own, so that no draw of the race's is taken.
+cRandom gCelebrationRandom;
+
+/// The crowd database's crew outfit and umbrella-girl outfit of a custom rider's team.
+constexpr int32_t kCustomCrewOutfit = 13;
+constexpr int32_t kCustomUmbrellaOutfit = 12;
+
+const TeamData* TeamOf(const PlayerGameData& block)
+{
+    for (const auto& rider : GameTables().mRiders)
+        if (rider && std::strcmp(rider->mName.Text(), block.mFullName.Text()) == 0)
+            return GetTeamData(rider->mTeam.mIndex);
+    return nullptr;
+}
+
+std::vector<sCutSceneRacer> Racers(const cRace& race)
+{
+    std::vector<sCutSceneRacer> racers(size_t(race.mBikes.Count()));
+    const std::vector<cRaceBike*>& order = race.mBikes.CurrentRaceOrder();
+    for (int i = 0; i < race.mBikes.Count(); ++i)
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        const PlayerGameData& block = bike.GameData();
+        sCutSceneRacer& racer = racers[size_t(i)];
+        racer.mHuman = bike.Type() == eBikeType::Human;
+        racer.mHasRider = bike.mRider != nullptr;
+        racer.mGridPosition = block.mPos.Value();
+        racer.mGarage = block.mGarageNumber.Value();
+        for (size_t p = 0; p < order.size(); ++p)
+            if (order[p] == &bike)
+                racer.mStanding = int32_t(p);
+        if (block.mCustomRider.Value())
+        {
+            racer.mCrewOutfit = kCustomCrewOutfit;
+            racer.mUmbrellaOutfit = kCustomUmbrellaOutfit;
+        }
+        else if (const TeamData* team = TeamOf(block))
+        {
+            racer.mCrewOutfit = team->mCrewOutfit;
+            racer.mUmbrellaOutfit = team->mUmbrellaGirl;
+        }
+    }
+    return racers;
+}
+
+Vector3 Row(const Matrix44& m, int r)
+{
+    return Vector3(m[r].x, m[r].y, m[r].z);
+}
+
+/// The bike stands at the transform's position (on the ground below or above it), facing its third row
+/// with its second row up, at rest.
+void PlaceBike(const cRace& race, cRaceBike& bike, const Matrix44& transform)
+{
+    const Vector3 position = race.mTrack.FindGroundHeight(Row(transform, 3));
+    sBikePose& pose = bike.mPose;
+    pose.mPosition = pose.mPreviousPosition = pose.mDisplayPosition = position;
+    pose.mForward = pose.mPhysicsForward = Row(transform, 2);
+    pose.mUp = pose.mPhysicsUp = Row(transform, 1);
+    pose.mVelocity = pose.mDisplacement = Vector3(0.0f, 0.0f, 0.0f);
+    bike.mTracker = TrackSplineTracker(bike.mTracker.Spline());
+    bike.mTracker.Update(position);
+    bike.mPhysicalBike.AlignToTrack();
+    bike.mPhysicalBike.SettleOnGround();
+    bike.mPhysicalBike.ReadBack();
+    bike.mPhysicalBike.ReadBack();
+}
+
+} // namespace
+
+void LoadRaceCutScenes(const cRace& race)
+{
+    const TrackData* track = GetTrackData(race.mTrackId);
+    const bool street = !track || track->mTrackType != GameType::Kv;
+    cCutSceneManager& manager = CutSceneManager();
+    manager.LoadDescriptions(race.mTrack.Folder(), gGameSettings.Mode(), street, race.mTrack.Reversed());
+    const int32_t firstGarage = race.mBikes.Count() > 0 ? race.mBikes.Bike(0).GameData().mGarageNumber.Value() : 0;
+    manager.BuildCutScenes(firstGarage);
+}
+
+void UnloadRaceCutScenes()
+{
+    CutSceneManager().UnloadCutScenes();
+    GameFlags &= ~uint32_t(kGameFlagCutScene);
+}
+
+bool StartRaceCutScene(cRace& race, int32_t slot)
+{
+    const std::vector<sCutSceneRacer> racers = Racers(race);
+    std::vector<sCutScenePlacement> placements;
+    if (!CutSceneManager().StartCutScene(slot, racers, placements))
+        return false;
+    for (const sCutScenePlacement& placement : placements)
+        if (placement.mRacer >= 0 && placement.mRacer < race.mBikes.Count())
+            PlaceBike(race, race.mBikes.Bike(placement.mRacer), placement.mTransform);
+    // The first three celebrate on their steps.
+    if (CutSceneManager().Current()->Type() == eCutSceneType::Podium)
+        for (size_t i = 0; i < racers.size(); ++i)
+            if (racers[i].mStanding >= 0 && racers[i].mStanding < 3)
+                if (RaceRider* rider = race.mBikes.Bike(int(i)).mRider.get())
+                    rider->Animation().StartCelebration(
+                        int32_t(gCelebrationRandom.NextInt() % uint32_t(kRiderCelebrations)));
+    StartCutSceneCameras();
+    GameFlags |= kGameFlagCutScene;
+    DebugPrintf("Cut scene %s begins\n", CutSceneManager().Files()[size_t(slot)].mDescription.c_str());
+    return true;
+}
+
+void StopRaceCutScene()
+{
+    const cCutScene* scene = CutSceneManager().Current();
+    if (!scene)
+        return;
+    DebugPrintf("Cut scene ends after %.2f s%s\n", double(scene->Clock()), scene->Finished() ? "" : " (skipped)");
+    CutSceneManager().StopCutScene();
+    GameFlags &= ~uint32_t(kGameFlagCutScene);
+}
+
+bool RaceCutScenePlaying()
+{
+    return CutSceneManager().Current() != nullptr;
+}
+
+bool RaceCutSceneMovesRiders()
+{
+    return CutSceneManager().CurrentSlot() == cCutSceneManager::kPostSession;
+}
+
+bool RaceCutSceneFinished()
+{
+    return CutSceneManager().IsCutSceneFinished();
+}
+
+void StepRaceCutScene(float seconds)
+{
+    CutSceneManager().UpdateCutScene(seconds);
+}
+
+bool CurrentCutSceneCamera(Matrix44& view, float& fov)
+{
+    const cCutScene* scene = CutSceneManager().Current();
+    const std::optional<sCutSceneView> current = scene ? scene->CurrentView() : std::nullopt;
+    if (!current)
+        return false;
+    view = current->mView;
+    fov = current->mFov;
+    return true;
+}

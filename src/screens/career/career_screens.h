@@ -1,0 +1,53 @@
+#pragma once
+// The career's own screens: the choice of season, the bike lists (buying, choosing among the owned ones,
+// the garage), the distribution of experience credits and the choice of level. The career's flow shows
+// them and acts on what they report.
+#include "screens/framework/menu_screen.h"
+
+#include <cstdint>
+
+enum class eBikeList : int32_t
+{
+    Buy,    ///< The liveries of the season's class for sale; reports the livery index
+    Choose, ///< The owned bikes; reports the garage slot
+    Garage, ///< The owned bikes; reports the garage slot, or kSellBike with the slot in mChosen
+};
+
+/// The garage's sell action.
+inline constexpr int32_t kSellBike = 232323;
+
+struct sCareerScreenData : tScreenData<sCareerScreenData, sMenuDescription>
+{
+    int32_t mProfileSlot = 0;
+    int32_t mSeason = 0; ///< 0 the championship class, 1 the street class
+    eBikeList mList = eBikeList::Buy;
+    int32_t mChosen = -1; ///< The livery or garage slot of the row last reported
+    int32_t mMode = 2;    ///< Credits screen: 0 accept only, 2 accept or cancel
+    int32_t mShown = 0;   ///< Credits screen: the credits of this award
+};
+
+/// The choice of season: reports 0 (championship class) or 1 (street class), -2 for back. A locked
+/// season can be highlighted, never chosen.
+void ShowSeasonChoice(ScreenCallback callback, int32_t slot, int32_t selection);
+const Screen* SeasonChoiceScreenObject();
+/// Whether the street season is open to the profile (its class goal, or an unlock-everything option).
+bool StreetSeasonOpen(int32_t slot);
+
+/// A bike list of a career season.
+void ShowBikeList(ScreenCallback callback, int32_t slot, int32_t season, eBikeList list);
+bool BikeListShown();
+/// Rebuilds the shown bike list after the garage changed.
+void RefreshBikeList();
+
+/// The credits screen: reports 0 after accepting, 1 after cancelling (mode 2 only).
+void ShowDistributeCredits(ScreenCallback callback, int32_t slot, int32_t mode, int32_t shown);
+
+/// The choice of level of a career season: reports the level, -2 for back. Levels whose season has not
+/// opened them are greyed.
+void ShowCareerLevelChoice(ScreenCallback callback, int32_t slot, int32_t season);
+/// Whether a level is open to a career season: 0 and 1 always, 2 once a season opened it, 3 once a
+/// playing profile earned the hardest difficulty.
+bool CareerLevelOpen(int32_t slot, int32_t season, int32_t level);
+
+/// The name a bike is shown by: maker and model.
+void BikeDisplayName(int32_t livery, char* out, size_t size);

@@ -1,0 +1,82 @@
+// The grid scene before a race, run headless: it plays on circuits (dry and wet), ends by itself, and the
+// race after it ends in the same report as without it; street courses, reversed circuits and other modes
+// have none.
+#include "race_program.h"
+
+#include <algorithm>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+class CutSceneRaceTest : public cRaceProgramTest
+{
+protected:
+    sResult RaceReport(std::vector<std::string> words, bool scene, std::string& report)
+    {
+        const fs::path file = mRoot / ("report" + std::to_string(mRuns) + ".json");
+        // A setting given twice keeps its first value: the direct start's words give way to the test's.
+        if (scene)
+            words.push_back("game/phase/prerace_cutscene=on");
+        std::vector<std::string> args;
+        for (const std::string& word : kDirectStart)
+        {
+            const std::string key = word.substr(0, word.find('=') + 1);
+            if (std::none_of(words.begin(), words.end(), [&](const std::string& w) { return w.rfind(key, 0) == 0; }))
+                args.push_back(word);
+        }
+        args.insert(args.end(), words.begin(), words.end());
+        args.insert(args.end(), {"--verbose", "--report=" + file.string()});
+        const sResult result = Run(args);
+        report = ReadFile(file);
+        // The load's time and the frames drawn meanwhile differ from run to run.
+        report = std::regex_replace(report, std::regex("\"((load|race)_seconds|drawn_frames)\": [0-9.]+"), "");
+        return result;
+    }
+};
+
+TEST_F(CutSceneRaceTest, TheGridSceneEndsByItselfAndTheRaceAfterItIsTheSameAsWithout)
+{
+    for (const char* weather : {"sunny", "rainy"})
+    {
+        const std::vector<std::string> words = {"game/track=harwick", std::string("game/weather=") + weather};
+        std::string with, without;
+        const sResult played = RaceReport(words, true, with);
+        if (const std::string missing = MissingRaceFile(played); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
+        ASSERT_EQ(played.mExit, 0) << played.mStderr;
+        EXPECT_TRUE(
+            std::regex_search(played.mStderr, std::regex("Cut scene track_archive\\|harwick[a-z_]*/prerace_"
+                                                         "cutscene.xml begins\nCut scene ends after 2[0-9]\\.")))
+            << weather << "\n"
+            << played.mStderr;
+        const sResult plain = RaceReport(words, false, without);
+        ASSERT_EQ(plain.mExit, 0) << plain.mStderr;
+        EXPECT_EQ(plain.mStderr.find("Cut scene"), std::string::npos) << plain.mStderr;
+        EXPECT_FALSE(with.empty());
+        EXPECT_EQ(with, without) << weather;
+    }
+}
+
+TEST_F(CutSceneRaceTest, StreetCoursesReversedCircuitsAndOtherModesHaveNoScene)
+{
+    const std::vector<std::vector<std::string>> runs = {
+        {"game/track=s_barrow"},
+        {"game/track=ashford", "cheats/reverse_track=on"},
+        // A time trial goes on lapping until it is left.
+        {"game/track=ashford", "game/mode=timetrial", "--quit-at=600"},
+    };
+    for (const std::vector<std::string>& words : runs)
+    {
+        std::string report;
+        const sResult result = RaceReport(words, true, report);
+        if (const std::string missing = MissingRaceFile(result); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
+        ASSERT_EQ(result.mExit, 0) << result.mStderr;
+        EXPECT_EQ(result.mStderr.find("Cut scene"), std::string::npos) << words.front() << " " << words.back() << "\n"
+                                                                       << result.mStderr;
+    }
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The extras in a real window with real key events: the saved replays in pages of eight, newest first, a
+// damaged one refused with an alert while the list stays, deletion; the goals still to unlock; the credits
+// with their own music, which end on back and give the menus their music again; the page about the game.
+#include "../e2e/race_program.h"
+#include "../e2e/window_keys.h"
+#include "../e2e/window_program.h"
+
+#include <fstream>
+#include <regex>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+class ExtrasWindowTest : public cWindowTest<cRaceProgramTest>
+{
+protected:
+    void SetUp() override
+    {
+        cWindowTest<cRaceProgramTest>::SetUp();
+        mHome = mRoot / "home";
+        // Ten replays a minute apart, "Ride 01" the oldest. Their buffers are not replays.
+        const auto now = fs::file_time_type::clock::now();
+        for (int i = 1; i <= 10; ++i)
+        {
+            char name[16];
+            std::snprintf(name, sizeof name, "Ride %02d", i);
+            const fs::path folder = mHome / "save" / "Replay" / name;
+            fs::create_directories(folder);
+            std::ofstream(folder / "buffer") << "not a replay";
+            fs::last_write_time(folder, now - std::chrono::minutes(20 - i));
+        }
+        // A sound device that writes to a file, so that the music streams open.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", (mRoot / "mix.raw").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        // A walk that failed half way leaves the program running.
+        if (mRunning.mPid > 0 && kill(mRunning.mPid, 0) == 0)
+        {
+            kill(mRunning.mPid, SIGKILL);
+            Finish(mRunning, 30);
+        }
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        cWindowTest<cRaceProgramTest>::TearDown();
+    }
+    bool Press(const char* key, const char* outcome) const
+    {
+        return PressKeyAwaiting(mWindow, key, mRunning.mStderr, outcome);
+    }
+    std::string Log() const { return ReadFile(mRunning.mStderr); }
+    bool AwaitLog(const char* line, size_t from = 0, int seconds = 20) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (Log().find(line, from) == std::string::npos && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return Log().find(line, from) != std::string::npos;
+    }
+    /// The last page the replay list logged.
+    std::string LastPage() const
+    {
+        const std::string log = Log();
+        const std::regex line("Replay list: [^\\n]*");
+        std::string last;
+        for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+            last = it->str();
+        return last;
+    }
+
+    fs::path mHome;
+    sRunning mRunning;
+    std::string mWindow;
+};
+
+TEST_F(ExtrasWindowTest, TheExtrasListReplaysGoalsCreditsAndTheAboutPage)
+{
+    mRunning = Start({"--unattended", "--verbose"}, kData, mHome);
+    mWindow = AwaitWindow(mRunning.mPid);
+    ASSERT_FALSE(mWindow.empty());
+    ASSERT_TRUE(AwaitLog("Title shown", 0, 120)) << Log();
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();
+    ASSERT_TRUE(Press("Return", "Sign-on: created the profile Rider")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
+    for (int i = 0; i < 3; ++i)
+        PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Extras
+
+    // The newest eight first, with older ones below; the page after the last row holds the other two.
+    ASSERT_TRUE(Press("Return", "Replay list: 8 replays on the page, older below")) << Log();
+    for (int i = 0; i < 7; ++i)
+        PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Down", "Replay list: 2 replays on the page, newer above")) << Log();
+    // Up on the first row of a short page goes back to the newest eight.
+    ASSERT_TRUE(Press("Up", "Replay list: 8 replays on the page, older below")) << Log();
+
+    // A replay that cannot be read: an alert, and the list stays.
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log();
+    EXPECT_EQ(Log().find("Watching a saved replay"), std::string::npos) << Log();
+    PressKey(mWindow, "Return"); // the alert closes
+    EXPECT_NE(LastPage().find("8 replays"), std::string::npos) << Log();
+
+    // Y on the newest asks, and accept deletes it; the page is listed again from the rest.
+    ASSERT_TRUE(Press("Tab", "Screen shown on layer 4")) << Log();
+    ASSERT_TRUE(Press("Return", "Replay deleted: Ride 10")) << Log();
+    ASSERT_TRUE(AwaitLog("Replay list: 8 replays on the page, older below", Log().find("Replay deleted"))) << Log();
+    EXPECT_FALSE(fs::exists(mHome / "save" / "Replay" / "Ride 10"));
+    EXPECT_TRUE(fs::exists(mHome / "save" / "Replay" / "Ride 09" / "buffer"));
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 2")) << Log(); // back to the extras
+
+    // A new profile has goals left, listed with separators between their kinds.
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Still to unlock for player 0:")) << Log();
+    std::smatch rows;
+    const std::string log = Log();
+    ASSERT_TRUE(std::regex_search(log, rows, std::regex("Still to unlock for player 0: (\\d+) rows")));
+    EXPECT_GT(std::stoi(rows[1].str()), 20);
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 2")) << Log();
+
+    // The credits play their own music and leave on back, giving the menus theirs again.
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Credits shown")) << Log();
+    EXPECT_NE(Log().find("Stream credits opened"), std::string::npos) << Log();
+    const size_t left = Log().size();
+    ASSERT_TRUE(Press("Escape", "Credits left")) << Log();
+    ASSERT_TRUE(AwaitLog("Stream frontend opened", left)) << Log();
+
+    // The page about the game leaves on accept.
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    EXPECT_EQ(Log().find("could not be opened"), std::string::npos) << Log();
+
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 2")) << Log(); // the main menu
+    ASSERT_TRUE(Press("Escape", "Screen shown on layer 4")) << Log(); // "Quit the game?"
+    PressKey(mWindow, "Return");                                      // Yes
+    const sResult result = Finish(mRunning, 60);
+    mRunning.mPid = 0;
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+} // namespace

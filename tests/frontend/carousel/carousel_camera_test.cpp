@@ -1,0 +1,146 @@
+#include "frontend/carousel/carousel_camera.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace
+{
+
+constexpr uint32_t kViewButton = 0x80000, kBackButton = 0x400;
+
+std::vector<int32_t> gCalls;
+void Record(int32_t state)
+{
+    gCalls.push_back(state);
+}
+
+class CarouselCameraStates : public ::testing::Test
+{
+protected:
+    cCarouselCameraStateMachine mMachine;
+
+    void SetUp() override
+    {
+        gCalls.clear();
+        mMachine.SetStateDirections(0, true, true, true);
+        mMachine.SetStateDirections(1, true, false, false);
+        mMachine.SetStateCallback(0, &Record);
+        mMachine.SetStateCallback(1, &Record);
+        mMachine.AddLink(0, 1, kViewButton, false);
+        mMachine.AddLink(1, 0, kBackButton, false);
+        mMachine.GoToState(0, true);
+    }
+};
+
+TEST_F(CarouselCameraStates, ALinkBlendsTheValuesInTwentyFiveTicks)
+{
+    EXPECT_EQ(gCalls, std::vector<int32_t>{0});
+    EXPECT_EQ(mMachine.Values()[1], 1.0f);
+    mMachine.HandleInput(kViewButton);
+    EXPECT_EQ(mMachine.CurrentIndex(), 1);
+    EXPECT_EQ(gCalls, (std::vector<int32_t>{0, 1}));
+    for (int32_t tick = 0; tick < 24; ++tick)
+        mMachine.HandleInput(0);
+    EXPECT_GT(mMachine.Values()[1], 0.0f);
+    mMachine.HandleInput(0);
+    EXPECT_NEAR(mMachine.Values()[1], 0.0f, 1e-5f);
+    EXPECT_EQ(mMachine.Values()[0], 1.0f);
+}
+
+TEST_F(CarouselCameraStates, APressMidBlendFollowsTheLinkFromTheValuesReached)
+{
+    mMachine.HandleInput(kViewButton);
+    for (int32_t tick = 0; tick < 10; ++tick)
+        mMachine.HandleInput(0);
+    const float reached = mMachine.Values()[1];
+    ASSERT_GT(reached, 0.5f);
+    ASSERT_LT(reached, 0.7f);
+    mMachine.HandleInput(kBackButton);
+    EXPECT_EQ(mMachine.CurrentIndex(), 0);
+    mMachine.HandleInput(0);
+    EXPECT_NEAR(mMachine.Values()[1], reached + 0.04f * (1.0f - reached), 1e-5f);
+}
+
+TEST_F(CarouselCameraStates, UnmatchedMasksAndFullTablesAreRefused)
+{
+    // The back button has no link from the ring, and a link with mask 0 is never followed.
+    EXPECT_TRUE(mMachine.AddLink(0, 2, 0, false));
+    mMachine.HandleInput(kBackButton);
+    mMachine.HandleInput(0xFFFFFFFFu & ~kViewButton);
+    EXPECT_EQ(mMachine.CurrentIndex(), 0);
+
+    EXPECT_FALSE(mMachine.AddLink(0, 16, kBackButton, false));
+    EXPECT_FALSE(mMachine.AddLink(-1, 0, kBackButton, false));
+    for (int32_t i = 2; i < cCarouselCameraStateMachine::kLinks; ++i)
+        EXPECT_TRUE(mMachine.AddLink(0, 3, 1u << i, false));
+    EXPECT_FALSE(mMachine.AddLink(0, 3, 1, false));
+    mMachine.HandleInput(1);
+    EXPECT_EQ(mMachine.CurrentIndex(), 0);
+}
+
+TEST(CarouselCameraStateMachine, BothWayLinksToggleAndADisabledStateRunsNoCallback)
+{
+    gCalls.clear();
+    cCarouselCameraStateMachine machine;
+    machine.SetStateDirections(3, true, true, false);
+    machine.SetStateDirections(4, true, false, false);
+    machine.SetStateCallback(3, &Record);
+    machine.SetStateCallback(4, &Record);
+    machine.SetStateCallback(5, &Record);
+    machine.AddLink(3, 4, kViewButton, true);
+    machine.AddLink(3, 5, kBackButton, false);
+    machine.HandleInput(kViewButton); // no state yet: nothing
+    EXPECT_EQ(machine.CurrentIndex(), -1);
+    machine.GoToState(3, true);
+    machine.HandleInput(kViewButton);
+    machine.HandleInput(kViewButton);
+    EXPECT_EQ(machine.CurrentIndex(), 3);
+    EXPECT_EQ(gCalls, (std::vector<int32_t>{3, 4, 3}));
+    machine.HandleInput(kBackButton);
+    EXPECT_EQ(machine.CurrentIndex(), 5);
+    EXPECT_EQ(gCalls.size(), 3u);
+}
+
+TEST(CarouselCamera, EasesByTheViewsSpeedAndNeverJumpsWhenRetargeted)
+{
+    const sCarouselView a{{0.0f, 1.0f, 5.0f}, 0.1f, 0.0f, 0.0f, 0.8f};
+    const sCarouselView b{{2.0f, 1.0f, 3.0f}, 0.1f, 6.0f, 0.2f, 0.6f};
+    cCarouselCamera camera;
+    camera.MoveTo(a, false); // the first move takes the view at once
+    EXPECT_FALSE(camera.IsMoving());
+    EXPECT_EQ(camera.Current().mPosition.z, 5.0f);
+
+    camera.MoveTo(b, false);
+    EXPECT_TRUE(camera.IsMoving());
+    std::vector<float> xs;
+    for (int32_t frame = 0; frame < 5; ++frame)
+    {
+        camera.Update();
+        xs.push_back(camera.Current().mPosition.x);
+    }
+    // The yaw takes the short way: 6 rad is about -0.28 from 0.
+    EXPECT_LT(camera.Current().mYaw, 0.0f);
+    const float x = camera.Current().mPosition.x;
+    camera.MoveTo(a, false);
+    // One frame of the ease at most: 2 m at speed 0.1 moves up to pi / 2 x 0.2 m a frame.
+    EXPECT_NEAR(camera.Current().mPosition.x, x, 0.32f);
+    for (size_t i = 1; i < xs.size(); ++i)
+        EXPECT_GT(xs[i], xs[i - 1]);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        camera.Update();
+    EXPECT_FALSE(camera.IsMoving());
+    EXPECT_EQ(camera.Current().mPosition.x, 0.0f);
+
+    // A view of speed 0 arrives at the next update instead of never.
+    const sCarouselView still{{9.0f, 0.0f, 0.0f}, 0.0f, 0.0f, 0.0f, 0.8f};
+    camera.MoveTo(still, false);
+    camera.Update();
+    camera.Update();
+    EXPECT_FALSE(camera.IsMoving());
+    EXPECT_EQ(camera.Current().mPosition.x, 9.0f);
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The career's sessions on the player's own rider and bike, and the career taking its last session back
+// in the menus: a race quit from the pause menu, a race whose points went in, the money it paid.
+#include "season_profile_fixture.h"
+
+#include "screens/career/career_flow.h"
+#include "screens/career/career_screens.h"
+#include "screens/career/season_sessions.h"
+
+#include "data/game_tables.h"
+#include "data/profile_slots.h"
+#include "data/unlocks.h"
+#include "game/season/career.h"
+#include "game/season/running_season.h"
+#include "game/season/season_garage.h"
+#include "game/season/season_rewards.h"
+#include "game/season/season_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class CareerFlowTest : public SeasonProfileFixture
+{
+protected:
+    void SetUp() override
+    {
+        SeasonProfileFixture::SetUp();
+        ProfileSlot& slot = GetProfileSlot(0);
+        slot.mGuest = true;
+        PlayerProfile& profile = slot.mProfile;
+        StartNewCareer(profile);
+        profile.mSeasonKind = 1;
+        ASSERT_EQ(BuyBike(profile, 1, StreetLivery(), false), eBikePurchase::Bought);
+        profile.mRiderCreated = 1;
+        profile.mSeasons[1].mLevel = 2;
+        profile.mRiderSave.mTopSpeed = 7;
+        profile.mRiderSave.mAcceleration = 3;
+        AcknowledgeCredits(profile.mCareerCredits);
+        Season(eSeasonKind::CareerEx, -1);
+    }
+
+    static int StreetLivery()
+    {
+        for (int i = 0; const BikeLiveryData* livery = GetBikeLiveryData(i); ++i)
+            if (livery->mType == GameType::Extreme)
+                return i;
+        return -1;
+    }
+
+    PlayerProfile& Profile() { return GetProfileSlot(0).mProfile; }
+    ChampionshipState& Record() { return Profile().mSeasons[1].mChampionship; }
+
+    void Start(eSeasonSession session)
+    {
+        sSeasonSessionStart start;
+        start.mKind = eSeasonKind::CareerEx;
+        start.mSession = session;
+        ASSERT_TRUE(StartSeasonSession(start));
+        Profile().mSeasons[1].mCareer.mPendingSession = int32_t(session);
+    }
+};
+
+TEST_F(CareerFlowTest, ASessionCarriesThePlayersOwnRiderOnTheSeasonsBike)
+{
+    Start(eSeasonSession::Practice);
+    const PlayerGameData& player = CompetitorBlock(0);
+    ASSERT_EQ(player.mType.Get(), eBikeType::Human);
+    EXPECT_TRUE(player.mCustomRider.Value());
+    EXPECT_TRUE(player.mCustomBike.Value());
+    EXPECT_EQ(player.mCustomBikeRecord.mLivery, StreetLivery());
+    // The physics reads top speed through the throttle value and acceleration through the transmission.
+    EXPECT_EQ(player.mExpThrottle.Value(), 7);
+    EXPECT_EQ(player.mExpTransmission.Value(), 3);
+    const BikeLiveryData* livery = GetBikeLiveryData(StreetLivery());
+    const BikeModelData* model = GetBikeModelData(livery->mModel.mIndex);
+    EXPECT_STREQ(player.mBikeModel.Text(), model->mKey.Text()) << "the bike is the livery's model";
+}
+
+TEST_F(CareerFlowTest, ARaceQuitFromThePauseMenuWaitsForASkipAndAFinishedOneClosesTheRound)
+{
+    Start(eSeasonSession::Race);
+    EXPECT_TRUE(MarkRunningRaceQuit());
+    EXPECT_EQ(Record().mStage, int(eSeasonStage::RaceAbandoned));
+    CareerNextStep(false, true);
+    EXPECT_EQ(Record().mStage, int(eSeasonStage::RaceAbandoned));
+    EXPECT_EQ(Record().mCompletedRounds, 0);
+    EXPECT_EQ(Profile().mSeasons[1].mCareer.mPendingSession, 0) << "the session is taken once";
+
+    // The round skipped, the next race's points go in at the race's end: the pause menu no longer marks
+    // it, and the menus close the round and pay what the race earned.
+    SkipRound(Record(), 0, -1, 1, ReferenceLap(RoundTrackId(GameType::Extreme, 0)), false);
+    ASSERT_EQ(Record().mCurrentRound, 1);
+    Start(eSeasonSession::Race);
+    sSessionResult results[1] = {{eStandingsKind::Profile, 0, 100000, 0}};
+    RecordRaceAndAward(Record(), results, 0);
+    EXPECT_FALSE(MarkRunningRaceQuit());
+    const int32_t money = Profile().mCredits;
+    Profile().mPendingCredits = 750;
+    CareerNextStep(false, true);
+    EXPECT_EQ(Record().mCompletedRounds, 2);
+    EXPECT_EQ(StandingsPoints(Record(), 1, eStandingsKind::Profile, 0), PointsForPosition(0, 1));
+    EXPECT_EQ(Profile().mCredits, money + 750);
+    EXPECT_EQ(Profile().mPendingCredits, 0);
+    EXPECT_FALSE(RunningSeason().mActive);
+}
+
+TEST_F(CareerFlowTest, ThePendingWordTakesASessionLeftBeforeTheMenusCameBack)
+{
+    // The program ended during practice: the record's own word names the session on the next visit.
+    Start(eSeasonSession::Practice);
+    ClearRunningSeason();
+    ASSERT_EQ(Record().mStage, int(eSeasonStage::Practice));
+    CareerNextStep(false, true);
+    EXPECT_EQ(Record().mStage, int(eSeasonStage::Qualifying));
+    CareerNextStep(false, true);
+    EXPECT_EQ(Record().mStage, int(eSeasonStage::Qualifying)) << "taken once";
+}
+
+TEST_F(CareerFlowTest, LevelsOpenBySeasonAndTheStreetSeasonByItsGoal)
+{
+    EXPECT_TRUE(CareerLevelOpen(0, 1, 0));
+    EXPECT_TRUE(CareerLevelOpen(0, 1, 1));
+    EXPECT_FALSE(CareerLevelOpen(0, 1, 2));
+    EXPECT_FALSE(CareerLevelOpen(0, 1, 3));
+    Profile().mSeasons[1].mCareer.mLevelUnlocked[2] = 1;
+    EXPECT_TRUE(CareerLevelOpen(0, 1, 2));
+    EXPECT_FALSE(CareerLevelOpen(0, 0, 2)) << "each season opens its own";
+    Profile().mFlags |= 0x20;
+    EXPECT_TRUE(CareerLevelOpen(0, 0, 3));
+    EXPECT_FALSE(CareerLevelOpen(0, 0, 4));
+
+    EXPECT_FALSE(StreetSeasonOpen(0));
+    SetUnlockBit(Profile().mUnlockBits, kClassBit + 1);
+    EXPECT_TRUE(StreetSeasonOpen(0));
+    EXPECT_FALSE(StreetSeasonOpen(3)) << "an empty slot";
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "tracks/cut_scene_writer.h"
+
+#include "tracks/start_writer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace
+{
+
+constexpr int kFramesPerSecond = 60;
+constexpr float kPodiumAhead = 40.0f;  ///< Metres past the line to the podium's centre
+constexpr float kPodiumSpacing = 4.5f; ///< Metres across between the steps
+
+/// Rows right, up, forward, position: the row-vector frame the game composes.
+struct sFrame
+{
+    Vector3 mRight, mUp, mForward, mPosition;
+};
+
+sFrame FrameOf(const Vector3& position, Vector3 forward, Vector3 up)
+{
+    forward.NormaliseSafe();
+    Vector3 right = up;
+    right.Cross(forward);
+    right.NormaliseSafe();
+    Vector3 trueUp = forward;
+    trueUp.Cross(right);
+    return {right, trueUp, forward, position};
+}
+
+/// A camera at eye looking at target, in a focal point's frame (local coordinates).
+sFrame LookAt(const Vector3& eye, const Vector3& target)
+{
+    return FrameOf(eye, target - eye, Vector3(0.0f, 1.0f, 0.0f));
+}
+
+class cXml
+{
+public:
+    cXml() { mText = "<?xml version=\"1.0\"?>\n<Root FileVersion=\"1.0\">\n"; }
+    std::string Finish()
+    {
+        mText += "</Root>\n";
+        return mText;
+    }
+    void Line(const std::string& line) { mText += line + "\n"; }
+    void Matrix(const char* name, const sFrame& f)
+    {
+        mText += std::string("<") + name + ">";
+        const Vector3* rows[4] = {&f.mRight, &f.mUp, &f.mForward, &f.mPosition};
+        for (int r = 0; r < 4; ++r)
+        {
+            char row[160];
+            std::snprintf(row, sizeof(row), "<Row%d X=\"%.4f\" Y=\"%.4f\" Z=\"%.4f\"/>", r, double(rows[r]->x),
+                          double(rows[r]->y), double(rows[r]->z));
+            mText += row;
+        }
+        mText += std::string("</") + name + ">\n";
+    }
+
+private:
+    std::string mText;
+};
+
+struct sShot
+{
+    const char* mName;
+    int32_t mFocalPoint; ///< The place whose frame the path is in
+    float mSeconds;
+    float mFov;                           ///< Radians
+    std::function<sFrame(float t)> mPath; ///< t from 0 to 1 over the shot
+};
+
+/// Cameras at focal point 0 are placed by their own transform: the scene's origin.
+void WriteCameras(cXml& xml, const std::vector<sShot>& shots, const sFrame& origin)
+{
+    xml.Line("<Cameras>");
+    for (const sShot& shot : shots)
+    {
+        const int frames = std::max(1, int(shot.mSeconds * float(kFramesPerSecond)));
+        char head[160];
+        std::snprintf(head, sizeof(head), "<Camera Name=\"%s\" Frames=\"%d\" FocalPoint=\"%d\">", shot.mName, frames,
+                      shot.mFocalPoint);
+        xml.Line(head);
+        xml.Matrix("Transform", origin);
+        for (int i = 0; i < frames; ++i)
+        {
+            const float t = frames > 1 ? float(i) / float(frames - 1) : 0.0f;
+            const sFrame view = shot.mPath(t);
+            char frame[160];
+            std::snprintf(frame, sizeof(frame), "<Frame FOV_angle=\"%.4f\" focus_distance=\"%.2f\" focus_range=\"70\">",
+                          double(shot.mFov), double(Vector3Length(view.mPosition)));
+            xml.Line(frame);
+            xml.Matrix("View", view);
+            xml.Line("</Frame>");
+        }
+        xml.Line("</Camera>");
+    }
+    xml.Line("</Cameras>");
+}
+
+void WriteFocalPoints(cXml& xml, const std::vector<std::pair<std::string, sFrame>>& places)
+{
+    xml.Line("<FocalPoints>");
+    for (size_t i = 0; i < places.size(); ++i)
+    {
+        char head[160];
+        std::snprintf(head, sizeof(head), "<FocalPoint Name=\"%s\" Identifier=\"%zu\">", places[i].first.c_str(), i);
+        xml.Line(head);
+        xml.Matrix("Transform", places[i].second);
+        xml.Line("</FocalPoint>");
+    }
+    xml.Line("</FocalPoints>");
+}
+
+void WriteCuts(cXml& xml, const std::vector<sShot>& shots)
+{
+    xml.Line("<CameraCuts>");
+    float time = 0.0f;
+    for (const sShot& shot : shots)
+    {
+        char cut[160];
+        std::snprintf(cut, sizeof(cut), "<Cut CameraName=\"%s\" Time=\"%.2f\"/>", shot.mName, double(time));
+        xml.Line(cut);
+        time += shot.mSeconds;
+    }
+    // The last cut only marks the end.
+    char end[160];
+    std::snprintf(end, sizeof(end), "<Cut CameraName=\"%s\" Time=\"%.2f\"/>", shots.back().mName, double(time));
+    xml.Line(end);
+    xml.Line("</CameraCuts>");
+}
+
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
+{
+    return a + (b - a) * t;
+}
+
+/// The place a distance along the lap from node 0 (negative: behind the line) and across the road.
+sFrame AlongLap(const cTrackGeometry& geometry, float distance, float lateral)
+{
+    const float spacing = geometry.Length() / float(geometry.Count());
+    const int node = int(std::lround(distance / spacing));
+    const sTrackNode& n = geometry.Node(node);
+    return FrameOf(n.Across(lateral), n.mForward, n.mUp);
+}
+
+} // namespace
+
+std::string WriteGridCutScene(const cTrackGeometry& geometry)
+{
+    std::vector<std::pair<std::string, sFrame>> places;
+    for (int slot = 0; slot < kGridSlots; ++slot)
+    {
+        const sStartPlace place = GridSlot(geometry, slot, false);
+        const sTrackNode& node = geometry.Node(geometry.NearestNode(place.mPosition.x, place.mPosition.z));
+        places.emplace_back("grid_" + std::to_string(slot + 1), FrameOf(place.mPosition, place.mForward, node.mUp));
+    }
+    // In the pole slot's frame: the grid runs back along -z, the slots spread across x.
+    const float gridLength = kGridFirstRow + kGridRowPitch * float(kGridSlots / kGridRowSlots);
+    const Vector3 middle(0.0f, 0.8f, -gridLength * 0.5f);
+    const std::vector<sShot> shots = {
+        {"crane", 0, 8.0f, 0.9f,
+         [&](float t) {
+             const Vector3 eye = Lerp(Vector3(9.0f, 3.0f, -gridLength - 10.0f), Vector3(6.0f, 14.0f, 12.0f), t);
+             return LookAt(eye, Lerp(Vector3(0.0f, 0.8f, -gridLength + 5.0f), Vector3(0.0f, 0.8f, -8.0f), t));
+         }},
+        {"pole_closeup", 0, 5.0f, 0.6f,
+         [](float t) { return LookAt(Vector3(2.5f - t, 1.3f, 4.5f), Vector3(0.0f, 0.8f, 0.0f)); }},
+        {"walk_down_grid", 0, 6.0f, 0.8f,
+         [&](float t) {
+             const Vector3 eye(-5.5f, 1.7f, -4.0f - (gridLength - 8.0f) * t);
+             return LookAt(eye, eye + Vector3(4.0f, -0.6f, -3.0f));
+         }},
+        {"wide", 0, 6.0f, 1.0f,
+         [&](float t) {
+             const float a = -0.6f + 0.5f * t;
+             return LookAt(Vector3(std::sin(a) * 45.0f, 22.0f, -gridLength * 0.5f + std::cos(a) * 45.0f), middle);
+         }},
+    };
+    cXml xml;
+    xml.Line("<CutScene Type=\"4\">");
+    WriteCameras(xml, shots, places[0].second);
+    WriteFocalPoints(xml, places);
+    WriteCuts(xml, shots);
+    xml.Line("</CutScene>");
+    return xml.Finish();
+}
+
+std::string WritePodiumCutScene(const cTrackGeometry& geometry)
+{
+    // The pit side is the right of the start straight, where the pit lane starts.
+    const float side = geometry.Node(0).mRightWidth - 3.0f;
+    const sFrame centre = AlongLap(geometry, kPodiumAhead, side);
+    std::vector<std::pair<std::string, sFrame>> places = {{"ParcFerme", centre}};
+    const float offsets[3] = {0.0f, -kPodiumSpacing, kPodiumSpacing}; // the winner in the middle
+    for (int step = 0; step < 3; ++step)
+    {
+        sFrame place = centre;
+        place.mPosition = centre.mPosition + centre.mRight * offsets[step];
+        places.emplace_back("step_" + std::to_string(step + 1), place);
+    }
+    // In the podium's frame: the bikes face +z, side by side across x.
+    const Vector3 winner(0.0f, 1.0f, 0.0f);
+    const std::vector<sShot> shots = {
+        {"front_wide", 0, 5.0f, 0.9f, [&](float t) { return LookAt(Vector3(-3.0f + 6.0f * t, 3.0f, 14.0f), winner); }},
+        {"winner_closeup", 1, 4.0f, 0.55f,
+         [](float t) { return LookAt(Vector3(1.5f, 1.4f + 0.3f * t, 4.0f - t), Vector3(0.0f, 1.1f, 0.0f)); }},
+        {"orbit", 0, 5.0f, 0.8f,
+         [&](float t) {
+             const float a = 0.9f - 1.8f * t;
+             return LookAt(Vector3(std::sin(a) * 11.0f, 2.5f, std::cos(a) * 11.0f), winner);
+         }},
+        {"high", 0, 4.0f, 1.0f, [&](float t) { return LookAt(Vector3(0.0f, 12.0f + 4.0f * t, 20.0f), winner); }},
+    };
+    cXml xml;
+    xml.Line("<CutScene Type=\"5\">");
+    WriteCameras(xml, shots, places[0].second);
+    WriteFocalPoints(xml, places);
+    WriteCuts(xml, shots);
+    xml.Line("</CutScene>");
+    return xml.Finish();
+}
+
+std::string WriteEmptyCutScenePaths()
+{
+    return "<?xml version=\"1.0\"?>\n<Root FileVersion=\"1.0\">\n<Nodes/>\n</Root>\n";
+}
