@@ -95,16 +95,27 @@ float kvEnvShadow(sampler2D map, int row)
     return texture(map, vec2(dot(p, kvPC[row]), dot(p, kvPC[row + 1]))).r;
 }
 
-// 1 where the sun reaches the point, less under the clouds' shadow and, for a moving object standing in the
-// scenery's shadow regions, where the trees, stands and buildings shade it. A track without clouds gives
-// zero rows.
-float kvStaticShadows()
+// 1 where the sun reaches the point, less under the clouds' shadow. A track without clouds gives zero rows.
+float kvCloudShadow()
 {
     float sun = 1.0;
 #ifndef KV_SIMPLE_SHADERS
     if (dot(kvPC[24].xyz, kvPC[24].xyz) > 0.0)
-        sun = texture(kvSampler5, vec2(dot(kvTex4.xyz, kvPC[24].xyz) + kvPC[24].w,
-                                       dot(kvTex4.xyz, kvPC[25].xyz) + kvPC[25].w)).r;
+        // The clouds are tens of metres across: the finest level never shimmers, and choosing none saves
+        // the slope work on every lit pixel.
+        sun = textureLod(kvSampler5, vec2(dot(kvTex4.xyz, kvPC[24].xyz) + kvPC[24].w,
+                                          dot(kvTex4.xyz, kvPC[25].xyz) + kvPC[25].w), 0.0).r;
+#endif
+    return sun;
+}
+
+// For a moving object: the clouds' shadow and, where it stands in the scenery's shadow regions, the shade of
+// the trees, stands and buildings. The scenery itself has its shade baked into its vertex colours, and
+// leaves these lookups out: the software driver pays for a skipped branch's texture reads.
+float kvStaticShadows()
+{
+    float sun = kvCloudShadow();
+#ifndef KV_SIMPLE_SHADERS
     if (kvPC[26].x > 0.5)
         sun = min(sun, kvEnvShadow(kvSampler3, 27));
     if (kvPC[26].x > 1.5)

@@ -9,5 +9,5 @@ void main()
     // Two-sided: the side towards the camera is lit.
     if (dot(n, kvToCamera()) < 0.0)
         n = -n;
-    kvOut = vec4(kvHazed(kvLight(albedo, n, kvPC[9].x, kvPC[9].y, min(min(kvColour0.a, kvShadowMaps()), kvStaticShadows()))), base.a * kvColour0.a);
+    kvOut = vec4(kvHazed(kvLight(albedo, n, kvPC[9].x, kvPC[9].y, min(min(kvColour0.a, kvShadowMaps()), kvCloudShadow()))), base.a * kvColour0.a);
 }

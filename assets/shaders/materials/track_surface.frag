@@ -12,7 +12,7 @@ void main()
     vec3 detail = texture(kvSampler1, kvTex0.xy * kvPC[8].x).rgb * 2.0;
     vec3 albedo = base.rgb * mix(vec3(1.0), detail, kvPC[8].y) * kvColour0.rgb;
     vec3 n = normalize(kvTex5.xyz);
-    vec3 lit = kvLight(albedo, n, kvPC[8].z, kvPC[8].w, min(min(kvColour0.a, kvShadowMaps()), kvStaticShadows()));
+    vec3 lit = kvLight(albedo, n, kvPC[8].z, kvPC[8].w, min(min(kvColour0.a, kvShadowMaps()), kvCloudShadow()));
 #ifndef KV_NO_REFLECTION
     float wet = clamp(kvPC[10].x, 0.0, 1.0) * 0.6;
     if (wet > 0.0)

@@ -96,6 +96,31 @@ float NameLabelAlpha(int32_t timer)
     return 1.0f;
 }
 
+std::vector<int> ChooseNameLabels(std::span<const sLabelCandidate> candidates, std::span<int32_t> timers)
+{
+    std::vector<int> shown;
+    int32_t started = 0;
+    for (const sLabelCandidate& c : candidates)
+    {
+        if (c.mBike < 0 || size_t(c.mBike) >= timers.size())
+            continue;
+        int32_t& timer = timers[size_t(c.mBike)];
+        if (!c.mWanted || c.mPriority > kMostPriority)
+        {
+            timer = -1;
+            continue;
+        }
+        if (timer < 0 && started < kNewPerFrame && c.mPriority < kStartPriority)
+        {
+            timer = 0;
+            ++started;
+        }
+        if (timer >= 0 && timer < kNameLabelSteps)
+            shown.push_back(c.mBike);
+    }
+    return shown;
+}
+
 void ResetRiderNameLabels()
 {
     for (sLabelView& view : gLabels)
@@ -152,26 +177,24 @@ void DrawRiderNameLabels(uint32_t viewIndex, const cCameraView& camera, const sV
             list.push_back({i, ViewPriority(ranking, i, race->mBikes.Bike(i).mPose.mPosition)});
     SortViewList(list);
 
-    UIBatch::Begin2DBlended();
-    int32_t started = 0;
+    std::vector<sLabelCandidate> candidates;
+    candidates.reserve(list.size());
     for (const sViewEntry& entry : list)
     {
         const cRaceBike& bike = race->mBikes.Bike(entry.mBike);
-        int32_t& timer = labels.mTimers[size_t(entry.mBike)];
-        const bool qualifies = !bike.mView.mHidden && entry.mPriority <= kMostPriority && !bike.mCrash.mCrashed &&
-                               entry.mBike != ranking.mFollowed && WantsLabel(bike, player);
-        if (!qualifies)
-        {
-            timer = -1;
+        candidates.push_back({entry.mBike, entry.mPriority,
+                              !bike.mView.mHidden && !bike.mCrash.mCrashed && entry.mBike != ranking.mFollowed &&
+                                  WantsLabel(bike, player)});
+    }
+    const std::vector<int> shown = ChooseNameLabels(candidates, labels.mTimers);
+
+    UIBatch::Begin2DBlended();
+    for (const sViewEntry& entry : list)
+    {
+        if (std::find(shown.begin(), shown.end(), entry.mBike) == shown.end())
             continue;
-        }
-        if (timer < 0 && started < kNewPerFrame && entry.mPriority < kStartPriority)
-        {
-            timer = 0;
-            ++started;
-        }
-        if (timer < 0 || timer >= kNameLabelSteps)
-            continue;
+        const cRaceBike& bike = race->mBikes.Bike(entry.mBike);
+        const int32_t timer = labels.mTimers[size_t(entry.mBike)];
         const Vector3 above = bike.mRider ? bike.mRider->mPosition + bike.mPose.mUp * kAboveSeat
                                           : bike.mPose.mPosition + bike.mPose.mUp * (kAboveSeat + 0.9f);
         MenuPoint at;

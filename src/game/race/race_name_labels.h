@@ -6,6 +6,7 @@
 // show (a human who has finished counts as a computer rider).
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class cCameraView;
 struct sViewRect;
@@ -22,3 +23,16 @@ void DrawRiderNameLabels(uint32_t viewIndex, const cCameraView& camera, const sV
 
 /// A label's alpha, 0..1, for its timer.
 float NameLabelAlpha(int32_t timer);
+
+/// A bike the view sees, for the choice of labels.
+struct sLabelCandidate
+{
+    int mBike = 0;
+    float mPriority = 0.0f; ///< The view's ranking: smaller is nearer and more central
+    bool mWanted = false;   ///< Upright, shown, not followed, and the player wants its name
+};
+
+/// One drawn frame of a view's labels: candidates in priority order, timers by bike (-1: none). A wanted
+/// bike nearer than the start priority gets a label when it has none, at most two new ones a frame; one
+/// that is no longer wanted or is too far loses its label. Gives the bikes whose label shows.
+std::vector<int> ChooseNameLabels(std::span<const sLabelCandidate> candidates, std::span<int32_t> timers);

@@ -7,6 +7,7 @@
 #include "platform/gfx/types.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -48,7 +49,14 @@ void cEnvLightingBinding::SetEnvShadows(const Pigmo2::cTexture* first, const Mat
     mShadows[1] = second;
     if (second && !first)
         return;
-    const uint32_t back = mEnv.BufferIndex();
+    const uint32_t back = mEnv.BufferIndex() & 1;
+    sWritten& written = mWritten[back];
+    const auto same = [](const Matrix44& a, const Matrix44& b) { return std::memcmp(&a, &b, sizeof(Matrix44)) == 0; };
+    if (written.mValid && written.mTextures[0] == first && written.mTextures[1] == second &&
+        (!first || same(written.mProjections[0], firstProjection)) &&
+        (!second || same(written.mProjections[1], secondProjection)))
+        return;
+    written = {true, {first, second}, {firstProjection, secondProjection}};
     const int count = first ? (second ? 2 : 1) : 0;
     Pigmo2::cShaderRegisterDataFloat& active = mEnv.Value(Pigmo2::cLocalRenderEnv::kEnvShadowActive, back);
     if (active.Count() > 0)

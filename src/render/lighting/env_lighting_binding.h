@@ -39,7 +39,17 @@ private:
         kShadow2Proj,
     };
 
+    /// What each of the environment's two buffers last received: an unchanged shadow is not written again,
+    /// so that the environment uploads its samplers only when they change.
+    struct sWritten
+    {
+        bool mValid = false;
+        const Pigmo2::cTexture* mTextures[2] = {nullptr, nullptr};
+        Matrix44 mProjections[2];
+    };
+
     Pigmo2::cLocalRenderEnv& mEnv;
+    sWritten mWritten[2];
     uint32_t mFirst = 0;        ///< First of the float slots
     uint32_t mFirstSampler = 0; ///< First of the sampler slots
     const Pigmo2::cTexture* mShadows[2] = {nullptr, nullptr};

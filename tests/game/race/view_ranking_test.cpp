@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -51,6 +52,37 @@ TEST(NameLabels, FadeInHoldAndFadeOutOverTheirLife)
                  {284, 1.0f}, {292, 0.5f}, {299, 1.0f / 16.0f}, {300, 0.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(NameLabelAlpha(c.mTimer), c.mAlpha) << c.mTimer;
+}
+
+TEST(NameLabels, AtMostTwoStartAFrameAndEachEndsAfterItsLife)
+{
+    // Five wanted riders near the camera, in priority order, and a sixth too far for a new label.
+    std::vector<sLabelCandidate> seen = {{4, 10.0f, true}, {1, 12.0f, true}, {3, 20.0f, true},
+                                         {0, 25.0f, true}, {2, 30.0f, true}, {5, 70.0f, true}};
+    std::vector<int32_t> timers(8, -1);
+    EXPECT_EQ(ChooseNameLabels(seen, timers), (std::vector<int>{4, 1}));
+    EXPECT_EQ(ChooseNameLabels(seen, timers), (std::vector<int>{4, 1, 3, 0}));
+    EXPECT_EQ(ChooseNameLabels(seen, timers), (std::vector<int>{4, 1, 3, 0, 2}));
+    EXPECT_EQ(timers[5], -1) << "beyond the start priority no label begins";
+
+    // A label already shown stays while its rider drifts back, as far as the most priority.
+    timers[2] = 100;
+    seen[4].mPriority = 85.0f;
+    EXPECT_EQ(ChooseNameLabels(seen, timers).back(), 2);
+    seen[4].mPriority = 95.0f;
+    ChooseNameLabels(seen, timers);
+    EXPECT_EQ(timers[2], -1);
+
+    // Past its life a label no longer shows and does not begin again while its rider stays in view.
+    timers[4] = kNameLabelSteps;
+    const std::vector<int> shown = ChooseNameLabels(seen, timers);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 4), 0);
+    EXPECT_EQ(timers[4], kNameLabelSteps);
+
+    // A rider who crashes or whose name the player switched off loses the label at once.
+    seen[1].mWanted = false;
+    ChooseNameLabels(seen, timers);
+    EXPECT_EQ(timers[1], -1);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The scenery's shadows on the riders as the builder works them out: a roof over the road shades the point
-// from which a rider would see the roof in front of the sun, open road does not, and the file lays the
-// regions out as the renderer reads them. Also the clouds' shadow texture.
+// from which a rider would see the roof in front of the sun, and the road beneath it, open road does not,
+// and the file lays the regions out as the renderer reads them. Also the clouds' shadow texture.
 #include "shipped_track.h"
 
 #include "trackart/static_shadows.h"
@@ -85,6 +85,13 @@ TEST(StaticShadowBuild, ARoofOverTheRoadShadesWhereItHidesTheSunAndNowhereElse)
     // 12 m off the shadow the road is in full sun.
     EXPECT_GT(SunAt(shadows, shaded + Vector3(12, 0, 12)), 250);
     EXPECT_GT(SunAt(shadows, shaded - Vector3(12, 0, 12)), 250);
+
+    // The road takes the same shadow where the roof hides the sun from it, and full sun beside it.
+    const cGroundShade shade(shadows);
+    const Vector3 onRoad = roof - towardsSun * ((roof.y - ground.y) / towardsSun.y);
+    EXPECT_LT(shade.SunAt(onRoad), kSolidShadowSun + 0.15f);
+    EXPECT_FLOAT_EQ(shade.SunAt(onRoad + Vector3(12, 0, 12)), 1.0f);
+    EXPECT_FLOAT_EQ(shade.SunAt(onRoad + Vector3(5000, 0, 0)), 1.0f) << "outside every region";
 }
 
 TEST(StaticShadowBuild, OpenGroundMakesNoRegionsAndTheFileMatchesTheRendererLayout)

@@ -268,6 +268,40 @@ sStaticShadows BuildStaticShadows(const cTrackGeometry& track, const sTheme& the
     return out;
 }
 
+cGroundShade::cGroundShade(const sStaticShadows& shadows) : mShadows(shadows)
+{
+    for (size_t i = 0; i < shadows.mRegions.size(); ++i)
+    {
+        const Box3& box = shadows.mRegions[i].mBox;
+        mByTile[TileOf(box.mMin.x + 0.5f * kShadowRegionSize, box.mMin.z + 0.5f * kShadowRegionSize)] = i;
+    }
+}
+
+float cGroundShade::SunAt(const Vector3& p) const
+{
+    const auto found = mByTile.find(TileOf(p.x, p.z));
+    if (found == mByTile.end() || found->second >= mShadows.mTextures.size())
+        return 1.0f;
+    const sShadowRegion& region = mShadows.mRegions[found->second];
+    if (p.y < region.mBox.mMin.y || p.y > region.mBox.mMax.y)
+        return 1.0f;
+    const std::array<float, 12>& m = region.mProjection;
+    const RenderFiles::sRgbaImage& image = mShadows.mTextures[found->second].mImage;
+    // Texel centres at half steps, clamped at the edges as the renderer's sampler clamps them.
+    const float u = (p.x * m[0] + p.y * m[3] + p.z * m[6] + m[9]) * float(image.mWidth) - 0.5f;
+    const float v = (p.x * m[1] + p.y * m[4] + p.z * m[7] + m[10]) * float(image.mHeight) - 0.5f;
+    const auto at = [&](int x, int y) {
+        const uint32_t cx = uint32_t(std::clamp(x, 0, int(image.mWidth) - 1));
+        const uint32_t cy = uint32_t(std::clamp(y, 0, int(image.mHeight) - 1));
+        return float(image.At(cx, cy)[0]) / 255.0f;
+    };
+    const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+    const float fx = u - float(x0), fy = v - float(y0);
+    const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+    const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
 std::vector<uint8_t> WriteShadowFile(const std::vector<sShadowRegion>& regions)
 {
     RenderFiles::cFileBytes bytes;
@@ -291,11 +325,11 @@ std::vector<uint8_t> WriteShadowFile(const std::vector<sShadowRegion>& regions)
 
 RenderFiles::sTextureSource CloudShadowTexture(const sTheme& theme)
 {
-    constexpr uint32_t kSide = 256;
+    constexpr uint32_t kSide = 128;
     std::vector<float> noise(size_t(kSide) * kSide);
     for (uint32_t y = 0; y < kSide; ++y)
         for (uint32_t x = 0; x < kSide; ++x)
-            noise[size_t(y) * kSide + x] = TileFbm(float(x) / 32.0f, float(y) / 32.0f, kSide / 32, 4, 0.5f, 41);
+            noise[size_t(y) * kSide + x] = TileFbm(float(x) / 16.0f, float(y) / 16.0f, kSide / 16, 4, 0.5f, 41);
     // The sum of octaves gathers near its middle, so the clouds' edge is set by rank, not by value: more
     // cover shades more of the ground, and overcast skies throw one even dimness rather than patches.
     const float cover = std::clamp(theme.mCloudCover, 0.0f, 1.0f);

@@ -14,7 +14,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TrackArt
@@ -59,6 +61,19 @@ constexpr float kCrownShadowSun = 0.45f;
 
 /// The regions of one track; deterministic.
 sStaticShadows BuildStaticShadows(const cTrackGeometry& track, const sTheme& theme, const sShadowCasters& casters);
+
+/// The sun that the regions leave on a point of the ground, 0 to 1 (1 outside every region), read from the
+/// region textures as the renderer reads them for a rider.
+class cGroundShade
+{
+public:
+    explicit cGroundShade(const sStaticShadows& shadows);
+    float SunAt(const Vector3& p) const;
+
+private:
+    const sStaticShadows& mShadows;
+    std::map<std::pair<int, int>, size_t> mByTile;
+};
 
 /// The ".shadows" file of the regions.
 std::vector<uint8_t> WriteShadowFile(const std::vector<sShadowRegion>& regions);

@@ -162,6 +162,24 @@ sShadowCasters cArtBuilder::ShadowCasters() const
     return casters;
 }
 
+void cArtBuilder::ShadeGround(const sStaticShadows& shadows)
+{
+    if (shadows.mRegions.empty())
+        return;
+    const cGroundShade shade(shadows);
+    for (auto& [key, group] : mGroups)
+    {
+        if (ShaderOfMaterial(key.mMaterial) != "track_surface")
+            continue;
+        for (RenderFiles::sMeshVertex& vertex : group.mVertices)
+        {
+            const uint32_t sun = uint32_t(std::lround(std::clamp(shade.SunAt(vertex.mPosition), 0.0f, 1.0f) * 255.0f));
+            const uint32_t alpha = std::min(vertex.mColour >> 24, sun);
+            vertex.mColour = (vertex.mColour & 0x00FFFFFFu) | (alpha << 24);
+        }
+    }
+}
+
 void cArtBuilder::Finish(sTrackArt& out)
 {
     out.mStands = mStands;
@@ -245,6 +263,7 @@ void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& 
     BuildTrackside(art);
     BuildVegetation(art);
     out.mShadows = BuildStaticShadows(track, theme, art.ShadowCasters());
+    art.ShadeGround(out.mShadows);
     art.Finish(out);
     out.mMaterials = TrackMaterials(theme);
     out.mSky = BuildSkyModel(theme);

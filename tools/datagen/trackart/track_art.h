@@ -114,6 +114,9 @@ public:
     void Finish(sTrackArt& out);
     /// Stands, roofs, buildings, the gantry and the trees' crowns: what shades the riders.
     sShadowCasters ShadowCasters() const;
+    /// The ground takes the same shadows into its vertices' alpha, the sun its shader lets through, so that
+    /// the road darkens where a rider does.
+    void ShadeGround(const sStaticShadows& shadows);
 
     static constexpr int kNodesPerChunk = 32; ///< About 144 m of lap
     static constexpr int kTerrainChunkBase = 1 << 20;
