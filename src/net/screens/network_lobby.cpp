@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "core/chat_log.h"
+#include "core/debug_output.h"
 #include "core/language_table.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_item.h"
@@ -120,6 +121,9 @@ public:
                 }
             }
         }
+        if (row != mShownPlayers)
+            DebugPrintf("Lobby: %d players\n", row);
+        mShownPlayers = row;
         // The host starts the race; the other machines follow the race number.
         mStartRow = -1;
         if (SplitScreenSessionRunning() || MachineSessionHosted())
@@ -174,6 +178,7 @@ private:
     int32_t mRows = 0;
     int32_t mLeaveRow = 0;
     int32_t mStartRow = -1;
+    int32_t mShownPlayers = -1; ///< The rows the log last told of
     int32_t mFirstItem = 0;
 };
 
