@@ -178,19 +178,27 @@ protected:
         {
             ASSERT_NO_FATAL_FAILURE(ChooseOneLap());
         }
-        ASSERT_TRUE(Press(index, "Down", "Menu selection moves to item 1")) << Log(index); // Multiplayer
+        ASSERT_TRUE(SelectItem(index, 0, 1)) << Log(index); // Multiplayer
         ASSERT_TRUE(Press(index, "Return", "Screen shown on layer 2")) << Log(index);
     }
 
-    /// A menu may drop a press while its selection still slides: the press is made again until it acts.
-    bool PressUntil(int index, const char* key, const std::string& text)
+    /// Moves the selection of the menu just shown (on `first` until a move is logged) to the item. A key
+    /// press can reach a menu twice or not at all while its selection still slides, so the selection the
+    /// log last told of is put right until it holds.
+    bool SelectItem(int index, int first, int item)
     {
-        for (int attempt = 0; attempt < 4; ++attempt)
+        const size_t from = Log(index).size();
+        const std::regex moved("Menu selection moves to item (\\d+)");
+        for (int attempt = 0; attempt < 8; ++attempt)
         {
-            const size_t before = Log(index).size();
-            Command(index, std::string("key ") + key);
-            if (AwaitLog(index, text, before, 3))
+            const std::string log = Log(index).substr(from);
+            int now = first;
+            for (auto it = std::sregex_iterator(log.begin(), log.end(), moved); it != std::sregex_iterator(); ++it)
+                now = std::stoi((*it)[1]);
+            if (now == item)
                 return true;
+            Command(index, now < item ? "key Down" : "key Up");
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
         return false;
     }
@@ -202,10 +210,7 @@ protected:
         ASSERT_TRUE(Press(0, "Return", "Quick race options")) << Log(0);      // Quick Race
         ASSERT_TRUE(Press(0, "Tab", "Screen shown on layer")) << Log(0);      // its race options: laps first
         ASSERT_TRUE(Press(0, "Return", "Screen shown on layer")) << Log(0);   // the laps' choices, on 3
-        ASSERT_TRUE(PressUntil(0, "Up", "Menu selection moves to item 1")) << Log(0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        ASSERT_TRUE(PressUntil(0, "Up", "Menu selection moves to item 0")) << Log(0); // 1
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(SelectItem(0, 2, 0)) << Log(0);                           // 1
         ASSERT_NO_FATAL_FAILURE(Command(0, "key Return"));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_TRUE(Press(0, "Escape", "laps 0")) << Log(0);
@@ -221,12 +226,11 @@ protected:
         for (int i = 0; i < kCopies; ++i)
             ASSERT_NO_FATAL_FAILURE(SignIn(i));
 
-        ASSERT_TRUE(Press(0, "Down", "Menu selection moves to item 1")) << Log(0); // Host on Local Network
-        ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0);             // the lobby, Start Race chosen
+        ASSERT_TRUE(SelectItem(0, 0, 1)) << Log(0);                    // Host on Local Network
+        ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0); // the lobby, Start Race chosen
         for (int i = 1; i < kCopies; ++i)
         {
-            ASSERT_TRUE(Press(i, "Return", "Session list: 1 sessions")) << Log(i) << "\nThe host:\n"
-                                                                        << Log(0); // Search Local Network
+            ASSERT_TRUE(Press(i, "Return", "Session list: 1 sessions")) << Log(i); // Search Local Network
             ASSERT_TRUE(Press(i, "Return", "Lobby:")) << Log(i);                   // the host's session
             ASSERT_TRUE(AwaitLog(0, "Lobby: " + std::to_string(i + 1) + " players")) << Log(0);
         }

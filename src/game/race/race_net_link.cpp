@@ -15,6 +15,9 @@
 namespace
 {
 using NetGame::kMaxParticipants;
+/// Race steps (three seconds) the host stays in a race whose results are all confirmed: its peer data is
+/// sent again several times in that while.
+constexpr int32_t kHostLingerSteps = 180;
 
 class cRaceNetLink final : public NetGame::INetRace
 {
@@ -152,6 +155,19 @@ public:
 
     int32_t LapCount() const override { return mRace.mRules.mLapTarget; }
 
+    /// Every result is confirmed, as seen once a race step; the host holds on a while longer, so that its last word on
+    /// them reaches the others over a lossy link before it leaves the race.
+    bool ResultsSettled()
+    {
+        NetGame::cNetGame* game = NetGame::cNetGame::Get();
+        NetGame::cNetBase* mode = game ? game->CurrentMode() : nullptr;
+        bool complete = game != nullptr;
+        for (int32_t i = 0; complete && i < game->Race().mParticipantCount; ++i)
+            complete = game->Race().mParticipants[i].mConfirmedResult >= 0;
+        mCompleteSteps = complete ? mCompleteSteps + 1 : 0;
+        return complete && (!(mode && mode->Session().mHost) || mCompleteSteps > kHostLingerSteps);
+    }
+
 private:
     // A bike that another machine simulates finishes when that machine says so, with the race time and
     // laps it measured: the crossing of the placed copy here is late by the records' delay.
@@ -178,6 +194,7 @@ private:
     std::array<int32_t, kMaxParticipants> mStunt{};
     std::array<bool, kMaxParticipants> mLocal{};
     std::array<eBikeType, kMaxParticipants> mOriginalType{};
+    int32_t mCompleteSteps = 0; ///< Looks in a row that found every result confirmed
 };
 
 std::unique_ptr<cRaceNetLink> gLink;
@@ -226,13 +243,7 @@ int32_t ConfirmedPlace(int32_t bike)
 
 bool ConfirmedResultsComplete()
 {
-    NetGame::cNetGame* game = NetGame::cNetGame::Get();
-    if (!gLink || !game)
-        return true;
-    for (int32_t i = 0; i < game->Race().mParticipantCount; ++i)
-        if (game->Race().mParticipants[i].mConfirmedResult < 0)
-            return false;
-    return true;
+    return !gLink || gLink->ResultsSettled();
 }
 
 void ConnectRaceToNetwork(cRace& race)
