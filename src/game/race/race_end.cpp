@@ -4,8 +4,10 @@
 #include "game/flow/game_state.h"
 #include "game/race/race_crowd.h"
 #include "game/race/race_load.h"
+#include "game/race/race_net_link.h"
 #include "game/race/race_standings.h"
 #include "game/race/race_state.h"
+#include "game/race/unattended_run.h"
 #include "game/records/race_records.h"
 #include "game/settings/game_settings.h"
 
@@ -85,7 +87,9 @@ void EndRace()
         LoadNextRace();
         return;
     }
-    else if (states.mFrontEndUpdate)
+    // A reported race between machines ends the run once its results are in, as a race started
+    // straight from the command line does.
+    else if (states.mFrontEndUpdate && !(RaceIsBetweenMachines() && UnattendedRunReports()))
     {
         BeginLoading(states.mFrontEndInit, states.mFrontEndUpdate, states.mFrontEndDraw);
         return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game/flow/run_settings.h"
 #include "game/race/race_state.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
@@ -14,6 +15,9 @@
 namespace
 {
 using NetGame::kMaxParticipants;
+/// Race steps (three seconds) the host stays in a race whose results are all confirmed: its peer data is
+/// sent again several times in that while.
+constexpr int32_t kHostLingerSteps = 180;
 
 class cRaceNetLink final : public NetGame::INetRace
 {
@@ -40,9 +44,12 @@ public:
     {
         for (int32_t i = 0; i < BikeCount(); ++i)
         {
-            const cRaceBike& bike = mRace.mBikes.Bike(i);
+            cRaceBike& bike = mRace.mBikes.Bike(i);
             if (!mLocal[size_t(i)] && bike.Type() != eBikeType::Human)
+            {
+                TakeMeasuredFinish(i, bike);
                 continue;
+            }
             const bool finished = bike.HasFinishedRace();
             mRaceTime[size_t(i)] = finished && bike.mProgress.mRaceTime != kNoTime ? bike.mProgress.mRaceTime : 0;
             mLaps[size_t(i)] = std::max(0, bike.mProgress.mLap - 1);
@@ -148,7 +155,38 @@ public:
 
     int32_t LapCount() const override { return mRace.mRules.mLapTarget; }
 
+    /// Every result is confirmed, as seen once a race step; the host holds on a while longer, so that its last word on
+    /// them reaches the others over a lossy link before it leaves the race.
+    bool ResultsSettled()
+    {
+        NetGame::cNetGame* game = NetGame::cNetGame::Get();
+        NetGame::cNetBase* mode = game ? game->CurrentMode() : nullptr;
+        bool complete = game != nullptr;
+        for (int32_t i = 0; complete && i < game->Race().mParticipantCount; ++i)
+            complete = game->Race().mParticipants[i].mConfirmedResult >= 0;
+        mCompleteSteps = complete ? mCompleteSteps + 1 : 0;
+        return complete && (!(mode && mode->Session().mHost) || mCompleteSteps > kHostLingerSteps);
+    }
+
 private:
+    // A bike that another machine simulates finishes when that machine says so, with the race time and
+    // laps it measured: the crossing of the placed copy here is late by the records' delay.
+    void TakeMeasuredFinish(int32_t i, cRaceBike& bike)
+    {
+        const int32_t time = mRaceTime[size_t(i)];
+        if (time <= 0)
+            return;
+        sRaceProgress& progress = bike.mProgress;
+        if (!progress.mFinished)
+        {
+            progress.mFinished = true;
+            progress.mFinishFrame = gRaceState.mFrame;
+        }
+        progress.mRaceTime = time;
+        if (mRace.mRules.LapsFinish())
+            progress.mLap = std::max(progress.mLap, std::min(mLaps[size_t(i)], mRace.mRules.mLapTarget) + 1);
+    }
+
     cRace& mRace;
     std::array<NetGame::cBikeValueTable, kMaxParticipants> mValues;
     std::array<int32_t, kMaxParticipants> mRaceTime{};
@@ -156,9 +194,13 @@ private:
     std::array<int32_t, kMaxParticipants> mStunt{};
     std::array<bool, kMaxParticipants> mLocal{};
     std::array<eBikeType, kMaxParticipants> mOriginalType{};
+    int32_t mCompleteSteps = 0; ///< Looks in a row that found every result confirmed
 };
 
 std::unique_ptr<cRaceNetLink> gLink;
+/// The step runner's throttle before the race: a race between machines keeps to the real clock, even in a
+/// run that otherwise steps as fast as it can.
+int32_t gThrottleBefore = 0;
 
 bool BetweenMachines()
 {
@@ -168,12 +210,50 @@ bool BetweenMachines()
 }
 } // namespace
 
+bool RaceIsBetweenMachines()
+{
+    return gLink != nullptr;
+}
+
+int32_t ConfirmedResult(int32_t bike)
+{
+    NetGame::cNetGame* game = NetGame::cNetGame::Get();
+    if (!gLink || !game || bike < 0 || bike >= game->Race().mParticipantCount)
+        return -1;
+    return std::max(-1, game->Race().mParticipants[bike].mConfirmedResult);
+}
+
+int32_t ConfirmedPlace(int32_t bike)
+{
+    NetGame::cNetGame* game = NetGame::cNetGame::Get();
+    if (!gLink || !game || bike < 0 || bike >= game->Race().mParticipantCount)
+        return 0;
+    // Finishers by their times, then the others in grid order, as the host awards the points.
+    const auto before = [](int32_t a, int32_t ia, int32_t b, int32_t ib) {
+        const bool aIn = a >= 0, bIn = b >= 0;
+        return aIn != bIn ? aIn : aIn && a != b ? a < b : ia < ib;
+    };
+    const int32_t mine = ConfirmedResult(bike);
+    int32_t place = 1;
+    for (int32_t i = 0; i < game->Race().mParticipantCount; ++i)
+        if (i != bike && before(ConfirmedResult(i), i, mine, bike))
+            ++place;
+    return place;
+}
+
+bool ConfirmedResultsComplete()
+{
+    return !gLink || gLink->ResultsSettled();
+}
+
 void ConnectRaceToNetwork(cRace& race)
 {
     DisconnectRaceFromNetwork();
     if (!BetweenMachines())
         return;
     gLink = std::make_unique<cRaceNetLink>(race);
+    gThrottleBefore = gRunSettings.mUpdateThrottle;
+    gRunSettings.mUpdateThrottle = 0;
     NetGame::cNetGame::Get()->ResetHighestRemoteTick();
     NetGame::cNetGame::Get()->SetRace(gLink.get());
 }
@@ -185,6 +265,7 @@ void DisconnectRaceFromNetwork()
     if (NetGame::cNetGame* game = NetGame::cNetGame::Get(); game && game->RaceHooks() == gLink.get())
         game->SetRace(nullptr);
     gLink.reset();
+    gRunSettings.mUpdateThrottle = gThrottleBefore;
 }
 
 void UpdateRaceNetLink()

@@ -14,3 +14,12 @@ void DisconnectRaceFromNetwork();
 /// Each race step, before the frame advances: the race is carried toward the furthest tick another
 /// machine has sent, and the bikes' values are noted for sending.
 void UpdateRaceNetLink();
+
+/// A race between machines is running.
+bool RaceIsBetweenMachines();
+/// In a race between machines, the bike's result in frames as the host confirmed it; -1 none yet.
+int32_t ConfirmedResult(int32_t bike);
+/// In a race between machines, the bike's place (1 first) by the host's confirmed results; 0 otherwise.
+int32_t ConfirmedPlace(int32_t bike);
+/// False while a race between machines still waits for the host to confirm a result.
+bool ConfirmedResultsComplete();

@@ -3,6 +3,7 @@
 #include "game/challenge/challenge_race.h"
 
 #include "data/game_tables.h"
+#include "game/race/race_net_link.h"
 #include "game/race/race_scoring.h"
 #include "game/settings/game_settings.h"
 #include "physics/bike/kv_bike.h"
@@ -181,8 +182,15 @@ std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double ra
     {
         const cRaceBike& bike = race.mBikes.Bike(i);
         const sBikeReport* report = size_t(i) < mBikes.size() ? &mBikes[size_t(i)] : nullptr;
-        AppendF(out, "%s\n  {\"slot\": %d, \"position\": %d, \"finished\": %s, \"lap_frames\": [", i ? "," : "",
-                bike.GameData().mSlot, bike.mProgress.mPosition + 1, bike.HasFinishedRace() ? "true" : "false");
+        // Between machines the results are the ones the host confirmed, the same on every machine.
+        const bool networked = RaceIsBetweenMachines();
+        const int32_t position = networked ? ConfirmedPlace(i) : bike.mProgress.mPosition + 1;
+        const bool finished = networked ? ConfirmedResult(i) >= 0 : bike.HasFinishedRace();
+        AppendF(out, "%s\n  {\"slot\": %d, \"position\": %d, \"finished\": %s,", i ? "," : "", bike.GameData().mSlot,
+                position, finished ? "true" : "false");
+        if (networked)
+            AppendF(out, " \"result_frames\": %d,", ConfirmedResult(i));
+        out += " \"lap_frames\": [";
         if (report)
             for (size_t lap = 0; lap < report->mLapFrames.size(); ++lap)
                 AppendF(out, "%s%d", lap ? ", " : "", report->mLapFrames[lap]);

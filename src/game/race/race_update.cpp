@@ -214,6 +214,8 @@ void LeaveFinishedRace(cRace& race)
         if (bike.mProgress.mFinishFrame >= 0)
             firstFinish = std::min(firstFinish, bike.mProgress.mFinishFrame);
     }
+    // Between machines the run waits for the host's word on every result.
+    allFinished &= ConfirmedResultsComplete();
     const int32_t timeout = RaceEndTimeoutSeconds() * 60;
     const bool timedOut = timeout > 0 && firstFinish != INT32_MAX && gRaceState.mFrame - firstFinish >= timeout;
     if (allFinished || timedOut)
@@ -389,7 +391,10 @@ void RaceControl()
 void RaceUpdate()
 {
     HandleReplayKeys();
-    const int steps = ((GameFlags & kGameFlagFastForward) || gRaceControl.mFast.Value()) ? kFastRaceSteps : 1;
+    // A race between machines keeps to the real clock: the others' bikes are placed by the age of their
+    // records in steps.
+    const bool fast = ((GameFlags & kGameFlagFastForward) || gRaceControl.mFast.Value()) && !RaceIsBetweenMachines();
+    const int steps = fast ? kFastRaceSteps : 1;
     UpdateRaceScreenStack();
     for (int step = 0; step < steps; ++step)
     {

@@ -64,6 +64,11 @@ bool UnattendedRunLeavesFinishedRaces()
     return !gRun.mOptions.mReportPath.empty() || !gRun.mOptions.mThenTracks.empty();
 }
 
+bool UnattendedRunReports()
+{
+    return !gRun.mOptions.mReportPath.empty();
+}
+
 void WatchUnattendedRun()
 {
     const cRace* race = CurrentRace();

@@ -19,6 +19,8 @@ void SetUnattendedOptions(const sUnattendedOptions& options);
 
 /// Whether a finished race is left without a player's answer: the run waits for a report or further races.
 bool UnattendedRunLeavesFinishedRaces();
+/// The run writes a report of its race.
+bool UnattendedRunReports();
 /// After each race step: follows the race for the report and quits at the asked frame.
 void WatchUnattendedRun();
 /// Where the program would end after a race: the next track of the list becomes the race's track.

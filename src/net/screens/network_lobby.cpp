@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
 #include "core/chat_log.h"
+#include "core/debug_output.h"
 #include "core/language_table.h"
+#include "data/unlock_goals.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_item.h"
 #include "frontend/menu/menu_style.h"
@@ -45,6 +48,35 @@ void LeaveAnswered(sScreenData&, int32_t result)
 {
     if (result == 0)
         LeaveNetworkGame();
+}
+
+struct sLobbyPlayer
+{
+    const cNetPeer* mPeer = nullptr;
+    const cNetPlayer* mPlayer = nullptr;
+    int32_t mIndex = 0; ///< In its peer
+};
+
+// Most points first; equal points by the peer's id, then by the player's place in its peer.
+int32_t CollectLobbyPlayers(const Net::cSession& session, std::array<sLobbyPlayer, kPlayerRows>& out)
+{
+    int32_t count = 0;
+    for (int32_t p = 0; p < session.mPeerCount; ++p)
+    {
+        const auto* peer = static_cast<const cNetPeer*>(session.mPeers[p]);
+        if (peer->mStatus != Net::kPeerIn)
+            continue;
+        for (int32_t i = 0; i < peer->mPlayerCount && i < Net::kMaxLocalPlayers && count < kPlayerRows; ++i)
+            out[size_t(count++)] = {peer, &peer->Player(i), i};
+    }
+    std::sort(out.begin(), out.begin() + count, [](const sLobbyPlayer& a, const sLobbyPlayer& b) {
+        if (a.mPlayer->mRaceValue != b.mPlayer->mRaceValue)
+            return a.mPlayer->mRaceValue > b.mPlayer->mRaceValue;
+        if (a.mPeer->mNetId != b.mPeer->mNetId)
+            return a.mPeer->mNetId < b.mPeer->mNetId;
+        return a.mIndex < b.mIndex;
+    });
+    return count;
 }
 
 class cNetworkLobbyScreen final : public MenuScreen
@@ -96,30 +128,32 @@ public:
         return ScreenResult::kNothing;
     }
 
-    /// A row per player of every machine in the session, in its colour's order, then Leave.
+    /// A row per player of every machine in the session, most points first, then Leave.
     void Fill()
     {
         int32_t row = 0;
         cNetGame* game = cNetGame::Get();
         cNetBase* mode = game ? game->CurrentMode() : nullptr;
-        if (mode)
+        std::array<sLobbyPlayer, kPlayerRows> players{};
+        const int32_t count = mode ? CollectLobbyPlayers(mode->Session(), players) : 0;
+        for (; row < count; ++row)
         {
-            Net::cSession& session = mode->Session();
-            for (int32_t p = 0; p < session.mPeerCount; ++p)
-            {
-                const auto* peer = static_cast<const cNetPeer*>(session.mPeers[p]);
-                if (peer->mStatus != Net::kPeerIn)
-                    continue;
-                for (int32_t i = 0; i < peer->mPlayerCount && i < Net::kMaxLocalPlayers && row < kPlayerRows; ++i)
-                {
-                    std::snprintf(mTexts[size_t(row)].data(), kRowText, "%s   %s", peer->Player(i).mName.CStr(),
-                                  LanguageTable::GetString(StatusText(*peer)));
-                    mItems[size_t(row)] =
-                        MenuItem::FromText(mTexts[size_t(row)].data(), MenuItemFlags::kText | MenuItemFlags::kDisabled);
-                    ++row;
-                }
-            }
+            const cNetPlayer& player = *players[size_t(row)].mPlayer;
+            char rating[16] = "";
+            if (player.mRating >= 0.0f)
+                std::snprintf(rating, sizeof rating, "%d", RatingCurve(player.mRating));
+            const int32_t length =
+                std::snprintf(mTexts[size_t(row)].data(), kRowText, "%s   %s   %d   %s", rating, player.mName.CStr(),
+                              player.mRaceValue, LanguageTable::GetString(StatusText(*players[size_t(row)].mPeer)));
+            if (mShownRows[size_t(row)] != mTexts[size_t(row)] && length > 0)
+                DebugPrintf("Lobby row %d: %s\n", row, mTexts[size_t(row)].data());
+            mShownRows[size_t(row)] = mTexts[size_t(row)];
+            mItems[size_t(row)] =
+                MenuItem::FromText(mTexts[size_t(row)].data(), MenuItemFlags::kText | MenuItemFlags::kDisabled);
         }
+        if (row != mShownPlayers)
+            DebugPrintf("Lobby: %d players\n", row);
+        mShownPlayers = row;
         // The host starts the race; the other machines follow the race number.
         mStartRow = -1;
         if (SplitScreenSessionRunning() || MachineSessionHosted())
@@ -174,6 +208,8 @@ private:
     int32_t mRows = 0;
     int32_t mLeaveRow = 0;
     int32_t mStartRow = -1;
+    int32_t mShownPlayers = -1; ///< The rows the log last told of
+    std::array<std::array<char, kRowText>, kPlayerRows> mShownRows{};
     int32_t mFirstItem = 0;
 };
 

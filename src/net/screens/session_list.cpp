@@ -1,6 +1,7 @@
 #include <array>
 #include <cstdio>
 
+#include "core/debug_output.h"
 #include "core/language_table.h"
 #include "frontend/menu/menu_item.h"
 #include "frontend/menu/menu_style.h"
@@ -113,6 +114,7 @@ void ShowSessionList()
         return;
     cSessionListScreen& screen = *gSessionList.Get();
     const bool found = screen.Fill();
+    DebugPrintf("Session list: %d sessions\n", found ? screen.Items().size() - 1 : 0);
     sMenuDescription menu;
     menu.Init(MenuText(TextId::kSessionsTitle), screen.Items(), 0, 0xF0, nullptr);
     menu.mExtraLegend = LanguageTable::GetString(TextId::kNetSearchAgain);

@@ -1,0 +1,263 @@
+// Three copies of the game on one machine, each on its own loopback address and home, driven by key presses
+// through the real menus: one hosts a local-network session, the others find it in the session list and
+// join, and the host starts the race from the lobby. The computer rides every bike, the players' too, over
+// a lossy, slow link; every copy must end with the same order and the same times.
+#include "game/flow/fixed_step_runner.h"
+#include "in_process_game.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <regex>
+
+namespace
+{
+
+using namespace KorvanTest;
+
+// "key NAME" presses a key of the game's keyboard. The headless menus take a thousand steps a second and
+// repeat a key held for 32 of them, so the key is let go once the game has stepped twice with it down: the
+// press counts once, however fast or slow the copy runs.
+void KeyInGame(const char* line)
+{
+    if (std::strncmp(line, "key ", 4) != 0)
+        return;
+    const SDL_Scancode code = SDL_GetScancodeFromName(line + 4);
+    if (code == SDL_SCANCODE_UNKNOWN)
+    {
+        std::fprintf(stderr, "No key is called %s\n", line + 4);
+        return;
+    }
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.scancode = code;
+    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    const int32_t pushedAt = __atomic_load_n(&GameStepCount, __ATOMIC_RELAXED);
+    SDL_PushEvent(&event);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (__atomic_load_n(&GameStepCount, __ATOMIC_RELAXED) - pushedAt < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+constexpr int kCopies = 3;
+constexpr const char* kAddresses[kCopies] = {"127.0.0.60", "127.0.0.61", "127.0.0.62"};
+
+struct sCopy
+{
+    pid_t mPid = -1;
+    int mCommands = -1;
+    fs::path mLog;
+    fs::path mReport;
+};
+
+struct sReportRow
+{
+    int mPosition = 0;
+    int mResult = 0;
+    bool operator==(const sReportRow&) const = default;
+};
+
+std::map<int, sReportRow> ReportRows(const std::string& report)
+{
+    std::map<int, sReportRow> rows;
+    const std::regex row("\"slot\": (\\d+), \"position\": (\\d+), \"finished\": \\w+, \"result_frames\": (-?\\d+)");
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), row); it != std::sregex_iterator(); ++it)
+        rows[std::stoi((*it)[1])] = {std::stoi((*it)[2]), std::stoi((*it)[3])};
+    return rows;
+}
+
+class NetworkRaceTest : public cRaceProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        for (sCopy& copy : mCopies)
+        {
+            if (copy.mCommands >= 0)
+                close(copy.mCommands);
+            if (copy.mPid > 0 && waitpid(copy.mPid, nullptr, WNOHANG) == 0)
+            {
+                kill(copy.mPid, SIGKILL);
+                waitpid(copy.mPid, nullptr, 0);
+            }
+        }
+        cRaceProgramTest::TearDown();
+    }
+
+    /// A copy of the game, headless, from its title, on the address of its index.
+    void StartCopy(int index, bool report)
+    {
+        sCopy& copy = mCopies[size_t(index)];
+        const fs::path home = mRoot / ("copy" + std::to_string(index));
+        fs::create_directories(home);
+        copy.mLog = home / "stderr.txt";
+        copy.mReport = home / "report.json";
+        std::vector<std::string> args = {"korvan",
+                                         "--home=" + home.string(),
+                                         "--data=" + kData.string(),
+                                         "--headless",
+                                         "--verbose",
+                                         "net/bind_address=" + std::string(kAddresses[index]),
+                                         "net/search_target=" + std::string(kAddresses[0]),
+                                         "net/game_port=41560",
+                                         "net/broadcast_port=41561",
+                                         "net/sim/loss=10",
+                                         "net/sim/delay=100",
+                                         "game/max_bikes_all=8",
+                                         "game/race_end_timeout=120",
+                                         "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"};
+        if (report)
+            args.push_back("--report=" + copy.mReport.string());
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        copy.mPid = fork();
+        if (copy.mPid == 0)
+        {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            close(pipeFds[1]);
+            const int fd = open(copy.mLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, 2);
+            std::thread(ServeGameCommands, pipeFds[0], &KeyInGame).detach();
+            std::vector<const char*> argv;
+            for (const std::string& a : args)
+                argv.push_back(a.c_str());
+            argv.push_back(nullptr);
+            _exit(RunGame(int(argv.size()) - 1, argv.data()));
+        }
+        close(pipeFds[0]);
+        copy.mCommands = pipeFds[1];
+    }
+
+    std::string Log(int index) const { return ReadFile(mCopies[size_t(index)].mLog); }
+
+    bool AwaitLog(int index, const std::string& text, size_t from = 0, int seconds = 60, int pollMs = 50) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            const std::string log = Log(index);
+            if (log.size() > from && log.find(text, from) != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+        }
+        return false;
+    }
+
+    void Command(int index, const std::string& command)
+    {
+        const std::string line = command + "\n";
+        ASSERT_EQ(write(mCopies[size_t(index)].mCommands, line.data(), line.size()), ssize_t(line.size()));
+    }
+
+    /// Presses a key and waits for the text to show in the log after it.
+    bool Press(int index, const char* key, const std::string& text)
+    {
+        const size_t before = Log(index).size();
+        Command(index, std::string("key ") + key);
+        const bool seen = AwaitLog(index, text, before);
+        // The menus move on their own steps: the next press waits until this one has been taken.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return seen;
+    }
+
+    /// From the title of a first start to the main menu, signed in as a new profile.
+    void SignIn(int index)
+    {
+        ASSERT_TRUE(AwaitLog(index, "Title shown", 0, 120)) << Log(index);
+        ASSERT_TRUE(Press(index, "Return", "Entered the menus")) << Log(index);
+        ASSERT_TRUE(Press(index, "Return", " joined")) << Log(index);
+        ASSERT_TRUE(Press(index, "Return", "Screen shown on layer 4")) << Log(index);
+        ASSERT_TRUE(Press(index, "Return", "Sign-on: created the profile Rider")) << Log(index);
+        ASSERT_TRUE(AwaitLog(index, "Sign-on: the profile list holds 1")) << Log(index);
+        ASSERT_TRUE(Press(index, "Return", "Screen shown on layer 2")) << Log(index); // the main menu
+        if (index == 0)
+        {
+            ASSERT_NO_FATAL_FAILURE(ChooseOneLap());
+        }
+        ASSERT_TRUE(SelectItem(index, 0, 1)) << Log(index); // Multiplayer
+        ASSERT_TRUE(Press(index, "Return", "Screen shown on layer 2")) << Log(index);
+    }
+
+    /// Moves the selection of the menu just shown (on `first` until a move is logged) to the item. A key
+    /// press can reach a menu twice or not at all while its selection still slides, so the selection the
+    /// log last told of is put right until it holds.
+    bool SelectItem(int index, int first, int item)
+    {
+        const size_t from = Log(index).size();
+        const std::regex moved("Menu selection moves to item (\\d+)");
+        for (int attempt = 0; attempt < 8; ++attempt)
+        {
+            const std::string log = Log(index).substr(from);
+            int now = first;
+            for (auto it = std::sregex_iterator(log.begin(), log.end(), moved); it != std::sregex_iterator(); ++it)
+                now = std::stoi((*it)[1]);
+            if (now == item)
+                return true;
+            Command(index, now < item ? "key Down" : "key Up");
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+        return false;
+    }
+
+    /// The host's race choices, which the session's race takes: one lap, from the quick race's options.
+    void ChooseOneLap()
+    {
+        ASSERT_TRUE(Press(0, "Return", "Screen shown on layer 2")) << Log(0); // Single Player
+        ASSERT_TRUE(Press(0, "Return", "Quick race options")) << Log(0);      // Quick Race
+        ASSERT_TRUE(Press(0, "Tab", "Screen shown on layer")) << Log(0);      // its race options: laps first
+        ASSERT_TRUE(Press(0, "Return", "Screen shown on layer")) << Log(0);   // the laps' choices, on 3
+        ASSERT_TRUE(SelectItem(0, 2, 0)) << Log(0);                           // 1
+        ASSERT_NO_FATAL_FAILURE(Command(0, "key Return"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(Press(0, "Escape", "laps 0")) << Log(0);
+        ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer 2")) << Log(0);
+        ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer 2")) << Log(0); // the main menu
+    }
+
+    /// Three copies through the menus into one race.
+    void RaceThroughTheMenus(bool report)
+    {
+        for (int i = 0; i < kCopies; ++i)
+            ASSERT_NO_FATAL_FAILURE(StartCopy(i, report));
+        for (int i = 0; i < kCopies; ++i)
+            ASSERT_NO_FATAL_FAILURE(SignIn(i));
+
+        ASSERT_TRUE(SelectItem(0, 0, 1)) << Log(0);                    // Host on Local Network
+        ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0); // the lobby, Start Race chosen
+        for (int i = 1; i < kCopies; ++i)
+        {
+            ASSERT_TRUE(Press(i, "Return", "Session list: 1 sessions")) << Log(i); // Search Local Network
+            ASSERT_TRUE(Press(i, "Return", "Lobby:")) << Log(i);                   // the host's session
+            ASSERT_TRUE(AwaitLog(0, "Lobby: " + std::to_string(i + 1) + " players")) << Log(0);
+        }
+        ASSERT_TRUE(Press(0, "Return", "Starting the session's race 1")) << Log(0);
+        for (int i = 1; i < kCopies; ++i)
+            ASSERT_TRUE(AwaitLog(i, "Starting the session's race 1")) << Log(i);
+    }
+
+    std::array<sCopy, kCopies> mCopies;
+};
+
+TEST_F(NetworkRaceTest, ThreeCopiesRaceFromTheLobbyAndReportTheSameResults)
+{
+    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(true));
+    std::array<std::map<int, sReportRow>, kCopies> rows;
+    for (int i = 0; i < kCopies; ++i)
+    {
+        const sResult result = Finish({mCopies[size_t(i)].mPid, mCopies[size_t(i)].mLog}, 240);
+        mCopies[size_t(i)].mPid = -1;
+        ASSERT_EQ(result.mExit, 0) << result.mStderr;
+        rows[size_t(i)] = ReportRows(ReadFile(mCopies[size_t(i)].mReport));
+    }
+    ASSERT_EQ(rows[0].size(), 8u) << ReadFile(mCopies[0].mReport);
+    for (int i = 1; i < kCopies; ++i)
+        EXPECT_EQ(rows[size_t(i)], rows[0]) << ReadFile(mCopies[size_t(i)].mReport) << ReadFile(mCopies[0].mReport);
+    for (const auto& [slot, row] : rows[0])
+        EXPECT_GT(row.mResult, 0) << slot;
+}
+
+} // namespace
