@@ -245,7 +245,7 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
     return look;
 }
 
-cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error) : mKmh(look.mKmh)
+cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error, Model::cSharedModels* shared) : mKmh(look.mKmh)
 {
     const std::string base = look.mShapeFolder + "/bike";
     std::string rigText;
@@ -254,13 +254,18 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error) : mKmh(look.mK
         error = "cannot read the bike rig '" + base + ".rig'";
         return;
     }
-    mTextures = std::make_unique<Pigmo2::cTextureManager>(base, true);
-    Pigmo2::cTextureManager* textures = mTextures.get();
+    if (shared == nullptr)
+    {
+        mOwnShared = std::make_unique<Model::cSharedModels>();
+        shared = mOwnShared.get();
+    }
+    Pigmo2::cTextureManager* const shapeTextures = shared->Textures(base);
+    Pigmo2::cTextureManager* textures = shapeTextures;
     if (!look.mLivery.empty())
     {
         // The livery's paint stands in for the shape's; the rest comes from the shape.
         mLiveryTextures = std::make_unique<Pigmo2::cLocalTextureManager>(look.mShapeFolder + "/livery_" + look.mLivery,
-                                                                         mTextures.get(), true);
+                                                                         shapeTextures, true);
         if (mLiveryTextures->Count() > 0)
             textures = mLiveryTextures.get();
     }
@@ -282,14 +287,15 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error) : mKmh(look.mK
     for (size_t i = 0; i < kBikePartCount; ++i)
     {
         const std::string name = look.mShapeFolder + "/" + BikePartName(eBikePart(i));
-        mParts[i] = std::make_unique<Model::cModelInstanceFile>(name, textures, mLiveryMaterials.get(), false, true);
-        Model::cModelInstanceFile* instance = mParts[i].get();
-        const Model::cModelFile* model = instance->ModelFile();
-        if (model == nullptr || model->RenderableCount() == 0)
+        const Model::cModelFile* source = shared->Model(name, base);
+        if (source == nullptr)
         {
             error = "cannot read the bike model '" + name + "'";
             return;
         }
+        mParts[i] = std::make_unique<Model::cModelInstanceFile>(*source, nullptr, textures, mLiveryMaterials.get());
+        Model::cModelInstanceFile* instance = mParts[i].get();
+        const Model::cModelFile* model = instance->ModelFile();
         // The frame driver hands each listed instance's written frame to the drawing side.
         if (cModelInstanceList* list = cModelInstanceList::Get())
             list->Add(instance);
@@ -435,7 +441,7 @@ cDrawnBike::~cDrawnBike()
     mLiveryMaterials.reset();
     mCustomTextures.reset();
     mLiveryTextures.reset();
-    mTextures.reset();
+    mOwnShared.reset();
 }
 
 void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camera, int32_t level, uint32_t cockpitViews)
@@ -493,7 +499,7 @@ bool cDrawnBikes::Create(const RaceBikeList& bikes, const std::vector<sBikeLook>
     for (int i = 0; i < bikes.Count(); ++i)
     {
         const sBikeLook look = size_t(i) < looks.size() ? looks[size_t(i)] : BikeLookFor("", "");
-        auto bike = std::make_unique<cDrawnBike>(look, error);
+        auto bike = std::make_unique<cDrawnBike>(look, error, &mShared);
         if (!bike->Ok())
             return false;
         mBikes.push_back(std::move(bike));

@@ -23,6 +23,7 @@
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
 #include "race/custom_livery/livery_image.h"
+#include "render/model/shared_models.h"
 #include "render/scene/scene_object.h"
 
 #include <array>
@@ -145,7 +146,9 @@ class cDrawnBike
 public:
     /// Loads the parts and enters their scene objects into the managers of the directory that exist.
     /// Ok() is false, with the reason in the error, when a part or the rig cannot be read.
-    cDrawnBike(const sBikeLook& look, std::string& error);
+    /// The parts' geometry and the shape's textures come from the shared models, which must outlive the bike;
+    /// without them the bike reads its own.
+    cDrawnBike(const sBikeLook& look, std::string& error, Model::cSharedModels* shared = nullptr);
     /// Leaves the scene managers.
     ~cDrawnBike();
     cDrawnBike(const cDrawnBike&) = delete;
@@ -181,7 +184,7 @@ private:
     bool mOk = false;
     sBikeRig mRig;
     int32_t mLevel = 0;
-    std::unique_ptr<Pigmo2::cTextureManager> mTextures; ///< The shape's own, "F/bike"
+    std::unique_ptr<Model::cSharedModels> mOwnShared; ///< Without a shared set: the shape's "F/bike" and parts
     std::unique_ptr<Pigmo2::cTextureManager> mLiveryTextures;
     std::unique_ptr<Pigmo2::cTextureManager> mCustomTextures; ///< The composed paint over the rest
     std::unique_ptr<Pigmo2::cMaterialComboManager> mLiveryMaterials;
@@ -214,12 +217,17 @@ public:
     /// (detail_levels.h). cockpitViews[i] has bit v set while view v looks from bike i's cockpit (missing
     /// entries: none).
     void Update(const RaceBikeList& bikes, const Vector3& camera, const std::vector<uint32_t>& cockpitViews = {});
-    void Release() { mBikes.clear(); }
+    void Release()
+    {
+        mBikes.clear();
+        mShared.Clear();
+    }
 
     size_t Count() const { return mBikes.size(); }
     cDrawnBike& Bike(size_t index) const { return *mBikes[index]; }
 
 private:
+    Model::cSharedModels mShared; ///< Outlives the bikes, whose parts draw its geometry
     std::vector<std::unique_ptr<cDrawnBike>> mBikes;
     std::vector<float> mDistances; ///< Of the last update, metres; -1 for a hidden bike
     std::vector<int32_t> mLevels;

@@ -55,7 +55,7 @@ sRiderLook RiderLookOf(const PlayerGameData& block)
 }
 
 cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>& inverseRest, const sRiderLook& look,
-                         std::string& error)
+                         Model::cSharedModels& shared, std::string& error)
     : mInverseRest(&inverseRest)
 {
     const std::string base = look.mFolder + "/rider";
@@ -64,15 +64,21 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>
         error = "the rider's skeleton has more bones than a rider can be drawn with";
         return;
     }
-    mTextures = std::make_unique<Pigmo2::cTextureManager>(base, true);
-    Pigmo2::cTextureManager* textures = mTextures.get();
+    const Model::cModelFile* source = shared.Model(base, base);
+    if (source == nullptr)
+    {
+        error = "cannot read the rider model '" + base + "'";
+        return;
+    }
+    Pigmo2::cTextureManager* const baseTextures = shared.Textures(base);
+    Pigmo2::cTextureManager* textures = baseTextures;
     // The rider's own numbered leathers, else the team's.
     for (const std::string& livery : {look.mRider, look.mTeam})
     {
-        if (livery.empty() || textures != mTextures.get())
+        if (livery.empty() || textures != baseTextures)
             continue;
         mLiveryTextures =
-            std::make_unique<Pigmo2::cLocalTextureManager>(look.mFolder + "/livery_" + livery, mTextures.get(), true);
+            std::make_unique<Pigmo2::cLocalTextureManager>(look.mFolder + "/livery_" + livery, baseTextures, true);
         if (mLiveryTextures->Count() > 0)
             textures = mLiveryTextures.get();
     }
@@ -88,14 +94,9 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>
     mMaterials = std::make_unique<Pigmo2::cMaterialComboManager>(base, textures);
     auto env = std::make_unique<SkinnedModel::cRiderRenderEnv>();
     mEnv = env.get();
-    mInstance = std::make_unique<Pigmo2::cModelInstanceFileKv>(base, std::move(env), textures, mMaterials.get(),
-                                                               kBoundsMargin, true);
+    mInstance = std::make_unique<Pigmo2::cModelInstanceFileKv>(*source, std::move(env), textures, mMaterials.get(),
+                                                               kBoundsMargin);
     const Model::cModelFile* model = mInstance->ModelFile();
-    if (model == nullptr || model->RenderableCount() == 0)
-    {
-        error = "cannot read the rider model '" + base + "'";
-        return;
-    }
     mPose.Init(anim.mSkeleton);
     mScratch.Init(anim.mSkeleton);
     mSkin.assign(size_t(anim.mSkeleton.BoneCount()), Matrix43::Identity);
@@ -125,7 +126,6 @@ cDrawnRider::~cDrawnRider()
     mMaterials.reset();
     mCustomTextures.reset();
     mLiveryTextures.reset();
-    mTextures.reset();
 }
 
 void cDrawnRider::Update(const cRaceBike& bike, const Vector3& camera, uint32_t cockpitViews)
@@ -170,7 +170,8 @@ bool cDrawnRiders::Create(const RaceBikeList& bikes, std::string& error)
             mInverseRest.assign(size_t(anim.mSkeleton.BoneCount()), Matrix43::Identity);
             InverseRestFrames(anim.mSkeleton.BindFrames(), mInverseRest);
         }
-        auto rider = std::make_unique<cDrawnRider>(anim, mInverseRest, RiderLookOf(bikes.Bike(i).GameData()), error);
+        auto rider =
+            std::make_unique<cDrawnRider>(anim, mInverseRest, RiderLookOf(bikes.Bike(i).GameData()), mShared, error);
         if (!rider->Ok())
             return false;
         mRiders.push_back(std::move(rider));
@@ -205,5 +206,6 @@ void cDrawnRider::SetLevel(int32_t level)
 void cDrawnRiders::Release()
 {
     mRiders.clear();
+    mShared.Clear();
     mInverseRest.clear();
 }

@@ -11,6 +11,7 @@
 #include "anim/rider/rider_pose.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/race_rider_anim.h"
+#include "render/model/shared_models.h"
 
 #include "core/maths/matrix43.h"
 
@@ -56,9 +57,10 @@ public:
     /// Loads the model and enters it into the main scene (and the shadow casters and the wet track's
     /// reflection when the model says so). Ok() is false, with the reason in the error, when
     /// the model cannot be read or has more bones than can be drawn.
-    /// inverseRest: per bone, the inverse of its rest frame; it must outlive the rider.
+    /// inverseRest: per bone, the inverse of its rest frame; it and the shared models, which hold the model's
+    /// geometry and base textures for every rider, must outlive the rider.
     cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>& inverseRest, const sRiderLook& look,
-                std::string& error);
+                Model::cSharedModels& shared, std::string& error);
     ~cDrawnRider();
     cDrawnRider(const cDrawnRider&) = delete;
     cDrawnRider& operator=(const cDrawnRider&) = delete;
@@ -86,7 +88,6 @@ private:
     cRiderPose mScratch;
     Matrix43 mFrame;
     std::vector<Matrix43> mSkin;
-    std::unique_ptr<Pigmo2::cTextureManager> mTextures;
     std::unique_ptr<Pigmo2::cTextureManager> mLiveryTextures;
     std::unique_ptr<Pigmo2::cTextureManager> mCustomTextures;
     std::unique_ptr<Pigmo2::cMaterialComboManager> mMaterials;
@@ -113,6 +114,7 @@ public:
 
 private:
     std::vector<Matrix43> mInverseRest;
+    Model::cSharedModels mShared; ///< Outlives the riders, whose copies draw its geometry
     std::vector<std::unique_ptr<cDrawnRider>> mRiders;
     std::vector<float> mDistances; ///< Of the last update, metres; -1 for a rider not shown
     std::vector<int32_t> mLevels;

@@ -99,7 +99,7 @@ bool ReadModelRenderItem(Loader& loader, Pigmo2::cRenderable* renderable, Pigmo2
 
 cModelFile::cModelFile(std::string_view name, Pigmo2::cTextureManager* textures,
                        Pigmo2::cMaterialComboManager* materials, bool loadSideShaders, bool deferLoad)
-    : cModelBase(name), mBox(ZeroBox())
+    : cModelBase(name), mParts(std::make_shared<sParts>()), mBox(ZeroBox())
 {
     if (loadSideShaders)
         if (cShaderManager* shaders = ShaderManager())
@@ -111,6 +111,27 @@ cModelFile::cModelFile(std::string_view name, Pigmo2::cTextureManager* textures,
     TakeManagers(textures, materials);
     if (!deferLoad)
         Load(Name());
+}
+
+cModelFile::cModelFile(const cModelFile& source, Pigmo2::cTextureManager* textures,
+                       Pigmo2::cMaterialComboManager* materials)
+    : cModelBase(source.Name()), mParts(source.mParts), mMaterials(materials), mTextures(textures), mBox(source.mBox),
+      mSphere(source.mSphere), mParameters(source.mParameters), mFlags(source.mFlags), mPackedCount(source.mPackedCount)
+{
+    ReserveRenderItems(kEntryCapacity);
+    for (size_t e = 0; e < source.EntryCount(); ++e)
+    {
+        const cModelBucketEntry& entry = source.Entry(e);
+        for (const auto& item : entry.mItems)
+        {
+            auto copy = std::make_unique<cRenderItem>(item->mRenderable);
+            copy->SetVertexDeclaration(item->mDeclaration);
+            uint32_t key = 0;
+            if (materials && source.mMaterials && source.mMaterials->KeyOf(item->mInstance, key))
+                copy->SetShaderInstance(materials->Find(key));
+            AddRenderItem(entry.mBucket, std::move(copy), entry.mLevel);
+        }
+    }
 }
 
 cModelFile::~cModelFile()
@@ -154,9 +175,8 @@ bool cModelFile::Load(std::string_view name)
     StrFormat(path, sizeof(path), "%s.%s", std::string(name).c_str(), kModelFileExtension);
     // A model read again starts afresh.
     ReserveRenderItems(0);
-    mRenderables.clear();
-    mGeometries.clear();
-    mVertexData.clear();
+    // Copies that share the old parts keep them.
+    mParts = std::make_shared<sParts>();
     mBox = ZeroBox();
     mSphere = {};
     mPackedCount = false;
@@ -201,13 +221,13 @@ bool cModelFile::ReadGeometryLayout(Loader& loader, const char* path)
         DebugPrintf("%s: %u geometries do not fit the file\n", path, geometries);
         return false;
     }
-    mGeometries.reserve(geometries);
+    mParts->mGeometries.reserve(geometries);
     std::vector<Pigmo2::cGeometry*> table;
     for (uint32_t i = 0; i < geometries; ++i)
     {
-        mGeometries.push_back(std::make_unique<Pigmo2::cGeometry>());
-        table.push_back(mGeometries.back().get());
-        if (!mGeometries.back()->Load(loader))
+        mParts->mGeometries.push_back(std::make_unique<Pigmo2::cGeometry>());
+        table.push_back(mParts->mGeometries.back().get());
+        if (!mParts->mGeometries.back()->Load(loader))
         {
             DebugPrintf("%s: geometry %u is damaged\n", path, i);
             return false;
@@ -221,7 +241,7 @@ bool cModelFile::ReadGeometryLayout(Loader& loader, const char* path)
         DebugPrintf("%s: %d renderables do not fit the file\n", path, total);
         return false;
     }
-    mRenderables.reserve(total > 0 ? size_t(total) : 0);
+    mParts->mRenderables.reserve(total > 0 ? size_t(total) : 0);
     for (int64_t sum = 0; sum < total;)
     {
         std::unique_ptr<Pigmo2::cRenderable> renderable = CreateRenderable(loader, path);
@@ -230,7 +250,7 @@ bool cModelFile::ReadGeometryLayout(Loader& loader, const char* path)
         if (!ReadRenderItems(loader, renderable.get(), path) || !renderable->Load(loader, mTextures, mMaterials, table))
             return DiscardRenderable(renderable.get(), path);
         sum += int64_t(renderable->GetExtraRecordCount()) + 1;
-        mRenderables.push_back(std::move(renderable));
+        mParts->mRenderables.push_back(std::move(renderable));
     }
     return true;
 }
@@ -249,14 +269,14 @@ bool cModelFile::ReadVertexDataLayout(Loader& loader, const char* path)
         DebugPrintf("%s: %u renderables or %u vertex data do not fit the file\n", path, count, vertexData);
         return false;
     }
-    mRenderables.reserve(count);
-    mVertexData.reserve(vertexData);
+    mParts->mRenderables.reserve(count);
+    mParts->mVertexData.reserve(vertexData);
     std::vector<Pigmo2::cVertexData*> table;
     for (uint32_t i = 0; i < vertexData; ++i)
     {
-        mVertexData.push_back(std::make_unique<Pigmo2::cVertexData>());
-        table.push_back(mVertexData.back().get());
-        if (!mVertexData.back()->Load(loader))
+        mParts->mVertexData.push_back(std::make_unique<Pigmo2::cVertexData>());
+        table.push_back(mParts->mVertexData.back().get());
+        if (!mParts->mVertexData.back()->Load(loader))
         {
             DebugPrintf("%s: vertex data %u is damaged\n", path, i);
             return false;
@@ -274,14 +294,14 @@ bool cModelFile::ReadVertexDataLayout(Loader& loader, const char* path)
             !renderable->LoadOld(loader, mTextures, mMaterials, table))
             return DiscardRenderable(renderable.get(), path);
         sum += uint64_t(renderable->GetExtraRecordCount()) + 1;
-        mRenderables.push_back(std::move(renderable));
+        mParts->mRenderables.push_back(std::move(renderable));
     }
     return true;
 }
 
 bool cModelFile::DiscardRenderable(const Pigmo2::cRenderable* renderable, const char* path)
 {
-    DebugPrintf("%s: renderable %u is damaged\n", path, uint32_t(mRenderables.size()));
+    DebugPrintf("%s: renderable %u is damaged\n", path, uint32_t(mParts->mRenderables.size()));
     RemoveItemsOf(renderable);
     return false;
 }
@@ -335,7 +355,7 @@ bool cModelFile::ReadBounds(Loader& loader)
 
 bool cModelFile::HasRenderableFlags(uint32_t mask) const
 {
-    for (const auto& renderable : mRenderables)
+    for (const auto& renderable : mParts->mRenderables)
         if (renderable->mFlags & mask)
             return true;
     return false;
@@ -344,7 +364,7 @@ bool cModelFile::HasRenderableFlags(uint32_t mask) const
 void cModelFile::AttachRenderables(Pigmo2::cRenderEnv* env)
 {
     int32_t index = 0;
-    for (const auto& renderable : mRenderables)
+    for (const auto& renderable : mParts->mRenderables)
     {
         renderable->mIndex = index++;
         renderable->AddToScene(env);

@@ -56,6 +56,11 @@ public:
     /// Managers given as null are found in the registries under the model's name, or made and registered.
     cModelFile(std::string_view name, Pigmo2::cTextureManager* textures, Pigmo2::cMaterialComboManager* materials,
                bool loadSideShaders, bool deferLoad);
+    /// A copy that draws the source's renderables in other materials: it shares the source's geometry and
+    /// device buffers, and each of its items takes the material of the source item's key from `materials`
+    /// (none where `materials` lacks the key). Many instances of one model in different liveries thus hold
+    /// one set of vertices between them.
+    cModelFile(const cModelFile& source, Pigmo2::cTextureManager* textures, Pigmo2::cMaterialComboManager* materials);
     ~cModelFile() override;
 
     /// Reads "<name>.caff". False when the file is missing, foreign or damaged; what was read before the damage
@@ -72,10 +77,12 @@ public:
     /// Numbers the renderables in order and lets each add itself to the scene.
     void AttachRenderables(Pigmo2::cRenderEnv* env);
 
-    size_t RenderableCount() const { return mRenderables.size(); }
-    Pigmo2::cRenderable& Renderable(size_t i) const { return *mRenderables[i]; }
-    size_t GeometryCount() const { return mGeometries.size(); }
-    size_t VertexDataCount() const { return mVertexData.size(); }
+    size_t RenderableCount() const { return mParts->mRenderables.size(); }
+    Pigmo2::cRenderable& Renderable(size_t i) const { return *mParts->mRenderables[i]; }
+    size_t GeometryCount() const { return mParts->mGeometries.size(); }
+    size_t VertexDataCount() const { return mParts->mVertexData.size(); }
+    /// Whether another model file draws the same geometry (a copy, or the source of one).
+    bool SharesGeometry() const { return mParts.use_count() > 1; }
     Pigmo2::cTextureManager* Textures() const { return mTextures; }
     Pigmo2::cMaterialComboManager* Materials() const { return mMaterials; }
     uint32_t Flags() const { return mFlags; }
@@ -94,9 +101,14 @@ private:
     bool ReadRenderItems(Loader& loader, Pigmo2::cRenderable* renderable, const char* path);
     bool ReadBounds(Loader& loader);
 
-    std::vector<std::unique_ptr<Pigmo2::cGeometry>> mGeometries;
-    std::vector<std::unique_ptr<Pigmo2::cRenderable>> mRenderables; ///< File order
-    std::vector<std::unique_ptr<Pigmo2::cVertexData>> mVertexData;
+    /// What a file holds besides its items; copies in other materials share it.
+    struct sParts
+    {
+        std::vector<std::unique_ptr<Pigmo2::cGeometry>> mGeometries;
+        std::vector<std::unique_ptr<Pigmo2::cRenderable>> mRenderables; ///< File order
+        std::vector<std::unique_ptr<Pigmo2::cVertexData>> mVertexData;
+    };
+    std::shared_ptr<sParts> mParts;
     Pigmo2::cMaterialComboManager* mMaterials = nullptr;
     Pigmo2::cTextureManager* mTextures = nullptr;
     // Managers made while no registries exist belong to the model.

@@ -125,6 +125,13 @@ cModelInstanceFile::cModelInstanceFile(std::string_view name, std::unique_ptr<Pi
     LoadModel(name, textures, materials, loadSideShaders, privateCopy);
 }
 
+cModelInstanceFile::cModelInstanceFile(const cModelFile& source, std::unique_ptr<Pigmo2::cLocalRenderEnv> env,
+                                       Pigmo2::cTextureManager* textures, Pigmo2::cMaterialComboManager* materials)
+    : cModelInstanceBase(std::move(env)), mOwnModel(std::make_unique<cModelFile>(source, textures, materials))
+{
+    mModel = mOwnModel.get();
+}
+
 cModelInstanceFile::~cModelInstanceFile() = default;
 
 void cModelInstanceFile::LoadModel(std::string_view name, Pigmo2::cTextureManager* textures,

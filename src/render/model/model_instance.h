@@ -111,6 +111,10 @@ public:
         : cModelInstanceFile(name, nullptr, textures, materials, loadSideShaders, privateCopy)
     {
     }
+    /// An instance of its own copy of a loaded model, drawn in other materials: the copy shares the source's
+    /// geometry (cModelFile's sharing constructor).
+    cModelInstanceFile(const cModelFile& source, std::unique_ptr<Pigmo2::cLocalRenderEnv> env,
+                       Pigmo2::cTextureManager* textures, Pigmo2::cMaterialComboManager* materials);
     ~cModelInstanceFile() override;
 
     void SetTransform(float timeStep) override;

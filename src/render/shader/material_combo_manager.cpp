@@ -89,6 +89,17 @@ cShaderInstance* cMaterialComboManager::Find(uint32_t key) const
     return it != mInstances.end() && it->mKey == key ? it->mInstance.get() : nullptr;
 }
 
+bool cMaterialComboManager::KeyOf(const cShaderInstance* instance, uint32_t& key) const
+{
+    for (const sEntry& entry : mInstances)
+        if (entry.mInstance.get() == instance)
+        {
+            key = entry.mKey;
+            return true;
+        }
+    return false;
+}
+
 cShaderInstance* cMaterialComboManager::FindByName(std::string_view name) const
 {
     for (const sEntry& e : mInstances)

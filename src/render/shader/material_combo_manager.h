@@ -26,6 +26,8 @@ public:
     /// Reads "<name>.shaderinst"; a missing or foreign file leaves the table empty.
     void Load(std::string_view name, Pigmo2::cTextureManager* textures);
     cShaderInstance* Find(uint32_t key) const;
+    /// The key of one of this table's instances; false for an instance it does not hold.
+    bool KeyOf(const cShaderInstance* instance, uint32_t& key) const;
     /// The first instance of that name in key order.
     cShaderInstance* FindByName(std::string_view name) const;
 

@@ -1,5 +1,7 @@
 #include "render/skinning/model_instance_file_kv.h"
 
+#include "render/model/model_file.h"
+
 namespace Pigmo2
 {
 
@@ -7,6 +9,14 @@ cModelInstanceFileKv::cModelInstanceFileKv(std::string_view name, std::unique_pt
                                            cTextureManager* textures, cMaterialComboManager* materials,
                                            float boundsMargin, bool privateCopy)
     : Model::cModelInstanceFile(name, std::move(env), textures, materials, false, privateCopy), mName(name),
+      mMargin(boundsMargin)
+{
+}
+
+cModelInstanceFileKv::cModelInstanceFileKv(const Model::cModelFile& source, std::unique_ptr<cLocalRenderEnv> env,
+                                           cTextureManager* textures, cMaterialComboManager* materials,
+                                           float boundsMargin)
+    : Model::cModelInstanceFile(source, std::move(env), textures, materials), mName(source.Name()),
       mMargin(boundsMargin)
 {
 }

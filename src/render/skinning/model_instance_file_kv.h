@@ -17,6 +17,9 @@ class cModelInstanceFileKv : public Model::cModelInstanceFile
 public:
     cModelInstanceFileKv(std::string_view name, std::unique_ptr<cLocalRenderEnv> env, cTextureManager* textures,
                          cMaterialComboManager* materials, float boundsMargin, bool privateCopy = false);
+    /// An instance of its own copy of a loaded model in other materials, sharing the source's geometry.
+    cModelInstanceFileKv(const Model::cModelFile& source, std::unique_ptr<cLocalRenderEnv> env,
+                         cTextureManager* textures, cMaterialComboManager* materials, float boundsMargin);
 
     void SetTransform(float timeStep) override;
     /// Nothing while hidden.

@@ -6,6 +6,8 @@
 #include "render/bucket/view.h"
 #include "render/model/model_instance.h"
 #include "render/model/model_instance_list.h"
+#include "render/model/shared_models.h"
+#include "render/shader/material_combo_manager.h"
 
 #include "platform/gfx/null/null_device.h"
 
@@ -151,6 +153,65 @@ TEST_F(ModelInstances, ModelsAreSharedByNameUntilTheRegistryIsEmptied)
     Model::cModelInstanceFile again("rmodel|shared", nullptr, nullptr, false, false);
     EXPECT_EQ(models.Count(), 1u);
     EXPECT_EQ(again.ModelFile()->RenderableCount(), 2u);
+}
+
+// A field of riders in their liveries draws one model's vertices: each copy keeps only its items.
+TEST_F(ModelInstances, CopiesInOtherMaterialsShareTheGeometryAndOutliveTheirSource)
+{
+    WriteModel("livery", Model::WriteModelFile(SmallModel()));
+    auto source = std::make_unique<Model::cModelFile>("rmodel|livery", nullptr, mWorld.mMaterials.get(), false, false);
+    ASSERT_EQ(source->RenderableCount(), 2u);
+    // The livery's table lacks key 3: that item draws nothing rather than the source's material.
+    Pigmo2::cMaterialComboManager livery(
+        "livery",
+        WriteShaderInstanceFile({{1, "red", ShaderKey("Flat"), {}, {}}, {2, "blue", ShaderKey("Flat"), {}, {}}}),
+        nullptr);
+    Model::cModelInstanceFile instance(*source, nullptr, nullptr, &livery);
+    const Model::cModelFile& copy = *instance.ModelFile();
+    EXPECT_NE(&copy, source.get());
+    EXPECT_TRUE(source->SharesGeometry());
+    EXPECT_EQ(&copy.Renderable(1), &source->Renderable(1));
+    EXPECT_EQ(copy.Materials(), &livery);
+    EXPECT_EQ(copy.Flags(), source->Flags());
+    EXPECT_EQ(copy.GetBoundingSphere().mRadius, 4.0f);
+    ASSERT_EQ(copy.EntryCount(), source->EntryCount());
+    const std::vector<std::pair<int32_t, cShaderInstance*>> expected = {
+        {-1, livery.Find(1)}, {0, nullptr}, {2, livery.Find(2)}};
+    for (size_t e = 0; e < copy.EntryCount(); ++e)
+    {
+        ASSERT_EQ(copy.Entry(e).mItems.size(), 1u);
+        EXPECT_EQ(copy.Entry(e).mLevel, expected[e].first);
+        EXPECT_EQ(copy.Entry(e).mBucket, source->Entry(e).mBucket);
+        EXPECT_EQ(copy.Entry(e).mItems[0]->mRenderable, source->Entry(e).mItems[0]->mRenderable);
+        EXPECT_EQ(copy.Entry(e).mItems[0]->mInstance, expected[e].second) << "entry " << e;
+    }
+    // Reading the source again gives it new parts and leaves the copy's alone.
+    Pigmo2::cRenderable* shared = &copy.Renderable(0);
+    source->Load("rmodel|livery");
+    EXPECT_NE(&source->Renderable(0), shared);
+    EXPECT_FALSE(copy.SharesGeometry());
+
+    source.reset();
+    instance.Env()->mLevelOfDetail = 0;
+    instance.Submit(0);
+    EXPECT_EQ(BucketCount(mWorld.Bucket("opaque")), 2u);
+    mWorld.mSetup->Manager().ClearAll();
+}
+
+TEST_F(ModelInstances, SharedModelsReadEachFileOnceAndRefuseAnEmptyOne)
+{
+    WriteModel("part", Model::WriteModelFile(SmallModel()));
+    WriteModel("hollow", Model::WriteModelFile(Model::sModelFileRecord{}));
+    Model::cSharedModels shared;
+    const Model::cModelFile* part = shared.Model("rmodel|part", "rmodel|part");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(shared.Model("rmodel|part", "rmodel|part"), part);
+    EXPECT_EQ(part->Textures(), shared.Textures("rmodel|part"));
+    EXPECT_EQ(shared.Model("rmodel|hollow", "rmodel|part"), nullptr);
+    EXPECT_EQ(shared.Model("rmodel|missing", "rmodel|part"), nullptr);
+    EXPECT_EQ(mWorld.mRegistries->mModels.Count(), 0u) << "the set owns its models";
+    shared.Clear();
+    EXPECT_EQ(shared.ModelCount(), 0u);
 }
 
 TEST_F(ModelInstances, BigModelSubmitsOnlyItemsInsideTheLastFrustum)
