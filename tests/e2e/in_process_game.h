@@ -69,6 +69,32 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
     }
 }
 
+/// Runs the game with the words (the program's name first) in a child process that goes with the test,
+/// its stderr into the log, its commands served from a pipe; returns the pipe's writing end (-1 on failure).
+inline int ForkGame(const std::vector<std::string>& args, const fs::path& log, GameCommandHandler handler, pid_t& pid)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    pid = fork();
+    if (pid == 0)
+    {
+        // The game goes with the test, whatever ends the test.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        close(pipeFds[1]);
+        const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        std::thread(ServeGameCommands, pipeFds[0], handler).detach();
+        std::vector<const char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        _exit(RunGame(int(argv.size()) - 1, argv.data()));
+    }
+    close(pipeFds[0]);
+    return pipeFds[1];
+}
+
 class cInProcessGameTest : public cRaceProgramTest
 {
 protected:
@@ -88,28 +114,12 @@ protected:
         running.mStderr = home / "stderr.txt";
         mHome = home;
         args.insert(args.begin(), {"korvan", "--home=" + home.string(), "--data=" + kData.string()});
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
+        const int commands = ForkGame(args, running.mStderr, handler, running.mPid);
+        if (commands < 0)
             return running;
-        running.mPid = fork();
-        if (running.mPid == 0)
-        {
-            // The game goes with the test, whatever ends the test.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(pipeFds[1]);
-            const int fd = open(running.mStderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 2);
-            std::thread(ServeGameCommands, pipeFds[0], handler).detach();
-            std::vector<const char*> argv;
-            for (const std::string& a : args)
-                argv.push_back(a.c_str());
-            argv.push_back(nullptr);
-            _exit(RunGame(int(argv.size()) - 1, argv.data()));
-        }
-        close(pipeFds[0]);
         if (mCommands >= 0)
             close(mCommands);
-        mCommands = pipeFds[1];
+        mCommands = commands;
         return running;
     }
 

@@ -112,24 +112,8 @@ protected:
                                          "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"};
         if (report)
             args.push_back("--report=" + copy.mReport.string());
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        copy.mPid = fork();
-        if (copy.mPid == 0)
-        {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            close(pipeFds[1]);
-            const int fd = open(copy.mLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(fd, 2);
-            std::thread(ServeGameCommands, pipeFds[0], &KeyInGame).detach();
-            std::vector<const char*> argv;
-            for (const std::string& a : args)
-                argv.push_back(a.c_str());
-            argv.push_back(nullptr);
-            _exit(RunGame(int(argv.size()) - 1, argv.data()));
-        }
-        close(pipeFds[0]);
-        copy.mCommands = pipeFds[1];
+        copy.mCommands = ForkGame(args, copy.mLog, &KeyInGame, copy.mPid);
+        ASSERT_GE(copy.mCommands, 0);
     }
 
     std::string Log(int index) const { return ReadFile(mCopies[size_t(index)].mLog); }
@@ -258,6 +242,72 @@ TEST_F(NetworkRaceTest, ThreeCopiesRaceFromTheLobbyAndReportTheSameResults)
         EXPECT_EQ(rows[size_t(i)], rows[0]) << ReadFile(mCopies[size_t(i)].mReport) << ReadFile(mCopies[0].mReport);
     for (const auto& [slot, row] : rows[0])
         EXPECT_GT(row.mResult, 0) << slot;
+}
+
+/// The last text of each lobby row the copy has logged since the log's first `from` bytes.
+std::map<int, std::string> LobbyRows(const std::string& log, size_t from)
+{
+    std::map<int, std::string> rows;
+    const std::string after = log.substr(std::min(from, log.size()));
+    const std::regex row("Lobby row (\\d+): ([^\\n]*)");
+    for (auto it = std::sregex_iterator(after.begin(), after.end(), row); it != std::sregex_iterator(); ++it)
+        rows[std::stoi((*it)[1])] = (*it)[2];
+    return rows;
+}
+
+TEST_F(NetworkRaceTest, WithoutAReportEveryCopyComesBackToTheLobbyWithTheSamePointsAndRatings)
+{
+    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(false));
+    std::array<size_t, kCopies> raceStart{};
+    for (int i = 0; i < kCopies; ++i)
+        raceStart[size_t(i)] = Log(i).find("Starting the session's race 1");
+    // Each player leaves the results once every bike is home; the front end brings it back to the lobby.
+    for (int i = 0; i < kCopies; ++i)
+    {
+        ASSERT_TRUE(AwaitLog(i, "Race results shown", raceStart[size_t(i)], 240)) << Log(i);
+        const size_t shown = Log(i).find("Race results shown", raceStart[size_t(i)]);
+        for (int press = 0; press < 6 && Log(i).find("Entered the menus", shown) == std::string::npos; ++press)
+        {
+            Command(i, "key Return");
+            AwaitLog(i, "Entered the menus", shown, 5);
+        }
+        ASSERT_TRUE(AwaitLog(i, "Lobby: 3 players", shown, 60)) << Log(i);
+    }
+    // The host's points and ratings reach every lobby: the same rows, in the same order, everywhere.
+    const auto settled = [&] {
+        const std::map<int, std::string> host = LobbyRows(Log(0), raceStart[0]);
+        if (host.size() < 3u)
+            return false;
+        for (const auto& [index, text] : host)
+            if (text.find("In the Lobby") == std::string::npos)
+                return false;
+        for (int i = 1; i < kCopies; ++i)
+        {
+            const std::map<int, std::string> rows = LobbyRows(Log(i), raceStart[size_t(i)]);
+            for (int r = 0; r < 3; ++r)
+                if (!rows.count(r) || rows.at(r) != host.at(r))
+                    return false;
+        }
+        return true;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!settled() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string all;
+    for (int i = 0; i < kCopies; ++i)
+        for (const auto& [index, text] : LobbyRows(Log(i), raceStart[size_t(i)]))
+            all += std::to_string(i) + ": " + text + "\n";
+    ASSERT_TRUE(settled()) << all;
+    // Three players among eight bikes: the race gave points, and every player has a rating.
+    int points = 0;
+    const std::regex row("^(\\d+)   Rider\\d*   (\\d+)   ");
+    for (const auto& [index, text] : LobbyRows(Log(0), raceStart[0]))
+    {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(text, match, row)) << text;
+        points += std::stoi(match[2]);
+    }
+    EXPECT_GT(points, 0) << all;
 }
 
 } // namespace
