@@ -56,6 +56,20 @@ void Command(const char* line)
 
 class HiddenScreensTest : public cWindowTest<cInProcessGameTest>
 {
+protected:
+    /// A screenshot of the window as it is, kept under the build folder's screen_pictures/.
+    void SavePicture(const sRunning& running, const char* name)
+    {
+        const size_t shot = ReadFile(running.mStderr).size();
+        Send("shot");
+        ASSERT_TRUE(AwaitLog(running.mStderr, "Screenshot written to", shot)) << ReadFile(running.mStderr);
+        std::smatch match;
+        const std::string written = ReadFile(running.mStderr).substr(shot);
+        ASSERT_TRUE(std::regex_search(written, match, std::regex("Screenshot written to ([^\\n]+)")));
+        const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
+        fs::create_directories(pictures);
+        fs::copy_file(match[1].str(), pictures / name, fs::copy_options::overwrite_existing);
+    }
 };
 
 TEST_F(HiddenScreensTest, TheHiddenOptionsSwitchEveryOptionFromItsOwnState)
@@ -70,15 +84,7 @@ TEST_F(HiddenScreensTest, TheHiddenOptionsSwitchEveryOptionFromItsOwnState)
     ASSERT_TRUE(SendAwaiting("show hidden_options", running.mStderr, "Screen shown on layer 2"))
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const size_t shot = ReadFile(running.mStderr).size();
-    Send("shot");
-    ASSERT_TRUE(AwaitLog(running.mStderr, "Screenshot written to", shot)) << ReadFile(running.mStderr);
-    std::smatch match;
-    const std::string written = ReadFile(running.mStderr).substr(shot);
-    ASSERT_TRUE(std::regex_search(written, match, std::regex("Screenshot written to ([^\\n]+)")));
-    const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
-    fs::create_directories(pictures);
-    fs::copy_file(match[1].str(), pictures / "hidden_options.png", fs::copy_options::overwrite_existing);
+    SavePicture(running, "hidden_options.png");
 
     ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "debugcheat/unlock all challenges on"))
         << ReadFile(running.mStderr); // Switch Every Option
@@ -108,15 +114,7 @@ TEST_F(HiddenScreensTest, TheMinigameMenuIsEmptyAndLeadsBackToTheSinglePlayerMen
         AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).find("Minigame menu shown")))
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const size_t shot = ReadFile(running.mStderr).size();
-    Send("shot");
-    ASSERT_TRUE(AwaitLog(running.mStderr, "Screenshot written to", shot)) << ReadFile(running.mStderr);
-    std::smatch match;
-    const std::string written = ReadFile(running.mStderr).substr(shot);
-    ASSERT_TRUE(std::regex_search(written, match, std::regex("Screenshot written to ([^\\n]+)")));
-    const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
-    fs::create_directories(pictures);
-    fs::copy_file(match[1].str(), pictures / "minigames.png", fs::copy_options::overwrite_existing);
+    SavePicture(running, "minigames.png");
 
     // Accept has nothing to choose; back leads to the single-player menu, on its quick race.
     PressKey(window, "Return");

@@ -17,6 +17,7 @@
 #include "render/vegetation/renderable_veggie.h"
 #include "storage/files/handles.h"
 #include "storage/files/strings/language_strings.h"
+#include "texts/text_table.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,12 @@ TEST_F(DatagenReadback, TheGameFindsItsDataAndReadsTheTexts)
     EXPECT_STREQ(LanguageTable::GetString(TextId::kLapOfLaps), "Lap %1.%2 of %3");
     EXPECT_STREQ(LanguageTable::GetString(TextId::kOrdinalFirst + 2), "3rd");
     EXPECT_STREQ(LanguageTable::GetString(TextId::kTrainingFailed), "Training Failed");
+    // Every text has words, but for the gaps between the credits' groups.
     for (int32_t id = 0; id < TextId::kCount; ++id)
-        ASSERT_GT(std::strlen(LanguageTable::GetString(id)), 0u) << "text " << id;
+        if (id < kFirstCreditLine || id > kLastCreditLine)
+        {
+            ASSERT_GT(std::strlen(LanguageTable::GetString(id)), 0u) << "text " << id;
+        }
 
     // The front end's archive holds the same file, for a game folder without the strings archive.
     Loader strings("root_exe|pcdata/strings/English.msg");

@@ -8,10 +8,6 @@
 namespace
 {
 
-/// The credit lines: an empty text there is a gap between the credits' groups, and nowhere else a text.
-constexpr int kFirstCreditLine = 1184;
-constexpr int kLastCreditLine = 1680;
-
 class cLineReader
 {
 public:

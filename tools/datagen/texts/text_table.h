@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+/// The credit lines: an empty text there is a gap between the credits' groups, and nowhere else a text.
+inline constexpr int kFirstCreditLine = 1184;
+inline constexpr int kLastCreditLine = 1680;
+
 struct sTextEntry
 {
     std::string mName; ///< Without the "k"; empty when no constant is made
