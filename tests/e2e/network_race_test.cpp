@@ -44,7 +44,10 @@ void KeyInGame(const char* line)
 }
 
 constexpr int kCopies = 3;
-constexpr const char* kAddresses[kCopies] = {"127.0.0.60", "127.0.0.61", "127.0.0.62"};
+// Each test has machines and ports of its own, so the two can run side by side.
+constexpr const char* kAddresses[2][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},
+                                                {"127.0.0.63", "127.0.0.64", "127.0.0.65"}};
+constexpr int kGamePorts[2] = {41560, 41562};
 
 struct sCopy
 {
@@ -88,9 +91,11 @@ protected:
         cRaceProgramTest::TearDown();
     }
 
-    /// A copy of the game, headless, from its title, on the address of its index.
+    /// A copy of the game, headless, from its title, on the address of its index (the report test on the
+    /// first set of machines, the lobby test on the second).
     void StartCopy(int index, bool report)
     {
+        const int set = report ? 0 : 1;
         sCopy& copy = mCopies[size_t(index)];
         const fs::path home = mRoot / ("copy" + std::to_string(index));
         fs::create_directories(home);
@@ -101,10 +106,10 @@ protected:
                                          "--data=" + kData.string(),
                                          "--headless",
                                          "--verbose",
-                                         "net/bind_address=" + std::string(kAddresses[index]),
-                                         "net/search_target=" + std::string(kAddresses[0]),
-                                         "net/game_port=41560",
-                                         "net/broadcast_port=41561",
+                                         "net/bind_address=" + std::string(kAddresses[set][index]),
+                                         "net/search_target=" + std::string(kAddresses[set][0]),
+                                         "net/game_port=" + std::to_string(kGamePorts[set]),
+                                         "net/broadcast_port=" + std::to_string(kGamePorts[set] + 1),
                                          "net/sim/loss=10",
                                          "net/sim/delay=100",
                                          "game/max_bikes_all=8",
