@@ -175,8 +175,11 @@ void PlayerProfile::ApplyToGameData(PlayerGameData& racer, PlayerControlSettings
         FindSurname(racer, mName, false);
     if (!port)
         return;
-    racer.mManualGears.Set(mControllerOption != 0);
-    racer.mPowerslideSensitivity.SetClamped(mSensitivity);
+    // A racer's value given on the command line holds over the profile's, as every locked grid value does.
+    if (!racer.mManualGears.IsLocked())
+        racer.mManualGears.Set(mControllerOption != 0);
+    if (!racer.mPowerslideSensitivity.IsLocked())
+        racer.mPowerslideSensitivity.SetClamped(mSensitivity);
     port->mRumble.SetClamped(mRumbleStrength);
     for (int i = 0; i < PlayerControlSettings::kControls; ++i)
         port->mControls[i].Set(KnownControl(mControls[i]) ? mControls[i] : eControl::None);
