@@ -175,7 +175,7 @@ void PlayerProfile::ApplyToGameData(PlayerGameData& racer, PlayerControlSettings
         FindSurname(racer, mName, false);
     if (!port)
         return;
-    // A gearbox or sensitivity given on the command line wins over the profile's choice.
+    // A racer's value given on the command line holds over the profile's, as every locked grid value does.
     if (!racer.mManualGears.IsLocked())
         racer.mManualGears.Set(mControllerOption != 0);
     if (!racer.mPowerslideSensitivity.IsLocked())

@@ -75,6 +75,15 @@ TEST(PlayerProfile, ANewProfileShowsTheHudAndAppliesItsControls)
     EXPECT_TRUE(racer.mManualGears.Value());
     EXPECT_EQ(racer.mPowerslideSensitivity.Value(), 9);
 
+    // Given on the command line, the racer's gears and sensitivity stay whatever the profile says.
+    profile.mControllerOption = 0;
+    profile.mSensitivity = 3;
+    racer.mManualGears.Lock();
+    racer.mPowerslideSensitivity.Lock();
+    profile.ApplyToGameData(racer, &port);
+    EXPECT_TRUE(racer.mManualGears.Value());
+    EXPECT_EQ(racer.mPowerslideSensitivity.Value(), 9);
+
     racer.mPlayerNumber.SetClamped(1);
     EXPECT_EQ(ProfileOfRacer(racer), &GetPlayerProfile(1));
     racer.mPlayerNumber.SetClamped(-1);

@@ -32,7 +32,8 @@ SDL_VirtualJoystickDesc StickModel()
     return desc;
 }
 
-// In the game's child: "stick" plugs the joystick in, "stick button N MS" holds its button N down.
+// In the game's child: "stick" plugs the joystick in, "stick button N MS" holds its button N down
+// for MS milliseconds or until the game has seen the press, whichever is longer.
 SDL_Joystick* gStick = nullptr;
 void ServeStick(const char* line)
 {
@@ -47,10 +48,11 @@ void ServeStick(const char* line)
     }
     else if (std::sscanf(line, "stick button %d %d", &button, &holdMs) == 2 && gStick)
     {
-        SDL_JoystickSetVirtualButton(gStick, button, 1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(holdMs, 1, 5000)));
-        SDL_JoystickSetVirtualButton(gStick, button, 0);
-        std::fprintf(stderr, "The test stick's button %d is let go\n", button);
+        // Held for the time asked and until the game's next pump has seen it, however long its frame takes.
+        if (TapJoystickButton(gStick, button, false, std::clamp(holdMs, 1, 5000), 60000))
+            std::fprintf(stderr, "The test stick's button %d is let go\n", button);
+        else
+            std::fprintf(stderr, "The test stick's button %d was never seen by the game\n", button);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -125,40 +126,62 @@ inline bool cVirtualPad::AwaitOpened(int timeoutMs) const
     return true;
 }
 
-inline bool cVirtualPad::Tap(SDL_GameControllerButton button, int timeoutMs)
+/// Presses a software joystick's button and lets it go once the system has queued the press for the game and
+/// at least holdMs have passed, then waits for the release to be queued too (at most timeoutMs in all).
+/// Watches the pad events of the button when asPad is set, its joystick events otherwise. Call it from a
+/// thread other than the one that pumps the events. False when the press or release was not seen.
+inline bool TapJoystickButton(SDL_Joystick* joystick, int button, bool asPad, int holdMs, int timeoutMs)
 {
-    // The system reads a software pad's buttons as levels when the game pumps its events, once a frame:
+    // The system reads a software joystick's buttons as levels when the game pumps its events, once a frame:
     // a press let go before that pump makes no event at all, so it is held until its event is queued.
     struct sWatch
     {
         SDL_JoystickID instance;
         int button;
+        bool asPad;
         std::atomic<bool> down{false}, up{false};
         static int OnEvent(void* user, SDL_Event* event)
         {
             auto* watch = static_cast<sWatch*>(user);
-            const bool ours = (event->type == SDL_CONTROLLERBUTTONDOWN || event->type == SDL_CONTROLLERBUTTONUP) &&
-                              event->cbutton.which == watch->instance && event->cbutton.button == watch->button;
-            if (ours && event->type == SDL_CONTROLLERBUTTONDOWN)
+            bool ours = false;
+            bool pressed = false;
+            if (watch->asPad && (event->type == SDL_CONTROLLERBUTTONDOWN || event->type == SDL_CONTROLLERBUTTONUP))
+            {
+                ours = event->cbutton.which == watch->instance && event->cbutton.button == watch->button;
+                pressed = event->type == SDL_CONTROLLERBUTTONDOWN;
+            }
+            else if (!watch->asPad && (event->type == SDL_JOYBUTTONDOWN || event->type == SDL_JOYBUTTONUP))
+            {
+                ours = event->jbutton.which == watch->instance && event->jbutton.button == watch->button;
+                pressed = event->type == SDL_JOYBUTTONDOWN;
+            }
+            if (ours && pressed)
                 watch->down = true;
             else if (ours && watch->down)
                 watch->up = true;
             return 1;
         }
-    } watch{SDL_JoystickInstanceID(mJoystick), int(button)};
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    } watch{SDL_JoystickInstanceID(joystick), button, asPad};
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = start + std::chrono::milliseconds(timeoutMs);
     auto await = [&end](const std::atomic<bool>& flag) {
         while (!flag && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return bool(flag);
     };
     SDL_AddEventWatch(&sWatch::OnEvent, &watch);
-    SetButton(button, true);
+    SDL_JoystickSetVirtualButton(joystick, button, 1);
     await(watch.down);
-    SetButton(button, false);
+    std::this_thread::sleep_until(std::min(end, start + std::chrono::milliseconds(holdMs)));
+    SDL_JoystickSetVirtualButton(joystick, button, 0);
     await(watch.up);
     SDL_DelEventWatch(&sWatch::OnEvent, &watch);
     return watch.down && watch.up;
+}
+
+inline bool cVirtualPad::Tap(SDL_GameControllerButton button, int timeoutMs)
+{
+    return TapJoystickButton(mJoystick, int(button), true, 0, timeoutMs);
 }
 
 } // namespace KorvanTest
