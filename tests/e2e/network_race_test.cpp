@@ -233,11 +233,16 @@ protected:
 
 TEST_F(NetworkRaceTest, ThreeCopiesRaceFromTheLobbyAndReportTheSameResults)
 {
+    // One deadline for the whole test, inside the runner's 300 seconds: a copy that never ends fails it
+    // with its log, however slow the menus were.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
     ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(true));
     std::array<std::map<int, sReportRow>, kCopies> rows;
     for (int i = 0; i < kCopies; ++i)
     {
-        const sResult result = Finish({mCopies[size_t(i)].mPid, mCopies[size_t(i)].mLog}, 240);
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
+        const sResult result =
+            Finish({mCopies[size_t(i)].mPid, mCopies[size_t(i)].mLog}, std::max(1, int(left.count())));
         mCopies[size_t(i)].mPid = -1;
         ASSERT_EQ(result.mExit, 0) << result.mStderr;
         rows[size_t(i)] = ReportRows(ReadFile(mCopies[size_t(i)].mReport));

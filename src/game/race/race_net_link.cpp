@@ -9,15 +9,35 @@
 #include "game/race/race_state.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
+#include "net/game/net_peer.h"
 #include "net/game/net_race.h"
 #include "physics/bike/kv_bike.h"
 
 namespace
 {
 using NetGame::kMaxParticipants;
-/// Race steps (three seconds) the host stays in a race whose results are all confirmed: its peer data is
-/// sent again several times in that while.
-constexpr int32_t kHostLingerSteps = 180;
+/// Race steps (twenty seconds) the host waits, once every result is confirmed, for a machine that does not
+/// say that it holds them.
+constexpr int32_t kHostWaitSteps = 1200;
+
+bool SessionGoesOn(Net::cSession& session)
+{
+    if (!session.mActive || session.AnyTaskFailed())
+        return false;
+    return session.mHost || (session.mHostPeer && session.mHostPeer->mStatus != Net::kPeerDy &&
+                             session.mHostPeer->mStatus != Net::kPeerDed);
+}
+
+bool EveryPeerHolds(const Net::cSession& session, uint32_t digest)
+{
+    for (int32_t i = 0; i < session.mPeerCount; ++i)
+    {
+        const auto* peer = static_cast<const NetGame::cNetPeer*>(session.mPeers[i]);
+        if (peer != session.mLocalPeer && peer->mStatus == Net::kPeerIn && peer->mHeldResults != digest)
+            return false;
+    }
+    return true;
+}
 
 class cRaceNetLink final : public NetGame::INetRace
 {
@@ -155,17 +175,21 @@ public:
 
     int32_t LapCount() const override { return mRace.mRules.mLapTarget; }
 
-    /// Every result is confirmed, as seen once a race step; the host holds on a while longer, so that its last word on
-    /// them reaches the others over a lossy link before it leaves the race.
+    /// Every result is confirmed, as seen once a race step. The host stays on until every machine still in
+    /// the session holds the same results (its peer data goes again until each has it), or until one that
+    /// does not answer has been waited for long enough. A race whose session has ended, its host gone, has
+    /// nobody left to confirm anything: it ends with what it holds.
     bool ResultsSettled()
     {
         NetGame::cNetGame* game = NetGame::cNetGame::Get();
         NetGame::cNetBase* mode = game ? game->CurrentMode() : nullptr;
-        bool complete = game != nullptr;
-        for (int32_t i = 0; complete && i < game->Race().mParticipantCount; ++i)
-            complete = game->Race().mParticipants[i].mConfirmedResult >= 0;
-        mCompleteSteps = complete ? mCompleteSteps + 1 : 0;
-        return complete && (!(mode && mode->Session().mHost) || mCompleteSteps > kHostLingerSteps);
+        if (!mode || !SessionGoesOn(mode->Session()))
+            return true;
+        const uint32_t digest = game->Race().ConfirmedResultsDigest();
+        mCompleteSteps = digest != 0 ? mCompleteSteps + 1 : 0;
+        if (digest == 0)
+            return false;
+        return !mode->Session().mHost || EveryPeerHolds(mode->Session(), digest) || mCompleteSteps > kHostWaitSteps;
     }
 
 private:

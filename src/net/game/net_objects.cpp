@@ -37,6 +37,9 @@ bool cToHostClientObject::Write(Net::cSessionPeer& self, Net::cOutputPacket& pac
             packet.WriteTagged(i + kRaceTagStep * static_cast<int32_t>(race.mRaceNumber % 3),
                                static_cast<uint32_t>(entry.mReportedResult));
     }
+    // The host's results as this machine holds them: the host stays in a finished race until every
+    // machine has them.
+    packet.WriteU32(race.ConfirmedResultsDigest());
     return !packet.Overflowed();
 }
 
@@ -64,8 +67,10 @@ bool cToHostClientObject::Read(Net::cSessionPeer& sender, Net::cInputPacket& pac
         return false;
     for (int32_t i = 0; i < results; ++i)
         packet.ReadTagged(read[i].mTag, read[i].mValue);
+    const uint32_t heldResults = packet.ReadU32();
     if (packet.Failed() || !peer.UnpackStatus(status))
         return false;
+    peer.mHeldResults = heldResults;
     for (int32_t i = 0; i < players; ++i)
         peer.Player(i).mInfo = infos[i];
     sSessionRace& race = game->Race();

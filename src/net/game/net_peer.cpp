@@ -30,6 +30,7 @@ void cNetPeer::Clear()
     mChatAcked = 0;
     mChatReceived = 0;
     mClientWords[0] = mClientWords[1] = 0;
+    mHeldResults = 0;
 }
 
 uint16_t cNetPeer::PackStatus() const

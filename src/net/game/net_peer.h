@@ -99,6 +99,7 @@ public:
     int32_t mChatAcked = 0;    ///< Our last line that this peer confirmed
     int32_t mChatReceived = 0; ///< Its last line that we took
     uint32_t mClientWords[2] = {};
+    uint32_t mHeldResults = 0; ///< The digest of the confirmed results that the peer last said it holds
 
 private:
     /// Moves past the library's part of the peer data, which it leaves half read for the local peer.

@@ -34,6 +34,26 @@ void sSessionRace::Reset()
     mStartPending = false;
 }
 
+uint32_t sSessionRace::ConfirmedResultsDigest() const
+{
+    if (mParticipantCount <= 0)
+        return 0;
+    uint32_t digest = 2166136261u;
+    const auto mix = [&digest](uint32_t word) {
+        for (int shift = 0; shift < 32; shift += 8)
+            digest = (digest ^ ((word >> shift) & 0xFFu)) * 16777619u;
+    };
+    mix(mRaceNumber);
+    mix(static_cast<uint32_t>(mParticipantCount));
+    for (int32_t i = 0; i < mParticipantCount; ++i)
+    {
+        if (mParticipants[i].mConfirmedResult < 0)
+            return 0;
+        mix(static_cast<uint32_t>(mParticipants[i].mConfirmedResult));
+    }
+    return digest == 0 ? 1 : digest;
+}
+
 bool sSessionRace::IsSpectator(uint16_t peerId) const
 {
     for (int32_t i = 0; i < mSpectatorCount; ++i)

@@ -61,6 +61,9 @@ struct sSessionRace
 
     void Reset();
     bool IsSpectator(uint16_t peerId) const;
+    /// A digest of the race's confirmed results, the same on every machine that holds them all; 0 while
+    /// one is missing.
+    uint32_t ConfirmedResultsDigest() const;
 };
 
 /// The machine of a player id.

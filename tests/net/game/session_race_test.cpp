@@ -158,6 +158,19 @@ TEST_P(ThreeMachineRace, EveryMachineEndsWithTheControllersResults)
         },
         60 * 60);
     ASSERT_TRUE(done);
+    // Every machine tells the host that it holds those results: the host leaves a finished race on that word.
+    const uint32_t digest = three.host.Race().ConfirmedResultsDigest();
+    ASSERT_NE(digest, 0u);
+    ASSERT_TRUE(three.world.StepUntil(
+        [&] {
+            const Net::cSession& session = three.host.Session();
+            int32_t holding = 0;
+            for (int32_t p = 0; p < session.mPeerCount; ++p)
+                if (session.mPeers[p] != session.mLocalPeer)
+                    holding += static_cast<const cNetPeer*>(session.mPeers[p])->mHeldResults == digest ? 1 : 0;
+            return holding == 2;
+        },
+        600));
     // Each result is the time its controller measured, whoever shows it.
     for (int32_t b = 0; b < kBikes; ++b)
     {
