@@ -16,8 +16,9 @@ namespace
 using namespace KorvanTest;
 
 // "key NAME" presses a key of the game's keyboard. The headless menus take a thousand steps a second and
-// repeat a key held for 32 of them, so the key is let go once the game has stepped twice with it down: the
-// press counts once, however fast or slow the copy runs.
+// repeat a key held for 32 of them, which a command thread starved on a loaded machine can overrun, so the
+// key is let go in the same breath: the game's input counts a press and release between two of its polls
+// as one press, however fast or slow the copy runs.
 void KeyInGame(const char* line)
 {
     if (std::strncmp(line, "key ", 4) != 0)
@@ -33,11 +34,7 @@ void KeyInGame(const char* line)
     event.key.state = SDL_PRESSED;
     event.key.keysym.scancode = code;
     event.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    const int32_t pushedAt = __atomic_load_n(&GameStepCount, __ATOMIC_RELAXED);
     SDL_PushEvent(&event);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (__atomic_load_n(&GameStepCount, __ATOMIC_RELAXED) - pushedAt < 2 && std::chrono::steady_clock::now() < end)
-        std::this_thread::yield();
     event.type = SDL_KEYUP;
     event.key.state = SDL_RELEASED;
     SDL_PushEvent(&event);
