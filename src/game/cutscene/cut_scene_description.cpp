@@ -1,6 +1,7 @@
 #include "game/cutscene/cut_scene_description.h"
 
 #include "core/debug_output.h"
+#include "storage/files/handles.h"
 #include "storage/serialise/serialise_xml.h"
 #include "storage/store/store_file.h"
 #include "storage/store/vesh/vesh_file_system.h"
@@ -278,7 +279,8 @@ bool ReadNode(cXmlFile& xml, const char* path, cAnimatedNode& parent, int32_t de
 
 bool CutSceneFileExists(const char* path)
 {
-    return path && *path && Files().Exists(path);
+    // A track without a scene for its mode has no such entry: asking for one is no read error.
+    return path && *path && VesProbe(path);
 }
 
 bool ReadCutSceneDescription(const char* path, sCutSceneDescription& out)
