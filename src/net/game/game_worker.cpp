@@ -357,7 +357,7 @@ void cNetGameWorker::CollectLocalResults()
 void cNetGameWorker::RecordParticipantResult(int32_t participant, int32_t result, bool fromOwner)
 {
     sSessionRace& table = cNetGame::Get()->Race();
-    if (participant < 0 || participant >= table.mParticipantCount || result < 0)
+    if (participant < 0 || participant >= table.mParticipantCount || result < 0 || !ResultInRange(result))
         return;
     sParticipant& entry = table.mParticipants[participant];
     // The owner's word is final; the machine that stood in for it may only fill the gap until then.
