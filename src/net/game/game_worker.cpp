@@ -117,10 +117,10 @@ void cNetGameWorker::RefreshLocalPlayers(cNetBase& mode)
         host->FillLocalPlayer(i, info, name);
         if (mode.Session().mHost)
             local.Player(i).mInfo = info;
-        if (const float rating = host->ProfileRating(i); local.Player(i).mRating < 0.0f && AcceptableRating(rating))
-            local.Player(i).mRating = rating;
         else
             mode.mLocalPlayers[i] = info;
+        if (const float rating = host->ProfileRating(i); local.Player(i).mRating < 0.0f && AcceptableRating(rating))
+            local.Player(i).mRating = rating;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
 #include "net/screens/chat_screen.h"
+#include "net/screens/lobby_options.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_race_start.h"
 #include "net/screens/session_screens.h"
@@ -109,6 +110,11 @@ public:
         if (OpenChatOnTyping())
             return ScreenResult::kNothing;
         const int32_t result = MenuScreen::HandleInput(data, buttons);
+        if (result == ScreenResult::kExtra && !SplitScreenSessionRunning())
+        {
+            ShowLobbyOptions();
+            return ScreenResult::kNothing;
+        }
         if (result >= 0 && result == mStartRow)
         {
             if (SplitScreenSessionRunning())
@@ -225,6 +231,9 @@ void ShowNetworkLobby()
     screen.Fill();
     sMenuDescription menu;
     menu.Init(MenuText(TextId::kLobbyTitle), screen.Items(), 0, 0xF0, nullptr);
+    // The options serve the players of a session between machines.
+    if (!SplitScreenSessionRunning())
+        menu.mExtraLegend = LanguageTable::GetString(TextId::kOptions);
     ShowScreen(&screen, &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
 }
 

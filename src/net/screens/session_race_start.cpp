@@ -125,18 +125,24 @@ void StartMachineSessionRace()
     const int32_t first = LocalPlayers::OrderPort(0);
     ReadQuickRaceRecord(first);
     const sModeRaceSettings& choice = QuickRaceRecord(first);
-    const int32_t track = ValidTrackForType(GetPlayerProfile(first), choice.Track(), int(choice.Type()));
-    const TrackData* record = GetTrackData(track);
-    if (!record)
-        return;
-    const bool street = record->mTrackType == GameType::Extreme;
-
-    // The host's own race choices make the session's race: one track, its laps and the computer's skill.
+    // The host's own race choices make the session's race: its laps and the computer's skill, and the track
+    // unless one was chosen in the lobby's options.
     RaceOptions& options = game.Race().mOptions;
-    options.mScheduleCount = 1;
-    options.mScheduleCursor = 0;
-    options.mSchedule[0] = static_cast<ScheduleEntry>(track * 12 + (street ? 0 : choice.mWeather) * 4 +
-                                                      ((choice.Flips() & 1) ? 2 : 0) + ((choice.Flips() & 2) ? 1 : 0));
+    if (options.mScheduleCursor >= options.mScheduleCount ||
+        !GetTrackData(ScheduleEntryTrack(options.mSchedule[options.mScheduleCursor])))
+    {
+        const int32_t track = ValidTrackForType(GetPlayerProfile(first), choice.Track(), int(choice.Type()));
+        const TrackData* chosen = GetTrackData(track);
+        if (!chosen)
+            return;
+        const bool street = chosen->mTrackType == GameType::Extreme;
+        options.mScheduleCount = 1;
+        options.mScheduleCursor = 0;
+        options.mSchedule[0] = MakeScheduleEntry(track, street ? 0 : choice.mWeather, (choice.Flips() & 1) != 0,
+                                                 (choice.Flips() & 2) != 0);
+    }
+    const TrackData* record = GetTrackData(ScheduleEntryTrack(options.mSchedule[options.mScheduleCursor]));
+    const bool street = record->mTrackType == GameType::Extreme;
     options.mLaps = static_cast<uint8_t>(std::clamp(choice.mLaps, 0, 255));
     options.mAiDifficulty = static_cast<uint8_t>(std::clamp(choice.mAiDifficulty + 1, 0, 4));
 
