@@ -18,10 +18,10 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace
 {
@@ -160,7 +160,8 @@ public:
 
 private:
     /// The items in the menu: Done comes first, and only for a new rider.
-    static std::span<const MenuItem> Shown(const sCreateRiderData& d, const std::array<MenuItem, size_t(eRiderItem::Count)>& items)
+    static std::span<const MenuItem> Shown(const sCreateRiderData& d,
+                                           const std::array<MenuItem, size_t(eRiderItem::Count)>& items)
     {
         return std::span(items).subspan(d.mNewRider ? 0 : 1);
     }

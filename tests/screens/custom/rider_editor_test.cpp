@@ -171,7 +171,8 @@ TEST_F(RiderEditorTest, ANewRiderIsKeptByDoneAndDroppedByBackingOut)
     CustomBikeRecordOf(profile, false).mPaint.mBaseColour = {1, 2, 3, 255};
     auto showNew = [] {
         gNewRiderResult = ScreenResult::kNothing;
-        ShowCreateRider(0, 0, [](sScreenData&, int32_t result) { gNewRiderResult = result; }, true);
+        ShowCreateRider(
+            0, 0, [](sScreenData&, int32_t result) { gNewRiderResult = result; }, true);
         Settle();
     };
     // Done comes first, so the helmet is one row further down than in the editor of an existing rider.
