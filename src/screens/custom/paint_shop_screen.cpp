@@ -33,21 +33,23 @@ struct sPaintShopData : tCustomMenuData<sPaintShopData>
 {
 };
 
-/// The bike model a custom bike record is painted on: its livery's, else the class's first.
+/// The bike model a custom bike record is painted on: its livery's when that is of the class, else the
+/// class's first.
 std::string BikeModelOf(const BikeCustomisation& bike, bool street)
 {
-    if (const BikeLiveryData* livery = CustomBikeLiveryOf(bike))
-        if (const BikeModelData* model = GetBikeModelData(livery->mModel.mIndex))
-            return model->mKey.Text();
     const GameType type = street ? GameType::Extreme : GameType::Kv;
+    if (const BikeLiveryData* livery = CustomBikeLiveryOf(bike))
+        if (const BikeModelData* model = GetBikeModelData(livery->mModel.mIndex); model && model->mType == type)
+            return model->mKey.Text();
     for (const auto& model : GameTables().mBikes)
         if (model && model->mType == type)
             return model->mKey.Text();
     return street ? "ex_b1" : "kv_a1";
 }
 
-/// The bikes the shop turns: the custom paint first, then, for a record whose livery is shipped, the
-/// bike in that livery, which the team-colours style shows.
+/// The bikes the shop turns: the custom paint first, then for the street class the bike in its record's
+/// shipped livery, which the team-colours style shows (the shape's own paint when that livery is of another
+/// bike, as the race draws it).
 std::vector<sBikeLook> ShopLooks(const BikeCustomisation& bike, bool street, std::shared_ptr<const sLiveryImage> paint)
 {
     std::vector<sBikeLook> looks;
@@ -55,13 +57,15 @@ std::vector<sBikeLook> ShopLooks(const BikeCustomisation& bike, bool street, std
     own.mCustomPaint = std::move(paint);
     looks.push_back(own);
     if (street)
-        if (const BikeLiveryData* livery = CustomBikeLiveryOf(bike))
-        {
-            sBikeLook team = own;
-            team.mCustomPaint.reset();
+    {
+        sBikeLook team = own;
+        team.mCustomPaint.reset();
+        const BikeLiveryData* livery = CustomBikeLiveryOf(bike);
+        const BikeModelData* model = livery ? GetBikeModelData(livery->mModel.mIndex) : nullptr;
+        if (model && own.mModel == model->mKey.Text())
             team.mLivery = livery->mKey.Text();
-            looks.push_back(team);
-        }
+        looks.push_back(team);
+    }
     return looks;
 }
 
