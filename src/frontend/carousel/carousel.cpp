@@ -214,14 +214,13 @@ bool cCarousel::FrontLoaded() const
     return Count() > 0 && mLoader->IsLoaded(WrapCarouselIndex(mSelected, Count()));
 }
 
-void cCarousel::Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint)
+bool cCarousel::Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint)
 {
     if (Count() == 0 || !paint)
-        return;
+        return false;
     const size_t index = size_t(WrapCarouselIndex(item, Count()));
     mLooks[index].mCustomPaint = std::move(paint);
-    if (mBikes[index])
-        mBikes[index]->Repaint(*mLooks[index].mCustomPaint);
+    return mBikes[index] && mBikes[index]->Repaint(*mLooks[index].mCustomPaint);
 }
 
 const cDrawnBike* cCarousel::Bike(int32_t item) const

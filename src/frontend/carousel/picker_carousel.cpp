@@ -98,10 +98,16 @@ bool PickerCarouselAllowsMove(int32_t index)
     return !carousel || carousel->Count() == 0 || carousel->CanSelect(index);
 }
 
-void RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> paint)
+bool RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> paint)
 {
-    if (cCarousel* carousel = cCarousel::Get())
-        carousel->Repaint(item, std::move(paint));
+    cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Repaint(item, std::move(paint));
+}
+
+bool PickerCarouselBuilt(int32_t item)
+{
+    const cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Bike(item) != nullptr;
 }
 
 void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha)

@@ -26,8 +26,10 @@ void UpdatePickerCarousel(int32_t selected);
 bool PickerCarouselInput(uint32_t buttons);
 /// Whether the selection may move onto index now: a move waits for a neighbour still loading.
 bool PickerCarouselAllowsMove(int32_t index);
-/// A custom bike's paint changed: the item's bike wears the new one.
-void RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> paint);
+/// A custom bike's paint changed: the item's bike wears the new one. True when its loaded bike took it.
+bool RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> paint);
+/// Whether the item's bike is loaded and built.
+bool PickerCarouselBuilt(int32_t item);
 /// Draws the ring into the box (menu space, wide form) and the busy ring while the front bike loads.
 void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha);
 /// The picker leaves: every bike goes.

@@ -13,6 +13,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
+#include "core/debug_output.h"
 #include "core/format.h"
 
 #include <algorithm>
@@ -104,6 +105,7 @@ private:
     cFlatLiveryView mView;
     uint32_t mShownVersion = 0;
     int32_t mLookCount = 1;
+    bool mBikeShown = false;
 };
 
 tRegisteredScreen<cPaintShopScreen> gPaintShop{ScreenContext::kFrontEnd};
@@ -142,6 +144,7 @@ void cPaintShopScreen::Enter(sScreenData& data)
     std::vector<sBikeLook> looks =
         ShopLooks(Record(d), d.mGameType == 1, std::make_shared<const sLiveryImage>(mPaint.Image()));
     mLookCount = int32_t(looks.size());
+    mBikeShown = false;
     ShowPickerCarousel(std::move(looks), ShownItem(d), true);
 }
 
@@ -159,9 +162,15 @@ void cPaintShopScreen::Update(sScreenData& data)
     if (mPaint.Version() != mShownVersion)
     {
         mShownVersion = mPaint.Version();
-        RepaintPickerCarousel(0, std::make_shared<const sLiveryImage>(mPaint.Image()));
+        if (RepaintPickerCarousel(0, std::make_shared<const sLiveryImage>(mPaint.Image())))
+            DebugPrintf("Paint shop: the bike is repainted\n");
     }
     UpdatePickerCarousel(ShownItem(d));
+    if (!mBikeShown && PickerCarouselBuilt(0))
+    {
+        mBikeShown = true;
+        DebugPrintf("Paint shop: the bike is on its stand\n");
+    }
 }
 
 int32_t cPaintShopScreen::HandleInput(sScreenData& data, uint32_t buttons)
