@@ -277,7 +277,7 @@ TEST_F(NetworkRaceTest, AClientKilledMidRaceIsHandedOnAndTheOthersReportTheSameR
     constexpr int kKilled = kCopies - 1;
     const size_t started = Log(kKilled).find("Starting the session's race 1");
     ASSERT_TRUE(AwaitLog(kKilled, "Waiting for players: the host has started the race", started, 120)) << Log(kKilled);
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_EQ(kill(mCopies[kKilled].mPid, SIGKILL), 0);
     waitpid(mCopies[kKilled].mPid, nullptr, 0);
     mCopies[kKilled].mPid = -1;
