@@ -3,9 +3,8 @@
 // its colour from the atlas tile its quadrant's outfit offset points to.
 
 #include "../../anim/clips/image_bytes.h"
-#include "../../render/model/gl_model_world.h"
-#include "../../render/render_test_support.h"
 #include "../../render/shader/catalogue/catalogue_files.h"
+#include "../../render/skinning/skinned_quads.h"
 #include "../../render/texture/texture_file_writer.h"
 
 #include "anim/clips/joint_matrices.h"
@@ -28,9 +27,12 @@ namespace
 {
 using namespace ModelTest;
 
-constexpr uint32_t kSize = 64;
+using SkinningTest::Column;
+using SkinningTest::kHalf;
+using SkinningTest::kSize;
+using SkinningTest::Row;
+
 constexpr uint32_t kTextureId = 23;
-constexpr float kHalf = 0.25f; ///< Half the side of each quad
 
 /// The people's vertex as their model files store it (72 bytes).
 struct sVertex
@@ -52,42 +54,15 @@ struct sPart
 /// Quads at the origin facing the camera, each following one bone and textured from one quadrant.
 Model::sModelFileRecord SkinnedQuads(const std::vector<sPart>& parts)
 {
-    Model::sModelFileRecord model;
-    Model::sModelVertexDataRecord data;
-    data.mStride = sizeof(sVertex);
-    const float corners[4][2] = {{-kHalf, kHalf}, {-kHalf, -kHalf}, {kHalf, -kHalf}, {kHalf, kHalf}};
-    for (const sPart& part : parts)
-    {
-        const uint16_t first = uint16_t(data.mVertices.size() / sizeof(sVertex));
-        for (const auto& c : corners)
-        {
-            sVertex v{{c[0], c[1], 0.0f}};
-            v.mBones[0] = part.mBone;
-            v.mUv[2] = part.mQuadrant;
-            const auto* bytes = reinterpret_cast<const uint8_t*>(&v);
-            data.mVertices.insert(data.mVertices.end(), bytes, bytes + sizeof v);
-        }
-        for (uint16_t i : {0, 1, 2, 0, 2, 3})
-            data.mIndices.push_back(uint16_t(first + i));
-    }
-    model.mVertexData.push_back(data);
-    Model::sModelRenderableRecord quads;
-    quads.mClass = "cRenderableAnim";
-    quads.mFlags = 1; // double-sided
-    quads.mPrimitiveCode = 3;
-    quads.mVertexCount = uint32_t(parts.size() * 4);
-    quads.mIndexCount = uint32_t(parts.size() * 6);
-    quads.mBox.Set(-kHalf, kHalf, -kHalf, kHalf, 0, 0);
-    quads.mRadius = 0.5f;
-    Model::sModelItemRecord item = Item("opaque", -1, 1);
+    const auto corner = [](const sPart& part, float x, float y) {
+        sVertex v{{x, y, 0.0f}};
+        v.mBones[0] = part.mBone;
+        v.mUv[2] = part.mQuadrant;
+        return v;
+    };
     // Position, normal, blend weights, blend indices and atlas coordinates, all floats.
-    item.mElements = {{0, 0, 2, 0, 0}, {0, 12, 2, 3, 0}, {0, 24, 3, 1, 0}, {0, 40, 3, 2, 0}, {0, 56, 3, 5, 0}};
-    item.mStrides[0] = sizeof(sVertex);
-    quads.mItems = {item};
-    model.mRenderables.push_back(quads);
-    model.mBox.Set(-3, 3, -3, 3, -1, 1);
-    model.mRadius = 4.0f;
-    return model;
+    return SkinningTest::SkinnedQuads<sVertex>(
+        parts, corner, {{0, 0, 2, 0, 0}, {0, 12, 2, 3, 0}, {0, 24, 3, 1, 0}, {0, 40, 3, 2, 0}, {0, 56, 3, 5, 0}});
 }
 
 std::vector<uint8_t> Materials()
@@ -128,17 +103,6 @@ std::unique_ptr<Vetrin::cSkeleton> ThreeBones()
     return skeleton;
 }
 
-/// The pixel of a point at depth 5 in front of the test view: 12.8 pixels a unit across and 4/3 of that
-/// down, the centre at (32, 32).
-uint32_t Column(float x)
-{
-    return uint32_t(std::lround(32.0f + 12.8f * x));
-}
-uint32_t Row(float y)
-{
-    return uint32_t(std::lround(32.0f - 12.8f * 4.0f / 3.0f * y));
-}
-
 enum class eSeen
 {
     Clear,
@@ -150,7 +114,7 @@ enum class eSeen
 eSeen Seen(uint32_t argb)
 {
     const uint32_t r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-    if (argb == 0xFF0000FFu || (r == 0 && g == 0 && b == 0xFF))
+    if ((argb & 0xFFFFFF) == (SkinningTest::kClear & 0xFFFFFF))
         return eSeen::Clear;
     if (g > 100 && r < 40 && b < 40)
         return eSeen::Green;
@@ -203,19 +167,7 @@ TEST(CrowdGpuSkinning, PartsFollowTheirBonesAndWearTheOutfitsTiles)
         crowdEnv->WritePose(*skeleton, joints);
         instance.SetTransform(0.0f);
         instance.FlipBuffers();
-        manager.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
-        manager.Flip();
-        Gfx::IDevice& gfx = *world.mDevice;
-        gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF0000FF, 1.0f, 0);
-        // A new frame applies every environment again.
-        Pigmo2::SetCurrentRenderEnv(nullptr);
-        PushView(&view);
-        manager.AddVisible(0, view, 0, nullptr);
-        world.mSetup->Manager().RenderPass(kPassMain);
-        PopView();
-        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
-        RenderTest::SavePicture(pixels, picture);
-        return pixels;
+        return SkinningTest::DrawFrame(world, manager, view, picture);
     };
 
     // Body in tile 1 (green), head in tile 2 (magenta).
