@@ -3,9 +3,7 @@
 // its colour from the atlas tile its quadrant's outfit offset points to.
 
 #include "../../anim/clips/image_bytes.h"
-#include "../../render/shader/catalogue/catalogue_files.h"
 #include "../../render/skinning/skinned_quads.h"
-#include "../../render/texture/texture_file_writer.h"
 
 #include "anim/clips/joint_matrices.h"
 #include "anim/clips/skeleton.h"
@@ -125,16 +123,13 @@ eSeen Seen(uint32_t argb)
 
 TEST(CrowdGpuSkinning, PartsFollowTheirBonesAndWearTheOutfitsTiles)
 {
-    auto gl = MakeGlModelWorld(kSize, kSize);
+    std::unique_ptr<sGlModelWorld> gl;
+    ASSERT_NO_FATAL_FAILURE(SkinningTest::MakeSkinningWorld("Crowds", gl));
     if (!gl)
         return;
     cModelWorld& world = gl->mWorld;
-    ASSERT_TRUE(SkinnedModel::RegisterRenderableAnim(Pigmo2::cRenderableFactory::Instance()));
-    auto files = CatalogueTest::CatalogueFiles();
-    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Crowds"}));
     // Plain white light from everywhere, so that the tiles' colours come through.
     GlobalShaderRegisters()->FindConstant("light_ambient")->SetVector4({1.0f / 0.7f, 1.0f / 0.7f, 1.0f / 0.7f, 0.0f});
-    RenderTest::TextureFolder();
     WriteAtlas();
     Pigmo2::cGenericTextureManager textures("rtex|people");
     Pigmo2::cMaterialComboManager materials("people", Materials(), &textures);

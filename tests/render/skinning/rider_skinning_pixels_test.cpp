@@ -2,8 +2,6 @@
 // their bones' skin matrices through the "rider_skinned" material, and the processor's SkinPoint puts
 // them where the picture shows them. Skin matrices round-trip through the environment's registers.
 
-#include "../shader/catalogue/catalogue_files.h"
-#include "../texture/texture_file_writer.h"
 #include "skinned_quads.h"
 
 #include "render/bucket/view.h"
@@ -121,14 +119,11 @@ TEST(RiderSkinning, SkinMatricesRoundTripThroughTheEnvironment)
 
 TEST(RiderSkinning, QuadsAreDrawnWhereTheirBonesPutThem)
 {
-    auto gl = MakeGlModelWorld(kSize, kSize);
+    std::unique_ptr<sGlModelWorld> gl;
+    ASSERT_NO_FATAL_FAILURE(SkinningTest::MakeSkinningWorld("Riders", gl));
     if (!gl)
         return;
     cModelWorld& world = gl->mWorld;
-    ASSERT_TRUE(SkinnedModel::RegisterRenderableAnim(Pigmo2::cRenderableFactory::Instance()));
-    auto files = CatalogueTest::CatalogueFiles();
-    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Riders"}));
-    RenderTest::TextureFolder();
     WriteWhiteTexture();
     Pigmo2::cGenericTextureManager textures("rtex|skin");
     Pigmo2::cMaterialComboManager materials("skin", Materials(), &textures);

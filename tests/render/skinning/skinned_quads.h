@@ -4,9 +4,14 @@
 
 #include "../model/gl_model_world.h"
 #include "../render_test_support.h"
+#include "../shader/catalogue/catalogue_files.h"
+#include "../texture/texture_file_writer.h"
 
 #include "render/bucket/view.h"
 #include "render/scene/scene_manager.h"
+#include "render/skinning/renderable_anim.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -58,6 +63,19 @@ Model::sModelFileRecord SkinnedQuads(const std::vector<Entry>& entries, Corner c
     model.mBox.Set(-3, 3, -3, 3, -1, 1);
     model.mRadius = 4.0f;
     return model;
+}
+
+/// The OpenGL world with skinned renderables, the catalogue's shader set of that name and the texture
+/// folder, or null when there is no device (the test is then skipped). Call it inside ASSERT_NO_FATAL_FAILURE.
+inline void MakeSkinningWorld(const char* shaderSet, std::unique_ptr<ModelTest::sGlModelWorld>& gl)
+{
+    gl = ModelTest::MakeGlModelWorld(kSize, kSize);
+    if (!gl)
+        return;
+    ASSERT_TRUE(SkinnedModel::RegisterRenderableAnim(Pigmo2::cRenderableFactory::Instance()));
+    const auto files = CatalogueTest::CatalogueFiles();
+    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(gl->mWorld, files, {shaderSet}));
+    RenderTest::TextureFolder();
 }
 
 /// The pixel of a point at depth 5 in front of the test view: 12.8 pixels a unit across and 4/3 of that
