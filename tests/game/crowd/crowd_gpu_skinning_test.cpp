@@ -18,17 +18,12 @@
 #include "render/skinning/renderable_anim.h"
 #include "render/texture/texture_manager.h"
 
-#include <cmath>
-#include <cstring>
+#include <array>
 
 namespace
 {
 using namespace ModelTest;
-
-using SkinningTest::Column;
-using SkinningTest::kHalf;
-using SkinningTest::kSize;
-using SkinningTest::Row;
+using namespace SkinningTest;
 
 constexpr uint32_t kTextureId = 23;
 

@@ -23,11 +23,7 @@
 namespace
 {
 using namespace ModelTest;
-
-using SkinningTest::Column;
-using SkinningTest::kHalf;
-using SkinningTest::kSize;
-using SkinningTest::Row;
+using namespace SkinningTest;
 
 constexpr uint32_t kTextureId = 21;
 constexpr uint32_t kStride = 56;
