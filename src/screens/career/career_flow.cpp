@@ -1,6 +1,7 @@
 #include "screens/career/career_flow.h"
 
 #include "screens/career/career_screens.h"
+#include "screens/career/season_flow.h"
 #include "screens/career/season_screens.h"
 #include "screens/career/season_sessions.h"
 #include "screens/custom/custom_screens.h"
@@ -76,42 +77,14 @@ int RoundCount()
     return SeasonRoundCount(SeasonGameType(Kind()));
 }
 
-int32_t RoundTrack(const ChampionshipState& state)
-{
-    return RoundTrackId(SeasonGameType(Kind()), std::clamp(int(state.mCurrentRound), 0, RoundCount() - 1));
-}
-
 sSeasonScreenData ScreenData(int32_t selection, int32_t table = 0)
 {
-    sSeasonScreenData data;
-    data.Init(nullptr, {}, selection, 0xF0, nullptr);
-    data.mKind = Kind();
-    data.mProfileSlot = Slot();
-    data.mTable = table;
-    return data;
-}
-
-uint32_t SeasonSeed(const PlayerProfile& profile, int kind, int season)
-{
-    // As the championship mode's: the same profile riding the same season meets the same field.
-    uint32_t hash = 2166136261u;
-    for (const char* c = profile.mName; *c; ++c)
-        hash = (hash ^ uint8_t(*c)) * 16777619u;
-    return (hash ^ uint32_t(season + 1) * 2654435761u ^ uint32_t(kind + 1) * 40503u) | 1u;
+    return SeasonScreenData(Kind(), Slot(), selection, table);
 }
 
 void SaveProfiles()
 {
     SaveChangedProfiles(nullptr, nullptr);
-}
-
-AlertAnswers YesNo()
-{
-    AlertAnswers answers;
-    answers.mAnswers[0] = Text(TextId::kYes);
-    answers.mAnswers[1] = Text(TextId::kNo);
-    answers.mFlags = AlertFlags::kBackCancels | 1u; // "No" is the default answer
-    return answers;
 }
 
 /// The step selector: the choice of season comes first on entering the career.
@@ -170,7 +143,7 @@ void QuitAnswered(sScreenData&, int32_t result)
 void AskQuitCareer()
 {
     SaveProfiles();
-    ShowAlert(AlertText(TextId::kLeaveCareerQuestion), YesNo(), &QuitAnswered, -1);
+    ShowAlert(AlertText(TextId::kLeaveCareerQuestion), SeasonYesNo(), &QuitAnswered, -1);
 }
 
 // ---- Buying and choosing bikes ----
@@ -238,7 +211,8 @@ void BuyBikeQuestion(int32_t livery, bool continues)
             NameText(TextId::kGarageFull, Text(Season() == 1 ? TextId::kClassStreet : TextId::kClassChampionship)), -1);
         break;
     case eBikePurchase::Bought:
-        ShowAlert(NameAndPriceText(TextId::kBuyBikeQuestion, gBikeName, bike->mBuyingCost), YesNo(), &BuyAnswered, -1);
+        ShowAlert(NameAndPriceText(TextId::kBuyBikeQuestion, gBikeName, bike->mBuyingCost), SeasonYesNo(), &BuyAnswered,
+                  -1);
         break;
     case eBikePurchase::NotForSale: break;
     }
@@ -296,7 +270,7 @@ void GarageChosen(sScreenData& data, int32_t result)
         BikeDisplayName(livery, gBikeName, sizeof gBikeName);
         const int value =
             BikeResaleValue(*GetBikeLiveryData(livery), SeasonRecord().mChampionship.mOwnedBikes[gSellSlot]);
-        ShowAlert(NameAndPriceText(TextId::kSellBikeQuestion, gBikeName, value), YesNo(), &SellAnswered, -1);
+        ShowAlert(NameAndPriceText(TextId::kSellBikeQuestion, gBikeName, value), SeasonYesNo(), &SellAnswered, -1);
         return;
     }
     if (result >= 0 && GarageHolds(SeasonRecord(), result))
@@ -374,7 +348,7 @@ void LevelChosen(sScreenData&, int32_t result)
     start.mKind = Kind();
     start.mLevel = result;
     start.mSeasonNumber = season.mSeasonNumber;
-    start.mSeed = SeasonSeed(profile, Season(), start.mSeasonNumber);
+    start.mSeed = SeasonSeed(profile, Kind(), start.mSeasonNumber);
     // A round opens at practice until the challenges have their list.
     start.mChallenges = false;
     ResetSeason(season.mChampionship, start);
@@ -400,7 +374,7 @@ void RestartAnswered(sScreenData&, int32_t result)
     start.mKind = Kind();
     start.mLevel = std::max(season.mLevel, 0);
     start.mSeasonNumber = season.mSeasonNumber;
-    start.mSeed = SeasonSeed(profile, Season(), start.mSeasonNumber);
+    start.mSeed = SeasonSeed(profile, Kind(), start.mSeasonNumber);
     start.mChallenges = false;
     ResetSeason(season.mChampionship, start);
     season.mCareer.mPendingSession = 0;
@@ -408,24 +382,13 @@ void RestartAnswered(sScreenData&, int32_t result)
     ShowStatus();
 }
 
-void AskRestart()
-{
-    const ChampionshipState& state = Record();
-    const bool last = state.mFinished || state.mCurrentRound >= RoundCount() - 1;
-    ShowAlert(AlertText(last ? TextId::kStartNewSeasonQuestion : TextId::kRestartSeasonQuestion), YesNo(),
-              &RestartAnswered, -1);
-}
-
 void SkipAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    PlayerProfile& profile = Profile();
-    ChampionshipState& state = Record();
-    const int32_t track = RoundTrack(state);
-    SkipRound(state, Slot(), -1, SessionLengthForType(profile.mCareerLaps, track), ReferenceLap(track), false);
+    const bool finished = SkipSeasonRound(Record(), Kind(), Slot(), Profile().mCareerLaps);
     SaveProfiles();
-    if (state.mFinished)
+    if (finished)
         ShowCompletion();
     else
         RefreshSeasonSchedule();
@@ -433,52 +396,9 @@ void SkipAnswered(sScreenData&, int32_t result)
 
 // ---- The career's options ----
 
-class CareerOptionsScreen : public MenuScreen
-{
-public:
-    CareerOptionsScreen() : MenuScreen(0x3) {}
-    void Enter(sScreenData& data) override
-    {
-        mLaps.mValue = &Profile().mCareerLaps;
-        mItems[0] = MenuItem::FromTextId(TextId::kDistributeCreditsItem, MenuItemFlags::kTextId, 0);
-        mItems[1] = MenuItem::FromValue(&mLaps, 0, 1);
-        mItems[2] = MenuItem::FromTextId(TextId::kSeasonOptions, MenuItemFlags::kTextId, 2);
-        Description(data).mItems = MenuItems(mItems);
-        MenuScreen::Enter(data);
-    }
-    int32_t HandleInput(sScreenData& data, uint32_t buttons) override
-    {
-        sMenuDescription& menu = Description(data);
-        MoveMenuSelection(menu.mItems, menu.mSelection, menu.mScroll, buttons, true);
-        if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && menu.mSelection >= 0 && menu.mSelection < 3)
-        {
-            if (menu.mSelection == 0)
-                ShowCredits(&CreditsFromMenu);
-            else if (menu.mSelection == 1)
-                OpenMenuItemEditor(mItems[1], &NoScreenCallback, 0);
-            else
-                OpenPlayerOptions();
-            return ScreenResult::kNothing;
-        }
-        if (buttons & MenuButton::kBack)
-        {
-            SaveProfiles();
-            GoBackScreen(ScreenLayer::kMenu);
-        }
-        return ScreenResult::kNothing;
-    }
-
-    EnumValue mLaps{TextId::kLapsOption, nullptr, LapsChoices(), 0};
-    std::array<MenuItem, 3> mItems;
-};
-tRegisteredScreen<CareerOptionsScreen> gOptions{ScreenContext::kFrontEnd};
-
 void ShowCareerOptions()
 {
-    sMenuDescription menu;
-    menu.Init(Text(TextId::kCareerOptionsTitle), {}, 0, 0xF0, nullptr);
-    PlayMenuSound(eMenuSound::Accept);
-    ShowScreen(gOptions.Get(), &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
+    ShowSeasonOptionsMenu(TextId::kCareerOptionsTitle, Profile().mCareerLaps, [] { ShowCredits(&CreditsFromMenu); });
 }
 
 // ---- The workshop ----
@@ -488,7 +408,6 @@ class CareerMenuScreen : public MenuScreen
 public:
     CareerMenuScreen() : MenuScreen(0x3) {}
 };
-tRegisteredScreen<CareerMenuScreen> gResultsMenu{ScreenContext::kFrontEnd};
 
 enum class eWorkshopItem : int32_t
 {
@@ -545,31 +464,14 @@ void ShowWorkshop()
 
 // ---- The results ----
 
-std::array<MenuItem, 3> gResultsItems;
-
 void ResultsShown(sScreenData&, int32_t)
 {
     GoBackScreen(ScreenLayer::kMenu);
 }
 
-void ResultsMenuChosen(sScreenData&, int32_t result)
-{
-    if (result >= 0 && result < 3)
-    {
-        ShowSeasonResults(&ResultsShown, ScreenData(0, result));
-        return;
-    }
-    GoBackScreen(ScreenLayer::kMenu);
-}
-
 void ShowResultsMenu()
 {
-    gResultsItems = {MenuItem::FromTextId(TextId::kResultsQualifying, MenuItemFlags::kTextId),
-                     MenuItem::FromTextId(TextId::kResultsRace, MenuItemFlags::kTextId),
-                     MenuItem::FromTextId(TextId::kResultsStandings, MenuItemFlags::kTextId)};
-    sMenuDescription menu;
-    menu.Init(Text(TextId::kResultsTitle), MenuItems(gResultsItems), 0, 0xF0, nullptr);
-    ShowScreen(gResultsMenu.Get(), &ResultsMenuChosen, menu, -1, ScreenLayer::kOwn, true, false);
+    ShowSeasonResultsMenu(Kind(), Slot(), &ResultsShown);
 }
 
 // ---- The season's end ----
@@ -617,47 +519,15 @@ void ShowCompletion()
 
 void StartSession(eSeasonSession session)
 {
-    PlayerProfile& profile = Profile();
-    sSeasonSessionStart start;
-    start.mKind = Kind();
-    start.mSession = session;
-    start.mProfileSlot = Slot();
-    start.mPort = Slot();
-    start.mLapsChoice = profile.mCareerLaps;
-    start.mQualifyingMinutes = profile.mCareerQualifying;
-    if (!StartSeasonSession(start))
-        return;
-    SeasonRecord().mCareer.mPendingSession = int32_t(session);
-    SaveProfiles();
-    LaunchSeasonSession(eMenuState::Career);
-}
-
-void StatusChosen(sScreenData&, int32_t result);
-
-void ScheduleChosen(sScreenData&, int32_t result)
-{
-    switch (result)
-    {
-    case ScreenResult::kBack:
-        if (DropLayerHistoryTo(SeasonStatusScreenObject()) == SeasonStatusScreenObject())
-            GoBackScreen(ScreenLayer::kMenu);
-        else
-            ShowStatus();
-        break;
-    case ScreenResult::kExtra:
-    case kScheduleOptions: ShowCareerOptions(); break;
-    case ScheduleItem::kPractice: StartSession(eSeasonSession::Practice); break;
-    case ScheduleItem::kQualifying: StartSession(eSeasonSession::Qualifying); break;
-    case ScheduleItem::kRace: StartSession(eSeasonSession::Race); break;
-    case ScheduleItem::kSkip: ShowAlert(AlertText(TextId::kSkipRaceQuestion), YesNo(), &SkipAnswered, -1); break;
-    case ScheduleItem::kResults: ShowResultsMenu(); break;
-    default: break;
-    }
+    const PlayerProfile& profile = Profile();
+    LaunchSeasonSessionFrom(SeasonSessionStart(Kind(), session, Slot(), profile.mCareerLaps, profile.mCareerQualifying),
+                            SeasonRecord().mCareer.mPendingSession, eMenuState::Career);
 }
 
 void ShowSchedule(int32_t selection)
 {
-    ShowSeasonSchedule(&ScheduleChosen, ScreenData(selection));
+    ShowSeasonScheduleFor({&ShowStatus, &ShowCareerOptions, &StartSession, &SkipAnswered, &ResultsShown}, Kind(),
+                          Slot(), selection);
 }
 
 void StatusChosen(sScreenData&, int32_t result)
@@ -671,7 +541,7 @@ void StatusChosen(sScreenData&, int32_t result)
     case StatusResult::kCredits: ShowCredits(&CreditsFromMenu); break;
     case StatusResult::kRiderLook: ShowCreateRider(Slot(), Season(), &LookEdited); break;
     case StatusResult::kResults: ShowResultsMenu(); break;
-    case StatusResult::kRestart: AskRestart(); break;
+    case StatusResult::kRestart: AskSeasonRestart(Record(), Kind(), &RestartAnswered); break;
     default: break;
     }
 }
@@ -681,41 +551,10 @@ void ShowStatus()
     ShowSeasonStatus(&StatusChosen, ScreenData(0));
 }
 
-/// The last session into the record: practice ridden, a quit qualifying simulated, a race whose points
-/// went in closing its round or a quit one marked. Returns whether the race was quit.
+/// The last session into the record; returns whether the race was quit.
 bool TakeLastSession(eSeasonSession session)
 {
-    ChampionshipState& state = Record();
-    const int32_t track = RoundTrack(state);
-    bool quit = false;
-    switch (session)
-    {
-    case eSeasonSession::Practice:
-        if (CurrentStage(state) < eSeasonStage::Qualifying)
-            MarkPracticeRidden(state);
-        break;
-    case eSeasonSession::Qualifying:
-        if (CurrentStage(state) < eSeasonStage::Race)
-            ApplyQualifying(state, {}, Slot(), ReferenceLap(track));
-        break;
-    case eSeasonSession::Race: {
-        const int round = std::clamp(int(state.mCurrentRound), 0, kChampionshipRounds - 1);
-        if (state.mFinished)
-            break;
-        if (state.mFields.mPointsAwardedBits & (1u << round))
-            CloseRoundWithRace(state, {}, Slot(), false);
-        else
-        {
-            MarkRaceAbandoned(state);
-            quit = true;
-        }
-        break;
-    }
-    default: break;
-    }
-    DebugPrintf("Career: session %d taken, round %d, stage %d, %d rounds done\n", int(session),
-                int(state.mCurrentRound) + 1, int(state.mStage), int(state.mCompletedRounds));
-    return quit;
+    return TakeSeasonSession(Record(), Kind(), session, Slot(), "Career");
 }
 
 /// What follows the last session, once the credits are seen to.
