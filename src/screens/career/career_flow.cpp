@@ -42,19 +42,9 @@ const char* Text(int32_t id)
     return LanguageTable::GetString(id);
 }
 
-int32_t Slot()
-{
-    return LocalPlayers::ActingPort();
-}
-
-PlayerProfile& Profile()
-{
-    return GetPlayerProfile(Slot());
-}
-
 int Season()
 {
-    return CareerSeason(Profile());
+    return CareerSeason(SeasonProfile());
 }
 
 eSeasonKind Kind()
@@ -64,7 +54,7 @@ eSeasonKind Kind()
 
 sSeasonRecord& SeasonRecord()
 {
-    return Profile().mSeasons[Season()];
+    return SeasonProfile().mSeasons[Season()];
 }
 
 ChampionshipState& Record()
@@ -79,7 +69,7 @@ int RoundCount()
 
 sSeasonScreenData ScreenData(int32_t selection, int32_t table = 0)
 {
-    return SeasonScreenData(Kind(), Slot(), selection, table);
+    return SeasonScreenData(Kind(), SeasonSlot(), selection, table);
 }
 
 void SaveProfiles()
@@ -112,7 +102,7 @@ void SeasonChosen(sScreenData&, int32_t result)
     }
     if (result != 0 && result != 1)
         return;
-    Profile().mSeasonKind = result;
+    SeasonProfile().mSeasonKind = result;
     PlayMenuSound(eMenuSound::Accept);
     SaveProfiles();
     CareerStep();
@@ -121,7 +111,7 @@ void SeasonChosen(sScreenData&, int32_t result)
 void ShowChoice()
 {
     gChoiceNext = false;
-    ShowSeasonChoice(&SeasonChosen, Slot(), Season());
+    ShowSeasonChoice(&SeasonChosen, SeasonSlot(), Season());
 }
 
 void ReturnToChoice()
@@ -175,7 +165,7 @@ void BuyAnswered(sScreenData&, int32_t result)
     // The purchase belongs to the bike list it was asked from.
     if (result != 0 || !BikeListShown())
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     if (BuyBike(profile, Season(), gBuyLivery, false) != eBikePurchase::Bought)
         return;
     DebugPrintf("Career: bike %d bought for season %d, %d credits left\n", gBuyLivery, Season(), profile.mCredits);
@@ -196,7 +186,7 @@ void BuyBikeQuestion(int32_t livery, bool continues)
     gBuyLivery = livery;
     gBuyContinues = continues;
     BikeDisplayName(livery, gBikeName, sizeof gBikeName);
-    const PlayerProfile& profile = Profile();
+    const PlayerProfile& profile = SeasonProfile();
     switch (CheckBikePurchase(profile, Season(), livery, false))
     {
     case eBikePurchase::NotEnoughMoney: {
@@ -249,10 +239,10 @@ void SellAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    const int paid = SellBike(Profile(), Season(), gSellSlot);
+    const int paid = SellBike(SeasonProfile(), Season(), gSellSlot);
     if (paid < 0)
         return;
-    DebugPrintf("Career: garage slot %d sold for %d, %d credits\n", gSellSlot, paid, Profile().mCredits);
+    DebugPrintf("Career: garage slot %d sold for %d, %d credits\n", gSellSlot, paid, SeasonProfile().mCredits);
     SaveProfiles();
     RefreshBikeList();
     ShowMessageNoCallback(NameText(TextId::kBikeSold, gBikeName), -1);
@@ -264,7 +254,7 @@ void GarageChosen(sScreenData& data, int32_t result)
     {
         const auto& d = static_cast<const sCareerScreenData&>(data);
         gSellSlot = d.mChosen;
-        if (!CanSellBike(Profile(), Season(), gSellSlot))
+        if (!CanSellBike(SeasonProfile(), Season(), gSellSlot))
             return;
         const int32_t livery = GarageLivery(SeasonRecord(), gSellSlot);
         BikeDisplayName(livery, gBikeName, sizeof gBikeName);
@@ -295,7 +285,7 @@ void BuyOnlyChosen(sScreenData&, int32_t result)
 void RiderCreated(sScreenData&, int32_t)
 {
     // The editor writes the look as it goes; leaving it is the rider made.
-    Profile().mRiderCreated = 1;
+    SeasonProfile().mRiderCreated = 1;
     SaveProfiles();
     CareerStep();
 }
@@ -329,7 +319,7 @@ void CreditsFromMenu(sScreenData&, int32_t)
 
 void ShowCredits(ScreenCallback callback)
 {
-    ShowDistributeCredits(callback, Slot(), 2, CreditsUnacknowledged(Profile().mCareerCredits));
+    ShowDistributeCredits(callback, SeasonSlot(), 2, CreditsUnacknowledged(SeasonProfile().mCareerCredits));
 }
 
 void LevelChosen(sScreenData&, int32_t result)
@@ -339,9 +329,9 @@ void LevelChosen(sScreenData&, int32_t result)
         AskQuitCareer();
         return;
     }
-    if (result < 0 || !CareerLevelOpen(Slot(), Season(), result))
+    if (result < 0 || !CareerLevelOpen(SeasonSlot(), Season(), result))
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     sSeasonRecord& season = SeasonRecord();
     season.mLevel = result;
     sSeasonStart start;
@@ -365,7 +355,7 @@ void RestartAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     sSeasonRecord& season = SeasonRecord();
     // A finished season counts on; the garage, the money and the credits stay.
     if (season.mChampionship.mFinished)
@@ -386,7 +376,7 @@ void SkipAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    const bool finished = SkipSeasonRound(Record(), Kind(), Slot(), Profile().mCareerLaps);
+    const bool finished = SkipSeasonRound(Record(), Kind(), SeasonSlot(), SeasonProfile().mCareerLaps);
     SaveProfiles();
     if (finished)
         ShowCompletion();
@@ -398,7 +388,8 @@ void SkipAnswered(sScreenData&, int32_t result)
 
 void ShowCareerOptions()
 {
-    ShowSeasonOptionsMenu(TextId::kCareerOptionsTitle, Profile().mCareerLaps, [] { ShowCredits(&CreditsFromMenu); });
+    ShowSeasonOptionsMenu(TextId::kCareerOptionsTitle, SeasonProfile().mCareerLaps,
+                          [] { ShowCredits(&CreditsFromMenu); });
 }
 
 // ---- The workshop ----
@@ -423,9 +414,9 @@ void WorkshopChosen(sScreenData&, int32_t result)
     {
     case ScreenResult::kBack: GoBackScreen(ScreenLayer::kMenu); break;
     case ScreenResult::kExtra: ShowCareerOptions(); break;
-    case int32_t(eWorkshopItem::Garage): ShowBikeList(&GarageChosen, Slot(), Season(), eBikeList::Garage); break;
-    case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, Slot(), Season(), eBikeList::Buy); break;
-    case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(Slot(), Season(), &LookEdited); break;
+    case int32_t(eWorkshopItem::Garage): ShowBikeList(&GarageChosen, SeasonSlot(), Season(), eBikeList::Garage); break;
+    case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
+    case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
     default: break;
     }
 }
@@ -471,7 +462,7 @@ void ResultsShown(sScreenData&, int32_t)
 
 void ShowResultsMenu()
 {
-    ShowSeasonResultsMenu(Kind(), Slot(), &ResultsShown);
+    ShowSeasonResultsMenu(Kind(), SeasonSlot(), &ResultsShown);
 }
 
 // ---- The season's end ----
@@ -496,9 +487,9 @@ void CompletedShown(sScreenData&, int32_t)
 /// A finished season pays its street prize once and opens the level its final place earns.
 void CloseSeason()
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     sSeasonRecord& season = SeasonRecord();
-    gFinalPlace = FinalPlace(season.mChampionship, Slot());
+    gFinalPlace = FinalPlace(season.mChampionship, SeasonSlot());
     const int prize = PayStreetPrizeOnce(season.mChampionship, gFinalPlace, profile.mPendingCredits);
     const int level = LevelOpenedBySeason(season.mChampionship, gFinalPlace);
     if (level >= 0 && level < 3)
@@ -519,15 +510,16 @@ void ShowCompletion()
 
 void StartSession(eSeasonSession session)
 {
-    const PlayerProfile& profile = Profile();
-    LaunchSeasonSessionFrom(SeasonSessionStart(Kind(), session, Slot(), profile.mCareerLaps, profile.mCareerQualifying),
-                            SeasonRecord().mCareer.mPendingSession, eMenuState::Career);
+    const PlayerProfile& profile = SeasonProfile();
+    LaunchSeasonSessionFrom(
+        SeasonSessionStart(Kind(), session, SeasonSlot(), profile.mCareerLaps, profile.mCareerQualifying),
+        SeasonRecord().mCareer.mPendingSession, eMenuState::Career);
 }
 
 void ShowSchedule(int32_t selection)
 {
     ShowSeasonScheduleFor({&ShowStatus, &ShowCareerOptions, &StartSession, &SkipAnswered, &ResultsShown}, Kind(),
-                          Slot(), selection);
+                          SeasonSlot(), selection);
 }
 
 void StatusChosen(sScreenData&, int32_t result)
@@ -539,7 +531,7 @@ void StatusChosen(sScreenData&, int32_t result)
     case StatusResult::kSchedule: ShowSchedule(-1); break;
     case StatusResult::kWorkshop: ShowWorkshop(); break;
     case StatusResult::kCredits: ShowCredits(&CreditsFromMenu); break;
-    case StatusResult::kRiderLook: ShowCreateRider(Slot(), Season(), &LookEdited); break;
+    case StatusResult::kRiderLook: ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
     case StatusResult::kResults: ShowResultsMenu(); break;
     case StatusResult::kRestart: AskSeasonRestart(Record(), Kind(), &RestartAnswered); break;
     default: break;
@@ -554,13 +546,13 @@ void ShowStatus()
 /// The last session into the record; returns whether the race was quit.
 bool TakeLastSession(eSeasonSession session)
 {
-    return TakeSeasonSession(Record(), Kind(), session, Slot(), "Career");
+    return TakeSeasonSession(Record(), Kind(), session, SeasonSlot(), "Career");
 }
 
 /// What follows the last session, once the credits are seen to.
 void FollowSession()
 {
-    if (NextCareerStep(Profile()) != eCareerStep::Season)
+    if (NextCareerStep(SeasonProfile()) != eCareerStep::Season)
     {
         CareerStep();
         return;
@@ -581,7 +573,7 @@ void FollowSession()
 /// The money the last sessions earned into the total; returns the amount.
 int32_t PayPendingMoney()
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     const int32_t paid = std::max(profile.mPendingCredits, 0);
     profile.mCredits += paid;
     profile.mPendingCredits = 0;
@@ -595,13 +587,13 @@ void CareerStep()
         ShowChoice();
         return;
     }
-    switch (NextCareerStep(Profile()))
+    switch (NextCareerStep(SeasonProfile()))
     {
-    case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, Slot(), Season(), eBikeList::Buy); break;
-    case eCareerStep::ChooseBike: ShowBikeList(&OwnedBikeChosen, Slot(), Season(), eBikeList::Choose); break;
-    case eCareerStep::CreateRider: ShowCreateRider(Slot(), Season(), &RiderCreated); break;
+    case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
+    case eCareerStep::ChooseBike: ShowBikeList(&OwnedBikeChosen, SeasonSlot(), Season(), eBikeList::Choose); break;
+    case eCareerStep::CreateRider: ShowCreateRider(SeasonSlot(), Season(), &RiderCreated); break;
     case eCareerStep::DistributeCredits: ShowCredits(&CreditsFromStep); break;
-    case eCareerStep::ChooseLevel: ShowCareerLevelChoice(&LevelChosen, Slot(), Season()); break;
+    case eCareerStep::ChooseLevel: ShowCareerLevelChoice(&LevelChosen, SeasonSlot(), Season()); break;
     case eCareerStep::Season:
         CareerNextStep(false, SeasonRecord().mCareer.mPendingSession != 0);
         ShowStatus();
@@ -613,7 +605,7 @@ void CareerStep()
 
 void CareerEntry()
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     if (CareerIsNew(profile))
     {
         StartNewCareer(profile);
@@ -650,7 +642,7 @@ void CareerNextStep(bool show, bool takeLastSession)
     SaveProfiles();
     if (!show)
         return;
-    if (CreditsUnacknowledged(Profile().mCareerCredits) > 0 && CreditsToDistribute(Profile()) > 0)
+    if (CreditsUnacknowledged(SeasonProfile().mCareerCredits) > 0 && CreditsToDistribute(SeasonProfile()) > 0)
         ShowCredits(&CreditsFromNextStep);
     else
         FollowSession();

@@ -49,26 +49,16 @@ const char* Text(int32_t id)
     return LanguageTable::GetString(id);
 }
 
-int32_t Slot()
-{
-    return LocalPlayers::ActingPort();
-}
-
-PlayerProfile& Profile()
-{
-    return GetPlayerProfile(Slot());
-}
-
 ChampionshipState& Record()
 {
-    return Profile().mChampionship;
+    return SeasonProfile().mChampionship;
 }
 
 constexpr eSeasonKind kKind = eSeasonKind::Championship;
 
 sSeasonScreenData ScreenData(int32_t selection, int32_t table = 0)
 {
-    return SeasonScreenData(kKind, Slot(), selection, table);
+    return SeasonScreenData(kKind, SeasonSlot(), selection, table);
 }
 
 /// The record cleared for the next start at the seat choice; a finished season counts on.
@@ -108,7 +98,7 @@ void SeatChosen(sScreenData&, int32_t result)
     }
     if (result >= int32_t(gSeatRiders.size()))
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     profile.mReplacedRider = gSeatRiders[size_t(result)];
     profile.mChampionshipRider = sSavedRiderSelection{};
     profile.mChampionshipRider.mRider = profile.mReplacedRider;
@@ -151,7 +141,7 @@ void LevelChosen(sScreenData&, int32_t result)
         BackToSingleplayerChampionship();
         return;
     }
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     profile.mChampionshipLevel = result;
     sSeasonStart start;
     start.mKind = eSeasonKind::Championship;
@@ -187,7 +177,7 @@ void RestartAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    ResetChampionship(Profile());
+    ResetChampionship(SeasonProfile());
     SaveProfiles();
     ChampionshipStep();
 }
@@ -198,8 +188,8 @@ void SkipAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    PlayerProfile& profile = Profile();
-    const bool finished = SkipSeasonRound(profile.mChampionship, kKind, Slot(), profile.mChampionshipLaps);
+    PlayerProfile& profile = SeasonProfile();
+    const bool finished = SkipSeasonRound(profile.mChampionship, kKind, SeasonSlot(), profile.mChampionshipLaps);
     profile.mChampionshipFinished = finished;
     SaveProfiles();
     if (finished)
@@ -212,7 +202,7 @@ void SkipAnswered(sScreenData&, int32_t result)
 
 void ShowRaceOptionsMenu()
 {
-    ShowSeasonOptionsMenu(TextId::kSeasonRaceOptionsTitle, Profile().mChampionshipLaps, nullptr);
+    ShowSeasonOptionsMenu(TextId::kSeasonRaceOptionsTitle, SeasonProfile().mChampionshipLaps, nullptr);
 }
 
 // ---- The results ----
@@ -221,7 +211,7 @@ void ResultsShown(sScreenData&, int32_t result)
 {
     if (result == 1 && Record().mFinished)
     {
-        ResetChampionship(Profile());
+        ResetChampionship(SeasonProfile());
         SaveProfiles();
         ChampionshipStep();
         return;
@@ -231,7 +221,7 @@ void ResultsShown(sScreenData&, int32_t result)
 
 void ShowResultsMenu()
 {
-    ShowSeasonResultsMenu(kKind, Slot(), &ResultsShown);
+    ShowSeasonResultsMenu(kKind, SeasonSlot(), &ResultsShown);
 }
 
 // ---- The season's end ----
@@ -250,8 +240,8 @@ void FinalResultsShown(sScreenData&, int32_t result)
         GoBackScreen(ScreenLayer::kMenu);
         return;
     }
-    gFinalPlace = FinalPlace(Record(), Slot());
-    ResetChampionship(Profile());
+    gFinalPlace = FinalPlace(Record(), SeasonSlot());
+    ResetChampionship(SeasonProfile());
     SaveProfiles();
     ShowSeasonCreditsFilm(&FilmDone, gFinalPlace);
 }
@@ -270,9 +260,9 @@ void ShowCompletion()
 
 void StartSession(eSeasonSession session)
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     sSeasonSessionStart start =
-        SeasonSessionStart(kKind, session, Slot(), profile.mChampionshipLaps, profile.mChampionshipQualifying);
+        SeasonSessionStart(kKind, session, SeasonSlot(), profile.mChampionshipLaps, profile.mChampionshipQualifying);
     start.mRider = GetBuiltInRiderData(profile.mReplacedRider);
     if (start.mRider)
         LaunchSeasonSessionFrom(start, profile.mChampionshipSession, eMenuState::Championship);
@@ -281,7 +271,7 @@ void StartSession(eSeasonSession session)
 void ShowSchedule(int32_t selection)
 {
     ShowSeasonScheduleFor({&ShowStatus, &ShowRaceOptionsMenu, &StartSession, &SkipAnswered, &ResultsShown}, kKind,
-                          Slot(), selection);
+                          SeasonSlot(), selection);
 }
 
 void StatusChosen(sScreenData&, int32_t result)
@@ -304,7 +294,7 @@ void ShowStatus()
 
 void ChampionshipStep()
 {
-    const PlayerProfile& profile = Profile();
+    const PlayerProfile& profile = SeasonProfile();
     if (!profile.mChampionshipInProgress)
     {
         ShowSeatChoice();
@@ -321,8 +311,8 @@ void ChampionshipStep()
 /// The last session into the record; returns whether the race was quit.
 bool TakeLastSession(eSeasonSession session)
 {
-    PlayerProfile& profile = Profile();
-    const bool quit = TakeSeasonSession(profile.mChampionship, kKind, session, Slot(), "Championship");
+    PlayerProfile& profile = SeasonProfile();
+    const bool quit = TakeSeasonSession(profile.mChampionship, kKind, session, SeasonSlot(), "Championship");
     profile.mChampionshipFinished = profile.mChampionship.mFinished;
     SaveProfiles();
     return quit;
@@ -332,7 +322,7 @@ bool TakeLastSession(eSeasonSession session)
 
 void ChampionshipEntry()
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     // A record that the profile's load found out of range was cleared, field and all: its season starts
     // again at the seat choice.
     const bool cleared = profile.mChampionshipInProgress && profile.mChampionshipLevel >= 0 &&
@@ -358,7 +348,7 @@ void ChampionshipNextStep(bool show, bool takeLastSession)
     ClearRunningSeason();
     if (!show)
         return;
-    if (!Profile().mChampionshipInProgress || Profile().mChampionshipLevel < 0)
+    if (!SeasonProfile().mChampionshipInProgress || SeasonProfile().mChampionshipLevel < 0)
     {
         ChampionshipStep();
         return;

@@ -2,6 +2,7 @@
 
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/local_players.h"
 #include "screens/front_end/player_options.h"
 #include "screens/front_end/race_options_screen.h"
 
@@ -152,6 +153,16 @@ private:
 tRegisteredScreen<SeasonOptionsScreen> gOptions{ScreenContext::kFrontEnd};
 
 } // namespace
+
+int32_t SeasonSlot()
+{
+    return LocalPlayers::ActingPort();
+}
+
+PlayerProfile& SeasonProfile()
+{
+    return GetPlayerProfile(SeasonSlot());
+}
 
 AlertAnswers SeasonYesNo()
 {

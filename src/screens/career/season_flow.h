@@ -13,6 +13,9 @@
 
 struct PlayerProfile;
 
+/// The acting player's profile slot, whose profile the season's menus serve, and that profile.
+int32_t SeasonSlot();
+PlayerProfile& SeasonProfile();
 /// Yes and No, "No" the default and Back answering it.
 AlertAnswers SeasonYesNo();
 sSeasonScreenData SeasonScreenData(eSeasonKind kind, int32_t slot, int32_t selection, int32_t table = 0);
