@@ -1,5 +1,6 @@
 #include "screens/career/season_flow.h"
 
+#include "screens/custom/bike_setup.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/local_players.h"
@@ -83,6 +84,7 @@ void ScheduleChosen(sScreenData&, int32_t result)
     case ScheduleItem::kSkip:
         ShowAlert(AlertText(TextId::kSkipRaceQuestion), SeasonYesNo(), actions.mSkipAnswered, -1);
         break;
+    case ScheduleItem::kSetup: OpenBikeSetup(gScheduleSlot); break;
     case ScheduleItem::kResults: ShowSeasonResultsMenu(gScheduleKind, gScheduleSlot, actions.mResultsShown); break;
     default: break;
     }
