@@ -112,7 +112,10 @@ cCarousel::cCarousel()
     sBikeLoaderOps ops;
     ops.mRead = [this](int32_t item) { return ReadItem(item); };
     ops.mBuild = [this](int32_t item, bool wanted) { return BuildItem(item, wanted); };
-    ops.mRelease = [this](int32_t item) { mBikes[size_t(item)].reset(); };
+    ops.mRelease = [this](int32_t item) {
+        mRiders[size_t(item)].reset();
+        mBikes[size_t(item)].reset();
+    };
     mLoader = std::make_unique<cBikeLoader>(std::move(ops));
     mLoader->Start();
     mViews[size_t(eView::Ring)] = {{gLook.mRingX.Value(), gLook.mRingY.Value(), gLook.mRingZ.Value()},
@@ -144,7 +147,7 @@ cCarousel* cCarousel::Get()
 bool cCarousel::ReadItem(int32_t item)
 {
     // The thread reads only while the main thread leaves the items alone (SetItems waits for it).
-    const sBikeLook& look = mLooks[size_t(item)];
+    const sBikeLook& look = mItems[size_t(item)].mBike;
     const std::string path = ArchivePath(look);
     if (!WinAsyncFileStartRead(path.c_str()) || !WinAsyncFilePoll())
     {
@@ -159,7 +162,7 @@ bool cCarousel::BuildItem(int32_t item, bool wanted)
     bool built = false;
     if (wanted)
     {
-        sBikeLook look = mLooks[size_t(item)];
+        sBikeLook look = mItems[size_t(item)].mBike;
         look.mShapeFolder = kLoadedArchiveMount + ShapeName(look.mShapeFolder);
         look.mWithCockpit = false;
         std::string error;
@@ -168,22 +171,47 @@ bool cCarousel::BuildItem(int32_t item, bool wanted)
         {
             mBikes[size_t(item)] = std::move(bike);
             built = true;
+            BuildRider(item);
         }
         else
             DebugPrintf("The bike %s could not be built from %s: %s\n", look.mModel.c_str(),
-                        ArchivePath(mLooks[size_t(item)]).c_str(), error.c_str());
+                        ArchivePath(mItems[size_t(item)].mBike).c_str(), error.c_str());
     }
     WinAsyncFileClose();
     return built;
 }
 
-void cCarousel::SetItems(std::vector<sBikeLook> looks, int32_t selected)
+void cCarousel::BuildRider(int32_t item)
+{
+    const std::optional<sRiderLook>& look = mItems[size_t(item)].mRider;
+    const sMenuRiderData* data = look ? LoadMenuRiderData() : nullptr;
+    if (!data)
+        return;
+    std::string error;
+    // Each rider's own seed, so that riders side by side pick their idles apart.
+    auto rider = std::make_unique<cMenuRider>(*data, *look, mRiderModels, uint64_t(item) * 2654435761u + 1u, error);
+    if (rider->Ok())
+        mRiders[size_t(item)] = std::move(rider);
+    else
+        DebugPrintf("The rider of %s could not be seated: %s\n", mItems[size_t(item)].mBike.mModel.c_str(),
+                    error.c_str());
+}
+
+bool cCarousel::RiderLoaded(int32_t item) const
+{
+    return item >= 0 && item < Count() && mRiders[size_t(item)] != nullptr;
+}
+
+void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
 {
     mLoader->SetItems(0);
+    mRiders.clear();
+    mRiderModels.Clear();
     mBikes.clear();
-    mLooks = std::move(looks);
-    mBikes.resize(mLooks.size());
-    mFades.assign(mLooks.size(), 0.0f);
+    mItems = std::move(items);
+    mBikes.resize(mItems.size());
+    mRiders.resize(mItems.size());
+    mFades.assign(mItems.size(), 0.0f);
     mLoader->SetItems(Count());
     mSelected = WrapCarouselIndex(selected, Count());
     mPosition = float(mSelected);
@@ -243,7 +271,11 @@ void cCarousel::Update()
     else
         mPosition = StepCarouselPosition(mPosition, float(mSelected), ring.mTransitionSeconds, ring.mMaxStep);
     for (int32_t i = 0; i < Count(); ++i)
+    {
         mFades[size_t(i)] = mBikes[size_t(i)] ? std::min(1.0f, mFades[size_t(i)] + kItemFadeStep) : 0.0f;
+        if (mRiders[size_t(i)])
+            mRiders[size_t(i)]->Update();
+    }
     mCamera.Update();
 }
 
@@ -291,6 +323,13 @@ void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
         pose.mDisplayPosition = pose.mPosition;
         pose.mPreviousPosition = pose.mPosition;
         bike->Update(pose, 0.0f, pose.mPosition, 0);
+        if (cMenuRider* rider = mRiders[size_t(i)].get())
+        {
+            if (shown)
+                rider->Show(pose.Matrix());
+            else
+                rider->Hide();
+        }
     }
 }
 

@@ -8,14 +8,23 @@
 #include "frontend/carousel/bike_loader.h"
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/carousel/carousel_ring.h"
+#include "frontend/carousel/menu_rider.h"
 #include "frontend/draw/menu_space.h"
 #include "race/bike_draw/drawn_bike.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sRenderTargetSetup;
+
+/// One choice on the ring: a bike, and the rider seated on it when there is one.
+struct sCarouselItem
+{
+    sBikeLook mBike;
+    std::optional<sRiderLook> mRider;
+};
 
 class cCarousel
 {
@@ -36,8 +45,8 @@ public:
     /// The menus' carousel, or null outside the menus.
     static cCarousel* Get();
 
-    /// Empties the ring, then fills it with these bikes in ring order, the selected one at the front at once.
-    void SetItems(std::vector<sBikeLook> looks, int32_t selected);
+    /// Empties the ring, then fills it with these items in ring order, the selected one at the front at once.
+    void SetItems(std::vector<sCarouselItem> items, int32_t selected);
     /// Everything loaded goes; the ring draws nothing until it is filled again.
     void Clear();
     /// The ring turns toward index (any integer: it wraps); snap puts it there at once.
@@ -68,7 +77,9 @@ public:
     /// 0..1: how much of a pass's bike shows, by its angle on the ring and its own fade-in.
     float PassAlpha(ePass pass) const;
 
-    int32_t Count() const { return int32_t(mLooks.size()); }
+    int32_t Count() const { return int32_t(mItems.size()); }
+    /// Whether the item's rider is seated on its bike (its bike and rider are built).
+    bool RiderLoaded(int32_t item) const;
     int32_t Selection() const { return mSelected; }
     float Position() const { return mPosition; }
     bool FrontLoaded() const;
@@ -76,8 +87,10 @@ public:
     cCarouselCamera& Camera() { return mCamera; }
 
 private:
-    std::vector<sBikeLook> mLooks;
+    std::vector<sCarouselItem> mItems;
     std::vector<std::unique_ptr<cDrawnBike>> mBikes;
+    Model::cSharedModels mRiderModels; ///< Outlives the riders, whose copies draw its geometry
+    std::vector<std::unique_ptr<cMenuRider>> mRiders;
     std::vector<float> mFades;
     std::unique_ptr<cBikeLoader> mLoader;
     cCarouselCamera mCamera;
@@ -88,6 +101,8 @@ private:
 
     bool ReadItem(int32_t item);
     bool BuildItem(int32_t item, bool wanted);
+    /// Seats the item's rider on its bike just built; a rider that cannot be read leaves the bike alone.
+    void BuildRider(int32_t item);
     void QueueAround();
     /// Places the bikes of the two ring slots (the second may be kNoSlot) and every other one out of sight.
     void PlaceBikes(int32_t frontSlot, int32_t nextSlot);

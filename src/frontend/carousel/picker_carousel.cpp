@@ -28,16 +28,24 @@ void ShowSpinner(bool shown)
 
 } // namespace
 
-std::vector<sBikeLook> BikeLooksOfRiders(const std::vector<const BuiltInRiderData*>& riders)
+std::vector<sCarouselItem> CarouselItemsOfRiders(const std::vector<const BuiltInRiderData*>& riders)
 {
-    std::vector<sBikeLook> looks;
-    looks.reserve(riders.size());
+    std::vector<sCarouselItem> items;
+    items.reserve(riders.size());
     for (const BuiltInRiderData* rider : riders)
     {
         const TeamData* team = rider ? GetTeamData(rider->mTeam.mIndex) : nullptr;
-        looks.push_back(BikeLookFor(rider ? rider->mBikeMesh.Text() : "", team ? team->mKey.Text() : ""));
+        sCarouselItem& item = items.emplace_back();
+        item.mBike = BikeLookFor(rider ? rider->mBikeMesh.Text() : "", team ? team->mKey.Text() : "");
+        if (rider)
+        {
+            sRiderLook look;
+            look.mTeam = team ? team->mKey.Text() : "";
+            look.mRider = rider->mKey.Text();
+            item.mRider = std::move(look);
+        }
     }
-    return looks;
+    return items;
 }
 
 void MoveToView(int32_t state)
@@ -46,12 +54,12 @@ void MoveToView(int32_t state)
         carousel->ShowView(state == kCloseState ? cCarousel::eView::Close : cCarousel::eView::Ring);
 }
 
-void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected)
+void ShowPickerCarousel(std::vector<sCarouselItem> items, int32_t selected)
 {
     cCarousel* carousel = cCarousel::Get();
     if (!carousel)
         return;
-    carousel->SetItems(std::move(looks), selected);
+    carousel->SetItems(std::move(items), selected);
     cCarouselCameraStateMachine& states = CarouselCameraStates();
     states.Reset();
     states.SetStateDirections(kRingState, true, true, true);
