@@ -42,6 +42,8 @@ constexpr float kHiddenDepth = -1000.0f;     // metres
 constexpr int32_t kNoSlot = INT32_MIN;
 constexpr float kNextBikeShown = 0.05f; // of its angle fade
 constexpr Colour kFloorColour(24, 27, 34, 255);
+constexpr float kSpinnerReturn = 0.85f; // of the turn and zoom kept each tick back in the ring
+constexpr float kZoomReach = 0.5f;      // of the camera's distance that the full zoom takes off
 
 struct sCarouselLook
 {
@@ -244,7 +246,28 @@ bool cCarousel::FrontLoaded() const
 
 void cCarousel::ShowView(eView view)
 {
+    mView = view;
     mCamera.MoveTo(mViews[size_t(view)], false);
+}
+
+void cCarousel::Spin(std::span<const sSpinnerControls> players)
+{
+    if (mView == eView::Close)
+        mSpinner.HandleInput(players, true);
+    else
+    {
+        // Back to facing the ring by the shorter way round, and out to the ring's distance.
+        const float yaw = std::remainder(mSpinner.Yaw(), 2.0f * kPi);
+        mSpinner.Init(yaw * kSpinnerReturn, mSpinner.Zoom() * kSpinnerReturn);
+    }
+    mSpinner.Advance();
+}
+
+sCarouselView cCarousel::ShownView() const
+{
+    sCarouselView view = mCamera.Current();
+    view.mPosition = view.mPosition * (1.0f - kZoomReach * mSpinner.Zoom() / cMeshSpinner::kMaxZoom);
+    return view;
 }
 
 void cCarousel::QueueAround()
@@ -309,7 +332,8 @@ void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
         const bool shown = atFront || (nextSlot != kNoSlot && WrapCarouselIndex(nextSlot, Count()) == i);
         const int32_t slot = atFront ? frontSlot : nextSlot;
         const float standAngle = ring.StandAngle(slot, mPosition);
-        const float heading = standAngle + ring.BikeYaw(slot, mPosition) + kPi / 2.0f;
+        const float heading =
+            standAngle + ring.BikeYaw(slot, mPosition) + kPi / 2.0f + (atFront ? mSpinner.Yaw() : 0.0f);
         sBikePose pose;
         pose.mForward = Vector3(std::sin(heading), 0.0f, std::cos(heading));
         const float tilt = gLook.mTilt.Value();
@@ -337,7 +361,7 @@ void cCarousel::RenderPass(bool reflection, sRenderTargetSetup& setup, float asp
 {
     // The camera stands out from the front of the ring, looking back at the front stand.
     const sCarouselRing ring = CarouselRingSettings();
-    const sCarouselView& view = mCamera.Current();
+    const sCarouselView view = ShownView();
     const float frontAngle = ring.mRotationOffset;
     const Vector3 inward(std::sin(frontAngle), 0.0f, std::cos(frontAngle)); // from the front stand to the middle
     const Vector3 side(std::cos(frontAngle), 0.0f, -std::sin(frontAngle));
@@ -381,7 +405,7 @@ float cCarousel::FloorLine() const
 {
     // The camera is above the front stand and looks down at it by its pitch: the stand's foot lies that
     // much below the picture's middle.
-    const sCarouselView& view = mCamera.Current();
+    const sCarouselView view = ShownView();
     const float halfHeight = std::tan(0.5f * view.mFieldOfView);
     if (view.mPosition.z <= 0.0f || halfHeight <= 0.0f)
         return 1.0f;

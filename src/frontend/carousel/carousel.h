@@ -9,12 +9,14 @@
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/carousel/carousel_ring.h"
 #include "frontend/carousel/menu_rider.h"
+#include "frontend/carousel/mesh_spinner.h"
 #include "frontend/draw/menu_space.h"
 #include "race/bike_draw/drawn_bike.h"
 
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct sRenderTargetSetup;
@@ -55,6 +57,10 @@ public:
     bool CanSelect(int32_t index) const;
     /// Eases the camera toward a view.
     void ShowView(eView view);
+    /// Once a tick before Update, with the connected players' sticks: in the close view the right stick
+    /// turns the front bike on its stand and zooms, and the bike turns slowly by itself while nobody
+    /// touches it; in the ring the bike eases back to face the ring.
+    void Spin(std::span<const sSpinnerControls> players);
 
     /// Once a tick: loads the front bike and its neighbours, builds what the loader read, turns the ring
     /// and places the bikes.
@@ -85,6 +91,7 @@ public:
     bool FrontLoaded() const;
     const cBikeLoader& Loader() const { return *mLoader; }
     cCarouselCamera& Camera() { return mCamera; }
+    const cMeshSpinner& Spinner() const { return mSpinner; }
 
 private:
     std::vector<sCarouselItem> mItems;
@@ -95,6 +102,8 @@ private:
     std::unique_ptr<cBikeLoader> mLoader;
     cCarouselCamera mCamera;
     std::array<sCarouselView, size_t(eView::Count)> mViews;
+    eView mView = eView::Ring;
+    cMeshSpinner mSpinner;
     int32_t mSelected = 0;
     float mPosition = 0.0f;
     bool mWaitingForFirst = false;
@@ -107,6 +116,8 @@ private:
     /// Places the bikes of the two ring slots (the second may be kNoSlot) and every other one out of sight.
     void PlaceBikes(int32_t frontSlot, int32_t nextSlot);
     void RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect);
+    /// The camera's view with the spinner's zoom, which brings it toward the front stand.
+    sCarouselView ShownView() const;
     /// 0..1 down the box: where the front stand's foot shows.
     float FloorLine() const;
     void DrawFloor(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;

@@ -3,9 +3,13 @@
 #include "frontend/carousel/carousel.h"
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/loading/loading_spinner.h"
+#include "pc/pad_input.h"
 #include "screens/framework/screen_data.h"
 
 #include "data/game_tables.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -24,6 +28,31 @@ void ShowSpinner(bool shown)
         LoadingSpinner.Show();
     else
         LoadingSpinner.Hide();
+}
+
+// A stick's raw value to the spinner's signed byte; the middle of its travel reads as still, since no
+// stick rests exactly at 0.
+constexpr int32_t kStickDeadZone = 7849;
+
+int32_t StickByte(int16_t raw)
+{
+    if (std::abs(int32_t(raw)) < kStickDeadZone)
+        return 0;
+    return std::clamp(int32_t(raw) / 256, -127, 127);
+}
+
+std::vector<sSpinnerControls> ConnectedPadControls()
+{
+    std::vector<sSpinnerControls> players;
+    for (int slot = 0; slot < kPadCount; ++slot)
+    {
+        if (gPadPoll.mResult[slot] != ePadResult::Connected)
+            continue;
+        const Platform::sPadState& pad = gPadPoll.mState[slot];
+        players.push_back({StickByte(pad.mLeftX), StickByte(pad.mLeftY), StickByte(pad.mRightX), StickByte(pad.mRightY),
+                           pad.mLeftTrigger, pad.mRightTrigger});
+    }
+    return players;
 }
 
 } // namespace
@@ -77,6 +106,7 @@ void UpdatePickerCarousel(int32_t selected)
     if (!carousel || carousel->Count() == 0)
         return;
     carousel->SetSelection(selected, false);
+    carousel->Spin(ConnectedPadControls());
     carousel->Update();
     ShowSpinner(!carousel->CanSelect(selected));
     LoadingSpinner.AdvanceSliding(1.0f);
