@@ -139,6 +139,14 @@ cCarousel::~cCarousel()
     mLoader->Stop();
     mLoader->ReleaseAll();
     mLoader.reset();
+    ReleaseArchive();
+}
+
+void cCarousel::ReleaseArchive()
+{
+    // Only while the thread reads nothing.
+    mHeldArchive.clear();
+    WinAsyncFileClose();
 }
 
 cCarousel* cCarousel::Get()
@@ -151,11 +159,18 @@ bool cCarousel::ReadItem(int32_t item)
     // The thread reads only while the main thread leaves the items alone (SetItems waits for it).
     const sBikeLook& look = mItems[size_t(item)].mBike;
     const std::string path = ArchivePath(look);
+    // Every bike of a class comes from the one class archive: it is read again only for another class.
+    if (path == mHeldArchive && WinAsyncFilePoll())
+        return true;
+    mHeldArchive.clear();
+    WinAsyncFileClose();
     if (!WinAsyncFileStartRead(path.c_str()) || !WinAsyncFilePoll())
     {
         DebugPrintf("The bike archive %s could not be read\n", path.c_str());
         return false;
     }
+    DebugPrintf("Carousel: read the bike archive %s\n", path.c_str());
+    mHeldArchive = path;
     return true;
 }
 
@@ -179,7 +194,6 @@ bool cCarousel::BuildItem(int32_t item, bool wanted)
             DebugPrintf("The bike %s could not be built from %s: %s\n", look.mModel.c_str(),
                         ArchivePath(mItems[size_t(item)].mBike).c_str(), error.c_str());
     }
-    WinAsyncFileClose();
     return built;
 }
 
@@ -207,6 +221,7 @@ bool cCarousel::RiderLoaded(int32_t item) const
 void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
 {
     mLoader->SetItems(0);
+    ReleaseArchive();
     mRiders.clear();
     mRiderModels.Clear();
     mBikes.clear();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 struct sRenderTargetSetup;
@@ -107,8 +108,11 @@ private:
     int32_t mSelected = 0;
     float mPosition = 0.0f;
     bool mWaitingForFirst = false;
+    std::string mHeldArchive; ///< The class archive held in memory; the loader thread's while it reads
 
     bool ReadItem(int32_t item);
+    /// Lets go of the class archive held for the next bike of its class.
+    void ReleaseArchive();
     bool BuildItem(int32_t item, bool wanted);
     /// Seats the item's rider on its bike just built; a rider that cannot be read leaves the bike alone.
     void BuildRider(int32_t item);
