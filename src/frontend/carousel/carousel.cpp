@@ -116,6 +116,7 @@ cCarousel::cCarousel()
     ops.mBuild = [this](int32_t item, bool wanted) { return BuildItem(item, wanted); };
     ops.mRelease = [this](int32_t item) {
         mRiders[size_t(item)].reset();
+        mStands[size_t(item)].reset();
         mBikes[size_t(item)].reset();
     };
     mLoader = std::make_unique<cBikeLoader>(std::move(ops));
@@ -188,6 +189,11 @@ bool cCarousel::BuildItem(int32_t item, bool wanted)
         {
             mBikes[size_t(item)] = std::move(bike);
             built = true;
+            auto stand = std::make_unique<cCarouselStand>(look.mShapeFolder, mStandModels, error);
+            if (stand->Ok())
+                mStands[size_t(item)] = std::move(stand);
+            else
+                DebugPrintf("The bike %s stands on the floor: %s\n", look.mModel.c_str(), error.c_str());
             BuildRider(item);
         }
         else
@@ -224,10 +230,13 @@ void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
     ReleaseArchive();
     mRiders.clear();
     mRiderModels.Clear();
+    mStands.clear();
+    mStandModels.Clear();
     mBikes.clear();
     mItems = std::move(items);
     mBikes.resize(mItems.size());
     mRiders.resize(mItems.size());
+    mStands.resize(mItems.size());
     mFades.assign(mItems.size(), 0.0f);
     mLoader->SetItems(Count());
     mSelected = WrapCarouselIndex(selected, Count());
@@ -354,11 +363,23 @@ void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
         const float tilt = gLook.mTilt.Value();
         pose.mUp =
             Vector3(0.0f, std::cos(tilt), 0.0f) + Vector3(std::cos(heading), 0.0f, -std::sin(heading)) * std::sin(tilt);
-        // The bike turns about the middle of its wheelbase, which stands on the stand's mark.
+        // The stand's foot is on the floor at the stand's mark, and turns with its bike.
+        const Vector3 mark = ring.StandPoint(slot, mPosition) + Vector3(0.0f, shown ? 0.0f : kHiddenDepth, 0.0f);
+        float standTop = 0.0f;
+        if (cCarouselStand* stand = mStands[size_t(i)].get())
+        {
+            Matrix43 frame;
+            Vector3Cross(frame.Row(0), Vector3(0.0f, 1.0f, 0.0f), pose.mForward);
+            frame.Row(1) = Vector3(0.0f, 1.0f, 0.0f);
+            frame.Row(2) = pose.mForward;
+            frame.Translation() = mark;
+            stand->Place(frame);
+            standTop = stand->Height();
+        }
+        // The bike turns about the middle of its wheelbase, which stands on the stand's top.
         const sBikeRig& rig = bike->Rig();
         const float middle = 0.5f * (rig.mWheelCentre[0].z + rig.mWheelCentre[1].z);
-        pose.mPosition = ring.StandPoint(slot, mPosition) - pose.mForward * middle +
-                         Vector3(0.0f, shown ? 0.0f : kHiddenDepth, 0.0f);
+        pose.mPosition = mark - pose.mForward * middle + Vector3(0.0f, standTop, 0.0f);
         pose.mDisplayPosition = pose.mPosition;
         pose.mPreviousPosition = pose.mPosition;
         bike->Update(pose, 0.0f, pose.mPosition, 0);

@@ -8,6 +8,7 @@
 #include "frontend/carousel/bike_loader.h"
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/carousel/carousel_ring.h"
+#include "frontend/carousel/carousel_stand.h"
 #include "frontend/carousel/menu_rider.h"
 #include "frontend/carousel/mesh_spinner.h"
 #include "frontend/draw/menu_space.h"
@@ -97,6 +98,8 @@ public:
 private:
     std::vector<sCarouselItem> mItems;
     std::vector<std::unique_ptr<cDrawnBike>> mBikes;
+    Model::cSharedModels mStandModels; ///< Outlives the stands
+    std::vector<std::unique_ptr<cCarouselStand>> mStands;
     Model::cSharedModels mRiderModels; ///< Outlives the riders, whose copies draw its geometry
     std::vector<std::unique_ptr<cMenuRider>> mRiders;
     std::vector<float> mFades;
