@@ -165,10 +165,17 @@ bool cCarousel::ReadItem(int32_t item)
         return true;
     mHeldArchive.clear();
     WinAsyncFileClose();
+    const auto start = std::chrono::steady_clock::now();
     if (!WinAsyncFileStartRead(path.c_str()) || !WinAsyncFilePoll())
     {
         DebugPrintf("The bike archive %s could not be read\n", path.c_str());
         return false;
+    }
+    const int64_t micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    int64_t longest = mTimings.mLongestRead.load();
+    while (micros > longest && !mTimings.mLongestRead.compare_exchange_weak(longest, micros))
+    {
     }
     DebugPrintf("Carousel: read the bike archive %s\n", path.c_str());
     mHeldArchive = path;
@@ -178,6 +185,7 @@ bool cCarousel::ReadItem(int32_t item)
 bool cCarousel::BuildItem(int32_t item, bool wanted)
 {
     bool built = false;
+    const auto start = std::chrono::steady_clock::now();
     if (wanted)
     {
         sBikeLook look = mItems[size_t(item)].mBike;
@@ -195,6 +203,10 @@ bool cCarousel::BuildItem(int32_t item, bool wanted)
             else
                 DebugPrintf("The bike %s stands on the floor: %s\n", look.mModel.c_str(), error.c_str());
             BuildRider(item);
+            ++mTimings.mBuilds;
+            mTimings.mLongestBuild =
+                std::max(mTimings.mLongestBuild,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         else
             DebugPrintf("The bike %s could not be built from %s: %s\n", look.mModel.c_str(),
@@ -227,6 +239,7 @@ bool cCarousel::RiderLoaded(int32_t item) const
 void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
 {
     mLoader->SetItems(0);
+    ReportTimings();
     ReleaseArchive();
     mRiders.clear();
     mRiderModels.Clear();
@@ -487,6 +500,7 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
         return;
     const float aspect = setup.mViewWidth * float(setup.mWidth) / (setup.mViewHeight * float(setup.mHeight));
 
+    CountFrame();
     // The next bike shows only while its angle on the ring keeps it in the picture.
     const bool next = PassAlpha(ePass::Next) > kNextBikeShown;
     PlaceBikes(PassSlot(ePass::Front), next ? PassSlot(ePass::Next) : kNoSlot);
@@ -502,6 +516,33 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
     RenderPass(false, setup, aspect);
     EndSceneBefore2D();
     UIBatch::Begin2DBlended();
+}
+
+void cCarousel::CountFrame()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (mTimings.mFrames > 0)
+    {
+        const double seconds = std::chrono::duration<double>(now - mTimings.mLastDraw).count();
+        mTimings.mSeconds += seconds;
+        mTimings.mLongestFrame = std::max(mTimings.mLongestFrame, seconds);
+    }
+    mTimings.mLastDraw = now;
+    ++mTimings.mFrames;
+}
+
+void cCarousel::ReportTimings()
+{
+    // Only while the loader thread reads nothing.
+    if (mTimings.mFrames > 1)
+        DebugPrintf("Carousel timings: %d frames in %.2f s, %.1f a second, longest frame %.1f ms; %d bikes built, "
+                    "longest build %.1f ms, longest read %.1f ms\n",
+                    mTimings.mFrames, mTimings.mSeconds,
+                    double(mTimings.mFrames - 1) / std::max(mTimings.mSeconds, 1e-6), mTimings.mLongestFrame * 1000.0,
+                    mTimings.mBuilds, mTimings.mLongestBuild * 1000.0, double(mTimings.mLongestRead.load()) / 1000.0);
+    mTimings.mFrames = mTimings.mBuilds = 0;
+    mTimings.mSeconds = mTimings.mLongestFrame = mTimings.mLongestBuild = 0.0;
+    mTimings.mLongestRead = 0;
 }
 
 void CreateCarousel()

@@ -15,6 +15,8 @@
 #include "race/bike_draw/drawn_bike.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <span>
@@ -112,6 +114,21 @@ private:
     float mPosition = 0.0f;
     bool mWaitingForFirst = false;
     std::string mHeldArchive; ///< The class archive held in memory; the loader thread's while it reads
+
+    /// What the bench reads of a picker's visit, logged as it is left.
+    struct sTimings
+    {
+        int32_t mFrames = 0;
+        double mSeconds = 0.0;
+        double mLongestFrame = 0.0; ///< Seconds between two drawn frames
+        int32_t mBuilds = 0;
+        double mLongestBuild = 0.0;           ///< Seconds on the main thread
+        std::atomic<int64_t> mLongestRead{0}; ///< Microseconds on the loader thread
+        std::chrono::steady_clock::time_point mLastDraw;
+    };
+    sTimings mTimings;
+    void CountFrame();
+    void ReportTimings();
 
     bool ReadItem(int32_t item);
     /// Lets go of the class archive held for the next bike of its class.
