@@ -83,7 +83,15 @@ void MoveToView(int32_t state)
         carousel->ShowView(state == kCloseState ? cCarousel::eView::Close : cCarousel::eView::Ring);
 }
 
-void ShowPickerCarousel(std::vector<sCarouselItem> items, int32_t selected)
+void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected, bool closeUp)
+{
+    std::vector<sCarouselItem> items(looks.size());
+    for (size_t i = 0; i < looks.size(); ++i)
+        items[i].mBike = std::move(looks[i]);
+    ShowPickerCarousel(std::move(items), selected, closeUp);
+}
+
+void ShowPickerCarousel(std::vector<sCarouselItem> items, int32_t selected, bool closeUp)
 {
     cCarousel* carousel = cCarousel::Get();
     if (!carousel)
@@ -91,6 +99,13 @@ void ShowPickerCarousel(std::vector<sCarouselItem> items, int32_t selected)
     carousel->SetItems(std::move(items), selected);
     cCarouselCameraStateMachine& states = CarouselCameraStates();
     states.Reset();
+    if (closeUp)
+    {
+        states.SetStateDirections(kCloseState, true, false, false);
+        states.SetStateCallback(kCloseState, &MoveToView);
+        states.GoToState(kCloseState, true);
+        return;
+    }
     states.SetStateDirections(kRingState, true, true, true);
     states.SetStateDirections(kCloseState, true, false, false);
     states.SetStateCallback(kRingState, &MoveToView);
@@ -127,6 +142,18 @@ bool PickerCarouselAllowsMove(int32_t index)
 {
     const cCarousel* carousel = cCarousel::Get();
     return !carousel || carousel->Count() == 0 || carousel->CanSelect(index);
+}
+
+bool RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> paint)
+{
+    cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Repaint(item, std::move(paint));
+}
+
+bool PickerCarouselBuilt(int32_t item)
+{
+    const cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Bike(item) != nullptr;
 }
 
 void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha)

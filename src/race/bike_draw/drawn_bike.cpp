@@ -414,6 +414,13 @@ bool cDrawnBike::BodyDrawnInView(int32_t view) const
     return mOutside.empty() || mOutside.front()->DrawnIn(view);
 }
 
+void cDrawnBike::SetDrawn(bool drawn)
+{
+    mDrawn = drawn;
+    for (const auto& object : mObjects)
+        object->mEnabled = drawn;
+}
+
 bool cDrawnBike::CockpitDrawnInView(int32_t view) const
 {
     return !mInside.empty() && mInside.front()->DrawnIn(view);
@@ -442,6 +449,17 @@ cDrawnBike::~cDrawnBike()
     mCustomTextures.reset();
     mLiveryTextures.reset();
     mOwnShared.reset();
+}
+
+bool cDrawnBike::Repaint(const sLiveryImage& paint)
+{
+    cLiveryTexture* texture = mCustomTextures ? mCustomTextures->Texture("paint") : nullptr;
+    return texture && texture->Upload(paint);
+}
+
+const cLiveryTexture* cDrawnBike::CustomPaint() const
+{
+    return mCustomTextures ? mCustomTextures->Texture("paint") : nullptr;
 }
 
 void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camera, int32_t level, uint32_t cockpitViews)
@@ -532,4 +550,10 @@ void cDrawnBikes::Update(const RaceBikeList& bikes, const Vector3& camera, const
         mBikes[i]->Update(bike.mPose, ShownSteer(bike.mControls.mSteering, bike.mPose.mSpeedMph), camera, mLevels[i],
                           i < cockpitViews.size() ? cockpitViews[i] : 0u);
     }
+}
+
+void cDrawnBikes::SetDrawn(bool drawn)
+{
+    for (const auto& bike : mBikes)
+        bike->SetDrawn(drawn);
 }

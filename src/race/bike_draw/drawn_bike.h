@@ -42,6 +42,8 @@ class cTextureManager;
 class cMaterialComboManager;
 } // namespace Pigmo2
 struct sBikePose;
+class cLiveryTexture;
+class cLiveryTextureSet;
 class cRaceBike;
 class RaceBikeList;
 struct PlayerGameData;
@@ -155,6 +157,11 @@ public:
     cDrawnBike& operator=(const cDrawnBike&) = delete;
 
     bool Ok() const { return mOk; }
+    /// A bike built with a custom paint shows this one in its place from the next frame drawn; false for a
+    /// bike built without one, or when the paint cannot be written.
+    bool Repaint(const sLiveryImage& paint);
+    /// The composed paint the bike wears, or null for a shipped one.
+    const cLiveryTexture* CustomPaint() const;
 
     /// Places the parts for the pose at the level of detail given (-1: the level of a bike alone at its
     /// distance from the camera, detail_levels.h), then tells the scene managers the bike moved.
@@ -179,14 +186,18 @@ public:
     /// Whether view i draws the body (false while it looks from the cockpit), and the cockpit.
     bool BodyDrawnInView(int32_t view) const;
     bool CockpitDrawnInView(int32_t view) const;
+    /// Whether the bike is drawn at all: in every view, its shadow and its reflections.
+    void SetDrawn(bool drawn);
+    bool Drawn() const { return mDrawn; }
 
 private:
     bool mOk = false;
+    bool mDrawn = true;
     sBikeRig mRig;
     int32_t mLevel = 0;
     std::unique_ptr<Model::cSharedModels> mOwnShared; ///< Without a shared set: the shape's "F/bike" and parts
     std::unique_ptr<Pigmo2::cTextureManager> mLiveryTextures;
-    std::unique_ptr<Pigmo2::cTextureManager> mCustomTextures; ///< The composed paint over the rest
+    std::unique_ptr<cLiveryTextureSet> mCustomTextures; ///< The composed paint over the rest
     std::unique_ptr<Pigmo2::cMaterialComboManager> mLiveryMaterials;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, kBikePartCount> mParts;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, 2> mCockpit;
@@ -225,6 +236,7 @@ public:
 
     size_t Count() const { return mBikes.size(); }
     cDrawnBike& Bike(size_t index) const { return *mBikes[index]; }
+    void SetDrawn(bool drawn);
 
 private:
     Model::cSharedModels mShared; ///< Outlives the bikes, whose parts draw its geometry

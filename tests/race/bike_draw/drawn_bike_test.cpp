@@ -11,6 +11,7 @@
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "platform/gfx/null/null_device.h"
+#include "race/custom_livery/livery_texture.h"
 #include "race/race_bike.h"
 #include "render/bucket/render_env.h"
 #include "render/model/model_instance.h"
@@ -327,6 +328,14 @@ protected:
     {
         return static_cast<Scene::cSceneManagerBasic*>(mDirectory.Find(list))->Objects().Count();
     }
+    int32_t EnabledObjects(const char* list) const
+    {
+        int32_t count = 0;
+        for (const Scene::cSceneObject& object :
+             static_cast<Scene::cSceneManagerBasic*>(mDirectory.Find(list))->Objects())
+            count += object.mEnabled ? 1 : 0;
+        return count;
+    }
 
     ModelTest::cModelWorld mWorld{Gfx::CreateNullDevice(Gfx::sDeviceSettings())};
     Scene::cSceneManagerDirectory mDirectory;
@@ -420,6 +429,28 @@ TEST_F(DrawnBike, TheCockpitStandsInForTheBodyAndForksOnlyInViewsFromIt)
     EXPECT_EQ(Objects("main"), int32_t(kBikePartCount));
 }
 
+// Switched off, a bike leaves every list it joined, its cockpit, shadow and reflections with it, whatever
+// views its updates give it, and comes back whole.
+TEST_F(DrawnBike, AnUndrawnBikeIsInNoListUntilItIsDrawnAgain)
+{
+    Write("cockpit.caff", Model::WriteModelFile(ModelTest::SmallModel()));
+    Write("cockpit_bars.caff", Model::WriteModelFile(ModelTest::SmallModel()));
+    std::string error;
+    cDrawnBike bike({"bikes|kv", "", "kv_c3", true}, error);
+    ASSERT_TRUE(bike.Ok()) << error;
+    const char* const lists[] = {"main", "shadowcaster", "reflection_track"};
+    bike.SetDrawn(false);
+    bike.Update(sBikePose(), 0.0f, Vector3(10, 3, 30), -1, 0b10u);
+    EXPECT_FALSE(bike.Drawn());
+    for (const char* list : lists)
+        EXPECT_EQ(EnabledObjects(list), 0) << list;
+    bike.SetDrawn(true);
+    EXPECT_TRUE(bike.Drawn());
+    for (const char* list : lists)
+        EXPECT_EQ(EnabledObjects(list), Objects(list)) << list;
+    EXPECT_EQ(EnabledObjects("main"), int32_t(kBikePartCount) + 2);
+}
+
 TEST_F(DrawnBike, TheClocksFollowTheRevsSpeedAndGearInTheCockpitViewsAlone)
 {
     const std::string rig = std::string(kRig) + kNeedle;
@@ -465,6 +496,31 @@ TEST_F(DrawnBike, TheClocksFollowTheRevsSpeedAndGearInTheCockpitViewsAlone)
     EXPECT_FALSE(painted.HasMovingClocks());
     painted.Update(sBikePose(), 0.0f, Vector3(), -1, 0b1u);
     EXPECT_EQ(Objects("main"), int32_t(kBikePartCount) + 2);
+}
+
+TEST_F(DrawnBike, ABikeInItsOwnPaintTakesANewPaintInPlaceAndAShippedOneRefusesIt)
+{
+    sLiveryImage paint(256, 256);
+    paint.Fill(200, 10, 10, 255);
+    sBikeLook look{"bikes|kv", ""};
+    look.mCustomPaint = std::make_shared<const sLiveryImage>(paint);
+    std::string error;
+    cDrawnBike own(look, error);
+    ASSERT_TRUE(own.Ok()) << error;
+    ASSERT_NE(own.CustomPaint(), nullptr);
+    const cLiveryTexture* texture = own.CustomPaint();
+    EXPECT_EQ(texture->Uploads(), 1u);
+    paint.Fill(10, 200, 10, 255);
+    EXPECT_TRUE(own.Repaint(paint));
+    // The same texture, which the bike's materials hold, is written again.
+    EXPECT_EQ(own.CustomPaint(), texture);
+    EXPECT_EQ(texture->Uploads(), 2u);
+    EXPECT_FALSE(own.Repaint(sLiveryImage()));
+
+    cDrawnBike shipped({"bikes|kv", ""}, error);
+    ASSERT_TRUE(shipped.Ok()) << error;
+    EXPECT_EQ(shipped.CustomPaint(), nullptr);
+    EXPECT_FALSE(shipped.Repaint(paint));
 }
 
 TEST_F(DrawnBike, AMissingPartOrRigIsNamed)
