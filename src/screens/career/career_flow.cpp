@@ -3,6 +3,7 @@
 #include "screens/career/career_screens.h"
 #include "screens/career/season_screens.h"
 #include "screens/career/season_sessions.h"
+#include "screens/challenge/menus/challenge_flow.h"
 #include "screens/custom/custom_screens.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/busy_screens.h"
@@ -122,6 +123,7 @@ int gLastRound = -1;
 bool gLastQuit = false;
 
 void CareerStep();
+void ReturnToChoice();
 void ShowStatus();
 void ShowSchedule(int32_t selection);
 void ShowCompletion();
@@ -135,6 +137,15 @@ void SeasonChosen(sScreenData&, int32_t result)
     {
         SetMenuState(eMenuState::SinglePlayer);
         BackToSingleplayerCareer();
+        return;
+    }
+    if (result == 2 || result == 3)
+    {
+        PlayMenuSound(eMenuSound::Accept);
+        if (result == 2)
+            OpenTrainingChallenges(Slot(), &ReturnToChoice);
+        else
+            OpenChallengeProgress(Slot(), &ReturnToChoice);
         return;
     }
     if (result != 0 && result != 1)
@@ -810,6 +821,9 @@ void CareerNextStep(bool show, bool takeLastSession)
     const int32_t paid = PayPendingMoney();
     SaveProfiles();
     if (!show)
+        return;
+    // A challenge ridden from the career's lists comes back to its list.
+    if (ReturnToChallengeList())
         return;
     if (CreditsUnacknowledged(Profile().mCareerCredits) > 0 && CreditsToDistribute(Profile()) > 0)
         ShowCredits(&CreditsFromNextStep);
