@@ -126,6 +126,7 @@ void CareerStep();
 void ReturnToChoice();
 void ShowStatus();
 void ShowSchedule(int32_t selection);
+void ShowScheduleAgain();
 void ShowCompletion();
 void FollowSession();
 
@@ -662,6 +663,10 @@ void ScheduleChosen(sScreenData&, int32_t result)
     case ScheduleItem::kRace: StartSession(eSeasonSession::Race); break;
     case ScheduleItem::kSkip: ShowAlert(AlertText(TextId::kSkipRaceQuestion), YesNo(), &SkipAnswered, -1); break;
     case ScheduleItem::kResults: ShowResultsMenu(); break;
+    case ScheduleItem::kChallenges:
+        PlayMenuSound(eMenuSound::Accept);
+        OpenCircuitChallenges(Slot(), RoundTrack(Record()), &ShowScheduleAgain);
+        break;
     default: break;
     }
 }
@@ -669,6 +674,15 @@ void ScheduleChosen(sScreenData&, int32_t result)
 void ShowSchedule(int32_t selection)
 {
     ShowSeasonSchedule(&ScheduleChosen, ScreenData(selection));
+}
+
+/// Back from a round's challenges: to the schedule in the history, or the schedule afresh.
+void ShowScheduleAgain()
+{
+    if (DropLayerHistoryTo(SeasonScheduleScreenObject()) == SeasonScheduleScreenObject())
+        GoBackScreen(ScreenLayer::kMenu);
+    else
+        ShowSchedule(ScheduleItem::kChallenges);
 }
 
 void StatusChosen(sScreenData&, int32_t result)

@@ -20,6 +20,8 @@
 
 #include "core/debug_output.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -27,6 +29,7 @@ enum class eOpenedFrom
 {
     None,
     Training,
+    Circuit,
     Progress,
 };
 
@@ -35,6 +38,7 @@ struct sChallengeFlow
     int32_t mSlot = 0;
     ChallengeListBack mLeave = nullptr;
     eOpenedFrom mFrom = eOpenedFrom::None;
+    int32_t mRow = kTrainingRow;
     bool mRaceStarted = false;
 };
 sChallengeFlow gFlow;
@@ -100,7 +104,7 @@ void ShowList()
     if (gFlow.mFrom == eOpenedFrom::Progress)
         ShowChallengeProgress(&ListChosen, gFlow.mSlot);
     else
-        ShowChallengeSelection(&ListChosen, gFlow.mSlot, kTrainingRow, false);
+        ShowChallengeSelection(&ListChosen, gFlow.mSlot, gFlow.mRow, false);
 }
 
 const BuiltInRiderData* FirstRiderOf(GameType type)
@@ -115,13 +119,19 @@ const BuiltInRiderData* FirstRiderOf(GameType type)
 
 void OpenTrainingChallenges(int32_t slot, ChallengeListBack leave)
 {
-    gFlow = {slot, leave, eOpenedFrom::Training, false};
+    gFlow = {slot, leave, eOpenedFrom::Training, kTrainingRow, false};
+    ShowList();
+}
+
+void OpenCircuitChallenges(int32_t slot, int32_t row, ChallengeListBack leave)
+{
+    gFlow = {slot, leave, eOpenedFrom::Circuit, std::clamp(row, 0, kTrainingRow - 1), false};
     ShowList();
 }
 
 void OpenChallengeProgress(int32_t slot, ChallengeListBack leave)
 {
-    gFlow = {slot, leave, eOpenedFrom::Progress, false};
+    gFlow = {slot, leave, eOpenedFrom::Progress, kTrainingRow, false};
     ShowList();
 }
 
@@ -130,6 +140,7 @@ bool ReturnToChallengeList()
     if (!gFlow.mRaceStarted || gFlow.mFrom == eOpenedFrom::None)
         return false;
     gFlow.mRaceStarted = false;
+    DebugPrintf("Challenge: back at the list\n");
     ShowList();
     return true;
 }

@@ -9,6 +9,8 @@ using ChallengeListBack = void (*)();
 void OpenTrainingChallenges(int32_t slot, ChallengeListBack leave);
 /// The list of every challenge of the tracks the profile has; back calls leave.
 void OpenChallengeProgress(int32_t slot, ChallengeListBack leave);
+/// The challenges of a circuit (row 0..17) for the profile in slot; back calls leave.
+void OpenCircuitChallenges(int32_t slot, int32_t row, ChallengeListBack leave);
 /// Back in the menus after a race: the list the challenge was chosen from, when the race was one of
 /// these challenges (true); false, and nothing shown, otherwise.
 bool ReturnToChallengeList();
