@@ -614,9 +614,9 @@ void ChallengeDescriptionScreen::Draw(sScreenData& data, float position, bool)
     DrawTargets(d, {split, top}, right, alpha);
     if (entry && mKind != eChallengeTargetKind::None)
     {
-        // The task under the map.
+        // The task under the map, beside the targets.
         const MenuPoint tl{mainTl.x, mainBr.y + gLayout.mSpacing.Value()};
-        const MenuPoint br{right, bottom};
+        const MenuPoint br{mainBr.x, bottom};
         DrawWhitePanel(tl, br, alpha);
         const TextStyle style = TextStyle::Init(SmallFontSize(), Colour{0, 0, 0, uint8_t(255.0f * alpha)});
         DrawTextInBox({tl.x + 0.02f, tl.y}, {br.x - 0.02f, br.y}, style, Text(entry->mDescriptionText),
