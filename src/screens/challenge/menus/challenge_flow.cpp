@@ -1,8 +1,8 @@
 #include "screens/challenge/menus/challenge_flow.h"
 
 #include "screens/challenge/menus/challenge_screens.h"
-#include "screens/framework/busy_screens.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/single_player.h"
 
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
@@ -12,7 +12,6 @@
 #include "game/challenge/challenge_race.h"
 #include "game/challenge/challenge_table.h"
 #include "game/challenge/challenge_tuning.h"
-#include "game/flow/game_state.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "screens/challenge/menus/challenge_lists.h"
@@ -62,13 +61,7 @@ void LaunchChallenge()
 {
     PlayMenuSound(eMenuSound::Accept);
     gFlow.mRaceStarted = true;
-    ShowScreen(
-        SharedGoAwayScreen(),
-        [](sScreenData&, int32_t) {
-            const sGameStates& states = GameStates();
-            BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
-        },
-        sGoAwayData{}, -1, ScreenLayer::kOwn, true, false);
+    LaunchRaceFromMenus();
 }
 
 void DescriptionChosen(sScreenData& data, int32_t result)

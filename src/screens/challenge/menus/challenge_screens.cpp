@@ -1,5 +1,6 @@
 #include "screens/challenge/menus/challenge_screens.h"
 
+#include "screens/challenge/medal_pictures.h"
 #include "screens/challenge/menus/challenge_lists.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/screen_registry.h"
@@ -87,49 +88,6 @@ float SmallFontSize()
     return kSmallFontFallback;
 }
 
-/// The medal pictures every challenge menu shows, loaded once with the front end's screens.
-class cMedalPictures
-{
-public:
-    enum eImage
-    {
-        NoMedal,
-        Bronze,
-        Silver,
-        Gold,
-        Tick,
-        ImageCount
-    };
-    cMedalPictures()
-    {
-        constexpr const char* kPaths[ImageCount] = {
-            "root_archive|frontend/challenge_nomedal_01.tex", "root_archive|frontend/challenge_bronze.tex",
-            "root_archive|frontend/challenge_silver.tex", "root_archive|frontend/challenge_gold.tex",
-            "root_archive|frontend/challenge_tick.tex"};
-        for (int i = 0; i < ImageCount; ++i)
-            mTextures.Add(kPaths[i], &mImages[i]);
-        mTextures.Process();
-    }
-    ~cMedalPictures() { mTextures.Release(); }
-    cMedalPictures(const cMedalPictures&) = delete;
-    cMedalPictures& operator=(const cMedalPictures&) = delete;
-
-    const Texture* Image(eImage image) const { return mImages[image]; }
-    /// The picture of a held medal: the tick for a lesson passed, none when nothing is held.
-    const Texture* Held(int row, int medal) const
-    {
-        if (medal <= 0)
-            return mImages[NoMedal];
-        if (row == kTrainingRow)
-            return mImages[Tick];
-        return mImages[std::clamp(medal, 1, 3)];
-    }
-
-private:
-    const Texture* mImages[ImageCount] = {};
-    cTextureRequestList mTextures;
-};
-
 int32_t gCurrentTrack = 0;
 
 /// The text an item shows: the lesson's name, or the circuit's place and the challenge's name.
@@ -144,21 +102,29 @@ void ItemText(int row, const sChallengeEntry& entry, char* out, size_t size)
 
 // ---- One track's challenges ----
 
-class ChallengeSelectionScreen : public MenuScreen
+/// The two lists: menus over a list block, each item marked with the medal held.
+class ChallengeListScreen : public MenuScreen
 {
 public:
-    ChallengeSelectionScreen() : MenuScreen(0x3) {}
+    ChallengeListScreen() : MenuScreen(0x3) {}
     std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
     {
         return CopyDataAs<sChallengeListData>(given);
     }
+
+protected:
+    cMedalPictures mMedals;
+};
+
+class ChallengeSelectionScreen : public ChallengeListScreen
+{
+public:
     void Enter(sScreenData& data) override;
     void Hidden(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
-    cMedalPictures mMedals;
     std::array<MenuItem, kChallengeTableColumns> mItems;
     int32_t mCount = 0;
     char mTitle[128] = {};
@@ -190,7 +156,7 @@ void ChallengeSelectionScreen::Enter(sScreenData& data)
         const sChallengeEntry* entry = ChallengeEntry(d.mTrack, i);
         mItems[size_t(i)] = MenuItem::FromTextId(entry->mNameText, MenuItemFlags::kTextId, i);
         const sChallengeResult* result = ResultOf(profile, d.mTrack, i);
-        mItems[size_t(i)].mIcon = mMedals.Held(d.mTrack, result ? result->mMedal : 0);
+        mItems[size_t(i)].mIcon = mMedals.Held(d.mTrack == kTrainingRow, result ? result->mMedal : 0);
     }
     d.mItems = MenuItems(mItems.data(), size_t(mCount));
     d.mTitle = mTitle;
@@ -248,14 +214,9 @@ void ChallengeSelectionScreen::Draw(sScreenData& data, float position, bool focu
 
 int32_t gProgressSelection = 0;
 
-class ChallengeProgressScreen : public MenuScreen
+class ChallengeProgressScreen : public ChallengeListScreen
 {
 public:
-    ChallengeProgressScreen() : MenuScreen(0x3) {}
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
-    {
-        return CopyDataAs<sChallengeListData>(given);
-    }
     void Enter(sScreenData& data) override;
     void Hidden(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
@@ -263,7 +224,6 @@ public:
 
 private:
     static constexpr int kMaxItems = kTrainingRow * kChallengeTableColumns;
-    cMedalPictures mMedals;
     std::array<MenuItem, kMaxItems> mItems;
     std::array<std::array<char, 96>, kMaxItems> mTexts{};
     int32_t mCount = 0;
@@ -289,7 +249,7 @@ void ChallengeProgressScreen::Enter(sScreenData& data)
                 MenuItem& item = mItems[size_t(mCount)];
                 item = MenuItem::FromText(text, MenuItemFlags::kText, mCount);
                 const sChallengeResult* result = ResultOf(profile, row, i);
-                item.mIcon = mMedals.Held(row, result ? result->mMedal : 0);
+                item.mIcon = mMedals.Held(row == kTrainingRow, result ? result->mMedal : 0);
                 ++mCount;
             }
         }
@@ -543,7 +503,7 @@ float ChallengeDescriptionScreen::DrawTargets(const sChallengeDescriptionData& d
     const int32_t name =
         d.mTrack == kTrainingRow && medal > 0 ? TextId::kTrainingPassed : kMedalNames[std::clamp(medal, 0, 3)];
     StrFormat(text, sizeof text, "%s%s %s", Text(TextId::kYourMedal), Text(TextId::kLabelSeparator), Text(name));
-    row(mMedals.Held(d.mTrack, medal), text);
+    row(mMedals.Held(d.mTrack == kTrainingRow, medal), text);
     if (mKind == eChallengeTargetKind::None)
         return br.y;
     const float best = held ? held->mBest : 0.0f;
