@@ -80,7 +80,8 @@ void DrawLegend()
 {
     ButtonBar::Begin(0.0f);
     ButtonBar::Add(LanguageTable::GetString(TextId::kScrollLegend), ButtonGlyph::kUpDown, kLegendWidth);
-    ButtonBar::Add(LanguageTable::GetString(TextId::kRestartRaceLower), ButtonGlyph::kExtra, kLegendWidth);
+    if (RaceRestartAllowed())
+        ButtonBar::Add(LanguageTable::GetString(TextId::kRestartRaceLower), ButtonGlyph::kExtra, kLegendWidth);
     if (gGameSettings.mStoreReplay.Value())
         ButtonBar::Add(LanguageTable::GetString(TextId::kViewReplay), ButtonGlyph::kView, kLegendWidth);
     ButtonBar::Add(LanguageTable::GetString(TextId::kContinue), ButtonGlyph::kAccept, kLegendWidth);
@@ -185,7 +186,8 @@ int32_t RaceResultsScreen::HandleInput(sScreenData& data, uint32_t buttons)
         if (block.mIgnoreHeldButtons)
             buttons &= ~kIgnoredWhileHeld;
     }
-    if (buttons & MenuButton::kExtra)
+    // A season weekend's race counts as ridden: its results stand.
+    if ((buttons & MenuButton::kExtra) && RaceRestartAllowed())
     {
         ShowAlert(AlertText(TextId::kRestartRaceQuestion),
                   AlertAnswers{{LanguageTable::GetString(TextId::kYes), LanguageTable::GetString(TextId::kNo)},

@@ -2,7 +2,7 @@
 // The classification shown when a race ends: a scrollable table of the classified riders with their
 // position, name and result (the winner's race time, the others' gap or laps behind), followed by the
 // riders who are not classified. Accept or start closes it and its callback decides what follows; the
-// extra button offers to restart the race.
+// extra button offers to restart the race, except where a restart is not allowed (a season weekend).
 #include "game/settings/player_blocks.h"
 #include "screens/framework/screen.h"
 #include "screens/race_end/result_rows.h"

@@ -166,22 +166,6 @@ void StepReplayCamera(int32_t direction)
     DebugPrintf("Replay camera: %s\n", LanguageTable::GetString(PanelCameraText(gPanel.mCamera)));
 }
 
-bool RestartAllowed()
-{
-    switch (gGameSettings.Mode())
-    {
-    case eGameMode::Lan:
-    case eGameMode::Live:
-    case eGameMode::KvQualify:
-    case eGameMode::KvRace:
-    case eGameMode::ExQualify:
-    case eGameMode::ExRace:
-    case eGameMode::Practice:
-    case eGameMode::Preview: return false;
-    default: return true;
-    }
-}
-
 void RefreshPlayCell()
 {
     gPanel.mGrid.ReplaceCell(ReplayViewingState() == eReplayViewingState::Playing ? ePanelIcon::Slow
@@ -315,7 +299,7 @@ void ReplayPanelScreen::Enter(sScreenData&)
     RefreshPlayCell();
     gPanel.mSaved = false;
     grid.ReplaceCell(SaveAllowed() ? ePanelIcon::Save : ePanelIcon::SaveDisabled);
-    grid.ReplaceCell(RestartAllowed() ? ePanelIcon::Restart : ePanelIcon::RestartDisabled);
+    grid.ReplaceCell(RaceRestartAllowed() ? ePanelIcon::Restart : ePanelIcon::RestartDisabled);
     grid.PutCursorOn(ePanelIcon::Stop);
     gPanel.mCamera = PanelCameraIndexOf(eCameraMode::TvCam);
     gPanel.mAlpha = 0.0f;
@@ -485,6 +469,22 @@ void ReplayPanelScreen::Draw(sScreenData&, float position, bool)
 }
 
 } // namespace
+
+bool RaceRestartAllowed()
+{
+    switch (gGameSettings.Mode())
+    {
+    case eGameMode::Lan:
+    case eGameMode::Live:
+    case eGameMode::KvQualify:
+    case eGameMode::KvRace:
+    case eGameMode::ExQualify:
+    case eGameMode::ExRace:
+    case eGameMode::Practice:
+    case eGameMode::Preview: return false;
+    default: return true;
+    }
+}
 
 bool ShowReplayPanel(eReplayPanelUse use, ScreenCallback resultsCallback)
 {

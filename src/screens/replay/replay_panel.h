@@ -19,6 +19,9 @@ enum class eReplayPanelUse : int32_t
 /// Starts watching the race's replay and shows the panel; resultsCallback is the results' own callback
 /// when they are shown again. False when there is no replay to watch.
 bool ShowReplayPanel(eReplayPanelUse use, ScreenCallback resultsCallback = nullptr);
+/// False where the race may not be restarted: a race between machines, and the sessions of a season
+/// weekend, whose results the season keeps.
+bool RaceRestartAllowed();
 /// Moves the cursor to the stop cell.
 void PutCursorOnStop();
 /// The panel's grid, for a look at what it shows.

@@ -5,6 +5,7 @@
 #include "screens/race_end/race_screen_set.h"
 #include "screens/race_end/race_small_screens.h"
 #include "screens/race_end/starting_grid_screen.h"
+#include "screens/replay/replay_panel.h"
 
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -98,6 +99,29 @@ TEST_F(RaceEndFlowTest, TheExtraButtonAsksAndRestartsTheRace)
     for (int32_t layer = 0; layer < ScreenLayer::kCount; ++layer)
         EXPECT_EQ(GetLayerScreen(layer), nullptr) << layer;
     EXPECT_FLOAT_EQ(HudFadeLevel(), 1.0f) << "the HUD fades back in";
+}
+
+TEST_F(RaceEndFlowTest, ASeasonRaceOffersNoRestartOnItsResults)
+{
+    for (const eGameMode mode : {eGameMode::KvRace, eGameMode::ExRace})
+    {
+        ReleaseScreens();
+        CreateScreens(ScreenContext::kRace);
+        InitScreenStack();
+        GameFlags = kGameFlagRace | kGameFlagSessionOver;
+        gGameSettings.mMode.Set(int(mode));
+        EXPECT_FALSE(RaceRestartAllowed()) << int(mode);
+        ShowWeekendSessionEnd();
+        Settle();
+        ASSERT_TRUE(IsScreenShown(RaceResults())) << int(mode);
+        Step(MenuButton::kExtra);
+        Settle();
+        EXPECT_FALSE(IsScreenShown(SharedAlertScreen())) << "no restart question in a season weekend";
+        EXPECT_TRUE(IsScreenShown(RaceResults())) << int(mode);
+        EXPECT_FALSE(GameFlags & (kGameFlagRestart | kGameFlagLeaving)) << int(mode);
+    }
+    gGameSettings.mMode.Set(int(eGameMode::QuickRace));
+    EXPECT_TRUE(RaceRestartAllowed()) << "a quick race may be ridden again";
 }
 
 TEST_F(RaceEndFlowTest, EachModeEndsItsSessionItsOwnWay)
