@@ -41,8 +41,17 @@ protected:
         }
         if (!paused)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        if (!Press("dpdown", "Menu selection moves to item 1") || !PressToScreen("a")) // the question, on No
+        // The first frames after a track loads can be slow enough that the menu is still sliding in and
+        // takes no input: the press is made again until the selection moves.
+        bool moved = false;
+        for (int attempt = 0; attempt < 20 && !moved; ++attempt)
+        {
+            const size_t before = ReadFile(mLog).size();
+            Send("press dpdown");
+            moved = AwaitLog(mLog, "Menu selection moves to item 1", before, 3);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (!moved || !PressToScreen("a")) // the question, on No
             return false;
         Send("press dpleft");
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
