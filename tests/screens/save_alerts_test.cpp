@@ -11,10 +11,8 @@
 #include "../text_table_block.h"
 #include "screen_context_test.h"
 
-#include "core/language_table.h"
 #include "gen/text_ids.h"
 
-#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -45,24 +43,6 @@ void OnDone(const sJobResult& result)
     gDone.mCode = result.mCode;
 }
 
-void RegisterTexts()
-{
-    const std::pair<int32_t, const char*> entries[] = {
-        {TextId::kDamagedFileQuestion, "%1 %2 is damaged. Overwrite it with the current data?"},
-        {TextId::kDamagedFileKeep, "Continue"},
-        {TextId::kDamagedFileOverwrite, "Overwrite"},
-        {TextId::kReadErrorTitle, "Read Error"},
-        {TextId::kSaveFailedNotice, "%1 %2 could not be saved. Nothing was changed."},
-    };
-    int32_t count = 0;
-    for (const auto& [id, text] : entries)
-        count = std::max(count, id + 1);
-    std::vector<std::string> texts(static_cast<size_t>(count));
-    for (const auto& [id, text] : entries)
-        texts[size_t(id)] = text;
-    ASSERT_TRUE(LanguageTable::RegisterTable(KorvanTest::TextTableBlock(texts), 0, "test texts"));
-}
-
 /// The message of the alert on screen, "" when none is.
 std::string AlertMessage()
 {
@@ -91,7 +71,13 @@ protected:
         InstallMenuSavePrompts();
         gDone = {};
         gSeen = 0;
-        RegisterTexts();
+        ASSERT_TRUE(KorvanTest::RegisterTestTexts({
+            {TextId::kDamagedFileQuestion, "%1 %2 is damaged. Overwrite it with the current data?"},
+            {TextId::kDamagedFileKeep, "Continue"},
+            {TextId::kDamagedFileOverwrite, "Overwrite"},
+            {TextId::kReadErrorTitle, "Read Error"},
+            {TextId::kSaveFailedNotice, "%1 %2 could not be saved. Nothing was changed."},
+        }));
         StartContext(ScreenContext::kFrontEnd, kGameFlagFrontEnd);
     }
     void TearDown() override

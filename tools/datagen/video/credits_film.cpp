@@ -110,13 +110,13 @@ cCreditsFrames::~cCreditsFrames()
 
 bool cCreditsFrames::Load(const std::string& logoSvg, const sCreditsFilm& film, std::string& reason)
 {
-    mState->mLogo = LoadSizedFilmSvg(logoSvg, mState->mLogoWidth, mState->mLogoHeight, reason);
+    mState->mLogo = LoadSizedSvgHandle(logoSvg, mState->mLogoWidth, mState->mLogoHeight, reason);
     if (!mState->mLogo)
     {
         reason = "the logo: " + reason;
         return false;
     }
-    mState->mRoll = LoadFilmSvg(RollSvg(film.mLines, mState->mRollHeight), reason);
+    mState->mRoll = LoadSvgHandle(RollSvg(film.mLines, mState->mRollHeight), reason);
     return mState->mRoll != nullptr;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The steps every drawn film shares: its SVG pictures, its time line and the cairo canvas a frame is drawn
+// The steps every drawn film shares: its time line and the cairo canvas a frame is drawn
 // on before it becomes the encoder's picture.
 
+#include "art/svg_handle.h"
 #include "video/film_encoder.h"
 #include "video/logo_film.h"
 
@@ -9,11 +10,6 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
-
-/// The SVG as a handle, or null with a reason.
-RsvgHandle* LoadFilmSvg(const std::string& svg, std::string& reason);
-/// The same, for an SVG that must give its own size in pixels (width and height receive it).
-RsvgHandle* LoadSizedFilmSvg(const std::string& svg, double& width, double& height, std::string& reason);
 
 /// 0 below edge0, 1 above edge1, an S-curve between.
 double FilmSmooth(double edge0, double edge1, double x);

@@ -21,7 +21,7 @@ cLogoFrames::~cLogoFrames()
 
 bool cLogoFrames::Load(const std::string& svg, std::string& reason)
 {
-    mState->mHandle = LoadSizedFilmSvg(svg, mState->mWidth, mState->mHeight, reason);
+    mState->mHandle = LoadSizedSvgHandle(svg, mState->mWidth, mState->mHeight, reason);
     return mState->mHandle != nullptr;
 }
 
