@@ -105,7 +105,7 @@ TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualif
     ASSERT_TRUE(Press("a", "Career: bike")) << ReadFile(mLog);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the garage notice: the rider editor follows
-    ASSERT_TRUE(PressToScreen("b")) << ReadFile(mLog); // leaving the editor makes the rider: the credits
+    ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // Done makes the rider: the credits
     for (int i = 0; i < 3; ++i)
     {
         Send("press dpright");

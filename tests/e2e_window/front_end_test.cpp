@@ -246,4 +246,36 @@ TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
     Finish(mRunning, 30);
 }
 
+// The paint shop, from the quick race's options through the rider editor: its bike stands on the carousel
+// in the record's paint and wears each colour the picker's cursor passes over, and the old one again when
+// the player backs out of the picker.
+TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Rider rides: main menu
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
+    ASSERT_TRUE(Press("Tab", "Screen shown on layer 2")) << Log();    // the race options
+    ASSERT_TRUE(Press("Down", "Menu selection moves to item 1")) << Log();
+    ASSERT_TRUE(Press("Down", "Menu selection moves to item 2")) << Log(); // Edit Rider
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    for (int item = 1; item <= 6; ++item) // down to Bike
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    ASSERT_TRUE(AwaitLog("Paint shop: the bike is on its stand", 60)) << Log();
+    EXPECT_EQ(Log().find("Paint shop: the bike is repainted"), std::string::npos) << "unchanged bytes paint nothing";
+
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 5")) << Log(); // Colour: the picker
+    ASSERT_TRUE(Press("Left", "Paint shop: the bike is repainted")) << Log();
+    const size_t moved = Log().rfind("Paint shop: the bike is repainted");
+    PressKey(mWindow, "Escape");
+    for (int i = 0; i < 200 && Log().rfind("Paint shop: the bike is repainted") == moved; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NE(Log().rfind("Paint shop: the bike is repainted"), moved) << "backing out puts the old paint back\n"
+                                                                       << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
 } // namespace

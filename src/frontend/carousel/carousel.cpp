@@ -214,6 +214,20 @@ bool cCarousel::FrontLoaded() const
     return Count() > 0 && mLoader->IsLoaded(WrapCarouselIndex(mSelected, Count()));
 }
 
+bool cCarousel::Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint)
+{
+    if (Count() == 0 || !paint)
+        return false;
+    const size_t index = size_t(WrapCarouselIndex(item, Count()));
+    mLooks[index].mCustomPaint = std::move(paint);
+    return mBikes[index] && mBikes[index]->Repaint(*mLooks[index].mCustomPaint);
+}
+
+const cDrawnBike* cCarousel::Bike(int32_t item) const
+{
+    return Count() == 0 ? nullptr : mBikes[size_t(WrapCarouselIndex(item, Count()))].get();
+}
+
 void cCarousel::ShowView(eView view)
 {
     mCamera.MoveTo(mViews[size_t(view)], false);

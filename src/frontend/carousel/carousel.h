@@ -44,6 +44,11 @@ public:
     void SetSelection(int32_t index, bool snap);
     /// Whether a move of the selection onto index may start: its bike is loaded or cannot be.
     bool CanSelect(int32_t index) const;
+    /// A new custom paint for an item (wrapped): its bike wears it at once when built, and when built later.
+    /// True when a built bike took it.
+    bool Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint);
+    /// The item's bike while it is built, else null.
+    const cDrawnBike* Bike(int32_t item) const;
     /// Eases the camera toward a view.
     void ShowView(eView view);
 

@@ -46,7 +46,7 @@ void MoveToView(int32_t state)
         carousel->ShowView(state == kCloseState ? cCarousel::eView::Close : cCarousel::eView::Ring);
 }
 
-void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected)
+void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected, bool closeUp)
 {
     cCarousel* carousel = cCarousel::Get();
     if (!carousel)
@@ -54,6 +54,13 @@ void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected)
     carousel->SetItems(std::move(looks), selected);
     cCarouselCameraStateMachine& states = CarouselCameraStates();
     states.Reset();
+    if (closeUp)
+    {
+        states.SetStateDirections(kCloseState, true, false, false);
+        states.SetStateCallback(kCloseState, &MoveToView);
+        states.GoToState(kCloseState, true);
+        return;
+    }
     states.SetStateDirections(kRingState, true, true, true);
     states.SetStateDirections(kCloseState, true, false, false);
     states.SetStateCallback(kRingState, &MoveToView);
@@ -95,6 +102,18 @@ bool PickerCarouselAllowsMove(int32_t index)
 {
     const cCarousel* carousel = cCarousel::Get();
     return !carousel || carousel->Count() == 0 || carousel->CanSelect(index);
+}
+
+bool RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> paint)
+{
+    cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Repaint(item, std::move(paint));
+}
+
+bool PickerCarouselBuilt(int32_t item)
+{
+    const cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Bike(item) != nullptr;
 }
 
 void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha)

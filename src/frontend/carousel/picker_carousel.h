@@ -7,6 +7,7 @@
 #include "race/bike_draw/drawn_bike.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct BuiltInRiderData;
 std::vector<sBikeLook> BikeLooksOfRiders(const std::vector<const BuiltInRiderData*>& riders);
 
 /// The carousel shows these bikes, the selected one at the front. Nothing happens outside the menus.
-void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected);
+/// closeUp: the camera stays on the close view of the front bike and takes no buttons.
+void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected, bool closeUp = false);
 /// Once a tick, with the picker's selection.
 void UpdatePickerCarousel(int32_t selected);
 /// The picker's pressed buttons: the view button shows the close view, and back from there the ring again.
@@ -26,6 +28,10 @@ bool PickerCarouselInput(uint32_t buttons);
 bool PickerCarouselShowsCloseView();
 /// Whether the selection may move onto index now: a move waits for a neighbour still loading.
 bool PickerCarouselAllowsMove(int32_t index);
+/// A custom bike's paint changed: the item's bike wears the new one. True when its loaded bike took it.
+bool RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> paint);
+/// Whether the item's bike is loaded and built.
+bool PickerCarouselBuilt(int32_t item);
 /// Draws the ring into the box (menu space, wide form) and the busy ring while the front bike loads.
 void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha);
 /// The picker leaves: every bike goes.

@@ -444,6 +444,17 @@ cDrawnBike::~cDrawnBike()
     mOwnShared.reset();
 }
 
+bool cDrawnBike::Repaint(const sLiveryImage& paint)
+{
+    cLiveryTexture* texture = mCustomTextures ? mCustomTextures->Texture("paint") : nullptr;
+    return texture && texture->Upload(paint);
+}
+
+const cLiveryTexture* cDrawnBike::CustomPaint() const
+{
+    return mCustomTextures ? mCustomTextures->Texture("paint") : nullptr;
+}
+
 void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camera, int32_t level, uint32_t cockpitViews)
 {
     if (!mOk)

@@ -42,6 +42,8 @@ class cTextureManager;
 class cMaterialComboManager;
 } // namespace Pigmo2
 struct sBikePose;
+class cLiveryTexture;
+class cLiveryTextureSet;
 class cRaceBike;
 class RaceBikeList;
 struct PlayerGameData;
@@ -155,6 +157,11 @@ public:
     cDrawnBike& operator=(const cDrawnBike&) = delete;
 
     bool Ok() const { return mOk; }
+    /// A bike built with a custom paint shows this one in its place from the next frame drawn; false for a
+    /// bike built without one, or when the paint cannot be written.
+    bool Repaint(const sLiveryImage& paint);
+    /// The composed paint the bike wears, or null for a shipped one.
+    const cLiveryTexture* CustomPaint() const;
 
     /// Places the parts for the pose at the level of detail given (-1: the level of a bike alone at its
     /// distance from the camera, detail_levels.h), then tells the scene managers the bike moved.
@@ -186,7 +193,7 @@ private:
     int32_t mLevel = 0;
     std::unique_ptr<Model::cSharedModels> mOwnShared; ///< Without a shared set: the shape's "F/bike" and parts
     std::unique_ptr<Pigmo2::cTextureManager> mLiveryTextures;
-    std::unique_ptr<Pigmo2::cTextureManager> mCustomTextures; ///< The composed paint over the rest
+    std::unique_ptr<cLiveryTextureSet> mCustomTextures; ///< The composed paint over the rest
     std::unique_ptr<Pigmo2::cMaterialComboManager> mLiveryMaterials;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, kBikePartCount> mParts;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, 2> mCockpit;

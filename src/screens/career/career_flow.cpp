@@ -319,9 +319,14 @@ void BuyOnlyChosen(sScreenData&, int32_t result)
 
 // ---- The rider, the credits and the level ----
 
-void RiderCreated(sScreenData&, int32_t)
+void RiderCreated(sScreenData&, int32_t result)
 {
-    // The editor writes the look as it goes; leaving it is the rider made.
+    // The editor writes the look as it goes and Done makes the rider; backing out dropped it.
+    if (result != 0)
+    {
+        ReturnToChoice();
+        return;
+    }
     Profile().mRiderCreated = 1;
     SaveProfiles();
     CareerStep();
@@ -761,7 +766,7 @@ void CareerStep()
     {
     case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, Slot(), Season(), eBikeList::Buy); break;
     case eCareerStep::ChooseBike: ShowBikeList(&OwnedBikeChosen, Slot(), Season(), eBikeList::Choose); break;
-    case eCareerStep::CreateRider: ShowCreateRider(Slot(), Season(), &RiderCreated); break;
+    case eCareerStep::CreateRider: ShowCreateRider(Slot(), Season(), &RiderCreated, true); break;
     case eCareerStep::DistributeCredits: ShowCredits(&CreditsFromStep); break;
     case eCareerStep::ChooseLevel: ShowCareerLevelChoice(&LevelChosen, Slot(), Season()); break;
     case eCareerStep::Season:

@@ -43,6 +43,9 @@ enum class eLogoTarget : int32_t
 void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target,
                     bool backToPrevious = false);
 
+/// Whether the logo editor is on the screen.
+bool LogoEditorShown();
+
 /// The leathers editor over layer 4: the look (a list over layer 5 that the rider wears as the cursor
 /// moves, backing out putting the old look back), the front and rear logos and the leathers colour; a
 /// look that is not customisable offers only its choice. done gets -2 when the player backs out.

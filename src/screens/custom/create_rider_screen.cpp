@@ -21,11 +21,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace
 {
 enum class eRiderItem : int32_t
 {
+    Done,
     Helmet,
     Leathers,
     PersonalLogo,
@@ -41,7 +43,18 @@ constexpr int32_t kHighestNumber = 99;
 
 struct sCreateRiderData : tCustomMenuData<sCreateRiderData>
 {
+    bool mNewRider = false; ///< A rider made for a new career: Done keeps it, backing out drops it
 };
+
+/// What a new rider's editor found at its opening, put back when the player backs out of it.
+struct sRiderAtEntry
+{
+    int32_t mPort = 0;
+    sSavedRiderData mSave;
+    CustomRiderBlock mRider;
+    BikeCustomisation mBike;
+};
+sRiderAtEntry gAtEntry;
 
 /// A number a custom rider may race with: 1 to 99 and no built-in rider's.
 bool NumberFree(int32_t number)
@@ -146,6 +159,12 @@ public:
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
+    /// The items in the menu: Done comes first, and only for a new rider.
+    static std::span<const MenuItem> Shown(const sCreateRiderData& d,
+                                           const std::array<MenuItem, size_t(eRiderItem::Count)>& items)
+    {
+        return std::span(items).subspan(d.mNewRider ? 0 : 1);
+    }
     static RiderAppearance& Look(const sCreateRiderData& d)
     {
         return CustomLookOf(GetPlayerProfile(d.mPort), d.mGameType == 1);
@@ -168,6 +187,7 @@ void cCreateRiderScreen::Build(sCreateRiderData& d)
     StrFormat(mNameText, "%s: %s", MenuText(TextId::kRiderNameLabel),
               IsTerminated(profile.mRider.mEditName) ? profile.mRider.mEditName : "");
     StrFormat(mNumberText, "%s: %02d", MenuText(TextId::kCustomNumber), profile.mRiderSave.mNumber);
+    mItems[size_t(eRiderItem::Done)] = MenuItem::FromTextId(TextId::kCustomDone, MenuItemFlags::kTextId);
     mItems[size_t(eRiderItem::Helmet)] = MenuItem::FromTextId(TextId::kHelmetItem, MenuItemFlags::kTextId);
     mItems[size_t(eRiderItem::Leathers)] = MenuItem::FromTextId(TextId::kLeathersItem, MenuItemFlags::kTextId);
     mItems[size_t(eRiderItem::PersonalLogo)] = MenuItem::FromTextId(TextId::kPersonalLogoItem, MenuItemFlags::kTextId);
@@ -177,7 +197,7 @@ void cCreateRiderScreen::Build(sCreateRiderData& d)
     StrFormat(mCountryText, "%s: %s", MenuText(TextId::kNationalityItem), country ? country : "-");
     mItems[size_t(eRiderItem::Nationality)] = MenuItem::FromText(mCountryText);
     mItems[size_t(eRiderItem::Bike)] = MenuItem::FromTextId(TextId::kCustomBikeItem, MenuItemFlags::kTextId);
-    d.mItems = MenuItems(mItems);
+    d.mItems = MenuItems(Shown(d, mItems));
 }
 
 int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
@@ -186,11 +206,23 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
     Build(d);
     PlayerProfile& profile = GetPlayerProfile(d.mPort);
     const int32_t result = MenuInput(d, buttons);
-    if (result == ScreenResult::kBack)
+    if (result == ScreenResult::kBack && d.mNewRider && gAtEntry.mPort == d.mPort)
+    {
+        // A new rider left unfinished is not kept.
+        profile.mRiderSave = gAtEntry.mSave;
+        profile.mRider = gAtEntry.mRider;
+        CustomBikeRecordOf(profile, d.mGameType == 1) = gAtEntry.mBike;
+        SaveProfile(d.mPort);
+    }
+    if (result < 0)
         return result;
     RiderAppearance& look = Look(d);
-    switch (eRiderItem(result))
+    switch (eRiderItem(result + (d.mNewRider ? 0 : 1)))
     {
+    case eRiderItem::Done:
+        SaveProfile(d.mPort);
+        PlayMenuSound(eMenuSound::Accept);
+        return 0;
     case eRiderItem::Name: {
         sNameEntryData entry;
         entry.mTitle = MenuText(TextId::kRiderNameLabel);
@@ -225,8 +257,15 @@ void cCreateRiderScreen::Draw(sScreenData& data, float position, bool focused)
 }
 } // namespace
 
-void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback)
+void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback, bool newRider)
 {
-    ShowScreen(gCreateRider.Get(), callback, sCreateRiderData::Make(TextId::kEditRiderTitle, port, gameType), -1,
-               ScreenLayer::kOwn, true, false);
+    sCreateRiderData d =
+        sCreateRiderData::Make(newRider ? TextId::kCreateRiderTitle : TextId::kEditRiderTitle, port, gameType);
+    d.mNewRider = newRider;
+    if (newRider)
+    {
+        const PlayerProfile& profile = GetPlayerProfile(d.mPort);
+        gAtEntry = {d.mPort, profile.mRiderSave, profile.mRider, CustomBikeRecordOf(profile, d.mGameType == 1)};
+    }
+    ShowScreen(gCreateRider.Get(), callback, d, -1, ScreenLayer::kOwn, true, false);
 }

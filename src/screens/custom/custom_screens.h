@@ -8,7 +8,9 @@
 #include <cstdint>
 
 /// The rider editor of the custom rider of the profile of a port, for a class (0 championship, 1 street).
-/// The callback gets -2 when the player backs out; the profile is saved then.
-void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback);
+/// The callback gets -2 when the player backs out; the profile is saved then. A new rider (a career's
+/// first) is finished by the Done item first in the menu, whose callback gets 0; backing out of it puts
+/// back the rider and bike paint the profile held when it opened.
+void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback, bool newRider = false);
 /// The paint shop of the custom bike of a port's profile in a class.
 void ShowPaintShop(int32_t port, int32_t gameType, ScreenCallback callback);

@@ -598,6 +598,11 @@ void cLogoEditScreen::Draw(sScreenData& data, float position, bool)
 }
 } // namespace
 
+bool LogoEditorShown()
+{
+    return IsScreenShown(gLogoEdit.Get());
+}
+
 void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target, bool backToPrevious)
 {
     sLogoEditData d;

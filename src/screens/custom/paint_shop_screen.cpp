@@ -1,4 +1,6 @@
+#include "data/game_tables.h"
 #include "data/profile_slots.h"
+#include "frontend/carousel/picker_carousel.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "gen/text_ids.h"
@@ -11,6 +13,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
+#include "core/debug_output.h"
 #include "core/format.h"
 
 #include <algorithm>
@@ -31,6 +34,42 @@ struct sPaintShopData : tCustomMenuData<sPaintShopData>
 {
 };
 
+/// The bike model a custom bike record is painted on: its livery's when that is of the class, else the
+/// class's first.
+std::string BikeModelOf(const BikeCustomisation& bike, bool street)
+{
+    const GameType type = street ? GameType::Extreme : GameType::Kv;
+    if (const BikeLiveryData* livery = CustomBikeLiveryOf(bike))
+        if (const BikeModelData* model = GetBikeModelData(livery->mModel.mIndex); model && model->mType == type)
+            return model->mKey.Text();
+    for (const auto& model : GameTables().mBikes)
+        if (model && model->mType == type)
+            return model->mKey.Text();
+    return street ? "ex_b1" : "kv_a1";
+}
+
+/// The bikes the shop turns: the custom paint first, then for the street class the bike in its record's
+/// shipped livery, which the team-colours style shows (the shape's own paint when that livery is of another
+/// bike, as the race draws it).
+std::vector<sBikeLook> ShopLooks(const BikeCustomisation& bike, bool street, std::shared_ptr<const sLiveryImage> paint)
+{
+    std::vector<sBikeLook> looks;
+    sBikeLook own = BikeLookFor(BikeModelOf(bike, street), "");
+    own.mCustomPaint = std::move(paint);
+    looks.push_back(own);
+    if (street)
+    {
+        sBikeLook team = own;
+        team.mCustomPaint.reset();
+        const BikeLiveryData* livery = CustomBikeLiveryOf(bike);
+        const BikeModelData* model = livery ? GetBikeModelData(livery->mModel.mIndex) : nullptr;
+        if (model && own.mModel == model->mKey.Text())
+            team.mLivery = livery->mKey.Text();
+        looks.push_back(team);
+    }
+    return looks;
+}
+
 /// The flat view of a custom bike's paint: the whole 256 x 256 sheet, both fairing sides, the top line
 /// down the middle.
 class cPaintShopScreen : public tLiveMenuScreen<sPaintShopData>
@@ -42,6 +81,9 @@ public:
         if (d.mGameType == 0)
             Record(d).mPaint.mStyle = 0;
     }
+    void Enter(sScreenData& data) override;
+    void Leave(sScreenData& data) override;
+    void Update(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
 
@@ -52,11 +94,18 @@ private:
         return CustomBikeRecordOf(Profile(d), d.mGameType == 1);
     }
     void Build(sPaintShopData& d) override;
+    /// Composes the paint when the record changed, handing a new one to the turning bike.
+    void Compose(const sPaintShopData& d);
+    /// The turning bike shows the style chosen: the custom paint, or the shipped livery.
+    int32_t ShownItem(const sPaintShopData& d) const { return Record(d).mPaint.mStyle == 0 ? 0 : mLookCount - 1; }
 
     std::array<MenuItem, size_t(eShopItem::Count)> mItems;
     char mStyleText[96] = {};
     cCustomBikePaint mPaint;
     cFlatLiveryView mView;
+    uint32_t mShownVersion = 0;
+    int32_t mLookCount = 1;
+    bool mBikeShown = false;
 };
 
 tRegisteredScreen<cPaintShopScreen> gPaintShop{ScreenContext::kFrontEnd};
@@ -71,6 +120,57 @@ void cPaintShopScreen::Build(sPaintShopData& d)
     mItems[1] = MenuItem::FromTextId(TextId::kColourItem, MenuItemFlags::kTextId | preset);
     mItems[2] = MenuItem::FromTextId(TextId::kBikeLogosItem, MenuItemFlags::kTextId | preset);
     d.mItems = MenuItems(mItems);
+}
+
+void cPaintShopScreen::Compose(const sPaintShopData& d)
+{
+    PlayerProfile& profile = Profile(d);
+    const BikeCustomisation& bike = Record(d);
+    // The team colours show the shipped livery on the race bike; the flat view shows the custom paint
+    // under them, which the style switches back to.
+    CustomLiveryEntry shown = bike.mPaint;
+    shown.mStyle = 0;
+    mPaint.Set(shown, profile.mRiderSave.mNumber, &profile.mRider.mPersonalLogo, LogoPlacementsOf(bike));
+    mPaint.Compose(LiveryDecalArt());
+    mView.Show(mPaint.Image(), mPaint.Version());
+}
+
+void cPaintShopScreen::Enter(sScreenData& data)
+{
+    tLiveMenuScreen::Enter(data);
+    sPaintShopData& d = static_cast<sPaintShopData&>(data);
+    Compose(d);
+    mShownVersion = mPaint.Version();
+    std::vector<sBikeLook> looks =
+        ShopLooks(Record(d), d.mGameType == 1, std::make_shared<const sLiveryImage>(mPaint.Image()));
+    mLookCount = int32_t(looks.size());
+    mBikeShown = false;
+    ShowPickerCarousel(std::move(looks), ShownItem(d), true);
+}
+
+void cPaintShopScreen::Leave(sScreenData& data)
+{
+    HidePickerCarousel();
+    tLiveMenuScreen::Leave(data);
+}
+
+void cPaintShopScreen::Update(sScreenData& data)
+{
+    tLiveMenuScreen::Update(data);
+    sPaintShopData& d = static_cast<sPaintShopData&>(data);
+    Compose(d);
+    if (mPaint.Version() != mShownVersion)
+    {
+        mShownVersion = mPaint.Version();
+        if (RepaintPickerCarousel(0, std::make_shared<const sLiveryImage>(mPaint.Image())))
+            DebugPrintf("Paint shop: the bike is repainted\n");
+    }
+    UpdatePickerCarousel(ShownItem(d));
+    if (!mBikeShown && PickerCarouselBuilt(0))
+    {
+        mBikeShown = true;
+        DebugPrintf("Paint shop: the bike is on its stand\n");
+    }
 }
 
 int32_t cPaintShopScreen::HandleInput(sScreenData& data, uint32_t buttons)
@@ -96,19 +196,14 @@ int32_t cPaintShopScreen::HandleInput(sScreenData& data, uint32_t buttons)
 
 void cPaintShopScreen::Draw(sScreenData& data, float position, bool focused)
 {
-    sPaintShopData& d = static_cast<sPaintShopData&>(data);
     MenuScreen::Draw(data, position, focused);
-    PlayerProfile& profile = Profile(d);
-    const BikeCustomisation& bike = Record(d);
-    // The team colours show the shipped livery on the race bike; the flat view shows the custom paint
-    // under them, which the style switches back to.
-    CustomLiveryEntry shown = bike.mPaint;
-    shown.mStyle = 0;
-    mPaint.Set(shown, profile.mRiderSave.mNumber, &profile.mRider.mPersonalLogo, LogoPlacementsOf(bike));
-    mPaint.Compose(LiveryDecalArt());
-    mView.Show(mPaint.Image(), mPaint.Version());
-    const float alpha = (1.0f - std::min(1.0f, std::fabs(position))) * (bike.mPaint.mStyle == 0 ? 1.0f : 0.35f);
-    mView.DrawAsPreview(1.0f, alpha);
+    const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+    // While a logo is edited its sheet is shown flat, where every texel of it can be seen; otherwise the
+    // bike turns there in the paint as it stands.
+    if (LogoEditorShown())
+        mView.DrawAsPreview(1.0f, alpha);
+    else
+        DrawPickerCarousel(kPreviewTopLeft, {kChildPanelBottomRight.x, kPreviewBottom}, alpha);
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "platform/gfx/null/null_device.h"
+#include "race/custom_livery/livery_texture.h"
 #include "race/race_bike.h"
 #include "render/bucket/render_env.h"
 #include "render/model/model_instance.h"
@@ -465,6 +466,31 @@ TEST_F(DrawnBike, TheClocksFollowTheRevsSpeedAndGearInTheCockpitViewsAlone)
     EXPECT_FALSE(painted.HasMovingClocks());
     painted.Update(sBikePose(), 0.0f, Vector3(), -1, 0b1u);
     EXPECT_EQ(Objects("main"), int32_t(kBikePartCount) + 2);
+}
+
+TEST_F(DrawnBike, ABikeInItsOwnPaintTakesANewPaintInPlaceAndAShippedOneRefusesIt)
+{
+    sLiveryImage paint(256, 256);
+    paint.Fill(200, 10, 10, 255);
+    sBikeLook look{"bikes|kv", ""};
+    look.mCustomPaint = std::make_shared<const sLiveryImage>(paint);
+    std::string error;
+    cDrawnBike own(look, error);
+    ASSERT_TRUE(own.Ok()) << error;
+    ASSERT_NE(own.CustomPaint(), nullptr);
+    const cLiveryTexture* texture = own.CustomPaint();
+    EXPECT_EQ(texture->Uploads(), 1u);
+    paint.Fill(10, 200, 10, 255);
+    EXPECT_TRUE(own.Repaint(paint));
+    // The same texture, which the bike's materials hold, is written again.
+    EXPECT_EQ(own.CustomPaint(), texture);
+    EXPECT_EQ(texture->Uploads(), 2u);
+    EXPECT_FALSE(own.Repaint(sLiveryImage()));
+
+    cDrawnBike shipped({"bikes|kv", ""}, error);
+    ASSERT_TRUE(shipped.Ok()) << error;
+    EXPECT_EQ(shipped.CustomPaint(), nullptr);
+    EXPECT_FALSE(shipped.Repaint(paint));
 }
 
 TEST_F(DrawnBike, AMissingPartOrRigIsNamed)

@@ -161,6 +161,49 @@ TEST_F(RiderEditorTest, TheLookListRestoresOnBackAndAFixedLookOffersOnlyItsChoic
     EXPECT_EQ(GetLayerScreen(kChildLayer), nullptr);
 }
 
+int32_t gNewRiderResult = 0;
+
+TEST_F(RiderEditorTest, ANewRiderIsKeptByDoneAndDroppedByBackingOut)
+{
+    Tap(MenuButton::kBack); // the editor of an existing rider, which this test does not use
+    PlayerProfile& profile = GetPlayerProfile(0);
+    profile.mRiderSave.mNumber = 7;
+    CustomBikeRecordOf(profile, false).mPaint.mBaseColour = {1, 2, 3, 255};
+    auto showNew = [] {
+        gNewRiderResult = ScreenResult::kNothing;
+        ShowCreateRider(
+            0, 0, [](sScreenData&, int32_t result) { gNewRiderResult = result; }, true);
+        Settle();
+    };
+    // Done comes first, so the helmet is one row further down than in the editor of an existing rider.
+    auto changeEverything = [&] {
+        Tap(MenuButton::kDown);
+        Tap(MenuButton::kAccept);
+        Tap(MenuButton::kRight);
+        Tap(MenuButton::kAccept);
+        profile.mRiderSave.mNumber = 12;
+        CustomBikeRecordOf(profile, false).mPaint.mBaseColour = {200, 0, 0, 255};
+        Tap(MenuButton::kUp);
+    };
+
+    showNew();
+    changeEverything();
+    ASSERT_EQ(Look().mRacerHelmet, 1);
+    Tap(MenuButton::kBack);
+    EXPECT_EQ(gNewRiderResult, ScreenResult::kBack);
+    EXPECT_EQ(Look().mRacerHelmet, 0);
+    EXPECT_EQ(profile.mRiderSave.mNumber, 7);
+    EXPECT_EQ(CustomBikeRecordOf(profile, false).mPaint.mBaseColour.r, 1);
+
+    showNew();
+    changeEverything();
+    Tap(MenuButton::kAccept); // Done
+    EXPECT_EQ(gNewRiderResult, 0);
+    EXPECT_EQ(Look().mRacerHelmet, 1);
+    EXPECT_EQ(profile.mRiderSave.mNumber, 12);
+    EXPECT_EQ(CustomBikeRecordOf(profile, false).mPaint.mBaseColour.r, 200);
+}
+
 TEST_F(RiderEditorTest, TheCountryChangesOnlyWhenOneIsAccepted)
 {
     int32_t& country = GetPlayerProfile(0).mRiderSave.mCountry;
