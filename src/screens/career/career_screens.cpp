@@ -1,6 +1,7 @@
 #include "screens/career/career_screens.h"
 
 #include "screens/career/season_screens.h"
+#include "screens/challenge/menus/challenge_lists.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -81,32 +82,41 @@ int LowestPrice(GameType type)
     return std::max(lowest, 0);
 }
 
-// ---- The choice of season ----
-
-class SeasonChoiceScreen : public MenuScreen
+/// A career menu: the menus' buttons, the career's screen data.
+class CareerMenuScreen : public MenuScreen
 {
 public:
-    SeasonChoiceScreen() : MenuScreen(0x3) {}
+    CareerMenuScreen() : MenuScreen(0x3) {}
     std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
     {
         return CopyDataAs<sCareerScreenData>(given);
     }
+};
+
+// ---- The choice of season ----
+
+class SeasonChoiceScreen : public CareerMenuScreen
+{
+public:
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
-    std::array<MenuItem, 2> mItems;
-    std::array<bool, 2> mLocked{};
+    std::array<MenuItem, 4> mItems;
+    std::array<bool, 4> mLocked{};
 };
 tRegisteredScreen<SeasonChoiceScreen> gChoice{ScreenContext::kFrontEnd};
 
 void SeasonChoiceScreen::Enter(sScreenData& data)
 {
     auto& d = static_cast<sCareerScreenData&>(data);
-    // The championship class is always open. The challenge entries join the list with their screens.
-    mLocked = {false, !StreetSeasonOpen(d.mProfileSlot)};
-    constexpr int32_t kTexts[2] = {TextId::kChampionshipSeason, TextId::kStreetSeason};
+    // The championship class and training are always open; the medal list once a medal is won.
+    const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
+    const bool anyMedal = profile && CountChallengeMedals(*profile) > 0;
+    mLocked = {false, !StreetSeasonOpen(d.mProfileSlot), false, !anyMedal && !AllChallengesOpen()};
+    constexpr int32_t kTexts[4] = {TextId::kChampionshipSeason, TextId::kStreetSeason, TextId::kTrainingItem,
+                                   TextId::kChallengeMedalsItem};
     for (size_t i = 0; i < mItems.size(); ++i)
         mItems[i] = MenuItem::FromTextId(kTexts[i], MenuItemFlags::kTextId | (mLocked[i] ? MenuItemFlags::kLocked : 0u),
                                          int32_t(i));
@@ -131,10 +141,31 @@ void SeasonChoiceScreen::Draw(sScreenData& data, float position, bool focused)
     auto& d = static_cast<sCareerScreenData&>(data);
     const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
     const int32_t item = d.mSelection;
-    if (!profile || item < 0 || item > 1)
+    if (!profile || item < 0 || item > 3 || item == 2)
         return;
     char lines[5][128] = {};
     int count = 0;
+    if (item == 3)
+    {
+        if (mLocked[3])
+            StrFormat(lines[count++], sizeof lines[0], "%s", Text(TextId::kChallengeMedalsLocked));
+        else
+        {
+            const sMedalCounts medals = CountMedalsByKind(*profile);
+            StrFormat(lines[count++], sizeof lines[0], "%s", Text(TextId::kMedalsWonHeading));
+            const std::pair<int32_t, int> kinds[3] = {{TextId::kMedalGold, medals.mGold},
+                                                      {TextId::kMedalSilver, medals.mSilver},
+                                                      {TextId::kMedalBronze, medals.mBronze}};
+            for (const auto& [text, number] : kinds)
+                StrFormat(lines[count++], sizeof lines[0], "%s%s %d", Text(text), Text(TextId::kLabelSeparator),
+                          number);
+        }
+        const char* shown[5];
+        for (int i = 0; i < count; ++i)
+            shown[i] = lines[i];
+        DrawPanelLines(shown, count);
+        return;
+    }
     const sSeasonRecord& season = profile->mSeasons[item];
     const ChampionshipState& state = season.mChampionship;
     if (mLocked[size_t(item)])
@@ -180,14 +211,9 @@ void SeasonChoiceScreen::Draw(sScreenData& data, float position, bool focused)
 
 // ---- The bike lists ----
 
-class BikeListScreen : public MenuScreen
+class BikeListScreen : public CareerMenuScreen
 {
 public:
-    BikeListScreen() : MenuScreen(0x3) {}
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
-    {
-        return CopyDataAs<sCareerScreenData>(given);
-    }
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -302,14 +328,9 @@ void BikeListScreen::Draw(sScreenData& data, float position, bool focused)
 constexpr int32_t kExperienceTexts[4] = {TextId::kExpCornering, TextId::kExpBraking, TextId::kExpTopSpeed,
                                          TextId::kExpAcceleration};
 
-class DistributeCreditsScreen : public MenuScreen
+class DistributeCreditsScreen : public CareerMenuScreen
 {
 public:
-    DistributeCreditsScreen() : MenuScreen(0x3) {}
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
-    {
-        return CopyDataAs<sCareerScreenData>(given);
-    }
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -427,14 +448,9 @@ void DistributeCreditsScreen::DrawLegend(sMenuDescription& menu)
 
 // ---- The level ----
 
-class CareerLevelScreen : public MenuScreen
+class CareerLevelScreen : public CareerMenuScreen
 {
 public:
-    CareerLevelScreen() : MenuScreen(0x3) {}
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
-    {
-        return CopyDataAs<sCareerScreenData>(given);
-    }
     void Enter(sScreenData& data) override
     {
         auto& d = static_cast<sCareerScreenData&>(data);

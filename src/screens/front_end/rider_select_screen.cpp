@@ -82,7 +82,7 @@ void RiderSelectScreen::Enter(sScreenData& data)
     const auto found = std::find(mRiders.begin(), mRiders.end(), current);
     picker.mSelection = found == mRiders.end() ? 0 : int32_t(found - mRiders.begin());
     picker.mScroll = float(picker.mSelection);
-    ShowPickerCarousel(BikeLooksOfRiders(mRiders), picker.mSelection);
+    ShowPickerCarousel(CarouselItemsOfRiders(mRiders), picker.mSelection);
 }
 
 void RiderSelectScreen::Update(sScreenData& data)
