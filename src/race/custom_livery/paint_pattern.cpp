@@ -24,7 +24,7 @@ struct sPainter
     }
 };
 
-/// Draws a number upright on a side panel: the glyph's up runs along -u (right side) or +u (left),
+/// Draws a number upright on a side panel: the glyph's up runs along +u (right side) or -u (left),
 /// its right towards the front or the back of the bike.
 void DrawNumber(sPainter& painter, int number, float cu, float cv, float height, bool rightSide, const float ink[3])
 {
@@ -51,11 +51,10 @@ void DrawNumber(sPainter& painter, int number, float cu, float cv, float height,
                 for (float gx = boxes[s][0]; gx < boxes[s][2]; gx += 0.5f)
                 {
                     const float along = left + gx, up = gy - 0.5f * height;
-                    // Seen from the bike's +x side its front lies to the left, so the text runs towards the
-                    // tail (growing v) there and towards the nose on the other side. The drawn side panels
-                    // take the sheet's u downwards on the +x side (upwards on the other), so the glyph's up
-                    // runs against u there.
-                    const float u = rightSide ? cu - up : cu + up;
+                    // The world's frame is right-handed: seen from the bike's +x side its front lies to the
+                    // left, so the text runs towards the tail (growing v) there and towards the nose on the
+                    // other side.
+                    const float u = rightSide ? cu + up : cu - up;
                     const float v = rightSide ? cv + along : cv - along;
                     painter.Set(int(u), int(v), ink);
                 }
