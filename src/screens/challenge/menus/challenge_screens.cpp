@@ -410,7 +410,7 @@ void ChallengeDescriptionScreen::Enter(sScreenData& data)
         DebugPrintf("The challenge's rider \"%s\" is not a built-in rider\n", gChallengeTuning.mFollowName.Text());
         return;
     }
-    ShowPickerCarousel(BikeLooksOfRiders({rider}), 0);
+    ShowPickerCarousel(CarouselItemsOfRiders({rider}), 0);
     mCarousel = true;
 }
 
