@@ -68,7 +68,8 @@ protected:
         const PlayerProfile held = Profile();
         Profile().Reset();
         bool read = false;
-        LoadProfile(0, [](void* done) { *static_cast<bool*>(done) = true; }, &read);
+        LoadProfile(
+            0, [](void* done) { *static_cast<bool*>(done) = true; }, &read);
         ASSERT_TRUE(read);
         EXPECT_EQ(std::memcmp(&held, &Profile(), sizeof(PlayerProfile)), 0) << "the file lost or changed fields";
     }
