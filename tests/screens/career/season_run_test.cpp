@@ -1,7 +1,8 @@
 // A whole championship-class career season from a new profile through the career's own steps: each
 // session started as the schedule starts it and taken back as the menus take it, the profile saved and
 // read back from its file after every session. Round 1 is ridden and won, round 2 skipped, round 3's race
-// quit and then skipped, the rest skipped to the season's end; the same season twice gives the same file.
+// quit and then skipped, the rest skipped and the last round won, which ends the season; the same season
+// twice gives the same file.
 #include "../../data/game_tables_fixture.h"
 #include "../../scratch_folder.h"
 
@@ -84,6 +85,24 @@ protected:
         ASSERT_EQ(pending, int32_t(session));
     }
 
+    /// A race started from the schedule and won by the player: the finishing order the race's end hands
+    /// over, the grid's riders with the player in front.
+    void WinRace()
+    {
+        RideSession(eSeasonSession::Race);
+        std::vector<sSessionResult> order;
+        for (const sSessionResult& block : RunningSeason().mBlocks)
+            if (block.mKind == eStandingsKind::Profile)
+                order.insert(order.begin(), block);
+            else if (block.mKind != eStandingsKind::Empty)
+                order.push_back(block);
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i].mTime = int32_t(100000 + 500 * i);
+        ASSERT_FALSE(order.empty());
+        ASSERT_EQ(order[0].mKind, eStandingsKind::Profile);
+        RecordRaceAndAward(Record(), order, 0);
+    }
+
     /// One season from a new profile; files gets the saved file's bytes after each session.
     void PlaySeason(std::vector<std::vector<char>>& files)
     {
@@ -146,22 +165,7 @@ protected:
         SaveAndReadBack("qualifying");
         files.push_back(FileBytes());
 
-        RideSession(eSeasonSession::Race);
-        {
-            // The finishing order the race's end hands over: the grid's riders, the player in front.
-            std::vector<sSessionResult> order;
-            const sRunningSeason& running = RunningSeason();
-            for (const sSessionResult& block : running.mBlocks)
-                if (block.mKind == eStandingsKind::Profile)
-                    order.insert(order.begin(), block);
-                else if (block.mKind != eStandingsKind::Empty)
-                    order.push_back(block);
-            for (size_t i = 0; i < order.size(); ++i)
-                order[i].mTime = int32_t(100000 + 500 * i);
-            ASSERT_FALSE(order.empty());
-            ASSERT_EQ(order[0].mKind, eStandingsKind::Profile);
-            RecordRaceAndAward(Record(), order, 0);
-        }
+        WinRace();
         const int32_t moneyBefore = profile.mCredits;
         const int32_t earned = profile.mPendingCredits;
         CareerNextStep(false, true);
@@ -195,15 +199,22 @@ protected:
         SaveAndReadBack("quit race skipped");
         files.push_back(FileBytes());
 
-        // The rest skipped to the last round, which finishes the season.
-        for (int round = 3; round < rounds; ++round)
+        // The rest skipped but the last round, whose race won finishes the season.
+        for (int round = 3; round < rounds - 1; ++round)
         {
-            EXPECT_EQ(SkipSeasonRound(Record(), kKind, 0, profile.mCareerLaps), round == rounds - 1) << round;
+            EXPECT_FALSE(SkipSeasonRound(Record(), kKind, 0, profile.mCareerLaps)) << round;
             SaveAndReadBack("later skip");
         }
+        EXPECT_FALSE(Record().mFinished);
+        WinRace();
+        CareerNextStep(false, true);
         EXPECT_TRUE(Record().mFinished);
         EXPECT_EQ(Record().mCompletedRounds, rounds);
-        EXPECT_EQ(StandingsPoints(Record(), rounds - 1, eStandingsKind::Profile, 0), pointsAfterWin);
+        EXPECT_EQ(StandingsPoints(Record(), rounds - 1, eStandingsKind::Profile, 0),
+                  pointsAfterWin + PointsForPosition(0, 1));
+        EXPECT_EQ(NextCareerStep(profile), eCareerStep::Season) << "a finished season waits for its completion";
+        SaveAndReadBack("season finished");
+        EXPECT_TRUE(Record().mFinished) << "the finished season is kept in the file";
         files.push_back(FileBytes());
     }
 
