@@ -85,6 +85,14 @@ protected:
         ASSERT_EQ(pending, int32_t(session));
     }
 
+    /// Back in the menus after a session: the session taken, the money it earned paid into the total.
+    void TakeBack()
+    {
+        mPaid += std::max(Profile().mPendingCredits, 0);
+        CareerNextStep(false, true);
+        EXPECT_EQ(Profile().mPendingCredits, 0);
+    }
+
     /// A race started from the schedule and won by the player: the finishing order the race's end hands
     /// over, the grid's riders with the player in front.
     void WinRace()
@@ -106,6 +114,7 @@ protected:
     /// One season from a new profile; files gets the saved file's bytes after each session.
     void PlaySeason(std::vector<std::vector<char>>& files)
     {
+        mPaid = 0;
         mFolder = MakeScratchFolder("season_run_test") / std::to_string(mRun++);
         std::filesystem::create_directories(mFolder);
         VesClearFactories();
@@ -154,13 +163,13 @@ protected:
         const int rounds = SeasonRoundCount(GameType::Kv);
         // Round 1: practice, qualifying and the race, the player first over the line.
         RideSession(eSeasonSession::Practice);
-        CareerNextStep(false, true);
+        TakeBack();
         EXPECT_EQ(CurrentStage(Record()), eSeasonStage::Qualifying);
         SaveAndReadBack("practice");
         files.push_back(FileBytes());
 
         RideSession(eSeasonSession::Qualifying);
-        CareerNextStep(false, true);
+        TakeBack();
         EXPECT_EQ(CurrentStage(Record()), eSeasonStage::Race);
         SaveAndReadBack("qualifying");
         files.push_back(FileBytes());
@@ -168,7 +177,7 @@ protected:
         WinRace();
         const int32_t moneyBefore = profile.mCredits;
         const int32_t earned = profile.mPendingCredits;
-        CareerNextStep(false, true);
+        TakeBack();
         EXPECT_EQ(Record().mCompletedRounds, 1);
         EXPECT_EQ(Record().mCurrentRound, 1);
         EXPECT_EQ(StandingsPoints(Record(), 0, eStandingsKind::Profile, 0), PointsForPosition(0, 1));
@@ -188,7 +197,7 @@ protected:
         // Round 3: the race quit from the pause menu waits, marked abandoned, until it is skipped.
         RideSession(eSeasonSession::Race);
         EXPECT_TRUE(MarkRunningRaceQuit());
-        CareerNextStep(false, true);
+        TakeBack();
         EXPECT_EQ(CurrentStage(Record()), eSeasonStage::RaceAbandoned);
         EXPECT_EQ(Record().mCurrentRound, 2);
         SaveAndReadBack("race quit");
@@ -207,12 +216,13 @@ protected:
         }
         EXPECT_FALSE(Record().mFinished);
         WinRace();
-        CareerNextStep(false, true);
+        TakeBack();
         EXPECT_TRUE(Record().mFinished);
         EXPECT_EQ(Record().mCompletedRounds, rounds);
         EXPECT_EQ(StandingsPoints(Record(), rounds - 1, eStandingsKind::Profile, 0),
                   pointsAfterWin + PointsForPosition(0, 1));
         EXPECT_EQ(NextCareerStep(profile), eCareerStep::Season) << "a finished season waits for its completion";
+        EXPECT_EQ(profile.mCredits, startMoney - price + mPaid) << "money lost or paid twice";
         SaveAndReadBack("season finished");
         EXPECT_TRUE(Record().mFinished) << "the finished season is kept in the file";
         files.push_back(FileBytes());
@@ -221,6 +231,7 @@ protected:
     std::filesystem::path mFolder;
     WinFileFactory mSave{"save", 4096};
     int mRun = 0;
+    int32_t mPaid = 0;
 };
 
 TEST_F(SeasonRunTest, ASeasonFromANewProfileIsSavedAfterEverySessionAndRepeatsByteForByte)
