@@ -138,6 +138,12 @@ bool PickerCarouselInput(uint32_t buttons)
     return states.CurrentIndex() != before;
 }
 
+bool PickerCarouselShowsCloseView()
+{
+    const cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Count() > 0 && CarouselCameraStates().CurrentIndex() == kCloseState;
+}
+
 bool PickerCarouselAllowsMove(int32_t index)
 {
     const cCarousel* carousel = cCarousel::Get();

@@ -27,6 +27,8 @@ void UpdatePickerCarousel(int32_t selected);
 /// The picker's pressed buttons: the view button shows the close view, and back from there the ring again.
 /// True when the carousel took the press (the picker then ignores it).
 bool PickerCarouselInput(uint32_t buttons);
+/// True while the close view shows the front bike: the picker's list then stays where it is.
+bool PickerCarouselShowsCloseView();
 /// Whether the selection may move onto index now: a move waits for a neighbour still loading.
 bool PickerCarouselAllowsMove(int32_t index);
 /// A custom bike's paint changed: the item's bike wears the new one. True when its loaded bike took it.

@@ -21,6 +21,7 @@
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
+#include "game/flow/cheats.h"
 #include "game/flow/game_state.h"
 #include "game/season/career.h"
 #include "game/season/running_season.h"
@@ -179,7 +180,7 @@ void BuyAnswered(sScreenData&, int32_t result)
     if (result != 0 || !BikeListShown())
         return;
     PlayerProfile& profile = SeasonProfile();
-    if (BuyBike(profile, Season(), gBuyLivery, false) != eBikePurchase::Bought)
+    if (BuyBike(profile, Season(), gBuyLivery, gDebugCheats.mFreePurchases.Value()) != eBikePurchase::Bought)
         return;
     DebugPrintf("Career: bike %d bought for season %d, %d credits left\n", gBuyLivery, Season(), profile.mCredits);
     SaveProfiles();
@@ -200,7 +201,7 @@ void BuyBikeQuestion(int32_t livery, bool continues)
     gBuyContinues = continues;
     BikeDisplayName(livery, gBikeName, sizeof gBikeName);
     const PlayerProfile& profile = SeasonProfile();
-    switch (CheckBikePurchase(profile, Season(), livery, false))
+    switch (CheckBikePurchase(profile, Season(), livery, gDebugCheats.mFreePurchases.Value()))
     {
     case eBikePurchase::NotEnoughMoney: {
         AlertText message("%(%d)s");
