@@ -79,27 +79,37 @@ TEST_F(HeadlessRaceTest, MalformedRunOptionsAreRefused)
     }
 }
 
-TEST_F(HeadlessRaceTest, TheSameCommandLineGivesTheSameReportTwice)
+// The same race gives the same report however its steps are grouped: headless runs four steps to an update
+// where a window runs one, and the starting grid, which ends with its screen, must last as many steps.
+TEST_F(HeadlessRaceTest, TheSameCommandLineGivesTheSameReportTwiceAndInFastModeAsWithout)
 {
     if (!HasTrack("ashford"))
         GTEST_SKIP() << "the game data has no track files";
-    std::string hashes[2];
-    for (std::string& hash : hashes)
+    std::vector<std::string> start;
+    for (const std::string& word : kDirectStart)
+        if (word != "game/phase/starting_grid=off")
+            start.push_back(word);
+    const char* const modes[] = {"game/fast=on", "game/fast=on", "game/fast=off"};
+    std::string hashes[3];
+    for (int run = 0; run < 3; ++run)
     {
         const fs::path report = mRoot / ("report" + std::to_string(mRuns) + ".json");
-        const sResult result = Run(With({"game/track=ashford", "--quit-at=600", "--report=" + report.string()}));
+        std::vector<std::string> words = start;
+        words.insert(words.end(), {modes[run], "game/track=ashford", "--quit-at=600", "--report=" + report.string()});
+        const sResult result = Run(words);
         if (const std::string missing = MissingRaceFile(result); !missing.empty())
             GTEST_SKIP() << "the game data lacks " << missing;
         ASSERT_EQ(result.mExit, 0) << result.mStderr;
         const std::string text = ReadFile(report);
         std::smatch match;
         ASSERT_TRUE(std::regex_search(text, match, std::regex("\"state_hash\": \"([0-9a-f]{16})\""))) << text;
-        hash = match[1];
+        hashes[run] = match[1];
         EXPECT_NE(text.find("\"track\": \"ashford\""), std::string::npos) << text;
         EXPECT_NE(text.find("\"race_frames\": 600"), std::string::npos) << text;
         EXPECT_NE(text.find("\"slot\": 1"), std::string::npos) << text;
     }
     EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[0], hashes[2]) << "fast mode changed the race";
 }
 
 // The race as scripts/play starts it, a second after the lights: the pack has pulled away in line, no one

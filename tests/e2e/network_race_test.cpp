@@ -42,9 +42,18 @@ void KeyInGame(const char* line)
 
 constexpr int kCopies = 3;
 // Each test has machines and ports of its own, so the two can run side by side.
-constexpr const char* kAddresses[2][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},
-                                                {"127.0.0.63", "127.0.0.64", "127.0.0.65"}};
-constexpr int kGamePorts[2] = {41560, 41562};
+constexpr const char* kAddresses[3][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},
+                                                {"127.0.0.63", "127.0.0.64", "127.0.0.65"},
+                                                {"127.0.0.66", "127.0.0.67", "127.0.0.68"}};
+constexpr int kGamePorts[3] = {41560, 41562, 41564};
+
+/// Which test a copy belongs to: each has its own machines and ports.
+enum class eRun
+{
+    Report,
+    Lobby,
+    KilledClient,
+};
 
 struct sCopy
 {
@@ -88,11 +97,12 @@ protected:
         cRaceProgramTest::TearDown();
     }
 
-    /// A copy of the game, headless, from its title, on the address of its index (the report test on the
-    /// first set of machines, the lobby test on the second).
-    void StartCopy(int index, bool report)
+    /// A copy of the game, headless, from its title, on the address of its index in the run's set of
+    /// machines; the runs that compare results write reports.
+    void StartCopy(int index, eRun run)
     {
-        const int set = report ? 0 : 1;
+        const int set = static_cast<int>(run);
+        const bool report = run != eRun::Lobby;
         sCopy& copy = mCopies[size_t(index)];
         const fs::path home = mRoot / ("copy" + std::to_string(index));
         fs::create_directories(home);
@@ -205,15 +215,15 @@ protected:
     }
 
     /// Three copies through the menus into one race.
-    void RaceThroughTheMenus(bool report)
+    void RaceThroughTheMenus(eRun run)
     {
         for (int i = 0; i < kCopies; ++i)
-            ASSERT_NO_FATAL_FAILURE(StartCopy(i, report));
+            ASSERT_NO_FATAL_FAILURE(StartCopy(i, run));
         for (int i = 0; i < kCopies; ++i)
             ASSERT_NO_FATAL_FAILURE(SignIn(i));
 
         ASSERT_TRUE(SelectItem(0, 0, 1)) << Log(0);                    // Host on Local Network
-        ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0); // the lobby, Start Race chosen
+        ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0); // the lobby
         for (int i = 1; i < kCopies; ++i)
         {
             ASSERT_TRUE(Press(i, "Return", "Session list: 1 sessions")) << Log(i); // Search Local Network
@@ -225,6 +235,27 @@ protected:
             ASSERT_TRUE(AwaitLog(i, "Starting the session's race 1")) << Log(i);
     }
 
+    /// The first `count` copies end by themselves before the deadline, and their reports list the same eight
+    /// bikes, each with a result.
+    void ExpectTheSameFinishedReports(int count, std::chrono::steady_clock::time_point end)
+    {
+        std::array<std::map<int, sReportRow>, kCopies> rows;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
+            const sResult result =
+                Finish({mCopies[size_t(i)].mPid, mCopies[size_t(i)].mLog}, std::max(1, int(left.count())));
+            mCopies[size_t(i)].mPid = -1;
+            ASSERT_EQ(result.mExit, 0) << result.mStderr;
+            rows[size_t(i)] = ReportRows(ReadFile(mCopies[size_t(i)].mReport));
+        }
+        ASSERT_EQ(rows[0].size(), 8u) << ReadFile(mCopies[0].mReport);
+        for (int i = 1; i < count; ++i)
+            EXPECT_EQ(rows[size_t(i)], rows[0]) << ReadFile(mCopies[size_t(i)].mReport) << ReadFile(mCopies[0].mReport);
+        for (const auto& [slot, row] : rows[0])
+            EXPECT_GT(row.mResult, 0) << slot;
+    }
+
     std::array<sCopy, kCopies> mCopies;
 };
 
@@ -233,22 +264,24 @@ TEST_F(NetworkRaceTest, ThreeCopiesRaceFromTheLobbyAndReportTheSameResults)
     // One deadline for the whole test, inside the runner's 300 seconds: a copy that never ends fails it
     // with its log, however slow the menus were.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
-    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(true));
-    std::array<std::map<int, sReportRow>, kCopies> rows;
-    for (int i = 0; i < kCopies; ++i)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
-        const sResult result =
-            Finish({mCopies[size_t(i)].mPid, mCopies[size_t(i)].mLog}, std::max(1, int(left.count())));
-        mCopies[size_t(i)].mPid = -1;
-        ASSERT_EQ(result.mExit, 0) << result.mStderr;
-        rows[size_t(i)] = ReportRows(ReadFile(mCopies[size_t(i)].mReport));
-    }
-    ASSERT_EQ(rows[0].size(), 8u) << ReadFile(mCopies[0].mReport);
-    for (int i = 1; i < kCopies; ++i)
-        EXPECT_EQ(rows[size_t(i)], rows[0]) << ReadFile(mCopies[size_t(i)].mReport) << ReadFile(mCopies[0].mReport);
-    for (const auto& [slot, row] : rows[0])
-        EXPECT_GT(row.mResult, 0) << slot;
+    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(eRun::Report));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSameFinishedReports(kCopies, end));
+}
+
+TEST_F(NetworkRaceTest, AClientKilledMidRaceIsHandedOnAndTheOthersReportTheSameResults)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
+    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(eRun::KilledClient));
+    // The last client dies once its race has started: no goodbye reaches the others, which drop it when it
+    // has been silent long enough and ride its bike on to the finish.
+    constexpr int kKilled = kCopies - 1;
+    const size_t started = Log(kKilled).find("Starting the session's race 1");
+    ASSERT_TRUE(AwaitLog(kKilled, "Waiting for players: the host has started the race", started, 120)) << Log(kKilled);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_EQ(kill(mCopies[kKilled].mPid, SIGKILL), 0);
+    waitpid(mCopies[kKilled].mPid, nullptr, 0);
+    mCopies[kKilled].mPid = -1;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSameFinishedReports(kKilled, end));
 }
 
 /// The last text of each lobby row the copy has logged since the log's first `from` bytes.
@@ -264,7 +297,7 @@ std::map<int, std::string> LobbyRows(const std::string& log, size_t from)
 
 TEST_F(NetworkRaceTest, WithoutAReportEveryCopyComesBackToTheLobbyWithTheSamePointsAndRatings)
 {
-    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(false));
+    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(eRun::Lobby));
     std::array<size_t, kCopies> raceStart{};
     for (int i = 0; i < kCopies; ++i)
         raceStart[size_t(i)] = Log(i).find("Starting the session's race 1");

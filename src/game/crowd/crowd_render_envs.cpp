@@ -1,5 +1,7 @@
 #include "game/crowd/crowd_render_envs.h"
 
+#include "anim/clips/joint_matrices.h"
+#include "anim/clips/skeleton.h"
 #include "anim/crowd/character_asset_database.h"
 #include "anim/crowd/crowd_frame.h"
 
@@ -34,16 +36,35 @@ void cCrowdGpuRenderEnv::SetOutfit(int32_t index, bool crew)
     outfit.mTiles[0] = SkinnedModel::RandomRange(info.TileCount(0));
     if (random && info.QuadrantCount() > 2)
         outfit.mTiles[2] = SkinnedModel::RandomRange(info.TileCount(2));
+    std::array<std::array<float, 2>, kMaxQuadrants> offsets{};
+    const int32_t quadrants = std::min<int32_t>(info.QuadrantCount(), int32_t(kMaxQuadrants));
+    for (int32_t q = 0; q < quadrants; ++q)
+        offsets[size_t(q)] = info.TileOffset(q, outfit.mTiles[size_t(q)]);
+    SetUvOffsets({offsets.data(), size_t(quadrants)});
+}
+
+void cCrowdGpuRenderEnv::SetUvOffsets(std::span<const std::array<float, 2>> offsets)
+{
     for (uint32_t buffer = 0; buffer < 2; ++buffer)
     {
-        float* row = Value(kUvOffsetSlot, buffer).Values();
-        for (int32_t q = 0; q < std::min<int32_t>(info.QuadrantCount(), int32_t(kMaxQuadrants)); ++q, row += 4)
+        Pigmo2::cShaderRegisterDataFloat& value = Value(kUvOffsetSlot, buffer);
+        float* row = value.Values();
+        const uint32_t rows = std::min(value.Count(), kMaxQuadrants);
+        for (uint32_t q = 0; q < rows; ++q, row += 4)
         {
-            const std::array<float, 2> uv = info.TileOffset(q, outfit.mTiles[size_t(q)]);
-            row[0] = uv[0];
-            row[1] = uv[1];
+            row[0] = q < offsets.size() ? offsets[q][0] : 0.0f;
+            row[1] = q < offsets.size() ? offsets[q][1] : 0.0f;
             row[2] = row[3] = 0.0f;
         }
-        Value(kUvOffsetSlot, buffer).Touch();
+        value.Touch();
     }
+}
+
+void cCrowdGpuRenderEnv::WritePose(const Vetrin::cSkeleton& skeleton, const Vetrin::cJointMatrices& joints)
+{
+    std::array<Matrix44, kMaxBones> skin;
+    const int32_t bones = std::min({skeleton.BoneCount(), joints.Count(), int32_t(kMaxBones)});
+    for (int32_t i = 0; i < bones; ++i)
+        MatrixMultiply(skin[size_t(i)], skeleton.BindToJoint(i), joints.Matrices()[i]);
+    WriteMatrices(kJointSlot, {skin.data(), size_t(bones)});
 }

@@ -25,6 +25,23 @@ namespace
 {
 BoolTweakVariable gDrawUnseen{false, "game/draw_unseen"};
 
+// What the race scene draws, for looking at one kind of thing alone or at what another costs. Hidden, a
+// thing is still placed and animated, so that turning it back on shows it where it stands.
+struct sSceneDrawSwitches
+{
+    BoolTweakVariable mBikes{true, "devtest/draw/bikes"};
+    BoolTweakVariable mRiders{true, "devtest/draw/riders"};
+    bool mSky = true; ///< A node of the remote tweak tree only
+};
+sSceneDrawSwitches gDrawSwitches;
+
+bool SkyDrawn()
+{
+    static const bool registered = TweakVar::RegisterBool("devtest/draw/sky", &gDrawSwitches.mSky) != nullptr;
+    (void)registered;
+    return gDrawSwitches.mSky;
+}
+
 // Falling particles meet the track only in a race that has started its run-up.
 bool RaceTrackLineTest(const Vector3& from, const Vector3& to, float& fraction, Vector3& normal)
 {
@@ -183,11 +200,14 @@ void FindCockpitViews(const cRace& race, std::vector<uint32_t>& views)
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera)
 {
     drawing.mTrack.PlaceSky(camera);
+    drawing.mTrack.SetSkyDrawn(SkyDrawn());
     drawing.mTrackObjects.Update();
     drawing.mMovingAssets.Update(race.mMovingAssets);
     FindCockpitViews(race, drawing.mCockpitViews);
     drawing.mBikes.Update(race.mBikes, camera, drawing.mCockpitViews);
     drawing.mRiders.Update(race.mBikes, camera, drawing.mCockpitViews);
+    drawing.mBikes.SetDrawn(gDrawSwitches.mBikes.Value());
+    drawing.mRiders.SetDrawn(gDrawSwitches.mRiders.Value());
     if (drawing.mShadows)
         drawing.mShadows->Place(drawing, race);
     if (drawing.mStaticShadows)

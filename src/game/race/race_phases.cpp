@@ -178,6 +178,11 @@ void UpdateCutScenePhase(bool start)
 
 } // namespace
 
+bool PhaseEndsWithScreens(eRacePhase phase)
+{
+    return phase == eRacePhase::Scenery || phase == eRacePhase::StartingGrid;
+}
+
 int32_t PhaseTransitionSteps()
 {
     const float speed = gPhaseTuning.mLogoWipeSpeed.Value();

@@ -12,6 +12,9 @@ void StartPhaseFade();
 void AdvanceRacePhase();
 /// Once per race step, except while paused or leaving.
 void UpdateRacePhase();
+/// True in the phases that a race screen may end (the scenery and the starting grid): their length is
+/// counted in screen updates, not race steps.
+bool PhaseEndsWithScreens(eRacePhase phase);
 
 /// Steps of a swiped transition: trunc(0.5 / "overlays/logowipe/speed"); at a speed of 0 the shortest.
 int32_t PhaseTransitionSteps();

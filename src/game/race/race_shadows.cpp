@@ -35,11 +35,11 @@ constexpr float kLargestCaster = 10.0f;
 
 void AddBike(cRaceBikeCasters& casters, const sRaceDrawing& drawing, size_t index)
 {
-    if (index < drawing.mBikes.Count() && drawing.mBikes.Bike(index).Ok())
+    if (index < drawing.mBikes.Count() && drawing.mBikes.Bike(index).Ok() && drawing.mBikes.Bike(index).Drawn())
         for (size_t p = 0; p < kBikePartCount; ++p)
             casters.Add(&drawing.mBikes.Bike(index).Part(eBikePart(p)));
     if (index < drawing.mRiders.Count() && drawing.mRiders.Rider(index).Ok() &&
-        drawing.mRiders.Rider(index).Instance().Shown())
+        drawing.mRiders.Rider(index).Instance().Shown() && drawing.mRiders.Rider(index).Drawn())
         casters.Add(&drawing.mRiders.Rider(index).Instance());
 }
 } // namespace

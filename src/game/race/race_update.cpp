@@ -398,6 +398,10 @@ void RaceUpdate()
     UpdateRaceScreenStack();
     for (int step = 0; step < steps; ++step)
     {
+        // The screens update once a call: while one of them may end the phase, the race keeps in step
+        // with them, so that the phase lasts as many race steps in fast mode as without it.
+        if (step > 0 && PhaseEndsWithScreens(gRaceState.mPhase))
+            break;
         RaceControl();
         if (!IsRaceUpdate(GameUpdateFn))
             return;

@@ -117,10 +117,10 @@ void cNetGameWorker::RefreshLocalPlayers(cNetBase& mode)
         host->FillLocalPlayer(i, info, name);
         if (mode.Session().mHost)
             local.Player(i).mInfo = info;
-        if (const float rating = host->ProfileRating(i); local.Player(i).mRating < 0.0f && AcceptableRating(rating))
-            local.Player(i).mRating = rating;
         else
             mode.mLocalPlayers[i] = info;
+        if (const float rating = host->ProfileRating(i); local.Player(i).mRating < 0.0f && AcceptableRating(rating))
+            local.Player(i).mRating = rating;
     }
 }
 
@@ -357,7 +357,7 @@ void cNetGameWorker::CollectLocalResults()
 void cNetGameWorker::RecordParticipantResult(int32_t participant, int32_t result, bool fromOwner)
 {
     sSessionRace& table = cNetGame::Get()->Race();
-    if (participant < 0 || participant >= table.mParticipantCount || result < 0)
+    if (participant < 0 || participant >= table.mParticipantCount || result < 0 || !ResultInRange(result))
         return;
     sParticipant& entry = table.mParticipants[participant];
     // The owner's word is final; the machine that stood in for it may only fill the gap until then.

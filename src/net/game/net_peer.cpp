@@ -227,7 +227,7 @@ void cNetPeer::ReadRaceData(Net::cInputPacket& packet, bool take)
         entry.mGridValue = read[i].mAIAndGrid & 0x7F;
         entry.mInfo = read[i].mInfo;
         entry.mControllerId = read[i].mController;
-        if (resultsRace == race.mRaceNumber)
+        if (resultsRace == race.mRaceNumber && ResultInRange(read[i].mConfirmed))
             entry.mConfirmedResult = read[i].mConfirmed;
     }
 }
@@ -290,7 +290,8 @@ bool cNetPeer::Read(Net::cInputPacket& packet)
         // A record for a player that is not this machine's is skipped.
         if (MachineOf(players[i].mId) != MachineOf(mNetId))
             continue;
-        player.mRaceValue = players[i].mRaceValue;
+        if (PointsInRange(players[i].mRaceValue))
+            player.mRaceValue = players[i].mRaceValue;
         if (players[i].mColour < kPlayerColours)
             player.mColourIndex = static_cast<int32_t>(players[i].mColour);
         if (!AcceptableRating(players[i].mRating))

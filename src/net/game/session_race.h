@@ -13,6 +13,20 @@ namespace NetGame
 constexpr int32_t kMaxParticipants = 16;
 /// Participants one machine may simulate at most.
 constexpr int32_t kMaxLoad = 42;
+/// A result is a race time in ticks or a score; a larger one (over 77 hours of racing) cannot be real.
+constexpr int32_t kMaxResult = (1 << 24) - 1;
+/// A player's points in a session; what lies outside cannot come from scoring.
+constexpr int32_t kMaxSessionPoints = 1 << 30;
+
+inline bool ResultInRange(int32_t result)
+{
+    return result >= -1 && result <= kMaxResult;
+}
+
+inline bool PointsInRange(int32_t points)
+{
+    return points >= 0 && points <= kMaxSessionPoints;
+}
 
 struct sParticipant
 {

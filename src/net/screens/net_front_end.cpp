@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/chat_log.h"
+#include "data/game_tables.h"
 #include "data/player_profile.h"
 #include "frontend/loading/loading_spinner.h"
 #include "game/flow/game_flags.h"
@@ -162,6 +163,11 @@ public:
         const int32_t port = LocalPlayers::OrderPort(order);
         info.SetDefaults();
         name = LocalPlayers::Slot(port).mName.c_str();
+        // The rider the player chose in the lobby's options, while it is one of the game's.
+        const int32_t rider = GetPlayerProfile(port).mNetworkRider.mRider;
+        const BuiltInRiderData* data = rider >= 0 && rider <= kMaxRiderIndex ? GetBuiltInRiderData(rider) : nullptr;
+        if (data && data->mEnabled)
+            info.mRider = rider;
     }
     float ProfileRating(int32_t order) const override
     {

@@ -1,29 +1,40 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "core/chat_log.h"
 #include "core/debug_output.h"
 #include "core/language_table.h"
+#include "data/game_tables.h"
 #include "data/unlock_goals.h"
 #include "frontend/draw/menu_space.h"
+#include "frontend/draw/theme.h"
+#include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_item.h"
 #include "frontend/menu/menu_style.h"
+#include "frontend/menu/menu_value.h"
 #include "frontend/text/text_layout.h"
 #include "frontend/text/text_style.h"
 #include "gen/text_ids.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
 #include "net/screens/chat_screen.h"
+#include "net/screens/lobby_options.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_race_start.h"
 #include "net/screens/session_screens.h"
 #include "net/screens/split_screen_race.h"
 #include "pc/text_input.h"
 #include "screens/framework/alert_screen.h"
+#include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/race_options_screen.h"
+#include "tweak/numeric_tweak_variable.h"
 
 namespace
 {
@@ -31,6 +42,58 @@ using namespace NetGame;
 
 constexpr int32_t kPlayerRows = Net::kMaxPeers * Net::kMaxLocalPlayers;
 constexpr int32_t kRowText = 160;
+
+/// The lobby's five columns: ratings, names, points, status and the session's settings.
+struct sLobbyLayout
+{
+    FloatTweakVariable mLeft{0.0f, "newfrontend/lobby/01: Menu Left", 0.0f, 1.0f};
+    FloatTweakVariable mTop{0.15f, "newfrontend/lobby/02: Menu Top", 0.0f, 1.0f};
+    FloatTweakVariable mHeight{0.32f, "newfrontend/lobby/03: Menu Height", 0.0f, 1.0f};
+    FloatTweakVariable mNameColumn{0.3789f, "newfrontend/lobby/04: Menu Column Size 1", 0.0f, 1.0f};
+    FloatTweakVariable mNarrowColumn{0.1508f, "newfrontend/lobby/05: Menu Column Size 2 & 3", 0.0f, 1.0f};
+    FloatTweakVariable mSettingsColumn{0.3219f, "newfrontend/lobby/06: Menu Column Size 4", 0.0f, 1.0f};
+    FloatTweakVariable mSpacing{0.0094f, "newfrontend/lobby/07: Menu Column Spacing", -0.2f, 0.2f};
+    FloatTweakVariable mAlpha{0.9f, "newfrontend/lobby/08: Menu Alpha", 0.0f, 1.0f};
+    FloatTweakVariable mTextX{0.0156f, "newfrontend/lobby/09: Menu Text Offset X", -0.2f, 0.2f};
+    FloatTweakVariable mTextY{0.0059f, "newfrontend/lobby/10: Menu Text Offset Y", -0.2f, 0.2f};
+    FloatTweakVariable mTitlesY{-0.032f, "newfrontend/lobby/13: Menu Titles Y Offset", -0.1f, 0.1f};
+    FloatTweakVariable mRatio{0.8394f, "newfrontend/lobby/14: Ratio Increase", 0.6f, 1.4f};
+};
+sLobbyLayout gLayout;
+
+constexpr int32_t kColumns = 5;
+struct sColumn
+{
+    MenuPoint mTopLeft; ///< The text box, inside the panel
+    MenuPoint mBottomRight;
+};
+
+void LayOutColumns(std::array<sColumn, kColumns>& out, float alpha)
+{
+    const float unit = (SafeAreaRight(true) - SafeAreaLeft(true)) * gLayout.mRatio.Value();
+    const float widths[kColumns] = {gLayout.mNarrowColumn.Value(), gLayout.mNameColumn.Value(),
+                                    gLayout.mNarrowColumn.Value(), gLayout.mNarrowColumn.Value(),
+                                    gLayout.mSettingsColumn.Value()};
+    const float top = gLayout.mTop.Value(), bottom = top + gLayout.mHeight.Value();
+    float x = SafeAreaLeft(true) + gLayout.mLeft.Value();
+    for (int32_t c = 0; c < kColumns; ++c)
+    {
+        const float right = x + unit * widths[c];
+        DrawWhitePanel({x, top}, {right, bottom}, gLayout.mAlpha.Value() * alpha);
+        out[size_t(c)] = {{x + gLayout.mTextX.Value(), top + gLayout.mTextY.Value()},
+                          {right - gLayout.mTextX.Value(), bottom}};
+        x = right + unit * gLayout.mSpacing.Value();
+    }
+}
+
+/// One line of a column, shrunk to fit.
+void DrawCell(const sColumn& column, int32_t row, const TextStyle& style, const char* text, uint32_t flags)
+{
+    const float height = style.FontLineHeight();
+    const float y = column.mTopLeft.y + height * float(row);
+    DrawTextInBox({column.mTopLeft.x, y}, {column.mBottomRight.x, y + height}, style, text,
+                  flags | TextFlags::kShrinkToFit);
+}
 /// The newest chat lines, under the player list and above the legend (menu space is 0.75 high).
 constexpr int32_t kChatRows = 6;
 constexpr float kChatIndent = 0.05f; ///< From the safe area's left edge, as the menus' panels
@@ -79,6 +142,81 @@ int32_t CollectLobbyPlayers(const Net::cSession& session, std::array<sLobbyPlaye
     return count;
 }
 
+/// Racers among the session's players: those of machines that race in it and take part.
+int32_t RacerCount(const Net::cSession& session)
+{
+    int32_t count = 0;
+    for (int32_t p = 0; p < session.mPeerCount; ++p)
+    {
+        const auto* peer = static_cast<const cNetPeer*>(session.mPeers[p]);
+        if (peer->mRole == eRole::Racer && peer->mFlag == 0 && peer->RaceState() != 0)
+            count += std::min(peer->mPlayerCount, Net::kMaxLocalPlayers);
+    }
+    return count;
+}
+
+/// A label in the left half of the line and its value from the middle on, in the theme's highlight colour.
+void DrawLabelledCell(const sColumn& column, int32_t row, const TextStyle& style, const char* label, const char* value)
+{
+    const float height = style.FontLineHeight();
+    const float y = column.mTopLeft.y + height * float(row);
+    const float middle = (column.mTopLeft.x + column.mBottomRight.x) * 0.5f;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s:", label);
+    DrawTextInBox({column.mTopLeft.x, y}, {middle, y + height}, style, text,
+                  TextFlags::kMiddleLeft | TextFlags::kShrinkToFit);
+    Colour colour;
+    GetThemeHighlightColour(colour, false);
+    colour.a = style.colour.a;
+    const TextStyle highlight = TextStyle::InitFrom(style, colour);
+    DrawTextInBox({middle, y}, {column.mBottomRight.x, y + height}, highlight, value,
+                  TextFlags::kMiddleLeft | TextFlags::kShrinkToFit);
+}
+
+/// The session's next race as the host has set it: where, the weather, laps and the computer riders.
+void DrawSessionSettings(const sColumn& column, const TextStyle& style)
+{
+    cNetGame* game = cNetGame::Get();
+    if (!game)
+        return;
+    const sSessionRace& table = game->Race();
+    const RaceOptions& options = table.mOptions;
+    int32_t row = 0;
+    if (options.mScheduleCursor < options.mScheduleCount)
+    {
+        const ScheduleEntry entry = options.mSchedule[options.mScheduleCursor];
+        if (const TrackData* track = GetTrackData(ScheduleEntryTrack(entry)))
+        {
+            char where[128];
+            std::snprintf(where, sizeof where, "%s%s%s%s%s", track->mLocationName.Text(),
+                          ScheduleEntryFlagB(entry) ? " " : "",
+                          ScheduleEntryFlagB(entry) ? LanguageTable::GetString(TextId::kMirrored) : "",
+                          ScheduleEntryFlagA(entry) ? " " : "",
+                          ScheduleEntryFlagA(entry) ? LanguageTable::GetString(TextId::kReversed) : "");
+            DrawCell(column, row++, style, where, TextFlags::kMiddleLeft);
+            if (track->mTrackType == GameType::Kv)
+            {
+                static constexpr int32_t kWeather[] = {TextId::kWeatherSunny, TextId::kWeatherCloudy,
+                                                       TextId::kWeatherRainy};
+                DrawCell(column, row++, style, LanguageTable::GetString(kWeather[ScheduleEntryOption(entry)]),
+                         TextFlags::kMiddleLeft);
+            }
+        }
+    }
+    const auto laps = LapsChoices();
+    if (options.mLaps < laps.size())
+    {
+        const sEnumChoice& choice = laps[options.mLaps];
+        DrawLabelledCell(column, row++, style, LanguageTable::GetString(TextId::kLapsOption),
+                         choice.mTextId >= 0 ? LanguageTable::GetString(choice.mTextId) : choice.mText);
+    }
+    static constexpr int32_t kDifficulty[] = {TextId::kDifficultyEasy, TextId::kDifficultyNormal,
+                                              TextId::kDifficultyHard, TextId::kDifficultyLegend};
+    if (options.mAiDifficulty >= 1 && options.mAiDifficulty <= 4)
+        DrawLabelledCell(column, row++, style, LanguageTable::GetString(TextId::kAiDifficultyLabel),
+                         LanguageTable::GetString(kDifficulty[options.mAiDifficulty - 1]));
+}
+
 class cNetworkLobbyScreen final : public MenuScreen
 {
 public:
@@ -87,10 +225,6 @@ public:
     void Update(sScreenData& data) override
     {
         Fill();
-        sMenuDescription& menu = Description(data);
-        menu.mItems = Items();
-        if (menu.mSelection >= mRows || menu.mSelection < mFirstItem)
-            menu.mSelection = mFirstItem;
         MenuScreen::Update(data);
     }
     void Enter(sScreenData& data) override
@@ -99,76 +233,122 @@ public:
         TextInputReset();
         MenuScreen::Enter(data);
     }
-    void Draw(sScreenData& data, float position, bool focused) override
+    void Draw(sScreenData& data, float position, bool) override
     {
-        MenuScreen::Draw(data, position, focused);
+        sMenuDescription& menu = Description(data);
+        DrawTitle(menu, position);
+        DrawLegend(menu);
+        DrawColumns(position);
         DrawChat();
     }
-    int32_t HandleInput(sScreenData& data, uint32_t buttons) override
+    void DrawLegend(sMenuDescription&) override
+    {
+        ButtonBar::Begin(0.0f);
+        ButtonBar::Add(LanguageTable::GetString(TextId::kNetLeave), 'B', 1.0f);
+        if (SplitScreenSessionRunning() || MachineSessionHosted())
+            ButtonBar::Add(LanguageTable::GetString(TextId::kNetStartRace), 'A', 1.0f);
+        if (!SplitScreenSessionRunning())
+            ButtonBar::Add(LanguageTable::GetString(TextId::kOptions), 'Y', 1.0f);
+        ButtonBar::Draw();
+    }
+    int32_t HandleInput(sScreenData&, uint32_t buttons) override
     {
         if (OpenChatOnTyping())
             return ScreenResult::kNothing;
-        const int32_t result = MenuScreen::HandleInput(data, buttons);
-        if (result >= 0 && result == mStartRow)
+        if (buttons & (MenuButton::kAccept | MenuButton::kStart))
         {
+            cNetGame* game = cNetGame::Get();
             if (SplitScreenSessionRunning())
                 StartSplitScreenRace();
-            else
+            else if (MachineSessionHosted() && game && RacerCount(game->CurrentMode()->Session()) < 2)
+            {
+                AlertAnswers answers;
+                answers.mFlags = AlertFlags::kAcceptWithoutAnswers;
+                ShowAlert(AlertText(TextId::kNetTwoRacersNeeded), answers, nullptr, -1);
+            }
+            else if (MachineSessionHosted())
                 StartMachineSessionRace();
             return ScreenResult::kNothing;
         }
-        if (result == mLeaveRow || result == ScreenResult::kBack)
+        if (buttons & MenuButton::kBack)
         {
             AlertAnswers answers;
             answers.mAnswers[0] = LanguageTable::GetString(TextId::kPopupYes);
             answers.mAnswers[1] = LanguageTable::GetString(TextId::kPopupNo);
             answers.mFlags = AlertFlags::kAcceptWithoutAnswers | AlertFlags::kBackCancels;
             ShowAlert(AlertText(TextId::kNetLeaveQuestion), answers, &LeaveAnswered, -1);
+            return ScreenResult::kNothing;
         }
+        if ((buttons & MenuButton::kExtra) && !SplitScreenSessionRunning())
+            ShowLobbyOptions();
         return ScreenResult::kNothing;
     }
 
-    /// A row per player of every machine in the session, most points first, then Leave.
+    /// The players of every machine in the session, most points first.
     void Fill()
     {
-        int32_t row = 0;
         cNetGame* game = cNetGame::Get();
         cNetBase* mode = game ? game->CurrentMode() : nullptr;
-        std::array<sLobbyPlayer, kPlayerRows> players{};
-        const int32_t count = mode ? CollectLobbyPlayers(mode->Session(), players) : 0;
-        for (; row < count; ++row)
+        mCount = mode ? CollectLobbyPlayers(mode->Session(), mPlayers) : 0;
+        for (int32_t row = 0; row < mCount; ++row)
         {
-            const cNetPlayer& player = *players[size_t(row)].mPlayer;
+            const sLobbyPlayer& entry = mPlayers[size_t(row)];
             char rating[16] = "";
-            if (player.mRating >= 0.0f)
-                std::snprintf(rating, sizeof rating, "%d", RatingCurve(player.mRating));
+            if (entry.mPlayer->mRating >= 0.0f)
+                std::snprintf(rating, sizeof rating, "%d", RatingCurve(entry.mPlayer->mRating));
+            char text[kRowText];
             const int32_t length =
-                std::snprintf(mTexts[size_t(row)].data(), kRowText, "%s   %s   %d   %s", rating, player.mName.CStr(),
-                              player.mRaceValue, LanguageTable::GetString(StatusText(*players[size_t(row)].mPeer)));
-            if (mShownRows[size_t(row)] != mTexts[size_t(row)] && length > 0)
-                DebugPrintf("Lobby row %d: %s\n", row, mTexts[size_t(row)].data());
-            mShownRows[size_t(row)] = mTexts[size_t(row)];
-            mItems[size_t(row)] =
-                MenuItem::FromText(mTexts[size_t(row)].data(), MenuItemFlags::kText | MenuItemFlags::kDisabled);
+                std::snprintf(text, sizeof text, "%s   %s   %d   %s", rating, entry.mPlayer->mName.CStr(),
+                              entry.mPlayer->mRaceValue, LanguageTable::GetString(StatusText(*entry.mPeer)));
+            if (mShownRows[size_t(row)] != std::string_view(text) && length > 0)
+                DebugPrintf("Lobby row %d: %s\n", row, text);
+            mShownRows[size_t(row)] = text;
         }
-        if (row != mShownPlayers)
-            DebugPrintf("Lobby: %d players\n", row);
-        mShownPlayers = row;
-        // The host starts the race; the other machines follow the race number.
-        mStartRow = -1;
-        if (SplitScreenSessionRunning() || MachineSessionHosted())
-        {
-            mStartRow = row;
-            mItems[size_t(row++)] = MenuItem::FromTextId(TextId::kNetStartRace, MenuItemFlags::kTextId);
-        }
-        mFirstItem = mStartRow >= 0 ? mStartRow : row;
-        mLeaveRow = row;
-        mItems[size_t(row)] = MenuItem::FromTextId(TextId::kNetLeave, MenuItemFlags::kTextId);
-        mRows = row + 1;
+        if (mCount != mShownPlayers)
+            DebugPrintf("Lobby: %d players\n", mCount);
+        mShownPlayers = mCount;
     }
-    MenuItems Items() const { return MenuItems(mItems.data(), size_t(mRows)); }
 
 private:
+    void DrawColumns(float position) const
+    {
+        const float fade = 1.0f - std::min(1.0f, std::fabs(position));
+        std::array<sColumn, kColumns> columns;
+        LayOutColumns(columns, fade);
+        const auto alpha = uint8_t(255.0f * fade);
+        const TextStyle style = TextStyle::Init(SmallFontSize(), Colour{140, 140, 140, alpha});
+        const TextStyle dark = TextStyle::Init(SmallFontSize(), Colour{40, 40, 40, alpha});
+        // The columns' headings sit just above their panels; the settings column needs none.
+        const float height = style.FontLineHeight();
+        const float headingY = gLayout.mTop.Value() + gLayout.mTitlesY.Value();
+        static constexpr int32_t kHeadings[] = {TextId::kNetRating, TextId::kNetPlayers, TextId::kPointsLabel,
+                                                TextId::kNetStatus};
+        for (int32_t c = 0; c < 4; ++c)
+            DrawTextInBox(
+                {columns[size_t(c)].mTopLeft.x, headingY}, {columns[size_t(c)].mBottomRight.x, headingY + height},
+                TextStyle::Init(SmallFontSize(), Colour{255, 255, 255, alpha}), LanguageTable::GetString(kHeadings[c]),
+                (c == 1 ? TextFlags::kMiddleLeft : TextFlags::kMiddleCentre) | TextFlags::kShrinkToFit);
+        const int32_t rows = std::min(mCount, int32_t(gLayout.mHeight.Value() / height));
+        for (int32_t row = 0; row < rows; ++row)
+        {
+            const cNetPlayer& player = *mPlayers[size_t(row)].mPlayer;
+            char number[16];
+            if (player.mRating >= 0.0f)
+            {
+                std::snprintf(number, sizeof number, "%d", RatingCurve(player.mRating));
+                DrawCell(columns[0], row, dark, number, TextFlags::kMiddleCentre);
+            }
+            const char* name = player.mName.CStr();
+            DrawCell(columns[1], row, dark, name && *name ? name : LanguageTable::GetString(TextId::kUnitNoUser),
+                     TextFlags::kMiddleLeft);
+            std::snprintf(number, sizeof number, "%d", player.mRaceValue);
+            DrawCell(columns[2], row, dark, number, TextFlags::kMiddleCentre);
+            DrawCell(columns[3], row, style, LanguageTable::GetString(StatusText(*mPlayers[size_t(row)].mPeer)),
+                     TextFlags::kMiddleCentre);
+        }
+        DrawSessionSettings(columns[4], dark);
+    }
+
     static void DrawChatRow(float bottom, Colour colour, const char* text)
     {
         const float left = SafeAreaLeft(true) + kChatIndent;
@@ -203,14 +383,10 @@ private:
         }
     }
 
-    std::array<MenuItem, kPlayerRows + 2> mItems;
-    std::array<std::array<char, kRowText>, kPlayerRows> mTexts{};
-    int32_t mRows = 0;
-    int32_t mLeaveRow = 0;
-    int32_t mStartRow = -1;
+    std::array<sLobbyPlayer, kPlayerRows> mPlayers{};
+    int32_t mCount = 0;
     int32_t mShownPlayers = -1; ///< The rows the log last told of
-    std::array<std::array<char, kRowText>, kPlayerRows> mShownRows{};
-    int32_t mFirstItem = 0;
+    std::array<std::string, kPlayerRows> mShownRows{};
 };
 
 tRegisteredScreen<cNetworkLobbyScreen> gLobby{ScreenContext::kFrontEnd};
@@ -224,7 +400,7 @@ void ShowNetworkLobby()
     cNetworkLobbyScreen& screen = *gLobby.Get();
     screen.Fill();
     sMenuDescription menu;
-    menu.Init(MenuText(TextId::kLobbyTitle), screen.Items(), 0, 0xF0, nullptr);
+    menu.Init(MenuText(TextId::kLobbyTitle), {}, 0, 0, nullptr);
     ShowScreen(&screen, &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
 }
 
@@ -240,6 +416,8 @@ void HostSessionAndShowLobby()
     if (!mode || !mode->CreateSession())
         return;
     game->Race().mOptions.SetDefaults();
+    // The lobby tells the next race from the start: the host's quick-race choices until he changes them.
+    TakeHostsRaceChoices();
     mode->CreateSession()->Create(nullptr);
     ShowNetworkLobby();
 }

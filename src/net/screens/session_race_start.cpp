@@ -116,30 +116,42 @@ bool MachineSessionHosted()
     return mode && mode->Session().mHost;
 }
 
-void StartMachineSessionRace()
+bool TakeHostsRaceChoices()
 {
-    cNetBase* mode = MachineMode();
-    if (!mode || !mode->Session().mHost)
-        return;
-    cNetGame& game = *cNetGame::Get();
+    cNetGame* game = cNetGame::Get();
+    if (!game)
+        return false;
     const int32_t first = LocalPlayers::OrderPort(0);
     ReadQuickRaceRecord(first);
     const sModeRaceSettings& choice = QuickRaceRecord(first);
-    const int32_t track = ValidTrackForType(GetPlayerProfile(first), choice.Track(), int(choice.Type()));
-    const TrackData* record = GetTrackData(track);
-    if (!record)
-        return;
-    const bool street = record->mTrackType == GameType::Extreme;
-
-    // The host's own race choices make the session's race: one track, its laps and the computer's skill.
-    RaceOptions& options = game.Race().mOptions;
-    options.mScheduleCount = 1;
-    options.mScheduleCursor = 0;
-    options.mSchedule[0] = static_cast<ScheduleEntry>(track * 12 + (street ? 0 : choice.mWeather) * 4 +
-                                                      ((choice.Flips() & 1) ? 2 : 0) + ((choice.Flips() & 2) ? 1 : 0));
+    RaceOptions& options = game->Race().mOptions;
+    if (options.mScheduleCursor >= options.mScheduleCount ||
+        !GetTrackData(ScheduleEntryTrack(options.mSchedule[options.mScheduleCursor])))
+    {
+        const int32_t track = ValidTrackForType(GetPlayerProfile(first), choice.Track(), int(choice.Type()));
+        const TrackData* chosen = GetTrackData(track);
+        if (!chosen)
+            return false;
+        const bool street = chosen->mTrackType == GameType::Extreme;
+        options.mScheduleCount = 1;
+        options.mScheduleCursor = 0;
+        options.mSchedule[0] = MakeScheduleEntry(track, street ? 0 : choice.mWeather, (choice.Flips() & 1) != 0,
+                                                 (choice.Flips() & 2) != 0);
+    }
     options.mLaps = static_cast<uint8_t>(std::clamp(choice.mLaps, 0, 255));
     options.mAiDifficulty = static_cast<uint8_t>(std::clamp(choice.mAiDifficulty + 1, 0, 4));
+    return true;
+}
 
+void StartMachineSessionRace()
+{
+    cNetBase* mode = MachineMode();
+    if (!mode || !mode->Session().mHost || !TakeHostsRaceChoices())
+        return;
+    cNetGame& game = *cNetGame::Get();
+    const RaceOptions& options = game.Race().mOptions;
+    const TrackData* record = GetTrackData(ScheduleEntryTrack(options.mSchedule[options.mScheduleCursor]));
+    const bool street = record->mTrackType == GameType::Extreme;
     std::vector<int32_t> riders;
     const auto& all = GameTables().mRiders;
     for (size_t i = 0; i < all.size(); ++i)

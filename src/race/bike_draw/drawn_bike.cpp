@@ -414,6 +414,13 @@ bool cDrawnBike::BodyDrawnInView(int32_t view) const
     return mOutside.empty() || mOutside.front()->DrawnIn(view);
 }
 
+void cDrawnBike::SetDrawn(bool drawn)
+{
+    mDrawn = drawn;
+    for (const auto& object : mObjects)
+        object->mEnabled = drawn;
+}
+
 bool cDrawnBike::CockpitDrawnInView(int32_t view) const
 {
     return !mInside.empty() && mInside.front()->DrawnIn(view);
@@ -543,4 +550,10 @@ void cDrawnBikes::Update(const RaceBikeList& bikes, const Vector3& camera, const
         mBikes[i]->Update(bike.mPose, ShownSteer(bike.mControls.mSteering, bike.mPose.mSpeedMph), camera, mLevels[i],
                           i < cockpitViews.size() ? cockpitViews[i] : 0u);
     }
+}
+
+void cDrawnBikes::SetDrawn(bool drawn)
+{
+    for (const auto& bike : mBikes)
+        bike->SetDrawn(drawn);
 }

@@ -186,9 +186,13 @@ public:
     /// Whether view i draws the body (false while it looks from the cockpit), and the cockpit.
     bool BodyDrawnInView(int32_t view) const;
     bool CockpitDrawnInView(int32_t view) const;
+    /// Whether the bike is drawn at all: in every view, its shadow and its reflections.
+    void SetDrawn(bool drawn);
+    bool Drawn() const { return mDrawn; }
 
 private:
     bool mOk = false;
+    bool mDrawn = true;
     sBikeRig mRig;
     int32_t mLevel = 0;
     std::unique_ptr<Model::cSharedModels> mOwnShared; ///< Without a shared set: the shape's "F/bike" and parts
@@ -232,6 +236,7 @@ public:
 
     size_t Count() const { return mBikes.size(); }
     cDrawnBike& Bike(size_t index) const { return *mBikes[index]; }
+    void SetDrawn(bool drawn);
 
 private:
     Model::cSharedModels mShared; ///< Outlives the bikes, whose parts draw its geometry

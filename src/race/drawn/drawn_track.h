@@ -49,6 +49,11 @@ public:
 
     /// The sky dome follows the camera.
     void PlaceSky(const Vector3& camera);
+    void SetSkyDrawn(bool drawn)
+    {
+        if (mSky)
+            mSky->SetDrawn(drawn);
+    }
 
     Model::cBigModelInstanceFile* Track() const { return mTrack.get(); }
     const cSceneModel* Sky() const { return mSky.get(); }

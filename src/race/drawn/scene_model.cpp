@@ -53,6 +53,12 @@ cSceneModel::~cSceneModel()
     mInstance.reset();
 }
 
+void cSceneModel::SetDrawn(bool drawn)
+{
+    for (const auto& object : mObjects)
+        object->mEnabled = drawn;
+}
+
 void cSceneModel::SetTransform(const Matrix43& frame)
 {
     mInstance->SetWorldMatrix(frame);

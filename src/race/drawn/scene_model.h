@@ -30,6 +30,8 @@ public:
 
     /// Places the model and tells the managers it moved.
     void SetTransform(const Matrix43& frame);
+    /// Whether the model is drawn in any of its lists.
+    void SetDrawn(bool drawn);
 
     Model::cModelInstanceFile& Instance() const { return *mInstance; }
     /// The managers the model joined, by name, in the order above.

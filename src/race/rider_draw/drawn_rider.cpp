@@ -197,6 +197,19 @@ void cDrawnRiders::Update(const RaceBikeList& bikes, const Vector3& camera, cons
             mRiders[i]->SetLevel(mLevels[i]);
 }
 
+void cDrawnRiders::SetDrawn(bool drawn)
+{
+    for (const auto& rider : mRiders)
+        rider->SetDrawn(drawn);
+}
+
+void cDrawnRider::SetDrawn(bool drawn)
+{
+    mDrawn = drawn;
+    for (const auto& object : mObjects)
+        object->mEnabled = drawn;
+}
+
 void cDrawnRider::SetLevel(int32_t level)
 {
     if (mEnv)

@@ -74,6 +74,9 @@ public:
     void SetLevel(int32_t level);
     /// Whether the last update showed it.
     bool Shown() const { return mShown; }
+    /// Whether the rider is drawn at all: in every view, its shadow and its reflections.
+    void SetDrawn(bool drawn);
+    bool Drawn() const { return mDrawn; }
 
     const cRiderPose& Pose() const { return mPose; }
     /// Rider space to world, as last placed.
@@ -96,6 +99,7 @@ private:
     std::vector<std::unique_ptr<Scene::cSceneObject>> mObjects;
     cViewMaskedObject* mMain = nullptr; ///< Not drawn in the views from the rider's own cockpit
     bool mShown = false;
+    bool mDrawn = true;
 };
 
 /// The riders of the race, one per race bike: made at race load, updated once per drawn frame with the
@@ -111,6 +115,7 @@ public:
 
     size_t Count() const { return mRiders.size(); }
     cDrawnRider& Rider(size_t index) const { return *mRiders[index]; }
+    void SetDrawn(bool drawn);
 
 private:
     std::vector<Matrix43> mInverseRest;

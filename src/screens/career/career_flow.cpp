@@ -1,6 +1,7 @@
 #include "screens/career/career_flow.h"
 
 #include "screens/career/career_screens.h"
+#include "screens/career/season_flow.h"
 #include "screens/career/season_screens.h"
 #include "screens/career/season_sessions.h"
 #include "screens/custom/custom_screens.h"
@@ -41,19 +42,9 @@ const char* Text(int32_t id)
     return LanguageTable::GetString(id);
 }
 
-int32_t Slot()
-{
-    return LocalPlayers::ActingPort();
-}
-
-PlayerProfile& Profile()
-{
-    return GetPlayerProfile(Slot());
-}
-
 int Season()
 {
-    return CareerSeason(Profile());
+    return CareerSeason(SeasonProfile());
 }
 
 eSeasonKind Kind()
@@ -63,7 +54,7 @@ eSeasonKind Kind()
 
 sSeasonRecord& SeasonRecord()
 {
-    return Profile().mSeasons[Season()];
+    return SeasonProfile().mSeasons[Season()];
 }
 
 ChampionshipState& Record()
@@ -76,42 +67,14 @@ int RoundCount()
     return SeasonRoundCount(SeasonGameType(Kind()));
 }
 
-int32_t RoundTrack(const ChampionshipState& state)
-{
-    return RoundTrackId(SeasonGameType(Kind()), std::clamp(int(state.mCurrentRound), 0, RoundCount() - 1));
-}
-
 sSeasonScreenData ScreenData(int32_t selection, int32_t table = 0)
 {
-    sSeasonScreenData data;
-    data.Init(nullptr, {}, selection, 0xF0, nullptr);
-    data.mKind = Kind();
-    data.mProfileSlot = Slot();
-    data.mTable = table;
-    return data;
-}
-
-uint32_t SeasonSeed(const PlayerProfile& profile, int kind, int season)
-{
-    // As the championship mode's: the same profile riding the same season meets the same field.
-    uint32_t hash = 2166136261u;
-    for (const char* c = profile.mName; *c; ++c)
-        hash = (hash ^ uint8_t(*c)) * 16777619u;
-    return (hash ^ uint32_t(season + 1) * 2654435761u ^ uint32_t(kind + 1) * 40503u) | 1u;
+    return SeasonScreenData(Kind(), SeasonSlot(), selection, table);
 }
 
 void SaveProfiles()
 {
     SaveChangedProfiles(nullptr, nullptr);
-}
-
-AlertAnswers YesNo()
-{
-    AlertAnswers answers;
-    answers.mAnswers[0] = Text(TextId::kYes);
-    answers.mAnswers[1] = Text(TextId::kNo);
-    answers.mFlags = AlertFlags::kBackCancels | 1u; // "No" is the default answer
-    return answers;
 }
 
 /// The step selector: the choice of season comes first on entering the career.
@@ -139,7 +102,7 @@ void SeasonChosen(sScreenData&, int32_t result)
     }
     if (result != 0 && result != 1)
         return;
-    Profile().mSeasonKind = result;
+    SeasonProfile().mSeasonKind = result;
     PlayMenuSound(eMenuSound::Accept);
     SaveProfiles();
     CareerStep();
@@ -148,7 +111,7 @@ void SeasonChosen(sScreenData&, int32_t result)
 void ShowChoice()
 {
     gChoiceNext = false;
-    ShowSeasonChoice(&SeasonChosen, Slot(), Season());
+    ShowSeasonChoice(&SeasonChosen, SeasonSlot(), Season());
 }
 
 void ReturnToChoice()
@@ -170,7 +133,7 @@ void QuitAnswered(sScreenData&, int32_t result)
 void AskQuitCareer()
 {
     SaveProfiles();
-    ShowAlert(AlertText(TextId::kLeaveCareerQuestion), YesNo(), &QuitAnswered, -1);
+    ShowAlert(AlertText(TextId::kLeaveCareerQuestion), SeasonYesNo(), &QuitAnswered, -1);
 }
 
 // ---- Buying and choosing bikes ----
@@ -202,7 +165,7 @@ void BuyAnswered(sScreenData&, int32_t result)
     // The purchase belongs to the bike list it was asked from.
     if (result != 0 || !BikeListShown())
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     if (BuyBike(profile, Season(), gBuyLivery, false) != eBikePurchase::Bought)
         return;
     DebugPrintf("Career: bike %d bought for season %d, %d credits left\n", gBuyLivery, Season(), profile.mCredits);
@@ -223,7 +186,7 @@ void BuyBikeQuestion(int32_t livery, bool continues)
     gBuyLivery = livery;
     gBuyContinues = continues;
     BikeDisplayName(livery, gBikeName, sizeof gBikeName);
-    const PlayerProfile& profile = Profile();
+    const PlayerProfile& profile = SeasonProfile();
     switch (CheckBikePurchase(profile, Season(), livery, false))
     {
     case eBikePurchase::NotEnoughMoney: {
@@ -238,7 +201,8 @@ void BuyBikeQuestion(int32_t livery, bool continues)
             NameText(TextId::kGarageFull, Text(Season() == 1 ? TextId::kClassStreet : TextId::kClassChampionship)), -1);
         break;
     case eBikePurchase::Bought:
-        ShowAlert(NameAndPriceText(TextId::kBuyBikeQuestion, gBikeName, bike->mBuyingCost), YesNo(), &BuyAnswered, -1);
+        ShowAlert(NameAndPriceText(TextId::kBuyBikeQuestion, gBikeName, bike->mBuyingCost), SeasonYesNo(), &BuyAnswered,
+                  -1);
         break;
     case eBikePurchase::NotForSale: break;
     }
@@ -275,10 +239,10 @@ void SellAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    const int paid = SellBike(Profile(), Season(), gSellSlot);
+    const int paid = SellBike(SeasonProfile(), Season(), gSellSlot);
     if (paid < 0)
         return;
-    DebugPrintf("Career: garage slot %d sold for %d, %d credits\n", gSellSlot, paid, Profile().mCredits);
+    DebugPrintf("Career: garage slot %d sold for %d, %d credits\n", gSellSlot, paid, SeasonProfile().mCredits);
     SaveProfiles();
     RefreshBikeList();
     ShowMessageNoCallback(NameText(TextId::kBikeSold, gBikeName), -1);
@@ -290,13 +254,13 @@ void GarageChosen(sScreenData& data, int32_t result)
     {
         const auto& d = static_cast<const sCareerScreenData&>(data);
         gSellSlot = d.mChosen;
-        if (!CanSellBike(Profile(), Season(), gSellSlot))
+        if (!CanSellBike(SeasonProfile(), Season(), gSellSlot))
             return;
         const int32_t livery = GarageLivery(SeasonRecord(), gSellSlot);
         BikeDisplayName(livery, gBikeName, sizeof gBikeName);
         const int value =
             BikeResaleValue(*GetBikeLiveryData(livery), SeasonRecord().mChampionship.mOwnedBikes[gSellSlot]);
-        ShowAlert(NameAndPriceText(TextId::kSellBikeQuestion, gBikeName, value), YesNo(), &SellAnswered, -1);
+        ShowAlert(NameAndPriceText(TextId::kSellBikeQuestion, gBikeName, value), SeasonYesNo(), &SellAnswered, -1);
         return;
     }
     if (result >= 0 && GarageHolds(SeasonRecord(), result))
@@ -326,7 +290,7 @@ void RiderCreated(sScreenData&, int32_t result)
         ReturnToChoice();
         return;
     }
-    Profile().mRiderCreated = 1;
+    SeasonProfile().mRiderCreated = 1;
     SaveProfiles();
     CareerStep();
 }
@@ -360,7 +324,7 @@ void CreditsFromMenu(sScreenData&, int32_t)
 
 void ShowCredits(ScreenCallback callback)
 {
-    ShowDistributeCredits(callback, Slot(), 2, CreditsUnacknowledged(Profile().mCareerCredits));
+    ShowDistributeCredits(callback, SeasonSlot(), 2, CreditsUnacknowledged(SeasonProfile().mCareerCredits));
 }
 
 void LevelChosen(sScreenData&, int32_t result)
@@ -370,16 +334,16 @@ void LevelChosen(sScreenData&, int32_t result)
         AskQuitCareer();
         return;
     }
-    if (result < 0 || !CareerLevelOpen(Slot(), Season(), result))
+    if (result < 0 || !CareerLevelOpen(SeasonSlot(), Season(), result))
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     sSeasonRecord& season = SeasonRecord();
     season.mLevel = result;
     sSeasonStart start;
     start.mKind = Kind();
     start.mLevel = result;
     start.mSeasonNumber = season.mSeasonNumber;
-    start.mSeed = SeasonSeed(profile, Season(), start.mSeasonNumber);
+    start.mSeed = SeasonSeed(profile, Kind(), start.mSeasonNumber);
     // A round opens at practice until the challenges have their list.
     start.mChallenges = false;
     ResetSeason(season.mChampionship, start);
@@ -396,7 +360,7 @@ void RestartAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     sSeasonRecord& season = SeasonRecord();
     // A finished season counts on; the garage, the money and the credits stay.
     if (season.mChampionship.mFinished)
@@ -405,7 +369,7 @@ void RestartAnswered(sScreenData&, int32_t result)
     start.mKind = Kind();
     start.mLevel = std::max(season.mLevel, 0);
     start.mSeasonNumber = season.mSeasonNumber;
-    start.mSeed = SeasonSeed(profile, Season(), start.mSeasonNumber);
+    start.mSeed = SeasonSeed(profile, Kind(), start.mSeasonNumber);
     start.mChallenges = false;
     ResetSeason(season.mChampionship, start);
     season.mCareer.mPendingSession = 0;
@@ -413,24 +377,13 @@ void RestartAnswered(sScreenData&, int32_t result)
     ShowStatus();
 }
 
-void AskRestart()
-{
-    const ChampionshipState& state = Record();
-    const bool last = state.mFinished || state.mCurrentRound >= RoundCount() - 1;
-    ShowAlert(AlertText(last ? TextId::kStartNewSeasonQuestion : TextId::kRestartSeasonQuestion), YesNo(),
-              &RestartAnswered, -1);
-}
-
 void SkipAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    PlayerProfile& profile = Profile();
-    ChampionshipState& state = Record();
-    const int32_t track = RoundTrack(state);
-    SkipRound(state, Slot(), -1, SessionLengthForType(profile.mCareerLaps, track), ReferenceLap(track), false);
+    const bool finished = SkipSeasonRound(Record(), Kind(), SeasonSlot(), SeasonProfile().mCareerLaps);
     SaveProfiles();
-    if (state.mFinished)
+    if (finished)
         ShowCompletion();
     else
         RefreshSeasonSchedule();
@@ -438,52 +391,10 @@ void SkipAnswered(sScreenData&, int32_t result)
 
 // ---- The career's options ----
 
-class CareerOptionsScreen : public MenuScreen
-{
-public:
-    CareerOptionsScreen() : MenuScreen(0x3) {}
-    void Enter(sScreenData& data) override
-    {
-        mLaps.mValue = &Profile().mCareerLaps;
-        mItems[0] = MenuItem::FromTextId(TextId::kDistributeCreditsItem, MenuItemFlags::kTextId, 0);
-        mItems[1] = MenuItem::FromValue(&mLaps, 0, 1);
-        mItems[2] = MenuItem::FromTextId(TextId::kSeasonOptions, MenuItemFlags::kTextId, 2);
-        Description(data).mItems = MenuItems(mItems);
-        MenuScreen::Enter(data);
-    }
-    int32_t HandleInput(sScreenData& data, uint32_t buttons) override
-    {
-        sMenuDescription& menu = Description(data);
-        MoveMenuSelection(menu.mItems, menu.mSelection, menu.mScroll, buttons, true);
-        if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && menu.mSelection >= 0 && menu.mSelection < 3)
-        {
-            if (menu.mSelection == 0)
-                ShowCredits(&CreditsFromMenu);
-            else if (menu.mSelection == 1)
-                OpenMenuItemEditor(mItems[1], &NoScreenCallback, 0);
-            else
-                OpenPlayerOptions();
-            return ScreenResult::kNothing;
-        }
-        if (buttons & MenuButton::kBack)
-        {
-            SaveProfiles();
-            GoBackScreen(ScreenLayer::kMenu);
-        }
-        return ScreenResult::kNothing;
-    }
-
-    EnumValue mLaps{TextId::kLapsOption, nullptr, LapsChoices(), 0};
-    std::array<MenuItem, 3> mItems;
-};
-tRegisteredScreen<CareerOptionsScreen> gOptions{ScreenContext::kFrontEnd};
-
 void ShowCareerOptions()
 {
-    sMenuDescription menu;
-    menu.Init(Text(TextId::kCareerOptionsTitle), {}, 0, 0xF0, nullptr);
-    PlayMenuSound(eMenuSound::Accept);
-    ShowScreen(gOptions.Get(), &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
+    ShowSeasonOptionsMenu(TextId::kCareerOptionsTitle, SeasonProfile().mCareerLaps,
+                          [] { ShowCredits(&CreditsFromMenu); });
 }
 
 // ---- The workshop ----
@@ -493,7 +404,6 @@ class CareerMenuScreen : public MenuScreen
 public:
     CareerMenuScreen() : MenuScreen(0x3) {}
 };
-tRegisteredScreen<CareerMenuScreen> gResultsMenu{ScreenContext::kFrontEnd};
 
 enum class eWorkshopItem : int32_t
 {
@@ -509,9 +419,9 @@ void WorkshopChosen(sScreenData&, int32_t result)
     {
     case ScreenResult::kBack: GoBackScreen(ScreenLayer::kMenu); break;
     case ScreenResult::kExtra: ShowCareerOptions(); break;
-    case int32_t(eWorkshopItem::Garage): ShowBikeList(&GarageChosen, Slot(), Season(), eBikeList::Garage); break;
-    case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, Slot(), Season(), eBikeList::Buy); break;
-    case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(Slot(), Season(), &LookEdited); break;
+    case int32_t(eWorkshopItem::Garage): ShowBikeList(&GarageChosen, SeasonSlot(), Season(), eBikeList::Garage); break;
+    case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
+    case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
     default: break;
     }
 }
@@ -550,31 +460,14 @@ void ShowWorkshop()
 
 // ---- The results ----
 
-std::array<MenuItem, 3> gResultsItems;
-
 void ResultsShown(sScreenData&, int32_t)
 {
     GoBackScreen(ScreenLayer::kMenu);
 }
 
-void ResultsMenuChosen(sScreenData&, int32_t result)
-{
-    if (result >= 0 && result < 3)
-    {
-        ShowSeasonResults(&ResultsShown, ScreenData(0, result));
-        return;
-    }
-    GoBackScreen(ScreenLayer::kMenu);
-}
-
 void ShowResultsMenu()
 {
-    gResultsItems = {MenuItem::FromTextId(TextId::kResultsQualifying, MenuItemFlags::kTextId),
-                     MenuItem::FromTextId(TextId::kResultsRace, MenuItemFlags::kTextId),
-                     MenuItem::FromTextId(TextId::kResultsStandings, MenuItemFlags::kTextId)};
-    sMenuDescription menu;
-    menu.Init(Text(TextId::kResultsTitle), MenuItems(gResultsItems), 0, 0xF0, nullptr);
-    ShowScreen(gResultsMenu.Get(), &ResultsMenuChosen, menu, -1, ScreenLayer::kOwn, true, false);
+    ShowSeasonResultsMenu(Kind(), SeasonSlot(), &ResultsShown);
 }
 
 // ---- The season's end ----
@@ -599,9 +492,9 @@ void CompletedShown(sScreenData&, int32_t)
 /// A finished season pays its street prize once and opens the level its final place earns.
 void CloseSeason()
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     sSeasonRecord& season = SeasonRecord();
-    gFinalPlace = FinalPlace(season.mChampionship, Slot());
+    gFinalPlace = FinalPlace(season.mChampionship, SeasonSlot());
     const int prize = PayStreetPrizeOnce(season.mChampionship, gFinalPlace, profile.mPendingCredits);
     const int level = LevelOpenedBySeason(season.mChampionship, gFinalPlace);
     if (level >= 0 && level < 3)
@@ -622,47 +515,16 @@ void ShowCompletion()
 
 void StartSession(eSeasonSession session)
 {
-    PlayerProfile& profile = Profile();
-    sSeasonSessionStart start;
-    start.mKind = Kind();
-    start.mSession = session;
-    start.mProfileSlot = Slot();
-    start.mPort = Slot();
-    start.mLapsChoice = profile.mCareerLaps;
-    start.mQualifyingMinutes = profile.mCareerQualifying;
-    if (!StartSeasonSession(start))
-        return;
-    SeasonRecord().mCareer.mPendingSession = int32_t(session);
-    SaveProfiles();
-    LaunchSeasonSession(eMenuState::Career);
-}
-
-void StatusChosen(sScreenData&, int32_t result);
-
-void ScheduleChosen(sScreenData&, int32_t result)
-{
-    switch (result)
-    {
-    case ScreenResult::kBack:
-        if (DropLayerHistoryTo(SeasonStatusScreenObject()) == SeasonStatusScreenObject())
-            GoBackScreen(ScreenLayer::kMenu);
-        else
-            ShowStatus();
-        break;
-    case ScreenResult::kExtra:
-    case kScheduleOptions: ShowCareerOptions(); break;
-    case ScheduleItem::kPractice: StartSession(eSeasonSession::Practice); break;
-    case ScheduleItem::kQualifying: StartSession(eSeasonSession::Qualifying); break;
-    case ScheduleItem::kRace: StartSession(eSeasonSession::Race); break;
-    case ScheduleItem::kSkip: ShowAlert(AlertText(TextId::kSkipRaceQuestion), YesNo(), &SkipAnswered, -1); break;
-    case ScheduleItem::kResults: ShowResultsMenu(); break;
-    default: break;
-    }
+    const PlayerProfile& profile = SeasonProfile();
+    LaunchSeasonSessionFrom(
+        SeasonSessionStart(Kind(), session, SeasonSlot(), profile.mCareerLaps, profile.mCareerQualifying),
+        SeasonRecord().mCareer.mPendingSession, eMenuState::Career);
 }
 
 void ShowSchedule(int32_t selection)
 {
-    ShowSeasonSchedule(&ScheduleChosen, ScreenData(selection));
+    ShowSeasonScheduleFor({&ShowStatus, &ShowCareerOptions, &StartSession, &SkipAnswered, &ResultsShown}, Kind(),
+                          SeasonSlot(), selection);
 }
 
 void StatusChosen(sScreenData&, int32_t result)
@@ -674,9 +536,9 @@ void StatusChosen(sScreenData&, int32_t result)
     case StatusResult::kSchedule: ShowSchedule(-1); break;
     case StatusResult::kWorkshop: ShowWorkshop(); break;
     case StatusResult::kCredits: ShowCredits(&CreditsFromMenu); break;
-    case StatusResult::kRiderLook: ShowCreateRider(Slot(), Season(), &LookEdited); break;
+    case StatusResult::kRiderLook: ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
     case StatusResult::kResults: ShowResultsMenu(); break;
-    case StatusResult::kRestart: AskRestart(); break;
+    case StatusResult::kRestart: AskSeasonRestart(Record(), Kind(), &RestartAnswered); break;
     default: break;
     }
 }
@@ -686,47 +548,16 @@ void ShowStatus()
     ShowSeasonStatus(&StatusChosen, ScreenData(0));
 }
 
-/// The last session into the record: practice ridden, a quit qualifying simulated, a race whose points
-/// went in closing its round or a quit one marked. Returns whether the race was quit.
+/// The last session into the record; returns whether the race was quit.
 bool TakeLastSession(eSeasonSession session)
 {
-    ChampionshipState& state = Record();
-    const int32_t track = RoundTrack(state);
-    bool quit = false;
-    switch (session)
-    {
-    case eSeasonSession::Practice:
-        if (CurrentStage(state) < eSeasonStage::Qualifying)
-            MarkPracticeRidden(state);
-        break;
-    case eSeasonSession::Qualifying:
-        if (CurrentStage(state) < eSeasonStage::Race)
-            ApplyQualifying(state, {}, Slot(), ReferenceLap(track));
-        break;
-    case eSeasonSession::Race: {
-        const int round = std::clamp(int(state.mCurrentRound), 0, kChampionshipRounds - 1);
-        if (state.mFinished)
-            break;
-        if (state.mFields.mPointsAwardedBits & (1u << round))
-            CloseRoundWithRace(state, {}, Slot(), false);
-        else
-        {
-            MarkRaceAbandoned(state);
-            quit = true;
-        }
-        break;
-    }
-    default: break;
-    }
-    DebugPrintf("Career: session %d taken, round %d, stage %d, %d rounds done\n", int(session),
-                int(state.mCurrentRound) + 1, int(state.mStage), int(state.mCompletedRounds));
-    return quit;
+    return TakeSeasonSession(Record(), Kind(), session, SeasonSlot(), "Career");
 }
 
 /// What follows the last session, once the credits are seen to.
 void FollowSession()
 {
-    if (NextCareerStep(Profile()) != eCareerStep::Season)
+    if (NextCareerStep(SeasonProfile()) != eCareerStep::Season)
     {
         CareerStep();
         return;
@@ -747,7 +578,7 @@ void FollowSession()
 /// The money the last sessions earned into the total; returns the amount.
 int32_t PayPendingMoney()
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     const int32_t paid = std::max(profile.mPendingCredits, 0);
     profile.mCredits += paid;
     profile.mPendingCredits = 0;
@@ -761,13 +592,13 @@ void CareerStep()
         ShowChoice();
         return;
     }
-    switch (NextCareerStep(Profile()))
+    switch (NextCareerStep(SeasonProfile()))
     {
-    case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, Slot(), Season(), eBikeList::Buy); break;
-    case eCareerStep::ChooseBike: ShowBikeList(&OwnedBikeChosen, Slot(), Season(), eBikeList::Choose); break;
-    case eCareerStep::CreateRider: ShowCreateRider(Slot(), Season(), &RiderCreated, true); break;
+    case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
+    case eCareerStep::ChooseBike: ShowBikeList(&OwnedBikeChosen, SeasonSlot(), Season(), eBikeList::Choose); break;
+    case eCareerStep::CreateRider: ShowCreateRider(SeasonSlot(), Season(), &RiderCreated, true); break;
     case eCareerStep::DistributeCredits: ShowCredits(&CreditsFromStep); break;
-    case eCareerStep::ChooseLevel: ShowCareerLevelChoice(&LevelChosen, Slot(), Season()); break;
+    case eCareerStep::ChooseLevel: ShowCareerLevelChoice(&LevelChosen, SeasonSlot(), Season()); break;
     case eCareerStep::Season:
         CareerNextStep(false, SeasonRecord().mCareer.mPendingSession != 0);
         ShowStatus();
@@ -779,7 +610,7 @@ void CareerStep()
 
 void CareerEntry()
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     if (CareerIsNew(profile))
     {
         StartNewCareer(profile);
@@ -816,7 +647,7 @@ void CareerNextStep(bool show, bool takeLastSession)
     SaveProfiles();
     if (!show)
         return;
-    if (CreditsUnacknowledged(Profile().mCareerCredits) > 0 && CreditsToDistribute(Profile()) > 0)
+    if (CreditsUnacknowledged(SeasonProfile().mCareerCredits) > 0 && CreditsToDistribute(SeasonProfile()) > 0)
         ShowCredits(&CreditsFromNextStep);
     else
         FollowSession();

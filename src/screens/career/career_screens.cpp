@@ -81,16 +81,22 @@ int LowestPrice(GameType type)
     return std::max(lowest, 0);
 }
 
-// ---- The choice of season ----
-
-class SeasonChoiceScreen : public MenuScreen
+/// A career menu: the menus' buttons, the career's screen data.
+class CareerMenuScreen : public MenuScreen
 {
 public:
-    SeasonChoiceScreen() : MenuScreen(0x3) {}
+    CareerMenuScreen() : MenuScreen(0x3) {}
     std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
     {
         return CopyDataAs<sCareerScreenData>(given);
     }
+};
+
+// ---- The choice of season ----
+
+class SeasonChoiceScreen : public CareerMenuScreen
+{
+public:
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -180,14 +186,9 @@ void SeasonChoiceScreen::Draw(sScreenData& data, float position, bool focused)
 
 // ---- The bike lists ----
 
-class BikeListScreen : public MenuScreen
+class BikeListScreen : public CareerMenuScreen
 {
 public:
-    BikeListScreen() : MenuScreen(0x3) {}
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
-    {
-        return CopyDataAs<sCareerScreenData>(given);
-    }
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -302,14 +303,9 @@ void BikeListScreen::Draw(sScreenData& data, float position, bool focused)
 constexpr int32_t kExperienceTexts[4] = {TextId::kExpCornering, TextId::kExpBraking, TextId::kExpTopSpeed,
                                          TextId::kExpAcceleration};
 
-class DistributeCreditsScreen : public MenuScreen
+class DistributeCreditsScreen : public CareerMenuScreen
 {
 public:
-    DistributeCreditsScreen() : MenuScreen(0x3) {}
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
-    {
-        return CopyDataAs<sCareerScreenData>(given);
-    }
     void Enter(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -427,14 +423,9 @@ void DistributeCreditsScreen::DrawLegend(sMenuDescription& menu)
 
 // ---- The level ----
 
-class CareerLevelScreen : public MenuScreen
+class CareerLevelScreen : public CareerMenuScreen
 {
 public:
-    CareerLevelScreen() : MenuScreen(0x3) {}
-    std::unique_ptr<sScreenData> AdoptData(const sScreenData& given) const override
-    {
-        return CopyDataAs<sCareerScreenData>(given);
-    }
     void Enter(sScreenData& data) override
     {
         auto& d = static_cast<sCareerScreenData&>(data);

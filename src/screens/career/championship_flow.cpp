@@ -1,5 +1,6 @@
 #include "screens/career/championship_flow.h"
 
+#include "screens/career/season_flow.h"
 #include "screens/career/season_screens.h"
 #include "screens/career/season_sessions.h"
 #include "screens/framework/alert_screen.h"
@@ -42,51 +43,22 @@ public:
 
 tRegisteredScreen<SeasonMenuScreen> gSeatMenu{ScreenContext::kFrontEnd};
 tRegisteredScreen<SeasonMenuScreen> gLevelMenu{ScreenContext::kFrontEnd};
-tRegisteredScreen<SeasonMenuScreen> gResultsMenu{ScreenContext::kFrontEnd};
 
 const char* Text(int32_t id)
 {
     return LanguageTable::GetString(id);
 }
 
-int32_t Slot()
-{
-    return LocalPlayers::ActingPort();
-}
-
-PlayerProfile& Profile()
-{
-    return GetPlayerProfile(Slot());
-}
-
 ChampionshipState& Record()
 {
-    return Profile().mChampionship;
+    return SeasonProfile().mChampionship;
 }
+
+constexpr eSeasonKind kKind = eSeasonKind::Championship;
 
 sSeasonScreenData ScreenData(int32_t selection, int32_t table = 0)
 {
-    sSeasonScreenData data;
-    data.Init(nullptr, {}, selection, 0xF0, nullptr);
-    data.mKind = eSeasonKind::Championship;
-    data.mProfileSlot = Slot();
-    data.mTable = table;
-    return data;
-}
-
-int32_t RoundTrack(const ChampionshipState& state)
-{
-    return RoundTrackId(GameType::Kv, std::clamp(int(state.mCurrentRound), 0, kKvRounds - 1));
-}
-
-uint32_t SeasonSeed(const PlayerProfile& profile, int season)
-{
-    // The season's draws follow from the profile's name and the season, so a season ridden again by the
-    // same profile meets the same field.
-    uint32_t hash = 2166136261u;
-    for (const char* c = profile.mName; *c; ++c)
-        hash = (hash ^ uint8_t(*c)) * 16777619u;
-    return (hash ^ uint32_t(season + 1) * 2654435761u) | 1u;
+    return SeasonScreenData(kKind, SeasonSlot(), selection, table);
 }
 
 /// The record cleared for the next start at the seat choice; a finished season counts on.
@@ -126,7 +98,7 @@ void SeatChosen(sScreenData&, int32_t result)
     }
     if (result >= int32_t(gSeatRiders.size()))
         return;
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     profile.mReplacedRider = gSeatRiders[size_t(result)];
     profile.mChampionshipRider = sSavedRiderSelection{};
     profile.mChampionshipRider.mRider = profile.mReplacedRider;
@@ -169,13 +141,13 @@ void LevelChosen(sScreenData&, int32_t result)
         BackToSingleplayerChampionship();
         return;
     }
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     profile.mChampionshipLevel = result;
     sSeasonStart start;
     start.mKind = eSeasonKind::Championship;
     start.mLevel = result;
     start.mSeasonNumber = profile.mChampionship.mSeason;
-    start.mSeed = SeasonSeed(profile, start.mSeasonNumber);
+    start.mSeed = SeasonSeed(profile, kKind, start.mSeasonNumber);
     start.mReplacedRider = profile.mReplacedRider;
     start.mChallenges = false;
     ResetSeason(profile.mChampionship, start);
@@ -201,30 +173,13 @@ void ShowLevelChoice()
 
 // ---- The questions ----
 
-AlertAnswers YesNo()
-{
-    AlertAnswers answers;
-    answers.mAnswers[0] = Text(TextId::kYes);
-    answers.mAnswers[1] = Text(TextId::kNo);
-    answers.mFlags = AlertFlags::kBackCancels | 1u; // "No" is the default answer
-    return answers;
-}
-
 void RestartAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    ResetChampionship(Profile());
+    ResetChampionship(SeasonProfile());
     SaveProfiles();
     ChampionshipStep();
-}
-
-void AskRestart()
-{
-    const ChampionshipState& state = Record();
-    const bool last = state.mFinished || state.mCurrentRound >= kKvRounds - 1;
-    ShowAlert(AlertText(last ? TextId::kStartNewSeasonQuestion : TextId::kRestartSeasonQuestion), YesNo(),
-              &RestartAnswered, -1);
 }
 
 void ShowCompletion();
@@ -233,79 +188,30 @@ void SkipAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
-    PlayerProfile& profile = Profile();
-    ChampionshipState& state = profile.mChampionship;
-    const int32_t track = RoundTrack(state);
-    SkipRound(state, Slot(), -1, SessionLengthForType(profile.mChampionshipLaps, track), ReferenceLap(track), false);
-    profile.mChampionshipFinished = state.mFinished;
+    PlayerProfile& profile = SeasonProfile();
+    const bool finished = SkipSeasonRound(profile.mChampionship, kKind, SeasonSlot(), profile.mChampionshipLaps);
+    profile.mChampionshipFinished = finished;
     SaveProfiles();
-    if (state.mFinished)
+    if (finished)
         ShowCompletion();
     else
         RefreshSeasonSchedule();
 }
 
-void AskSkip()
-{
-    ShowAlert(AlertText(TextId::kSkipRaceQuestion), YesNo(), &SkipAnswered, -1);
-}
-
 // ---- The race options ----
-
-class SeasonRaceOptionsScreen : public MenuScreen
-{
-public:
-    SeasonRaceOptionsScreen() : MenuScreen(0x3) {}
-    void Enter(sScreenData& data) override
-    {
-        mLaps.mValue = &Profile().mChampionshipLaps;
-        mItems[0] = MenuItem::FromValue(&mLaps, 0, 0);
-        mItems[1] = MenuItem::FromTextId(TextId::kSeasonOptions, MenuItemFlags::kTextId, 1);
-        Description(data).mItems = MenuItems(mItems);
-        MenuScreen::Enter(data);
-    }
-    int32_t HandleInput(sScreenData& data, uint32_t buttons) override
-    {
-        sMenuDescription& menu = Description(data);
-        MoveMenuSelection(menu.mItems, menu.mSelection, menu.mScroll, buttons, true);
-        if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && menu.mSelection >= 0 && menu.mSelection < 2)
-        {
-            if (menu.mSelection == 0)
-                OpenMenuItemEditor(mItems[0], &NoScreenCallback, 0);
-            else
-                OpenPlayerOptions();
-            return ScreenResult::kNothing;
-        }
-        if (buttons & MenuButton::kBack)
-        {
-            SaveProfiles();
-            GoBackScreen(ScreenLayer::kMenu);
-        }
-        return ScreenResult::kNothing;
-    }
-
-    EnumValue mLaps{TextId::kLapsOption, nullptr, LapsChoices(), 0};
-    std::array<MenuItem, 2> mItems;
-};
-tRegisteredScreen<SeasonRaceOptionsScreen> gRaceOptions{ScreenContext::kFrontEnd};
 
 void ShowRaceOptionsMenu()
 {
-    sMenuDescription menu;
-    menu.Init(Text(TextId::kSeasonRaceOptionsTitle), {}, 0, 0xF0, nullptr);
-    PlayMenuSound(eMenuSound::Accept);
-    ShowScreen(gRaceOptions.Get(), &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
+    ShowSeasonOptionsMenu(TextId::kSeasonRaceOptionsTitle, SeasonProfile().mChampionshipLaps, nullptr);
 }
 
 // ---- The results ----
-
-std::array<MenuItem, 3> gResultsItems;
 
 void ResultsShown(sScreenData&, int32_t result)
 {
     if (result == 1 && Record().mFinished)
     {
-        ResetChampionship(Profile());
+        ResetChampionship(SeasonProfile());
         SaveProfiles();
         ChampionshipStep();
         return;
@@ -313,24 +219,9 @@ void ResultsShown(sScreenData&, int32_t result)
     GoBackScreen(ScreenLayer::kMenu);
 }
 
-void ResultsMenuChosen(sScreenData&, int32_t result)
-{
-    if (result >= 0 && result < 3)
-    {
-        ShowSeasonResults(&ResultsShown, ScreenData(0, result));
-        return;
-    }
-    GoBackScreen(ScreenLayer::kMenu);
-}
-
 void ShowResultsMenu()
 {
-    gResultsItems = {MenuItem::FromTextId(TextId::kResultsQualifying, MenuItemFlags::kTextId),
-                     MenuItem::FromTextId(TextId::kResultsRace, MenuItemFlags::kTextId),
-                     MenuItem::FromTextId(TextId::kResultsStandings, MenuItemFlags::kTextId)};
-    sMenuDescription menu;
-    menu.Init(Text(TextId::kResultsTitle), MenuItems(gResultsItems), 0, 0xF0, nullptr);
-    ShowScreen(gResultsMenu.Get(), &ResultsMenuChosen, menu, -1, ScreenLayer::kOwn, true, false);
+    ShowSeasonResultsMenu(kKind, SeasonSlot(), &ResultsShown);
 }
 
 // ---- The season's end ----
@@ -349,8 +240,8 @@ void FinalResultsShown(sScreenData&, int32_t result)
         GoBackScreen(ScreenLayer::kMenu);
         return;
     }
-    gFinalPlace = FinalPlace(Record(), Slot());
-    ResetChampionship(Profile());
+    gFinalPlace = FinalPlace(Record(), SeasonSlot());
+    ResetChampionship(SeasonProfile());
     SaveProfiles();
     ShowSeasonCreditsFilm(&FilmDone, gFinalPlace);
 }
@@ -369,49 +260,18 @@ void ShowCompletion()
 
 void StartSession(eSeasonSession session)
 {
-    PlayerProfile& profile = Profile();
-    sSeasonSessionStart start;
-    start.mKind = eSeasonKind::Championship;
-    start.mSession = session;
-    start.mProfileSlot = Slot();
-    start.mPort = Slot();
+    PlayerProfile& profile = SeasonProfile();
+    sSeasonSessionStart start =
+        SeasonSessionStart(kKind, session, SeasonSlot(), profile.mChampionshipLaps, profile.mChampionshipQualifying);
     start.mRider = GetBuiltInRiderData(profile.mReplacedRider);
-    start.mLapsChoice = profile.mChampionshipLaps;
-    start.mQualifyingMinutes = profile.mChampionshipQualifying;
-    if (!start.mRider || !StartSeasonSession(start))
-        return;
-    profile.mChampionshipSession = int32_t(session);
-    SaveProfiles();
-    LaunchSeasonSession(eMenuState::Championship);
-}
-
-void StatusChosen(sScreenData&, int32_t result);
-
-void ScheduleChosen(sScreenData&, int32_t result)
-{
-    switch (result)
-    {
-    case ScreenResult::kBack:
-        if (DropLayerHistoryTo(SeasonStatusScreenObject()) == SeasonStatusScreenObject())
-            GoBackScreen(ScreenLayer::kMenu);
-        else
-            ShowStatus();
-        break;
-    case ScreenResult::kExtra:
-    case kScheduleOptions: ShowRaceOptionsMenu(); break;
-    case ScheduleItem::kPractice: StartSession(eSeasonSession::Practice); break;
-    case ScheduleItem::kQualifying: StartSession(eSeasonSession::Qualifying); break;
-    case ScheduleItem::kRace: StartSession(eSeasonSession::Race); break;
-    case ScheduleItem::kSkip: AskSkip(); break;
-    case ScheduleItem::kSetup: break;
-    case ScheduleItem::kResults: ShowResultsMenu(); break;
-    default: break;
-    }
+    if (start.mRider)
+        LaunchSeasonSessionFrom(start, profile.mChampionshipSession, eMenuState::Championship);
 }
 
 void ShowSchedule(int32_t selection)
 {
-    ShowSeasonSchedule(&ScheduleChosen, ScreenData(selection));
+    ShowSeasonScheduleFor({&ShowStatus, &ShowRaceOptionsMenu, &StartSession, &SkipAnswered, &ResultsShown}, kKind,
+                          SeasonSlot(), selection);
 }
 
 void StatusChosen(sScreenData&, int32_t result)
@@ -422,7 +282,7 @@ void StatusChosen(sScreenData&, int32_t result)
     case ScreenResult::kBack: BackToSingleplayerChampionship(); break;
     case StatusResult::kSchedule: ShowSchedule(-1); break;
     case StatusResult::kResults: ShowResultsMenu(); break;
-    case StatusResult::kRestart: AskRestart(); break;
+    case StatusResult::kRestart: AskSeasonRestart(Record(), kKind, &RestartAnswered); break;
     default: break;
     }
 }
@@ -434,7 +294,7 @@ void ShowStatus()
 
 void ChampionshipStep()
 {
-    const PlayerProfile& profile = Profile();
+    const PlayerProfile& profile = SeasonProfile();
     if (!profile.mChampionshipInProgress)
     {
         ShowSeatChoice();
@@ -448,37 +308,12 @@ void ChampionshipStep()
     ShowStatus();
 }
 
-/// The last session into the record: practice ridden, a quit qualifying simulated, a race finished
-/// closing its round or a quit one marked. Returns whether the race was quit.
+/// The last session into the record; returns whether the race was quit.
 bool TakeLastSession(eSeasonSession session)
 {
-    PlayerProfile& profile = Profile();
-    ChampionshipState& state = profile.mChampionship;
-    const int32_t track = RoundTrack(state);
-    bool quit = false;
-    switch (session)
-    {
-    case eSeasonSession::Practice: MarkPracticeRidden(state); break;
-    case eSeasonSession::Qualifying:
-        if (CurrentStage(state) < eSeasonStage::Race)
-            ApplyQualifying(state, {}, Slot(), ReferenceLap(track));
-        break;
-    case eSeasonSession::Race: {
-        const int round = std::clamp(int(state.mCurrentRound), 0, kChampionshipRounds - 1);
-        if (state.mFields.mPointsAwardedBits & (1u << round))
-            CloseRoundWithRace(state, {}, Slot(), false);
-        else
-        {
-            MarkRaceAbandoned(state);
-            quit = true;
-        }
-        break;
-    }
-    default: break;
-    }
-    profile.mChampionshipFinished = state.mFinished;
-    DebugPrintf("Championship: session %d taken, round %d, stage %d, %d rounds done\n", int(session),
-                int(state.mCurrentRound) + 1, int(state.mStage), int(state.mCompletedRounds));
+    PlayerProfile& profile = SeasonProfile();
+    const bool quit = TakeSeasonSession(profile.mChampionship, kKind, session, SeasonSlot(), "Championship");
+    profile.mChampionshipFinished = profile.mChampionship.mFinished;
     SaveProfiles();
     return quit;
 }
@@ -487,7 +322,7 @@ bool TakeLastSession(eSeasonSession session)
 
 void ChampionshipEntry()
 {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = SeasonProfile();
     // A record that the profile's load found out of range was cleared, field and all: its season starts
     // again at the seat choice.
     const bool cleared = profile.mChampionshipInProgress && profile.mChampionshipLevel >= 0 &&
@@ -513,7 +348,7 @@ void ChampionshipNextStep(bool show, bool takeLastSession)
     ClearRunningSeason();
     if (!show)
         return;
-    if (!Profile().mChampionshipInProgress || Profile().mChampionshipLevel < 0)
+    if (!SeasonProfile().mChampionshipInProgress || SeasonProfile().mChampionshipLevel < 0)
     {
         ChampionshipStep();
         return;

@@ -314,9 +314,6 @@ void SeasonScheduleScreen::BuildActionList(sSeasonScreenData& d)
     {
         if (choices.mReplay && i != ScheduleItem::kChallenges && i != ScheduleItem::kResults)
             continue;
-        // The bike set-up is listed once its screen exists.
-        if (i == ScheduleItem::kSetup)
-            continue;
         const uint32_t flags = choices.mSelectable[i] ? 0u : MenuItemFlags::kDisabled;
         if (i == ScheduleItem::kChallenges && !choices.mChallengesShown)
             mItems[count++] = MenuItem::FromText("", MenuItemFlags::kText | flags, i);

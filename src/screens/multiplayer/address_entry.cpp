@@ -33,6 +33,8 @@ struct sAddressEntryLayout
     FloatTweakVariable mWindowHeight{0.05f, "ui/ipentry/2: text window height", 0.0f, 1.0f};
     FloatTweakVariable mWindowSpace{0.1f, "ui/ipentry/2: text window y space", 0.0f, 0.2f};
     FloatTweakVariable mFontSize{20.0f, "ui/ipentry/3: text font size", 0.0f, 30.0f};
+    FloatTweakVariable mCursorXGap{-0.0011f, "ui/ipentry/4: cursor_xgap", -0.1f, 0.1f};
+    FloatTweakVariable mCursorYGap{-0.0038f, "ui/ipentry/4: cursor_ygap", -0.1f, 0.1f};
 };
 sAddressEntryLayout gLayout;
 
@@ -86,6 +88,7 @@ public:
         mReplace = true;
     }
     void Shown(sScreenData&) override { TextEntryActive = true; }
+    void Update(sScreenData&) override { ++mFrames; }
     void Leave(sScreenData&) override { TextEntryActive = false; }
     int32_t HandleInput(sScreenData& block, uint32_t buttons) override
     {
@@ -132,8 +135,16 @@ public:
         const MenuPoint topLeft{left, y};
         const MenuPoint bottomRight{left + gLayout.mWindowWidth.Value(), y + gLayout.mWindowHeight.Value()};
         DrawRect(topLeft, bottomRight, Colour{0, 0, 0, uint8_t(178.0f * alpha)});
-        DrawTextInBox(topLeft, bottomRight, TextStyle::Init(gLayout.mFontSize.Value(), Colour{255, 255, 255, 255}),
-                      mText, TextFlags::kMiddleCentre);
+        const TextStyle style = TextStyle::Init(gLayout.mFontSize.Value(), Colour{255, 255, 255, 255});
+        DrawTextInBox(topLeft, bottomRight, style, mText, TextFlags::kMiddleCentre);
+        // The cursor blinks: 32 frames on, 32 off, just right of the centred text.
+        if (mFrames & 32u)
+        {
+            const MenuPoint at{(topLeft.x + bottomRight.x) * 0.5f + MeasureTextWidth(style, mText) * 0.5f +
+                                   gLayout.mCursorXGap.Value(),
+                               (topLeft.y + bottomRight.y) * 0.5f + gLayout.mCursorYGap.Value()};
+            DrawText(at, style, "|", TextFlags::kMiddleLeft);
+        }
     }
 
 private:
@@ -153,6 +164,7 @@ private:
 
     char mText[kAddressTextBytes] = {};
     bool mReplace = false;
+    uint32_t mFrames = 0;
 };
 
 tRegisteredScreen<cAddressEntryScreen> gAddressEntry{ScreenContext::kFrontEnd};

@@ -1,5 +1,6 @@
 #include "screens/multiplayer/waiting_for_players_screen.h"
 
+#include "core/debug_output.h"
 #include "core/language_table.h"
 #include "frontend/draw/colour.h"
 #include "frontend/menu/menu_sounds.h"
@@ -201,6 +202,7 @@ private:
             return;
         if (!HostHasStarted(mode))
             return;
+        DebugPrintf("Waiting for players: the host has started the race\n");
         AdvanceRacePhase();
         mReady = true;
     }

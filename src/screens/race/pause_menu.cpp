@@ -19,6 +19,7 @@
 #include "screens/race/race_leaving.h"
 #include "screens/race/reposition_bike_screen.h"
 #include "screens/race_end/race_info_screens.h"
+#include "screens/race_end/weekend_steps.h"
 #include "screens/replay/replay_panel.h"
 
 #include "core/language_table.h"
@@ -157,8 +158,8 @@ void QuitAnswered(sScreenData&, int32_t result)
     if (result != 0)
         return;
     ApplyPauseChanges();
-    // A season's race left here is abandoned: its round waits for a skip.
-    MarkRunningRaceQuit();
+    // A season's race left here is abandoned: its round waits for a skip; a qualifying keeps its laps.
+    QuitSeasonSession(CurrentRace());
     GameFlags |= kGameFlagPaused | kGameFlagLeaving | kGameFlagQuitFromMenu;
     ShowRaceLeavingScreen();
     LeaveRace();

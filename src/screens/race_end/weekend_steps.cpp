@@ -136,6 +136,13 @@ bool ApplySeasonQualifying(const cRace& race)
     return true;
 }
 
+void QuitSeasonSession(const cRace* race)
+{
+    MarkRunningRaceQuit();
+    if (race)
+        ApplySeasonQualifying(*race);
+}
+
 void ShowQualifyMonitorOrEnd()
 {
     if (IsScreenShown(QualifyMonitor()))

@@ -25,6 +25,9 @@ bool AwardSeasonRace(const cRace& race);
 /// A season's qualifying ended: its best laps, simulated laps for the field riders without one, into the
 /// running season's record once; a lap of the player's own earns a street season's qualifying reward.
 bool ApplySeasonQualifying(const cRace& race);
+/// The running season's session quit from the pause menu: a race is abandoned (its round waits for a
+/// skip), a qualifying keeps the laps ridden so far as one that ran to its end does.
+void QuitSeasonSession(const cRace* race);
 /// A qualifying session's end: the monitor, or the session's end when the monitor already shows.
 void ShowQualifyMonitorOrEnd();
 /// The end of a championship-mode session: the monitor's end in qualifying, the results in a race.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "net/game/net_objects.h"
 #include "net_game_machines.h"
@@ -38,11 +40,9 @@ bool Sound(cGameMachine& m)
     return true;
 }
 
-TEST(HostileRaceInput, RandomMessagesAndObjectsChangeNothingOutOfRange)
+/// A host and a client on the grid of a six-bike race with four computer riders.
+void StartRace(cGameWorld& world, cGameMachine& host, cGameMachine& client)
 {
-    cGameWorld world;
-    cGameMachine& host = world.AddHost(2);
-    cGameMachine& client = world.Add(3);
     ASSERT_TRUE(world.Join(host, client));
     ASSERT_TRUE(world.StepUntil(
         [&] {
@@ -61,6 +61,31 @@ TEST(HostileRaceInput, RandomMessagesAndObjectsChangeNothingOutOfRange)
     world.Step(60);
     host.Go();
     client.Go();
+}
+
+/// What one machine writes of its copy of a peer, read by another into its own copy of that peer.
+void Send(cGameMachine& from, cNetPeer& written, cGameMachine& to, cNetPeer& read)
+{
+    from.Activate();
+    Net::cSizedOutputPacket<2048> out;
+    ASSERT_TRUE(written.Write(out));
+    to.Activate();
+    // An input packet keeps one header byte in front of the data.
+    std::vector<uint8_t> bytes(size_t(out.Length()) + 1);
+    std::memcpy(bytes.data() + 1, out.Data(), size_t(out.Length()));
+    const auto size = static_cast<int32_t>(bytes.size());
+    Net::cInputPacket in(bytes.data(), size, size);
+    ASSERT_TRUE(read.Read(in));
+}
+
+TEST(HostileRaceInput, RandomMessagesAndObjectsChangeNothingOutOfRange)
+{
+    cGameWorld world;
+    cGameMachine& host = world.AddHost(2);
+    cGameMachine& client = world.Add(3);
+    StartRace(world, host, client);
+    if (testing::Test::HasFatalFailure())
+        return;
 
     std::mt19937 random(11);
     uint8_t bytes[600];
@@ -108,6 +133,54 @@ TEST(HostileRaceInput, RandomMessagesAndObjectsChangeNothingOutOfRange)
     world.Step(120);
     EXPECT_TRUE(Sound(host));
     EXPECT_TRUE(Sound(client));
+}
+
+TEST(HostileRaceInput, PointsAndResultsOutsideTheirRangesAreRefused)
+{
+    cGameWorld world;
+    cGameMachine& host = world.AddHost(2);
+    cGameMachine& client = world.Add(3);
+    StartRace(world, host, client);
+    if (testing::Test::HasFatalFailure())
+        return;
+    cNetPeer& clientOnHost = *host.mGame->CurrentMode()->FindPeer(client.Local()->mNetId);
+    cNetPeer& hostOnClient = *client.mGame->CurrentMode()->FindPeer(host.Local()->mNetId);
+
+    // The host's points for the client's player reach it; points no scoring can give do not.
+    clientOnHost.Player(0).mRaceValue = 12;
+    Send(host, clientOnHost, client, *client.Local());
+    EXPECT_EQ(client.Local()->Player(0).mRaceValue, 12);
+    for (const int32_t points : {-1, kMaxSessionPoints + 1, INT32_MAX, INT32_MIN})
+    {
+        clientOnHost.Player(0).mRaceValue = points;
+        Send(host, clientOnHost, client, *client.Local());
+        EXPECT_EQ(client.Local()->Player(0).mRaceValue, 12) << points;
+    }
+
+    // A confirmed result in the host's table reaches the client; one past any race time leaves it unknown.
+    struct sCase
+    {
+        int32_t mSent;
+        int32_t mTaken;
+    };
+    for (const sCase c : {sCase{3000, 3000}, sCase{kMaxResult, kMaxResult}, sCase{kMaxResult + 1, -1},
+                          sCase{INT32_MAX, -1}, sCase{-2, -1}})
+    {
+        host.Race().mParticipants[0].mConfirmedResult = c.mSent;
+        Send(host, *host.Local(), client, hostOnClient);
+        EXPECT_EQ(client.Race().mParticipants[0].mConfirmedResult, c.mTaken) << c.mSent;
+    }
+
+    // A result reported to the host past any race time is not recorded and scores nothing.
+    host.Activate();
+    int32_t own = 0;
+    while (MachineOf(host.Race().mParticipants[own].mOwnerId) != client.Local()->mNetId)
+        ++own;
+    host.Race().mParticipants[own].mConfirmedResult = -1;
+    host.Race().mParticipants[own].mFinished = 0;
+    host.mGame->Worker().RecordParticipantResult(own, kMaxResult + 1, true);
+    EXPECT_EQ(host.Race().mParticipants[own].mConfirmedResult, -1);
+    EXPECT_EQ(host.Race().mParticipants[own].mFinished, 0);
 }
 } // namespace
 } // namespace NetGameTest

@@ -328,6 +328,14 @@ protected:
     {
         return static_cast<Scene::cSceneManagerBasic*>(mDirectory.Find(list))->Objects().Count();
     }
+    int32_t EnabledObjects(const char* list) const
+    {
+        int32_t count = 0;
+        for (const Scene::cSceneObject& object :
+             static_cast<Scene::cSceneManagerBasic*>(mDirectory.Find(list))->Objects())
+            count += object.mEnabled ? 1 : 0;
+        return count;
+    }
 
     ModelTest::cModelWorld mWorld{Gfx::CreateNullDevice(Gfx::sDeviceSettings())};
     Scene::cSceneManagerDirectory mDirectory;
@@ -419,6 +427,28 @@ TEST_F(DrawnBike, TheCockpitStandsInForTheBodyAndForksOnlyInViewsFromIt)
     plain.Update(sBikePose(), 0.0f, Vector3(), -1, 0b1u);
     EXPECT_TRUE(plain.BodyDrawnInView(0));
     EXPECT_EQ(Objects("main"), int32_t(kBikePartCount));
+}
+
+// Switched off, a bike leaves every list it joined, its cockpit, shadow and reflections with it, whatever
+// views its updates give it, and comes back whole.
+TEST_F(DrawnBike, AnUndrawnBikeIsInNoListUntilItIsDrawnAgain)
+{
+    Write("cockpit.caff", Model::WriteModelFile(ModelTest::SmallModel()));
+    Write("cockpit_bars.caff", Model::WriteModelFile(ModelTest::SmallModel()));
+    std::string error;
+    cDrawnBike bike({"bikes|kv", "", "kv_c3", true}, error);
+    ASSERT_TRUE(bike.Ok()) << error;
+    const char* const lists[] = {"main", "shadowcaster", "reflection_track"};
+    bike.SetDrawn(false);
+    bike.Update(sBikePose(), 0.0f, Vector3(10, 3, 30), -1, 0b10u);
+    EXPECT_FALSE(bike.Drawn());
+    for (const char* list : lists)
+        EXPECT_EQ(EnabledObjects(list), 0) << list;
+    bike.SetDrawn(true);
+    EXPECT_TRUE(bike.Drawn());
+    for (const char* list : lists)
+        EXPECT_EQ(EnabledObjects(list), Objects(list)) << list;
+    EXPECT_EQ(EnabledObjects("main"), int32_t(kBikePartCount) + 2);
 }
 
 TEST_F(DrawnBike, TheClocksFollowTheRevsSpeedAndGearInTheCockpitViewsAlone)

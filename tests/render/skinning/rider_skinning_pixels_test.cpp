@@ -2,10 +2,7 @@
 // their bones' skin matrices through the "rider_skinned" material, and the processor's SkinPoint puts
 // them where the picture shows them. Skin matrices round-trip through the environment's registers.
 
-#include "../model/gl_model_world.h"
-#include "../render_test_support.h"
-#include "../shader/catalogue/catalogue_files.h"
-#include "../texture/texture_file_writer.h"
+#include "skinned_quads.h"
 
 #include "render/bucket/view.h"
 #include "render/model/model_instance.h"
@@ -26,11 +23,10 @@
 namespace
 {
 using namespace ModelTest;
+using namespace SkinningTest;
 
-constexpr uint32_t kSize = 64;
 constexpr uint32_t kTextureId = 21;
 constexpr uint32_t kStride = 56;
-constexpr float kHalf = 0.25f; ///< Half the side of each quad
 
 struct sVertex
 {
@@ -46,43 +42,16 @@ static_assert(sizeof(sVertex) == kStride);
 /// Quads at the origin facing the camera, each with one set of bones and weights.
 Model::sModelFileRecord SkinnedQuads(const std::vector<sSkinInfluence>& influences)
 {
-    Model::sModelFileRecord model;
-    Model::sModelVertexDataRecord data;
-    data.mStride = kStride;
-    const float corners[4][2] = {{-kHalf, kHalf}, {-kHalf, -kHalf}, {kHalf, -kHalf}, {kHalf, kHalf}};
-    for (const sSkinInfluence& influence : influences)
-    {
-        const uint16_t first = uint16_t(data.mVertices.size() / kStride);
-        for (const auto& c : corners)
-        {
-            sVertex v{{c[0], c[1], 0.0f}, {0.0f, 0.0f, -1.0f}};
-            std::memcpy(v.mWeights, influence.mWeights, sizeof v.mWeights);
-            std::memcpy(v.mBones, influence.mBones, sizeof v.mBones);
-            const auto* bytes = reinterpret_cast<const uint8_t*>(&v);
-            data.mVertices.insert(data.mVertices.end(), bytes, bytes + kStride);
-        }
-        for (uint16_t i : {0, 1, 2, 0, 2, 3})
-            data.mIndices.push_back(uint16_t(first + i));
-    }
-    model.mVertexData.push_back(data);
-    Model::sModelRenderableRecord quads;
-    quads.mClass = "cRenderableAnim";
-    quads.mFlags = 1; // double-sided
-    quads.mPrimitiveCode = 3;
-    quads.mVertexCount = uint32_t(influences.size() * 4);
-    quads.mIndexCount = uint32_t(influences.size() * 6);
-    quads.mBox.Set(-kHalf, kHalf, -kHalf, kHalf, 0, 0);
-    quads.mRadius = 0.5f;
-    Model::sModelItemRecord item = Item("opaque", -1, 1);
+    const auto corner = [](const sSkinInfluence& influence, float x, float y) {
+        sVertex v{{x, y, 0.0f}, {0.0f, 0.0f, -1.0f}};
+        std::memcpy(v.mWeights, influence.mWeights, sizeof v.mWeights);
+        std::memcpy(v.mBones, influence.mBones, sizeof v.mBones);
+        return v;
+    };
     // Position, normal, colour, texture coordinates, blend weights, blend indices as bytes read as 0..1.
-    item.mElements = {{0, 0, 2, 0, 0},  {0, 12, 2, 3, 0}, {0, 24, 4, 10, 0},
-                      {0, 28, 1, 5, 0}, {0, 36, 3, 1, 0}, {0, 52, 8, 2, 0}};
-    item.mStrides[0] = kStride;
-    quads.mItems = {item};
-    model.mRenderables.push_back(quads);
-    model.mBox.Set(-3, 3, -3, 3, -1, 1);
-    model.mRadius = 4.0f;
-    return model;
+    return SkinningTest::SkinnedQuads<sVertex>(
+        influences, corner,
+        {{0, 0, 2, 0, 0}, {0, 12, 2, 3, 0}, {0, 24, 4, 10, 0}, {0, 28, 1, 5, 0}, {0, 36, 3, 1, 0}, {0, 52, 8, 2, 0}});
 }
 
 std::vector<uint8_t> Materials()
@@ -110,17 +79,6 @@ Matrix43 Translation(float x, float y, float z)
     Matrix43 m;
     m.mTranslation = Vector3(x, y, z);
     return m;
-}
-
-/// The pixel of a point at depth 5 in front of the test view: 12.8 pixels a unit across and 4/3 of that
-/// down, the centre at (32, 32).
-float Column(float x)
-{
-    return 32.0f + 12.8f * x;
-}
-float Row(float y)
-{
-    return 32.0f - 12.8f * 4.0f / 3.0f * y;
 }
 
 TEST(RiderSkinning, SkinMatricesRoundTripThroughTheEnvironment)
@@ -157,14 +115,11 @@ TEST(RiderSkinning, SkinMatricesRoundTripThroughTheEnvironment)
 
 TEST(RiderSkinning, QuadsAreDrawnWhereTheirBonesPutThem)
 {
-    auto gl = MakeGlModelWorld(kSize, kSize);
+    std::unique_ptr<sGlModelWorld> gl;
+    ASSERT_NO_FATAL_FAILURE(SkinningTest::MakeSkinningWorld("Riders", gl));
     if (!gl)
         return;
     cModelWorld& world = gl->mWorld;
-    ASSERT_TRUE(SkinnedModel::RegisterRenderableAnim(Pigmo2::cRenderableFactory::Instance()));
-    auto files = CatalogueTest::CatalogueFiles();
-    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Riders"}));
-    RenderTest::TextureFolder();
     WriteWhiteTexture();
     Pigmo2::cGenericTextureManager textures("rtex|skin");
     Pigmo2::cMaterialComboManager materials("skin", Materials(), &textures);
@@ -193,22 +148,9 @@ TEST(RiderSkinning, QuadsAreDrawnWhereTheirBonesPutThem)
     instance.FlipBuffers();
     Scene::cSceneObjectModelInstance object(&manager, &instance);
     manager.Add(&object);
-    manager.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
-    manager.Flip();
+    const RenderTest::sPixels pixels = SkinningTest::DrawFrame(world, manager, view, "rider_skinning.png");
 
-    Gfx::IDevice& gfx = *world.mDevice;
-    gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF0000FF, 1.0f, 0);
-    PushView(&view);
-    manager.AddVisible(0, view, 0, nullptr);
-    world.mSetup->Manager().RenderPass(kPassMain);
-    PopView();
-    const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
-    RenderTest::SavePicture(pixels, "rider_skinning.png");
-
-    const auto covered = [&](float x, float y) {
-        const uint32_t px = uint32_t(std::lround(Column(x))), py = uint32_t(std::lround(Row(y)));
-        return (pixels.At(px, py) & 0xFFFFFF) != 0x0000FFu;
-    };
+    const auto covered = [&](float x, float y) { return (pixels.At(Column(x), Row(y)) & 0xFFFFFF) != 0x0000FFu; };
     for (size_t q = 0; q < influences.size(); ++q)
     {
         const Vector3 centre = SkinPoint(Vector3(0, 0, 0), influences[q], skin);

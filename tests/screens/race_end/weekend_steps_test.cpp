@@ -195,4 +195,32 @@ TEST_F(WeekendStepsTest, QualifyingEndsOnTheMonitorWhichKeepsThePlayersBestLap)
     EXPECT_EQ(record.mRounds[0].mQualifying[place].mPoints, 5900.0f) << "the player's own lap";
 }
 
+TEST_F(WeekendStepsTest, AQualifyingQuitFromThePauseMenuKeepsTheLapsRiddenSoFar)
+{
+    StartRace(eSeasonKind::Championship, {0, 1, 2, 3});
+    gGameSettings.mMode.Set(int(eGameMode::KvQualify));
+    RunningSeason().mSession = eSeasonSession::Qualifying;
+    ChampionshipState& record = GetProfileSlot(0).mProfile.mChampionship;
+    record.mStage = int(eSeasonStage::Qualifying);
+    ClearRiderResultEntries(record.mRounds[0].mQualifying);
+    mRace->mBikes.Bike(0).mProgress.mLaps.mBestLap = 5900;
+    mRace->mBikes.Bike(2).mProgress.mLaps.mBestLap = 5800;
+
+    QuitSeasonSession(mRace.get());
+    EXPECT_EQ(record.mStage, int(eSeasonStage::Race));
+    const StandingsEntry(&table)[kStandingsEntries] = record.mRounds[0].mQualifying;
+    const int player = PlaceInTable(table, eStandingsKind::Profile, 0);
+    ASSERT_GE(player, 0);
+    EXPECT_EQ(table[player].mPoints, 5900.0f) << "the player's own lap, not a simulated one";
+    const int rider = PlaceInTable(table, eStandingsKind::BuiltIn, RunningSeason().mBlocks[2].mCompetitor);
+    ASSERT_GE(rider, 0);
+    EXPECT_EQ(table[rider].mPoints, 5800.0f);
+    EXPECT_LT(rider, player) << "the faster lap qualifies ahead";
+
+    // A race quit is abandoned instead, its round waiting for a skip.
+    StartRace(eSeasonKind::Championship, {-1, -1, -1, -1});
+    QuitSeasonSession(mRace.get());
+    EXPECT_EQ(GetProfileSlot(0).mProfile.mChampionship.mStage, int(eSeasonStage::RaceAbandoned));
+}
+
 } // namespace

@@ -307,12 +307,17 @@ std::vector<sCatalogueShader> RiderShaders()
                      {Sampler("rider_skinned_caster_texture", 0)}, true)};
 }
 
-/// The crowd's people, skinned on the processor: the batch's vertices are already posed and placed relative
-/// to the frame's camera.
+/// The crowd's people. Skinned on the processor, the batch's vertices are already posed and placed relative
+/// to the frame's camera; skinned on the graphics card (crews, cut scenes), the vertex program bends them by
+/// their skin matrices and moves their atlas coordinates to the outfit's tiles.
 std::vector<sCatalogueShader> CrowdShaders()
 {
     return {Material("crowd_skinned", "materials/crowd_skinned.vert", "materials/crowd_skinned.frag", {},
-                     {Sampler("crowd_skinned_diffuse", 0), Constant("crowd_skinned_tint", 8)})};
+                     {Sampler("crowd_skinned_diffuse", 0), Constant("crowd_skinned_tint", 8)}),
+            Material("crowd_gpu_skinned", "materials/crowd_gpu_skinned.vert", "materials/crowd_skinned.frag",
+                     {{"bonebind_JointToModelMatrices", kFloat, 16, 192},
+                      {"crew_base_texture_g_uvoffsets", kFloat, 208, 22}},
+                     {Sampler("crowd_gpu_skinned_diffuse", 0), Constant("crowd_gpu_skinned_tint", 8)}, true)};
 }
 
 /// The particle pools' shaders, each named like the bucket it is drawn from. The pools make their own

@@ -1,0 +1,281 @@
+#include "net/screens/lobby_options.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/debug_output.h"
+#include "core/language_table.h"
+#include "data/game_tables.h"
+#include "data/player_profile.h"
+#include "data/unlocks.h"
+#include "frontend/menu/menu_item.h"
+#include "frontend/menu/menu_style.h"
+#include "gen/text_ids.h"
+#include "net/game/net_game.h"
+#include "net/game/net_modes.h"
+#include "net/screens/session_race_start.h"
+#include "screens/custom/bike_setup.h"
+#include "screens/framework/alert_screen.h"
+#include "screens/framework/menu_screen.h"
+#include "screens/framework/screen_registry.h"
+#include "screens/framework/screen_stack.h"
+#include "screens/front_end/local_players.h"
+#include "screens/front_end/player_options.h"
+#include "screens/front_end/race_options_screen.h"
+#include "screens/front_end/rider_select_screen.h"
+#include "screens/front_end/track_select_screen.h"
+
+namespace
+{
+using namespace NetGame;
+
+constexpr int32_t kTextOf[] = {TextId::kLobbyChooseTrack, TextId::kLobbyChooseRider, TextId::kBikeSetup,
+                               TextId::kLobbyResetPoints, TextId::kOptions};
+
+/// The port whose choices the pop-up edits, set when it opens.
+int32_t gActingPort = 0;
+/// The rider picker edits this record; the pop-up takes the rider back when the picker returns to it.
+sModeRaceSettings gRiderRecord;
+bool gPickingRider = false;
+std::string gRiderBefore;
+
+cNetGame* Game()
+{
+    cNetGame* game = cNetGame::Get();
+    return game && game->CurrentMode() ? game : nullptr;
+}
+
+GameType SessionType()
+{
+    cNetGame* game = Game();
+    return game && game->Race().mGameType == 1 ? GameType::Extreme : GameType::Kv;
+}
+
+int32_t RiderIndex(const BuiltInRiderData* rider)
+{
+    const auto& all = GameTables().mRiders;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].get() == rider)
+            return int32_t(i);
+    return -1;
+}
+
+void OpenRiderChoice()
+{
+    gRiderRecord = sModeRaceSettings{};
+    gRiderRecord.mGameType = SessionType() == GameType::Extreme ? 1 : 0;
+    const int32_t index = GetPlayerProfile(gActingPort).mNetworkRider.mRider;
+    const BuiltInRiderData* rider = index >= 0 ? GetBuiltInRiderData(index) : nullptr;
+    gRiderRecord.Rider() = rider ? rider->mKey.Text() : "";
+    gRiderBefore = gRiderRecord.Rider();
+    gPickingRider = true;
+    ShowRiderPicker(gRiderRecord);
+}
+
+/// The picker has gone back to the pop-up: a rider it chose becomes the player's network rider.
+void TakeChosenRider()
+{
+    gPickingRider = false;
+    if (gRiderRecord.Rider() == gRiderBefore)
+        return;
+    const int32_t index = RiderIndex(PlayerRider(gRiderRecord));
+    if (index < 0 || index > kMaxRiderIndex)
+        return;
+    sSavedRiderSelection& selection = GetPlayerProfile(gActingPort).mNetworkRider;
+    selection.mRider = index;
+    DebugPrintf("Lobby: network rider %d chosen\n", index);
+}
+
+bool TrackMayBeRaced(int32_t track)
+{
+    return IsTrackAvailable(track, 0);
+}
+
+int32_t TrackRealWeather(int32_t track)
+{
+    const TrackData* data = GetTrackData(track);
+    return data ? int32_t(data->mRealWeather) : 0;
+}
+
+void LobbyTrackChosen(sScreenData& data, int32_t result)
+{
+    const auto& picker = static_cast<const sTrackPickerData&>(data);
+    cNetGame* game = Game();
+    if (result >= 0 && game && GetTrackData(result))
+    {
+        const GameType type = SessionType();
+        std::vector<int32_t> tracks;
+        for (int32_t i = 0;; ++i)
+        {
+            const int32_t id = FindTrackByIndex(i, type);
+            if (id == kNoTrack)
+                break;
+            tracks.push_back(id);
+        }
+        RaceOptions& options = game->Race().mOptions;
+        ChooseScheduleTrack(options, result, type == GameType::Kv && picker.mWeather != 0, picker.mFlips,
+                            {tracks, &TrackMayBeRaced, &TrackRealWeather});
+        DebugPrintf("Lobby: track %d chosen for race %d of %d\n", result, options.mScheduleCursor + 1,
+                    options.mScheduleCount);
+    }
+    GoBackScreen(ScreenLayer::kMenu);
+}
+
+void OpenTrackChoice()
+{
+    cNetGame* game = Game();
+    if (!game)
+        return;
+    const RaceOptions& options = game->Race().mOptions;
+    sTrackPickerData picker;
+    if (options.mScheduleCursor < options.mScheduleCount)
+    {
+        const ScheduleEntry entry = options.mSchedule[options.mScheduleCursor];
+        picker.mSelection = ScheduleEntryTrack(entry);
+        picker.mWeather = ScheduleEntryOption(entry);
+        picker.mFlips = (ScheduleEntryFlagB(entry) ? 1 : 0) | (ScheduleEntryFlagA(entry) ? 2 : 0);
+    }
+    else
+    {
+        // Nothing chosen yet: the host's quick-race choice, which the race would take.
+        const sModeRaceSettings& record = QuickRaceRecord(gActingPort);
+        picker.mSelection = record.Track();
+        picker.mWeather = record.mGameType == 1 ? 0 : record.mWeather;
+        picker.mFlips = record.Flips();
+    }
+    picker.mFlags = 3 | TrackPickerFlags::kLockedMayBeChosen;
+    picker.mList = SessionType() == GameType::Extreme ? eTrackList::Street : eTrackList::Championship;
+    picker.mScroll = float(std::max(0, picker.mSelection));
+    ShowTrackPicker(picker, &LobbyTrackChosen);
+}
+
+void ResetPointsAnswered(sScreenData&, int32_t answer)
+{
+    cNetGame* game = Game();
+    if (answer != 0 || !game)
+        return;
+    ResetSessionPoints(game->CurrentMode()->Session(), game->Race());
+    DebugPrintf("Lobby: every player's points reset\n");
+    GoBackScreen(ScreenLayer::kMenu);
+}
+
+class cLobbyOptionsScreen final : public MenuScreen
+{
+public:
+    cLobbyOptionsScreen() : MenuScreen(0x3) {}
+
+    void Enter(sScreenData& data) override
+    {
+        if (gPickingRider)
+            TakeChosenRider();
+        mCount = LobbyOptionEntries(MachineSessionHosted(), mEntries);
+        for (int32_t i = 0; i < mCount; ++i)
+            mItems[size_t(i)] = MenuItem::FromTextId(kTextOf[int32_t(mEntries[i])], MenuItemFlags::kTextId);
+        sMenuDescription& menu = Description(data);
+        menu.mItems = MenuItems(mItems.data(), size_t(mCount));
+        menu.mSelection = std::clamp(menu.mSelection, 0, mCount - 1);
+        MenuScreen::Enter(data);
+        DebugPrintf("Lobby options: %d entries\n", mCount);
+    }
+    int32_t HandleInput(sScreenData& data, uint32_t buttons) override
+    {
+        const int32_t result = MenuScreen::HandleInput(data, buttons);
+        if (result == ScreenResult::kBack)
+        {
+            GoBackScreen(ScreenLayer::kMenu);
+            return ScreenResult::kNothing;
+        }
+        if (result < 0 || result >= mCount)
+            return ScreenResult::kNothing;
+        switch (mEntries[result])
+        {
+        case eLobbyOption::Track: OpenTrackChoice(); break;
+        case eLobbyOption::Rider: OpenRiderChoice(); break;
+        case eLobbyOption::BikeSetup: OpenBikeSetup(gActingPort); break;
+        case eLobbyOption::ResetPoints: {
+            AlertAnswers answers;
+            answers.mFlags = AlertFlags::kAcceptWithoutAnswers | AlertFlags::kBackCancels;
+            ShowAlert(AlertText(TextId::kLobbyResetPointsQuestion), answers, &ResetPointsAnswered, -1);
+            break;
+        }
+        case eLobbyOption::PlayerOptions: OpenPlayerOptions(); break;
+        }
+        return ScreenResult::kNothing;
+    }
+
+private:
+    eLobbyOption mEntries[5] = {};
+    std::array<MenuItem, 5> mItems;
+    int32_t mCount = 0;
+};
+
+tRegisteredScreen<cLobbyOptionsScreen> gLobbyOptions{ScreenContext::kFrontEnd};
+} // namespace
+
+int32_t LobbyOptionEntries(bool host, eLobbyOption (&out)[5])
+{
+    int32_t n = 0;
+    if (host)
+        out[n++] = eLobbyOption::Track;
+    out[n++] = eLobbyOption::Rider;
+    out[n++] = eLobbyOption::BikeSetup;
+    if (host)
+        out[n++] = eLobbyOption::ResetPoints;
+    out[n++] = eLobbyOption::PlayerOptions;
+    return n;
+}
+
+void ChooseScheduleTrack(RaceOptions& options, int32_t track, bool realWeather, int32_t flips,
+                         const sScheduleTracks& tracks)
+{
+    if (options.mScheduleCount == 0 || options.mScheduleCount > kScheduleLength)
+        options.mScheduleCount = 1;
+    if (options.mScheduleCursor >= options.mScheduleCount)
+        options.mScheduleCursor = 0;
+    const bool mirrored = (flips & 1) != 0, reversed = (flips & 2) != 0;
+    const auto weatherOf = [&](int32_t id) {
+        return realWeather && tracks.mRealWeather ? std::clamp(tracks.mRealWeather(id), 0, 2) : 0;
+    };
+    const int32_t cursor = options.mScheduleCursor;
+    options.mSchedule[cursor] = MakeScheduleEntry(track, weatherOf(track), mirrored, reversed);
+    if (options.mTrackOrder != 1 || tracks.mTracks.empty())
+        return;
+    const size_t count = tracks.mTracks.size();
+    const auto at = std::find(tracks.mTracks.begin(), tracks.mTracks.end(), track);
+    size_t next = at == tracks.mTracks.end() ? 0 : size_t(at - tracks.mTracks.begin() + 1) % count;
+    for (int32_t e = cursor + 1; e < options.mScheduleCount; ++e)
+    {
+        int32_t found = kNoTrack;
+        // One pass over the tracks at most: with none that may be raced the rest stays as it is.
+        for (size_t tries = 0; tries < count && found == kNoTrack; ++tries, next = (next + 1) % count)
+            if (!tracks.mAvailable || tracks.mAvailable(tracks.mTracks[next]))
+                found = tracks.mTracks[next];
+        if (found == kNoTrack)
+            return;
+        options.mSchedule[e] = MakeScheduleEntry(found, weatherOf(found), mirrored, reversed);
+    }
+}
+
+void ResetSessionPoints(Net::cSession& session, NetGame::sSessionRace& race)
+{
+    for (int32_t p = 0; p < session.mPeerCount; ++p)
+    {
+        auto* peer = static_cast<cNetPeer*>(session.mPeers[p]);
+        for (int32_t i = 0; peer && i < peer->mPlayerCount && i < Net::kMaxLocalPlayers; ++i)
+            peer->Player(i).mRaceValue = 0;
+    }
+    race.mOptionsChanged = true;
+}
+
+void ShowLobbyOptions()
+{
+    if (!Game())
+        return;
+    const int32_t acting = ActingPlayer();
+    gActingPort = acting >= 0 ? acting : LocalPlayers::ActingPort();
+    sMenuDescription menu;
+    menu.Init(MenuText(TextId::kLobbyOptionsTitle), {}, 0, MenuFlags::kPopupMenu, nullptr);
+    ShowScreen(gLobbyOptions.Get(), &NoScreenCallback, menu, -1, ScreenLayer::kOwn, true, false);
+}
