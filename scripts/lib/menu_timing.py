@@ -2,60 +2,37 @@
 quitting that race to the quick-race options. Drives the real program with key presses (xdotool) and
 reads its log; prints "start_to_frame0 quit_to_options" in seconds."""
 import os
-import subprocess
 import sys
 import tempfile
 import time
+
+from game_window import GameWindow
 
 program = sys.argv[1]
 extra = sys.argv[2:]
 
 
 def main() -> int:
-    work = tempfile.mkdtemp()
-    log_path = os.path.join(work, "stderr")
-    shot = os.path.join(work, "frame0.png")
-    with open(log_path, "w") as log:
-        game = subprocess.Popen([program, f"--home={work}", "--unattended", "--verbose", f"--shot=0:{shot}"] + extra,
-                                stdout=subprocess.DEVNULL, stderr=log)
+    shot = os.path.join(tempfile.mkdtemp(), "frame0.png")
+    game = GameWindow(program, [f"--shot=0:{shot}"] + extra)
     try:
-        def text():
-            with open(log_path, errors="replace") as f:
-                return f.read()
 
         def wait_for(marker, after, seconds=60, fail=True):
-            end = time.monotonic() + seconds
-            while time.monotonic() < end:
-                if text().find(marker, after) >= 0:
-                    return time.monotonic()
-                time.sleep(0.01)
-            if fail:
-                raise SystemExit(f"menu timing: '{marker}' never came\n" + text()[-2000:])
-            return None
-
-        def window():
-            end = time.monotonic() + 60
-            while time.monotonic() < end:
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(game.pid)],
-                                       capture_output=True, text=True).stdout.split()
-                if found:
-                    return found[0]
-                time.sleep(0.1)
-            raise SystemExit("menu timing: no window")
+            at = game.wait_for(marker, after, seconds)
+            if at is None and fail:
+                raise SystemExit(f"menu timing: '{marker}' never came\n" + game.text()[-2000:])
+            return at
 
         # A press that a slow step missed is made again; the time counts from the press that acted.
         def press(key, marker):
-            after = len(text())
+            after = len(game.text())
             for _ in range(3):
-                subprocess.run(["xdotool", "keydown", "--window", wid, key])
-                time.sleep(0.15)
-                subprocess.run(["xdotool", "keyup", "--window", wid, key])
-                at = time.monotonic()
+                at = game.key(key)
                 if wait_for(marker, after, 20, False) is not None:
                     return at
-            raise SystemExit(f"menu timing: '{marker}' never came\n" + text()[-2000:])
+            raise SystemExit(f"menu timing: '{marker}' never came\n" + game.text()[-2000:])
 
-        wid = window()
+        game.window("menu timing")
         wait_for("Title shown", 0)
         time.sleep(1.0)
         press("Return", "Screen shown on layer 0")
@@ -78,8 +55,7 @@ def main() -> int:
         print(f"{frame0:.2f} {options:.2f}")
         return 0
     finally:
-        game.kill()
-        game.wait()
+        game.close()
 
 
 sys.exit(main())

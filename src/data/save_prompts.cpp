@@ -39,6 +39,11 @@ cMessageBoxPrompts gPrompts;
 
 } // namespace
 
+DataFiles::IDataFilePrompts& MessageBoxSavePrompts()
+{
+    return gPrompts;
+}
+
 void InstallSavePrompts()
 {
     DataFiles::SetDataFilePrompts(&gPrompts);

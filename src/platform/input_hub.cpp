@@ -539,6 +539,26 @@ bool cDeviceReader::SetRumble(float low, float high)
     return SDL_JoystickRumble(gHub->mControllers[index].mJoystick, speed(low), speed(high), 0) == 0;
 }
 
+// The controller buttons a pad state reports, with their bits.
+constexpr struct
+{
+    SDL_GameControllerButton mButton;
+    uint16_t mBit;
+} kPadButtons[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
+                   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
+                   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
+                   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight},
+                   {SDL_CONTROLLER_BUTTON_START, kPadStart},
+                   {SDL_CONTROLLER_BUTTON_BACK, kPadBack},
+                   {SDL_CONTROLLER_BUTTON_LEFTSTICK, kPadLeftThumb},
+                   {SDL_CONTROLLER_BUTTON_RIGHTSTICK, kPadRightThumb},
+                   {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadLeftShoulder},
+                   {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kPadRightShoulder},
+                   {SDL_CONTROLLER_BUTTON_A, kPadA},
+                   {SDL_CONTROLLER_BUTTON_B, kPadB},
+                   {SDL_CONTROLLER_BUTTON_X, kPadX},
+                   {SDL_CONTROLLER_BUTTON_Y, kPadY}};
+
 bool ReadPad(int slot, sPadState& state)
 {
     state = sPadState{};
@@ -549,26 +569,8 @@ bool ReadPad(int slot, sPadState& state)
     if (pad.mController == kNoController)
         return false;
     SDL_GameController* c = gHub->mControllers[pad.mController].mPad;
-    static constexpr struct
-    {
-        SDL_GameControllerButton mButton;
-        uint16_t mBit;
-    } kButtons[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
-                    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
-                    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
-                    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight},
-                    {SDL_CONTROLLER_BUTTON_START, kPadStart},
-                    {SDL_CONTROLLER_BUTTON_BACK, kPadBack},
-                    {SDL_CONTROLLER_BUTTON_LEFTSTICK, kPadLeftThumb},
-                    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, kPadRightThumb},
-                    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadLeftShoulder},
-                    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kPadRightShoulder},
-                    {SDL_CONTROLLER_BUTTON_A, kPadA},
-                    {SDL_CONTROLLER_BUTTON_B, kPadB},
-                    {SDL_CONTROLLER_BUTTON_X, kPadX},
-                    {SDL_CONTROLLER_BUTTON_Y, kPadY}};
     uint16_t held = 0;
-    for (const auto& b : kButtons)
+    for (const auto& b : kPadButtons)
         if (SDL_GameControllerGetButton(c, b.mButton))
             held |= b.mBit;
     const uint16_t buttons = held | pad.mTapped;
@@ -601,25 +603,7 @@ bool GetPadCapabilities(int slot, sPadCapabilities& out)
     SDL_GameController* c = gHub->mControllers[gHub->mPads[slot].mController].mPad;
     if (!c)
         return false;
-    static constexpr struct
-    {
-        SDL_GameControllerButton mButton;
-        uint16_t mBit;
-    } kButtons[] = {{SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
-                    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
-                    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
-                    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight},
-                    {SDL_CONTROLLER_BUTTON_START, kPadStart},
-                    {SDL_CONTROLLER_BUTTON_BACK, kPadBack},
-                    {SDL_CONTROLLER_BUTTON_LEFTSTICK, kPadLeftThumb},
-                    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, kPadRightThumb},
-                    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, kPadLeftShoulder},
-                    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, kPadRightShoulder},
-                    {SDL_CONTROLLER_BUTTON_A, kPadA},
-                    {SDL_CONTROLLER_BUTTON_B, kPadB},
-                    {SDL_CONTROLLER_BUTTON_X, kPadX},
-                    {SDL_CONTROLLER_BUTTON_Y, kPadY}};
-    for (const auto& b : kButtons)
+    for (const auto& b : kPadButtons)
         if (SDL_GameControllerHasButton(c, b.mButton))
             out.mButtons |= b.mBit;
     out.mLeftX = SDL_GameControllerHasAxis(c, SDL_CONTROLLER_AXIS_LEFTX);

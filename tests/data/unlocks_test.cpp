@@ -19,14 +19,7 @@ namespace
 
 void RegisterTexts(const std::vector<std::pair<int32_t, const char*>>& entries)
 {
-    int32_t count = 0;
-    for (const auto& [id, text] : entries)
-        count = std::max(count, id + 1);
-    std::vector<std::string> texts(static_cast<size_t>(count));
-    for (const auto& [id, text] : entries)
-        texts[size_t(id)] = text;
-    const std::vector<uint8_t> block = KorvanTest::TextTableBlock(texts);
-    ASSERT_TRUE(LanguageTable::RegisterTable(block, 0, "test texts"));
+    ASSERT_TRUE(KorvanTest::RegisterTestTexts(entries));
 }
 
 class SignedInProfile : public ::testing::Test

@@ -3,9 +3,10 @@
 // takes commands, one a line, from a pipe on a thread of its own. "plug" plugs a software pad in and says so
 // once the game has opened it, "press BUTTON" presses one of its buttons (named as in the pad's layout) until
 // the game has it, "hold BUTTON MS" holds it down for MS milliseconds, as a rider holds the throttle, "quit"
-// closes the game as closing its window does, "rumbled" says how many motor requests the pad has had; any
-// other line goes to the test's own handler.
+// closes the game as closing its window does, "rumbled" says how many motor requests the pad has had, "shot" asks for a
+// screenshot of the next picture; any other line goes to the test's own handler.
 #include "../platform/virtual_pad.h"
+#include "game/render/screenshot.h"
 #include "pc/start_up.h"
 #include "race_program.h"
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <regex>
 
 namespace KorvanTest
 {
@@ -43,6 +45,8 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
         }
+        else if (std::strcmp(line, "shot") == 0)
+            RequestScreenshot();
         else if (std::strcmp(line, "rumbled") == 0 && pad)
             std::fprintf(stderr, "The software pad has had %d rumble requests\n", pad->mRumbleCount.load());
         else if (std::strncmp(line, "hold ", 5) == 0 && pad)
@@ -149,6 +153,26 @@ protected:
         const size_t before = ReadFile(log).size();
         Send(command);
         return AwaitLog(log, text, before, 120);
+    }
+
+    /// Presses the software pad's button (named as in its layout) and waits for the outcome in the log.
+    bool PressPadAwaiting(const char* button, const fs::path& log, const std::string& text)
+    {
+        return SendAwaiting(std::string("press ") + button, log, text);
+    }
+
+    /// A screenshot of the window as it is, kept under the build folder's screen_pictures/ as name.
+    void SavePicture(const fs::path& log, const std::string& name)
+    {
+        const size_t before = ReadFile(log).size();
+        Send("shot");
+        ASSERT_TRUE(AwaitLog(log, "Screenshot written to", before)) << ReadFile(log);
+        std::smatch match;
+        const std::string written = ReadFile(log).substr(before);
+        ASSERT_TRUE(std::regex_search(written, match, std::regex("Screenshot written to ([^\\n]+)")));
+        const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
+        fs::create_directories(pictures);
+        fs::copy_file(match[1].str(), pictures / name, fs::copy_options::overwrite_existing);
     }
 
     int mCommands = -1;

@@ -15,7 +15,7 @@ protected:
     /// Presses and waits for the outcome; a second press at once may be taken for the first one's repeat.
     bool Press(const char* button, const std::string& text)
     {
-        const bool seen = SendAwaiting(std::string("press ") + button, mLog, text);
+        const bool seen = PressPadAwaiting(button, mLog, text);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         return seen;
     }
@@ -69,9 +69,7 @@ protected:
 
 TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualifyingForTheRace)
 {
-    SDL_version linked;
-    SDL_GetVersion(&linked);
-    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+    if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
     if (!fs::exists(kData / "tracks" / "ashford.ark"))
         GTEST_SKIP() << "the game data has no track files";

@@ -1,11 +1,8 @@
 // The controller layout in a real window, driven by a software pad: its rows are the pad's controls, a
 // chosen action reaches the pad at once, the rumble row buzzes the pad and the defaults come back on Y.
-#include "../e2e/in_process_game.h"
-#include "../e2e/window_keys.h"
-#include "../e2e/window_program.h"
 #include "data/player_profile.h"
 #include "game/flow/game_state.h"
-#include "game/render/screenshot.h"
+#include "menu_window_test.h"
 #include "pc/pad_input.h"
 #include "screens/front_end/control_style_screen.h"
 
@@ -48,8 +45,6 @@ void Command(const char* line)
         gShowPending = true;
         GameUpdateFn = &UpdateAndShow;
     }
-    else if (command == "shot")
-        RequestScreenshot();
     else if (command == "pad controls")
     {
         const sPadControls& c = gPadControls[kPadPort];
@@ -58,28 +53,15 @@ void Command(const char* line)
     }
 }
 
-class ControllerLayoutTest : public cWindowTest<cInProcessGameTest>
-{
-protected:
-    bool Press(const char* button, const fs::path& log, const std::string& text)
-    {
-        return SendAwaiting(std::string("press ") + button, log, text);
-    }
-};
+using ControllerLayoutTest = cMenuWindowTest;
 
 TEST_F(ControllerLayoutTest, ThePadsRowsChangeItsActionsRumbleAndReset)
 {
-    SDL_version linked;
-    SDL_GetVersion(&linked);
-    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+    if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
     const sRunning running = StartInProcess({"--unattended", "--verbose"}, &Command);
-    ASSERT_GT(running.mPid, 0);
-    const std::string window = AwaitWindow(running.mPid);
+    const std::string window = EnterSignOn(running);
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
-    ASSERT_TRUE(AwaitLog(running.mStderr, "Title shown", 0, 120)) << ReadFile(running.mStderr);
-    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Entered the menus")) << ReadFile(running.mStderr);
-    ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", 0, 60)) << ReadFile(running.mStderr);
     ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(2)); // and has given it a port
@@ -89,20 +71,12 @@ TEST_F(ControllerLayoutTest, ThePadsRowsChangeItsActionsRumbleAndReset)
         << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).size() - 200, 60));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const size_t shot = ReadFile(running.mStderr).size();
-    Send("shot");
-    ASSERT_TRUE(AwaitLog(running.mStderr, "Screenshot written to", shot)) << ReadFile(running.mStderr);
-    std::smatch match;
-    const std::string written = ReadFile(running.mStderr).substr(shot);
-    ASSERT_TRUE(std::regex_search(written, match, std::regex("Screenshot written to ([^\\n]+)")));
-    const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
-    fs::create_directories(pictures);
-    fs::copy_file(match[1].str(), pictures / "controller_layout.png", fs::copy_options::overwrite_existing);
+    SavePicture(running.mStderr, "controller_layout.png");
 
     // The rumble strength's editor buzzes the pad at each new strength.
     Send("press dpdown");
     Send("press dpdown");
-    ASSERT_TRUE(Press("a", running.mStderr, "Screen shown on layer")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Screen shown on layer")) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(SendAwaiting("rumbled", running.mStderr, "rumble requests")) << ReadFile(running.mStderr);
     const size_t beforeBuzz = ReadFile(running.mStderr).size();
@@ -126,22 +100,23 @@ TEST_F(ControllerLayoutTest, ThePadsRowsChangeItsActionsRumbleAndReset)
     // The left stick's horizontal row: steering gives way to nothing, and the pad has it at once.
     ASSERT_TRUE(SendAwaiting("pad controls", running.mStderr, "Pad controls: left_x 5")) << ReadFile(running.mStderr);
     Send("press dpdown");
-    ASSERT_TRUE(Press("a", running.mStderr, "Screen shown on layer")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Screen shown on layer")) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Send("press dpup");
-    ASSERT_TRUE(Press("a", running.mStderr, "Controller layout of player 1 written: 0 6 0 9"))
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Controller layout of player 1 written: 0 6 0 9"))
         << ReadFile(running.mStderr);
     ASSERT_TRUE(SendAwaiting("pad controls", running.mStderr, "Pad controls: left_x 0 left_y 6 right_y 9 a 7 x 8"))
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
     // Y asks; accepting puts every control back, and leaving writes the layout.
-    ASSERT_TRUE(Press("y", running.mStderr, "Screen shown on layer")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("y", running.mStderr, "Screen shown on layer")) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(Press("a", running.mStderr, "Controller layout of player 1 reset: 5 6 0 9 7 4 8 3 2 1 12 11 15 16"))
+    ASSERT_TRUE(
+        PressPadAwaiting("a", running.mStderr, "Controller layout of player 1 reset: 5 6 0 9 7 4 8 3 2 1 12 11 15 16"))
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(Press("b", running.mStderr, "Controller layout of player 1 written: 5 6 0 9"))
+    ASSERT_TRUE(PressPadAwaiting("b", running.mStderr, "Controller layout of player 1 written: 5 6 0 9"))
         << ReadFile(running.mStderr);
     ASSERT_TRUE(SendAwaiting("pad controls", running.mStderr, "Pad controls: left_x 5 left_y 6"))
         << ReadFile(running.mStderr);

@@ -145,6 +145,13 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     std::this_thread::sleep_for(std::chrono::seconds(1));
     PressKey(mWindow, "Down");                                        // Rider
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The close view looks at the front bike; the list stays put until back leaves it.
+    ASSERT_TRUE(Press("End", "Rider picker: close view")) << Log();
+    const size_t closeView = Log().size();
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Escape", "Rider picker: choosing")) << Log();
+    EXPECT_EQ(Log().find("Menu selection moves", closeView), std::string::npos) << Log().substr(closeView);
     PressKey(mWindow, "Down");
     ASSERT_TRUE(Press("Return", "Rider chosen")) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -18,20 +18,6 @@ namespace
 
 using namespace KorvanTest;
 
-// The launcher's test stick.
-SDL_VirtualJoystickDesc StickModel()
-{
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
-    desc.naxes = 4;
-    desc.nbuttons = 12;
-    desc.vendor_id = 0x7a7b;
-    desc.product_id = 0x0d0e;
-    desc.name = "Test stick";
-    return desc;
-}
-
 // In the game's child: "stick" plugs the joystick in, "stick button N MS" holds its button N down
 // for MS milliseconds or until the game has seen the press, whichever is longer.
 SDL_Joystick* gStick = nullptr;
@@ -41,7 +27,7 @@ void ServeStick(const char* line)
     int holdMs = 0;
     if (std::strcmp(line, "stick") == 0 && !gStick)
     {
-        const SDL_VirtualJoystickDesc desc = StickModel();
+        const SDL_VirtualJoystickDesc desc = TestStickModel();
         const int index = SDL_JoystickAttachVirtualEx(&desc);
         gStick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
         std::fprintf(stderr, gStick ? "The test stick is plugged in\n" : "The test stick could not be plugged in\n");
@@ -65,7 +51,7 @@ bool StickDeviceId(Platform::sDeviceId& id)
     options.mUnattended = true;
     if (!Platform::Startup(options))
         return false;
-    const SDL_VirtualJoystickDesc desc = StickModel();
+    const SDL_VirtualJoystickDesc desc = TestStickModel();
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     SDL_Joystick* stick = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
     SDL_JoystickUpdate();
@@ -130,9 +116,7 @@ protected:
 
 TEST_F(JoystickWindowTest, TheLaunchersJoystickButtonShiftsUpInTheRace)
 {
-    SDL_version linked;
-    SDL_GetVersion(&linked);
-    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+    if (!SoftwarePadsWork())
         GTEST_SKIP() << "software joysticks need SDL 2.24";
     Platform::sDeviceId stick;
     ASSERT_TRUE(StickDeviceId(stick));

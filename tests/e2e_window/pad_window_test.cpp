@@ -1,9 +1,7 @@
 // The race in a real window, driven by a pad: the game runs in a child of this test, which plugs a
 // software pad into it and presses its buttons when the test asks through a pipe. The pad rides, rumbles and
 // pauses.
-#include "../e2e/in_process_game.h"
-#include "../e2e/window_keys.h"
-#include "../e2e/window_program.h"
+#include "menu_window_test.h"
 
 #include <cstdlib>
 
@@ -12,21 +10,11 @@ namespace
 
 using namespace KorvanTest;
 
-class PadWindowTest : public cWindowTest<cInProcessGameTest>
-{
-protected:
-    bool PressAwaiting(const char* button, const fs::path& log, const std::string& text)
-    {
-        return SendAwaiting(std::string("press ") + button, log, text);
-    }
-};
+using PadWindowTest = cMenuWindowTest;
 
 TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
 {
-    SDL_version linked;
-    SDL_GetVersion(&linked);
-    if (!SDL_VERSION_ATLEAST(2, 24, 0) ||
-        SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+    if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
     // The rider is on the pad's port: pad slot 0 serves port 1.
     const sRunning running =
@@ -42,13 +30,13 @@ TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
     // Every press is made once: a press the game missed fails the test. Each waits for what it brings
     // about, and the menu takes input once it has come fully on screen.
     const char* const kMenuShown = "Screen shown on layer 2";
-    ASSERT_TRUE(PressAwaiting("start", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);
-    ASSERT_TRUE(PressAwaiting("b", running.mStderr, "Race runs on")) << ReadFile(running.mStderr);
-    ASSERT_TRUE(PressAwaiting("start", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("start", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("b", running.mStderr, "Race runs on")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("start", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);
     Send("press dpdown"); // Restart Race: the cursor's moves are not reported, the outcome of the next press is
     // The question comes in on the menu's layer once the menu has gone (another layer may show first).
-    ASSERT_TRUE(PressAwaiting("a", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);      // the question
-    ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Race restarts")) << ReadFile(running.mStderr); // yes
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, kMenuShown)) << ReadFile(running.mStderr);      // the question
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Race restarts")) << ReadFile(running.mStderr); // yes
     Send("quit");
 
     const sResult result = Finish(running, 60);
@@ -59,9 +47,7 @@ TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
 
 TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
 {
-    SDL_version linked;
-    SDL_GetVersion(&linked);
-    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+    if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
     // Four race steps an update, so that the throttle held for a few seconds carries the bike past the
     // first bend onto the grass; without a press it stands on the grid. The lone rider is on the keyboard's
@@ -98,9 +84,7 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
 // reaches the menu, as any first press there does.
 TEST_F(PadWindowTest, ACodeWordTypedOnThePadUnlocksItsSettings)
 {
-    SDL_version linked;
-    SDL_GetVersion(&linked);
-    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+    if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
     const sRunning running = StartInProcess({"--unattended", "--verbose"});
     ASSERT_GT(running.mPid, 0);
@@ -108,24 +92,24 @@ TEST_F(PadWindowTest, ACodeWordTypedOnThePadUnlocksItsSettings)
     ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Entered the menus")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Entered the menus")) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", 0, 60)) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(1)); // the sign-on takes input once it is in place
-    ASSERT_TRUE(PressAwaiting("a", running.mStderr, "joined")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "joined")) << ReadFile(running.mStderr);
     Send("press dpup"); // the guest
-    ASSERT_TRUE(PressAwaiting("a", running.mStderr, "Screen shown on layer 2")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Screen shown on layer 2")) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
     // "dyxlaruxbyl" opens every rider: its first press moves the menu down, the rest are the word's.
-    ASSERT_TRUE(PressAwaiting("dpdown", running.mStderr, "Menu selection moves to item 1"))
+    ASSERT_TRUE(PressPadAwaiting("dpdown", running.mStderr, "Menu selection moves to item 1"))
         << ReadFile(running.mStderr);
     for (const char* button : {"y", "x", "dpleft", "a", "dpright", "dpup", "x", "b", "y"})
         Send(std::string("press ") + button);
-    ASSERT_TRUE(PressAwaiting("dpleft", running.mStderr, "Code word 3 entered")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("dpleft", running.mStderr, "Code word 3 entered")) << ReadFile(running.mStderr);
     // "ybxyudalxr" opens every challenge: its leading y leaves the menu as it is, so its b and a are the word's.
     for (const char* button : {"y", "b", "x", "y", "dpup", "dpdown", "a", "dpleft", "x"})
         Send(std::string("press ") + button);
-    ASSERT_TRUE(PressAwaiting("dpright", running.mStderr, "Code word 4 entered")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("dpright", running.mStderr, "Code word 4 entered")) << ReadFile(running.mStderr);
     const std::string log = ReadFile(running.mStderr);
     const size_t moved = log.find("Menu selection moves to item 1");
     EXPECT_EQ(log.find("Menu selection moves", moved + 1), std::string::npos) << "the word's letters moved the menu";

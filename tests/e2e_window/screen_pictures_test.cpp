@@ -7,7 +7,6 @@
 #include "data/profile_slots.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_state.h"
-#include "game/render/screenshot.h"
 #include "game/season/running_season.h"
 #include "game/season/season.h"
 #include "screens/framework/busy_screens.h"
@@ -22,7 +21,6 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <regex>
 
 namespace
 {
@@ -155,8 +153,6 @@ void Command(const char* line)
         gRaceUpdate = GameUpdateFn;
         GameUpdateFn = &UpdateAndShow;
     }
-    else if (command == "shot")
-        RequestScreenshot();
     else if (command == "show name_entry")
         gPending = kNameEntry;
     else if (command == "show save_warning")
@@ -192,8 +188,6 @@ protected:
     // are named after the screen, the players beyond one and the size.
     void TakePictures(const std::vector<std::string>& screens, int players, int computerRiders = 1)
     {
-        const fs::path pictures = fs::path(KORVAN_BINARY_DIR) / "screen_pictures";
-        fs::create_directories(pictures);
         for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}})
         {
             std::vector<std::string> words = {"--unattended", "--verbose", "--quit-at=100000",
@@ -208,13 +202,12 @@ protected:
                 words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
             TakePicturesOfOneRace(PlayerRace(words), screens,
                                   (players > 1 ? "_" + std::to_string(players) + "views_" : std::string("_")) +
-                                      std::to_string(width) + "x" + std::to_string(height),
-                                  pictures);
+                                      std::to_string(width) + "x" + std::to_string(height));
         }
     }
 
     void TakePicturesOfOneRace(const std::vector<std::string>& words, const std::vector<std::string>& screens,
-                               const std::string& suffix, const fs::path& pictures)
+                               const std::string& suffix)
     {
         const sRunning running = StartInProcess(words, &Command);
         ASSERT_GT(running.mPid, 0);
@@ -229,13 +222,7 @@ protected:
             // After the entry transition; the list refresh closes itself after a second.
             const bool closesSoon = screen == "update_entries";
             std::this_thread::sleep_for(std::chrono::milliseconds(closesSoon ? 300 : 2500));
-            const size_t before = ReadFile(running.mStderr).size();
-            Send("shot");
-            ASSERT_TRUE(AwaitLog(running.mStderr, "Screenshot written to", before)) << ReadFile(running.mStderr);
-            std::smatch match;
-            const std::string log = ReadFile(running.mStderr).substr(before);
-            ASSERT_TRUE(std::regex_search(log, match, std::regex("Screenshot written to ([^\\n]+)")));
-            fs::copy_file(match[1].str(), pictures / (screen + suffix + ".png"), fs::copy_options::overwrite_existing);
+            SavePicture(running.mStderr, screen + suffix + ".png");
             Send("close");
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }

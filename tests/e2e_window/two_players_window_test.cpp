@@ -1,28 +1,17 @@
 // Two players on one machine, the keyboard and a pad, in a real window: the pad's player picks the single
 // player menu and rides alone while the keyboard's player sits out, and back at the main menu both play again.
-#include "../e2e/in_process_game.h"
-#include "../e2e/window_keys.h"
-#include "../e2e/window_program.h"
+#include "menu_window_test.h"
 
 namespace
 {
 
 using namespace KorvanTest;
 
-class TwoPlayersWindowTest : public cWindowTest<cInProcessGameTest>
-{
-protected:
-    bool Pad(const char* button, const fs::path& log, const std::string& text)
-    {
-        return SendAwaiting(std::string("press ") + button, log, text);
-    }
-};
+using TwoPlayersWindowTest = cMenuWindowTest;
 
 TEST_F(TwoPlayersWindowTest, ThePadsPlayerRidesAloneWhileTheOtherSitsOut)
 {
-    SDL_version linked;
-    SDL_GetVersion(&linked);
-    if (SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) < SDL_VERSIONNUM(2, 24, 0))
+    if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
     const sRunning running = StartInProcess({"--unattended", "--verbose"});
     ASSERT_GT(running.mPid, 0);
@@ -42,25 +31,27 @@ TEST_F(TwoPlayersWindowTest, ThePadsPlayerRidesAloneWhileTheOtherSitsOut)
     // Both join, then sign in as guests: the keyboard on port 0, the pad on port 1. The sign-on goes on once
     // every player who joined is ready.
     ASSERT_TRUE(key("Return", "Sign-on: port 0 joined")) << ReadFile(running.mStderr);
-    ASSERT_TRUE(Pad("a", running.mStderr, "Sign-on: port 1 joined")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Sign-on: port 1 joined")) << ReadFile(running.mStderr);
     Send("press dpup");
-    ASSERT_TRUE(Pad("a", running.mStderr, "Sign-on: port 1 ready")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Sign-on: port 1 ready")) << ReadFile(running.mStderr);
     PressKey(window, "Up");
     ASSERT_TRUE(key("Return", "Main menu: 2 playing")) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).rfind("Main menu")))
         << ReadFile(running.mStderr);
 
     // The main menu opens on multiplayer for two players: up reaches single player.
-    ASSERT_TRUE(Pad("dpup", running.mStderr, "Menu selection moves to item 0")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("dpup", running.mStderr, "Menu selection moves to item 0"))
+        << ReadFile(running.mStderr);
     const size_t chosen = ReadFile(running.mStderr).size();
-    ASSERT_TRUE(Pad("a", running.mStderr, "Screen shown on layer 2")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Screen shown on layer 2")) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    ASSERT_TRUE(Pad("a", running.mStderr, "Quick race options")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Quick race options")) << ReadFile(running.mStderr);
     // The options take input once they have come in.
     ASSERT_TRUE(
         AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).rfind("Quick race options")))
         << ReadFile(running.mStderr);
-    ASSERT_TRUE(Pad("a", running.mStderr, "Starting the race from the menus")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Starting the race from the menus"))
+        << ReadFile(running.mStderr);
     EXPECT_NE(ReadFile(running.mStderr).find("Starting the race from the menus with 1 riding", chosen),
               std::string::npos)
         << ReadFile(running.mStderr);
@@ -68,22 +59,29 @@ TEST_F(TwoPlayersWindowTest, ThePadsPlayerRidesAloneWhileTheOtherSitsOut)
     // The pad's player pauses and leaves the race; the menus come back to its options.
     // The race has been set up once its replay recording has been sized.
     ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", chosen, 120)) << ReadFile(running.mStderr);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    ASSERT_TRUE(Pad("start", running.mStderr, "Race paused")) << ReadFile(running.mStderr);
+    // Start is taken by the starting grid while it shows (it skips it), so it is pressed until the race pauses.
+    bool paused = false;
+    for (int attempt = 0; attempt < 40 && !paused; ++attempt)
+    {
+        const size_t before = ReadFile(running.mStderr).size();
+        Send("press start");
+        paused = AwaitLog(running.mStderr, "Race paused", before, 3);
+    }
+    ASSERT_TRUE(paused) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).rfind("Race paused")))
         << ReadFile(running.mStderr);
     Send("press dpdown");
-    Send("press dpdown");                                                                // Quit Race
-    ASSERT_TRUE(Pad("a", running.mStderr, "Screen shown")) << ReadFile(running.mStderr); // the question
+    Send("press dpdown");                                                                             // Quit Race
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Screen shown")) << ReadFile(running.mStderr); // the question
     const size_t left = ReadFile(running.mStderr).size();
-    ASSERT_TRUE(Pad("a", running.mStderr, "Entered the menus")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Entered the menus")) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Quick race options", left, 60)) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
     // Back at the main menu both play again.
-    ASSERT_TRUE(Pad("b", running.mStderr, "Screen shown on layer 2")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("b", running.mStderr, "Screen shown on layer 2")) << ReadFile(running.mStderr);
     const size_t back = ReadFile(running.mStderr).size();
-    ASSERT_TRUE(Pad("b", running.mStderr, "Main menu: 2 playing")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressPadAwaiting("b", running.mStderr, "Main menu: 2 playing")) << ReadFile(running.mStderr);
     EXPECT_EQ(ReadFile(running.mStderr).find("Main menu: 1 playing", back), std::string::npos);
     Send("quit");
     const sResult result = Finish(running, 60);

@@ -1,5 +1,6 @@
 // The game reads what the launcher's controller window writes: a joystick given to player 1 in korvan.cfg
 // and the button bound in controls.cfg shift up in the game.
+#include "../platform/virtual_pad.h"
 #include "core/controls/action_map.h"
 #include "pc/controller_ports.h"
 #include "pc/input_settings.h"
@@ -36,15 +37,8 @@ TEST(LauncherBindingsTest, AJoystickOfTheLauncherShiftsUpOnItsBoundButton)
     options.mVideo = false;
     options.mUnattended = true;
     ASSERT_TRUE(Platform::Startup(options));
-    // The same model as the launcher's test stick: no standard layout, twelve buttons.
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
-    desc.naxes = 4;
-    desc.nbuttons = 12;
-    desc.vendor_id = 0x7a7b;
-    desc.product_id = 0x0d0e;
-    desc.name = "Test stick";
+    // The launcher's test stick: no standard layout, twelve buttons.
+    const SDL_VirtualJoystickDesc desc = KorvanTest::TestStickModel();
     const int index = SDL_JoystickAttachVirtualEx(&desc);
     SDL_Joystick* stick = SDL_JoystickOpen(index);
     ASSERT_NE(stick, nullptr);

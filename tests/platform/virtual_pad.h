@@ -15,6 +15,29 @@
 namespace KorvanTest
 {
 
+/// Software pads and sticks need the system library from 2.24 on, at build time and at run time.
+inline bool SoftwarePadsWork()
+{
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    return SDL_VERSION_ATLEAST(2, 24, 0) &&
+           SDL_VERSIONNUM(linked.major, linked.minor, linked.patch) >= SDL_VERSIONNUM(2, 24, 0);
+}
+
+/// The launcher's test stick: a joystick of no standard layout, with four axes and twelve buttons.
+inline SDL_VirtualJoystickDesc TestStickModel()
+{
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
+    desc.naxes = 4;
+    desc.nbuttons = 12;
+    desc.vendor_id = 0x7a7b;
+    desc.product_id = 0x0d0e;
+    desc.name = "Test stick";
+    return desc;
+}
+
 struct sRumbleRecord
 {
     uint16_t mLow;

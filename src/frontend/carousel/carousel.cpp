@@ -42,6 +42,8 @@ constexpr float kHiddenDepth = -1000.0f;     // metres
 constexpr int32_t kNoSlot = INT32_MIN;
 constexpr float kNextBikeShown = 0.05f; // of its angle fade
 constexpr Colour kFloorColour(24, 27, 34, 255);
+constexpr float kSpinnerReturn = 0.85f; // of the turn and zoom kept each tick back in the ring
+constexpr float kZoomReach = 0.5f;      // of the camera's distance that the full zoom takes off
 
 struct sCarouselLook
 {
@@ -112,7 +114,11 @@ cCarousel::cCarousel()
     sBikeLoaderOps ops;
     ops.mRead = [this](int32_t item) { return ReadItem(item); };
     ops.mBuild = [this](int32_t item, bool wanted) { return BuildItem(item, wanted); };
-    ops.mRelease = [this](int32_t item) { mBikes[size_t(item)].reset(); };
+    ops.mRelease = [this](int32_t item) {
+        mRiders[size_t(item)].reset();
+        mStands[size_t(item)].reset();
+        mBikes[size_t(item)].reset();
+    };
     mLoader = std::make_unique<cBikeLoader>(std::move(ops));
     mLoader->Start();
     mViews[size_t(eView::Ring)] = {{gLook.mRingX.Value(), gLook.mRingY.Value(), gLook.mRingZ.Value()},
@@ -134,6 +140,14 @@ cCarousel::~cCarousel()
     mLoader->Stop();
     mLoader->ReleaseAll();
     mLoader.reset();
+    ReleaseArchive();
+}
+
+void cCarousel::ReleaseArchive()
+{
+    // Only while the thread reads nothing.
+    mHeldArchive.clear();
+    WinAsyncFileClose();
 }
 
 cCarousel* cCarousel::Get()
@@ -144,22 +158,37 @@ cCarousel* cCarousel::Get()
 bool cCarousel::ReadItem(int32_t item)
 {
     // The thread reads only while the main thread leaves the items alone (SetItems waits for it).
-    const sBikeLook& look = mLooks[size_t(item)];
+    const sBikeLook& look = mItems[size_t(item)].mBike;
     const std::string path = ArchivePath(look);
+    // Every bike of a class comes from the one class archive: it is read again only for another class.
+    if (path == mHeldArchive && WinAsyncFilePoll())
+        return true;
+    mHeldArchive.clear();
+    WinAsyncFileClose();
+    const auto start = std::chrono::steady_clock::now();
     if (!WinAsyncFileStartRead(path.c_str()) || !WinAsyncFilePoll())
     {
         DebugPrintf("The bike archive %s could not be read\n", path.c_str());
         return false;
     }
+    const int64_t micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+    int64_t longest = mTimings.mLongestRead.load();
+    while (micros > longest && !mTimings.mLongestRead.compare_exchange_weak(longest, micros))
+    {
+    }
+    DebugPrintf("Carousel: read the bike archive %s\n", path.c_str());
+    mHeldArchive = path;
     return true;
 }
 
 bool cCarousel::BuildItem(int32_t item, bool wanted)
 {
     bool built = false;
+    const auto start = std::chrono::steady_clock::now();
     if (wanted)
     {
-        sBikeLook look = mLooks[size_t(item)];
+        sBikeLook look = mItems[size_t(item)].mBike;
         look.mShapeFolder = kLoadedArchiveMount + ShapeName(look.mShapeFolder);
         look.mWithCockpit = false;
         std::string error;
@@ -168,22 +197,60 @@ bool cCarousel::BuildItem(int32_t item, bool wanted)
         {
             mBikes[size_t(item)] = std::move(bike);
             built = true;
+            auto stand = std::make_unique<cCarouselStand>(look.mShapeFolder, mStandModels, error);
+            if (stand->Ok())
+                mStands[size_t(item)] = std::move(stand);
+            else
+                DebugPrintf("The bike %s stands on the floor: %s\n", look.mModel.c_str(), error.c_str());
+            BuildRider(item);
+            ++mTimings.mBuilds;
+            mTimings.mLongestBuild =
+                std::max(mTimings.mLongestBuild,
+                         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
         else
             DebugPrintf("The bike %s could not be built from %s: %s\n", look.mModel.c_str(),
-                        ArchivePath(mLooks[size_t(item)]).c_str(), error.c_str());
+                        ArchivePath(mItems[size_t(item)].mBike).c_str(), error.c_str());
     }
-    WinAsyncFileClose();
     return built;
 }
 
-void cCarousel::SetItems(std::vector<sBikeLook> looks, int32_t selected)
+void cCarousel::BuildRider(int32_t item)
+{
+    const std::optional<sRiderLook>& look = mItems[size_t(item)].mRider;
+    const sMenuRiderData* data = look ? LoadMenuRiderData() : nullptr;
+    if (!data)
+        return;
+    std::string error;
+    // Each rider's own seed, so that riders side by side pick their idles apart.
+    auto rider = std::make_unique<cMenuRider>(*data, *look, mRiderModels, uint64_t(item) * 2654435761u + 1u, error);
+    if (rider->Ok())
+        mRiders[size_t(item)] = std::move(rider);
+    else
+        DebugPrintf("The rider of %s could not be seated: %s\n", mItems[size_t(item)].mBike.mModel.c_str(),
+                    error.c_str());
+}
+
+bool cCarousel::RiderLoaded(int32_t item) const
+{
+    return item >= 0 && item < Count() && mRiders[size_t(item)] != nullptr;
+}
+
+void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
 {
     mLoader->SetItems(0);
+    ReportTimings();
+    ReleaseArchive();
+    mRiders.clear();
+    mRiderModels.Clear();
+    mStands.clear();
+    mStandModels.Clear();
     mBikes.clear();
-    mLooks = std::move(looks);
-    mBikes.resize(mLooks.size());
-    mFades.assign(mLooks.size(), 0.0f);
+    mItems = std::move(items);
+    mBikes.resize(mItems.size());
+    mRiders.resize(mItems.size());
+    mStands.resize(mItems.size());
+    mFades.assign(mItems.size(), 0.0f);
     mLoader->SetItems(Count());
     mSelected = WrapCarouselIndex(selected, Count());
     mPosition = float(mSelected);
@@ -219,8 +286,8 @@ bool cCarousel::Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint)
     if (Count() == 0 || !paint)
         return false;
     const size_t index = size_t(WrapCarouselIndex(item, Count()));
-    mLooks[index].mCustomPaint = std::move(paint);
-    return mBikes[index] && mBikes[index]->Repaint(*mLooks[index].mCustomPaint);
+    mItems[index].mBike.mCustomPaint = std::move(paint);
+    return mBikes[index] && mBikes[index]->Repaint(*mItems[index].mBike.mCustomPaint);
 }
 
 const cDrawnBike* cCarousel::Bike(int32_t item) const
@@ -230,7 +297,28 @@ const cDrawnBike* cCarousel::Bike(int32_t item) const
 
 void cCarousel::ShowView(eView view)
 {
+    mView = view;
     mCamera.MoveTo(mViews[size_t(view)], false);
+}
+
+void cCarousel::Spin(std::span<const sSpinnerControls> players)
+{
+    if (mView == eView::Close)
+        mSpinner.HandleInput(players, true);
+    else
+    {
+        // Back to facing the ring by the shorter way round, and out to the ring's distance.
+        const float yaw = std::remainder(mSpinner.Yaw(), 2.0f * kPi);
+        mSpinner.Init(yaw * kSpinnerReturn, mSpinner.Zoom() * kSpinnerReturn);
+    }
+    mSpinner.Advance();
+}
+
+sCarouselView cCarousel::ShownView() const
+{
+    sCarouselView view = mCamera.Current();
+    view.mPosition = view.mPosition * (1.0f - kZoomReach * mSpinner.Zoom() / cMeshSpinner::kMaxZoom);
+    return view;
 }
 
 void cCarousel::QueueAround()
@@ -257,7 +345,11 @@ void cCarousel::Update()
     else
         mPosition = StepCarouselPosition(mPosition, float(mSelected), ring.mTransitionSeconds, ring.mMaxStep);
     for (int32_t i = 0; i < Count(); ++i)
+    {
         mFades[size_t(i)] = mBikes[size_t(i)] ? std::min(1.0f, mFades[size_t(i)] + kItemFadeStep) : 0.0f;
+        if (mRiders[size_t(i)])
+            mRiders[size_t(i)]->Update();
+    }
     mCamera.Update();
 }
 
@@ -291,20 +383,40 @@ void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
         const bool shown = atFront || (nextSlot != kNoSlot && WrapCarouselIndex(nextSlot, Count()) == i);
         const int32_t slot = atFront ? frontSlot : nextSlot;
         const float standAngle = ring.StandAngle(slot, mPosition);
-        const float heading = standAngle + ring.BikeYaw(slot, mPosition) + kPi / 2.0f;
+        const float heading =
+            standAngle + ring.BikeYaw(slot, mPosition) + kPi / 2.0f + (atFront ? mSpinner.Yaw() : 0.0f);
         sBikePose pose;
         pose.mForward = Vector3(std::sin(heading), 0.0f, std::cos(heading));
         const float tilt = gLook.mTilt.Value();
         pose.mUp =
             Vector3(0.0f, std::cos(tilt), 0.0f) + Vector3(std::cos(heading), 0.0f, -std::sin(heading)) * std::sin(tilt);
-        // The bike turns about the middle of its wheelbase, which stands on the stand's mark.
+        // The stand's foot is on the floor at the stand's mark, and turns with its bike.
+        const Vector3 mark = ring.StandPoint(slot, mPosition) + Vector3(0.0f, shown ? 0.0f : kHiddenDepth, 0.0f);
+        float standTop = 0.0f;
+        if (cCarouselStand* stand = mStands[size_t(i)].get())
+        {
+            Matrix43 frame;
+            Vector3Cross(frame.Row(0), Vector3(0.0f, 1.0f, 0.0f), pose.mForward);
+            frame.Row(1) = Vector3(0.0f, 1.0f, 0.0f);
+            frame.Row(2) = pose.mForward;
+            frame.Translation() = mark;
+            stand->Place(frame);
+            standTop = stand->Height();
+        }
+        // The bike turns about the middle of its wheelbase, which stands on the stand's top.
         const sBikeRig& rig = bike->Rig();
         const float middle = 0.5f * (rig.mWheelCentre[0].z + rig.mWheelCentre[1].z);
-        pose.mPosition = ring.StandPoint(slot, mPosition) - pose.mForward * middle +
-                         Vector3(0.0f, shown ? 0.0f : kHiddenDepth, 0.0f);
+        pose.mPosition = mark - pose.mForward * middle + Vector3(0.0f, standTop, 0.0f);
         pose.mDisplayPosition = pose.mPosition;
         pose.mPreviousPosition = pose.mPosition;
         bike->Update(pose, 0.0f, pose.mPosition, 0);
+        if (cMenuRider* rider = mRiders[size_t(i)].get())
+        {
+            if (shown)
+                rider->Show(pose.Matrix());
+            else
+                rider->Hide();
+        }
     }
 }
 
@@ -312,7 +424,7 @@ void cCarousel::RenderPass(bool reflection, sRenderTargetSetup& setup, float asp
 {
     // The camera stands out from the front of the ring, looking back at the front stand.
     const sCarouselRing ring = CarouselRingSettings();
-    const sCarouselView& view = mCamera.Current();
+    const sCarouselView view = ShownView();
     const float frontAngle = ring.mRotationOffset;
     const Vector3 inward(std::sin(frontAngle), 0.0f, std::cos(frontAngle)); // from the front stand to the middle
     const Vector3 side(std::cos(frontAngle), 0.0f, -std::sin(frontAngle));
@@ -356,7 +468,7 @@ float cCarousel::FloorLine() const
 {
     // The camera is above the front stand and looks down at it by its pitch: the stand's foot lies that
     // much below the picture's middle.
-    const sCarouselView& view = mCamera.Current();
+    const sCarouselView view = ShownView();
     const float halfHeight = std::tan(0.5f * view.mFieldOfView);
     if (view.mPosition.z <= 0.0f || halfHeight <= 0.0f)
         return 1.0f;
@@ -402,6 +514,7 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
         return;
     const float aspect = setup.mViewWidth * float(setup.mWidth) / (setup.mViewHeight * float(setup.mHeight));
 
+    CountFrame();
     // The next bike shows only while its angle on the ring keeps it in the picture.
     const bool next = PassAlpha(ePass::Next) > kNextBikeShown;
     PlaceBikes(PassSlot(ePass::Front), next ? PassSlot(ePass::Next) : kNoSlot);
@@ -417,6 +530,33 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
     RenderPass(false, setup, aspect);
     EndSceneBefore2D();
     UIBatch::Begin2DBlended();
+}
+
+void cCarousel::CountFrame()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (mTimings.mFrames > 0)
+    {
+        const double seconds = std::chrono::duration<double>(now - mTimings.mLastDraw).count();
+        mTimings.mSeconds += seconds;
+        mTimings.mLongestFrame = std::max(mTimings.mLongestFrame, seconds);
+    }
+    mTimings.mLastDraw = now;
+    ++mTimings.mFrames;
+}
+
+void cCarousel::ReportTimings()
+{
+    // Only while the loader thread reads nothing.
+    if (mTimings.mFrames > 1)
+        DebugPrintf("Carousel timings: %d frames in %.2f s, %.1f a second, longest frame %.1f ms; %d bikes built, "
+                    "longest build %.1f ms, longest read %.1f ms\n",
+                    mTimings.mFrames, mTimings.mSeconds,
+                    double(mTimings.mFrames - 1) / std::max(mTimings.mSeconds, 1e-6), mTimings.mLongestFrame * 1000.0,
+                    mTimings.mBuilds, mTimings.mLongestBuild * 1000.0, double(mTimings.mLongestRead.load()) / 1000.0);
+    mTimings.mFrames = mTimings.mBuilds = 0;
+    mTimings.mSeconds = mTimings.mLongestFrame = mTimings.mLongestBuild = 0.0;
+    mTimings.mLongestRead = 0;
 }
 
 void CreateCarousel()

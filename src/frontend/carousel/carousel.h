@@ -8,14 +8,29 @@
 #include "frontend/carousel/bike_loader.h"
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/carousel/carousel_ring.h"
+#include "frontend/carousel/carousel_stand.h"
+#include "frontend/carousel/menu_rider.h"
+#include "frontend/carousel/mesh_spinner.h"
 #include "frontend/draw/menu_space.h"
 #include "race/bike_draw/drawn_bike.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 struct sRenderTargetSetup;
+
+/// One choice on the ring: a bike, and the rider seated on it when there is one.
+struct sCarouselItem
+{
+    sBikeLook mBike;
+    std::optional<sRiderLook> mRider;
+};
 
 class cCarousel
 {
@@ -36,8 +51,8 @@ public:
     /// The menus' carousel, or null outside the menus.
     static cCarousel* Get();
 
-    /// Empties the ring, then fills it with these bikes in ring order, the selected one at the front at once.
-    void SetItems(std::vector<sBikeLook> looks, int32_t selected);
+    /// Empties the ring, then fills it with these items in ring order, the selected one at the front at once.
+    void SetItems(std::vector<sCarouselItem> items, int32_t selected);
     /// Everything loaded goes; the ring draws nothing until it is filled again.
     void Clear();
     /// The ring turns toward index (any integer: it wraps); snap puts it there at once.
@@ -51,6 +66,10 @@ public:
     const cDrawnBike* Bike(int32_t item) const;
     /// Eases the camera toward a view.
     void ShowView(eView view);
+    /// Once a tick before Update, with the connected players' sticks: in the close view the right stick
+    /// turns the front bike on its stand and zooms, and the bike turns slowly by itself while nobody
+    /// touches it; in the ring the bike eases back to face the ring.
+    void Spin(std::span<const sSpinnerControls> players);
 
     /// Once a tick: loads the front bike and its neighbours, builds what the loader read, turns the ring
     /// and places the bikes.
@@ -73,30 +92,61 @@ public:
     /// 0..1: how much of a pass's bike shows, by its angle on the ring and its own fade-in.
     float PassAlpha(ePass pass) const;
 
-    int32_t Count() const { return int32_t(mLooks.size()); }
+    int32_t Count() const { return int32_t(mItems.size()); }
+    /// Whether the item's rider is seated on its bike (its bike and rider are built).
+    bool RiderLoaded(int32_t item) const;
     int32_t Selection() const { return mSelected; }
     float Position() const { return mPosition; }
     bool FrontLoaded() const;
     const cBikeLoader& Loader() const { return *mLoader; }
     cCarouselCamera& Camera() { return mCamera; }
+    const cMeshSpinner& Spinner() const { return mSpinner; }
 
 private:
-    std::vector<sBikeLook> mLooks;
+    std::vector<sCarouselItem> mItems;
     std::vector<std::unique_ptr<cDrawnBike>> mBikes;
+    Model::cSharedModels mStandModels; ///< Outlives the stands
+    std::vector<std::unique_ptr<cCarouselStand>> mStands;
+    Model::cSharedModels mRiderModels; ///< Outlives the riders, whose copies draw its geometry
+    std::vector<std::unique_ptr<cMenuRider>> mRiders;
     std::vector<float> mFades;
     std::unique_ptr<cBikeLoader> mLoader;
     cCarouselCamera mCamera;
     std::array<sCarouselView, size_t(eView::Count)> mViews;
+    eView mView = eView::Ring;
+    cMeshSpinner mSpinner;
     int32_t mSelected = 0;
     float mPosition = 0.0f;
     bool mWaitingForFirst = false;
+    std::string mHeldArchive; ///< The class archive held in memory; the loader thread's while it reads
+
+    /// What the bench reads of a picker's visit, logged as it is left.
+    struct sTimings
+    {
+        int32_t mFrames = 0;
+        double mSeconds = 0.0;
+        double mLongestFrame = 0.0; ///< Seconds between two drawn frames
+        int32_t mBuilds = 0;
+        double mLongestBuild = 0.0;           ///< Seconds on the main thread
+        std::atomic<int64_t> mLongestRead{0}; ///< Microseconds on the loader thread
+        std::chrono::steady_clock::time_point mLastDraw;
+    };
+    sTimings mTimings;
+    void CountFrame();
+    void ReportTimings();
 
     bool ReadItem(int32_t item);
+    /// Lets go of the class archive held for the next bike of its class.
+    void ReleaseArchive();
     bool BuildItem(int32_t item, bool wanted);
+    /// Seats the item's rider on its bike just built; a rider that cannot be read leaves the bike alone.
+    void BuildRider(int32_t item);
     void QueueAround();
     /// Places the bikes of the two ring slots (the second may be kNoSlot) and every other one out of sight.
     void PlaceBikes(int32_t frontSlot, int32_t nextSlot);
     void RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect);
+    /// The camera's view with the spinner's zoom, which brings it toward the front stand.
+    sCarouselView ShownView() const;
     /// 0..1 down the box: where the front stand's foot shows.
     float FloorLine() const;
     void DrawFloor(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;

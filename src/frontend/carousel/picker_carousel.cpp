@@ -3,9 +3,13 @@
 #include "frontend/carousel/carousel.h"
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/loading/loading_spinner.h"
+#include "pc/pad_input.h"
 #include "screens/framework/screen_data.h"
 
 #include "data/game_tables.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -26,18 +30,51 @@ void ShowSpinner(bool shown)
         LoadingSpinner.Hide();
 }
 
+// A stick's raw value to the spinner's signed byte; the middle of its travel reads as still, since no
+// stick rests exactly at 0.
+constexpr int32_t kStickDeadZone = 7849;
+
+int32_t StickByte(int16_t raw)
+{
+    if (std::abs(int32_t(raw)) < kStickDeadZone)
+        return 0;
+    return std::clamp(int32_t(raw) / 256, -127, 127);
+}
+
+std::vector<sSpinnerControls> ConnectedPadControls()
+{
+    std::vector<sSpinnerControls> players;
+    for (int slot = 0; slot < kPadCount; ++slot)
+    {
+        if (gPadPoll.mResult[slot] != ePadResult::Connected)
+            continue;
+        const Platform::sPadState& pad = gPadPoll.mState[slot];
+        players.push_back({StickByte(pad.mLeftX), StickByte(pad.mLeftY), StickByte(pad.mRightX), StickByte(pad.mRightY),
+                           pad.mLeftTrigger, pad.mRightTrigger});
+    }
+    return players;
+}
+
 } // namespace
 
-std::vector<sBikeLook> BikeLooksOfRiders(const std::vector<const BuiltInRiderData*>& riders)
+std::vector<sCarouselItem> CarouselItemsOfRiders(const std::vector<const BuiltInRiderData*>& riders)
 {
-    std::vector<sBikeLook> looks;
-    looks.reserve(riders.size());
+    std::vector<sCarouselItem> items;
+    items.reserve(riders.size());
     for (const BuiltInRiderData* rider : riders)
     {
         const TeamData* team = rider ? GetTeamData(rider->mTeam.mIndex) : nullptr;
-        looks.push_back(BikeLookFor(rider ? rider->mBikeMesh.Text() : "", team ? team->mKey.Text() : ""));
+        sCarouselItem& item = items.emplace_back();
+        item.mBike = BikeLookFor(rider ? rider->mBikeMesh.Text() : "", team ? team->mKey.Text() : "");
+        if (rider)
+        {
+            sRiderLook look;
+            look.mTeam = team ? team->mKey.Text() : "";
+            look.mRider = rider->mKey.Text();
+            item.mRider = std::move(look);
+        }
     }
-    return looks;
+    return items;
 }
 
 void MoveToView(int32_t state)
@@ -48,10 +85,18 @@ void MoveToView(int32_t state)
 
 void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected, bool closeUp)
 {
+    std::vector<sCarouselItem> items(looks.size());
+    for (size_t i = 0; i < looks.size(); ++i)
+        items[i].mBike = std::move(looks[i]);
+    ShowPickerCarousel(std::move(items), selected, closeUp);
+}
+
+void ShowPickerCarousel(std::vector<sCarouselItem> items, int32_t selected, bool closeUp)
+{
     cCarousel* carousel = cCarousel::Get();
     if (!carousel)
         return;
-    carousel->SetItems(std::move(looks), selected);
+    carousel->SetItems(std::move(items), selected);
     cCarouselCameraStateMachine& states = CarouselCameraStates();
     states.Reset();
     if (closeUp)
@@ -76,6 +121,7 @@ void UpdatePickerCarousel(int32_t selected)
     if (!carousel || carousel->Count() == 0)
         return;
     carousel->SetSelection(selected, false);
+    carousel->Spin(ConnectedPadControls());
     carousel->Update();
     ShowSpinner(!carousel->CanSelect(selected));
     LoadingSpinner.AdvanceSliding(1.0f);
@@ -90,6 +136,12 @@ bool PickerCarouselInput(uint32_t buttons)
     const int32_t before = states.CurrentIndex();
     states.HandleInput(buttons);
     return states.CurrentIndex() != before;
+}
+
+bool PickerCarouselShowsCloseView()
+{
+    const cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Count() > 0 && CarouselCameraStates().CurrentIndex() == kCloseState;
 }
 
 bool PickerCarouselAllowsMove(int32_t index)

@@ -3,8 +3,8 @@
 // selection, draw it into their box with the busy ring while the front bike loads, and empty it as they
 // leave.
 
+#include "frontend/carousel/carousel.h"
 #include "frontend/draw/menu_space.h"
-#include "race/bike_draw/drawn_bike.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,17 +13,22 @@
 
 struct BuiltInRiderData;
 
-/// Each rider's bike in the leathers of the rider's team, in the list's order.
-std::vector<sBikeLook> BikeLooksOfRiders(const std::vector<const BuiltInRiderData*>& riders);
+/// Each rider's bike in the livery of the rider's team with the rider seated on it in the team's leathers,
+/// in the list's order.
+std::vector<sCarouselItem> CarouselItemsOfRiders(const std::vector<const BuiltInRiderData*>& riders);
 
-/// The carousel shows these bikes, the selected one at the front. Nothing happens outside the menus.
+/// The carousel shows these items, the selected one at the front. Nothing happens outside the menus.
 /// closeUp: the camera stays on the close view of the front bike and takes no buttons.
+void ShowPickerCarousel(std::vector<sCarouselItem> items, int32_t selected, bool closeUp = false);
+/// The same with bikes alone, no rider seated on them.
 void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected, bool closeUp = false);
 /// Once a tick, with the picker's selection.
 void UpdatePickerCarousel(int32_t selected);
 /// The picker's pressed buttons: the view button shows the close view, and back from there the ring again.
 /// True when the carousel took the press (the picker then ignores it).
 bool PickerCarouselInput(uint32_t buttons);
+/// True while the close view shows the front bike: the picker's list then stays where it is.
+bool PickerCarouselShowsCloseView();
 /// Whether the selection may move onto index now: a move waits for a neighbour still loading.
 bool PickerCarouselAllowsMove(int32_t index);
 /// A custom bike's paint changed: the item's bike wears the new one. True when its loaded bike took it.

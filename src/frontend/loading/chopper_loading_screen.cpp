@@ -6,6 +6,7 @@
 
 #include "core/debug_output.h"
 #include "core/format.h"
+#include "core/heap/kv_heap_interface.h"
 #include "core/language_table.h"
 #include "core/str.h"
 #include "core/thread/performance_timer.h"
@@ -342,6 +343,27 @@ void cChopperLoadingScreen::SetActive(bool active)
     Prepare();
 }
 
+namespace
+{
+
+void ReleaseChopperPicturesOfLevel(void*)
+{
+    gChopperScreen.ReleaseLevelPictures();
+}
+
+} // namespace
+
+void cChopperLoadingScreen::ReleaseLevelPictures()
+{
+    mPicture.reset();
+    mFlag.reset();
+    mItem.reset();
+    for (int32_t i = 0; i < mMenu.ItemCount(); ++i)
+        mMenu.Item(i).mTexture = nullptr;
+    mLastPicturePath.clear();
+    mItemPath.clear();
+}
+
 void cChopperLoadingScreen::Prepare()
 {
     cGameStatsManager::Get().Refresh();
@@ -352,6 +374,9 @@ void cChopperLoadingScreen::Prepare()
         StrFormat(name, sizeof name, "%s_main%s", track->mFileName.Text(), gGameSettings.IsRainy() ? "_rainy" : "");
     char path[256];
     StrFormat(path, sizeof path, "root_archive|frontend/%s.tex", name);
+    // What is read here comes from this load's level.
+    if (cKvHeapInterface* heap = GetGameHeap(); heap && heap->GetLevelCount() > 0)
+        heap->AddReleaseCallback(&ReleaseChopperPicturesOfLevel, nullptr);
     SetTrackPicture(name[0] && FileExists(path) ? path : kMissingPicture);
     LoadThemeTextures();
     mNotKvLook = !IsKvTheme();

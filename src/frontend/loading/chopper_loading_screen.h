@@ -132,6 +132,10 @@ public:
     /// Moves the page on when every bar has gone, slides out once the bars have stood long enough.
     void StepPages(float now);
 
+    /// The pictures read for a load live on its level: they go before the level does, and the next load
+    /// reads them again.
+    void ReleaseLevelPictures();
+
 private:
     void Prepare();
     void LoadThemeTextures();

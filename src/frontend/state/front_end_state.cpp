@@ -18,6 +18,7 @@
 #include "screens/front_end/front_end_ports.h"
 #include "screens/front_end/local_players.h"
 #include "screens/front_end/replay_list_screen.h"
+#include "screens/front_end/save_alerts.h"
 
 #include "core/debug_output.h"
 #include "core/heap/kv_heap_interface.h"
@@ -61,6 +62,7 @@ void FrontEndInit()
     InitScreenStack(kScreenHistoryDepth);
     SetMenuInputSource(&ReadControllerPortMenus, FrontEndPortCount());
     CreateScreens(ScreenContext::kFrontEnd);
+    InstallMenuSavePrompts();
     LoadTrackOutlines();
     CreateCarousel();
     sBusyScreenHooks hooks;

@@ -8,7 +8,8 @@
 inline constexpr int kChallengeTableRows = 19;
 inline constexpr int kChallengeTableColumns = 6;
 inline constexpr int kTrainingRow = 18;
-inline constexpr int kTrainingTrackId = 28; ///< The lessons are ridden at Kilnyard
+inline constexpr int kChallengeCircuitRows = 18; ///< Rows 0..17: the circuits by track id
+inline constexpr int kTrainingTrackId = 28;      ///< The lessons are ridden at Kilnyard
 
 struct sChallengeEntry
 {

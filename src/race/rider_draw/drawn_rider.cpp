@@ -54,12 +54,12 @@ sRiderLook RiderLookOf(const PlayerGameData& block)
     return look;
 }
 
-cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>& inverseRest, const sRiderLook& look,
-                         Model::cSharedModels& shared, std::string& error)
+cDrawnRider::cDrawnRider(const cRiderSkeleton& skeleton, const std::vector<Matrix43>& inverseRest,
+                         const sRiderLook& look, Model::cSharedModels& shared, std::string& error)
     : mInverseRest(&inverseRest)
 {
     const std::string base = look.mFolder + "/rider";
-    if (anim.mSkeleton.BoneCount() > int32_t(SkinnedModel::cRiderRenderEnv::kMaxBones))
+    if (skeleton.BoneCount() > int32_t(SkinnedModel::cRiderRenderEnv::kMaxBones))
     {
         error = "the rider's skeleton has more bones than a rider can be drawn with";
         return;
@@ -97,9 +97,9 @@ cDrawnRider::cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>
     mInstance = std::make_unique<Pigmo2::cModelInstanceFileKv>(*source, std::move(env), textures, mMaterials.get(),
                                                                kBoundsMargin);
     const Model::cModelFile* model = mInstance->ModelFile();
-    mPose.Init(anim.mSkeleton);
-    mScratch.Init(anim.mSkeleton);
-    mSkin.assign(size_t(anim.mSkeleton.BoneCount()), Matrix43::Identity);
+    mPose.Init(skeleton);
+    mScratch.Init(skeleton);
+    mSkin.assign(size_t(skeleton.BoneCount()), Matrix43::Identity);
     if (cModelInstanceList* list = cModelInstanceList::Get())
         list->Add(mInstance.get());
     auto main = std::make_unique<cViewMaskedObject>(Manager("main"), mInstance.get(), ~0u);
@@ -142,12 +142,36 @@ void cDrawnRider::Update(const cRaceBike& bike, const Vector3& camera, uint32_t 
     mShown = true;
     animation.Evaluate(mPose, mScratch);
     mPose.BuildMatrices();
-    SkinMatrices(*mInverseRest, mPose.Matrices(), mSkin);
+    Place(mPose, animation.Frame(bike.mPose.Matrix()));
+    mEnv->mLevelOfDetail = DetailLevelAlone(Vector3Length(mFrame.mTranslation - camera), gDetailLevels.Riders());
+}
+
+void cDrawnRider::ShowPosed(const cRiderPose& pose, const Matrix43& frame)
+{
+    mShown = false;
+    if (!mOk || pose.BoneCount() != int32_t(mSkin.size()))
+        return;
+    mShown = true;
+    mMain->mViews = ~0u;
+    mInstance->Show(true);
+    Place(pose, frame);
+    mEnv->mLevelOfDetail = 0;
+}
+
+void cDrawnRider::Hide()
+{
+    mShown = false;
+    if (mOk)
+        mInstance->Show(false);
+}
+
+void cDrawnRider::Place(const cRiderPose& pose, const Matrix43& frame)
+{
+    SkinMatrices(*mInverseRest, pose.Matrices(), mSkin);
     mEnv->WriteBoneMatrices(mSkin);
-    mFrame = animation.Frame(bike.mPose.Matrix());
+    mFrame = frame;
     mInstance->SetWorldMatrix(mFrame);
     mInstance->SetTransform(0.0f);
-    mEnv->mLevelOfDetail = DetailLevelAlone(Vector3Length(mFrame.mTranslation - camera), gDetailLevels.Riders());
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->ObjectMoved(object.get());
@@ -170,8 +194,8 @@ bool cDrawnRiders::Create(const RaceBikeList& bikes, std::string& error)
             mInverseRest.assign(size_t(anim.mSkeleton.BoneCount()), Matrix43::Identity);
             InverseRestFrames(anim.mSkeleton.BindFrames(), mInverseRest);
         }
-        auto rider =
-            std::make_unique<cDrawnRider>(anim, mInverseRest, RiderLookOf(bikes.Bike(i).GameData()), mShared, error);
+        auto rider = std::make_unique<cDrawnRider>(anim.mSkeleton, mInverseRest, RiderLookOf(bikes.Bike(i).GameData()),
+                                                   mShared, error);
         if (!rider->Ok())
             return false;
         mRiders.push_back(std::move(rider));

@@ -57,9 +57,9 @@ public:
     /// Loads the model and enters it into the main scene (and the shadow casters and the wet track's
     /// reflection when the model says so). Ok() is false, with the reason in the error, when
     /// the model cannot be read or has more bones than can be drawn.
-    /// inverseRest: per bone, the inverse of its rest frame; it and the shared models, which hold the model's
-    /// geometry and base textures for every rider, must outlive the rider.
-    cDrawnRider(const sRiderAnimData& anim, const std::vector<Matrix43>& inverseRest, const sRiderLook& look,
+    /// inverseRest: per bone of the skeleton, the inverse of its rest frame; it, the skeleton and the shared
+    /// models, which hold the model's geometry and base textures for every rider, must outlive the rider.
+    cDrawnRider(const cRiderSkeleton& skeleton, const std::vector<Matrix43>& inverseRest, const sRiderLook& look,
                 Model::cSharedModels& shared, std::string& error);
     ~cDrawnRider();
     cDrawnRider(const cDrawnRider&) = delete;
@@ -70,6 +70,10 @@ public:
     /// Poses and places it for the drawn frame as the bike's race rider stands, at the level of detail of
     /// a rider alone at its distance from the camera (detail_levels.h).
     void Update(const cRaceBike& bike, const Vector3& camera, uint32_t cockpitViews = 0);
+    /// Shows it in a pose of its skeleton made elsewhere (the menus' seated idles), placed by frame (rider
+    /// space to world), at the top level of detail.
+    void ShowPosed(const cRiderPose& pose, const Matrix43& frame);
+    void Hide();
     /// The level of detail that the riders' ranking gave it.
     void SetLevel(int32_t level);
     /// Whether the last update showed it.
@@ -85,6 +89,9 @@ public:
     SkinnedModel::cRiderRenderEnv& Env() const { return *mEnv; }
 
 private:
+    /// Skins the model by the pose's matrices and places it.
+    void Place(const cRiderPose& pose, const Matrix43& frame);
+
     const std::vector<Matrix43>* mInverseRest;
     bool mOk = false;
     cRiderPose mPose;

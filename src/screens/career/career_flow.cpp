@@ -4,6 +4,7 @@
 #include "screens/career/season_flow.h"
 #include "screens/career/season_screens.h"
 #include "screens/career/season_sessions.h"
+#include "screens/challenge/menus/challenge_flow.h"
 #include "screens/custom/custom_screens.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/busy_screens.h"
@@ -20,6 +21,7 @@
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
+#include "game/flow/cheats.h"
 #include "game/flow/game_state.h"
 #include "game/season/career.h"
 #include "game/season/running_season.h"
@@ -85,8 +87,11 @@ int gLastRound = -1;
 bool gLastQuit = false;
 
 void CareerStep();
+void ReturnToChoice();
 void ShowStatus();
 void ShowSchedule(int32_t selection);
+void ShowScheduleAgain();
+void ShowRoundChallenges();
 void ShowCompletion();
 void FollowSession();
 
@@ -98,6 +103,15 @@ void SeasonChosen(sScreenData&, int32_t result)
     {
         SetMenuState(eMenuState::SinglePlayer);
         BackToSingleplayerCareer();
+        return;
+    }
+    if (result == 2 || result == 3)
+    {
+        PlayMenuSound(eMenuSound::Accept);
+        if (result == 2)
+            OpenTrainingChallenges(SeasonSlot(), &ReturnToChoice);
+        else
+            OpenChallengeProgress(SeasonSlot(), &ReturnToChoice);
         return;
     }
     if (result != 0 && result != 1)
@@ -166,7 +180,7 @@ void BuyAnswered(sScreenData&, int32_t result)
     if (result != 0 || !BikeListShown())
         return;
     PlayerProfile& profile = SeasonProfile();
-    if (BuyBike(profile, Season(), gBuyLivery, false) != eBikePurchase::Bought)
+    if (BuyBike(profile, Season(), gBuyLivery, gDebugCheats.mFreePurchases.Value()) != eBikePurchase::Bought)
         return;
     DebugPrintf("Career: bike %d bought for season %d, %d credits left\n", gBuyLivery, Season(), profile.mCredits);
     SaveProfiles();
@@ -187,7 +201,7 @@ void BuyBikeQuestion(int32_t livery, bool continues)
     gBuyContinues = continues;
     BikeDisplayName(livery, gBikeName, sizeof gBikeName);
     const PlayerProfile& profile = SeasonProfile();
-    switch (CheckBikePurchase(profile, Season(), livery, false))
+    switch (CheckBikePurchase(profile, Season(), livery, gDebugCheats.mFreePurchases.Value()))
     {
     case eBikePurchase::NotEnoughMoney: {
         AlertText message("%(%d)s");
@@ -523,8 +537,26 @@ void StartSession(eSeasonSession session)
 
 void ShowSchedule(int32_t selection)
 {
-    ShowSeasonScheduleFor({&ShowStatus, &ShowCareerOptions, &StartSession, &SkipAnswered, &ResultsShown}, Kind(),
-                          SeasonSlot(), selection);
+    ShowSeasonScheduleFor(
+        {&ShowStatus, &ShowCareerOptions, &StartSession, &SkipAnswered, &ResultsShown, &ShowRoundChallenges}, Kind(),
+        SeasonSlot(), selection);
+}
+
+/// Back from a round's challenges: to the schedule in the history, or the schedule afresh.
+void ShowScheduleAgain()
+{
+    if (DropLayerHistoryTo(SeasonScheduleScreenObject()) == SeasonScheduleScreenObject())
+        GoBackScreen(ScreenLayer::kMenu);
+    else
+        ShowSchedule(ScheduleItem::kChallenges);
+}
+
+/// The round's circuit's challenges.
+void ShowRoundChallenges()
+{
+    PlayMenuSound(eMenuSound::Accept);
+    const int round = std::clamp(int(Record().mCurrentRound), 0, kChampionshipRounds - 1);
+    OpenCircuitChallenges(SeasonSlot(), RoundTrackId(GameType::Kv, round), &ShowScheduleAgain);
 }
 
 void StatusChosen(sScreenData&, int32_t result)
@@ -646,6 +678,9 @@ void CareerNextStep(bool show, bool takeLastSession)
     const int32_t paid = PayPendingMoney();
     SaveProfiles();
     if (!show)
+        return;
+    // A challenge ridden from the career's lists comes back to its list.
+    if (ReturnToChallengeList())
         return;
     if (CreditsUnacknowledged(SeasonProfile().mCareerCredits) > 0 && CreditsToDistribute(SeasonProfile()) > 0)
         ShowCredits(&CreditsFromNextStep);

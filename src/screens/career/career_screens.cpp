@@ -1,6 +1,7 @@
 #include "screens/career/career_screens.h"
 
 #include "screens/career/season_screens.h"
+#include "screens/challenge/menus/challenge_lists.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
@@ -102,17 +103,20 @@ public:
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
-    std::array<MenuItem, 2> mItems;
-    std::array<bool, 2> mLocked{};
+    std::array<MenuItem, 4> mItems;
+    std::array<bool, 4> mLocked{};
 };
 tRegisteredScreen<SeasonChoiceScreen> gChoice{ScreenContext::kFrontEnd};
 
 void SeasonChoiceScreen::Enter(sScreenData& data)
 {
     auto& d = static_cast<sCareerScreenData&>(data);
-    // The championship class is always open. The challenge entries join the list with their screens.
-    mLocked = {false, !StreetSeasonOpen(d.mProfileSlot)};
-    constexpr int32_t kTexts[2] = {TextId::kChampionshipSeason, TextId::kStreetSeason};
+    // The championship class and training are always open; the medal list once a medal is won.
+    const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
+    const bool anyMedal = profile && CountChallengeMedals(*profile) > 0;
+    mLocked = {false, !StreetSeasonOpen(d.mProfileSlot), false, !anyMedal && !AllChallengesOpen()};
+    constexpr int32_t kTexts[4] = {TextId::kChampionshipSeason, TextId::kStreetSeason, TextId::kTrainingItem,
+                                   TextId::kChallengeMedalsItem};
     for (size_t i = 0; i < mItems.size(); ++i)
         mItems[i] = MenuItem::FromTextId(kTexts[i], MenuItemFlags::kTextId | (mLocked[i] ? MenuItemFlags::kLocked : 0u),
                                          int32_t(i));
@@ -137,10 +141,31 @@ void SeasonChoiceScreen::Draw(sScreenData& data, float position, bool focused)
     auto& d = static_cast<sCareerScreenData&>(data);
     const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
     const int32_t item = d.mSelection;
-    if (!profile || item < 0 || item > 1)
+    if (!profile || item < 0 || item > 3 || item == 2)
         return;
     char lines[5][128] = {};
     int count = 0;
+    if (item == 3)
+    {
+        if (mLocked[3])
+            StrFormat(lines[count++], sizeof lines[0], "%s", Text(TextId::kChallengeMedalsLocked));
+        else
+        {
+            const sMedalCounts medals = CountMedalsByKind(*profile);
+            StrFormat(lines[count++], sizeof lines[0], "%s", Text(TextId::kMedalsWonHeading));
+            const std::pair<int32_t, int> kinds[3] = {{TextId::kMedalGold, medals.mGold},
+                                                      {TextId::kMedalSilver, medals.mSilver},
+                                                      {TextId::kMedalBronze, medals.mBronze}};
+            for (const auto& [text, number] : kinds)
+                StrFormat(lines[count++], sizeof lines[0], "%s%s %d", Text(text), Text(TextId::kLabelSeparator),
+                          number);
+        }
+        const char* shown[5];
+        for (int i = 0; i < count; ++i)
+            shown[i] = lines[i];
+        DrawPanelLines(shown, count);
+        return;
+    }
     const sSeasonRecord& season = profile->mSeasons[item];
     const ChampionshipState& state = season.mChampionship;
     if (mLocked[size_t(item)])

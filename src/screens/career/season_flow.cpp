@@ -86,6 +86,10 @@ void ScheduleChosen(sScreenData&, int32_t result)
         break;
     case ScheduleItem::kSetup: OpenBikeSetup(gScheduleSlot); break;
     case ScheduleItem::kResults: ShowSeasonResultsMenu(gScheduleKind, gScheduleSlot, actions.mResultsShown); break;
+    case ScheduleItem::kChallenges:
+        if (actions.mShowChallenges)
+            actions.mShowChallenges();
+        break;
     default: break;
     }
 }

@@ -48,6 +48,7 @@ struct sSeasonFlowActions
     void (*mStartSession)(eSeasonSession) = nullptr;
     ScreenCallback mSkipAnswered = nullptr;
     ScreenCallback mResultsShown = nullptr;
+    void (*mShowChallenges)() = nullptr; ///< None: the round has no challenges
 };
 /// The round's schedule, its choices acted on by the flow's actions: back to the status, the options, a
 /// session, the skip question or the results menu.

@@ -17,6 +17,7 @@
 #include "frontend/text/text_layout.h"
 #include "frontend/track_map/track_renderer.h"
 #include "frontend/video/video_playback.h"
+#include "game/challenge/challenge_table.h"
 #include "game/season/running_season.h"
 #include "game/season/season_rewards.h"
 #include "game/season/season_rules.h"
@@ -690,7 +691,7 @@ ChampionshipState* SeasonScreenRecord(const sSeasonScreenData& data)
     return &SeasonRecordOf(GetProfileSlot(data.mProfileSlot).mProfile, data.mKind);
 }
 
-sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind)
+sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind kind)
 {
     sScheduleChoices c;
     const int stage = int(CurrentStage(state));
@@ -704,9 +705,11 @@ sScheduleChoices ScheduleChoices(const ChampionshipState& state, eSeasonKind)
         c.mSelectable[ScheduleItem::kSetup] = true;
     }
     c.mSelectable[ScheduleItem::kResults] = true;
-    // The championship mode and the street season have no challenges, and the career's wait for their
-    // list screen.
-    c.mChallengesShown = false;
+    // The championship mode and the street season have no challenges; a career round on a circuit lists
+    // the circuit's.
+    const int round = std::clamp(int(state.mCurrentRound), 0, kChampionshipRounds - 1);
+    const int track = RoundTrackId(GameType::Kv, round);
+    c.mChallengesShown = kind == eSeasonKind::CareerKv && !c.mReplay && track >= 0 && track < kChallengeCircuitRows;
     c.mSelectable[ScheduleItem::kChallenges] = c.mChallengesShown;
     return c;
 }
@@ -727,6 +730,11 @@ const StandingsEntry (*ResultsTableOf(const ChampionshipState& state, int round,
 const Screen* SeasonStatusScreenObject()
 {
     return gStatus.Get();
+}
+
+const Screen* SeasonScheduleScreenObject()
+{
+    return gSchedule.Get();
 }
 
 void ShowSeasonStatus(ScreenCallback callback, const sSeasonScreenData& data)

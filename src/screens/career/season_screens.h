@@ -58,6 +58,7 @@ const StandingsEntry (*ResultsTableOf(const ChampionshipState& state, int round,
 
 /// The status screen object, for finding it in a layer's history.
 const Screen* SeasonStatusScreenObject();
+const Screen* SeasonScheduleScreenObject();
 void ShowSeasonStatus(ScreenCallback callback, const sSeasonScreenData& data);
 void ShowSeasonSchedule(ScreenCallback callback, const sSeasonScreenData& data);
 /// Rebuilds the shown schedule's list after the record changed.

@@ -51,10 +51,6 @@ sResultLayout gLayout;
 
 constexpr float kSmallFontFallback = 18.0f;
 constexpr Colour kImageTint{128, 128, 128, 255};
-constexpr const char* kImagePaths[] = {
-    "root_archive|frontend/challenge_nomedal_01.tex", "root_archive|frontend/challenge_bronze.tex",
-    "root_archive|frontend/challenge_silver.tex", "root_archive|frontend/challenge_gold.tex",
-    "root_archive|frontend/challenge_tick.tex"};
 
 bool gFailedScreenWaiting = false;
 
@@ -244,18 +240,11 @@ bool ChallengeFailedScreenWaiting()
 }
 
 ChallengePassedScreen::ChallengePassedScreen()
-    : BaseScreen(ScreenLayer::kMenu, ScreenFlags::kPausesRace | ScreenFlags::kDimsRace),
-      mTextures(std::make_unique<cTextureRequestList>())
+    : BaseScreen(ScreenLayer::kMenu, ScreenFlags::kPausesRace | ScreenFlags::kDimsRace)
 {
-    for (int i = 0; i < ImageCount; ++i)
-        mTextures->Add(kImagePaths[i], &mImages[i]);
-    mTextures->Process();
 }
 
-ChallengePassedScreen::~ChallengePassedScreen()
-{
-    mTextures->Release();
-}
+ChallengePassedScreen::~ChallengePassedScreen() = default;
 
 void ChallengePassedScreen::Enter(sScreenData& data)
 {
@@ -298,8 +287,8 @@ void ChallengePassedScreen::Draw(sScreenData&, float position, bool)
     const sResultTexts texts = ResultTexts(kind);
 
     // This attempt: its medal (the tick for a lesson passed) and its result, or why it failed.
-    const eImage attempt = medal > 0 && none ? Tick : eImage(medal);
-    DrawSprite({left, top}, {left + size, top + size}, mImages[attempt], kImageTint);
+    const auto attempt = medal > 0 && none ? cMedalPictures::Tick : cMedalPictures::eImage(medal);
+    DrawSprite({left, top}, {left + size, top + size}, mMedals.Image(attempt), kImageTint);
     const float textX = left + size + gapX;
     const float targetsX = right - gLayout.mTargetsOffsetX.Value();
     if (medal > 0)
@@ -316,12 +305,13 @@ void ChallengePassedScreen::Draw(sScreenData&, float position, bool)
     }
 
     // The targets, gold first; a lesson has its tick and one line.
-    const eImage images[3] = {none ? Tick : Gold, Silver, Bronze};
+    const cMedalPictures::eImage images[3] = {none ? cMedalPictures::Tick : cMedalPictures::Gold,
+                                              cMedalPictures::Silver, cMedalPictures::Bronze};
     const int rows = none ? 1 : 3;
     for (int i = 0; i < rows; ++i)
     {
         const float y = top + rowStep * float(i);
-        DrawSprite({targetsX, y}, {targetsX + size, y + size}, mImages[images[i]], kImageTint);
+        DrawSprite({targetsX, y}, {targetsX + size, y + size}, mMedals.Image(images[i]), kImageTint);
         DrawTextInBox({targetsX + size + gapX, y}, {right + 0.2f, y + size}, style, texts.mTargets[i],
                       TextFlags::kMiddleLeft);
     }

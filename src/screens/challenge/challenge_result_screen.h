@@ -2,12 +2,12 @@
 // The end of a challenge: one screen whether a medal was won or not, with the medal, the result and the
 // best, the three targets and a comment; accept retries, back goes on. Its callbacks keep the medal and
 // the best in the first player's profile. The failed screen is built too but no flow shows it.
+#include "screens/challenge/medal_pictures.h"
 #include "screens/framework/screen.h"
 
 #include <memory>
 
 class Texture;
-class cTextureRequestList;
 
 class ChallengePassedScreen : public BaseScreen
 {
@@ -20,17 +20,7 @@ public:
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
-    enum eImage
-    {
-        NoMedal,
-        Bronze,
-        Silver,
-        Gold,
-        Tick,
-        ImageCount
-    };
-    const Texture* mImages[ImageCount] = {};
-    std::unique_ptr<cTextureRequestList> mTextures;
+    cMedalPictures mMedals;
 };
 
 class ChallengeFailedScreen : public BaseScreen

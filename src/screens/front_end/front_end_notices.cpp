@@ -8,6 +8,7 @@
 #include "screens/framework/alert_screen.h"
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/local_players.h"
+#include "screens/front_end/save_alerts.h"
 
 #include "core/debug_output.h"
 #include "core/language_table.h"
@@ -72,6 +73,8 @@ bool AnnounceReachedGoal()
 
 bool ShowPendingNotice()
 {
+    if (ShowOwedSaveNotice(&NoticeSeen))
+        return true;
     if (!AnnouncePendingTrackTimes() && !AnnounceReachedGoal())
         return false;
     // A notice is shown once: what it cleared is kept at once.

@@ -107,7 +107,9 @@ void ReadSignedInPlayers()
 
 int32_t SignInPlayers(const char* const names[kMaxLocalPlayers])
 {
-    const int32_t refusal = CreateProfiles(names, nullptr, nullptr, eProfileLoadKind::Any);
+    // A profile whose file is damaged is read once its question is answered: its layout is taken again then.
+    const int32_t refusal = CreateProfiles(
+        names, [](void*) { ReadSignedInPlayers(); }, nullptr, eProfileLoadKind::Any);
     if (refusal == kProfileNameRefused || refusal >= 0)
         return refusal;
     ReadSignedInPlayers();

@@ -82,7 +82,7 @@ void RiderSelectScreen::Enter(sScreenData& data)
     const auto found = std::find(mRiders.begin(), mRiders.end(), current);
     picker.mSelection = found == mRiders.end() ? 0 : int32_t(found - mRiders.begin());
     picker.mScroll = float(picker.mSelection);
-    ShowPickerCarousel(BikeLooksOfRiders(mRiders), picker.mSelection);
+    ShowPickerCarousel(CarouselItemsOfRiders(mRiders), picker.mSelection);
 }
 
 void RiderSelectScreen::Update(sScreenData& data)
@@ -96,6 +96,12 @@ int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
     if (PickerCarouselInput(buttons))
+    {
+        DebugPrintf("Rider picker: %s\n", PickerCarouselShowsCloseView() ? "close view" : "choosing");
+        return ScreenResult::kNothing;
+    }
+    // The close view looks at one rider's bike: only back, which the carousel took, leaves it.
+    if (PickerCarouselShowsCloseView())
         return ScreenResult::kNothing;
     // The ring turns only onto a bike it has loaded.
     const int32_t before = picker.mSelection;
@@ -167,9 +173,15 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
     if (focused)
     {
         ButtonBar::Begin(0.0f);
-        ButtonBar::Add(MenuText(TextId::kChooseRiderLegend), 'u', 1.0f);
-        ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
-        ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
+        if (PickerCarouselShowsCloseView())
+            ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
+        else
+        {
+            ButtonBar::Add(MenuText(TextId::kChooseRiderLegend), 'u', 1.0f);
+            ButtonBar::Add(MenuText(TextId::kCloseUpLegend), 'X', 1.0f);
+            ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
+            ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
+        }
         ButtonBar::Draw();
     }
     const float alpha = 1.0f - std::min(1.0f, std::fabs(position));

@@ -324,3 +324,8 @@ void ShowTimeTrialOptionsAgain()
 {
     ShowTimeTrialOptionsScreen(&TimeTrialCallback, 0);
 }
+
+void LaunchRaceFromMenus()
+{
+    LaunchRace();
+}

@@ -13,6 +13,9 @@ void BackToSingleplayerCareer();
 /// Back to the single-player menu on its first item, from a menu it opened.
 void BackToSingleplayerMenu();
 
+/// The go-away screen, then the race set up in the menus loads.
+void LaunchRaceFromMenus();
+
 /// The quick-race options after a race, on the same choices.
 void ShowQuickRaceOptionsAgain();
 /// The time-trial options after a time trial, on the same choices.

@@ -70,6 +70,9 @@ TEST_F(SeasonScreensTest, TheScheduleOffersWhatTheRoundsStageAllows)
         EXPECT_EQ(choices.mSelectable[ScheduleItem::kSkip], c.mSkip) << "stage " << c.mStage;
         EXPECT_TRUE(choices.mSelectable[ScheduleItem::kResults]);
         EXPECT_FALSE(choices.mChallengesShown) << "the championship mode has no challenges";
+        // The career's championship round lists its circuit's challenges; the street season has none.
+        EXPECT_TRUE(ScheduleChoices(Record(), eSeasonKind::CareerKv).mSelectable[ScheduleItem::kChallenges]);
+        EXPECT_FALSE(ScheduleChoices(Record(), eSeasonKind::CareerEx).mChallengesShown);
     }
     // A finished season shows its last round's results only.
     Record().mCompletedRounds = kKvRounds;

@@ -214,11 +214,31 @@ TEST_F(DatagenReadback, TheRiderSkeletonAndClipsLoadFromTheirArchive)
         EXPECT_GT(clip->Duration(), 0.0f) << path;
     }
     // The rider's own pose tables and compressed gestures.
-    for (const char* name : {"lean.animclip", "tuck.animclip", "look_back.animclipz", "crash_tumble.animclipz"})
+    for (const char* name : {"lean.animclip", "tuck.animclip", "look_back.animclipz", "crash_tumble.animclipz",
+                             "Rider_Idle_1_headturn_60frs.animclipz", "Rider_Idle_5_helmet_60frs.animclipz"})
     {
         Loader file((std::string("rider_anims|") + name).c_str());
         ASSERT_TRUE(file.IsOpen()) << name;
         EXPECT_GT(file.Remaining(), 100u) << name;
+    }
+}
+
+// The menus' bikes stand on a plinth of each class, centred on its foot, whose top is where the wheels go.
+TEST_F(DatagenReadback, EachBikeClassHasAStandCentredOnItsFoot)
+{
+    ASSERT_TRUE(MountData());
+    ModelTest::cModelWorld world(Gfx::CreateNullDevice(Gfx::sDeviceSettings()));
+    for (const char* name : {"bike_kv_archive|kv/stand", "bike_ex_archive|ex/stand"})
+    {
+        Model::cModelFile model(name, nullptr, nullptr, false, false);
+        ASSERT_GT(model.RenderableCount(), 0u) << name;
+        const Box3 box = model.GetBoundingBox();
+        EXPECT_NEAR(box.mMin.y, 0.0f, 1e-4f) << name;
+        EXPECT_NEAR(box.mMax.y, 0.07f, 1e-4f) << name;
+        EXPECT_NEAR(box.mMin.x + box.mMax.x, 0.0f, 1e-3f) << name;
+        EXPECT_NEAR(box.mMin.z + box.mMax.z, 0.0f, 1e-3f) << name;
+        // Wide enough for a bike's whole length.
+        EXPECT_GT(box.mMax.z - box.mMin.z, 2.2f) << name;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 using namespace RiderAnim;
 using Vetrin::eClipCodec;
@@ -426,4 +427,58 @@ TEST(RiderPoses, CelebrationsLoopFromTheSeatWithAHandAboveTheHead)
         EXPECT_GT(std::max(At(middle, eJoint::HandL).y, At(middle, eJoint::HandR).y), head + 0.1f);
     }
     EXPECT_GE(celebrations, 2);
+}
+
+// The menus' seated idles run 2 to 4 s from the seated posture back to it with the feet on the pegs, and
+// each does what its name says at its height.
+TEST(RiderPoses, MenuIdlesStartAndEndSeatedAndShowTheirGesture)
+{
+    const std::vector<Vector3> seated = JointPositions(PoseOf(NeutralPosture()));
+    const auto grip = [](const RiderFrame& f, eJoint j) { return Vector3Length(At(f, j) - Joint(j).mBindPosition); };
+    struct sCase
+    {
+        const char* mName;
+        float mAt; ///< Seconds into the clip where the gesture shows
+        std::function<bool(const RiderFrame&)> mShows;
+    };
+    const sCase cases[] = {
+        {"Rider_Idle_1_headturn_60frs", 0.75f,
+         [&](const RiderFrame& f) {
+             // The head turns well to the side (yaw is about y) while the hands stay on the grips.
+             return std::abs(f[size_t(eJoint::Head)].mRotation[1]) > 0.1f && grip(f, eJoint::HandL) < 0.005f;
+         }},
+        {"Rider_Idle_2_armsfold_60frs", 2.0f,
+         [&](const RiderFrame& f) {
+             return std::abs(At(f, eJoint::HandL).x) < 0.15f && std::abs(At(f, eJoint::HandR).x) < 0.15f &&
+                    grip(f, eJoint::HandL) > 0.15f;
+         }},
+        {"Rider_Idle_3_gloves_60frs", 1.75f,
+         [&](const RiderFrame& f) {
+             return Vector3Length(At(f, eJoint::HandL) - At(f, eJoint::HandR)) < 0.15f && grip(f, eJoint::HandR) > 0.2f;
+         }},
+        {"Rider_Idle_4_ambient_60frs", 1.25f, [&](const RiderFrame& f) { return grip(f, eJoint::HandL) < 0.005f; }},
+        {"Rider_Idle_5_helmet_60frs", 1.6f,
+         [&](const RiderFrame& f) { return At(f, eJoint::HandR).y > At(f, eJoint::Head).y - 0.02f; }},
+    };
+    const std::vector<sRiderClip> clips = RiderClips();
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const auto clip =
+            std::find_if(clips.begin(), clips.end(), [&](const sRiderClip& k) { return k.mName == c.mName; });
+        ASSERT_NE(clip, clips.end());
+        EXPECT_FALSE(clip->mTable);
+        EXPECT_GE(clip->mFrames.size(), 121u);
+        EXPECT_LE(clip->mFrames.size(), 241u);
+        for (const RiderFrame* end : {&clip->mFrames.front(), &clip->mFrames.back()})
+        {
+            const std::vector<Vector3> positions = JointPositions(*end);
+            for (int32_t j = 0; j < kJointCount; ++j)
+                EXPECT_LT(Vector3Length(positions[size_t(j)] - seated[size_t(j)]), 0.005f) << Joint(eJoint(j)).mName;
+        }
+        for (const RiderFrame& frame : clip->mFrames)
+            for (eJoint j : {eJoint::ToesL, eJoint::ToesR})
+                EXPECT_LT(grip(frame, j), 0.005f) << Joint(j).mName;
+        EXPECT_TRUE(c.mShows(clip->mFrames[size_t(c.mAt * 60.0f)]));
+    }
 }

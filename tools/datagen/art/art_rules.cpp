@@ -1,5 +1,6 @@
 #include "art/art_rules.h"
 
+#include "art/svg_handle.h"
 #include "frame/build_context.h"
 #include "frontend/text/font_writer.h"
 #include "render/image/texture_type.h"
@@ -107,15 +108,9 @@ void Put(std::vector<uint8_t>& out, uint32_t value, int bytes)
 
 std::vector<uint32_t> RenderSvgPixels(const std::string& svg, uint32_t width, uint32_t height, std::string& reason)
 {
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+    RsvgHandle* handle = LoadSvgHandle(svg, reason);
     if (!handle)
-    {
-        reason = std::string("the SVG does not load: ") + (error ? error->message : "unknown fault");
-        if (error)
-            g_error_free(error);
         return {};
-    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
     cairo_t* cr = cairo_create(surface);
     RsvgRectangle viewport{0.0, 0.0, double(width), double(height)};

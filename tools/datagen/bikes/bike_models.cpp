@@ -295,6 +295,9 @@ const sMaterialLine kMaterials[] = {
     {"mirror", "parts", {0.55f, 0.62f, 0.72f}, 1.0f, 90.0f},
     {"glass", "parts", {0.62f, 0.7f, 0.78f}, 1.0f, 80.0f, 0.16f},
     {"glass_tint", "parts", {0.75f, 0.7f, 0.55f}, 0.8f, 40.0f, 0.6f},
+    // The menus' stand: dark grey with a ring in the orange accent.
+    {"stand", "parts", {0.16f, 0.17f, 0.19f}, 0.5f, 30.0f},
+    {"stand_accent", "parts", {1.0f, 0.478f, 0.102f}, 0.7f, 30.0f},
 };
 
 /// From level 1 on, the solid materials draw as one group over the parts texture, each vertex coloured by its
@@ -542,6 +545,22 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
     art.mRig = rig;
     art.mMaterials = BikeMaterials();
     return art;
+}
+
+RenderFiles::sModelRecord BuildStandModel()
+{
+    // A low round plinth: a bevelled base, an accent ring round its side and a slightly smaller top.
+    constexpr int kSides = 48;
+    sGroups g;
+    const float top = kStandHeight;
+    Tube(g["stand"], {0.0f, 0.0f, 0.0f}, {0.0f, top - 0.015f, 0.0f}, 1.2f, 1.16f, kSides, true);
+    Tube(g["stand_accent"], {0.0f, 0.02f, 0.0f}, {0.0f, 0.036f, 0.0f}, 1.193f, 1.184f, kSides, false);
+    Tube(g["stand"], {0.0f, top - 0.015f, 0.0f}, {0.0f, top, 0.0f}, 1.14f, 1.1f, kSides, true);
+    cModelBuilder builder;
+    for (auto& [material, group] : g.mByMaterial)
+        builder.AddGroup(group, {"opaque", "lit_object", RenderFiles::MaterialKeyOf(material)},
+                         RenderFiles::eRenderableFlag::kCastsShadows);
+    return builder.Finish();
 }
 
 sRgbaImage PaintImage(const float base[3], const float stripe[3], int number)

@@ -68,6 +68,11 @@ struct sBikeArt
 /// The parts, rig and materials of a shape.
 sBikeArt BuildBikeArt(const sBikeShape& shape);
 
+/// The menus' stand that a bike stands on, drawn with the shape's materials: a round plinth centred on
+/// its origin, kStandHeight metres tall.
+constexpr float kStandHeight = 0.07f;
+RenderFiles::sModelRecord BuildStandModel();
+
 /// The paint texture ("paint"): base colour, stripes, invented marks and the race number on both
 /// sides and the tail; a number of 0 or less leaves the number panels blank.
 RenderFiles::sRgbaImage PaintImage(const float base[3], const float stripe[3], int number);

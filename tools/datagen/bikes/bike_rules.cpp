@@ -160,6 +160,7 @@ void AddBikeRules(cArchivePlan& archives)
         for (size_t r = 0; r < Bikes::kReadoutCount; ++r)
             add(std::string(Bikes::ReadoutName(r)) + ".caff",
                 [r](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mReadouts[r]); });
+        add("stand.caff", [](const sClassBuild&) { return RenderFiles::WriteModel(Bikes::BuildStandModel()); });
         add("bike.rig", [](const sClassBuild& b) {
             const std::string rig = b.mArt.mRig + b.mCockpit.mRig;
             return std::vector<uint8_t>(rig.begin(), rig.end());

@@ -348,6 +348,70 @@ sPosture TumblePosture(float t)
     return p;
 }
 
+/// A point measured as the skeleton's seated table is, from midway between the tyres, in bike space.
+Vector3 Measured(float x, float y, float z)
+{
+    // The table puts the pelvis at (0, 1, -0.26).
+    return Bind(eJoint::Pelvis) + Vector3(x, y - 1.0f, z + 0.26f);
+}
+
+/// Puts a hand's wrist and knuckles on two points of bike space.
+void HandAt(sPosture& p, int side, const Vector3& wrist, const Vector3& knuckles)
+{
+    p.mWristShift[side] = wrist - Bind(Pick(side, eJoint::HandL, eJoint::HandR));
+    p.mKnuckleShift[side] = knuckles - Bind(Pick(side, eJoint::FingersL, eJoint::FingersR));
+}
+
+/// Sitting up off the grips with the forearms crossed flat on the tank, the left one on top.
+sPosture ArmsFoldedPosture()
+{
+    sPosture p = NeutralPosture();
+    p.mPelvisShift = {0.0f, 0.0f, 0.03f};
+    p.mSpineTurn = {12.0f, 0.0f, 0.0f};
+    p.mNeckTurn = {-8.0f, 0.0f, 0.0f};
+    p.mHeadTurn = {-6.0f, 0.0f, 0.0f};
+    for (int side : {kLeft, kRight})
+    {
+        // Each hand lies on the other arm's elbow side, its fingers pointing across.
+        const float s = Side(side);
+        const float lift = side == kLeft ? 0.045f : 0.0f;
+        const Vector3 wrist = Measured(-s * 0.09f, 1.0f + lift, 0.27f + 0.02f * s);
+        HandAt(p, side, wrist, wrist + Vector3(-s * 0.08f, -0.01f, 0.01f));
+        p.mElbowPole[side] = {s, -0.4f, -0.2f};
+    }
+    return p;
+}
+
+/// The left hand held up in front of the chest, the right one at its cuff pulling the glove on: pull runs
+/// from 0 (at the cuff) to 1 (at the fingers).
+sPosture GlovesPosture(float pull)
+{
+    sPosture p = NeutralPosture();
+    p.mSpineTurn = {6.0f, 4.0f, 0.0f};
+    p.mNeckTurn = {8.0f, -6.0f, 0.0f};
+    p.mHeadTurn = {14.0f, -8.0f, 0.0f};
+    const Vector3 leftWrist = Measured(-0.10f, 1.08f, 0.32f);
+    HandAt(p, kLeft, leftWrist, leftWrist + Vector3(0.02f, 0.04f, 0.08f));
+    p.mElbowPole[kLeft] = {-1.0f, -0.5f, -0.2f};
+    const Vector3 rightWrist = leftWrist + Vector3(0.07f, 0.0f, -0.02f + 0.09f * pull);
+    HandAt(p, kRight, rightWrist, rightWrist + Vector3(-0.06f, 0.0f, 0.05f));
+    p.mElbowPole[kRight] = {1.0f, -0.6f, -0.1f};
+    return p;
+}
+
+/// The right hand at the helmet's chin, lifting the visor: lift runs from 0 (at the chin) to 1 (raised).
+sPosture VisorPosture(float lift)
+{
+    sPosture p = NeutralPosture();
+    p.mSpineTurn = {-4.0f, 0.0f, 0.0f};
+    p.mNeckTurn = {-6.0f, 0.0f, 0.0f};
+    p.mHeadTurn = {-8.0f, 0.0f, 0.0f};
+    const Vector3 wrist = Measured(0.10f, 1.36f + 0.08f * lift, 0.36f);
+    HandAt(p, kRight, wrist, wrist + Vector3(-0.05f, 0.05f, 0.04f));
+    p.mElbowPole[kRight] = {1.0f, -0.7f, 0.2f};
+    return p;
+}
+
 /// A seated posture, the same on both sides: where the pelvis sits, how far the spine, neck and head
 /// pitch forward (degrees), and the right elbow's and knee's bending directions (the left ones mirror them).
 sPosture Seated(const Vector3& pelvis, float spine, float neck, float head, const Vector3& elbow, const Vector3& knee)
@@ -514,6 +578,42 @@ std::vector<sRiderClip> RiderClips()
                          // Three waves of the hand while it is up.
                          const float swing = std::sin(2.0f * kPi * std::clamp((t - 0.6f) / 1.8f, 0.0f, 1.0f) * 3.0f);
                          return Mix(neutral, WavePosture(swing), up);
+                     })});
+    // The menus' seated idles: each starts and ends in the seated posture, hands on the grips.
+    const auto envelope = [](float t, float seconds, float in, float out) {
+        return Smooth(t / in) * (1.0f - Smooth((t - (seconds - out)) / out));
+    };
+    clips.push_back({"Rider_Idle_1_headturn_60frs", false, Gesture(3.0f, [&](float t) {
+                         // A look to the left, then across to the right, and back to the front.
+                         sPosture p = neutral;
+                         const float look = std::sin(2.0f * kPi * t / 3.0f);
+                         const float turn = 55.0f * look * envelope(t, 3.0f, 0.3f, 0.3f);
+                         p.mNeckTurn = {-2.0f, 0.4f * turn, 0.0f};
+                         p.mHeadTurn = {-4.0f, 0.6f * turn, 0.1f * turn};
+                         p.mSpineTurn = {0.0f, 0.15f * turn, 0.0f};
+                         return p;
+                     })});
+    clips.push_back({"Rider_Idle_2_armsfold_60frs", false, Gesture(4.0f, [&](float t) {
+                         return Mix(neutral, ArmsFoldedPosture(), envelope(t, 4.0f, 0.8f, 0.8f));
+                     })});
+    clips.push_back({"Rider_Idle_3_gloves_60frs", false, Gesture(3.5f, [&](float t) {
+                         // Two tugs at the glove while the hands are up.
+                         const float pull =
+                             0.5f - 0.5f * std::cos(2.0f * kPi * std::clamp((t - 0.8f) / 1.9f, 0.0f, 1.0f) * 2.0f);
+                         return Mix(neutral, GlovesPosture(pull), envelope(t, 3.5f, 0.8f, 0.8f));
+                     })});
+    clips.push_back({"Rider_Idle_4_ambient_60frs", false, Gesture(2.5f, [&](float t) {
+                         // Breathing: the chest rises and settles once.
+                         sPosture p = neutral;
+                         const float breath = 0.5f - 0.5f * std::cos(2.0f * kPi * t / 2.5f);
+                         p.mPelvisShift = {0.0f, 0.006f * breath, 0.0f};
+                         p.mSpineTurn = {-2.5f * breath, 0.0f, 0.0f};
+                         p.mHeadTurn = {1.5f * breath, 0.0f, 0.0f};
+                         return p;
+                     })});
+    clips.push_back({"Rider_Idle_5_helmet_60frs", false, Gesture(3.0f, [&](float t) {
+                         const float lift = Smooth((t - 0.9f) / 0.6f);
+                         return Mix(neutral, VisorPosture(lift), envelope(t, 3.0f, 0.8f, 0.7f));
                      })});
     clips.push_back({"crash_tumble", false, Gesture(2.0f, TumblePosture)});
     clips.push_back({"crash_slide", false, Gesture(1.0f, [](float t) { return SlidePosture(t); })});

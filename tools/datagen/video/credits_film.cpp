@@ -1,11 +1,10 @@
 #include "video/credits_film.h"
 
+#include "video/film_canvas.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 namespace
 {
@@ -48,25 +47,6 @@ std::string RollSvg(const std::vector<sCreditLine>& lines, double& height)
     }
     svg << "</svg>";
     return svg.str();
-}
-
-RsvgHandle* LoadSvg(const std::string& text, std::string& reason)
-{
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()), text.size(), &error);
-    if (!handle)
-    {
-        reason = std::string("the SVG does not load: ") + (error ? error->message : "unknown fault");
-        if (error)
-            g_error_free(error);
-    }
-    return handle;
-}
-
-double Smooth(double edge0, double edge1, double x)
-{
-    const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return t * t * (3.0 - 2.0 * t);
 }
 
 } // namespace
@@ -130,19 +110,13 @@ cCreditsFrames::~cCreditsFrames()
 
 bool cCreditsFrames::Load(const std::string& logoSvg, const sCreditsFilm& film, std::string& reason)
 {
-    mState->mLogo = LoadSvg(logoSvg, reason);
+    mState->mLogo = LoadSizedSvgHandle(logoSvg, mState->mLogoWidth, mState->mLogoHeight, reason);
     if (!mState->mLogo)
-        return false;
-    gdouble width = 0.0;
-    gdouble height = 0.0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(mState->mLogo, &width, &height) || width <= 0.0 || height <= 0.0)
     {
-        reason = "the logo's SVG needs a width and a height";
+        reason = "the logo: " + reason;
         return false;
     }
-    mState->mLogoWidth = width;
-    mState->mLogoHeight = height;
-    mState->mRoll = LoadSvg(RollSvg(film.mLines, mState->mRollHeight), reason);
+    mState->mRoll = LoadSvgHandle(RollSvg(film.mLines, mState->mRollHeight), reason);
     return mState->mRoll != nullptr;
 }
 
@@ -151,48 +125,21 @@ void cCreditsFrames::Draw(const sCreditsFilm& credits, int frame, sPicture& pict
     const sLogoFilm& film = credits.mFilm;
     const int w = film.mWidth;
     const int h = film.mHeight;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, ((film.mBackground >> 16) & 255) / 255.0, ((film.mBackground >> 8) & 255) / 255.0,
-                         (film.mBackground & 255) / 255.0);
-    cairo_paint(cr);
+    sFilmCanvas canvas(film);
 
-    const double t = static_cast<double>(frame) / std::max(1, static_cast<int>(film.mSeconds * film.mFps) - 1);
-    const double fade = Smooth(0.0, 0.1, t) * (1.0 - Smooth(0.92, 1.0, t));
+    const double t = FilmTime(film, frame);
+    const double fade = FilmSmooth(0.0, 0.1, t) * (1.0 - FilmSmooth(0.92, 1.0, t));
 
     // The logo across most of the picture's width, centred, behind the roll.
     const double fit = std::min(w * 0.85 / mState->mLogoWidth, h * 0.6 / mState->mLogoHeight);
     const double lw = mState->mLogoWidth * fit;
     const double lh = mState->mLogoHeight * fit;
-    const RsvgRectangle logoBox{(w - lw) / 2.0, (h - lh) / 2.0, lw, lh};
-    cairo_push_group(cr);
-    rsvg_handle_render_document(mState->mLogo, cr, &logoBox, nullptr);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, kLogoAlpha * fade);
+    canvas.PaintSvg(mState->mLogo, {(w - lw) / 2.0, (h - lh) / 2.0, lw, lh}, kLogoAlpha * fade);
 
     // The roll, scaled to the picture's width, rises from below the picture until it has left at the top.
     const double scale = w / kRollWidth;
     const double rollHeight = mState->mRollHeight * scale;
     const double top = h - t * (h + rollHeight);
-    const RsvgRectangle rollBox{0.0, top, static_cast<double>(w), rollHeight};
-    cairo_push_group(cr);
-    rsvg_handle_render_document(mState->mRoll, cr, &rollBox, nullptr);
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, fade);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-        {
-            // Opaque, so the premultiplied channels are the colour itself.
-            const uint32_t pixel = *reinterpret_cast<const uint32_t*>(data + static_cast<size_t>(y) * stride + 4 * x);
-            uint8_t* rgb = &picture.mRgb[(static_cast<size_t>(y) * w + x) * 3];
-            rgb[0] = static_cast<uint8_t>(pixel >> 16);
-            rgb[1] = static_cast<uint8_t>(pixel >> 8);
-            rgb[2] = static_cast<uint8_t>(pixel);
-        }
-    cairo_surface_destroy(surface);
+    canvas.PaintSvg(mState->mRoll, {0.0, top, static_cast<double>(w), rollHeight}, fade);
+    canvas.CopyTo(picture);
 }

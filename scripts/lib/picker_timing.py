@@ -1,0 +1,56 @@
+"""Times the rider picker in a window: walks to it by key presses (xdotool), holds Down so that the ring
+turns through the class while the loader fills its slots, leaves it, and reads the carousel's timings from
+the log. Prints "frames_a_second longest_frame_ms longest_build_ms longest_read_ms"."""
+import re
+import sys
+import time
+
+from game_window import GameWindow
+
+program = sys.argv[1]
+extra = sys.argv[2:]
+HOLD_SECONDS = 8.0
+
+
+def main() -> int:
+    game = GameWindow(program, extra)
+    try:
+        # A press that a slow step missed is made again.
+        def press(name, marker):
+            after = len(game.text())
+            for _ in range(3):
+                game.key(name)
+                if game.wait_for(marker, after, 20) is not None:
+                    return
+            raise SystemExit(f"picker timing: '{marker}' never came\n" + game.text()[-2000:])
+
+        game.window("picker timing")
+        if game.wait_for("Title shown", 0) is None:
+            raise SystemExit("picker timing: no title\n" + game.text()[-2000:])
+        time.sleep(1.0)
+        press("Return", "Entered the menus")
+        press("Return", "Sign-on: port 0 joined")
+        game.key("Up")  # the guest
+        time.sleep(0.5)
+        press("Return", "Screen shown on layer 2")  # the main menu
+        press("Return", "Screen shown on layer 2")  # single player
+        press("Return", "Quick race options")
+        time.sleep(1.0)
+        for _ in range(3):
+            press("Down", "selection moves")
+        press("Return", "Screen shown on layer 2")  # the rider picker
+        time.sleep(1.0)
+        game.key("Down", HOLD_SECONDS)
+        time.sleep(2.0)
+        press("Escape", "Carousel timings")
+        found = re.findall(r"Carousel timings: \d+ frames in [\d.]+ s, ([\d.]+) a second, longest frame ([\d.]+) ms; "
+                           r"\d+ bikes built, longest build ([\d.]+) ms, longest read ([\d.]+) ms", game.text())
+        if not found:
+            raise SystemExit("picker timing: no timings\n" + game.text()[-2000:])
+        print(" ".join(found[-1]))
+        return 0
+    finally:
+        game.close()
+
+
+sys.exit(main())
