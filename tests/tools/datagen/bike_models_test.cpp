@@ -11,6 +11,7 @@
 #include "../../render/shader/catalogue/catalogue_files.h"
 #include "../../render/shader/gl_test_device.h"
 
+#include "bikes/bike_geometry.h"
 #include "bikes/bike_models.h"
 #include "bikes/bike_rules.h"
 #include "bikes/cockpit_models.h"
@@ -134,6 +135,12 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
         EXPECT_LT(pelvis.z, shape.mTank.back().mZ);
         EXPECT_GT(pelvis.z, shape.mTail.back().mZ);
         EXPECT_NEAR(RiderAnim::Joint(RiderAnim::eJoint::HandR).mBindPosition.z, rig.mSteeringHead.z, 0.15f);
+
+        // The silencer passes the swing arm's right beam (0.04 m out from the tyre, 0.02 m thick each side)
+        // on the outside, where the arm's line crosses it.
+        const float beamOuter = 0.5f * shape.mTyreWidth[1] + 0.06f;
+        EXPECT_GT(Bikes::SilencerFront(shape).x - shape.mExhaust[4], beamOuter);
+        EXPECT_GT(Bikes::SilencerBack(shape).x - shape.mExhaust[4] * 0.85f, beamOuter);
 
         // The cockpit is finer than the nearest level; from both eyes the rider looks over the screen's
         // rim at the road, sitting behind the tank.

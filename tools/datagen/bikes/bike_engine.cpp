@@ -122,8 +122,7 @@ void Cylinders(const sEngineFrame& f, const sBikeShape& s, const sDetail& d, sGr
 /// to the silencer. The farther levels draw one pipe for all four.
 void Exhaust(const sEngineFrame& f, const sBikeShape& s, const sDetail& d, sGroups& g)
 {
-    const float* ex = s.mExhaust;
-    const Vector3 silencer(0.14f, ex[1], ex[0]);
+    const Vector3 silencer = SilencerFront(s);
     const float z = f.mCrank.z;
     const Vector3 collector(0.05f, 0.10f, z - 0.05f);
     const Vector3 link(0.09f, 0.12f, Pivot(s).z + 0.02f);

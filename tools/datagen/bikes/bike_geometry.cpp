@@ -158,6 +158,39 @@ void Block(sMeshGroup& g, const Vector3& c, const Vector3& h)
     Block(g, c, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, h);
 }
 
+void Beam(sMeshGroup& g, const Vector3& a, const Vector3& b, const Vector3& up, float wa, float ha, float wb, float hb,
+          bool caps)
+{
+    const Vector3 along = Unit(b - a);
+    const Vector3 depth = Unit(up - along * Dot(up, along));
+    const Vector3 width = Cross(depth, along);
+    // The corners of each end, round the section: top left, top right, bottom right, bottom left.
+    const auto corner = [&](const Vector3& centre, float w, float h, int k) {
+        const float sx = k == 1 || k == 2 ? 1.0f : -1.0f, sy = k < 2 ? 1.0f : -1.0f;
+        return centre + width * (sx * w) + depth * (sy * h);
+    };
+    for (int face = 0; face < 4; ++face)
+    {
+        const int k0 = face, k1 = (face + 1) % 4;
+        const Vector3 n = face == 0 ? depth : face == 1 ? width : face == 2 ? depth * -1.0f : width * -1.0f;
+        const uint32_t p = Vert(g, corner(a, wa, ha, k0), n, 0, 0);
+        const uint32_t q = Vert(g, corner(a, wa, ha, k1), n, 1, 0);
+        const uint32_t r = Vert(g, corner(b, wb, hb, k1), n, 1, 1);
+        const uint32_t t = Vert(g, corner(b, wb, hb, k0), n, 0, 1);
+        FaceQuad(g, p, q, r, t);
+    }
+    for (int end = 0; end < (caps ? 2 : 0); ++end)
+    {
+        const Vector3& centre = end ? b : a;
+        const float w = end ? wb : wa, h = end ? hb : ha;
+        const Vector3 n = end ? along : along * -1.0f;
+        uint32_t k[4];
+        for (int i = 0; i < 4; ++i)
+            k[i] = Vert(g, corner(centre, w, h, i), n, 0.5f, 0.5f);
+        FaceQuad(g, k[0], k[1], k[2], k[3]);
+    }
+}
+
 /// The stations with `extra` smooth stations between each pair (Catmull-Rom through them).
 std::vector<sStation> Smooth(const std::vector<sStation>& in, int extra)
 {
@@ -262,6 +295,15 @@ Vector3 Head(const sBikeShape& s)
 Vector3 Pivot(const sBikeShape& s)
 {
     return {0.0f, s.mPivotY, s.mPivotZ};
+}
+Vector3 SilencerFront(const sBikeShape& s)
+{
+    // The swing arm's beam sits 0.04 m out from the tyre and is 0.02 m wide either side of its centre.
+    return {0.5f * s.mTyreWidth[1] + 0.06f + s.mExhaust[4] + 0.01f, s.mExhaust[1], s.mExhaust[0]};
+}
+Vector3 SilencerBack(const sBikeShape& s)
+{
+    return SilencerFront(s) + Vector3(0.01f, s.mExhaust[3] - s.mExhaust[1], s.mExhaust[2] - s.mExhaust[0]);
 }
 
 } // namespace Bikes

@@ -34,6 +34,10 @@ void Pipe(RenderFiles::sMeshGroup& g, const std::vector<Vector3>& points, float 
 void Block(RenderFiles::sMeshGroup& g, const Vector3& c, const Vector3& ax, const Vector3& ay, const Vector3& az,
            const Vector3& h);
 void Block(RenderFiles::sMeshGroup& g, const Vector3& c, const Vector3& h);
+/// A straight beam of box section from a to b, flat faced: `up` (square to the beam) gives its depth,
+/// half width and half depth run from wa, ha at a to wb, hb at b. Both ends are closed when caps is set.
+void Beam(RenderFiles::sMeshGroup& g, const Vector3& a, const Vector3& b, const Vector3& up, float wa, float ha,
+          float wb, float hb, bool caps);
 
 /// The stations with `extra` smooth stations between each pair (Catmull-Rom through them).
 std::vector<sStation> Smooth(const std::vector<sStation>& in, int extra);
@@ -65,5 +69,8 @@ Vector3 FrontAxle(const sBikeShape& s);
 Vector3 RearAxle(const sBikeShape& s);
 Vector3 Head(const sBikeShape& s);  ///< The steering head
 Vector3 Pivot(const sBikeShape& s); ///< The swing arm's pivot
+/// The silencer's ends on the right, outside the swing arm's beam and the tyre.
+Vector3 SilencerFront(const sBikeShape& s);
+Vector3 SilencerBack(const sBikeShape& s);
 
 } // namespace Bikes

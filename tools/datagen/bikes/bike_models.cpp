@@ -80,11 +80,12 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
                  pivot + Vector3(side * 0.24f, -0.02f, -0.15f), 0.012f, 0.012f, std::max(3, d.mTubeSides / 2), d.mCaps);
     }
     BuildEngine(s, d, g);
-    // The silencer.
-    const float* ex = s.mExhaust;
-    const Vector3 exFront(0.14f, ex[1], ex[0]), exBack(0.16f, ex[3], ex[2]);
-    Tube(g["chrome"], exFront, exBack, ex[4], ex[4] * 0.85f, d.mTubeSides + 2, d.mCaps);
-    Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.02f, ex[4] * 0.7f, ex[4] * 0.6f, d.mTubeSides, d.mCaps);
+    // The silencer, fed by the engine's link pipe, ends in a dark cap round its outlet.
+    const Vector3 exFront = SilencerFront(s), exBack = SilencerBack(s);
+    const float exRadius = s.mExhaust[4];
+    Tube(g["chrome"], exFront, exBack, exRadius, exRadius * 0.85f, d.mTubeSides + 2, d.mCaps);
+    Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.03f, exRadius * 0.88f, exRadius * 0.7f, d.mTubeSides,
+         d.mCaps);
     // Head lamps on the nose and a tail lamp.
     if (!d.mSmallParts)
         return;
@@ -137,6 +138,22 @@ void BuildForks(const sBikeShape& s, const sDetail& d, sGroups& g)
         Loft(g["paint"], guard, std::max(6, d.mPanelSides / 2), 0.02f, 0.06f, true);
 }
 
+/// A flat ring square to x at x, facing along x by the sign of face.
+void Ring(sMeshGroup& g, float x, float inner, float outer, float face, int sides)
+{
+    const uint32_t base = uint32_t(g.mVertices.size());
+    for (int k = 0; k <= sides; ++k)
+    {
+        const float a = 2.0f * kPi * float(k) / float(sides);
+        const Vector3 dir(0, std::cos(a), std::sin(a));
+        Vert(g, Vector3(x, 0, 0) + dir * inner, {face, 0, 0}, 0, 0);
+        Vert(g, Vector3(x, 0, 0) + dir * outer, {face, 0, 0}, 1, 0);
+    }
+    for (int k = 0; k < sides; ++k)
+        FaceQuad(g, base + uint32_t(2 * k), base + uint32_t(2 * k + 1), base + uint32_t(2 * k + 3),
+                 base + uint32_t(2 * k + 2));
+}
+
 void BuildWheel(const sBikeShape& s, int w, const sDetail& d, sGroups& g)
 {
     const float radius = s.mWheelRadius[w], half = 0.5f * s.mTyreWidth[w];
@@ -177,39 +194,66 @@ void BuildWheel(const sBikeShape& s, int w, const sDetail& d, sGroups& g)
         // Square bars: their ends are hidden in the hub and the rim.
         Pipe(g["rim"], {dir * 0.045f, dir * rim}, 0.017f, 4);
     }
-    // Brake discs: two at the front, one at the back.
+    // The chain's sprocket on the right of the rear hub.
+    if (w == 1 && d.mCaps)
+        Ring(g["dark"], half + 0.012f, 0.05f, 0.1f, 1.0f, std::max(8, d.mDiscSides * 2 / 3));
+    // Brake discs: two at the front, one at the back, each showing its outer face: the inner one faces the
+    // tyre.
     const float discOuter = w == 0 ? rim * 0.92f : rim * 0.62f, discInner = discOuter * 0.62f;
     for (float x : w == 0 ? std::vector<float>{-half - 0.012f, half + 0.012f} : std::vector<float>{-half - 0.012f})
-        for (float face : d.mSmallParts ? std::vector<float>{-1.0f, 1.0f} : std::vector<float>{x < 0 ? -1.0f : 1.0f})
-        {
-            sMeshGroup& disc = g["disc"];
-            const uint32_t base = uint32_t(disc.mVertices.size());
-            for (int k = 0; k <= d.mDiscSides; ++k)
-            {
-                const float a = 2.0f * kPi * float(k) / float(d.mDiscSides);
-                const Vector3 dir(0, std::cos(a), std::sin(a));
-                const Vector3 p(x + face * 0.003f, 0, 0);
-                Vert(disc, p + dir * discInner, {face, 0, 0}, 0, 0);
-                Vert(disc, p + dir * discOuter, {face, 0, 0}, 1, 0);
-            }
-            for (int k = 0; k < d.mDiscSides; ++k)
-                FaceQuad(disc, base + uint32_t(2 * k), base + uint32_t(2 * k + 1), base + uint32_t(2 * k + 3),
-                         base + uint32_t(2 * k + 2));
-        }
+        Ring(g["disc"], x + std::copysign(0.003f, x), discInner, discOuter, std::copysign(1.0f, x), d.mDiscSides);
 }
 
 void BuildSwingArm(const sBikeShape& s, const sDetail& d, sGroups& g)
 {
     const Vector3 toAxle = RearAxle(s) - Pivot(s);
-    const float spread = 0.5f * s.mTyreWidth[1] + 0.04f;
+    const float half = 0.5f * s.mTyreWidth[1], spread = half + 0.04f;
+    const int sides = std::max(3, d.mTubeSides - 2);
+    const Vector3 up(0, 1, 0), back = Unit(toAxle);
+    // Near: box-section beams, deep at the pivot and tapering to the axle, a little past it to hold the
+    // adjusters, and a brace ahead of the tyre. Far: round tubes.
     for (float side : {-1.0f, 1.0f})
-        Tube(g["frame"], {side * spread, 0, 0}, toAxle + Vector3(side * spread, 0, 0), 0.04f, 0.026f,
-             std::max(3, d.mTubeSides - 2), d.mCaps);
-    Tube(g["frame"], {-spread, 0, 0}, {spread, 0, 0}, 0.035f, 0.035f, std::max(3, d.mTubeSides - 2), d.mCaps);
-    // The shock and the chain guard.
-    Tube(g["gold"], {0, 0.02f, 0.02f}, {0, 0.30f, 0.06f}, 0.03f, 0.022f, std::max(3, d.mTubeSides - 2), d.mCaps);
+        if (d.mSmallParts)
+            Beam(g["frame"], Vector3(side * spread, 0, 0.012f), toAxle + back * 0.035f + Vector3(side * spread, 0, 0),
+                 up, 0.02f, 0.055f, 0.016f, 0.028f, false);
+        else
+            Tube(g["frame"], {side * spread, 0, 0}, toAxle + Vector3(side * spread, 0, 0), 0.04f, 0.026f, sides,
+                 d.mCaps);
+    Tube(g["frame"], {-spread, 0, 0}, {spread, 0, 0}, 0.035f, 0.035f, sides, false);
     if (d.mSmallParts)
-        Block(g["dark"], toAxle * 0.55f + Vector3(spread + 0.01f, 0.05f, 0), {0.005f, 0.03f, 0.18f});
+    {
+        const Vector3 brace = toAxle * 0.22f + Vector3(0, -0.008f, 0);
+        Beam(g["frame"], brace - Vector3(spread, 0, 0), brace + Vector3(spread, 0, 0), up, 0.022f, 0.03f, 0.022f, 0.03f,
+             false);
+    }
+    // The shock.
+    Tube(g["gold"], {0, 0.02f, 0.02f}, {0, 0.30f, 0.06f}, 0.03f, 0.022f, sides, d.mCaps);
+    if (!d.mSmallParts)
+        return;
+    // The chain's two runs from the gearbox sprocket ahead of the pivot to the wheel's, inside the right beam,
+    // a guard over the top one, and the adjusters at the beams' ends; the middle level keeps the guard alone.
+    const float x = half + 0.012f;
+    const Vector3 gearbox(x, 0.0f, 0.06f), sprocket = toAxle + Vector3(x, 0, 0);
+    const Vector3 topFrom = gearbox + up * 0.045f, topTo = sprocket + up * 0.1f;
+    Beam(g["dark"], topFrom + (topTo - topFrom) * 0.25f + up * 0.014f, topFrom + (topTo - topFrom) * 0.8f + up * 0.014f,
+         up, 0.014f, 0.003f, 0.014f, 0.003f, false);
+    if (d.mCaps)
+    {
+        Beam(g["dark"], topFrom, topTo, up, 0.005f, 0.006f, 0.005f, 0.006f, false);
+        Beam(g["dark"], gearbox - up * 0.045f, sprocket - up * 0.1f, up, 0.005f, 0.006f, 0.005f, 0.006f, false);
+        for (float side : {-1.0f, 1.0f})
+            Block(g["dark"], toAxle + Vector3(side * spread, 0, 0), {0.021f, 0.024f, 0.03f});
+    }
+    // The hugger over the front of the tyre, against the spray it throws at the rider.
+    std::vector<sStation> hugger;
+    const float r = s.mWheelRadius[1] + 0.03f;
+    for (int i = 4; i >= 0; --i)
+    {
+        const float a = (-0.06f + 0.38f * float(i) / 4.0f) * kPi;
+        hugger.push_back({toAxle.z + std::sin(a) * r, toAxle.y + std::cos(a) * r - 0.01f,
+                          toAxle.y + std::cos(a) * r + 0.01f, half + 0.016f});
+    }
+    Loft(g["dark"], hugger, 6, 0.0f, 1.0f, true);
 }
 
 struct sMaterialLine
