@@ -150,8 +150,13 @@ void Command(const char* line)
     const std::string command = line;
     if (command == "hook")
     {
+        // A slow machine may still be loading the race, whose own update then replaces the hook: it goes
+        // on the race's update once that is installed.
+        for (int wait = 0; wait < 18000 && !IsRaceUpdate(GameUpdateFn); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         gRaceUpdate = GameUpdateFn;
         GameUpdateFn = &UpdateAndShow;
+        std::fprintf(stderr, "The screens are hooked on the race\n");
     }
     else if (command == "show name_entry")
         gPending = kNameEntry;
@@ -213,8 +218,9 @@ protected:
         ASSERT_GT(running.mPid, 0);
         // The race has been set up once its replay recording has been sized; the pictures need no focus.
         ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", 0, 180)) << ReadFile(running.mStderr);
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        Send("hook");
+        ASSERT_TRUE(SendAwaiting("hook", running.mStderr, "The screens are hooked on the race"))
+            << ReadFile(running.mStderr);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
         for (const std::string& screen : screens)
         {
             ASSERT_TRUE(SendAwaiting("show " + screen, running.mStderr, "Screen shown")) << screen << "\n"
