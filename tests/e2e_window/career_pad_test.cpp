@@ -32,15 +32,20 @@ protected:
     {
         if (!AwaitLog(mLog, "Crowd:", from, 180))
             return false;
+        Step("the track is loaded");
         bool paused = false;
         for (int attempt = 0; attempt < 30 && !paused; ++attempt)
         {
             const size_t before = ReadFile(mLog).size();
             Send("press start");
             paused = AwaitLog(mLog, "Race paused", before, 3);
+            // A session that ends by itself leaves nothing to pause.
+            if (!paused && ReadFile(mLog).find("the session ends", from) != std::string::npos)
+                return false;
         }
         if (!paused)
             return false;
+        Step("paused");
         // The first frames after a track loads can be slow enough that the menu is still sliding in and
         // takes no input: the press is made again until the selection moves.
         bool moved = false;
@@ -58,6 +63,13 @@ protected:
         Send("press a");
         return true;
     }
+    /// Says on the test's output how far the walk has come, so that a walk stopped by the time limit shows where.
+    void Step(const char* what) const
+    {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - mStart);
+        std::printf("[%3lld s] %s\n", static_cast<long long>(seconds.count()), what);
+        std::fflush(stdout);
+    }
     static int Number(const std::string& text, const char* pattern)
     {
         std::smatch match;
@@ -65,6 +77,7 @@ protected:
     }
 
     fs::path mLog;
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
 };
 
 TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualifyingForTheRace)
@@ -77,6 +90,7 @@ TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualif
     ASSERT_GT(running.mPid, 0);
     mLog = running.mStderr;
     ASSERT_TRUE(AwaitLog(mLog, "Title shown", 0, 120)) << ReadFile(mLog);
+    Step("the title");
     ASSERT_TRUE(SendAwaiting("plug", mLog, "The software pad is open in the game")) << ReadFile(mLog);
     std::this_thread::sleep_for(std::chrono::seconds(2));
     ASSERT_TRUE(Press("a", "Entered the menus")) << ReadFile(mLog);
@@ -91,11 +105,13 @@ TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualif
     size_t from = ReadFile(mLog).size();
     ASSERT_TRUE(Press("a", "port 1 ready")) << ReadFile(mLog);
     ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", from, 60)) << ReadFile(mLog); // the main menu
+    Step("signed in");
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // single player
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << ReadFile(mLog);
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << ReadFile(mLog);
     ASSERT_TRUE(Press("a", "Career: started with")) << ReadFile(mLog);
+    Step("the career");
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the championship season: its bikes for sale
@@ -103,6 +119,7 @@ TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualif
     Send("press dpleft");
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     ASSERT_TRUE(Press("a", "Career: bike")) << ReadFile(mLog);
+    Step("a bike bought");
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the garage notice: the rider editor follows
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // Done makes the rider: the credits
@@ -116,6 +133,7 @@ TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualif
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(PressToScreen("a")) << ReadFile(mLog); // the status screen's Continue: the schedule
     ASSERT_TRUE(Press("a", "Season: session 1 of round 1 at ashford")) << ReadFile(mLog);
+    Step("practice");
 
     // Practice left from the pause menu: the schedule offers qualifying next.
     ASSERT_TRUE(QuitSession(0)) << ReadFile(mLog);
@@ -126,9 +144,11 @@ TEST_F(CareerPadTest, ANewPlayerBuysABikeMakesHisRiderAndLeavesPracticeAndQualif
     // round expects its race.
     from = ReadFile(mLog).size();
     ASSERT_TRUE(Press("a", "Season: session 2 of round 1 at ashford")) << ReadFile(mLog);
+    Step("qualifying");
     ASSERT_TRUE(QuitSession(from)) << ReadFile(mLog);
     ASSERT_TRUE(AwaitLog(mLog, "Career: session 2 taken, round 1, stage 3", from, 60)) << ReadFile(mLog);
 
+    Step("the race next");
     const std::string log = ReadFile(mLog);
     const int start = Number(log, "Career: started with (\\d+) credits");
     const int left = Number(log, "Career: bike \\d+ bought for season 0, (\\d+) credits left");

@@ -150,7 +150,9 @@ void WatchPitBoxes(cRace& race)
     for (int i = 0; i < race.mBikes.Count() && size_t(i) < boxes.size(); ++i)
     {
         const cRaceBike& bike = race.mBikes.Bike(i);
-        if (bike.Type() == eBikeType::Human && EntersPitBox(boxes[size_t(i)], bike.mPose.mPosition, box))
+        // The pose's velocity is a step's displacement, sixty steps a second.
+        const float speed = Vector3Length(bike.mPose.mVelocity) * 60.0f;
+        if (bike.Type() == eBikeType::Human && EntersPitBox(boxes[size_t(i)], bike.mPose.mPosition, speed, box))
         {
             DebugPrintf("Bike %d rode into the pit box: the session ends\n", i);
             // A session that ends by its event stops every bike where it stands.

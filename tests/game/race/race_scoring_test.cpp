@@ -49,16 +49,18 @@ TEST(TagScoring, ATieCrownsNoKingAndAFinishedBikeScoresNoMore)
     EXPECT_EQ(scores, (std::vector<int32_t>{0, 0}));
 }
 
-TEST(PitBox, ABikeEndsTheSessionOnlyByComingBackIntoTheBoxAfterLeavingIt)
+TEST(PitBox, ABikeEndsTheSessionOnlyByComingBackIntoTheBoxAtPitLanePaceAfterLeavingIt)
 {
     const Vector3 box(100.0f, 0.0f, 50.0f);
+    const float slow = 5.0f;
     sPitBoxWatch watch;
-    EXPECT_FALSE(EntersPitBox(watch, box, box)) << "standing in the box at the start";
-    EXPECT_FALSE(EntersPitBox(watch, box + Vector3(10.0f, 0.0f, 0.0f), box));
-    EXPECT_FALSE(EntersPitBox(watch, box + Vector3(0.0f, 0.0f, 200.0f), box));
-    EXPECT_FALSE(EntersPitBox(watch, box + Vector3(5.0f, 0.0f, 0.0f), box)) << "passing near it";
-    EXPECT_TRUE(EntersPitBox(watch, box + Vector3(3.0f, 0.0f, 0.0f), box));
-    EXPECT_FALSE(EntersPitBox(watch, box, box)) << "once";
+    EXPECT_FALSE(EntersPitBox(watch, box, 0.0f, box)) << "standing in the box at the start";
+    EXPECT_FALSE(EntersPitBox(watch, box + Vector3(10.0f, 0.0f, 0.0f), slow, box));
+    EXPECT_FALSE(EntersPitBox(watch, box + Vector3(0.0f, 0.0f, 200.0f), slow, box));
+    EXPECT_FALSE(EntersPitBox(watch, box + Vector3(5.0f, 0.0f, 0.0f), slow, box)) << "passing near it";
+    EXPECT_FALSE(EntersPitBox(watch, box + Vector3(3.0f, 0.0f, 0.0f), 30.0f, box)) << "racing past it";
+    EXPECT_TRUE(EntersPitBox(watch, box + Vector3(3.0f, 0.0f, 0.0f), slow, box));
+    EXPECT_FALSE(EntersPitBox(watch, box, 0.0f, box)) << "once";
 }
 
 } // namespace
