@@ -66,7 +66,8 @@ protected:
     /// Says on the test's output how far the walk has come, so that a walk stopped by the time limit shows where.
     void Step(const char* what) const
     {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - mStart);
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - mStart);
         std::printf("[%3lld s] %s\n", static_cast<long long>(seconds.count()), what);
         std::fflush(stdout);
     }
