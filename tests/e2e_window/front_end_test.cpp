@@ -278,4 +278,47 @@ TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
     Finish(mRunning, 30);
 }
 
+// A signed-in player's own rider ends the rider picker's list; chosen there, it rides the quick race under
+// the profile's name, and the options name it.
+TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRace)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Rider rides: main menu
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
+    for (int item = 1; item <= 3; ++item)                             // down to Rider
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
+    // Down to the end of the list, a step at a time as the carousel loads the bikes beside the selection.
+    const std::regex on("Rider picker: on choice (\\d+) of (\\d+)");
+    int choice = 0;
+    int count = -1;
+    for (int i = 0; i < 80 && choice != count; ++i)
+    {
+        const size_t before = Log().size();
+        PressKey(mWindow, "Down");
+        for (int w = 0; w < 40 && Log().find("Rider picker: on choice", before) == std::string::npos; ++w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const std::string seen = Log().substr(before);
+        if (std::smatch moved; std::regex_search(seen, moved, on))
+        {
+            choice = std::stoi(moved[1]);
+            count = std::stoi(moved[2]);
+        }
+    }
+    ASSERT_EQ(choice, count) << "the profile's own rider ends the list\n" << Log();
+    ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
+    ASSERT_TRUE(AwaitLog("rider *custom")) << Log();
+
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int i = 0; i < 3; ++i)
+        PressKey(mWindow, "Up"); // Start Race
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
+    ASSERT_TRUE(AwaitLog("Quick race: Rider rides the profile's own rider")) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
 } // namespace
