@@ -224,6 +224,8 @@ void RiderSelectScreen::DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bo
                 {TextId::kBikeLabel, bikeName}};
     for (const auto& row : rows)
     {
+        if (custom && row.mLabel == TextId::kTeamLabel)
+            continue;
         std::snprintf(line, sizeof line, "%s: %s", MenuText(row.mLabel), row.mValue);
         DrawTextInBox({left, y}, {right, y + small.LineHeight()}, small, line, TextFlags::kMiddleLeft);
         y += small.LineHeight() * 1.3f;
