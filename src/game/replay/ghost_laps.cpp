@@ -132,6 +132,10 @@ void PlayGhostFrame()
         gGhosts.mPlaybackOn = gGhosts.mPlaying->StartPlayback(ghost, false);
         ghost->mEvents.mReplayDriven = gGhosts.mPlaybackOn;
         gGhosts.mStartPending = false;
+        // The ghost stands where the player crossed the line, and its lap is timed from that crossing as
+        // the player's was, not from wherever it waited.
+        if (gGhosts.mPlaybackOn && gGhosts.mRecordedFrom)
+            ghost->StartProgressWhereItStands(*gGhosts.mRecordedFrom);
     }
     cRaceBike* player = SlotBike(kPlayerSlot);
     if (gGameSettings.mGhostBike.Value() && !gGhosts.mRecordingStarted && player)

@@ -94,6 +94,14 @@ TEST_F(GhostLapTest, AGhostsLapTimeIsTheLapItRecordedAndAStandingStartMakesNoGho
     EXPECT_EQ(crossings[2].mLap, crossings[2].mFrame - crossings[1].mFrame);
     EXPECT_EQ(crossings[2].mGhost, crossings[2].mLap);
     EXPECT_TRUE(crossings[2].mUnsaved);
+
+    // The race times the ghost's lap from the crossing it left the line at, not from where it waited: the
+    // lap it rides, to the step at which its fresh tracker places it on the line.
+    ASSERT_EQ(GhostBikeIndex(), 2);
+    for (int i = 0; i < 2000 && !Bike(2).mProgress.mLaps.mLineCrossed; ++i)
+        Update();
+    ASSERT_TRUE(Bike(2).mProgress.mLaps.mLineCrossed);
+    EXPECT_NEAR(Bike(2).mProgress.mLaps.mRawLastLap, crossings[2].mGhost, 1);
 }
 
 } // namespace
