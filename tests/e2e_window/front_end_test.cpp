@@ -58,6 +58,15 @@ protected:
         ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();
     }
 
+    /// From the title of a first start to the quick-race options of the new profile "Rider".
+    void QuickRaceOptionsOfANewProfile()
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Rider rides: main menu
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
+        ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
+    }
+
     fs::path mShot;
     sRunning mRunning;
     std::string mWindow;
@@ -252,11 +261,8 @@ TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
 TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
-    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Rider rides: main menu
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
-    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
-    ASSERT_TRUE(Press("Tab", "Screen shown on layer 2")) << Log();    // the race options
+    ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
+    ASSERT_TRUE(Press("Tab", "Screen shown on layer 2")) << Log(); // the race options
     ASSERT_TRUE(Press("Down", "Menu selection moves to item 1")) << Log();
     ASSERT_TRUE(Press("Down", "Menu selection moves to item 2")) << Log(); // Edit Rider
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
@@ -283,11 +289,8 @@ TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
 TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRace)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
-    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Rider rides: main menu
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
-    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
-    for (int item = 1; item <= 3; ++item)                             // down to Rider
+    ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
+    for (int item = 1; item <= 3; ++item) // down to Rider
         ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
     // Down to the end of the list, a step at a time as the carousel loads the bikes beside the selection.
