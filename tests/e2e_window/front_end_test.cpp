@@ -284,7 +284,7 @@ TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
     Finish(mRunning, 30);
 }
 
-// A signed-in player's own rider ends the rider picker's list; chosen there, it rides the quick race under
+// A signed-in player's own rider heads the rider picker's list; chosen there, it rides the quick race under
 // the profile's name, and the options name it.
 TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRace)
 {
@@ -293,24 +293,16 @@ TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRa
     for (int item = 1; item <= 3; ++item) // down to Rider
         ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
-    // Down to the end of the list, a step at a time as the carousel loads the bikes beside the selection.
-    const std::regex on("Rider picker: on choice (\\d+) of (\\d+)");
-    int choice = 0;
-    int count = -1;
-    for (int i = 0; i < 80 && choice != count; ++i)
+    // The picker opens on the class's first built-in rider, with the profile's own rider above it: up
+    // reaches it once the carousel has loaded its bike.
+    const size_t shown = Log().size();
+    for (int i = 0; i < 30 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++i)
     {
-        const size_t before = Log().size();
-        PressKey(mWindow, "Down");
-        for (int w = 0; w < 40 && Log().find("Rider picker: on choice", before) == std::string::npos; ++w)
+        PressKey(mWindow, "Up");
+        for (int w = 0; w < 40 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++w)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const std::string seen = Log().substr(before);
-        if (std::smatch moved; std::regex_search(seen, moved, on))
-        {
-            choice = std::stoi(moved[1]);
-            count = std::stoi(moved[2]);
-        }
     }
-    ASSERT_EQ(choice, count) << "the profile's own rider ends the list\n" << Log();
+    ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
     ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
     ASSERT_TRUE(AwaitLog("rider *custom")) << Log();
 

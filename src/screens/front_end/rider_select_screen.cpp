@@ -92,8 +92,8 @@ public:
 
 private:
     void DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
-    /// Whether a choice is the profile's own rider, which ends the list.
-    bool IsCustom(int32_t choice) const { return mCustom && choice == int32_t(mRiders.size()) - 1; }
+    /// Whether a choice is the profile's own rider, which heads the list.
+    bool IsCustom(int32_t choice) const { return mCustom && choice == 0; }
 
     /// The choices in list order; the custom rider's entry is null.
     std::vector<const BuiltInRiderData*> mRiders;
@@ -116,12 +116,12 @@ void RiderSelectScreen::Enter(sScreenData& data)
     if (mCustom)
     {
         const PlayerProfile& profile = GetPlayerProfile(mCustomPort);
-        looks.push_back(CustomRiderItem(profile, type, CustomRiderBase(profile, type)));
-        mItems.push_back(MenuItem::FromText(CustomRiderName(profile)));
-        mRiders.push_back(nullptr);
+        looks.insert(looks.begin(), CustomRiderItem(profile, type, CustomRiderBase(profile, type)));
+        mItems.insert(mItems.begin(), MenuItem::FromText(CustomRiderName(profile)));
+        mRiders.insert(mRiders.begin(), nullptr);
     }
     if (mCustom && RidesCustomRider(*mRecord, mCustomPort))
-        picker.mSelection = int32_t(mRiders.size()) - 1;
+        picker.mSelection = 0;
     else
     {
         const BuiltInRiderData* current = mRecord ? PlayerRider(*mRecord) : nullptr;

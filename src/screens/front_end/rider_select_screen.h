@@ -6,5 +6,5 @@
 
 struct sModeRaceSettings;
 
-/// customPort: the port whose profile's custom rider ends the list (-1: built-in riders only).
+/// customPort: the port whose profile's custom rider heads the list (-1: built-in riders only).
 void ShowRiderPicker(sModeRaceSettings& record, int32_t customPort = -1);
