@@ -255,10 +255,11 @@ TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
     Finish(mRunning, 30);
 }
 
-// The paint shop, from the quick race's options through the rider editor: its bike stands on the carousel
-// in the record's paint and wears each colour the picker's cursor passes over, and the old one again when
-// the player backs out of the picker.
-TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
+// The rider editor and its paint shop, from the quick race's options: the editor's rider sits on the bike
+// in 3D and wears each number the list's cursor passes over at once, and its old one again when the player
+// backs out of the list; the paint shop's bike stands on the carousel in the record's paint and wears each
+// colour the picker's cursor passes over, and the old one again when the player backs out of the picker.
+TEST_F(FrontEndTest, TheEditorsRiderAndBikeWearEachChangeTheCursorPassesOver)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
     ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
@@ -266,7 +267,21 @@ TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
     ASSERT_TRUE(Press("Down", "Menu selection moves to item 1")) << Log();
     ASSERT_TRUE(Press("Down", "Menu selection moves to item 2")) << Log(); // Edit Rider
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
-    for (int item = 1; item <= 6; ++item) // down to Bike
+    ASSERT_TRUE(AwaitLog("Rider editor: the rider is on the bike", 60)) << Log();
+    EXPECT_EQ(Log().find("Rider editor: the rider wears new leathers"), std::string::npos)
+        << "unchanged bytes compose nothing";
+    for (int item = 1; item <= 4; ++item) // down to Number
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // the number list
+    ASSERT_TRUE(Press("Right", "Rider editor: the rider wears new leathers")) << Log();
+    const size_t numbered = Log().rfind("Rider editor: the rider wears new leathers");
+    PressKey(mWindow, "Escape");
+    for (int i = 0; i < 200 && Log().rfind("Rider editor: the rider wears new leathers") == numbered; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NE(Log().rfind("Rider editor: the rider wears new leathers"), numbered)
+        << "backing out puts the old number back on the leathers\n"
+        << Log();
+    for (int item = 5; item <= 6; ++item) // down to Bike
         ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
     ASSERT_TRUE(AwaitLog("Paint shop: the bike is on its stand", 60)) << Log();

@@ -237,6 +237,21 @@ void DrawScreenTitle(const Screen*, const char* title, float position)
     }
 }
 
+void DrawScreenTitleNote(const char* text, float position)
+{
+    if (!text || !*text || !MenusInFrontEnd())
+        return;
+    const float alpha = 1.0f - std::fabs(position);
+    const float slide = std::fabs(position) * gMenuScreen.mTitleDisplacement.Value();
+    const TextStyle title = TextStyle::Init(gMenuScreen.mGameModeTextSize.Value(), Colour{});
+    const TextStyle style =
+        TextStyle::Init(gMenuScreen.mGameModeTextSize.Value() * 0.7f, Colour{220, 220, 220, AlphaOf(alpha)});
+    const float x = SafeAreaLeft(false) + gMenuScreen.mTitleBarX.Value() + gMenuScreen.mTitleTextX.Value() - slide;
+    const float y = SafeAreaTop() + gMenuScreen.mTitleY.Value() + title.LineHeight();
+    DrawTextWithOffsetShadow({x, y}, style, text, gMenuScreen.mShadowDistance.Value(), gMenuScreen.mShadowAngle.Value(),
+                             Colour{0, 0, 0, AlphaOf(alpha * gMenuScreen.mShadowAlpha.Value())}, 0);
+}
+
 void DrawTitleCornerText(const Screen*, const char* text, float position)
 {
     if (position > 0.0f || !text || !*text)

@@ -77,3 +77,6 @@ protected:
 /// colour and the rest in the theme colour. Nothing for a missing or empty title.
 void DrawScreenTitle(const Screen* screen, const char* title, float position);
 void DrawTitleCornerText(const Screen* screen, const char* text, float position);
+/// A line under the front end's title, in a smaller face, sliding and fading with it (whose screen it is
+/// when several players share the menus). Nothing for a missing or empty text, or during a race.
+void DrawScreenTitleNote(const char* text, float position);
