@@ -52,9 +52,26 @@ TEST(ChallengeSource, ACourseBecomesBoxesAlongTheRoadWithAnArrowEach)
     ASSERT_TRUE(ParseArrowFile(files.mArrows, arrows, reason)) << reason;
     ASSERT_EQ(arrows.size(), 3u);
     EXPECT_EQ(arrows[1].mId, 1u);
+    // The game draws no arrow without a picture, so every box must have one.
+    for (const sArrowRecord& arrow : arrows)
+        EXPECT_NE(arrow.mPicture, eArrowPicture::None) << arrow.mId;
     const std::string cfg(files.mGameCfg.begin(), files.mGameCfg.end());
     EXPECT_NE(cfg.find("challenge/time_limit = 60"), std::string::npos);
     EXPECT_EQ(files.mStart.size(), size_t(4 + 2 * 24) * 2 + 2 * 24);
+}
+
+TEST(ChallengeSource, TheArrowBeforeAHairpinShowsTheTurnBack)
+{
+    sChallengeFiles files;
+    sChallengeFault fault;
+    ASSERT_TRUE(Build("track ashford\nstart 20\nbox enter h.start\nbox enter h.end\n", files, fault))
+        << fault.mLine << ": " << fault.mReason;
+    std::vector<sArrowRecord> arrows;
+    std::string reason;
+    ASSERT_TRUE(ParseArrowFile(files.mArrows, arrows, reason)) << reason;
+    ASSERT_EQ(arrows.size(), 2u);
+    EXPECT_EQ(arrows[0].mPicture, eArrowPicture::UTurn);
+    EXPECT_EQ(arrows[1].mPicture, eArrowPicture::Down);
 }
 
 TEST(ChallengeSource, WhatStopsTheBuildIsNamedWithItsLine)
