@@ -154,7 +154,8 @@ void ChallengeSelectionScreen::Enter(sScreenData& data)
     for (int i = 0; i < mCount; ++i)
     {
         const sChallengeEntry* entry = ChallengeEntry(d.mTrack, i);
-        mItems[size_t(i)] = MenuItem::FromTextId(entry->mNameText, MenuItemFlags::kTextId, i);
+        mItems[size_t(i)] =
+            MenuItem::FromTextId(entry->mNameText, MenuItemFlags::kTextId | MenuItemFlags::kIconAtEnd, i);
         const sChallengeResult* result = ResultOf(profile, d.mTrack, i);
         mItems[size_t(i)].mIcon = mMedals.Held(d.mTrack == kTrainingRow, result ? result->mMedal : 0);
     }
@@ -247,7 +248,7 @@ void ChallengeProgressScreen::Enter(sScreenData& data)
                 char* text = mTexts[size_t(mCount)].data();
                 ItemText(row, *entry, text, mTexts[size_t(mCount)].size());
                 MenuItem& item = mItems[size_t(mCount)];
-                item = MenuItem::FromText(text, MenuItemFlags::kText, mCount);
+                item = MenuItem::FromText(text, MenuItemFlags::kText | MenuItemFlags::kIconAtEnd, mCount);
                 const sChallengeResult* result = ResultOf(profile, row, i);
                 item.mIcon = mMedals.Held(row == kTrainingRow, result ? result->mMedal : 0);
                 ++mCount;
