@@ -52,26 +52,38 @@ TEST(ChallengeSource, ACourseBecomesBoxesAlongTheRoadWithAnArrowEach)
     ASSERT_TRUE(ParseArrowFile(files.mArrows, arrows, reason)) << reason;
     ASSERT_EQ(arrows.size(), 3u);
     EXPECT_EQ(arrows[1].mId, 1u);
-    // The game draws no arrow without a picture, so every box must have one.
-    for (const sArrowRecord& arrow : arrows)
-        EXPECT_NE(arrow.mPicture, eArrowPicture::None) << arrow.mId;
     const std::string cfg(files.mGameCfg.begin(), files.mGameCfg.end());
     EXPECT_NE(cfg.find("challenge/time_limit = 60"), std::string::npos);
     EXPECT_EQ(files.mStart.size(), size_t(4 + 2 * 24) * 2 + 2 * 24);
 }
 
-TEST(ChallengeSource, TheArrowBeforeAHairpinShowsTheTurnBack)
+// The game draws no arrow without a picture, so every box has one: a down arrow, or a U-turn where the
+// course turns back after the box.
+TEST(ChallengeSource, EveryArrowHasAPicture)
 {
-    sChallengeFiles files;
-    sChallengeFault fault;
-    ASSERT_TRUE(Build("track ashford\nstart 20\nbox enter h.start\nbox enter h.end\n", files, fault))
-        << fault.mLine << ": " << fault.mReason;
-    std::vector<sArrowRecord> arrows;
-    std::string reason;
-    ASSERT_TRUE(ParseArrowFile(files.mArrows, arrows, reason)) << reason;
-    ASSERT_EQ(arrows.size(), 2u);
-    EXPECT_EQ(arrows[0].mPicture, eArrowPicture::UTurn);
-    EXPECT_EQ(arrows[1].mPicture, eArrowPicture::Down);
+    struct sCase
+    {
+        const char* mText;
+        std::vector<eArrowPicture> mPictures;
+    };
+    const eArrowPicture down = eArrowPicture::Down, uturn = eArrowPicture::UTurn;
+    const sCase cases[] = {
+        {"track ashford\nstart 20\nbox enter 100\nbox enter 200\nbox enter 300\n", {down, down, down}},
+        {"track ashford\nstart 20\nbox enter h.start\nbox enter h.end\n", {uturn, down}},
+    };
+    for (const sCase& c : cases)
+    {
+        sChallengeFiles files;
+        sChallengeFault fault;
+        ASSERT_TRUE(Build(c.mText, files, fault)) << c.mText << fault.mLine << ": " << fault.mReason;
+        std::vector<sArrowRecord> arrows;
+        std::string reason;
+        ASSERT_TRUE(ParseArrowFile(files.mArrows, arrows, reason)) << reason;
+        std::vector<eArrowPicture> pictures;
+        for (const sArrowRecord& arrow : arrows)
+            pictures.push_back(arrow.mPicture);
+        EXPECT_EQ(pictures, c.mPictures) << c.mText;
+    }
 }
 
 TEST(ChallengeSource, WhatStopsTheBuildIsNamedWithItsLine)
