@@ -214,6 +214,8 @@ void ChallengeSelectionScreen::Draw(sScreenData& data, float position, bool focu
 // ---- Every challenge of the tracks the profile has ----
 
 int32_t gProgressSelection = 0;
+/// The progress list has room for ten rows; its window around the selection shows nine of them.
+constexpr int32_t kProgressRows = 10;
 
 class ChallengeProgressScreen : public ChallengeListScreen
 {
@@ -260,6 +262,7 @@ void ChallengeProgressScreen::Enter(sScreenData& data)
     d.mTitle = mTitle;
     d.mFlags |= MenuFlags::kStandardLegends;
     d.mExtraLegend = nullptr;
+    d.mScrollingRows = kProgressRows;
     d.mSelection = std::clamp(gProgressSelection, 0, std::max(mCount - 1, 0));
     d.mScroll = float(d.mSelection);
     MenuScreen::Enter(data);
