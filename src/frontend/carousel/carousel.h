@@ -147,7 +147,12 @@ private:
     void QueueAround();
     /// Places the bikes of the two ring slots (the second may be kNoSlot) and every other one out of sight.
     void PlaceBikes(int32_t frontSlot, int32_t nextSlot);
-    void RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect);
+    /// Which of the placed bikes with their stands, and of the riders, the passes drawn next show.
+    void SetDrawn(bool bikes, bool riders);
+    /// A pass of the bikes and riders, each under its own light.
+    void RenderLit(bool reflection, sRenderTargetSetup& setup, float aspect);
+    /// The scene's view of that index; the first one clears the depth.
+    void RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect);
     /// The camera's view with the spinner's zoom, which brings it toward the front stand.
     sCarouselView ShownView() const;
     /// 0..1 down the box: where the front stand's foot shows.

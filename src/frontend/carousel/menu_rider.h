@@ -92,8 +92,12 @@ public:
     /// Seated on the bike whose frame (bike space to world) is given.
     void Show(const Matrix43& bikeFrame);
     void Hide();
+    /// Leaves a shown rider out of the passes drawn next, or brings it back where it was shown.
+    void SetDrawn(bool drawn);
 
 private:
+    Matrix43 mFrame;
+    bool mShown = false;
     cRiderPose mPose;
     cMenuRiderIdle mIdle;
     std::unique_ptr<cDrawnRider> mDrawn;
