@@ -315,6 +315,18 @@ bool cCarousel::Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint)
     return mBikes[index] && mBikes[index]->Repaint(*mItems[index].mBike.mCustomPaint);
 }
 
+bool cCarousel::RepaintRider(int32_t item, std::shared_ptr<const sLiveryImage> leathers)
+{
+    if (Count() == 0 || !leathers)
+        return false;
+    const size_t index = size_t(WrapCarouselIndex(item, Count()));
+    std::optional<sRiderLook>& look = mItems[index].mRider;
+    if (!look)
+        return false;
+    look->mCustomLeathers = std::move(leathers);
+    return mRiders[index] && mRiders[index]->Repaint(*look->mCustomLeathers);
+}
+
 const cDrawnBike* cCarousel::Bike(int32_t item) const
 {
     return Count() == 0 ? nullptr : mBikes[size_t(WrapCarouselIndex(item, Count()))].get();

@@ -62,6 +62,9 @@ public:
     /// A new custom paint for an item (wrapped): its bike wears it at once when built, and when built later.
     /// True when a built bike took it.
     bool Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint);
+    /// New custom leathers for an item's rider, kept for a rider seated later as well. True when a seated
+    /// rider took them.
+    bool RepaintRider(int32_t item, std::shared_ptr<const sLiveryImage> leathers);
     /// The item's bike while it is built, else null.
     const cDrawnBike* Bike(int32_t item) const;
     /// Eases the camera toward a view.

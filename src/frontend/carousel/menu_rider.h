@@ -85,6 +85,8 @@ public:
                std::string& error);
 
     bool Ok() const { return mDrawn && mDrawn->Ok(); }
+    /// New custom leathers; false when the rider has none of its own.
+    bool Repaint(const sLiveryImage& leathers) { return Ok() && mDrawn->Repaint(leathers); }
     /// Once a tick.
     void Update() { mIdle.Update(mPose); }
     /// Seated on the bike whose frame (bike space to world) is given.
