@@ -4,6 +4,7 @@
 
 #include "core/debug_output.h"
 #include "render/shader/shader_set.h"
+#include "render/texture/texture.h"
 
 #include <algorithm>
 
@@ -43,6 +44,15 @@ bool InsertNamed(V& table, std::string_view name, P value, size_t capacity, cons
     table.insert(it, {std::string(name), std::move(value)});
     return true;
 }
+
+// A sampler set by one part of the game (a track's cloud shadow, the static shadows under a race's bikes) is
+// uploaded by every shader that names it, long after that part has gone: the menus' models draw with it after
+// the race has unloaded. A texture that goes must leave no sampler behind.
+void ForgetGoneTexture(const Pigmo2::cTexture* texture)
+{
+    if (gGlobalRegisters)
+        gGlobalRegisters->ForgetTexture(texture);
+}
 } // namespace
 
 cGlobalShaderRegisters* GlobalShaderRegisters()
@@ -53,6 +63,7 @@ cGlobalShaderRegisters* GlobalShaderRegisters()
 cGlobalShaderRegisters::cGlobalShaderRegisters()
 {
     gGlobalRegisters = this;
+    Pigmo2::SetTextureGoneListener(&ForgetGoneTexture);
     std::vector<uint8_t> bytes;
     if (ReadWholeFile(kGlobalRegisterFilePath, bytes, false) && !Load(bytes, kGlobalRegisterFilePath))
         ReportDamagedShaderFile(kGlobalRegisterFilePath, "damaged");
@@ -61,6 +72,7 @@ cGlobalShaderRegisters::cGlobalShaderRegisters()
 cGlobalShaderRegisters::cGlobalShaderRegisters(std::span<const uint8_t> fileBytes)
 {
     gGlobalRegisters = this;
+    Pigmo2::SetTextureGoneListener(&ForgetGoneTexture);
     Load(fileBytes, "global register bytes");
 }
 
@@ -69,7 +81,20 @@ cGlobalShaderRegisters::~cGlobalShaderRegisters()
     mVertexBound.clear();
     mPixelBound.clear();
     if (gGlobalRegisters == this)
+    {
         gGlobalRegisters = nullptr;
+        Pigmo2::SetTextureGoneListener(nullptr);
+    }
+}
+
+void cGlobalShaderRegisters::ForgetTexture(const Pigmo2::cTexture* texture)
+{
+    // A null texture uploads as the default one, and stays safe while the default texture itself goes.
+    if (!texture)
+        return;
+    for (auto& sampler : mSamplers)
+        if (sampler.mValue->Texture() == texture)
+            sampler.mValue->SetTexture(nullptr);
 }
 
 bool cGlobalShaderRegisters::Load(std::span<const uint8_t> bytes, const char* source)

@@ -34,6 +34,8 @@ public:
     const cShaderRegisterBinding* FindPixelBinding(std::string_view name) const;
     const cShaderRegisterBinding* FindStageBinding(eShaderStage stage, std::string_view name) const;
 
+    /// Points every sampler that holds the texture at the default one; called as a texture is destroyed.
+    void ForgetTexture(const Pigmo2::cTexture* texture);
     /// Uploads the stage-wide registers whose value changed since they were last sent.
     void Update();
     /// Makes every stage-wide register count as unsent, for a device that lost its register arrays.

@@ -31,12 +31,22 @@ bool IsDxt(Gfx::eFormat f)
 }
 
 std::unique_ptr<Pigmo2::cTexture> gDefault, gDefaultCube, gBlack;
+Pigmo2::TextureGoneListener gGoneListener = nullptr;
 } // namespace
 
 namespace Pigmo2
 {
 
-cTexture::~cTexture() = default;
+cTexture::~cTexture()
+{
+    if (gGoneListener)
+        gGoneListener(this);
+}
+
+void SetTextureGoneListener(TextureGoneListener listener)
+{
+    gGoneListener = listener;
+}
 
 void cTexture::Own(std::unique_ptr<Gfx::cTexture> texture)
 {

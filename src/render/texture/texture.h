@@ -84,6 +84,11 @@ cTexture* BlackTexture();
 void CreateDefaultTextures();
 void DestroyDefaultTextures();
 
+/// Told of every texture as it is destroyed, for what holds texture pointers beyond the owner's life (the
+/// global sampler registers outlive a race and its track textures). One listener at a time; null for none.
+using TextureGoneListener = void (*)(const cTexture* texture);
+void SetTextureGoneListener(TextureGoneListener listener);
+
 } // namespace Pigmo2
 
 /// The file's format codes; Unknown for a code without a format.

@@ -204,3 +204,29 @@ TEST_F(cShaderFixture, SamplerUploadLeavesItsStatesOnTheDeviceAndTheCacheDirty)
     cache->Apply();
     EXPECT_EQ(mDevice->SamplerState(2, Gfx::eSamplerState::AddressV), before) << "the cache sends its own again";
 }
+
+TEST_F(cShaderFixture, SamplersLetGoOfATextureAsItIsDestroyed)
+{
+    // A race points the global samplers at its own textures; the menus' shaders upload those samplers after
+    // the race and its textures have gone.
+    Pigmo2::cShaderRegisterDataSampler* clouds = mGlobals->FindSampler("cloudshadow_cubemap");
+    Pigmo2::cShaderRegisterDataSampler* sprite = mGlobals->FindSampler("SpriteShader_texture");
+    auto track = std::make_unique<Pigmo2::cTexture>();
+    auto menu = std::make_unique<Pigmo2::cTexture>();
+    ASSERT_TRUE(track->CreateSolid(0xFF336699u));
+    ASSERT_TRUE(menu->CreateSolid(0xFFFFFFFFu));
+    clouds->SetTexture(track.get());
+    sprite->SetTexture(menu.get());
+    const uint32_t version = clouds->Version();
+
+    track.reset();
+    EXPECT_EQ(clouds->Texture(), nullptr);
+    EXPECT_NE(clouds->Version(), version) << "shaders that bound the texture upload the sampler again";
+    EXPECT_EQ(sprite->Texture(), menu.get()) << "other textures stay where they are";
+    clouds->UploadPixel(2, 1);
+    EXPECT_EQ(mDevice->Texture(2), Pigmo2::DefaultTexture()->DeviceTexture());
+
+    // Once the table has gone, textures go without reaching it.
+    mGlobals.reset();
+    menu.reset();
+}
