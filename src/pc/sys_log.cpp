@@ -33,13 +33,13 @@ void Write(const char* text, size_t length)
             return;
     }
     std::fwrite(text, 1, length, gFile);
+    // Kept open, the file is written for a dump of many lines at once (the settings, the system report)
+    // and goes out when the dump closes it, not one system call a line.
     if (!gKeepOpen)
     {
         std::fclose(gFile);
         gFile = nullptr;
     }
-    else
-        std::fflush(gFile);
 }
 
 } // namespace

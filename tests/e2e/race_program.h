@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,6 +95,8 @@ protected:
         running.mPid = fork();
         if (running.mPid == 0)
         {
+            // The game goes with the test, whatever ends the test (a time limit too).
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             const int fd = open(running.mStderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(fd, 2);
             if (const std::string preload = GlDriverPreload(); !preload.empty())

@@ -1,5 +1,7 @@
 #include "race/custom_livery/custom_participant.h"
 
+#include "race/custom_livery/parts_catalogue.h"
+
 namespace
 {
 int SeasonBike(const PlayerProfile& profile, bool street)
@@ -32,8 +34,25 @@ void ApplyCustomRider(PlayerGameData& block, const PlayerProfile& profile, bool 
     block.mCustomBikeRecord = CustomBikeRecordOf(profile, street);
     block.mCustomPersonalLogo = profile.mRider.mPersonalLogo;
     block.mBikeNumber.SetClamped(profile.mRiderSave.mNumber);
+    if (const cPartsCatalogue* catalogue = PartsCatalogue())
+        ApplyFittedParts(block, block.mCustomBikeRecord, *catalogue);
     if (IsTerminated(profile.mRider.mEditName) && profile.mRider.mEditName[0] != '\0')
         block.mFullName.SetText(profile.mRider.mEditName);
     else if (IsTerminated(profile.mName) && profile.mName[0] != '\0')
         block.mFullName.SetText(profile.mName);
+}
+
+void ApplyFittedParts(PlayerGameData& block, const BikeCustomisation& bike, const cPartsCatalogue& catalogue)
+{
+    // Top speed drives the throttle and acceleration the transmission, as the physics reads them.
+    const PartModifiers sums = SumPartModifiers(bike, catalogue);
+    const auto sum = [&sums](ePartModifier m) { return sums[size_t(m)]; };
+    block.mUpgradeThrottle.SetClamped(sum(ePartModifier::Speed));
+    block.mUpgradeTransmission.SetClamped(sum(ePartModifier::Acceleration));
+    block.mUpgradeCornering.SetClamped(sum(ePartModifier::Cornering));
+    block.mUpgradeBraking.SetClamped(sum(ePartModifier::Braking));
+    block.mUpgradeWheelie.SetClamped(sum(ePartModifier::Wheelie));
+    block.mUpgradeExitWiggle.SetClamped(sum(ePartModifier::ExitWiggle));
+    block.mUpgradePowerSlide.SetClamped(sum(ePartModifier::PowerSlide));
+    block.mUpgradeFishTail.SetClamped(sum(ePartModifier::BrakeFishtail));
 }
