@@ -98,7 +98,15 @@ protected:
 
         ASSERT_TRUE(PressToScreen("a")) << Log(); // the championship season: its bikes for sale
         ASSERT_TRUE(PressToScreen("a")) << Log(); // buy the first: the question, on No
-        PressOnce("dpleft");
+        // A popup still sliding in takes no input: Yes is pressed for until the selection moves to it.
+        bool yes = false;
+        for (int attempt = 0; attempt < 10 && !yes; ++attempt)
+        {
+            const size_t before = Log().size();
+            PressOnce("dpleft");
+            yes = this->AwaitLog(mLog, "Menu selection moves to item 0", before, 3);
+        }
+        ASSERT_TRUE(yes) << Log();
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         ASSERT_TRUE(Press("a", "Career: bike")) << Log();
         Step("a bike bought");
