@@ -573,6 +573,19 @@ private:
 
 // -- start lights -----------------------------------------------------------------------------------------
 
+// The halos' settings; a setting keeps its path by pointer, so the paths are literals.
+const char* const kHaloPaths[kStartLightHalos][2] = {
+    {"/Zozar/Track/Startlights/0/Pos X", "/Zozar/Track/Startlights/0/Pos Y"},
+    {"/Zozar/Track/Startlights/1/Pos X", "/Zozar/Track/Startlights/1/Pos Y"},
+    {"/Zozar/Track/Startlights/2/Pos X", "/Zozar/Track/Startlights/2/Pos Y"},
+    {"/Zozar/Track/Startlights/3/Pos X", "/Zozar/Track/Startlights/3/Pos Y"},
+    {"/Zozar/Track/Startlights/4/Pos X", "/Zozar/Track/Startlights/4/Pos Y"},
+    {"/Zozar/Track/Startlights/5/Pos X", "/Zozar/Track/Startlights/5/Pos Y"},
+    {"/Zozar/Track/Startlights/6/Pos X", "/Zozar/Track/Startlights/6/Pos Y"},
+    {"/Zozar/Track/Startlights/7/Pos X", "/Zozar/Track/Startlights/7/Pos Y"},
+    {"/Zozar/Track/Startlights/8/Pos X", "/Zozar/Track/Startlights/8/Pos Y"},
+    {"/Zozar/Track/Startlights/9/Pos X", "/Zozar/Track/Startlights/9/Pos Y"}};
+
 // The track's own values for its gantry, set from its ".params" file with the track.
 struct sStartLightSettings
 {
@@ -589,25 +602,21 @@ struct sStartLightSettings
     BoolTweakVariable mHaloOverride{false, "/Zozar/Track/Startlights/Halo Override"};
     FloatTweakVariable mHaloSizeX{0.13f, "/Zozar/Track/Startlights/Halo Size X", 0.0f, 10.0f};
     FloatTweakVariable mHaloSizeY{0.26f, "/Zozar/Track/Startlights/Halo Size Y", 0.0f, 10.0f};
-    std::vector<std::unique_ptr<FloatTweakVariable>> mHalo; ///< u, v of each halo in turn
-
-    sStartLightSettings()
-    {
-        for (int i = 0; i < kStartLightHalos; ++i)
-            for (const char* axis : {"X", "Y"})
-            {
-                char path[64];
-                StrFormat(path, "/Zozar/Track/Startlights/%d/Pos %s", i, axis);
-                const float fallback = axis[0] == 'X' ? 0.22f + 0.112f * (float(i) + 0.5f) : 0.43f;
-                mHalo.push_back(std::make_unique<FloatTweakVariable>(fallback, path, -1.0f, 2.0f));
-            }
-    }
+    /// u, v of each halo in turn; the defaults are a circuit's five lamps.
+    FloatTweakVariable mHalo[kStartLightHalos][2] = {
+        {{0.276f, kHaloPaths[0][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[0][1], -1.0f, 2.0f}},
+        {{0.388f, kHaloPaths[1][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[1][1], -1.0f, 2.0f}},
+        {{0.5f, kHaloPaths[2][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[2][1], -1.0f, 2.0f}},
+        {{0.612f, kHaloPaths[3][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[3][1], -1.0f, 2.0f}},
+        {{0.724f, kHaloPaths[4][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[4][1], -1.0f, 2.0f}},
+        {{0.5f, kHaloPaths[5][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[5][1], -1.0f, 2.0f}},
+        {{0.5f, kHaloPaths[6][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[6][1], -1.0f, 2.0f}},
+        {{0.5f, kHaloPaths[7][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[7][1], -1.0f, 2.0f}},
+        {{0.5f, kHaloPaths[8][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[8][1], -1.0f, 2.0f}},
+        {{0.5f, kHaloPaths[9][0], -1.0f, 2.0f}, {0.43f, kHaloPaths[9][1], -1.0f, 2.0f}}};
 };
-sStartLightSettings& StartLightSettings()
-{
-    static sStartLightSettings settings;
-    return settings;
-}
+// Registered at start-up like every setting, so that a track's tuning finds them when it is read.
+sStartLightSettings gStartLights;
 
 // The frame's eight pieces, clockwise from the top-left corner; street courses have a striped set.
 const char* const kLightFrame[2][8] = {{"root_archive|frontend/HUD_TrafficLights_TopLeft_01.tex",
@@ -659,7 +668,7 @@ public:
     // The wobble runs on the overlay's own generator: the race's never sees the HUD.
     void Update(const sHudView*) override
     {
-        const sStartLightSettings& s = StartLightSettings();
+        const sStartLightSettings& s = gStartLights;
         const auto random = [this] { return float(RandomNext(&mRandom)) * 2.0f / 2147483648.0f - 1.0f; };
         const float rx = random(), ry = random();
         StepStartLightWindow(mWindow, s.mCentering.Value(), s.mWobble.Value(), rx, ry);
@@ -669,7 +678,7 @@ public:
     {
         sHudShared& hud = Hud();
         const sHudFrame& f = hud.frame;
-        const sStartLightSettings& s = StartLightSettings();
+        const sStartLightSettings& s = gStartLights;
         hud.startLightsShown = false;
         const float alpha = StartLightsAlpha(f, s.mFadeStart.Value(), s.mFadeTicks.Value(), s.mHaloOverride.Value());
         if (alpha <= 0.0f)
@@ -712,7 +721,7 @@ private:
             const float hw = s.mHaloSizeX.Value() / spanU * w / 2, hh = s.mHaloSizeY.Value() / spanV * h / 2;
             for (int32_t i = 0; i < lit && mHalo; ++i)
             {
-                const float u = s.mHalo[size_t(i) * 2]->Value(), v = s.mHalo[size_t(i) * 2 + 1]->Value();
+                const float u = s.mHalo[i][0].Value(), v = s.mHalo[i][1].Value();
                 const MenuPoint at{p0.x + (u - win.a[0]) / spanU * w, p0.y + (v - win.a[1]) / spanV * h};
                 DrawSpriteRotated({at.x - hw, at.y - hh}, {at.x + hw, at.y + hh}, at, 0.0f, mHalo, {0.0f, 0.0f},
                                   {1.0f, 1.0f}, kGrey128);

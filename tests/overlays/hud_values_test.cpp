@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -260,4 +261,23 @@ TEST(HudStartLights, TheGantrySwaysAboutTheMiddleOfItsPicture)
     }
     EXPECT_GT(furthest, 0.005f);
     EXPECT_LT(furthest, 0.1f);
+}
+
+// A track's tuning is read before the HUD draws anything: every gantry setting it writes is registered from
+// the start, under its own path.
+TEST(HudStartLights, EveryGantrySettingATracksTuningWritesIsRegistered)
+{
+    std::vector<std::string> paths = {"Size X",        "Size Y",         "2 player y-offset", "Centering Force",
+                                      "Wobble Force",  "Fade-out Start", "Fade-out Duration", "Halo Count",
+                                      "Halo Override", "Halo Size X",    "Halo Size Y"};
+    for (int i = 0; i < kStartLightHalos; ++i)
+        for (const char* axis : {"X", "Y"})
+            paths.push_back(std::to_string(i) + "/Pos " + axis);
+    for (const std::string& name : paths)
+    {
+        const std::string path = "/Zozar/Track/Startlights/" + name;
+        const TweakVariable* variable = FindTweakVariable(path.c_str());
+        ASSERT_NE(variable, nullptr) << path;
+        EXPECT_EQ(std::string(variable->Name()), path);
+    }
 }

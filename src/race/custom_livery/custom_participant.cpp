@@ -46,13 +46,17 @@ void ApplyFittedParts(PlayerGameData& block, const BikeCustomisation& bike, cons
 {
     // Top speed drives the throttle and acceleration the transmission, as the physics reads them.
     const PartModifiers sums = SumPartModifiers(bike, catalogue);
-    const auto sum = [&sums](ePartModifier m) { return sums[size_t(m)]; };
-    block.mUpgradeThrottle.SetClamped(sum(ePartModifier::Speed));
-    block.mUpgradeTransmission.SetClamped(sum(ePartModifier::Acceleration));
-    block.mUpgradeCornering.SetClamped(sum(ePartModifier::Cornering));
-    block.mUpgradeBraking.SetClamped(sum(ePartModifier::Braking));
-    block.mUpgradeWheelie.SetClamped(sum(ePartModifier::Wheelie));
-    block.mUpgradeExitWiggle.SetClamped(sum(ePartModifier::ExitWiggle));
-    block.mUpgradePowerSlide.SetClamped(sum(ePartModifier::PowerSlide));
-    block.mUpgradeFishTail.SetClamped(sum(ePartModifier::BrakeFishtail));
+    // A value given on the command line stays as given.
+    const auto set = [&sums](IntTweakVariable& upgrade, ePartModifier m) {
+        if (!upgrade.IsLocked())
+            upgrade.SetClamped(sums[size_t(m)]);
+    };
+    set(block.mUpgradeThrottle, ePartModifier::Speed);
+    set(block.mUpgradeTransmission, ePartModifier::Acceleration);
+    set(block.mUpgradeCornering, ePartModifier::Cornering);
+    set(block.mUpgradeBraking, ePartModifier::Braking);
+    set(block.mUpgradeWheelie, ePartModifier::Wheelie);
+    set(block.mUpgradeExitWiggle, ePartModifier::ExitWiggle);
+    set(block.mUpgradePowerSlide, ePartModifier::PowerSlide);
+    set(block.mUpgradeFishTail, ePartModifier::BrakeFishtail);
 }
