@@ -122,14 +122,17 @@ protected:
         // A press that reaches the level screen while it still slides in is lost: it is made again
         // until the season begins, which a press taken shows within seconds.
         bool begun = false;
+        size_t before = 0;
         for (int attempt = 0; attempt < 6 && !begun; ++attempt)
         {
-            const size_t before = Log().size();
+            before = Log().size();
             PressOnce("a");
             begun = this->AwaitLog(mLog, "Career: season 1 of class 0 at level 0", before, 15);
         }
         ASSERT_TRUE(begun) << Log();
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // The status screen in place before its Continue is pressed.
+        ASSERT_TRUE(this->AwaitLog(mLog, "Screen shown on layer", Log().find("Career: season 1", before), 60)) << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
         Step("the schedule");
     }
