@@ -568,6 +568,25 @@ sGameTypeSaveSlots GameTypeSaveSlots(const RaceOptions (&types)[kGameTypeSlots])
     return slots;
 }
 
+const char* GameTypeChoiceName(eGameTypeRow row, int32_t value)
+{
+    std::span<const sEnumChoice> choices;
+    switch (row)
+    {
+    case eGameTypeRow::TrackOrder: choices = kTrackOrders; break;
+    case eGameTypeRow::FirstFlip:
+    case eGameTypeRow::SecondFlip: choices = kFlips; break;
+    case eGameTypeRow::Scoring: choices = kScorings; break;
+    case eGameTypeRow::TagMode: choices = kTagModes; break;
+    case eGameTypeRow::Grid: choices = kGrids; break;
+    case eGameTypeRow::Collisions: choices = kCollisions; break;
+    default: break;
+    }
+    if (value < 0 || size_t(value) >= choices.size())
+        return nullptr;
+    return MenuText(choices[size_t(value)].mTextId);
+}
+
 void ShowGameTypeEditor()
 {
     if (!SessionOptions())

@@ -78,5 +78,8 @@ struct sGameTypeSaveSlots
 };
 sGameTypeSaveSlots GameTypeSaveSlots(const RaceOptions (&types)[kGameTypeSlots]);
 
+/// The localised name of a value's choice for the enumerated rows, or null outside its table.
+const char* GameTypeChoiceName(eGameTypeRow row, int32_t value);
+
 /// Opens the pop-up over the session's options; closing it goes back to the screen below.
 void ShowGameTypeEditor();
