@@ -172,7 +172,7 @@ void LoadHud(const sHudLoad& load)
                 BuildSplitView(gHud->views[v], v, load.viewCount == 2);
         if (load.viewCount >= 1 && load.viewCount <= 4)
         {
-            gHud->global.Add(MakeStartLights());
+            gHud->global.Add(MakeStartLights(load.startLightsPath, load.street));
             gHud->global.Add(MakeMessages());
             if (!(load.training && !gShowMiniMap.Value()))
             {

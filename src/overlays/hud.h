@@ -62,6 +62,8 @@ struct sHudFrame
 {
     int32_t raceFrame = 0;     ///< Negative during the start-light countdown, 0 at the start
     bool startLights = false;  ///< The start-light phase is running
+    bool startLightsOn = true; ///< The race has a start-light phase ("game/phase/starting_lights")
+    bool pitLaneStart = false; ///< The bikes start from the pit lane: no start lights
     int32_t startInterval = 0; ///< Steps of the start-light countdown
     bool demoLap = false;      ///< The demo lap: the HUD is drawn at full opacity
     bool leaving = false;      ///< The race is being left: the HUD fades with the fade level
@@ -94,6 +96,8 @@ struct sHudLoad
     bool ignoreSpline =
         false;           ///< "challenge/ignore_spline": in training, a course off the track's line shows no riding aid
     std::string mapPath; ///< The track's ".map" file; empty for a track without one
+    std::string startLightsPath; ///< The track's start-light gantry picture; empty draws a box of lamps
+    bool street = false;         ///< A street course: the gantry's frame is the striped one
     /// The map pieces of the track's split points, drawn over the others; -1 for none.
     int32_t splitPieces[4] = {-1, -1, -1, -1};
 };
@@ -115,3 +119,18 @@ void ReleaseHud();
 /// Red lamps of the start lights lit at `raceFrame` (negative before the start) of a countdown `interval` steps
 /// long: one more lights at each equal part of it, and a countdown of no length lights them all at once.
 int32_t StartLightsLit(int32_t raceFrame, int32_t interval);
+
+inline constexpr int kStartLightHalos = 10;
+/// The part of the gantry picture shown (texture coordinates, top-left a and bottom-right b) and its drift.
+struct sStartLightWindow
+{
+    float a[2] = {0.1f, 0.1f};
+    float b[2] = {0.9f, 0.9f};
+    float v[2] = {0.0f, 0.0f};
+};
+/// One step of the gantry's sway: the window drifts, is pulled back to the centre with `centering` and
+/// pushed by `wobble` times rx, ry (each -1..1).
+void StepStartLightWindow(sStartLightWindow& window, float centering, float wobble, float rx, float ry);
+/// The gantry's opacity: none on a pit-lane start, without a light phase or before it; the HUD's fade
+/// level until fadeStart, then fading out over fadeTicks; always 1 with the halo override.
+float StartLightsAlpha(const sHudFrame& frame, int32_t fadeStart, int32_t fadeTicks, bool haloOverride);

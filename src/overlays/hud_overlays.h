@@ -5,6 +5,7 @@
 #include "overlays/overlay.h"
 
 #include <memory>
+#include <string>
 
 class cRaceBike;
 class cTrackMap;
@@ -13,7 +14,8 @@ struct sRaceProgress;
 std::unique_ptr<Overlay> MakeLapCounter(bool multi);
 std::unique_ptr<Overlay> MakeLapTimes(bool multi);
 std::unique_ptr<Overlay> MakeRiderDiff();
-std::unique_ptr<Overlay> MakeStartLights();
+/// The start-light gantry of the track's picture at `gantry` (a box of lamps without one).
+std::unique_ptr<Overlay> MakeStartLights(const std::string& gantry, bool street);
 /// The track's name in a box during the demo lap.
 std::unique_ptr<Overlay> MakeDemoLapName();
 std::unique_ptr<Overlay> MakeMessages();

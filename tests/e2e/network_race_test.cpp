@@ -15,31 +15,6 @@ namespace
 
 using namespace KorvanTest;
 
-// "key NAME" presses a key of the game's keyboard. The headless menus take a thousand steps a second and
-// repeat a key held for 32 of them, which a command thread starved on a loaded machine can overrun, so the
-// key is let go in the same breath: the game's input counts a press and release between two of its polls
-// as one press, however fast or slow the copy runs.
-void KeyInGame(const char* line)
-{
-    if (std::strncmp(line, "key ", 4) != 0)
-        return;
-    const SDL_Scancode code = SDL_GetScancodeFromName(line + 4);
-    if (code == SDL_SCANCODE_UNKNOWN)
-    {
-        std::fprintf(stderr, "No key is called %s\n", line + 4);
-        return;
-    }
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.scancode = code;
-    event.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    SDL_PushEvent(&event);
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-
 constexpr int kCopies = 3;
 // Each test has machines and ports of its own, so the two can run side by side.
 constexpr const char* kAddresses[3][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},

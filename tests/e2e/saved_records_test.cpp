@@ -26,11 +26,11 @@ protected:
         return words;
     }
 
-    // A time trial as its start from the menus sets it up (no race replay, the two ghost bikes), ended by
-    // the clock after one whole lap.
+    // A time trial as its start from the menus sets it up (a rolling start onto a flying lap, no race
+    // replay, the two ghost bikes), ended by the clock after one whole lap.
     std::vector<std::string> TimeTrial(const fs::path& report) const
     {
-        return Words({"game/mode=timetrial", "game/store_replay=off", "game/ghost_bike=on",
+        return Words({"game/mode=timetrial", "game/rolling_start=on", "game/store_replay=off", "game/ghost_bike=on",
                       "gamedata/bike/1/type=ghost", "gamedata/bike/2/type=ghost", "game/race_end=timelimit",
                       "game/timelimit=150"},
                      report);

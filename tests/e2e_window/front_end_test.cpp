@@ -58,6 +58,15 @@ protected:
         ASSERT_TRUE(AwaitLog("Sign-on: the profile list holds 1")) << Log();
     }
 
+    /// From the title of a first start to the quick-race options of the new profile "Rider".
+    void QuickRaceOptionsOfANewProfile()
+    {
+        ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Rider rides: main menu
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
+        ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
+    }
+
     fs::path mShot;
     sRunning mRunning;
     std::string mWindow;
@@ -246,21 +255,33 @@ TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
     Finish(mRunning, 30);
 }
 
-// The paint shop, from the quick race's options through the rider editor: its bike stands on the carousel
-// in the record's paint and wears each colour the picker's cursor passes over, and the old one again when
-// the player backs out of the picker.
-TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
+// The rider editor and its paint shop, from the quick race's options: the editor's rider sits on the bike
+// in 3D and wears each number the list's cursor passes over at once, and its old one again when the player
+// backs out of the list; the paint shop's bike stands on the carousel in the record's paint and wears each
+// colour the picker's cursor passes over, and the old one again when the player backs out of the picker.
+TEST_F(FrontEndTest, TheEditorsRiderAndBikeWearEachChangeTheCursorPassesOver)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
-    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Rider rides: main menu
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
-    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
-    ASSERT_TRUE(Press("Tab", "Screen shown on layer 2")) << Log();    // the race options
+    ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
+    ASSERT_TRUE(Press("Tab", "Screen shown on layer 2")) << Log(); // the race options
     ASSERT_TRUE(Press("Down", "Menu selection moves to item 1")) << Log();
     ASSERT_TRUE(Press("Down", "Menu selection moves to item 2")) << Log(); // Edit Rider
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
-    for (int item = 1; item <= 6; ++item) // down to Bike
+    ASSERT_TRUE(AwaitLog("Rider editor: the rider is on the bike", 60)) << Log();
+    EXPECT_EQ(Log().find("Rider editor: the rider wears new leathers"), std::string::npos)
+        << "unchanged bytes compose nothing";
+    for (int item = 1; item <= 4; ++item) // down to Number
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // the number list
+    ASSERT_TRUE(Press("Right", "Rider editor: the rider wears new leathers")) << Log();
+    const size_t numbered = Log().rfind("Rider editor: the rider wears new leathers");
+    PressKey(mWindow, "Escape");
+    for (int i = 0; i < 200 && Log().rfind("Rider editor: the rider wears new leathers") == numbered; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_NE(Log().rfind("Rider editor: the rider wears new leathers"), numbered)
+        << "backing out puts the old number back on the leathers\n"
+        << Log();
+    for (int item = 5; item <= 6; ++item) // down to Bike
         ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
     ASSERT_TRUE(AwaitLog("Paint shop: the bike is on its stand", 60)) << Log();
@@ -274,6 +295,38 @@ TEST_F(FrontEndTest, ThePaintShopsBikeWearsEachColourTheCursorPassesOver)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_NE(Log().rfind("Paint shop: the bike is repainted"), moved) << "backing out puts the old paint back\n"
                                                                        << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// A signed-in player's own rider heads the rider picker's list; chosen there, it rides the quick race under
+// the profile's name, and the options name it.
+TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRace)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
+    for (int item = 1; item <= 3; ++item) // down to Rider
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
+    // The picker opens on the class's first built-in rider, with the profile's own rider above it: up
+    // reaches it once the carousel has loaded its bike.
+    const size_t shown = Log().size();
+    for (int i = 0; i < 30 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++i)
+    {
+        PressKey(mWindow, "Up");
+        for (int w = 0; w < 40 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++w)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
+    ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
+    ASSERT_TRUE(AwaitLog("rider *custom")) << Log();
+
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int i = 0; i < 3; ++i)
+        PressKey(mWindow, "Up"); // Start Race
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
+    ASSERT_TRUE(AwaitLog("Quick race: Rider rides the profile's own rider")) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }

@@ -102,11 +102,13 @@ protected:
         }
         return frame;
     }
-    void Load(int32_t views)
+    void Load(int32_t views, bool gantry = false)
     {
         sHudLoad load;
         load.viewCount = views;
         load.mapPath = "track_archive|ashford/ashford.map";
+        if (gantry)
+            load.startLightsPath = "track_archive|ashford/ashford_startlights.tex";
         LoadHud(load);
     }
     // A few steps and a frame, as the race runs them.
@@ -191,31 +193,34 @@ TEST_F(HudLayout, ElementsOfAViewStayInsideItAndClearOfEachOther)
 }
 
 // The start lights belong to the whole screen: they keep clear of each view's own elements, also while they
-// fade out after the start.
+// fade out after the start; so does a track's gantry with its frame.
 TEST_F(HudLayout, TheStartLightsKeepClearOfEveryView)
 {
     const std::pair<int32_t, bool> layouts[] = {{1, false}, {2, true}, {2, false}, {3, false}, {4, false}};
-    for (const auto& [views, sideBySide] : layouts)
-    {
-        Load(views);
-        sHudFrame frame = Frame(views, sideBySide, eHudScoring::Championship);
-        frame.startLights = true;
-        frame.raceFrame = -60;
-        Run(frame);
-        // The first of the whole screen's elements.
-        const sHudExtent lights = HudExtents(kMaxHudViews).at(0);
-        ASSERT_FALSE(lights.empty) << views << " views";
-        // The view elements are hidden before the start; their places are those of the first frame after it.
-        frame.startLights = false;
-        frame.raceFrame = 1;
-        Run(frame, 1);
-        for (int v = 0; v < views; ++v)
-            for (const sHudExtent& e : HudExtents(v))
-                EXPECT_FALSE(!e.empty && lights.Overlaps(e))
-                    << views << (sideBySide ? " side by side" : "") << ", view " << v << ": (" << e.tl.x << ", "
-                    << e.tl.y << ")-(" << e.br.x << ", " << e.br.y << ")";
-        ReleaseHud();
-    }
+    for (const bool gantry : {false, true})
+        for (const auto& [views, sideBySide] : layouts)
+        {
+            Load(views, gantry);
+            sHudFrame frame = Frame(views, sideBySide, eHudScoring::Championship);
+            frame.startLights = true;
+            frame.raceFrame = -60;
+            Run(frame);
+            // The first of the whole screen's elements.
+            const sHudExtent lights = HudExtents(kMaxHudViews).at(0);
+            ASSERT_FALSE(lights.empty) << views << " views";
+            // The gantry with its frame is wider than the box of lamps that stands in without a picture.
+            EXPECT_EQ(lights.br.x - lights.tl.x > 0.38f, gantry && views == 1) << views << " views";
+            // The view elements are hidden before the start; their places are those of the first frame after it.
+            frame.startLights = false;
+            frame.raceFrame = 1;
+            Run(frame, 1);
+            for (int v = 0; v < views; ++v)
+                for (const sHudExtent& e : HudExtents(v))
+                    EXPECT_FALSE(!e.empty && lights.Overlaps(e))
+                        << (gantry ? "gantry, " : "") << views << (sideBySide ? " side by side" : "") << ", view " << v
+                        << ": (" << e.tl.x << ", " << e.tl.y << ")-(" << e.br.x << ", " << e.br.y << ")";
+            ReleaseHud();
+        }
 }
 
 TEST_F(HudLayout, ALayoutSettingMovesItsElementInTheNextFrame)

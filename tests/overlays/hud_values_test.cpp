@@ -1,8 +1,10 @@
 // The arithmetic of the HUD's elements: the lap count, time left, arrow cells, redness, the stunt total's count,
 // the helmets' animation, the crash warning and the debug values, with the zero divisors of their settings.
 
+#include "core/maths/random.h"
 #include "overlays/arcade_points.h"
 #include "overlays/debug_overlays.h"
+#include "overlays/hud.h"
 #include "overlays/hud_overlays.h"
 #include "overlays/player_assist.h"
 #include "overlays/rider_icons.h"
@@ -12,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -202,3 +207,77 @@ TEST(HudDebugPanel, HoldsSixteenValuesAndDropsMore)
 }
 
 } // namespace
+
+// The gantry's opacity through a start: nothing on a pit-lane start, without the light phase or before it;
+// the HUD's fade while the lights run and up to the fade's start; then a linear fade over its duration.
+TEST(HudStartLights, TheGantryShowsDuringTheLightsAndFadesAfterTheStart)
+{
+    struct sCase
+    {
+        int32_t frame;
+        bool lights, on, pitLane, override;
+        float alpha;
+    };
+    constexpr int32_t kFadeStart = 30, kFadeTicks = 60;
+    const sCase cases[] = {
+        {-200, false, true, false, false, 0.0f}, // before the lights' phase
+        {-120, true, true, false, false, 0.8f},  {0, false, true, false, false, 0.8f},
+        {30, false, true, false, false, 0.8f},   {60, false, true, false, false, 0.4f},
+        {90, false, true, false, false, 0.0f},   {91, false, true, false, false, 0.0f},
+        {-60, true, true, true, false, 0.0f},   // pit-lane start
+        {-60, true, false, false, false, 0.0f}, // the phase is switched off
+        {5000, false, true, false, true, 1.0f}, // the override keeps it whole
+    };
+    for (const sCase& c : cases)
+    {
+        sHudFrame f;
+        f.raceFrame = c.frame, f.startLights = c.lights, f.startLightsOn = c.on, f.pitLaneStart = c.pitLane;
+        f.fadeLevel = 0.8f;
+        EXPECT_NEAR(StartLightsAlpha(f, kFadeStart, kFadeTicks, c.override), c.alpha, 1e-5f) << "frame " << c.frame;
+    }
+}
+
+// The sway is pulled back to the middle of the picture: left alone it stays there; pushed at random every
+// step as hard as any track pushes it, it wanders but keeps its size and never shows past the picture's edge.
+TEST(HudStartLights, TheGantrySwaysAboutTheMiddleOfItsPicture)
+{
+    sStartLightWindow still;
+    for (int i = 0; i < 1000; ++i)
+        StepStartLightWindow(still, 6.0f, 0.0f, 1.0f, -1.0f);
+    EXPECT_FLOAT_EQ(still.a[0], 0.1f);
+    EXPECT_FLOAT_EQ(still.b[1], 0.9f);
+
+    sStartLightWindow pushed;
+    uint64_t seed = 1;
+    float furthest = 0.0f;
+    for (int i = 0; i < 20000; ++i)
+    {
+        const float rx = float(RandomNext(&seed)) / 1073741824.0f - 1.0f;
+        const float ry = float(RandomNext(&seed)) / 1073741824.0f - 1.0f;
+        StepStartLightWindow(pushed, 6.0f, 0.4f, rx, ry);
+        EXPECT_NEAR(pushed.b[0] - pushed.a[0], 0.8f, 1e-4f);
+        for (int axis = 0; axis < 2; ++axis)
+            furthest = std::max(furthest, std::fabs((pushed.a[axis] + pushed.b[axis]) / 2.0f - 0.5f));
+    }
+    EXPECT_GT(furthest, 0.005f);
+    EXPECT_LT(furthest, 0.1f);
+}
+
+// A track's tuning is read before the HUD draws anything: every gantry setting it writes is registered from
+// the start, under its own path.
+TEST(HudStartLights, EveryGantrySettingATracksTuningWritesIsRegistered)
+{
+    std::vector<std::string> paths = {"Size X",        "Size Y",         "2 player y-offset", "Centering Force",
+                                      "Wobble Force",  "Fade-out Start", "Fade-out Duration", "Halo Count",
+                                      "Halo Override", "Halo Size X",    "Halo Size Y"};
+    for (int i = 0; i < kStartLightHalos; ++i)
+        for (const char* axis : {"X", "Y"})
+            paths.push_back(std::to_string(i) + "/Pos " + axis);
+    for (const std::string& name : paths)
+    {
+        const std::string path = "/Zozar/Track/Startlights/" + name;
+        const TweakVariable* variable = FindTweakVariable(path.c_str());
+        ASSERT_NE(variable, nullptr) << path;
+        EXPECT_EQ(std::string(variable->Name()), path);
+    }
+}

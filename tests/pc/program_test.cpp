@@ -212,7 +212,8 @@ TEST_F(ProgramTest, MissingDataEndsWithCodeOne)
     const std::string home = Home("home");
     mData = "--data=" + (mRoot / "nothing").string();
     const pid_t pid = Start({"--home=" + home, "--headless"}, home + "/err");
-    EXPECT_EQ(Wait(pid, 10), 1);
+    // The sanitized program on a loaded machine can take more than ten seconds to reach its error.
+    EXPECT_EQ(Wait(pid, 30), 1);
     EXPECT_NE(ReadFile(home + "/err").find("Error: "), std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include "render/device/render_device.h"
 #include "render/legacy/legacy_render_states.h"
 #include "render/legacy/legacy_shaders.h"
+#include "render/lighting/environment_lighting.h"
 #include "render/reflection/track_reflection.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
@@ -36,6 +37,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr const char* kLoadedArchiveMount = "fe_load|";
 constexpr uint32_t kCullFlags = Scene::kCullSortSecond | Scene::kCullDeferApart;
 constexpr uint32_t kMainPassNumber = 0;
+// The bikes and the riders are culled as views of their own: a view draws what its last cull saw.
+constexpr uint32_t kBikesView = 0, kRidersView = 1;
 constexpr float kItemFadeStep = 0.04f;       // a tick
 constexpr float kNear = 0.1f, kFar = 100.0f; // metres
 constexpr float kHiddenDepth = -1000.0f;     // metres
@@ -71,6 +74,28 @@ struct sCarouselLook
                                         1.0f};
 };
 sCarouselLook gLook;
+
+// The studio light of the picker: the bikes and the riders each scale the shared light's colours their own way.
+struct sRiderSelectLighting
+{
+    FloatTweakVariable mBikeAmbient{1.227f, "newfrontend/rider_select/Lighting/Bike/01: ambient", 0.0f, 5.0f};
+    FloatTweakVariable mBikeDiffuse{1.0f, "newfrontend/rider_select/Lighting/Bike/02: diffuse", 0.0f, 5.0f};
+    FloatTweakVariable mBikeSpecular{0.82f, "newfrontend/rider_select/Lighting/Bike/03: specular", 0.0f, 5.0f};
+    FloatTweakVariable mRiderAmbient{0.848f, "newfrontend/rider_select/Lighting/Rider/01: ambient", 0.0f, 5.0f};
+    FloatTweakVariable mRiderDiffuse{1.004f, "newfrontend/rider_select/Lighting/Rider/02: diffuse", 0.0f, 5.0f};
+    FloatTweakVariable mRiderSpecular{0.535f, "newfrontend/rider_select/Lighting/Rider/03: specular", 0.0f, 5.0f};
+};
+sRiderSelectLighting gLighting;
+
+void ScaleLight(float ambient, float diffuse, float specular)
+{
+    if (cEnvironmentLighting* lighting = cEnvironmentLighting::Get())
+    {
+        lighting->ApplyAmbientScale(ambient);
+        lighting->ApplyDiffuseScale(diffuse);
+        lighting->ApplySpecularScale(specular);
+    }
+}
 
 cCarousel* gCarousel = nullptr;
 std::unique_ptr<cCarousel> gOwned;
@@ -290,6 +315,18 @@ bool cCarousel::Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint)
     return mBikes[index] && mBikes[index]->Repaint(*mItems[index].mBike.mCustomPaint);
 }
 
+bool cCarousel::RepaintRider(int32_t item, std::shared_ptr<const sLiveryImage> leathers)
+{
+    if (Count() == 0 || !leathers)
+        return false;
+    const size_t index = size_t(WrapCarouselIndex(item, Count()));
+    std::optional<sRiderLook>& look = mItems[index].mRider;
+    if (!look)
+        return false;
+    look->mCustomLeathers = std::move(leathers);
+    return mRiders[index] && mRiders[index]->Repaint(*look->mCustomLeathers);
+}
+
 const cDrawnBike* cCarousel::Bike(int32_t item) const
 {
     return Count() == 0 ? nullptr : mBikes[size_t(WrapCarouselIndex(item, Count()))].get();
@@ -420,7 +457,33 @@ void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
     }
 }
 
-void cCarousel::RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect)
+void cCarousel::SetDrawn(bool bikes, bool riders)
+{
+    for (int32_t i = 0; i < Count(); ++i)
+    {
+        if (cDrawnBike* bike = mBikes[size_t(i)].get())
+            bike->SetDrawn(bikes);
+        if (cCarouselStand* stand = mStands[size_t(i)].get())
+            stand->SetDrawn(bikes);
+        if (cMenuRider* rider = mRiders[size_t(i)].get())
+            rider->SetDrawn(riders);
+    }
+}
+
+void cCarousel::RenderLit(bool reflection, sRenderTargetSetup& setup, float aspect)
+{
+    // The bikes on their stands under the bikes' light, then the riders into the same depth under theirs.
+    SetDrawn(true, false);
+    ScaleLight(gLighting.mBikeAmbient.Value(), gLighting.mBikeDiffuse.Value(), gLighting.mBikeSpecular.Value());
+    RenderPass(reflection, kBikesView, setup, aspect);
+    SetDrawn(false, true);
+    ScaleLight(gLighting.mRiderAmbient.Value(), gLighting.mRiderDiffuse.Value(), gLighting.mRiderSpecular.Value());
+    RenderPass(reflection, kRidersView, setup, aspect);
+    SetDrawn(true, true);
+    ScaleLight(1.0f, 1.0f, 1.0f);
+}
+
+void cCarousel::RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect)
 {
     // The camera stands out from the front of the ring, looking back at the front stand.
     const sCarouselRing ring = CarouselRingSettings();
@@ -445,19 +508,22 @@ void cCarousel::RenderPass(bool reflection, sRenderTargetSetup& setup, float asp
         scene.mCamera.mOrientation.Row(1) = -scene.mCamera.mOrientation.Row(1);
         scene.mCamera.mMirror = !scene.mCamera.mMirror;
     }
-    scene.mCamera.mViewIndex = 0;
+    scene.mCamera.mViewIndex = int32_t(viewIndex);
     scene.mSetup = &setup;
     PushView(&scene);
-    sClearParams clear;
-    clear.mFlags = kClearZBuffer | kClearStencilBuffer;
-    cRenderDevice::Current()->Clear(clear);
+    if (viewIndex == kBikesView)
+    {
+        sClearParams clear;
+        clear.mFlags = kClearZBuffer | kClearStencilBuffer;
+        cRenderDevice::Current()->Clear(clear);
+    }
     if (cRenderableBucketManager* buckets = BucketManager())
     {
         buckets->SaveActive();
         buckets->ActivateOnly(kPassMain, false);
         Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
-        scenes->Cull("main", 0, scene, kCullFlags);
-        scenes->AddVisible("main", 0, scene, kMainPassNumber, nullptr);
+        scenes->Cull("main", viewIndex, scene, kCullFlags);
+        scenes->AddVisible("main", viewIndex, scene, kMainPassNumber, nullptr);
         buckets->RenderPass(kPassMain);
         buckets->RestoreActive();
     }
@@ -521,13 +587,13 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
 
     UIBatch::End();
     BeginSceneAfter2D();
-    RenderPass(true, setup, aspect);
+    RenderLit(true, setup, aspect);
     EndSceneBefore2D();
     UIBatch::Begin2DBlended();
     DrawFloor(topLeft, bottomRight, alpha);
     UIBatch::End();
     BeginSceneAfter2D();
-    RenderPass(false, setup, aspect);
+    RenderLit(false, setup, aspect);
     EndSceneBefore2D();
     UIBatch::Begin2DBlended();
 }

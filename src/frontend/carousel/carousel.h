@@ -62,6 +62,9 @@ public:
     /// A new custom paint for an item (wrapped): its bike wears it at once when built, and when built later.
     /// True when a built bike took it.
     bool Repaint(int32_t item, std::shared_ptr<const sLiveryImage> paint);
+    /// New custom leathers for an item's rider, kept for a rider seated later as well. True when a seated
+    /// rider took them.
+    bool RepaintRider(int32_t item, std::shared_ptr<const sLiveryImage> leathers);
     /// The item's bike while it is built, else null.
     const cDrawnBike* Bike(int32_t item) const;
     /// Eases the camera toward a view.
@@ -144,7 +147,12 @@ private:
     void QueueAround();
     /// Places the bikes of the two ring slots (the second may be kNoSlot) and every other one out of sight.
     void PlaceBikes(int32_t frontSlot, int32_t nextSlot);
-    void RenderPass(bool reflection, sRenderTargetSetup& setup, float aspect);
+    /// Which of the placed bikes with their stands, and of the riders, the passes drawn next show.
+    void SetDrawn(bool bikes, bool riders);
+    /// A pass of the bikes and riders, each under its own light.
+    void RenderLit(bool reflection, sRenderTargetSetup& setup, float aspect);
+    /// The scene's view of that index; the first one clears the depth.
+    void RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect);
     /// The camera's view with the spinner's zoom, which brings it toward the front stand.
     sCarouselView ShownView() const;
     /// 0..1 down the box: where the front stand's foot shows.

@@ -57,3 +57,9 @@ void cCarouselStand::Place(const Matrix43& frame)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->ObjectMoved(object.get());
 }
+
+void cCarouselStand::SetDrawn(bool drawn)
+{
+    for (const auto& object : mObjects)
+        object->mEnabled = drawn;
+}

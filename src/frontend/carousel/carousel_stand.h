@@ -37,6 +37,8 @@ public:
     float Height() const { return mHeight; }
     /// Stand space (its foot's middle at the origin, y up) to world.
     void Place(const Matrix43& frame);
+    /// Whether the passes drawn next show the stand (it stays placed).
+    void SetDrawn(bool drawn);
 
 private:
     std::unique_ptr<Pigmo2::cMaterialComboManager> mMaterials;

@@ -126,12 +126,25 @@ cMenuRider::cMenuRider(const sMenuRiderData& data, const sRiderLook& look, Model
 
 void cMenuRider::Show(const Matrix43& bikeFrame)
 {
-    if (Ok())
+    mFrame = bikeFrame;
+    mShown = Ok();
+    if (mShown)
         mDrawn->ShowPosed(mPose, bikeFrame);
 }
 
 void cMenuRider::Hide()
 {
+    mShown = false;
     if (Ok())
+        mDrawn->Hide();
+}
+
+void cMenuRider::SetDrawn(bool drawn)
+{
+    if (!mShown)
+        return;
+    if (drawn)
+        mDrawn->ShowPosed(mPose, mFrame);
+    else
         mDrawn->Hide();
 }

@@ -85,13 +85,19 @@ public:
                std::string& error);
 
     bool Ok() const { return mDrawn && mDrawn->Ok(); }
+    /// New custom leathers; false when the rider has none of its own.
+    bool Repaint(const sLiveryImage& leathers) { return Ok() && mDrawn->Repaint(leathers); }
     /// Once a tick.
     void Update() { mIdle.Update(mPose); }
     /// Seated on the bike whose frame (bike space to world) is given.
     void Show(const Matrix43& bikeFrame);
     void Hide();
+    /// Leaves a shown rider out of the passes drawn next, or brings it back where it was shown.
+    void SetDrawn(bool drawn);
 
 private:
+    Matrix43 mFrame;
+    bool mShown = false;
     cRiderPose mPose;
     cMenuRiderIdle mIdle;
     std::unique_ptr<cDrawnRider> mDrawn;

@@ -156,6 +156,12 @@ bool RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> pai
     return carousel && carousel->Repaint(item, std::move(paint));
 }
 
+bool RepaintPickerCarouselRider(int32_t item, std::shared_ptr<const sLiveryImage> leathers)
+{
+    cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->RepaintRider(item, std::move(leathers));
+}
+
 bool PickerCarouselBuilt(int32_t item)
 {
     const cCarousel* carousel = cCarousel::Get();

@@ -25,6 +25,7 @@ constexpr uint32_t kDisabled = 0x40;         ///< Dimmed and never selected
 constexpr uint32_t kPictureHighlight = 0x80; ///< A picture drawn yellow and 1.3 times larger
 constexpr uint32_t kItalic = 0x200;
 constexpr uint32_t kHighlightToBlack = 0x400; ///< The highlighted text blends toward black, not white
+constexpr uint32_t kIconAtEnd = 0x800;        ///< mIcon is drawn at the row's right end, not before the text
 } // namespace MenuItemFlags
 
 struct MenuItem;
@@ -45,7 +46,7 @@ struct MenuItem
     MenuValue* mValue = nullptr;       ///< kValue; not owned
     const Texture* mPicture = nullptr; ///< kPicture
     MenuItemDrawFn mDraw = nullptr;    ///< kCustom
-    const Texture* mIcon = nullptr;    ///< Drawn in front of the text, or none
+    const Texture* mIcon = nullptr;    ///< Drawn in front of the text (or at the end, kIconAtEnd), or none
     int32_t mId = 0;                   ///< The owning screen's own id for the row
 
     static MenuItem FromText(const char* text, uint32_t extraFlags = 0, int32_t id = 0);

@@ -573,7 +573,10 @@ void MenuStyleMainMenu::Measure()
     for (int32_t i = 0; i < Count(); ++i)
     {
         ItemText(i, text, sizeof text);
-        const float w = MeasureTextWidth(big, text);
+        const MenuItem& item = mItems[size_t(i)];
+        // An icon at the row's end widens its bar by a row's height.
+        const bool iconAtEnd = item.mIcon && (item.mFlags & MenuItemFlags::kIconAtEnd);
+        const float w = MeasureTextWidth(big, text) + (iconAtEnd ? mHeights.mRowHeight : 0.0f);
         if (w > widest)
             widest = w, widestIndex = i;
     }
@@ -582,7 +585,9 @@ void MenuStyleMainMenu::Measure()
     if (widestIndex >= 0)
     {
         ItemText(widestIndex, text, sizeof text);
-        mSmallTextWidth = MeasureTextWidth(small, text);
+        const MenuItem& item = mItems[size_t(widestIndex)];
+        const bool iconAtEnd = item.mIcon && (item.mFlags & MenuItemFlags::kIconAtEnd);
+        mSmallTextWidth = MeasureTextWidth(small, text) + (iconAtEnd ? mHeights.mRowHeight : 0.0f);
     }
 }
 
@@ -652,16 +657,29 @@ void MenuStyleMainMenu::DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, Me
     float left =
         rowTopLeft.x + Lerp(mParams.mUnselectedTextOffsetX, mParams.mSelectedTextOffsetX, weight) - slide + dropped;
     const float offsetY = Lerp(gMenu.mUnselectedOffsetY.Value(), gMenu.mSelectedOffsetY.Value(), weight) * 0.25f;
-    if (item.mIcon && !(item.mFlags & MenuItemFlags::kLocked))
+    const bool icon = item.mIcon && !(item.mFlags & MenuItemFlags::kLocked);
+    const bool iconAtEnd = icon && (item.mFlags & MenuItemFlags::kIconAtEnd);
+    const float iconSize = (rowBottomRight.y - rowTopLeft.y) * size / std::max(mSizes.mBase + mSizes.mBonus, 1.0f);
+    if (icon && !iconAtEnd)
     {
-        const float s = (rowBottomRight.y - rowTopLeft.y) * size / std::max(mSizes.mBase + mSizes.mBonus, 1.0f);
-        DrawSprite({left, rowTopLeft.y + 0.1f * s}, {left + 0.8f * s, rowTopLeft.y + 0.9f * s}, item.mIcon,
-                   ColourMidGrey);
-        left += 0.9f * s;
+        DrawSprite({left, rowTopLeft.y + 0.1f * iconSize}, {left + 0.8f * iconSize, rowTopLeft.y + 0.9f * iconSize},
+                   item.mIcon, ColourMidGrey);
+        left += 0.9f * iconSize;
     }
     const MenuPoint tl{left, rowTopLeft.y + offsetY};
     const float barWidth = Lerp(mParams.mUnselectedWidth, mParams.mSelectedWidth, weight);
-    const MenuPoint br{std::max(rowBottomRight.x, left + barWidth), rowBottomRight.y + offsetY};
+    MenuPoint br{std::max(rowBottomRight.x, left + barWidth), rowBottomRight.y + offsetY};
+    if (iconAtEnd)
+    {
+        // The icon sits at the bar's end, before its slant, and the text stops short of it; Measure left room
+        // for it.
+        const float barLeft = Lerp(MainMenuBarLeft(mParams, false), MainMenuBarLeft(mParams, true), weight);
+        const float slant = Lerp(gMenu.mPaddingUnselected.Value(), gMenu.mPaddingSelected.Value(), weight) * 0.5f;
+        const float right = rowTopLeft.x + barLeft + barWidth - slant - slide;
+        DrawSprite({right - 0.8f * iconSize, rowTopLeft.y + 0.1f * iconSize}, {right, rowTopLeft.y + 0.9f * iconSize},
+                   item.mIcon, ColourMidGrey);
+        br.x = right - 0.9f * iconSize;
+    }
     uint32_t flags = TextFlags::kMiddleLeft;
     if (mFlags & MenuStyleFlags::kShrinkText)
     {

@@ -90,8 +90,13 @@ bool Project(const Vector3& world, const cCameraView& camera, const MenuPoint& t
 }
 
 /// The arrow is a quad facing the camera: its corners are projected, so it keeps its size in the world.
+/// An arrow without a picture (or whose picture did not load) is not drawn: a bare quad would hide the
+/// road and the start lights behind a white box.
 void DrawArrow(const sChallengeArrow& arrow, const cCameraView& camera, const MenuPoint& tl, const MenuPoint& br)
 {
+    const Texture* picture = ArrowPicture(arrow.mPicture);
+    if (!picture)
+        return;
     const sChallengeTuning& t = gChallengeTuning;
     const float wobble =
         std::sin(float(gRaceState.mFrame) * t.mArrowWobbleSpeed.Value()) * t.mArrowWobbleAmount.Value();
@@ -108,17 +113,8 @@ void DrawArrow(const sChallengeArrow& arrow, const cCameraView& camera, const Me
         return;
     const MenuPoint lo{std::min(a.mPoint.x, b.mPoint.x), std::min(a.mPoint.y, b.mPoint.y)};
     const MenuPoint hi{std::max(a.mPoint.x, b.mPoint.x), std::max(a.mPoint.y, b.mPoint.y)};
-    const Colour white(255, 255, 255, 255);
-    if (const Texture* picture = ArrowPicture(arrow.mPicture))
-    {
-        UIBatch::SetMode(eUIMode::Sprite);
-        DrawSprite(lo, hi, picture, white);
-    }
-    else
-    {
-        UIBatch::SetMode(eUIMode::Untextured);
-        DrawRect(lo, hi, white);
-    }
+    UIBatch::SetMode(eUIMode::Sprite);
+    DrawSprite(lo, hi, picture, Colour(255, 255, 255, 255));
 }
 
 void DrawArrows()
@@ -206,6 +202,8 @@ void DrawTargets()
     }
     for (const int i : order)
     {
+        if (!gTextures[MedalGold + i])
+            continue;
         const float size = small + weights[i] * (large - small);
         const MenuPoint c{column.x, column.y + spacing * float(i) + large * 0.5f};
         const auto alpha = uint8_t(std::clamp(weights[i], 0.0f, 1.0f) * 255.0f);

@@ -138,6 +138,8 @@ sHudFrame RaceHudFrame()
     frame.raceFrame = gRaceState.mFrame < kNoRaceFrame / 2 ? kNoRaceFrame / 2 : gRaceState.mFrame;
     frame.startInterval = StartSequenceSeconds() * 60;
     frame.startLights = gRaceState.mPhase == eRacePhase::StartingLights;
+    frame.startLightsOn = gGameSettings.mPhases.mStartingLights.Value();
+    frame.pitLaneStart = gGameSettings.mPitLaneStart.Value();
     frame.demoLap = gRaceState.mPhase == eRacePhase::DemoLap;
     frame.leaving = (GameFlags & kGameFlagLeaving) != 0;
     frame.quietPoints = (GameFlags & (kGameFlagReplay | kGameFlagSessionOver | kGameFlagPaused)) != 0;
@@ -231,6 +233,10 @@ void LoadRaceHud(const cRace& race)
     char path[512];
     StrFormat(path, "track_archive|%s/%s.map", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
     load.mapPath = path;
+    StrFormat(path, "track_archive|%s/%s_startlights.tex", race.mTrack.Folder().c_str(), race.mTrack.Folder().c_str());
+    load.startLightsPath = path;
+    const TrackData* track = GetTrackData(race.mTrackId);
+    load.street = track && track->mTrackType != GameType::Kv;
     // Each split point's piece of the map: the piece of the section its node lies in.
     const TrackSpline& spline = race.mTrack.Spline();
     const sSplitTable& splits = race.mTrack.Splits();
@@ -248,7 +254,6 @@ void LoadRaceHud(const cRace& race)
     gRaceHud = std::make_unique<sRaceHudState>();
     gRaceHud->Reset(size_t(race.mBikes.Count()));
     LoadHud(load);
-    const TrackData* track = GetTrackData(race.mTrackId);
     LoadWipeClip(!track || track->mTrackType == GameType::Kv);
 }
 

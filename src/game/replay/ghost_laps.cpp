@@ -7,6 +7,8 @@
 #include "game/replay/replay_recording.h"
 #include "game/settings/game_settings.h"
 
+#include <optional>
+
 namespace
 {
 
@@ -22,6 +24,10 @@ struct sGhosts
     int mGhostSlot = kFirstGhostSlot;
     bool mPlaybackOn = false;
     bool mRecordingStarted = false;
+    /// The race frame of the crossing that began the running recording, none before the first. A lap
+    /// becomes the ghost only when its time is the steps recorded since: a first lap timed from the lights
+    /// holds the run to the line, which no recording from the line rides.
+    std::optional<int32_t> mRecordedFrom;
     bool mStartPending = false;
     bool mBestLapUnsaved = false;
 };
@@ -101,6 +107,7 @@ void ResetGhosts()
 {
     StopPlayback();
     gGhosts.mRecordingStarted = false;
+    gGhosts.mRecordedFrom.reset();
     gGhosts.mStartPending = false;
 }
 
@@ -125,12 +132,17 @@ void PlayGhostFrame()
         gGhosts.mPlaybackOn = gGhosts.mPlaying->StartPlayback(ghost, false);
         ghost->mEvents.mReplayDriven = gGhosts.mPlaybackOn;
         gGhosts.mStartPending = false;
+        // The ghost stands where the player crossed the line, and its lap is timed from that crossing as
+        // the player's was, not from wherever it waited.
+        if (gGhosts.mPlaybackOn && gGhosts.mRecordedFrom)
+            ghost->StartProgressWhereItStands(*gGhosts.mRecordedFrom);
     }
     cRaceBike* player = SlotBike(kPlayerSlot);
     if (gGameSettings.mGhostBike.Value() && !gGhosts.mRecordingStarted && player)
     {
         gGhosts.mRecording->BeginRecording(player);
         gGhosts.mRecordingStarted = true;
+        gGhosts.mRecordedFrom.reset();
     }
 }
 
@@ -143,11 +155,17 @@ void RecordGhostFrame()
     if (laps.mLineCrossed)
     {
         StopPlayback();
-        if (gGhosts.mRecordingStarted && IsNewBest(*player, *gGhosts.mPlaying))
+        const int32_t frame = gRaceState.mFrame;
+        const bool rodeWhatWasTimed = gGhosts.mRecordedFrom && laps.mRawLastLap == frame - *gGhosts.mRecordedFrom;
+        if (gGhosts.mRecordingStarted && rodeWhatWasTimed && IsNewBest(*player, *gGhosts.mPlaying))
             TakeBestLap(*player);
         player->mCrash.mRepositionedThisLap = false;
         gGhosts.mRecording->BeginRecording(player);
         gGhosts.mRecordingStarted = true;
+        gGhosts.mRecordedFrom = frame;
+        // The best lap leaves the line in the step after this one, as the player does.
+        if (!gGhosts.mPlaying->IsEmpty())
+            gGhosts.mStartPending = true;
     }
     else if (laps.mTimingActive)
     {

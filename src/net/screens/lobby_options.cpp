@@ -9,14 +9,17 @@
 #include "core/language_table.h"
 #include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "data/profile_slots.h"
 #include "data/unlocks.h"
 #include "frontend/menu/menu_item.h"
 #include "frontend/menu/menu_style.h"
 #include "gen/text_ids.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
+#include "net/screens/game_type_editor.h"
 #include "net/screens/session_race_start.h"
 #include "screens/custom/bike_setup.h"
+#include "screens/custom/custom_screens.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -32,7 +35,8 @@ namespace
 using namespace NetGame;
 
 constexpr int32_t kTextOf[] = {TextId::kLobbyChooseTrack, TextId::kLobbyChooseRider, TextId::kBikeSetup,
-                               TextId::kLobbyResetPoints, TextId::kOptions};
+                               TextId::kEditCreatedRider, TextId::kLobbyGameType,    TextId::kLobbyResetPoints,
+                               TextId::kOptions};
 
 /// The port whose choices the pop-up edits, set when it opens.
 int32_t gActingPort = 0;
@@ -151,6 +155,19 @@ void OpenTrackChoice()
     ShowTrackPicker(picker, &LobbyTrackChosen);
 }
 
+/// A signed-in player's own profile keeps a created rider; a guest has none.
+bool HasCreatedRider(int32_t port)
+{
+    const ProfileSlot& slot = GetProfileSlot(port);
+    return slot.mState != eSlotState::Empty && !slot.mGuest;
+}
+
+void CreatedRiderEdited(sScreenData&, int32_t result)
+{
+    if (result == ScreenResult::kBack)
+        GoBackScreen(ScreenLayer::kMenu);
+}
+
 void ResetPointsAnswered(sScreenData&, int32_t answer)
 {
     cNetGame* game = Game();
@@ -170,7 +187,7 @@ public:
     {
         if (gPickingRider)
             TakeChosenRider();
-        mCount = LobbyOptionEntries(MachineSessionHosted(), mEntries);
+        mCount = LobbyOptionEntries(MachineSessionHosted(), HasCreatedRider(gActingPort), mEntries);
         for (int32_t i = 0; i < mCount; ++i)
             mItems[size_t(i)] = MenuItem::FromTextId(kTextOf[int32_t(mEntries[i])], MenuItemFlags::kTextId);
         sMenuDescription& menu = Description(data);
@@ -194,6 +211,10 @@ public:
         case eLobbyOption::Track: OpenTrackChoice(); break;
         case eLobbyOption::Rider: OpenRiderChoice(); break;
         case eLobbyOption::BikeSetup: OpenBikeSetup(gActingPort); break;
+        case eLobbyOption::CreatedRider:
+            ShowCreateRider(gActingPort, SessionType() == GameType::Extreme ? 1 : 0, &CreatedRiderEdited);
+            break;
+        case eLobbyOption::GameType: ShowGameTypeEditor(); break;
         case eLobbyOption::ResetPoints: {
             AlertAnswers answers;
             answers.mFlags = AlertFlags::kAcceptWithoutAnswers | AlertFlags::kBackCancels;
@@ -206,23 +227,28 @@ public:
     }
 
 private:
-    eLobbyOption mEntries[5] = {};
-    std::array<MenuItem, 5> mItems;
+    eLobbyOption mEntries[kLobbyOptionCount] = {};
+    std::array<MenuItem, kLobbyOptionCount> mItems;
     int32_t mCount = 0;
 };
 
 tRegisteredScreen<cLobbyOptionsScreen> gLobbyOptions{ScreenContext::kFrontEnd};
 } // namespace
 
-int32_t LobbyOptionEntries(bool host, eLobbyOption (&out)[5])
+int32_t LobbyOptionEntries(bool host, bool createdRider, eLobbyOption (&out)[kLobbyOptionCount])
 {
     int32_t n = 0;
     if (host)
         out[n++] = eLobbyOption::Track;
     out[n++] = eLobbyOption::Rider;
     out[n++] = eLobbyOption::BikeSetup;
+    if (createdRider)
+        out[n++] = eLobbyOption::CreatedRider;
     if (host)
+    {
+        out[n++] = eLobbyOption::GameType;
         out[n++] = eLobbyOption::ResetPoints;
+    }
     out[n++] = eLobbyOption::PlayerOptions;
     return n;
 }

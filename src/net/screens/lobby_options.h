@@ -1,6 +1,7 @@
 #pragma once
-// The lobby's options pop-up, opened with Y: every player chooses his network rider, his bike set-up and
-// his player options there; the host also chooses the next track and clears everyone's points.
+// The lobby's options pop-up, opened with Y: every player chooses his network rider, his bike set-up, his
+// created rider and his player options there; the host also chooses the next track, sets the session's game
+// type and clears everyone's points.
 
 #include <cstdint>
 #include <span>
@@ -24,10 +25,14 @@ enum class eLobbyOption : int32_t
     Track,
     Rider,
     BikeSetup,
+    CreatedRider,
+    GameType,
     ResetPoints,
     PlayerOptions,
 };
-int32_t LobbyOptionEntries(bool host, eLobbyOption (&out)[5]);
+inline constexpr int32_t kLobbyOptionCount = 7;
+/// createdRider: the acting player has a created rider of his own to edit.
+int32_t LobbyOptionEntries(bool host, bool createdRider, eLobbyOption (&out)[kLobbyOptionCount]);
 
 /// The tracks a schedule may hold: the game type's in their order, which of them may be raced, and the
 /// weather each has when raced in its real weather (0 for dry).

@@ -22,6 +22,7 @@
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
 #include "net/screens/chat_screen.h"
+#include "net/screens/game_type_editor.h"
 #include "net/screens/lobby_options.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_race_start.h"
@@ -173,7 +174,8 @@ void DrawLabelledCell(const sColumn& column, int32_t row, const TextStyle& style
                   TextFlags::kMiddleLeft | TextFlags::kShrinkToFit);
 }
 
-/// The session's next race as the host has set it: where, the weather, laps and the computer riders.
+/// The session's next race as the host has set it: where, the weather, the scoring, the grid, laps, the
+/// computer riders, collisions and the computer's skill.
 void DrawSessionSettings(const sColumn& column, const TextStyle& style)
 {
     cNetGame* game = cNetGame::Get();
@@ -203,18 +205,58 @@ void DrawSessionSettings(const sColumn& column, const TextStyle& style)
             }
         }
     }
-    const auto laps = LapsChoices();
-    if (options.mLaps < laps.size())
+    const auto text = [](int32_t id) { return LanguageTable::GetString(id); };
+    const auto minutes = [&](char(&out)[64]) {
+        std::string line = text(TextId::kMinutesSession);
+        if (const size_t at = line.find("%1"); at != std::string::npos)
+            line.replace(at, 2, std::to_string(options.mSessionMinutes));
+        std::snprintf(out, sizeof out, "%s", line.c_str());
+    };
+    const bool timed = options.mScoring == uint8_t(eScoringMode::Championship);
+    char line[64];
+    // A timed session, or the qualifying before the next race, runs for the session's minutes.
+    if (timed || options.mQualifyingNext)
     {
-        const sEnumChoice& choice = laps[options.mLaps];
-        DrawLabelledCell(column, row++, style, LanguageTable::GetString(TextId::kLapsOption),
-                         choice.mTextId >= 0 ? LanguageTable::GetString(choice.mTextId) : choice.mText);
+        minutes(line);
+        DrawCell(column, row++, style, line, TextFlags::kMiddleLeft);
     }
-    static constexpr int32_t kDifficulty[] = {TextId::kDifficultyEasy, TextId::kDifficultyNormal,
-                                              TextId::kDifficultyHard, TextId::kDifficultyLegend};
-    if (options.mAiDifficulty >= 1 && options.mAiDifficulty <= 4)
-        DrawLabelledCell(column, row++, style, LanguageTable::GetString(TextId::kAiDifficultyLabel),
-                         LanguageTable::GetString(kDifficulty[options.mAiDifficulty - 1]));
+    if (options.mScoring == uint8_t(eScoringMode::Tag))
+    {
+        if (const char* mode = GameTypeChoiceName(eGameTypeRow::TagMode, options.mTagMode))
+            DrawLabelledCell(column, row++, style, text(TextId::kTagModeOption), mode);
+    }
+    else if (const char* scoring = GameTypeChoiceName(eGameTypeRow::Scoring, options.mScoring); scoring && !timed)
+        DrawLabelledCell(column, row++, style, text(TextId::kScoringOption), scoring);
+    if (!timed)
+    {
+        if (const char* grid = GameTypeChoiceName(eGameTypeRow::Grid, options.mGrid); grid && !options.mQualifyingNext)
+        {
+            char value[64];
+            if (options.mGrid == 1)
+                std::snprintf(value, sizeof value, "%s (%d %s)", grid, options.mSessionMinutes,
+                              text(TextId::kMinutesQualifying));
+            else
+                std::snprintf(value, sizeof value, "%s", grid);
+            DrawLabelledCell(column, row++, style, text(TextId::kGridOption), value);
+        }
+        const auto laps = LapsChoices();
+        if (options.mLaps < laps.size())
+        {
+            const sEnumChoice& choice = laps[options.mLaps];
+            DrawLabelledCell(column, row++, style, text(TextId::kLapsOption),
+                             choice.mTextId >= 0 ? text(choice.mTextId) : choice.mText);
+        }
+        static constexpr int32_t kDifficulty[] = {TextId::kAiDifficultyNone, TextId::kDifficultyEasy,
+                                                  TextId::kDifficultyNormal, TextId::kDifficultyHard,
+                                                  TextId::kDifficultyLegend};
+        if (options.mAiDifficulty <= 4)
+            DrawLabelledCell(column, row++, style, text(TextId::kAiDifficultyLabel),
+                             text(kDifficulty[options.mAiDifficulty]));
+    }
+    if (const char* collisions = GameTypeChoiceName(eGameTypeRow::Collisions, options.mCollisions))
+        DrawLabelledCell(column, row++, style, text(TextId::kCollisionsOption), collisions);
+    std::snprintf(line, sizeof line, "%d%%", options.mAiSkill);
+    DrawLabelledCell(column, row++, style, text(TextId::kAiSkillOption), line);
 }
 
 class cNetworkLobbyScreen final : public MenuScreen

@@ -73,6 +73,9 @@ bool SetUpGrid(cNetBase& mode)
     ResetRaceSetup();
     ApplySessionRaceSettings(mode.Mode() == eNetMode::Lan ? eGameMode::Lan : eGameMode::Live, options.mAiDifficulty,
                              options.mLaps, track);
+    // The game type's collisions: 1 rides through the others, 2 keeps collisions but no one rides backwards.
+    gGameSettings.mNoCollisions.Set(options.mCollisions == 1);
+    gGameSettings.mNoBackwardRiders.Set(options.mCollisions == 2);
     // The scenery holds the race at the waiting screen until every machine is ready for the lights.
     gGameSettings.mPhases.mScenery.Set(true);
     const bool street = record->mTrackType == GameType::Extreme;
@@ -116,7 +119,27 @@ bool MachineSessionHosted()
     return mode && mode->Session().mHost;
 }
 
-bool TakeHostsRaceChoices()
+namespace
+{
+/// The schedule's entry at the cursor names a track; when it does not, the host's quick-race track.
+bool EnsureSessionTrack(const sModeRaceSettings& choice, int32_t port, RaceOptions& options)
+{
+    if (options.mScheduleCursor < options.mScheduleCount &&
+        GetTrackData(ScheduleEntryTrack(options.mSchedule[options.mScheduleCursor])))
+        return true;
+    const int32_t track = ValidTrackForType(GetPlayerProfile(port), choice.Track(), int(choice.Type()));
+    const TrackData* chosen = GetTrackData(track);
+    if (!chosen)
+        return false;
+    const bool street = chosen->mTrackType == GameType::Extreme;
+    options.mScheduleCount = 1;
+    options.mScheduleCursor = 0;
+    options.mSchedule[0] =
+        MakeScheduleEntry(track, street ? 0 : choice.mWeather, (choice.Flips() & 1) != 0, (choice.Flips() & 2) != 0);
+    return true;
+}
+
+bool TakeHostsChoices(bool withRules)
 {
     cNetGame* game = cNetGame::Get();
     if (!game)
@@ -125,28 +148,27 @@ bool TakeHostsRaceChoices()
     ReadQuickRaceRecord(first);
     const sModeRaceSettings& choice = QuickRaceRecord(first);
     RaceOptions& options = game->Race().mOptions;
-    if (options.mScheduleCursor >= options.mScheduleCount ||
-        !GetTrackData(ScheduleEntryTrack(options.mSchedule[options.mScheduleCursor])))
+    if (!EnsureSessionTrack(choice, first, options))
+        return false;
+    if (withRules)
     {
-        const int32_t track = ValidTrackForType(GetPlayerProfile(first), choice.Track(), int(choice.Type()));
-        const TrackData* chosen = GetTrackData(track);
-        if (!chosen)
-            return false;
-        const bool street = chosen->mTrackType == GameType::Extreme;
-        options.mScheduleCount = 1;
-        options.mScheduleCursor = 0;
-        options.mSchedule[0] = MakeScheduleEntry(track, street ? 0 : choice.mWeather, (choice.Flips() & 1) != 0,
-                                                 (choice.Flips() & 2) != 0);
+        options.mLaps = static_cast<uint8_t>(std::clamp(choice.mLaps, 0, 255));
+        options.mAiDifficulty = static_cast<uint8_t>(std::clamp(choice.mAiDifficulty + 1, 0, 4));
     }
-    options.mLaps = static_cast<uint8_t>(std::clamp(choice.mLaps, 0, 255));
-    options.mAiDifficulty = static_cast<uint8_t>(std::clamp(choice.mAiDifficulty + 1, 0, 4));
     return true;
+}
+} // namespace
+
+bool TakeHostsRaceChoices()
+{
+    return TakeHostsChoices(true);
 }
 
 void StartMachineSessionRace()
 {
     cNetBase* mode = MachineMode();
-    if (!mode || !mode->Session().mHost || !TakeHostsRaceChoices())
+    // The game type's laps and computer riders stay as the host set them in the lobby.
+    if (!mode || !mode->Session().mHost || !TakeHostsChoices(false))
         return;
     cNetGame& game = *cNetGame::Get();
     const RaceOptions& options = game.Race().mOptions;

@@ -4,7 +4,7 @@
 
 /// True when the current mode is the local network or the internet and this machine hosts its session.
 bool MachineSessionHosted();
-/// The host's quick-race choices as the session's next race: its laps and the computer's skill, and its
+/// The host's quick-race choices as a new session's first race: its laps and the computer's skill, and its
 /// track unless the schedule already names one (a track chosen in the lobby's options). False when no
 /// track can be raced.
 bool TakeHostsRaceChoices();

@@ -1,5 +1,7 @@
 #include "race/custom_livery/custom_participant.h"
 
+#include "race/custom_livery/parts_catalogue.h"
+
 namespace
 {
 int SeasonBike(const PlayerProfile& profile, bool street)
@@ -32,8 +34,29 @@ void ApplyCustomRider(PlayerGameData& block, const PlayerProfile& profile, bool 
     block.mCustomBikeRecord = CustomBikeRecordOf(profile, street);
     block.mCustomPersonalLogo = profile.mRider.mPersonalLogo;
     block.mBikeNumber.SetClamped(profile.mRiderSave.mNumber);
+    if (const cPartsCatalogue* catalogue = PartsCatalogue())
+        ApplyFittedParts(block, block.mCustomBikeRecord, *catalogue);
     if (IsTerminated(profile.mRider.mEditName) && profile.mRider.mEditName[0] != '\0')
         block.mFullName.SetText(profile.mRider.mEditName);
     else if (IsTerminated(profile.mName) && profile.mName[0] != '\0')
         block.mFullName.SetText(profile.mName);
+}
+
+void ApplyFittedParts(PlayerGameData& block, const BikeCustomisation& bike, const cPartsCatalogue& catalogue)
+{
+    // Top speed drives the throttle and acceleration the transmission, as the physics reads them.
+    const PartModifiers sums = SumPartModifiers(bike, catalogue);
+    // A value given on the command line stays as given.
+    const auto set = [&sums](IntTweakVariable& upgrade, ePartModifier m) {
+        if (!upgrade.IsLocked())
+            upgrade.SetClamped(sums[size_t(m)]);
+    };
+    set(block.mUpgradeThrottle, ePartModifier::Speed);
+    set(block.mUpgradeTransmission, ePartModifier::Acceleration);
+    set(block.mUpgradeCornering, ePartModifier::Cornering);
+    set(block.mUpgradeBraking, ePartModifier::Braking);
+    set(block.mUpgradeWheelie, ePartModifier::Wheelie);
+    set(block.mUpgradeExitWiggle, ePartModifier::ExitWiggle);
+    set(block.mUpgradePowerSlide, ePartModifier::PowerSlide);
+    set(block.mUpgradeFishTail, ePartModifier::BrakeFishtail);
 }

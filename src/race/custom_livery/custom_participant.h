@@ -14,3 +14,6 @@ RiderAppearance& CustomLookOf(PlayerProfile& profile, bool street);
 /// personal logo into the block, and the rider's number; the rider's name is the edited name, or the
 /// profile's while that is empty.
 void ApplyCustomRider(PlayerGameData& block, const PlayerProfile& profile, bool street);
+class cPartsCatalogue;
+/// The upgrades of the parts fitted to a custom bike record, each sum of modifiers as the block's percent.
+void ApplyFittedParts(PlayerGameData& block, const BikeCustomisation& bike, const cPartsCatalogue& catalogue);

@@ -128,6 +128,12 @@ cDrawnRider::~cDrawnRider()
     mLiveryTextures.reset();
 }
 
+bool cDrawnRider::Repaint(const sLiveryImage& leathers)
+{
+    cLiveryTexture* texture = mCustomTextures ? mCustomTextures->Texture("leathers") : nullptr;
+    return texture && texture->Upload(leathers);
+}
+
 void cDrawnRider::Update(const cRaceBike& bike, const Vector3& camera, uint32_t cockpitViews)
 {
     mShown = false;

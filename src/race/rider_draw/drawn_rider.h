@@ -66,6 +66,9 @@ public:
     cDrawnRider& operator=(const cDrawnRider&) = delete;
 
     bool Ok() const { return mOk; }
+    /// A custom rider's leathers changed: the drawn rider wears the new ones. False for a rider made
+    /// without custom leathers, which has no texture of its own to take them.
+    bool Repaint(const sLiveryImage& leathers);
 
     /// Poses and places it for the drawn frame as the bike's race rider stands, at the level of detail of
     /// a rider alone at its distance from the camera (detail_levels.h).
@@ -99,7 +102,7 @@ private:
     Matrix43 mFrame;
     std::vector<Matrix43> mSkin;
     std::unique_ptr<Pigmo2::cTextureManager> mLiveryTextures;
-    std::unique_ptr<Pigmo2::cTextureManager> mCustomTextures;
+    std::unique_ptr<cLiveryTextureSet> mCustomTextures; ///< The composed leathers over the rest
     std::unique_ptr<Pigmo2::cMaterialComboManager> mMaterials;
     SkinnedModel::cRiderRenderEnv* mEnv = nullptr; ///< Owned by the instance
     std::unique_ptr<Pigmo2::cModelInstanceFileKv> mInstance;

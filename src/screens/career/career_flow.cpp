@@ -361,6 +361,7 @@ void LevelChosen(sScreenData&, int32_t result)
     // A round opens at practice until the challenges have their list.
     start.mChallenges = false;
     ResetSeason(season.mChampionship, start);
+    SkipRoundsForDebug(season.mChampionship, Kind(), SeasonSlot(), profile.mCareerLaps);
     season.mCareer.mPendingSession = 0;
     DebugPrintf("Career: season %d of class %d at level %d\n", start.mSeasonNumber + 1, Season(), result);
     SaveProfiles();
@@ -386,6 +387,7 @@ void RestartAnswered(sScreenData&, int32_t result)
     start.mSeed = SeasonSeed(profile, Kind(), start.mSeasonNumber);
     start.mChallenges = false;
     ResetSeason(season.mChampionship, start);
+    SkipRoundsForDebug(season.mChampionship, Kind(), SeasonSlot(), profile.mCareerLaps);
     season.mCareer.mPendingSession = 0;
     SaveProfiles();
     ShowStatus();
@@ -424,8 +426,15 @@ enum class eWorkshopItem : int32_t
     Garage = 0,
     Buy = 1,
     RiderLook = 3,
+    Parts = 4,
 };
-std::array<MenuItem, 3> gWorkshopItems;
+std::array<MenuItem, 4> gWorkshopItems;
+
+void PartsLeft(sScreenData&, int32_t result)
+{
+    if (result == ScreenResult::kBack)
+        GoBackScreen(ScreenLayer::kMenu);
+}
 
 void WorkshopChosen(sScreenData&, int32_t result)
 {
@@ -436,6 +445,7 @@ void WorkshopChosen(sScreenData&, int32_t result)
     case int32_t(eWorkshopItem::Garage): ShowBikeList(&GarageChosen, SeasonSlot(), Season(), eBikeList::Garage); break;
     case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
     case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
+    case int32_t(eWorkshopItem::Parts): ShowSwapParts(SeasonSlot(), Season(), &PartsLeft); break;
     default: break;
     }
 }
@@ -456,14 +466,16 @@ tRegisteredScreen<WorkshopScreen> gWorkshopScreen{ScreenContext::kFrontEnd};
 
 void ShowWorkshop()
 {
-    // The championship class buys no second bike: it earns nothing to pay for one. The bike's
-    // customisation joins the list with its screen.
+    // The championship class buys no second bike (it earns nothing to pay for one) and no parts.
     size_t count = 0;
     gWorkshopItems[count++] =
         MenuItem::FromTextId(TextId::kGarageItem, MenuItemFlags::kTextId, int32_t(eWorkshopItem::Garage));
     if (Season() == 1)
         gWorkshopItems[count++] =
             MenuItem::FromTextId(TextId::kBuyBikeItem, MenuItemFlags::kTextId, int32_t(eWorkshopItem::Buy));
+    if (SwapPartsOffered(Season()))
+        gWorkshopItems[count++] =
+            MenuItem::FromTextId(TextId::kSwapParts, MenuItemFlags::kTextId, int32_t(eWorkshopItem::Parts));
     gWorkshopItems[count++] =
         MenuItem::FromTextId(TextId::kEditRiderItem, MenuItemFlags::kTextId, int32_t(eWorkshopItem::RiderLook));
     sMenuDescription menu;

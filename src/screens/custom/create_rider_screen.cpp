@@ -1,5 +1,6 @@
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
+#include "frontend/carousel/picker_carousel.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "gen/text_ids.h"
@@ -10,10 +11,12 @@
 #include "screens/custom/custom_screens.h"
 #include "screens/custom/flat_livery_view.h"
 #include "screens/custom/live_menu_screen.h"
+#include "screens/custom/preview_bike.h"
 #include "screens/framework/name_entry_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
+#include "core/debug_output.h"
 #include "core/format.h"
 
 #include <algorithm>
@@ -144,6 +147,99 @@ private:
     uint32_t mVersion = 0;
 };
 
+/// The rider in 3D, seated on the class's custom bike: the leathers composed from the look, the number and
+/// the personal logo, the bike in the record's paint. Each is composed again only when its bytes change, and
+/// the carousel's rider and bike then wear the new picture in place.
+class cRiderPreview
+{
+public:
+    void Show(const PlayerProfile& profile, bool street)
+    {
+        mStreet = street;
+        mLeathersKey = {};
+        mLeathersKey.mNumber = -1;
+        Compose(profile);
+        const BikeCustomisation& bike = CustomBikeRecordOf(profile, street);
+        std::vector<sBikeLook> looks = CustomBikeLooks(bike, street, mPaintImage);
+        sCarouselItem item;
+        const size_t shown = CustomBikeLookShown(bike, looks.size());
+        mCustomPaint = shown == 0;
+        item.mBike = looks[shown];
+        sRiderLook rider;
+        rider.mCustomLeathers = mLeathers;
+        item.mRider = std::move(rider);
+        mSeated = false;
+        std::vector<sCarouselItem> items;
+        items.push_back(std::move(item));
+        ShowPickerCarousel(std::move(items), 0, true);
+    }
+    void Update(const PlayerProfile& profile)
+    {
+        const uint32_t paint = mPaint.Version();
+        const auto* leathers = mLeathers.get();
+        Compose(profile);
+        if (mCustomPaint && mPaint.Version() != paint && RepaintPickerCarousel(0, mPaintImage))
+            DebugPrintf("Rider editor: the bike is repainted\n");
+        if (mLeathers.get() != leathers && RepaintPickerCarouselRider(0, mLeathers))
+            DebugPrintf("Rider editor: the rider wears new leathers\n");
+        UpdatePickerCarousel(0);
+        if (!mSeated && PickerCarouselBuilt(0))
+        {
+            mSeated = true;
+            DebugPrintf("Rider editor: the rider is on the bike\n");
+        }
+    }
+    void Draw(float alpha) const
+    {
+        DrawPickerCarousel(kPreviewTopLeft, {kChildPanelBottomRight.x, kPreviewBottom}, alpha);
+    }
+    void Hide() { HidePickerCarousel(); }
+
+private:
+    /// What the leathers are composed from.
+    struct sLeathersKey
+    {
+        RiderAppearance mLook;
+        LiveryDecals mPersonal;
+        int32_t mNumber = -1;
+        bool operator==(const sLeathersKey& other) const
+        {
+            return mNumber == other.mNumber && std::memcmp(&mLook, &other.mLook, sizeof mLook) == 0 &&
+                   std::memcmp(&mPersonal, &other.mPersonal, sizeof mPersonal) == 0;
+        }
+    };
+
+    void Compose(const PlayerProfile& profile)
+    {
+        const BikeCustomisation& bike = CustomBikeRecordOf(profile, mStreet);
+        CustomLiveryEntry shown = bike.mPaint;
+        shown.mStyle = 0;
+        const uint32_t version = mPaint.Version();
+        mPaint.Set(shown, profile.mRiderSave.mNumber, &profile.mRider.mPersonalLogo, LogoPlacementsOf(bike));
+        mPaint.Compose(LiveryDecalArt());
+        if (!mPaintImage || mPaint.Version() != version)
+            mPaintImage = std::make_shared<const sLiveryImage>(mPaint.Image());
+        sLeathersKey key;
+        key.mLook = mStreet ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook;
+        key.mPersonal = profile.mRider.mPersonalLogo;
+        key.mNumber = profile.mRiderSave.mNumber;
+        if (mLeathers && key == mLeathersKey)
+            return;
+        mLeathersKey = key;
+        auto leathers = std::make_shared<sLiveryImage>();
+        ComposeCustomLeathers(key.mLook, key.mNumber, &key.mPersonal, *leathers);
+        mLeathers = std::move(leathers);
+    }
+
+    bool mStreet = false;
+    bool mSeated = false;
+    bool mCustomPaint = true; ///< The bike wears the custom paint, not the shipped livery
+    cCustomBikePaint mPaint;
+    std::shared_ptr<const sLiveryImage> mPaintImage;
+    sLeathersKey mLeathersKey;
+    std::shared_ptr<const sLiveryImage> mLeathers;
+};
+
 class cCreateRiderScreen : public tLiveMenuScreen<sCreateRiderData>
 {
 public:
@@ -154,6 +250,22 @@ public:
             profile.mRiderSave.mNumber = StepNumber(profile.mRiderSave.mNumber, 1);
         if (!IsTerminated(profile.mRider.mEditName) || profile.mRider.mEditName[0] == '\0')
             CopySavedText(profile.mRider.mEditName, profile.mName);
+    }
+    void Enter(sScreenData& data) override
+    {
+        tLiveMenuScreen::Enter(data);
+        const sCreateRiderData& d = static_cast<const sCreateRiderData&>(data);
+        mPreview.Show(GetPlayerProfile(d.mPort), d.mGameType == 1);
+    }
+    void Leave(sScreenData& data) override
+    {
+        mPreview.Hide();
+        tLiveMenuScreen::Leave(data);
+    }
+    void Update(sScreenData& data) override
+    {
+        tLiveMenuScreen::Update(data);
+        mPreview.Update(GetPlayerProfile(static_cast<const sCreateRiderData&>(data).mPort));
     }
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -177,6 +289,7 @@ private:
     char mCountryText[64] = {};
     cRiderSheet mSheet;
     cFlatLiveryView mView;
+    cRiderPreview mPreview;
 };
 
 tRegisteredScreen<cCreateRiderScreen> gCreateRider{ScreenContext::kFrontEnd};
@@ -249,10 +362,24 @@ void cCreateRiderScreen::Draw(sScreenData& data, float position, bool focused)
 {
     sCreateRiderData& d = static_cast<sCreateRiderData&>(data);
     MenuScreen::Draw(data, position, focused);
+    // With several players at the menus the title says whose rider this is.
+    if (LocalPlayerOrder().mCount > 1)
+    {
+        const PlayerProfile& owner = GetPlayerProfile(d.mPort);
+        if (IsTerminated(owner.mName))
+            DrawScreenTitleNote(owner.mName, position);
+    }
+    const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
+    // While a logo is edited the leathers are shown flat, front and back with their logos side by side,
+    // where every texel of them can be seen; otherwise the rider sits on the bike in 3D.
+    if (!LogoEditorShown())
+    {
+        mPreview.Draw(alpha);
+        return;
+    }
     const PlayerProfile& profile = GetPlayerProfile(d.mPort);
     mSheet.Compose(Look(d), profile.mRider.mPersonalLogo);
     mView.Show(mSheet.Image(), mSheet.Version());
-    const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
     mView.DrawAsPreview(float(mSheet.Image().mWidth) / float(std::max(1, mSheet.Image().mHeight)), alpha);
 }
 } // namespace

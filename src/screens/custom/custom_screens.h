@@ -14,3 +14,8 @@
 void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback, bool newRider = false);
 /// The paint shop of the custom bike of a port's profile in a class.
 void ShowPaintShop(int32_t port, int32_t gameType, ScreenCallback callback);
+/// Whether the garage of a class sells parts: the catalogue was read and has the class's tree.
+bool SwapPartsOffered(int32_t gameType);
+/// The garage's parts for the custom bike of a port's profile in a class; bought with the profile's
+/// credits. The callback gets -2 when the player backs out of the top level.
+void ShowSwapParts(int32_t port, int32_t gameType, ScreenCallback callback);

@@ -10,6 +10,7 @@
 #include "screens/custom/custom_screens.h"
 #include "screens/custom/flat_livery_view.h"
 #include "screens/custom/live_menu_screen.h"
+#include "screens/custom/preview_bike.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
@@ -33,42 +34,6 @@ enum class eShopItem : int32_t
 struct sPaintShopData : tCustomMenuData<sPaintShopData>
 {
 };
-
-/// The bike model a custom bike record is painted on: its livery's when that is of the class, else the
-/// class's first.
-std::string BikeModelOf(const BikeCustomisation& bike, bool street)
-{
-    const GameType type = street ? GameType::Extreme : GameType::Kv;
-    if (const BikeLiveryData* livery = CustomBikeLiveryOf(bike))
-        if (const BikeModelData* model = GetBikeModelData(livery->mModel.mIndex); model && model->mType == type)
-            return model->mKey.Text();
-    for (const auto& model : GameTables().mBikes)
-        if (model && model->mType == type)
-            return model->mKey.Text();
-    return street ? "ex_b1" : "kv_a1";
-}
-
-/// The bikes the shop turns: the custom paint first, then for the street class the bike in its record's
-/// shipped livery, which the team-colours style shows (the shape's own paint when that livery is of another
-/// bike, as the race draws it).
-std::vector<sBikeLook> ShopLooks(const BikeCustomisation& bike, bool street, std::shared_ptr<const sLiveryImage> paint)
-{
-    std::vector<sBikeLook> looks;
-    sBikeLook own = BikeLookFor(BikeModelOf(bike, street), "");
-    own.mCustomPaint = std::move(paint);
-    looks.push_back(own);
-    if (street)
-    {
-        sBikeLook team = own;
-        team.mCustomPaint.reset();
-        const BikeLiveryData* livery = CustomBikeLiveryOf(bike);
-        const BikeModelData* model = livery ? GetBikeModelData(livery->mModel.mIndex) : nullptr;
-        if (model && own.mModel == model->mKey.Text())
-            team.mLivery = livery->mKey.Text();
-        looks.push_back(team);
-    }
-    return looks;
-}
 
 /// The flat view of a custom bike's paint: the whole 256 x 256 sheet, both fairing sides, the top line
 /// down the middle.
@@ -97,7 +62,10 @@ private:
     /// Composes the paint when the record changed, handing a new one to the turning bike.
     void Compose(const sPaintShopData& d);
     /// The turning bike shows the style chosen: the custom paint, or the shipped livery.
-    int32_t ShownItem(const sPaintShopData& d) const { return Record(d).mPaint.mStyle == 0 ? 0 : mLookCount - 1; }
+    int32_t ShownItem(const sPaintShopData& d) const
+    {
+        return int32_t(CustomBikeLookShown(Record(d), size_t(mLookCount)));
+    }
 
     std::array<MenuItem, size_t(eShopItem::Count)> mItems;
     char mStyleText[96] = {};
@@ -142,7 +110,7 @@ void cPaintShopScreen::Enter(sScreenData& data)
     Compose(d);
     mShownVersion = mPaint.Version();
     std::vector<sBikeLook> looks =
-        ShopLooks(Record(d), d.mGameType == 1, std::make_shared<const sLiveryImage>(mPaint.Image()));
+        CustomBikeLooks(Record(d), d.mGameType == 1, std::make_shared<const sLiveryImage>(mPaint.Image()));
     mLookCount = int32_t(looks.size());
     mBikeShown = false;
     ShowPickerCarousel(std::move(looks), ShownItem(d), true);

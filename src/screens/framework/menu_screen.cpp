@@ -157,7 +157,7 @@ void MenuScreen::DrawItems(sMenuDescription& menu, float position, bool)
     const float y = gMenuScreen.mMenuY.Value();
     const float size = SmallFontSize();
     const bool scrolling = int32_t(menu.mItems.size()) >= kScrollingListItems;
-    const sMenuCounts counts{-1, scrolling ? 3 : 0, -1, -1, true, true};
+    const sMenuCounts counts{-1, scrolling ? std::max(menu.mScrollingRows - 1, 0) / 2 : 0, -1, -1, true, true};
     const sMenuWidths widths{0.0f, gMenuScreen.mMinEntry.Value(), gMenuScreen.mMaxEntry.Value(), true};
     MenuStyleMainMenu style(menu.mItems, menu.mSelection, scrolling ? float(menu.mSelection) : menu.mScroll, {x, y},
                             counts, sMenuHeights{}, widths, sMenuSpacing{}, sMenuSizes{size, size * 0.3f},
@@ -235,6 +235,21 @@ void DrawScreenTitle(const Screen*, const char* title, float position)
         DrawTextWithOffsetShadow({restX, y}, restStyle, rest, gMenuScreen.mShadowDistance.Value(),
                                  gMenuScreen.mShadowAngle.Value(), shadow, 0);
     }
+}
+
+void DrawScreenTitleNote(const char* text, float position)
+{
+    if (!text || !*text || !MenusInFrontEnd())
+        return;
+    const float alpha = 1.0f - std::fabs(position);
+    const float slide = std::fabs(position) * gMenuScreen.mTitleDisplacement.Value();
+    const TextStyle title = TextStyle::Init(gMenuScreen.mGameModeTextSize.Value(), Colour{});
+    const TextStyle style =
+        TextStyle::Init(gMenuScreen.mGameModeTextSize.Value() * 0.7f, Colour{220, 220, 220, AlphaOf(alpha)});
+    const float x = SafeAreaLeft(false) + gMenuScreen.mTitleBarX.Value() + gMenuScreen.mTitleTextX.Value() - slide;
+    const float y = SafeAreaTop() + gMenuScreen.mTitleY.Value() + title.LineHeight();
+    DrawTextWithOffsetShadow({x, y}, style, text, gMenuScreen.mShadowDistance.Value(), gMenuScreen.mShadowAngle.Value(),
+                             Colour{0, 0, 0, AlphaOf(alpha * gMenuScreen.mShadowAlpha.Value())}, 0);
 }
 
 void DrawTitleCornerText(const Screen*, const char* text, float position)

@@ -38,6 +38,9 @@ struct sMenuDescription : tScreenData<sMenuDescription>
     MenuFrameFn mPerFrame = nullptr; ///< Called by Update
     float mScroll = 0.0f;            ///< The highlight position that follows the selection
     float mTextSize = 18.0f;         ///< For DrawCentredItems; 0 means 18
+    /// Rows a scrolling list shows around its selection; the window is centred on it, so an even count
+    /// shows one row fewer.
+    int32_t mScrollingRows = 7;
 
     /// title, items, the selection (also the scroll position), flags with the three standard legends added,
     /// the per-frame call; everything else as built.
@@ -77,3 +80,6 @@ protected:
 /// colour and the rest in the theme colour. Nothing for a missing or empty title.
 void DrawScreenTitle(const Screen* screen, const char* title, float position);
 void DrawTitleCornerText(const Screen* screen, const char* text, float position);
+/// A line under the front end's title, in a smaller face, sliding and fading with it (whose screen it is
+/// when several players share the menus). Nothing for a missing or empty text, or during a race.
+void DrawScreenTitleNote(const char* text, float position);

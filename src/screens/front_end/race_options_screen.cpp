@@ -9,6 +9,8 @@
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "frontend/text/text_layout.h"
+#include "race/custom_livery/custom_participant.h"
+#include "race/custom_livery/livery_manager.h"
 #include "screens/custom/bike_setup.h"
 #include "screens/custom/custom_screens.h"
 #include "screens/framework/button_bar.h"
@@ -307,7 +309,10 @@ void GameModeOptionsScreen::Enter(sScreenData& data)
         DebugPrintf(
             "Quick race options: class %d, track %d, variant %d, weather %d, rider %s, difficulty %d, laps %d\n",
             mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather,
-            rider ? rider->mKey.Text() : "none", mRecord->mAiDifficulty, mRecord->mLaps);
+            RidesCustomRider(*mRecord, port) ? kCustomRiderChoice
+            : rider                          ? rider->mKey.Text()
+                                             : "none",
+            mRecord->mAiDifficulty, mRecord->mLaps);
 }
 
 void GameModeOptionsScreen::Update(sScreenData& data)
@@ -354,7 +359,10 @@ int32_t GameModeOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
             OpenMenuItemEditor(mItems[row], &NoScreenCallback, 0);
             return ScreenResult::kNothing;
         case eOptionCode::Track: OpenTrackPicker(*mRecord); return ScreenResult::kNothing;
-        case eOptionCode::Rider: ShowRiderPicker(*mRecord); return ScreenResult::kNothing;
+        case eOptionCode::Rider:
+            // A quick race may ride the profile's own rider; a time trial's ghosts ride built-in riders.
+            ShowRiderPicker(*mRecord, mTimeTrial ? -1 : LocalPlayers::ActingPort());
+            return ScreenResult::kNothing;
         }
     }
     if (buttons & MenuButton::kBack)
@@ -388,7 +396,11 @@ void GameModeOptionsScreen::DrawRaceInfo(float alpha) const
     if (record.mGameType != 1)
         std::snprintf(lines[1], sizeof lines[1], "%s: %s", MenuText(TextId::kWeatherLabel),
                       MenuText(record.mWeather == 2 ? TextId::kWeatherRainy : TextId::kWeatherSunny));
-    std::snprintf(lines[2], sizeof lines[2], "%s: %s", MenuText(TextId::kRiderLabel), rider ? rider->mName.Text() : "");
+    const int32_t port = LocalPlayers::ActingPort();
+    const char* riderName = RidesCustomRider(record, port) ? CustomRiderName(GetPlayerProfile(port))
+                            : rider                        ? rider->mName.Text()
+                                                           : "";
+    std::snprintf(lines[2], sizeof lines[2], "%s: %s", MenuText(TextId::kRiderLabel), riderName);
     const sEnumChoice& laps = kLapsChoices[size_t(std::clamp(record.mLaps, 0, int32_t(kLapsChoices.size()) - 1))];
     if (!mTimeTrial)
         std::snprintf(lines[3], sizeof lines[3], "%s: %s", MenuText(TextId::kLapsOption),
@@ -530,6 +542,38 @@ const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record)
         if (record.Rider() == rider->mKey.Text())
             return rider;
     return riders.empty() ? nullptr : riders.front();
+}
+
+bool HasCustomRider(int32_t port)
+{
+    if (port < 0 || port >= kMaxLocalPlayers)
+        return false;
+    const ProfileSlot& slot = GetProfileSlot(port);
+    return slot.mState != eSlotState::Empty && !slot.mGuest;
+}
+
+bool RidesCustomRider(const sModeRaceSettings& record, int32_t port)
+{
+    return record.Rider() == kCustomRiderChoice && HasCustomRider(port);
+}
+
+const BuiltInRiderData* CustomRiderBase(const PlayerProfile& profile, GameType type)
+{
+    const std::vector<const BuiltInRiderData*> riders = ListRiderChoices(type);
+    if (riders.empty())
+        return nullptr;
+    if (const BikeLiveryData* livery = CustomBikeLiveryOf(CustomBikeRecordOf(profile, type == GameType::Extreme)))
+        for (const BuiltInRiderData* rider : riders)
+            if (rider->mSave && rider->mSave->mBikeModel.mIndex == livery->mModel.mIndex)
+                return rider;
+    return riders.front();
+}
+
+const char* CustomRiderName(const PlayerProfile& profile)
+{
+    if (IsTerminated(profile.mRider.mEditName) && profile.mRider.mEditName[0] != '\0')
+        return profile.mRider.mEditName;
+    return IsTerminated(profile.mName) ? profile.mName : "";
 }
 
 void ShowPreRaceOptions(bool timeTrial)

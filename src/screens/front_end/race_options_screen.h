@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct PlayerProfile;
+
 /// One mode's choices. Everything that reads a track, its flips or the weather first picks the
 /// championship or street half by the game type.
 struct sModeRaceSettings
@@ -49,6 +51,18 @@ void WriteTimeTrialRecord(int32_t port);
 std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type);
 /// The record's rider of its class: the chosen one while it is still a choice, else the first choice.
 const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record);
+
+/// The rider word of a record that rides the profile's own custom rider.
+inline constexpr const char* kCustomRiderChoice = "*custom";
+/// Whether the port's player has a custom rider to ride: a signed-in profile that is no guest's.
+bool HasCustomRider(int32_t port);
+/// Whether the record rides the port's custom rider.
+bool RidesCustomRider(const sModeRaceSettings& record, int32_t port);
+/// The built-in rider whose grid block the custom rider takes: the first of the class riding the model
+/// of the custom bike, else the class's first. Null without riders.
+const BuiltInRiderData* CustomRiderBase(const PlayerProfile& profile, GameType type);
+/// The name the custom rider races under: the edited name, else the profile's.
+const char* CustomRiderName(const PlayerProfile& profile);
 
 struct sEnumChoice;
 

@@ -1,12 +1,15 @@
 #include "screens/front_end/rider_select_screen.h"
 
 #include "data/game_tables.h"
+#include "data/player_profile.h"
 #include "frontend/carousel/picker_carousel.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
+#include "race/custom_livery/custom_participant.h"
+#include "race/custom_livery/livery_manager.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -40,6 +43,30 @@ sRiderSelectLayout gLayout;
 constexpr int32_t kHalfWindow = 4;
 constexpr uint32_t kScrollingListFlags = 0x2022;
 
+/// The profile's own rider on its custom bike, in its own leathers and paint.
+sCarouselItem CustomRiderItem(const PlayerProfile& profile, GameType type, const BuiltInRiderData* base)
+{
+    const bool street = type == GameType::Extreme;
+    const BikeCustomisation& bike = CustomBikeRecordOf(profile, street);
+    const int number = profile.mRiderSave.mNumber;
+    sCarouselItem item;
+    item.mBike = BikeLookFor(base ? base->mBikeMesh.Text() : "", "");
+    if (const BikeLiveryData* livery = CustomBikeLiveryOf(bike))
+        if (const BikeModelData* model = GetBikeModelData(livery->mModel.mIndex))
+            if (item.mBike.mModel == model->mKey.Text())
+                item.mBike.mLivery = livery->mKey.Text();
+    auto paint = std::make_shared<sLiveryImage>();
+    if (ComposeCustomBikePaint(bike, number, &profile.mRider.mPersonalLogo, *paint))
+        item.mBike.mCustomPaint = std::move(paint);
+    auto leathers = std::make_shared<sLiveryImage>();
+    ComposeCustomLeathers(street ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook, number,
+                          &profile.mRider.mPersonalLogo, *leathers);
+    sRiderLook look;
+    look.mCustomLeathers = std::move(leathers);
+    item.mRider = std::move(look);
+    return item;
+}
+
 struct sRiderPickerData : tScreenData<sRiderPickerData>
 {
     int32_t mSelection = 0;
@@ -61,11 +88,16 @@ public:
     void Draw(sScreenData& data, float position, bool focused) override;
 
     sModeRaceSettings* mRecord = nullptr;
+    int32_t mCustomPort = -1;
 
 private:
-    void DrawCard(const BuiltInRiderData& rider, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
+    void DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
+    /// Whether a choice is the profile's own rider, which heads the list.
+    bool IsCustom(int32_t choice) const { return mCustom && choice == 0; }
 
+    /// The choices in list order; the custom rider's entry is null.
     std::vector<const BuiltInRiderData*> mRiders;
+    bool mCustom = false;
     std::vector<MenuItem> mItems;
 };
 
@@ -74,15 +106,30 @@ tRegisteredScreen<RiderSelectScreen> gRiderSelect{ScreenContext::kFrontEnd};
 void RiderSelectScreen::Enter(sScreenData& data)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
-    mRiders = mRecord ? ListRiderChoices(mRecord->Type()) : std::vector<const BuiltInRiderData*>{};
+    const GameType type = mRecord ? mRecord->Type() : GameType::Kv;
+    mRiders = mRecord ? ListRiderChoices(type) : std::vector<const BuiltInRiderData*>{};
+    std::vector<sCarouselItem> looks = CarouselItemsOfRiders(mRiders);
     mItems.clear();
     for (const BuiltInRiderData* rider : mRiders)
         mItems.push_back(MenuItem::FromText(rider->mName.Text()));
-    const BuiltInRiderData* current = mRecord ? PlayerRider(*mRecord) : nullptr;
-    const auto found = std::find(mRiders.begin(), mRiders.end(), current);
-    picker.mSelection = found == mRiders.end() ? 0 : int32_t(found - mRiders.begin());
+    mCustom = mRecord && !mRiders.empty() && HasCustomRider(mCustomPort);
+    if (mCustom)
+    {
+        const PlayerProfile& profile = GetPlayerProfile(mCustomPort);
+        looks.insert(looks.begin(), CustomRiderItem(profile, type, CustomRiderBase(profile, type)));
+        mItems.insert(mItems.begin(), MenuItem::FromText(CustomRiderName(profile)));
+        mRiders.insert(mRiders.begin(), nullptr);
+    }
+    if (mCustom && RidesCustomRider(*mRecord, mCustomPort))
+        picker.mSelection = 0;
+    else
+    {
+        const BuiltInRiderData* current = mRecord ? PlayerRider(*mRecord) : nullptr;
+        const auto found = std::find(mRiders.begin(), mRiders.end(), current);
+        picker.mSelection = found == mRiders.end() || !current ? 0 : int32_t(found - mRiders.begin());
+    }
     picker.mScroll = float(picker.mSelection);
-    ShowPickerCarousel(CarouselItemsOfRiders(mRiders), picker.mSelection);
+    ShowPickerCarousel(std::move(looks), picker.mSelection);
 }
 
 void RiderSelectScreen::Update(sScreenData& data)
@@ -112,11 +159,21 @@ int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
         picker.mSelection = before;
         picker.mScroll = scroll;
     }
+    else if (picker.mSelection != before)
+        DebugPrintf("Rider picker: on choice %d of %d\n", picker.mSelection + 1, int32_t(mRiders.size()));
     const bool valid = picker.mSelection >= 0 && picker.mSelection < int32_t(mRiders.size());
     if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && valid && mRecord)
     {
-        mRecord->Rider() = mRiders[size_t(picker.mSelection)]->mKey.Text();
-        DebugPrintf("Rider chosen: %s\n", mRiders[size_t(picker.mSelection)]->mName.Text());
+        if (IsCustom(picker.mSelection))
+        {
+            mRecord->Rider() = kCustomRiderChoice;
+            DebugPrintf("Rider chosen: the profile's own rider %s\n", CustomRiderName(GetPlayerProfile(mCustomPort)));
+        }
+        else
+        {
+            mRecord->Rider() = mRiders[size_t(picker.mSelection)]->mKey.Text();
+            DebugPrintf("Rider chosen: %s\n", mRiders[size_t(picker.mSelection)]->mName.Text());
+        }
         PlayMenuSound(eMenuSound::Accept);
         HidePickerCarousel();
         GoBackScreen(ScreenLayer::kMenu);
@@ -131,8 +188,7 @@ int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
     return ScreenResult::kNothing;
 }
 
-void RiderSelectScreen::DrawCard(const BuiltInRiderData& rider, MenuPoint topLeft, MenuPoint bottomRight,
-                                 float alpha) const
+void RiderSelectScreen::DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const
 {
     DrawWhitePanel(topLeft, bottomRight, alpha);
     const uint8_t a = uint8_t(alpha * 255.0f);
@@ -142,12 +198,20 @@ void RiderSelectScreen::DrawCard(const BuiltInRiderData& rider, MenuPoint topLef
     const TextStyle small = TextStyle::Init(SmallFontSize(), Colour{40, 40, 40, a});
     float y = topLeft.y + 0.02f;
     char line[160];
-    std::snprintf(line, sizeof line, "%d  %s", rider.mSave->mNumber, rider.mName.Text());
+    // The custom rider races under its own name and number on the bike of the rider whose block it takes,
+    // for no team.
+    const bool custom = IsCustom(choice);
+    const PlayerProfile* profile = custom ? &GetPlayerProfile(mCustomPort) : nullptr;
+    const BuiltInRiderData* rider = custom ? CustomRiderBase(*profile, mRecord->Type()) : mRiders[size_t(choice)];
+    if (!rider || !rider->mSave)
+        return;
+    std::snprintf(line, sizeof line, "%d  %s", custom ? profile->mRiderSave.mNumber : rider->mSave->mNumber,
+                  custom ? CustomRiderName(*profile) : rider->mName.Text());
     DrawTextInBox({left, y}, {right, y + large.LineHeight()}, large, line, TextFlags::kMiddleLeft);
     y += large.LineHeight() * 1.5f;
-    const char* country = CountryCode(int(rider.mSave->mCountry));
-    const TeamData* team = GetTeamData(rider.mTeam.mIndex);
-    const BikeModelData* bike = GetBikeModelData(rider.mSave->mBikeModel.mIndex);
+    const char* country = CountryCode(custom ? profile->mRiderSave.mCountry : int(rider->mSave->mCountry));
+    const TeamData* team = custom ? nullptr : GetTeamData(rider->mTeam.mIndex);
+    const BikeModelData* bike = GetBikeModelData(rider->mSave->mBikeModel.mIndex);
     char bikeName[120] = {};
     if (bike)
         std::snprintf(bikeName, sizeof bikeName, "%s %s", bike->mManufacturer.Text(), bike->mModel.Text());
@@ -160,6 +224,8 @@ void RiderSelectScreen::DrawCard(const BuiltInRiderData& rider, MenuPoint topLef
                 {TextId::kBikeLabel, bikeName}};
     for (const auto& row : rows)
     {
+        if (custom && row.mLabel == TextId::kTeamLabel)
+            continue;
         std::snprintf(line, sizeof line, "%s: %s", MenuText(row.mLabel), row.mValue);
         DrawTextInBox({left, y}, {right, y + small.LineHeight()}, small, line, TextFlags::kMiddleLeft);
         y += small.LineHeight() * 1.3f;
@@ -205,16 +271,19 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
     {
         const float cardLeft = right + gLayout.mCardGap.Value();
         const float cardRight = std::min(cardLeft + gLayout.mCardWidth.Value(), SafeAreaRight(true));
-        DrawCard(*mRiders[size_t(picker.mSelection)], {cardLeft, top}, {cardRight, top + 0.2f}, alpha);
+        DrawCard(picker.mSelection, {cardLeft, top}, {cardRight, top + 0.2f}, alpha);
         DrawPickerCarousel({cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.06f}, alpha);
     }
 }
 
 } // namespace
 
-void ShowRiderPicker(sModeRaceSettings& record)
+void ShowRiderPicker(sModeRaceSettings& record, int32_t customPort)
 {
     if (RiderSelectScreen* screen = gRiderSelect.Get())
+    {
         screen->mRecord = &record;
+        screen->mCustomPort = customPort;
+    }
     ShowScreen(gRiderSelect.Get(), &NoScreenCallback, sRiderPickerData{}, -1, ScreenLayer::kOwn, true, false);
 }

@@ -10,6 +10,7 @@
 #include "game/flow/game_state.h"
 #include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
+#include "race/custom_livery/custom_participant.h"
 #include "screens/career/career_flow.h"
 #include "screens/career/championship_flow.h"
 #include "screens/framework/busy_screens.h"
@@ -143,7 +144,19 @@ void StartQuickRace()
 
     const int32_t size = street ? std::min(game.mMaxBikesAll.Value(), kStreetGrid) : game.mMaxBikesAll.Value();
     const GameType type = record.Type();
-    AddRaceParticipant(eBikeType::Human, PlayerRider(record), size - 1, &GetPlayerProfile(port), port);
+    const PlayerProfile& profile = GetPlayerProfile(port);
+    if (RidesCustomRider(record, port))
+    {
+        // The profile's own rider takes the grid block of a built-in rider of the custom bike's model.
+        if (PlayerGameData* block =
+                AddRaceParticipant(eBikeType::Human, CustomRiderBase(profile, type), size - 1, &profile, port))
+        {
+            ApplyCustomRider(*block, profile, street);
+            DebugPrintf("Quick race: %s rides the profile's own rider\n", block->mFullName.Text());
+        }
+    }
+    else
+        AddRaceParticipant(eBikeType::Human, PlayerRider(record), size - 1, &profile, port);
     if (size > 1)
         AddRandomAIParticipants(type, size - 1, size);
     SetMenuState(eMenuState::QuickRace);

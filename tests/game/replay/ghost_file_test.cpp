@@ -65,7 +65,8 @@ TEST_F(GhostFileTest, TheStoredBestLapRidesTheNextTimeTrial)
     Build(3, 3, false, true, eBikeType::Ghost);
     // No ghost file yet: an empty ghost, and the best lap may still be stored.
     EXPECT_EQ(ReplayGhostLapTime(), -1);
-    RideCrossings(2);
+    // The lap from the lights is no ghost's; the first flying lap is.
+    RideCrossings(3);
     const int32_t lap = ReplayGhostLapTime();
     ASSERT_GT(lap, 0);
     ASSERT_TRUE(GhostBestLapUnsaved());

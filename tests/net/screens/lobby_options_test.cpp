@@ -12,16 +12,27 @@ namespace NetGameTest
 {
 namespace
 {
-TEST(LobbyOptions, OnlyTheHostChoosesTheTrackAndResetsThePoints)
+TEST(LobbyOptions, OnlyTheHostChoosesTheTrackAndGameTypeAndResetsThePoints)
 {
-    eLobbyOption entries[5];
-    ASSERT_EQ(LobbyOptionEntries(true, entries), 5);
-    EXPECT_EQ(entries[0], eLobbyOption::Track);
-    EXPECT_EQ(entries[3], eLobbyOption::ResetPoints);
-    ASSERT_EQ(LobbyOptionEntries(false, entries), 3);
-    const std::vector<eLobbyOption> client(entries, entries + 3);
-    EXPECT_EQ(client,
-              (std::vector<eLobbyOption>{eLobbyOption::Rider, eLobbyOption::BikeSetup, eLobbyOption::PlayerOptions}));
+    using E = eLobbyOption;
+    const struct
+    {
+        bool mHost, mCreatedRider;
+        std::vector<E> mEntries;
+    } cases[] = {
+        {true,
+         true,
+         {E::Track, E::Rider, E::BikeSetup, E::CreatedRider, E::GameType, E::ResetPoints, E::PlayerOptions}},
+        {true, false, {E::Track, E::Rider, E::BikeSetup, E::GameType, E::ResetPoints, E::PlayerOptions}},
+        {false, true, {E::Rider, E::BikeSetup, E::CreatedRider, E::PlayerOptions}},
+        {false, false, {E::Rider, E::BikeSetup, E::PlayerOptions}},
+    };
+    for (const auto& c : cases)
+    {
+        E entries[kLobbyOptionCount];
+        const int32_t count = LobbyOptionEntries(c.mHost, c.mCreatedRider, entries);
+        EXPECT_EQ(std::vector<E>(entries, entries + count), c.mEntries) << c.mHost << c.mCreatedRider;
+    }
 }
 
 constexpr int32_t kTracks[] = {10, 11, 12, 13, 14};

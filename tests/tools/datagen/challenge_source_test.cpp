@@ -57,6 +57,35 @@ TEST(ChallengeSource, ACourseBecomesBoxesAlongTheRoadWithAnArrowEach)
     EXPECT_EQ(files.mStart.size(), size_t(4 + 2 * 24) * 2 + 2 * 24);
 }
 
+// The game draws no arrow without a picture, so every box has one: a down arrow, or a U-turn where the
+// course turns back after the box.
+TEST(ChallengeSource, EveryArrowHasAPicture)
+{
+    struct sCase
+    {
+        const char* mText;
+        std::vector<eArrowPicture> mPictures;
+    };
+    const eArrowPicture down = eArrowPicture::Down, uturn = eArrowPicture::UTurn;
+    const sCase cases[] = {
+        {"track ashford\nstart 20\nbox enter 100\nbox enter 200\nbox enter 300\n", {down, down, down}},
+        {"track ashford\nstart 20\nbox enter h.start\nbox enter h.end\n", {uturn, down}},
+    };
+    for (const sCase& c : cases)
+    {
+        sChallengeFiles files;
+        sChallengeFault fault;
+        ASSERT_TRUE(Build(c.mText, files, fault)) << c.mText << fault.mLine << ": " << fault.mReason;
+        std::vector<sArrowRecord> arrows;
+        std::string reason;
+        ASSERT_TRUE(ParseArrowFile(files.mArrows, arrows, reason)) << reason;
+        std::vector<eArrowPicture> pictures;
+        for (const sArrowRecord& arrow : arrows)
+            pictures.push_back(arrow.mPicture);
+        EXPECT_EQ(pictures, c.mPictures) << c.mText;
+    }
+}
+
 TEST(ChallengeSource, WhatStopsTheBuildIsNamedWithItsLine)
 {
     struct sCase

@@ -320,20 +320,14 @@ bool WriteChallengeFiles(const sChallengeSource& source, const sTrackBuild& trac
     }
     files.mBoxes = std::move(boxes.Bytes());
 
-    // One arrow over each box; a picture where the course turns back or drops away after it.
+    // One arrow over each box, pointing down at it; a U-turn where the course turns back after it.
     cByteWriter arrows;
     arrows.U32(uint32_t(placed.size()));
     for (size_t i = 0; i < placed.size(); ++i)
     {
-        const char* picture = "";
-        if (i + 1 < placed.size())
-        {
-            const sPlaced& next = placed[i + 1];
-            if (Vector3Dot(next.mForward, placed[i].mForward) < -0.3f)
-                picture = "uturn";
-            else if (next.mCentre.y < placed[i].mCentre.y - 4.0f)
-                picture = "down";
-        }
+        const char* picture = "down";
+        if (i + 1 < placed.size() && Vector3Dot(placed[i + 1].mForward, placed[i].mForward) < -0.3f)
+            picture = "uturn";
         arrows.Vector(placed[i].mCentre);
         PutFloat(arrows, 0.0f);
         PutText(arrows, picture);

@@ -1,5 +1,7 @@
 #include "rules/design_data_rules.h"
 
+#include "race/custom_livery/parts_catalogue.h"
+
 namespace
 {
 
@@ -33,4 +35,29 @@ void AddDesignDataRules(cArchivePlan& archives)
             };
             archives.Add(archive, std::move(member));
         }
+}
+
+void AddPartsCatalogueRules(cArchivePlan& archives)
+{
+    const std::string source = "frontend/bike_parts.params";
+    sArchiveMember member;
+    member.mName = "bike_parts.params";
+    member.mInputs = {source};
+    member.mMake = [source](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const std::string* text = context.Read(source);
+        if (!text)
+            return false;
+        // The game reads it as the builder does: a catalogue the game would refuse stops the build here.
+        cPartsCatalogue catalogue;
+        int line = 0;
+        std::string reason;
+        if (!catalogue.Parse(*text, line, reason))
+        {
+            context.Fault(source, line, reason);
+            return false;
+        }
+        bytes.assign(text->begin(), text->end());
+        return true;
+    };
+    archives.Add("frontend.ark", std::move(member));
 }

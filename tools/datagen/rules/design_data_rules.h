@@ -5,3 +5,5 @@
 #include "rules/archive_plan.h"
 
 void AddDesignDataRules(cArchivePlan& archives);
+/// The garage's parts catalogue, checked as the game reads it.
+void AddPartsCatalogueRules(cArchivePlan& archives);

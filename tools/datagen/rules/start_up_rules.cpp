@@ -66,6 +66,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddChallengeRules(archives);
     AddMovingAssetRules(archives);
     AddDesignDataRules(archives);
+    AddPartsCatalogueRules(archives);
     AddRiderAnimRules(archives);
     AddTrackArtRules(archives);
     AddBikeRules(archives);

@@ -1,5 +1,7 @@
 #include "tracks/track_params.h"
 
+#include "tracks/start_lights_art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -160,6 +162,30 @@ std::string TrackLookParams(const cTrackGeometry& geometry, const std::string& f
     out.Float("1: WindStrengthVariance", wind * 0.25f);
     out.Float("2: Blusteryness", std::min(1.0f, look.mBlusteryness + (rain ? 0.25f : 0.0f)));
     out.Float("3: SpeedOfDirectionChange", 0.5f + look.mBlusteryness);
+
+    // The start-light gantry of the picture "FOLDER_startlights.tex": its size on screen and the lamps on it. A
+    // wide open lap lets it sway a little more in the wind.
+    const sStartLightsLayout lights = StartLightsLayout(description);
+    out.Section("/Zozar/Track/Startlights");
+    out.Float("Size X", 0.36f);
+    out.Float("Size Y", 0.18f);
+    out.Float("2 player y-offset", 0.12f);
+    out.Float("Border X", 0.0f);
+    out.Float("Border Y", 0.0f);
+    out.Float("Centering Force", 6.0f);
+    out.Float("Wobble Force", 0.2f + 0.2f * openness);
+    out.Int("Fade-out Start", 30);
+    out.Int("Fade-out Duration", 60);
+    out.Int("Halo Count", lights.mLamps);
+    out.Bool("Halo Override", false);
+    out.Float("Halo Size X", 0.13f);
+    out.Float("Halo Size Y", 0.13f * 2.0f);
+    for (int i = 0; i < kStartLightsMaxLamps; ++i)
+    {
+        const std::string lamp = std::to_string(i) + "/Pos ";
+        out.Float((lamp + "X").c_str(), i < lights.mLamps ? lights.mLampU[i] : 0.5f);
+        out.Float((lamp + "Y").c_str(), lights.mLampV);
+    }
     return out.Text();
 }
 

@@ -1,10 +1,12 @@
 #include "tracks/track_rules.h"
 
+#include "art/art_rules.h"
 #include "sounds/sound_boxes.h"
 #include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
 #include "tracks/cut_scene_writer.h"
 #include "tracks/map_writer.h"
+#include "tracks/start_lights_art.h"
 #include "tracks/start_writer.h"
 #include "tracks/track_params.h"
 #include "tracks/track_posters.h"
@@ -198,6 +200,12 @@ void AddTrackRules(cArchivePlan& archives)
                               [text](const sTrackBuild&) { return text(WriteEmptyCutScenePaths()); });
         }
     }
+    // The start-light gantry's picture, the same in every folder of a track.
+    AddEntryForEveryTrackFolder(archives, "_startlights.tex", [](const sTrackBuild& built) {
+        std::string reason;
+        return RenderSvgTexture(StartLightsSvg(StartLightsLayout(built.mGeometry.Description())), kStartLightsWidth,
+                                kStartLightsHeight, reason);
+    });
     // The sound boxes' file keeps the name the game looks for: "<folder>_sound_boxes.xml".
     AddEntryForEveryTrackFolder(archives, "_sound_boxes.xml",
                                 [](const sTrackBuild& built) { return WriteSoundBoxesFile(built.mGeometry); });

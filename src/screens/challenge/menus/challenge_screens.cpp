@@ -154,7 +154,8 @@ void ChallengeSelectionScreen::Enter(sScreenData& data)
     for (int i = 0; i < mCount; ++i)
     {
         const sChallengeEntry* entry = ChallengeEntry(d.mTrack, i);
-        mItems[size_t(i)] = MenuItem::FromTextId(entry->mNameText, MenuItemFlags::kTextId, i);
+        mItems[size_t(i)] =
+            MenuItem::FromTextId(entry->mNameText, MenuItemFlags::kTextId | MenuItemFlags::kIconAtEnd, i);
         const sChallengeResult* result = ResultOf(profile, d.mTrack, i);
         mItems[size_t(i)].mIcon = mMedals.Held(d.mTrack == kTrainingRow, result ? result->mMedal : 0);
     }
@@ -213,6 +214,8 @@ void ChallengeSelectionScreen::Draw(sScreenData& data, float position, bool focu
 // ---- Every challenge of the tracks the profile has ----
 
 int32_t gProgressSelection = 0;
+/// The progress list has room for ten rows; its window around the selection shows nine of them.
+constexpr int32_t kProgressRows = 10;
 
 class ChallengeProgressScreen : public ChallengeListScreen
 {
@@ -247,7 +250,7 @@ void ChallengeProgressScreen::Enter(sScreenData& data)
                 char* text = mTexts[size_t(mCount)].data();
                 ItemText(row, *entry, text, mTexts[size_t(mCount)].size());
                 MenuItem& item = mItems[size_t(mCount)];
-                item = MenuItem::FromText(text, MenuItemFlags::kText, mCount);
+                item = MenuItem::FromText(text, MenuItemFlags::kText | MenuItemFlags::kIconAtEnd, mCount);
                 const sChallengeResult* result = ResultOf(profile, row, i);
                 item.mIcon = mMedals.Held(row == kTrainingRow, result ? result->mMedal : 0);
                 ++mCount;
@@ -259,6 +262,7 @@ void ChallengeProgressScreen::Enter(sScreenData& data)
     d.mTitle = mTitle;
     d.mFlags |= MenuFlags::kStandardLegends;
     d.mExtraLegend = nullptr;
+    d.mScrollingRows = kProgressRows;
     d.mSelection = std::clamp(gProgressSelection, 0, std::max(mCount - 1, 0));
     d.mScroll = float(d.mSelection);
     MenuScreen::Enter(data);
