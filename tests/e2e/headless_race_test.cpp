@@ -223,7 +223,12 @@ fs::path DamagedData(const fs::path& root, const fs::path& file, eDamage damage)
     return data;
 }
 
-TEST_F(HeadlessRaceTest, ADamagedDataFileIsNamedOrDoneWithoutNeverASignalOrAHang)
+// One damage a test, so that the three run side by side: each starts the game some forty times.
+class DamagedDataTest : public HeadlessRaceTest, public testing::WithParamInterface<eDamage>
+{
+};
+
+TEST_P(DamagedDataTest, AFileIsNamedOrDoneWithoutNeverASignalOrAHang)
 {
     const sResult probe = Run(With({"game/track=ashford", "--quit-at=1"}));
     if (const std::string missing = MissingRaceFile(probe); !missing.empty())
@@ -242,22 +247,34 @@ TEST_F(HeadlessRaceTest, ADamagedDataFileIsNamedOrDoneWithoutNeverASignalOrAHang
         files.push_back(entry.path());
     }
     files.push_back(kData / "tracks" / "ashford.ark"); // the race's own track
+    const eDamage damage = GetParam();
     for (const fs::path& file : files)
     {
-        for (eDamage damage : {eDamage::Removed, eDamage::Halved, eDamage::Noise})
+        const fs::path data = DamagedData(mRoot, file, damage);
+        const sResult result = Run(With({"game/track=ashford", "--quit-at=120"}), data, 60);
+        const std::string what = file.filename().string() + " (damage " + std::to_string(int(damage)) + "): ";
+        ASSERT_TRUE(result.mExit == 0 || result.mExit == 1) << what << "exit " << result.mExit << "\n"
+                                                            << result.mStderr;
+        if (result.mExit == 1)
         {
-            const fs::path data = DamagedData(mRoot, file, damage);
-            const sResult result = Run(With({"game/track=ashford", "--quit-at=120"}), data, 60);
-            const std::string what = file.filename().string() + " (damage " + std::to_string(int(damage)) + "): ";
-            ASSERT_TRUE(result.mExit == 0 || result.mExit == 1) << what << "exit " << result.mExit << "\n"
-                                                                << result.mStderr;
-            if (result.mExit == 1)
-            {
-                EXPECT_NE(result.mStderr.find(file.stem().string()), std::string::npos) << what << result.mStderr;
-            }
+            EXPECT_NE(result.mStderr.find(file.stem().string()), std::string::npos) << what << result.mStderr;
         }
     }
 }
+
+std::string DamageName(const testing::TestParamInfo<eDamage>& info)
+{
+    switch (info.param)
+    {
+    case eDamage::Removed: return "Removed";
+    case eDamage::Halved: return "Halved";
+    case eDamage::Noise: return "Noise";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedDataTest, testing::Values(eDamage::Removed, eDamage::Halved, eDamage::Noise),
+                         DamageName);
 
 TEST_F(HeadlessRaceTest, ARecordScriptEmptiedOrSwappedEndsTheStartNamingItsFile)
 {

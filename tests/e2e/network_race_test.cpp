@@ -15,36 +15,6 @@ namespace
 
 using namespace KorvanTest;
 
-// "key NAME" presses a key of the game's keyboard. The headless menus take a thousand steps a second and
-// repeat a key held for 32 of them. The press and its release go into the event queue in one call, under
-// the queue's lock: pushed one by one, the game's loop could drain the press, find the queue empty and run
-// a whole frame of steps with the key down before it saw the release, long enough on a loaded machine for
-// the key to repeat and the menu to take it twice. Taken in one drain, the input counts the pair as one
-// press, however fast or slow the copy runs.
-void KeyInGame(const char* line)
-{
-    if (std::strncmp(line, "key ", 4) != 0)
-        return;
-    const SDL_Scancode code = SDL_GetScancodeFromName(line + 4);
-    if (code == SDL_SCANCODE_UNKNOWN)
-    {
-        std::fprintf(stderr, "No key is called %s\n", line + 4);
-        return;
-    }
-    SDL_Event events[2]{};
-    for (SDL_Event& event : events)
-    {
-        event.key.keysym.scancode = code;
-        event.key.keysym.sym = SDL_GetKeyFromScancode(code);
-    }
-    events[0].type = SDL_KEYDOWN;
-    events[0].key.state = SDL_PRESSED;
-    events[1].type = SDL_KEYUP;
-    events[1].key.state = SDL_RELEASED;
-    if (SDL_PeepEvents(events, 2, SDL_ADDEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 2)
-        std::fprintf(stderr, "The key %s did not reach the game's events\n", line + 4);
-}
-
 constexpr int kCopies = 3;
 // Each test has machines and ports of its own, so the two can run side by side.
 constexpr const char* kAddresses[3][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},

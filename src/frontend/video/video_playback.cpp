@@ -11,12 +11,14 @@
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_texture.h"
 #include "render/legacy/legacy_transforms.h"
+#include "storage/files/mounting/mount_table.h"
 #include "storage/files/ves_factory.h"
 
 #include "core/debug_output.h"
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace
 {
@@ -126,7 +128,11 @@ void VideoOpen(const std::string& path, uint32_t flags)
     gVideo.mFlags = flags;
     gVideo.mCurrentHolder = nullptr;
     std::string error;
-    Opened(gVideo.mPlayer->Open(VesExpandPath(path.c_str()), error), error);
+    // "video|" names the data's film folder; any other path is on disk as it stands.
+    constexpr std::string_view kVideoFolder = "video|";
+    const std::string disk =
+        path.starts_with(kVideoFolder) ? VesDataFolders().mVideo + path.substr(kVideoFolder.size()) : path;
+    Opened(gVideo.mPlayer->Open(disk, error), error);
     // The front-end music option, 0..10.
     const int32_t level = std::clamp(GetGameSettingsBlock().mOptions.mFrontEndMusic, 0, 10);
     gVideo.mPlayer->SetVolume(float(level) / 10.0f);

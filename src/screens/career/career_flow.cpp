@@ -361,6 +361,7 @@ void LevelChosen(sScreenData&, int32_t result)
     // A round opens at practice until the challenges have their list.
     start.mChallenges = false;
     ResetSeason(season.mChampionship, start);
+    SkipRoundsForDebug(season.mChampionship, Kind(), SeasonSlot(), profile.mCareerLaps);
     season.mCareer.mPendingSession = 0;
     DebugPrintf("Career: season %d of class %d at level %d\n", start.mSeasonNumber + 1, Season(), result);
     SaveProfiles();
@@ -386,6 +387,7 @@ void RestartAnswered(sScreenData&, int32_t result)
     start.mSeed = SeasonSeed(profile, Kind(), start.mSeasonNumber);
     start.mChallenges = false;
     ResetSeason(season.mChampionship, start);
+    SkipRoundsForDebug(season.mChampionship, Kind(), SeasonSlot(), profile.mCareerLaps);
     season.mCareer.mPendingSession = 0;
     SaveProfiles();
     ShowStatus();

@@ -151,6 +151,7 @@ void LevelChosen(sScreenData&, int32_t result)
     start.mReplacedRider = profile.mReplacedRider;
     start.mChallenges = false;
     ResetSeason(profile.mChampionship, start);
+    SkipRoundsForDebug(profile.mChampionship, kKind, SeasonSlot(), profile.mChampionshipLaps);
     DebugPrintf("Championship: season %d at level %d in the seat of rider %d\n", start.mSeasonNumber + 1, result,
                 start.mReplacedRider);
     SaveProfiles();

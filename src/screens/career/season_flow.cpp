@@ -14,6 +14,7 @@
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "game/season/season_rules.h"
+#include "game/settings/career_settings.h"
 #include "gen/text_ids.h"
 
 #include "core/debug_output.h"
@@ -241,6 +242,23 @@ bool SkipSeasonRound(ChampionshipState& state, eSeasonKind kind, int32_t slot, i
     const int32_t track = SeasonRoundTrack(kind, state);
     SkipRound(state, slot, -1, SessionLengthForType(lapsChoice, track), ReferenceLap(track), false);
     return state.mFinished;
+}
+
+void SkipRoundsForDebug(ChampionshipState& state, eSeasonKind kind, int32_t slot, int lapsChoice)
+{
+    const sCareerDebugSettings& debug = gCareerSettings.mDebug;
+    if (!debug.mEnableRoundSkip.Value())
+        return;
+    // The round to skip to is counted from 1; the season's last round is as far as it goes.
+    const int to = std::min(debug.mRoundToSkipTo.Value(), SeasonRoundCount(SeasonGameType(kind))) - 1;
+    // With fake results on the player is placed in every round skipped, at the position asked for.
+    const int place = debug.mFakeResults.Value() ? debug.mPlayerPosition.Value() : -1;
+    while (!state.mFinished && int(state.mCompletedRounds) < to)
+    {
+        const int32_t track = SeasonRoundTrack(kind, state);
+        SkipRound(state, slot, place, SessionLengthForType(lapsChoice, track), ReferenceLap(track), false);
+    }
+    DebugPrintf("Season: rounds skipped to round %d\n", int(state.mCurrentRound) + 1);
 }
 
 sSeasonSessionStart SeasonSessionStart(eSeasonKind kind, eSeasonSession session, int32_t slot, int lapsChoice,

@@ -32,6 +32,10 @@ bool TakeSeasonSession(ChampionshipState& state, eSeasonKind kind, eSeasonSessio
                        const char* flow);
 /// A round skipped: a simulated race without the player. Returns whether the season is finished.
 bool SkipSeasonRound(ChampionshipState& state, eSeasonKind kind, int32_t slot, int lapsChoice);
+/// With "debug/career/enable_round_skip" on, a season just begun simulates its rounds up to
+/// "debug/career/round_to_skip_to"; with "debug/career/Fake Results" on the player is placed in them at
+/// "debug/career/Player Position", else he is not classified.
+void SkipRoundsForDebug(ChampionshipState& state, eSeasonKind kind, int32_t slot, int lapsChoice);
 
 /// A session of the current round on the profile slot's own port.
 sSeasonSessionStart SeasonSessionStart(eSeasonKind kind, eSeasonSession session, int32_t slot, int lapsChoice,

@@ -657,6 +657,7 @@ public:
             VideoOpen("video|credits.vid", 0);
         // A film that cannot be played ends at once.
         mSkip = mSkip || !VideoIsOpen();
+        DebugPrintf("Season: the credits film %s after place %d\n", mSkip ? "is not shown" : "plays", gFinalPlace + 1);
     }
     void Update(sScreenData&) override { VideoUpdate(); }
     int32_t HandleInput(sScreenData&, uint32_t buttons) override

@@ -175,6 +175,7 @@ bool StartSeasonSession(const sSeasonSessionStart& start)
     running.mSession = start.mSession;
     std::array<sSessionResult, kStandingsEntries> order{};
     const int count = SessionOrder(record, start, order);
+    int playerSlot = -1;
     for (int place = 0; place < count && place < kCompetitorSlots; ++place)
     {
         const sSessionResult& who = order[size_t(place)];
@@ -187,6 +188,8 @@ bool StartSeasonSession(const sSeasonSessionStart& start)
                                                    player ? &profile : nullptr, player ? start.mPort : -1);
         if (!block)
             break;
+        if (player)
+            playerSlot = block->mSlot;
         if (player && career)
             ApplyCareerRider(*block, profile, start.mKind);
         // Each field rider aims for his strength's place in every session.
@@ -194,8 +197,8 @@ bool StartSeasonSession(const sSeasonSessionStart& start)
             block->mWantedFinishPos.SetClamped(FieldRank(record, who.mCompetitor));
         running.mBlocks[block->mSlot] = who;
     }
-    DebugPrintf("Season: session %d of round %d at %s, %d riders\n", int(start.mSession), round + 1, TrackKey(trackId),
-                count);
+    DebugPrintf("Season: session %d of round %d at %s, %d riders, the player in slot %d\n", int(start.mSession),
+                round + 1, TrackKey(trackId), count, playerSlot);
     return true;
 }
 

@@ -109,9 +109,11 @@ bool AwardSeasonRace(const cRace& race)
     const int place = PlaceInTable(record->mRounds[round].mRace, eStandingsKind::Profile, running.mProfileSlot);
     if (running.mKind != eSeasonKind::Championship && place >= 0)
         RewardCareerRace(*profile, *record, place);
-    DebugPrintf("Season: round %d awarded, the player %s with %d points\n", round + 1,
+    const StandingsEntry& winner = record->mRounds[round].mRace[0];
+    DebugPrintf("Season: round %d awarded, the player %s with %d points, the winner with %d\n", round + 1,
                 place >= 0 ? "classified" : "not classified",
-                StandingsPoints(*record, round, eStandingsKind::Profile, running.mProfileSlot));
+                StandingsPoints(*record, round, eStandingsKind::Profile, running.mProfileSlot),
+                StandingsPoints(*record, round, winner.mKind, winner.mCompetitor));
     return true;
 }
 

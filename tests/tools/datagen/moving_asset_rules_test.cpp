@@ -37,13 +37,14 @@ sReadBack ReadBack(const std::string& folder, const std::vector<uint8_t>& bytes,
     fs::create_directories(root / folder);
     std::ofstream(root / folder / (folder + ".movers"), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    VesClearFactories();
-    WinFileFactory mount("track_archive", 4096);
+    // The mount lives as long as the process and takes the place of any earlier one of its name: the
+    // other tests of this program keep their own mounts (the model readers' among them) whatever order
+    // they run in.
+    static WinFileFactory mount("track_archive", 4096);
     mount.SetFolder(root.string() + "/");
     VesRegisterFactory(&mount);
     sReadBack result;
     result.mOk = assets.Load(folder, raceSession, nullptr, result.mError);
-    VesClearFactories();
     fs::remove_all(root);
     return result;
 }

@@ -1,0 +1,157 @@
+#pragma once
+// A new player's way into the career, on the software pad in a window or on the keyboard headless: the
+// profile made at the sign-on, the career started, the first championship bike bought, the rider made, the
+// credits spent, the first level chosen and the status screen left for the round's schedule.
+#include "in_process_game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <regex>
+#include <string>
+#include <thread>
+
+namespace KorvanTest
+{
+
+/// The keyboard's key for a pad button of the walk. The headless menus step so fast that a pad button held
+/// for one poll of the command thread repeats, where a key goes down and up in the same breath.
+inline const char* KeyForButton(const std::string& button)
+{
+    return button == "a"         ? "Return"
+           : button == "dpdown"  ? "Down"
+           : button == "dpup"    ? "Up"
+           : button == "dpleft"  ? "Left"
+           : button == "dpright" ? "Right"
+                                 : "Escape";
+}
+
+template <class tGameTest>
+class cCareerWalk : public tGameTest
+{
+protected:
+    /// A button's press, by the pad or, headless, by its key.
+    void PressOnce(const char* button)
+    {
+        this->Send(mKeys ? std::string("key ") + KeyForButton(button) : std::string("press ") + button);
+    }
+    /// Presses and waits for the outcome; a second press at once may be taken for the first one's repeat.
+    bool Press(const char* button, const std::string& text)
+    {
+        const size_t before = Log().size();
+        PressOnce(button);
+        const bool seen = this->AwaitLog(mLog, text, before, 120);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return seen;
+    }
+    /// A screen needs a moment in place before it takes input.
+    bool PressToScreen(const char* button)
+    {
+        const bool shown = Press(button, "Screen shown on layer");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        return shown;
+    }
+    /// Says on the test's output how far the walk has come, so that a walk stopped by the time limit shows where.
+    void Step(const char* what) const
+    {
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - mStart);
+        std::printf("[%3lld s] %s\n", static_cast<long long>(seconds.count()), what);
+        std::fflush(stdout);
+    }
+    static int Number(const std::string& text, const char* pattern)
+    {
+        std::smatch match;
+        return std::regex_search(text, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
+    }
+    std::string Log() const { return ReadFile(mLog); }
+
+    /// From the title of a first start to the schedule of the championship season's first round.
+    void WalkToFirstSchedule()
+    {
+        ASSERT_TRUE(this->AwaitLog(mLog, "Title shown", 0, 120)) << Log();
+        Step("the title");
+        if (!mKeys)
+        {
+            ASSERT_TRUE(this->SendAwaiting("plug", mLog, "The software pad is open in the game")) << Log();
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        }
+        ASSERT_TRUE(Press("a", "Entered the menus")) << Log();
+        ASSERT_TRUE(this->AwaitLog(mLog, "Screen shown on layer 2", 0, 60)) << Log();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(Press("a", "joined")) << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        // New Profile, the proposed name, then signed in.
+        ASSERT_TRUE(PressToScreen("a")) << Log();
+        ASSERT_TRUE(Press("a", "the profile list holds 1")) << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const size_t from = Log().size();
+        ASSERT_TRUE(Press("a", mKeys ? "port 0 ready" : "port 1 ready")) << Log();
+        ASSERT_TRUE(this->AwaitLog(mLog, "Screen shown on layer 2", from, 60)) << Log(); // the main menu
+        Step("signed in");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // single player
+        ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
+        ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log();
+        ASSERT_TRUE(Press("a", "Career: started with")) << Log();
+        Step("the career");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the championship season: its bikes for sale
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // buy the first: the question, on No
+        // A popup still sliding in takes no input: Yes is pressed for until the selection moves to it.
+        bool yes = false;
+        for (int attempt = 0; attempt < 10 && !yes; ++attempt)
+        {
+            const size_t before = Log().size();
+            PressOnce("dpleft");
+            yes = this->AwaitLog(mLog, "Menu selection moves to item 0", before, 3);
+        }
+        ASSERT_TRUE(yes) << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_TRUE(Press("a", "Career: bike")) << Log();
+        Step("a bike bought");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the garage notice: the rider editor follows
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // Done makes the rider: the credits
+        for (int i = 0; i < 3; ++i)
+        {
+            PressOnce("dpright");
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the level
+        // A press that reaches the level screen while it still slides in is lost: it is made again
+        // until the season begins, which a press taken shows within seconds.
+        bool begun = false;
+        size_t before = 0;
+        for (int attempt = 0; attempt < 6 && !begun; ++attempt)
+        {
+            before = Log().size();
+            PressOnce("a");
+            begun = this->AwaitLog(mLog, "Career: season 1 of class 0 at level 0", before, 15);
+        }
+        ASSERT_TRUE(begun) << Log();
+        // The status screen in place before its Continue is pressed.
+        ASSERT_TRUE(this->AwaitLog(mLog, "Screen shown on layer", Log().find("Career: season 1", before), 60)) << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
+        Step("the schedule");
+    }
+
+    /// The money the career started with less the first bike's price, as the log tells them.
+    void ExpectAChampionshipBikeBought() const
+    {
+        const std::string log = Log();
+        const int start = Number(log, "Career: started with (\\d+) credits");
+        const int left = Number(log, "Career: bike \\d+ bought for season 0, (\\d+) credits left");
+        ASSERT_GT(start, 0) << log;
+        // A championship bike costs 6,000 to 10,000.
+        EXPECT_GE(start - left, 6000) << log;
+        EXPECT_LE(start - left, 10000) << log;
+    }
+
+    fs::path mLog;
+    bool mKeys = false; ///< The walk on the keyboard, not the pad
+    std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
+};
+
+} // namespace KorvanTest
