@@ -1,12 +1,14 @@
 #include "frontend/carousel/carousel.h"
 
 #include "frontend/draw/ui_batch.h"
+#include "game/render/frame_driver.h"
 #include "game/render/render_setup.h"
 #include "race/race_bike.h"
 #include "render/bucket/bucket_manager.h"
 #include "render/bucket/bucket_setup.h"
 #include "render/bucket/view.h"
 #include "render/device/render_device.h"
+#include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_render_states.h"
 #include "render/legacy/legacy_shaders.h"
 #include "render/lighting/environment_lighting.h"
@@ -44,6 +46,7 @@ constexpr float kNear = 0.1f, kFar = 100.0f; // metres
 constexpr float kHiddenDepth = -1000.0f;     // metres
 constexpr int32_t kNoSlot = INT32_MIN;
 constexpr float kNextBikeShown = 0.05f; // of its angle fade
+constexpr float kWarmUpBox = 32.0f;     // menu units: a corner that the clear after it wipes
 constexpr Colour kFloorColour(24, 27, 34, 255);
 constexpr float kSpinnerReturn = 0.85f; // of the turn and zoom kept each tick back in the ring
 constexpr float kZoomReach = 0.5f;      // of the camera's distance that the full zoom takes off
@@ -286,6 +289,36 @@ void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
 void cCarousel::Clear()
 {
     SetItems({}, 0);
+}
+
+void cCarousel::WarmUp(sCarouselItem item)
+{
+    if (!RenderSetupDrawsPictures())
+        return;
+    // The loader thread is left without items, so that the item is read and built here.
+    SetItems({}, 0);
+    mItems.push_back(std::move(item));
+    mBikes.resize(1);
+    mRiders.resize(1);
+    mStands.resize(1);
+    mFades.assign(1, 1.0f);
+    if (ReadItem(0) && BuildItem(0, true))
+    {
+        // The first draw places the bike into the update half of its buffers and the second draws it; the
+        // second flip gives every other instance back the half it had.
+        const float left = ScreenLeftWide(true);
+        for (int32_t pass = 0; pass < 2; ++pass)
+        {
+            UIBatch::Begin2D();
+            Draw({left, 0.0f}, {left + kWarmUpBox, kWarmUpBox}, 1.0f);
+            UIBatch::End();
+            FlipDrawBuffers();
+        }
+        ClearBackBuffer();
+    }
+    // Not a picker's visit: nothing of it is timed.
+    mTimings.mFrames = 0;
+    Clear();
 }
 
 void cCarousel::SetSelection(int32_t index, bool snap)

@@ -55,6 +55,11 @@ public:
     void SetItems(std::vector<sCarouselItem> items, int32_t selected);
     /// Everything loaded goes; the ring draws nothing until it is filled again.
     void Clear();
+    /// Builds the item's bike, stand and rider at once, draws them a single time into a corner of the
+    /// picture, clears the picture and empties the ring again. The graphics device makes the programs they
+    /// draw with, and the driver its code for the states they draw in, on their first draw: done here while
+    /// the loading screen shows, that no longer stalls a picker's first frames with a bike.
+    void WarmUp(sCarouselItem item);
     /// The ring turns toward index (any integer: it wraps); snap puts it there at once.
     void SetSelection(int32_t index, bool snap);
     /// Whether a move of the selection onto index may start: its bike is loaded or cannot be.

@@ -183,3 +183,13 @@ void HidePickerCarousel()
     if (cCarousel* carousel = cCarousel::Get())
         carousel->Clear();
 }
+
+void WarmUpPickerCarousel()
+{
+    cCarousel* carousel = cCarousel::Get();
+    const BuiltInRiderData* rider = GetBuiltInRiderData(0);
+    if (!carousel || !rider)
+        return;
+    std::vector<sCarouselItem> items = CarouselItemsOfRiders({rider});
+    carousel->WarmUp(std::move(items.front()));
+}

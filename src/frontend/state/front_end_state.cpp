@@ -4,6 +4,7 @@
 #include "audio/manager/stream_player.h"
 #include "data/settings_block.h"
 #include "frontend/carousel/carousel.h"
+#include "frontend/carousel/picker_carousel.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/track_map/track_outlines.h"
 #include "game/flow/game_state.h"
@@ -65,6 +66,7 @@ void FrontEndInit()
     InstallMenuSavePrompts();
     LoadTrackOutlines();
     CreateCarousel();
+    WarmUpPickerCarousel();
     sBusyScreenHooks hooks;
     hooks.mShowBackgroundScreen = &ShowBackgroundScreen;
     hooks.mRefreshReplayList = &RefreshReplayList;

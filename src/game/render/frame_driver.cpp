@@ -68,7 +68,8 @@ void TakeScreenshot()
     else
         DebugPrintf("Screenshot could not be written into %s\n", ScreenshotFolder().c_str());
 }
-// What this frame's update wrote becomes what the next frame draws.
+} // namespace
+
 void FlipDrawBuffers()
 {
     if (cModelInstanceList* instances = cModelInstanceList::Get())
@@ -79,7 +80,6 @@ void FlipDrawBuffers()
     if (Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get())
         cameras->Flip();
 }
-} // namespace
 
 void SetWorkerHandOverHook(WorkerHandOverHook hook)
 {

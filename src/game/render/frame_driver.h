@@ -6,6 +6,10 @@
 /// Once per message-loop pass.
 void DrawFrame();
 
+/// What this frame's update wrote becomes what the next frame draws: the model instances' and the scenes'
+/// two halves change places.
+void FlipDrawBuffers();
+
 /// Runs at the end of each frame's draw while the workers are parked, before they are given the next jobs.
 using WorkerHandOverHook = void (*)();
 void SetWorkerHandOverHook(WorkerHandOverHook hook);
