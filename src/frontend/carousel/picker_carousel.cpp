@@ -187,9 +187,19 @@ void HidePickerCarousel()
 void WarmUpPickerCarousel()
 {
     cCarousel* carousel = cCarousel::Get();
-    const BuiltInRiderData* rider = GetBuiltInRiderData(0);
-    if (!carousel || !rider)
+    if (!carousel)
         return;
-    std::vector<sCarouselItem> items = CarouselItemsOfRiders({rider});
-    carousel->WarmUp(std::move(items.front()));
+    // The first rider of each bike class: the classes' models draw with materials of their own.
+    bool warmed[2] = {false, false};
+    for (int index = 0; const BuiltInRiderData* rider = GetBuiltInRiderData(index); ++index)
+    {
+        std::vector<sCarouselItem> items = CarouselItemsOfRiders({rider});
+        const bool street = items.front().mBike.mModel.starts_with("ex_");
+        if (warmed[street])
+            continue;
+        warmed[street] = true;
+        carousel->WarmUp(std::move(items.front()));
+        if (warmed[0] && warmed[1])
+            break;
+    }
 }

@@ -41,6 +41,6 @@ bool PickerCarouselBuilt(int32_t item);
 void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha);
 /// The picker leaves: every bike goes.
 void HidePickerCarousel();
-/// While the menus load: draws the first built-in rider on his bike once, out of sight, so that the
-/// pickers' bikes find their programs made (cCarousel::WarmUp).
+/// While the menus load: draws the first built-in rider of each bike class on his bike once, out of sight,
+/// so that the pickers' bikes find their programs made (cCarousel::WarmUp).
 void WarmUpPickerCarousel();
