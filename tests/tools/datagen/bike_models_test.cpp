@@ -142,6 +142,26 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
         EXPECT_GT(Bikes::SilencerFront(shape).x - shape.mExhaust[4], beamOuter);
         EXPECT_GT(Bikes::SilencerBack(shape).x - shape.mExhaust[4] * 0.85f, beamOuter);
 
+        // The same rider sits on every class: the bars bend to put the grips in the hands, the pegs sit
+        // under the boots' soles, and the silencer starts behind the right peg and boot.
+        const Vector3 knuckles = RiderAnim::Joint(RiderAnim::eJoint::FingersR).mBindPosition;
+        const Vector3 barRoot(0.5f * shape.mTyreWidth[0] + 0.045f, 0.0f, 0.0f);
+        const Vector3 barEnd = Bikes::BarEnd(shape, barRoot, 0.15f, 1.0f);
+        const Vector3 grip = rig.mSteeringHead + barEnd - (barEnd - barRoot) * 0.15f;
+        EXPECT_LT(Vector3Length(grip - knuckles), 0.015f);
+        EXPECT_GT(Vector3Length(barEnd - barRoot), 0.2f);
+        EXPECT_LT(Vector3Length(barEnd - barRoot), 0.3f);
+        const Vector3 ankle = RiderAnim::Joint(RiderAnim::eJoint::FootR).mBindPosition;
+        const Vector3 ball = RiderAnim::Joint(RiderAnim::eJoint::ToesR).mBindPosition;
+        const Vector3 peg = Bikes::PegMiddle(1.0f);
+        const Vector3 foot = (ball - ankle) * (1.0f / Vector3Length(ball - ankle));
+        const Vector3 fromBall = peg - ball;
+        const float square = Vector3Length(fromBall - foot * Vector3Dot(fromBall, foot));
+        EXPECT_GT(square, 0.045f + Bikes::kPegRadius); // the boot's half depth
+        EXPECT_LT(square, 0.045f + Bikes::kPegRadius + 0.01f);
+        EXPECT_LT(peg.y, ball.y - 0.03f);
+        EXPECT_LT(Bikes::SilencerFront(shape).z, peg.z - Bikes::kPegRadius - 0.005f);
+
         // The cockpit is finer than the nearest level; from both eyes the rider looks over the screen's
         // rim at the road, sitting behind the tank.
         const Bikes::sCockpitArt cockpit = Bikes::BuildCockpitArt(shape);

@@ -86,6 +86,13 @@ void Crankcase(const sEngineFrame& f, const sBikeShape& s, const sDetail& d, sGr
                                             {z - 0.09f, 0.14f, 0.37f, 0.135f},
                                             {std::max(Pivot(s).z + 0.04f, z - 0.20f), 0.19f, 0.42f, 0.10f}};
     Loft(g["dark"], stations, 8, 0.0f, 1.0f, true);
+    // The belly pan: a painted tray round the crankcase's lower half, tucked up into the fairing and no wider
+    // than the crankcase, so that it clears the road at full lean.
+    const std::vector<sStation> pan = {{z + 0.17f, 0.16f, 0.30f, 0.10f},
+                                       {z + 0.07f, 0.13f, 0.31f, 0.158f},
+                                       {z - 0.08f, 0.14f, 0.30f, 0.148f},
+                                       {z - 0.17f, 0.17f, 0.28f, 0.10f}};
+    Loft(g["paint"], pan, 8, 0.36f, 0.46f, true);
     Block(g["engine"], {0.0f, 0.135f, z + 0.03f}, {0.09f, 0.02f, 0.085f}); // the sump
     // The clutch cover on the right, the generator's on the left, the sprocket cover behind it.
     SideCover(g["alloy"], {0.145f, 0.25f, z + 0.0f}, 1.0f, 0.085f, 0.03f, 10, true);

@@ -1,5 +1,7 @@
 #include "bikes/bike_geometry.h"
 
+#include "rider_anim/rider_skeleton.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,9 @@ namespace Bikes
 
 using RenderFiles::sMeshGroup;
 using RenderFiles::sMeshVertex;
+
+/// The power of a lofted panel's section: below 1 squares it.
+constexpr float kSectionPower = 0.55f;
 
 Vector3 Cross(const Vector3& a, const Vector3& b)
 {
@@ -226,7 +231,7 @@ void Loft(sMeshGroup& g, const std::vector<sStation>& stations, int sides, float
     const auto point = [](const sStation& s, float u) {
         const float a = 2.0f * kPi * u - 0.5f * kPi;
         const float c = std::cos(a), sn = std::sin(a);
-        const float e = 0.55f; // below 1 squares the section
+        const float e = kSectionPower;
         const float mid = 0.5f * (s.mTop + s.mBottom), half = 0.5f * (s.mTop - s.mBottom);
         return Vector3(s.mHalfWidth * std::copysign(std::pow(std::fabs(c), e), c),
                        mid + half * std::copysign(std::pow(std::fabs(sn), e), sn), s.mZ);
@@ -295,6 +300,52 @@ Vector3 Head(const sBikeShape& s)
 Vector3 Pivot(const sBikeShape& s)
 {
     return {0.0f, s.mPivotY, s.mPivotZ};
+}
+float DiscOuterRadius(const sBikeShape& s, int wheel)
+{
+    // The rim sits inside the tyre's round section (BuildWheel's bulge of 1.05 half widths).
+    const float bulge = 0.5f * s.mTyreWidth[wheel] * 1.05f;
+    const float rim = s.mWheelRadius[wheel] - bulge - bulge * 0.75f;
+    return wheel == 0 ? rim * 0.92f : rim * 0.62f;
+}
+float PanelSideX(const std::vector<sStation>& stations, float z, float y)
+{
+    for (size_t i = 0; i + 1 < stations.size(); ++i)
+    {
+        const sStation &a = stations[i], &b = stations[i + 1];
+        if (z > a.mZ || z < b.mZ)
+            continue;
+        const float t = (a.mZ - z) / (a.mZ - b.mZ);
+        const float bottom = a.mBottom + (b.mBottom - a.mBottom) * t, top = a.mTop + (b.mTop - a.mTop) * t;
+        const float width = a.mHalfWidth + (b.mHalfWidth - a.mHalfWidth) * t;
+        // Loft's section: x = w |cos|^e, y = mid + half |sin|^e.
+        const float up = std::clamp(std::fabs(2.0f * y - top - bottom) / (top - bottom), 0.0f, 1.0f);
+        const float sine = std::pow(up, 1.0f / kSectionPower);
+        return width * std::pow(std::sqrt(std::max(0.0f, 1.0f - sine * sine)), kSectionPower);
+    }
+    return 0.0f;
+}
+Vector3 GripMiddle(float side)
+{
+    // The closed glove holds the grip a centimetre behind the knuckles and a little above them.
+    const Vector3 knuckles = RiderAnim::Joint(RiderAnim::eJoint::FingersR).mBindPosition;
+    return {side * (knuckles.x - 0.0025f), knuckles.y + 0.0045f, knuckles.z - 0.011f};
+}
+Vector3 BarEnd(const sBikeShape& s, const Vector3& root, float gripBack, float side)
+{
+    // grip = end - (end - root) * gripBack, solved for the end.
+    return (GripMiddle(side) - Head(s) - root * gripBack) * (1.0f / (1.0f - gripBack));
+}
+Vector3 PegMiddle(float side)
+{
+    // The boot is a loft along the foot from the ankle to the ball, 0.045 m deep either side of that line
+    // (rider_mesh); the peg sits square under it, its top 2 mm below the sole.
+    const Vector3 ankle = RiderAnim::Joint(RiderAnim::eJoint::FootR).mBindPosition;
+    const Vector3 ball = RiderAnim::Joint(RiderAnim::eJoint::ToesR).mBindPosition;
+    const Vector3 along = Unit(ball - ankle), up(0.0f, 1.0f, 0.0f);
+    const Vector3 down = Unit(along * Dot(along, up) - up);
+    const Vector3 p = ball + down * (0.045f + 0.002f + kPegRadius);
+    return {side * p.x, p.y, p.z};
 }
 Vector3 SilencerFront(const sBikeShape& s)
 {

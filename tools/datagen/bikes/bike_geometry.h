@@ -54,7 +54,7 @@ struct sDetail
     bool mSmallParts; ///< Pegs, grips, lamps, spokes, engine covers
 };
 inline constexpr sDetail kDetail[3] = {
-    {16, 2, 8, 24, 7, 18, true, true}, {10, 0, 5, 12, 4, 8, false, true}, {6, 0, 3, 9, 2, 6, false, false}};
+    {16, 2, 8, 22, 7, 18, true, true}, {10, 0, 5, 12, 4, 8, false, true}, {6, 0, 3, 9, 2, 6, false, false}};
 
 /// A part's triangles by material name.
 struct sGroups
@@ -69,6 +69,19 @@ Vector3 FrontAxle(const sBikeShape& s);
 Vector3 RearAxle(const sBikeShape& s);
 Vector3 Head(const sBikeShape& s);  ///< The steering head
 Vector3 Pivot(const sBikeShape& s); ///< The swing arm's pivot
+/// The outer radius of a wheel's brake discs (0 front, 1 rear).
+float DiscOuterRadius(const sBikeShape& s, int wheel);
+/// The right side of a panel's surface at height y, at z between its stations (0 outside them).
+float PanelSideX(const std::vector<sStation>& stations, float z, float y);
+/// Where the rider holds each grip (side -1 left, +1 right), with the forks straight: every class seats the
+/// same rider, so each shape's bars are bent to reach it.
+Vector3 GripMiddle(float side);
+/// The outer end of a clip-on bar from root, both as offsets from the steering head, such that the point
+/// gripBack of the bar's length in from the end is the grip's middle.
+Vector3 BarEnd(const sBikeShape& s, const Vector3& root, float gripBack, float side);
+/// The foot peg's axis under the ball of the rider's foot, just below the boot's sole.
+Vector3 PegMiddle(float side);
+constexpr float kPegRadius = 0.012f;
 /// The silencer's ends on the right, outside the swing arm's beam and the tyre.
 Vector3 SilencerFront(const sBikeShape& s);
 Vector3 SilencerBack(const sBikeShape& s);

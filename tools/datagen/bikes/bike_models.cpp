@@ -25,6 +25,38 @@ using RenderFiles::sRgbaImage;
 constexpr const char* kCasterMaterial = "shadow_caster";
 constexpr const char* kFarParts = "far_parts";
 
+/// Three slats swept back and down on each side of the fairing, standing just off its surface, behind the
+/// front wheel and ahead of the number panel.
+void FairingVents(const sBikeShape& s, sMeshGroup& g)
+{
+    const float front = FrontAxle(s).z - s.mWheelRadius[0] - 0.02f;
+    const sStation* above = nullptr;
+    for (const sStation& station : s.mFairing)
+        if (station.mZ <= front)
+        {
+            above = &station;
+            break;
+        }
+    if (!above)
+        return;
+    const float mid = 0.5f * (above->mTop + above->mBottom) + 0.02f;
+    for (float side : {-1.0f, 1.0f})
+        for (int k = 0; k < 3; ++k)
+        {
+            const float z = front - 0.03f * float(k), y = mid - 0.035f * float(k);
+            const Vector3 corner[4] = {
+                {0, y + 0.008f, z}, {0, y - 0.03f, z - 0.12f}, {0, y - 0.045f, z - 0.12f}, {0, y - 0.007f, z}};
+            uint32_t at[4];
+            for (int c = 0; c < 4; ++c)
+            {
+                Vector3 p = corner[c];
+                p.x = side * (PanelSideX(s.mFairing, p.z, p.y) + 0.004f);
+                at[c] = Vert(g, p, {side, 0, 0}, 0.5f, 0.5f);
+            }
+            FaceQuad(g, at[0], at[1], at[2], at[3]);
+        }
+}
+
 void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
 {
     Loft(g["paint"], Smooth(s.mFairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f, true);
@@ -64,20 +96,27 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
     const Vector3 head = Head(s), pivot = Pivot(s);
     for (float side : {-1.0f, 1.0f})
     {
+        // Both ends are buried, in the steering head and the pivot's upright.
         Tube(g["frame"], head + Vector3(side * 0.05f, -0.02f, -0.03f), pivot + Vector3(side * 0.13f, 0.12f, 0.0f),
-             0.035f, 0.03f, d.mTubeSides, d.mCaps);
+             0.035f, 0.03f, d.mTubeSides, false);
         Tube(g["frame"], pivot + Vector3(side * 0.13f, 0.12f, 0.0f), pivot + Vector3(side * 0.13f, -0.06f, 0.02f),
              0.03f, 0.03f, d.mTubeSides, d.mCaps);
-        // The subframe under the seat and tail.
+        // The subframe under the seat and tail, its ends in the frame and the tail.
         const sStation& tailMid = s.mTail[s.mTail.size() / 2];
         if (d.mSmallParts)
             Tube(g["frame"], pivot + Vector3(side * 0.12f, 0.16f, 0.02f),
                  Vector3(side * tailMid.mHalfWidth * 0.7f, tailMid.mBottom + 0.02f, tailMid.mZ), 0.016f, 0.014f,
-                 std::max(3, d.mTubeSides / 2), d.mCaps);
-        // Foot pegs.
+                 std::max(3, d.mTubeSides / 2), false);
+        // Foot pegs under the rider's boots, each on a hanger plate from the frame by the pivot.
         if (d.mSmallParts)
-            Tube(g["chrome"], pivot + Vector3(side * 0.14f, -0.03f, -0.14f),
-                 pivot + Vector3(side * 0.24f, -0.02f, -0.15f), 0.012f, 0.012f, std::max(3, d.mTubeSides / 2), d.mCaps);
+        {
+            const Vector3 peg = PegMiddle(side);
+            Tube(g["chrome"], peg - Vector3(side * 0.045f, 0, 0), peg + Vector3(side * 0.05f, 0, 0), kPegRadius,
+                 kPegRadius, std::max(3, d.mTubeSides / 2), d.mCaps);
+            const Vector3 hanger = peg - Vector3(side * 0.05f, 0, 0);
+            Beam(g["alloy"], pivot + Vector3(side * 0.135f, 0.02f, 0.01f), hanger, Vector3(0, 1, 0), 0.006f, 0.03f,
+                 0.006f, 0.018f, false);
+        }
     }
     BuildEngine(s, d, g);
     // The silencer, fed by the engine's link pipe, ends in a dark cap round its outlet.
@@ -93,6 +132,14 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
     for (float side : {-1.0f, 1.0f})
         Block(g["lamp"], {side * nose.mHalfWidth * 0.45f, 0.5f * (nose.mTop + nose.mBottom), nose.mZ + 0.012f},
               {0.045f, 0.025f, 0.012f});
+    // The ram-air intake in the nose's tip, and gills behind the front wheel on each side of the fairing.
+    if (d.mCaps)
+    {
+        const sStation& tip = s.mFairing.front();
+        Block(g["dark"], {0.0f, 0.5f * (tip.mTop + tip.mBottom), tip.mZ + 0.002f},
+              {tip.mHalfWidth * 0.75f, 0.3f * (tip.mTop - tip.mBottom), 0.008f});
+        FairingVents(s, g["dark"]);
+    }
     const sStation& tailEnd = s.mTail.back();
     Block(g["tail_lamp"], {0.0f, 0.5f * (tailEnd.mTop + tailEnd.mBottom), tailEnd.mZ - 0.005f}, {0.05f, 0.02f, 0.01f});
 }
@@ -108,15 +155,28 @@ void BuildForks(const sBikeShape& s, const sDetail& d, sGroups& g)
     for (float side : {-1.0f, 1.0f})
     {
         const Vector3 x = across * (side * spread);
-        Tube(g["chrome"], x + axis * 0.07f, x - axis * (length * 0.55f), 0.026f, 0.026f, d.mTubeSides, d.mCaps);
+        // The stanchion's ends are hidden, in the top clamp and the slider.
+        Tube(g["chrome"], x + axis * 0.07f, x - axis * (length * 0.55f), 0.026f, 0.026f, d.mTubeSides, false);
         Tube(g["gold"], x - axis * (length * 0.5f), x - axis * length, 0.034f, 0.032f, d.mTubeSides, d.mCaps);
         // Clip-on bars and their grips.
         const Vector3 barRoot = x + axis * 0.02f + back * 0.03f;
-        const Vector3 barEnd = across * (side * 0.34f) + axis * -0.01f + back * 0.09f;
+        const Vector3 barEnd = BarEnd(s, barRoot, 0.15f, side);
         Tube(g["frame"], barRoot, barEnd, 0.012f, 0.012f, std::max(3, d.mTubeSides / 2), d.mCaps);
-        if (d.mSmallParts)
-            Tube(g["dark"], barEnd - (barEnd - barRoot) * 0.35f, barEnd + (barEnd - barRoot) * 0.05f, 0.017f, 0.017f,
-                 std::max(3, d.mTubeSides / 2), d.mCaps);
+        if (!d.mSmallParts)
+            continue;
+        const Vector3 bar = barEnd - barRoot;
+        Tube(g["dark"], barEnd - bar * 0.35f, barEnd + bar * 0.05f, 0.017f, 0.017f, std::max(3, d.mTubeSides / 2),
+             d.mCaps);
+        if (!d.mCaps)
+            continue;
+        // The brake lever ahead of the right grip, the clutch's ahead of the left, from a perch inboard of it.
+        Tube(g["chrome"], barEnd - bar * 0.42f + back * 0.03f, barEnd + back * 0.055f - axis * 0.01f, 0.006f, 0.005f, 3,
+             false);
+        // A calliper behind each leg's lower end, across its disc.
+        const Vector3 radial = Unit(axis * 0.45f - back);
+        const float padRadius = 0.8f * DiscOuterRadius(s, 0);
+        Block(g["gold"], axis * -length + across * (side * (0.5f * s.mTyreWidth[0] + 0.015f)) + radial * padRadius,
+              across, Cross(radial, across), radial, {0.02f, 0.042f, 0.017f});
     }
     // The triple clamps and the clocks the rider sees.
     Block(g["frame"], axis * 0.06f, across, axis, back, {spread + 0.035f, 0.015f, 0.045f});
@@ -199,7 +259,7 @@ void BuildWheel(const sBikeShape& s, int w, const sDetail& d, sGroups& g)
         Ring(g["dark"], half + 0.012f, 0.05f, 0.1f, 1.0f, std::max(8, d.mDiscSides * 2 / 3));
     // Brake discs: two at the front, one at the back, each showing its outer face: the inner one faces the
     // tyre.
-    const float discOuter = w == 0 ? rim * 0.92f : rim * 0.62f, discInner = discOuter * 0.62f;
+    const float discOuter = DiscOuterRadius(s, w), discInner = discOuter * 0.62f;
     for (float x : w == 0 ? std::vector<float>{-half - 0.012f, half + 0.012f} : std::vector<float>{-half - 0.012f})
         Ring(g["disc"], x + std::copysign(0.003f, x), discInner, discOuter, std::copysign(1.0f, x), d.mDiscSides);
 }
@@ -226,8 +286,15 @@ void BuildSwingArm(const sBikeShape& s, const sDetail& d, sGroups& g)
         Beam(g["frame"], brace - Vector3(spread, 0, 0), brace + Vector3(spread, 0, 0), up, 0.022f, 0.03f, 0.022f, 0.03f,
              false);
     }
-    // The shock.
-    Tube(g["gold"], {0, 0.02f, 0.02f}, {0, 0.30f, 0.06f}, 0.03f, 0.022f, sides, d.mCaps);
+    // The rear calliper under the left beam, across the disc ahead of the axle.
+    if (d.mCaps)
+    {
+        const Vector3 radial = Unit(Vector3(0, -0.8f, 0.6f));
+        Block(g["gold"], toAxle + Vector3(-half - 0.015f, 0, 0) + radial * (0.8f * DiscOuterRadius(s, 1)),
+              Vector3(1, 0, 0), Cross(radial, Vector3(1, 0, 0)), radial, {0.014f, 0.028f, 0.014f});
+    }
+    // The shock, between the arm and the frame.
+    Tube(g["gold"], {0, 0.02f, 0.02f}, {0, 0.30f, 0.06f}, 0.03f, 0.022f, sides, false);
     if (!d.mSmallParts)
         return;
     // The chain's two runs from the gearbox sprocket ahead of the pivot to the wheel's, inside the right beam,

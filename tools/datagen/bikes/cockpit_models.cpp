@@ -260,7 +260,7 @@ void BuildBars(const sBikeShape& s, sGroups& g)
         Tube(g["gold"], x + axis * 0.09f, x + axis * 0.102f, 0.012f, 0.012f, 8, true);
         // Clip-on bars, grips and weighted ends.
         const Vector3 barRoot = x + axis * 0.02f + ahead * 0.03f;
-        const Vector3 barEnd = across * (side * 0.34f) + axis * -0.01f + ahead * 0.09f;
+        const Vector3 barEnd = BarEnd(s, barRoot, 0.16f, side);
         const Vector3 along = barEnd - barRoot;
         Tube(g["frame"], barRoot, barEnd, 0.012f, 0.012f, 8, true);
         Tube(g["dark"], barEnd - along * 0.35f, barEnd + along * 0.03f, 0.018f, 0.018f, kSides, true);

@@ -224,6 +224,7 @@ bool ParseTheme(cBuildContext& context, const std::string& source, const std::st
     in.Colour("trunk", theme.mTrunk);
     in.Number("tree_density", 0.0f, 1.0f, theme.mTreeDensity);
     in.Number("tuft_density", 0.0f, 1.0f, theme.mTuftDensity);
+    in.Number("rock_density", 0.0f, 1.0f, theme.mRockDensity);
     in.Number("hills", 0.0f, 400.0f, theme.mHills);
     in.Number("snow_line", 0.0f, 2000.0f, theme.mSnowLine);
     theme.mWater = in.Word("water", {"yes", "no"}) == "yes";

@@ -46,6 +46,7 @@ struct sTheme
     sColour mFoliage, mFoliageDark, mTrunk;
     float mTreeDensity = 0.5f; ///< 0 to 1 along the track's far verges
     float mTuftDensity = 0.5f; ///< Grass and bush cards on the near verges
+    float mRockDensity = 0.0f; ///< Boulders on the verges behind the walls
     float mHills = 40.0f;      ///< Metres of relief at the horizon
     float mSnowLine = 0.0f;    ///< Metres above the track where snow lies on the hills; 0 for none
     bool mWater = false;       ///< A sea or lake on one side

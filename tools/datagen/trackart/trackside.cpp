@@ -1,5 +1,6 @@
 // What stands beside the track: on circuits the pit building, grandstands, the start gantry, braking boards
-// before the big stops and hoardings along the walls; on street courses rows of buildings behind the walls.
+// before the big stops, hoardings along the walls, marshal posts and the boulders of rocky land; on street
+// courses rows of buildings behind the walls.
 
 #include "trackart/noise.h"
 #include "trackart/paint.h"
@@ -17,6 +18,8 @@ namespace
 {
 using RenderFiles::eRenderableFlag::kCastsShadows;
 using RenderFiles::eRenderableFlag::kDoubleSided;
+
+constexpr float kMarshalSpacing = 350.0f; ///< Metres of lap between marshal posts
 
 Vector3 Level(const Vector3& v)
 {
@@ -301,6 +304,110 @@ public:
              0xFFFFFFFF, up);
     }
 
+    /// Marshal posts on alternate sides every few hundred metres, just behind the wall: a white hut under a
+    /// flat roof, with the orange signal board on its post beside it.
+    void MarshalPosts()
+    {
+        const int every = int(kMarshalSpacing / kNodeSpacing);
+        for (int i = every / 2, k = 0; i + every / 2 < mTrack.Count(); i += every, ++k)
+            MarshalPost(i, (k & 1) != 0);
+    }
+
+    void MarshalPost(int node, bool right)
+    {
+        const sTrackNode& n = mTrack.Node(node);
+        const Vector3 across = Level(n.mRight) * (right ? 1.0f : -1.0f);
+        const Vector3 along = Level(n.mForward);
+        const Vector3 base = Behind(mArt, node, right, 3.0f);
+        if (!mArt.Free(base.x, base.z, 2.5f) || mArt.FromTrack(base.x, base.z) < 2.0f)
+            return;
+        mArt.Occupy(base.x, base.z, 3.0f);
+        const int chunk = mArt.ChunkOfNode(node);
+        RenderFiles::sMeshGroup& plain = mArt.Group(chunk, "plain", kCastsShadows);
+        sBox hut;
+        hut.mBase = base + Vector3(0, -0.2f, 0);
+        hut.mRight = along;
+        hut.mWidth = 2.2f, hut.mDepth = 1.8f, hut.mHeight = 2.5f;
+        hut.mTop = false;
+        hut.mColour = Argb({0.9f, 0.9f, 0.88f});
+        Box(plain, nullptr, hut);
+        const Vector3 eaves = base + Vector3(0, 2.3f, 0);
+        const Vector3 w = along * 1.45f, d = across * 1.2f;
+        Face(mArt.Group(chunk, "roof", kCastsShadows | kDoubleSided),
+             {eaves - w - d, eaves + w - d, eaves + w + d, eaves - w + d}, {{0, 0}, {0.4f, 0}, {0.4f, 0.3f}, {0, 0.3f}},
+             Argb(mTheme.mRoof), Vector3(0, 1, 0));
+        sBox post;
+        post.mBase = base - across * 1.3f - along * 1.4f + Vector3(0, -0.2f, 0);
+        post.mRight = along;
+        post.mWidth = post.mDepth = 0.1f;
+        post.mHeight = 2.3f;
+        post.mTop = false;
+        post.mColour = Argb({0.5f, 0.5f, 0.52f});
+        Box(plain, nullptr, post);
+        sBox board = post;
+        board.mBase = post.mBase + Vector3(0, 1.8f, 0);
+        board.mRight = across;
+        board.mWidth = 0.9f, board.mDepth = 0.05f, board.mHeight = 0.65f;
+        board.mTop = true;
+        board.mColour = Argb({1.0f, 0.42f, 0.05f});
+        Box(plain, &plain, board);
+    }
+
+    /// Boulders, alone and in small heaps, on the ground behind the walls, as the theme's land has them.
+    void Rocks()
+    {
+        const float density = mTheme.mRockDensity;
+        if (density <= 0.0f)
+            return;
+        cRandomStream random(Hash(uint32_t(mTrack.Count()), 7177));
+        const int count = int(density * mTrack.Length() / 8.0f);
+
+        for (int r = 0; r < count; ++r)
+        {
+            const int node = int(random.Next() % uint32_t(mTrack.Count()));
+            const bool right = (random.Next() & 1) != 0;
+            Vector3 p = Behind(mArt, node, right, random.Range(2.0f, 22.0f));
+            p = p + Level(mTrack.Node(node).mForward) * random.Range(-2.0f, 2.0f);
+            const float size = random.Range(0.6f, 2.0f) * (random.Unit() < 0.15f ? 1.8f : 1.0f);
+            if (mArt.FromTrack(p.x, p.z) < 2.0f || !mArt.Free(p.x, p.z, size) ||
+                (mTheme.mWater && p.x > mArt.ShoreX(p.z)))
+                continue;
+            mArt.Occupy(p.x, p.z, size * 0.8f);
+            p.y = mTrack.TerrainHeight(p.x, p.z) - 0.15f * size;
+            Boulder(mArt.Group(mArt.ChunkOfNode(node), "plain", kCastsShadows), p, size, random);
+        }
+    }
+
+    /// A rough block: four sides leaning in to a tilted, smaller top, each face flat shaded.
+    void Boulder(RenderFiles::sMeshGroup& group, const Vector3& base, float size, cRandomStream& random)
+    {
+        const float turn = random.Range(0.0f, 3.14159f);
+        const Vector3 x(std::cos(turn), 0, std::sin(turn)), z(-std::sin(turn), 0, std::cos(turn));
+        const float height = size * random.Range(0.45f, 0.8f);
+        Vector3 low[4], high[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            const float sx = (k == 1 || k == 2) ? 1.0f : -1.0f, sz = k < 2 ? -1.0f : 1.0f;
+            const float reach = size * random.Range(0.4f, 0.6f);
+            low[k] = base + x * (sx * reach) + z * (sz * reach * random.Range(0.7f, 1.0f));
+            high[k] = base + x * (sx * reach * random.Range(0.35f, 0.65f)) +
+                      z * (sz * reach * random.Range(0.35f, 0.65f)) + Vector3(0, height * random.Range(0.8f, 1.1f), 0);
+        }
+        const float shade = random.Range(0.8f, 1.05f);
+        const sColour rock{mTheme.mRock.r * shade, mTheme.mRock.g * shade, mTheme.mRock.b * shade};
+        const sUv uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int k = 0; k < 4; ++k)
+        {
+            const int j = (k + 1) % 4;
+            const Vector3 mid = (low[k] + low[j] + high[k] + high[j]) * 0.25f - base;
+            Face(group, {low[k], low[j], high[j], high[k]}, uv, Argb(rock), Level(mid));
+        }
+        // The top catches the sky: a little lighter.
+        const sColour lit{std::min(1.0f, rock.r * 1.15f), std::min(1.0f, rock.g * 1.15f),
+                          std::min(1.0f, rock.b * 1.15f)};
+        Face(group, {high[0], high[1], high[2], high[3]}, uv, Argb(lit), Vector3(0, 1, 0));
+    }
+
 private:
     /// A panel printed on its front only: from behind it shows a plain grey back, not its print mirrored.
     void PrintedPanel(int chunk, const char* material, uint32_t flags, const Vector3 (&corners)[4], const sUv (&uv)[4],
@@ -330,8 +437,10 @@ void BuildTrackside(cArtBuilder& art)
     {
         side.StartArea();
         side.Stands();
+        side.MarshalPosts();
     }
     side.Panels();
+    side.Rocks();
 }
 
 } // namespace TrackArt
