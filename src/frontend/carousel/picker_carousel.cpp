@@ -127,12 +127,13 @@ void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radi
     if (!carousel || carousel->Count() == 0)
         return;
     // The carousel's views stand at a point and look along yaw and pitch: back from the focus along that
-    // look by the radius.
-    const Vector3 look(std::sin(yaw) * std::cos(pitch), -std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
+    // look by the radius. Their x runs to the picture's left (the camera is mirrored as the race's are).
+    const float turn = -yaw;
+    const Vector3 look(std::sin(turn) * std::cos(pitch), -std::sin(pitch), -std::cos(turn) * std::cos(pitch));
     sCarouselView view;
-    view.mPosition = focus - look * radius;
+    view.mPosition = Vector3(-focus.x, focus.y, focus.z) - look * radius;
     view.mSpeed = speed;
-    view.mYaw = yaw;
+    view.mYaw = turn;
     view.mPitch = pitch;
     view.mFieldOfView = carousel->Camera().Current().mFieldOfView;
     carousel->ShowPlacedView(view);

@@ -28,8 +28,8 @@ void ShowGarageCarousel(std::vector<sBikeLook> looks, int32_t selected);
 /// Whether the garage's far view is the one shown.
 bool GarageCarouselShowsFarView();
 /// The camera eases to look at a point of the front bike: focus in metres from the stand's foot (x to the
-/// right of the picture, y up, z toward the viewer), turned down by pitch and round by yaw (radians) about
-/// it, from radius metres away, blending at speed a tick. Nothing happens while the carousel is empty.
+/// right of the picture, y up, z toward the viewer), turned down by pitch and round by yaw (radians, to the
+/// right) about it, from radius metres away, blending at speed a tick. Nothing happens while the carousel is empty.
 void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radius, float speed);
 /// Back from such a look to the view of the camera's state.
 void LookAtCarouselState();

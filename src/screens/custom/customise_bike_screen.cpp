@@ -12,6 +12,8 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
+#include "core/debug_output.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -102,6 +104,7 @@ int32_t cCustomiseBikeScreen::HandleInput(sScreenData& data, uint32_t buttons)
     Build(d);
     if (PickerCarouselInput(buttons))
     {
+        DebugPrintf("Customise bike: the %s view\n", GarageCarouselShowsFarView() ? "far" : "near");
         PlayMenuSound(eMenuSound::Step);
         return ScreenResult::kNothing;
     }

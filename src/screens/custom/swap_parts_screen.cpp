@@ -280,6 +280,7 @@ void cSwapPartsScreen::FollowCamera(const sSwapPartsData& d)
         LookAtCarouselState();
         return;
     }
+    DebugPrintf("Swap parts: the camera looks at the %s\n", mCatalogue->Node(node).mName.c_str());
     const sPartCamera& camera = mCatalogue->Node(node).mCamera;
     LookAtCarouselBike({camera.mFocus[0], camera.mFocus[1], camera.mFocus[2]}, camera.mPitch * kDegrees,
                        camera.mYaw * kDegrees, camera.mRadius, gPartCameraSpeed.Value());
