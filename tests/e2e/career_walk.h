@@ -22,6 +22,7 @@ inline const char* KeyForButton(const std::string& button)
            : button == "dpup"    ? "Up"
            : button == "dpleft"  ? "Left"
            : button == "dpright" ? "Right"
+           : button == "x"       ? "End"
                                  : "Escape";
 }
 
@@ -42,6 +43,18 @@ protected:
         const bool seen = this->AwaitLog(mLog, text, before, 120);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         return seen;
+    }
+    /// Presses again, a few seconds apart, until the outcome shows: a screen still sliding in takes none.
+    bool PressUntil(const char* button, const std::string& text)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            const size_t before = Log().size();
+            PressOnce(button);
+            if (this->AwaitLog(mLog, text, before, 3))
+                return true;
+        }
+        return false;
     }
     /// A screen needs a moment in place before it takes input.
     bool PressToScreen(const char* button)
@@ -67,6 +80,15 @@ protected:
 
     /// From the title of a first start to the schedule of the championship season's first round.
     void WalkToFirstSchedule()
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkToSeasonStatus(0, 0));
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
+        Step("the schedule");
+    }
+
+    /// From the title of a first start to the status screen of a season of a class (0 championship, 1
+    /// street, which must be open), on the bike of that place in the class's list.
+    void WalkToSeasonStatus(int season, int bike)
     {
         ASSERT_TRUE(this->AwaitLog(mLog, "Title shown", 0, 120)) << Log();
         Step("the title");
@@ -96,17 +118,19 @@ protected:
         Step("the career");
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
-        ASSERT_TRUE(PressToScreen("a")) << Log(); // the championship season: its bikes for sale
-        ASSERT_TRUE(PressToScreen("a")) << Log(); // buy the first: the question, on No
-        // A popup still sliding in takes no input: Yes is pressed for until the selection moves to it.
-        bool yes = false;
-        for (int attempt = 0; attempt < 10 && !yes; ++attempt)
+        // The season list takes no input while it slides in: the press is made again until it moves.
+        if (season > 0)
         {
-            const size_t before = Log().size();
-            PressOnce("dpleft");
-            yes = this->AwaitLog(mLog, "Menu selection moves to item 0", before, 3);
+            ASSERT_TRUE(PressUntil("dpdown", "Menu selection moves to item 1")) << Log();
         }
-        ASSERT_TRUE(yes) << Log();
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the season: its bikes for sale
+        for (int item = 1; item <= bike; ++item)
+            ASSERT_TRUE(item == 1 ? PressUntil("dpdown", "Menu selection moves to item 1")
+                                  : Press("dpdown", "Menu selection moves to item " + std::to_string(item)))
+                << Log();
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // buy it: the question, on No
+        // A popup still sliding in takes no input: Yes is pressed for until the selection moves to it.
+        ASSERT_TRUE(PressUntil("dpleft", "Menu selection moves to item 0")) << Log();
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         ASSERT_TRUE(Press("a", "Career: bike")) << Log();
         Step("a bike bought");
@@ -127,14 +151,14 @@ protected:
         {
             before = Log().size();
             PressOnce("a");
-            begun = this->AwaitLog(mLog, "Career: season 1 of class 0 at level 0", before, 15);
+            begun =
+                this->AwaitLog(mLog, "Career: season 1 of class " + std::to_string(season) + " at level 0", before, 15);
         }
         ASSERT_TRUE(begun) << Log();
         // The status screen in place before its Continue is pressed.
         ASSERT_TRUE(this->AwaitLog(mLog, "Screen shown on layer", Log().find("Career: season 1", before), 60)) << Log();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
-        Step("the schedule");
+        Step("the status");
     }
 
     /// The money the career started with less the first bike's price, as the log tells them.

@@ -2,6 +2,7 @@
 
 #include "physics/bike/bike_readback.h"
 #include "physics/bike/handling_vars.h"
+#include "ride_measures.h"
 #include "ride_scene.h"
 
 #include <algorithm>
@@ -24,157 +25,12 @@ std::string Format(const char* format, ...)
     return buffer;
 }
 
-constexpr int kSeconds = 60; ///< Ticks per second
-
 // The bands of digital steering and straight braking, as the handling notes give them.
 constexpr float kTapTurn[2] = {0.3f, 2.0f};    ///< Degrees of heading from one 0.2 s tap
 constexpr float kTapSpread = 0.5f;             ///< Degrees between the largest and smallest of three taps
 constexpr float kHoldLean[2] = {15.0f, 45.0f}; ///< Degrees of lean after a 1 s hold, and at its peak
 constexpr float kUprightSeconds = 1.2f;
 constexpr float kStraightHeading = 3.0f; ///< Degrees of heading change under a held brake
-
-/// Speed from rest at full throttle, tucked: the times to the three speeds, the up-shift speeds, the
-/// steepest pitch and whether it stayed upright.
-struct sAcceleration
-{
-    float mTimes[3] = {-1.0f, -1.0f, -1.0f};
-    std::vector<float> mShifts;
-    float mMaxPitch = 0.0f;
-    bool mCrashed = false;
-};
-
-sAcceleration Accelerate()
-{
-    static constexpr float kSpeeds[3] = {60.0f, 100.0f, 150.0f};
-    sAcceleration out;
-    cRideScene scene;
-    KvBike& bike = scene.Bike();
-    int gear = bike.mGearbox.mTargetGear;
-    for (int tick = 1; tick <= 12 * kSeconds; ++tick)
-    {
-        scene.Step(1.0f, 0.0f, 0.0f, 1.0f);
-        for (int i = 0; i < 3; ++i)
-            if (out.mTimes[i] < 0.0f && scene.Mph() >= kSpeeds[i])
-                out.mTimes[i] = static_cast<float>(tick) * kTick;
-        if (bike.mGearbox.mTargetGear > gear)
-            out.mShifts.push_back(scene.Mph());
-        gear = bike.mGearbox.mTargetGear;
-        out.mMaxPitch = std::max(out.mMaxPitch, scene.PitchDegrees());
-        out.mCrashed |= bike.mCrashed != 0;
-    }
-    return out;
-}
-
-/// Speed after a minute at full throttle in a rider position, and the speedometer's reading of it; km/h.
-float TopSpeed(float riderPos, float expThrottle, float& expected, float& speedometer)
-{
-    cRideScene scene(eSurface::Track, eControllerKind::Human, expThrottle);
-    KvBike& bike = scene.Bike();
-    Vector3 last = bike.mPosition;
-    for (int tick = 0; tick < 60 * kSeconds; ++tick)
-    {
-        last = bike.mPosition;
-        scene.Step(1.0f, 0.0f, 0.0f, riderPos);
-    }
-    speedometer = DisplaySpeed(SpeedometerMph(bike.mPosition - last), true);
-    const float factor = riderPos > 0.5f ? 1.0f : (riderPos > -0.5f ? 0.9f : 0.8f);
-    expected = (bike.mTopSpeedCap - gPhysBikeTweakVars.mSlipStream.mSpeedGain.Value()) * factor;
-    return bike.mGroundVelocity.z * kKmh;
-}
-
-/// Full throttle up to mph, then the combined brake to a standstill with the rider upright: tucked, hard
-/// braking lifts the back wheel into a stoppie, and the computer rider's stronger brakes tip it over.
-struct sStop
-{
-    float mDistance = 0.0f;
-    float mSeconds = 0.0f;
-    float mSpeed = 0.0f; ///< m/s at the start of braking
-    bool mCrashed = false;
-};
-
-sStop Stop(float mph, eControllerKind controller)
-{
-    sStop out;
-    cRideScene scene(eSurface::Track, controller);
-    KvBike& bike = scene.Bike();
-    for (int tick = 0; scene.Mph() < mph && tick < 40 * kSeconds; ++tick)
-        scene.Step(1.0f, 0.0f, 0.0f, 1.0f);
-    out.mSpeed = bike.mGroundVelocity.z;
-    const Vector3 start = bike.mPosition;
-    int ticks = 0;
-    for (; scene.Mph() > 0.5f && ticks < 20 * kSeconds; ++ticks)
-    {
-        scene.Step(0.0f, 1.0f, 0.0f, 0.0f);
-        out.mCrashed |= bike.mCrashed != 0;
-    }
-    out.mDistance = Vector3Length(bike.mPosition - start);
-    out.mSeconds = static_cast<float>(ticks) * kTick;
-    return out;
-}
-
-/// Full steer held at a steady speed: lean, radius and side slip after the lean has settled, and the
-/// times of the lean's response measured at that speed.
-struct sCorner
-{
-    float mMph = 0.0f;
-    float mLean = 0.0f;                                        ///< Degrees
-    float mRadius = 0.0f;                                      ///< Metres
-    float mSlip = 0.0f;                                        ///< mph
-    float mToLean = 0.0f, mSideToSide = 0.0f, mUpright = 0.0f; ///< Seconds
-    bool mCrashed = false;
-};
-
-/// Ticks of a condition, at most limit.
-template <typename Done>
-int TicksUntil(cRideScene& scene, float mph, float steer, int limit, Done done)
-{
-    int ticks = 0;
-    while (ticks < limit && !done())
-    {
-        scene.Cruise(mph, steer);
-        ++ticks;
-    }
-    return ticks;
-}
-
-sCorner Corner(float mph)
-{
-    sCorner out;
-    cRideScene scene;
-    KvBike& bike = scene.Bike();
-    for (int tick = 0; tick < 8 * kSeconds; ++tick)
-        scene.Cruise(mph, 0.0f);
-    for (int tick = 0; tick < 4 * kSeconds; ++tick)
-    {
-        scene.Cruise(mph, 1.0f);
-        out.mCrashed |= bike.mCrashed != 0;
-    }
-    const float speed = bike.mGroundVelocity.z;
-    out.mMph = speed * kMph;
-    out.mLean = bike.mLean;
-    out.mRadius = std::fabs(bike.mGroundSpin.y) > 1e-6f ? speed / std::fabs(bike.mGroundSpin.y) : 0.0f;
-    out.mSlip = std::fabs(bike.mGroundVelocity.x) * kMph;
-
-    // The lean's response: from upright to 90 % of this full lean, from it to 90 % on the other side,
-    // and back from there to within 10 % of upright once the steer is released.
-    const float full = std::fabs(out.mLean);
-    const float sign = out.mLean >= 0.0f ? 1.0f : -1.0f;
-    const int limit = 5 * kSeconds;
-    for (int tick = 0; tick < 4 * kSeconds; ++tick)
-        scene.Cruise(mph, 0.0f);
-    out.mToLean = kTick * static_cast<float>(
-                              TicksUntil(scene, mph, 1.0f, limit, [&] { return bike.mLean * sign >= 0.9f * full; }));
-    for (int tick = 0; tick < 2 * kSeconds; ++tick)
-        scene.Cruise(mph, 1.0f);
-    out.mSideToSide = kTick * static_cast<float>(TicksUntil(scene, mph, -1.0f, limit,
-                                                            [&] { return -bike.mLean * sign >= 0.9f * full; }));
-    for (int tick = 0; tick < 2 * kSeconds; ++tick)
-        scene.Cruise(mph, -1.0f);
-    out.mUpright = kTick * static_cast<float>(TicksUntil(scene, mph, 0.0f, limit,
-                                                         [&] { return std::fabs(bike.mLean) <= 0.1f * full; }));
-    out.mCrashed |= bike.mCrashed != 0;
-    return out;
-}
 
 /// Digital steering at a steady speed, through the bike control as the arrow keys drive it: three taps
 /// of 0.2 s, then a hold of 1 s and its release.
@@ -329,51 +185,6 @@ float Reverse()
         scene.Step(0.0f, 1.0f, 0.0f, 1.0f);
     }
     return scene.Mph();
-}
-
-/// A hundred minutes of random digital input, a new choice every half second: the runs that crashed
-/// and whether any value stopped being a number or fell through the ground.
-void RandomInput(int& crashes, bool& broken)
-{
-    cRideScene scene;
-    KvBike& bike = scene.Bike();
-    uint32_t seed = 20261228u;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
-    crashes = 0;
-    broken = false;
-    for (int run = 0; run < 100 && !broken; ++run)
-    {
-        scene.Restart();
-        float throttle = 0.0f, brake = 0.0f, steer = 0.0f, riderPos = 1.0f;
-        bool crashed = false;
-        for (int tick = 0; tick < 60 * kSeconds; ++tick)
-        {
-            if (tick % 30 == 0)
-            {
-                const uint32_t r = next();
-                throttle = (r & 1u) != 0 ? 1.0f : 0.0f;
-                brake = (r & 6u) == 6u ? 1.0f : 0.0f;
-                steer = (r & 24u) == 8u ? 1.0f : ((r & 24u) == 16u ? -1.0f : 0.0f);
-                riderPos = (r & 96u) == 32u ? -1.0f : ((r & 96u) == 64u ? 0.0f : 1.0f);
-            }
-            scene.Step(throttle, brake, steer, riderPos);
-            if (!scene.IsFinite() || bike.mPosition.y <= 0.0f)
-            {
-                broken = true;
-                break;
-            }
-            if (!scene.IsInside(100.0f))
-                scene.Restart();
-            if (bike.mCrashed != 0 && !crashed)
-            {
-                crashed = true;
-                ++crashes;
-            }
-        }
-    }
 }
 
 class cTable

@@ -23,6 +23,11 @@ bool InBand(float value, float lo, float hi);
 /// Rides every measure on the loaded handling (LoadHandling first) and answers the rows in table order.
 std::vector<sBenchRow> RunRideBench();
 
+/// Rows of the street bike's parts from the catalogue's source: the stock figures, each category's
+/// dearest part alone on the figure it raises most, and every category's best and worst parts together.
+/// False with a message naming the file when it cannot be read.
+bool AddPartRows(const std::string& catalogueFile, std::vector<sBenchRow>& rows, std::string& error);
+
 /// The table as text, one row a line, with "ok" or "OUT" in the last column.
 std::string FormatTable(const std::vector<sBenchRow>& rows);
 

@@ -72,6 +72,16 @@ std::unique_ptr<cCollSkinKDTree> FlatMesh(float width, float length, float cell,
     return tree;
 }
 
+namespace
+{
+sRideUpgrades gUpgrades;
+}
+
+void SetRideUpgrades(const sRideUpgrades& upgrades)
+{
+    gUpgrades = upgrades;
+}
+
 cRideScene::cRideScene(eSurface surface, eControllerKind controller, float expThrottle, bool wet)
     : mGround(FlatMesh(kWidth, kLength, 100.0f, surface)), mGroundEntry(mGround.get()), mBike(&mRacer),
       mEntry(&mSkin, &mBike, nullptr, true)
@@ -79,6 +89,14 @@ cRideScene::cRideScene(eSurface surface, eControllerKind controller, float expTh
     mRacer.mController = controller;
     mRacer.mExpThrottle = expThrottle;
     mRacer.mWetWeather = wet;
+    mRacer.mUpgradeThrottle = gUpgrades.mThrottle;
+    mRacer.mUpgradeTransmission = gUpgrades.mTransmission;
+    mRacer.mUpgradeCornering = gUpgrades.mCornering;
+    mRacer.mUpgradeBraking = gUpgrades.mBraking;
+    mRacer.mUpgradeWheelie = gUpgrades.mWheelie;
+    mRacer.mUpgradeExitWiggle = gUpgrades.mExitWiggle;
+    mRacer.mUpgradePowerSlide = gUpgrades.mPowerSlide;
+    mRacer.mUpgradeFishTail = gUpgrades.mFishTail;
     ResetPhysicsWorld();
     RegisterPhysObj(&mGroundEntry, true, false);
     mBike.Initialise(*FindSetupData(kModelName));

@@ -33,6 +33,21 @@ bool LoadHandling(const std::string& folder, std::string& error);
 /// centred on the origin, in squares of cell metres of two triangles each.
 std::unique_ptr<cCollSkinKDTree> FlatMesh(float width, float length, float cell, eSurface surface);
 
+/// The part upgrades of the bikes of the scenes made from then on: percents of the handling's upgrade
+/// headroom, as the race's "upgrade/*" give them (-100..100 each).
+struct sRideUpgrades
+{
+    int32_t mThrottle = 0;     ///< Top speed
+    int32_t mTransmission = 0; ///< Acceleration
+    int32_t mCornering = 0;
+    int32_t mBraking = 0;
+    int32_t mWheelie = 0;
+    int32_t mExitWiggle = 0;
+    int32_t mPowerSlide = 0;
+    int32_t mFishTail = 0;
+};
+void SetRideUpgrades(const sRideUpgrades& upgrades);
+
 class cRideScene
 {
 public:

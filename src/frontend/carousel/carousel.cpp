@@ -64,6 +64,11 @@ struct sCarouselLook
     FloatTweakVariable mCloseZ{3.0f, "newfrontend/rider_select/carousel/views/08: Close Z", -10.0f, 20.0f};
     FloatTweakVariable mClosePitch{0.08f, "newfrontend/rider_select/carousel/views/09: Close Pitch", -1.5f, 1.5f};
     FloatTweakVariable mCloseFov{0.62f, "newfrontend/rider_select/carousel/views/10: Close Field Of View", 0.1f, 2.0f};
+    FloatTweakVariable mFarX{0.0f, "newfrontend/rider_select/carousel/views/14: Far X", -10.0f, 10.0f};
+    FloatTweakVariable mFarY{1.4f, "newfrontend/rider_select/carousel/views/15: Far Y", -10.0f, 10.0f};
+    FloatTweakVariable mFarZ{4.6f, "newfrontend/rider_select/carousel/views/16: Far Z", -10.0f, 20.0f};
+    FloatTweakVariable mFarPitch{0.16f, "newfrontend/rider_select/carousel/views/17: Far Pitch", -1.5f, 1.5f};
+    FloatTweakVariable mFarFov{0.62f, "newfrontend/rider_select/carousel/views/18: Far Field Of View", 0.1f, 2.0f};
     FloatTweakVariable mSpeed{0.04f, "newfrontend/rider_select/carousel/views/11: Blend Speed", 0.0f, 1.0f};
     BoolTweakVariable mRenderBikes{true, "newfrontend/rider_select/carousel/13: Render Bikes"};
     FloatTweakVariable mTilt{0.009f, "newfrontend/rider_select/carousel/11: Bike X Rotation", -3.14f, 3.14f};
@@ -159,6 +164,13 @@ cCarousel::cCarousel()
                                     0.0f,
                                     gLook.mClosePitch.Value(),
                                     gLook.mCloseFov.Value()};
+    mViews[size_t(eView::Far)] = {{gLook.mFarX.Value(), gLook.mFarY.Value(), gLook.mFarZ.Value()},
+                                  gLook.mSpeed.Value(),
+                                  0.0f,
+                                  gLook.mFarPitch.Value(),
+                                  gLook.mFarFov.Value()};
+    mViews[size_t(eView::Placed)] = mViews[size_t(eView::Close)];
+    mPlacedViews.fill(mViews[size_t(eView::Close)]);
     mCamera.MoveTo(mViews[size_t(eView::Ring)], true);
 }
 
@@ -371,9 +383,19 @@ void cCarousel::ShowView(eView view)
     mCamera.MoveTo(mViews[size_t(view)], false);
 }
 
+void cCarousel::ShowPlacedView(const sCarouselView& view)
+{
+    // The move keeps a pointer to its target and steps toward it once more as it starts: the new view
+    // goes into the slot the camera is not moving to.
+    mPlacedSlot ^= 1;
+    mPlacedViews[size_t(mPlacedSlot)] = view;
+    mView = eView::Placed;
+    mCamera.MoveTo(mPlacedViews[size_t(mPlacedSlot)], false);
+}
+
 void cCarousel::Spin(std::span<const sSpinnerControls> players)
 {
-    if (mView == eView::Close)
+    if (mView == eView::Close || mView == eView::Far)
         mSpinner.HandleInput(players, true);
     else
     {

@@ -35,11 +35,14 @@ struct sCarouselItem
 class cCarousel
 {
 public:
-    /// Views of the rider and bike pickers: the ring, and the close view of the front bike.
+    /// Views of the rider and bike pickers: the ring, and the close view of the front bike; the garage's
+    /// far view of the front bike, and a view that a screen places itself (a part looked at).
     enum class eView
     {
         Ring,
         Close,
+        Far,
+        Placed,
         Count
     };
 
@@ -74,6 +77,9 @@ public:
     const cDrawnBike* Bike(int32_t item) const;
     /// Eases the camera toward a view.
     void ShowView(eView view);
+    /// Eases the camera toward a view of the front stand that the caller places; the front bike then
+    /// turns back to face the way it stands, so that the view sees the side it was set for.
+    void ShowPlacedView(const sCarouselView& view);
     /// Once a tick before Update, with the connected players' sticks: in the close view the right stick
     /// turns the front bike on its stand and zooms, and the bike turns slowly by itself while nobody
     /// touches it; in the ring the bike eases back to face the ring.
@@ -122,6 +128,8 @@ private:
     cCarouselCamera mCamera;
     std::array<sCarouselView, size_t(eView::Count)> mViews;
     eView mView = eView::Ring;
+    std::array<sCarouselView, 2> mPlacedViews;
+    int32_t mPlacedSlot = 0;
     cMeshSpinner mSpinner;
     int32_t mSelected = 0;
     float mPosition = 0.0f;

@@ -9,12 +9,15 @@
 #include "data/game_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace
 {
 
 constexpr int32_t kRingState = 0, kCloseState = 1;
+// The garage's own states, beside the pickers'.
+constexpr int32_t kGarageNearState = 3, kGarageFarState = 4;
 
 // The busy ring is shown by the picker while the front bike loads, and by nothing else here.
 bool gSpinnerShown = false;
@@ -77,10 +80,69 @@ std::vector<sCarouselItem> CarouselItemsOfRiders(const std::vector<const BuiltIn
     return items;
 }
 
+cCarousel::eView ViewOfState(int32_t state)
+{
+    switch (state)
+    {
+    case kCloseState:
+    case kGarageNearState: return cCarousel::eView::Close;
+    case kGarageFarState: return cCarousel::eView::Far;
+    default: return cCarousel::eView::Ring;
+    }
+}
+
 void MoveToView(int32_t state)
 {
     if (cCarousel* carousel = cCarousel::Get())
-        carousel->ShowView(state == kCloseState ? cCarousel::eView::Close : cCarousel::eView::Ring);
+        carousel->ShowView(ViewOfState(state));
+}
+
+void ShowGarageCarousel(std::vector<sBikeLook> looks, int32_t selected)
+{
+    cCarousel* carousel = cCarousel::Get();
+    if (!carousel)
+        return;
+    std::vector<sCarouselItem> items(looks.size());
+    for (size_t i = 0; i < looks.size(); ++i)
+        items[i].mBike = std::move(looks[i]);
+    carousel->SetItems(std::move(items), selected);
+    cCarouselCameraStateMachine& states = CarouselCameraStates();
+    states.Reset();
+    states.SetStateDirections(kGarageNearState, true, true, false);
+    states.SetStateDirections(kGarageFarState, true, false, false);
+    states.SetStateCallback(kGarageNearState, &MoveToView);
+    states.SetStateCallback(kGarageFarState, &MoveToView);
+    states.AddLink(kGarageNearState, kGarageFarState, MenuButton::kView, true);
+    states.GoToState(kGarageNearState, true);
+}
+
+bool GarageCarouselShowsFarView()
+{
+    return CarouselCameraStates().CurrentIndex() == kGarageFarState;
+}
+
+void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radius, float speed)
+{
+    cCarousel* carousel = cCarousel::Get();
+    if (!carousel || carousel->Count() == 0)
+        return;
+    // The carousel's views stand at a point and look along yaw and pitch: back from the focus along that
+    // look by the radius. Their x runs to the picture's left (the camera is mirrored as the race's are).
+    const float turn = -yaw;
+    const Vector3 look(std::sin(turn) * std::cos(pitch), -std::sin(pitch), -std::cos(turn) * std::cos(pitch));
+    sCarouselView view;
+    view.mPosition = Vector3(-focus.x, focus.y, focus.z) - look * radius;
+    view.mSpeed = speed;
+    view.mYaw = turn;
+    view.mPitch = pitch;
+    view.mFieldOfView = carousel->Camera().Current().mFieldOfView;
+    carousel->ShowPlacedView(view);
+}
+
+void LookAtCarouselState()
+{
+    if (cCarousel* carousel = cCarousel::Get())
+        carousel->ShowView(ViewOfState(CarouselCameraStates().CurrentIndex()));
 }
 
 void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected, bool closeUp)

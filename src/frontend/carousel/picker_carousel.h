@@ -22,6 +22,17 @@ std::vector<sCarouselItem> CarouselItemsOfRiders(const std::vector<const BuiltIn
 void ShowPickerCarousel(std::vector<sCarouselItem> items, int32_t selected, bool closeUp = false);
 /// The same with bikes alone, no rider seated on them.
 void ShowPickerCarousel(std::vector<sBikeLook> looks, int32_t selected, bool closeUp = false);
+/// The garage's bike alone on the carousel: the near view first, and the view button switching between it
+/// and the far view.
+void ShowGarageCarousel(std::vector<sBikeLook> looks, int32_t selected);
+/// Whether the garage's far view is the one shown.
+bool GarageCarouselShowsFarView();
+/// The camera eases to look at a point of the front bike: focus in metres from the stand's foot (x to the
+/// right of the picture, y up, z toward the viewer), turned down by pitch and round by yaw (radians, to the
+/// right) about it, from radius metres away, blending at speed a tick. Nothing happens while the carousel is empty.
+void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radius, float speed);
+/// Back from such a look to the view of the camera's state.
+void LookAtCarouselState();
 /// Once a tick, with the picker's selection.
 void UpdatePickerCarousel(int32_t selected);
 /// The picker's pressed buttons: the view button shows the close view, and back from there the ring again.

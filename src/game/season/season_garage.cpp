@@ -1,6 +1,7 @@
 #include "game/season/season_garage.h"
 
 #include "data/game_tables.h"
+#include "race/custom_livery/parts_catalogue.h"
 
 namespace
 {
@@ -79,9 +80,14 @@ eBikePurchase BuyBike(PlayerProfile& profile, int season, int livery, bool free)
     return eBikePurchase::Bought;
 }
 
-int BikeResaleValue(const BikeLiveryData& livery, const BikeCustomisation&)
+int BikeResaleValue(const BikeLiveryData& livery, const BikeCustomisation& bike)
 {
-    return livery.mSellingCost;
+    return BikeResaleValue(livery, bike, PartsCatalogue());
+}
+
+int BikeResaleValue(const BikeLiveryData& livery, const BikeCustomisation& bike, const cPartsCatalogue* catalogue)
+{
+    return livery.mSellingCost + (catalogue ? OwnedPartsValue(bike, *catalogue) : 0);
 }
 
 bool CanSellBike(const PlayerProfile& profile, int season, int slot)

@@ -5,6 +5,7 @@
 #include "data/player_profile.h"
 
 struct BikeLiveryData;
+class cPartsCatalogue;
 
 inline constexpr int kGarageSlots = 32;
 
@@ -27,9 +28,11 @@ eBikePurchase CheckBikePurchase(const PlayerProfile& profile, int season, int li
 /// with a fresh custom record and becomes the season's bike.
 eBikePurchase BuyBike(PlayerProfile& profile, int season, int livery, bool free);
 
-/// What a garage bike sells for: its livery's selling cost. Its fitted parts are not priced: the game
-/// has no parts catalogue.
+/// What a garage bike sells for: its livery's selling cost and the prices of the parts it owns in the
+/// game's parts catalogue (none without one).
 int BikeResaleValue(const BikeLiveryData& livery, const BikeCustomisation& bike);
+/// The same against a given catalogue, or none.
+int BikeResaleValue(const BikeLiveryData& livery, const BikeCustomisation& bike, const cPartsCatalogue* catalogue);
 /// Whether the garage bike may be sold: a street season's bike.
 bool CanSellBike(const PlayerProfile& profile, int season, int slot);
 /// Sells it when allowed: the resale value into the money, the slot emptied, and the season without a

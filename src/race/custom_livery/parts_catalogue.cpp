@@ -327,6 +327,15 @@ bool InList(const int32_t (&list)[kBikePartSlots], int32_t id)
 }
 } // namespace
 
+int32_t OwnedPartsValue(const BikeCustomisation& bike, const cPartsCatalogue& catalogue)
+{
+    int32_t value = 0;
+    for (int32_t id : bike.mOwnedParts)
+        if (const sPartNode* part = PartOf(catalogue, id))
+            value += part->mCost;
+    return value;
+}
+
 bool OwnsPart(const BikeCustomisation& bike, const cPartsCatalogue& catalogue, int32_t id)
 {
     const sPartNode* part = PartOf(catalogue, id);

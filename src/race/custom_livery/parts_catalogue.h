@@ -92,6 +92,9 @@ private:
 /// debug output, when it is missing or damaged (the garage then offers no parts).
 const cPartsCatalogue* PartsCatalogue();
 
+/// What the record's owned parts cost together: each id in the owned list adds its part's price, as often
+/// as it stands there; unknown ids add nothing.
+int32_t OwnedPartsValue(const BikeCustomisation& bike, const cPartsCatalogue& catalogue);
 /// True for a stock part (every bike owns it) or a part in the record's owned list.
 bool OwnsPart(const BikeCustomisation& bike, const cPartsCatalogue& catalogue, int32_t id);
 /// Stores a part in the first free owned slot; nothing to store for a stock or owned part. False when the

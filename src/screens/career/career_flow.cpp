@@ -5,6 +5,7 @@
 #include "screens/career/season_screens.h"
 #include "screens/career/season_sessions.h"
 #include "screens/challenge/menus/challenge_flow.h"
+#include "screens/custom/bike_setup.h"
 #include "screens/custom/custom_screens.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/busy_screens.h"
@@ -425,8 +426,8 @@ enum class eWorkshopItem : int32_t
 {
     Garage = 0,
     Buy = 1,
+    Customise = 2,
     RiderLook = 3,
-    Parts = 4,
 };
 std::array<MenuItem, 4> gWorkshopItems;
 
@@ -434,6 +435,17 @@ void PartsLeft(sScreenData&, int32_t result)
 {
     if (result == ScreenResult::kBack)
         GoBackScreen(ScreenLayer::kMenu);
+}
+
+void CustomiseChosen(sScreenData&, int32_t result)
+{
+    switch (result)
+    {
+    case ScreenResult::kBack: GoBackScreen(ScreenLayer::kMenu); break;
+    case CustomiseBikeResult::kSwapParts: ShowSwapParts(SeasonSlot(), Season(), &PartsLeft); break;
+    case CustomiseBikeResult::kBikeSetup: OpenBikeSetup(SeasonSlot()); break;
+    default: break;
+    }
 }
 
 void WorkshopChosen(sScreenData&, int32_t result)
@@ -445,7 +457,7 @@ void WorkshopChosen(sScreenData&, int32_t result)
     case int32_t(eWorkshopItem::Garage): ShowBikeList(&GarageChosen, SeasonSlot(), Season(), eBikeList::Garage); break;
     case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
     case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
-    case int32_t(eWorkshopItem::Parts): ShowSwapParts(SeasonSlot(), Season(), &PartsLeft); break;
+    case int32_t(eWorkshopItem::Customise): ShowCustomiseBike(SeasonSlot(), Season(), &CustomiseChosen); break;
     default: break;
     }
 }
@@ -473,9 +485,8 @@ void ShowWorkshop()
     if (Season() == 1)
         gWorkshopItems[count++] =
             MenuItem::FromTextId(TextId::kBuyBikeItem, MenuItemFlags::kTextId, int32_t(eWorkshopItem::Buy));
-    if (SwapPartsOffered(Season()))
-        gWorkshopItems[count++] =
-            MenuItem::FromTextId(TextId::kSwapParts, MenuItemFlags::kTextId, int32_t(eWorkshopItem::Parts));
+    gWorkshopItems[count++] =
+        MenuItem::FromTextId(TextId::kCustomiseBike, MenuItemFlags::kTextId, int32_t(eWorkshopItem::Customise));
     gWorkshopItems[count++] =
         MenuItem::FromTextId(TextId::kEditRiderItem, MenuItemFlags::kTextId, int32_t(eWorkshopItem::RiderLook));
     sMenuDescription menu;

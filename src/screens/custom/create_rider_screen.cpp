@@ -42,6 +42,11 @@ enum class eRiderItem : int32_t
 };
 
 constexpr int32_t kMaxNameChars = 16;
+/// The close-up of the seated rider's helmet while a helmet is chosen: metres from the stand's foot (x to
+/// the picture's right), degrees and metres, as the garage's cameras.
+constexpr Vector3 kHelmetFocus{-0.15f, 1.3f, 0.0f};
+constexpr float kHelmetPitch = 8.0f, kHelmetYaw = -20.0f, kHelmetRadius = 1.3f, kHelmetSpeed = 0.08f;
+constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr int32_t kHighestNumber = 99;
 
 struct sCreateRiderData : tCustomMenuData<sCreateRiderData>
@@ -290,6 +295,7 @@ private:
     cRiderSheet mSheet;
     cFlatLiveryView mView;
     cRiderPreview mPreview;
+    bool mHelmetView = false; ///< The camera is on the helmet close-up
 };
 
 tRegisteredScreen<cCreateRiderScreen> gCreateRider{ScreenContext::kFrontEnd};
@@ -318,6 +324,12 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
     sCreateRiderData& d = static_cast<sCreateRiderData&>(data);
     Build(d);
     PlayerProfile& profile = GetPlayerProfile(d.mPort);
+    // The editor's own menu takes input only while no child is open: the camera is back on the rider.
+    if (mHelmetView)
+    {
+        mHelmetView = false;
+        LookAtCarouselState();
+    }
     const int32_t result = MenuInput(d, buttons);
     if (result == ScreenResult::kBack && d.mNewRider && gAtEntry.mPort == d.mPort)
     {
@@ -345,7 +357,12 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
         ShowNameEntry(entry, &NameEntered);
         break;
     }
-    case eRiderItem::Helmet: ShowHelmetList(look, nullptr); break;
+    case eRiderItem::Helmet:
+        ShowHelmetList(look, nullptr);
+        LookAtCarouselBike(kHelmetFocus, kHelmetPitch * kDegrees, kHelmetYaw * kDegrees, kHelmetRadius, kHelmetSpeed);
+        mHelmetView = true;
+        DebugPrintf("Rider editor: the camera looks at the helmet\n");
+        break;
     case eRiderItem::Leathers: ShowLeathersEditor(look, &profile.mRider.mPersonalLogo, d.mGameType, nullptr); break;
     case eRiderItem::PersonalLogo:
         ShowLogoEditor(profile.mRider.mPersonalLogo, nullptr, eLogoTarget::PersonalLogo);

@@ -14,6 +14,16 @@
 void ShowCreateRider(int32_t port, int32_t gameType, ScreenCallback callback, bool newRider = false);
 /// The paint shop of the custom bike of a port's profile in a class.
 void ShowPaintShop(int32_t port, int32_t gameType, ScreenCallback callback);
+/// What the garage's customise menu gives its callback besides -2 (backed out); the paint shop it opens
+/// itself.
+namespace CustomiseBikeResult
+{
+constexpr int32_t kSwapParts = 0;
+constexpr int32_t kBikeSetup = 1;
+} // namespace CustomiseBikeResult
+/// The garage's menu of the custom bike of a port's profile in a class, over the bike on its stand: swap
+/// parts (the street class, when the catalogue has its tree), the bike set-up and the paint shop.
+void ShowCustomiseBike(int32_t port, int32_t gameType, ScreenCallback callback);
 /// Whether the garage of a class sells parts: the catalogue was read and has the class's tree.
 bool SwapPartsOffered(int32_t gameType);
 /// The garage's parts for the custom bike of a port's profile in a class; bought with the profile's

@@ -1,6 +1,7 @@
 #include "screens/custom/preview_bike.h"
 
 #include "data/game_tables.h"
+#include "data/profile_slots.h"
 #include "race/custom_livery/livery_manager.h"
 
 std::string CustomBikeModelOf(const BikeCustomisation& bike, bool street)
@@ -33,4 +34,15 @@ std::vector<sBikeLook> CustomBikeLooks(const BikeCustomisation& bike, bool stree
         looks.push_back(team);
     }
     return looks;
+}
+
+std::vector<sBikeLook> ComposeCustomBikeLooks(const PlayerProfile& profile, const BikeCustomisation& bike, bool street,
+                                              cCustomBikePaint& paint)
+{
+    // The team colours show the shipped livery; the custom paint under them is what the style switches to.
+    CustomLiveryEntry shown = bike.mPaint;
+    shown.mStyle = 0;
+    paint.Set(shown, profile.mRiderSave.mNumber, &profile.mRider.mPersonalLogo, LogoPlacementsOf(bike));
+    paint.Compose(LiveryDecalArt());
+    return CustomBikeLooks(bike, street, std::make_shared<const sLiveryImage>(paint.Image()));
 }

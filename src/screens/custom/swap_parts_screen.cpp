@@ -1,3 +1,4 @@
+#include "data/game_tables.h"
 #include "data/profile_slots.h"
 #include "data/unlocks.h"
 #include "frontend/carousel/picker_carousel.h"
@@ -21,6 +22,7 @@
 
 #include "core/debug_output.h"
 #include "core/format.h"
+#include "tweak/tweak.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +39,16 @@ constexpr MenuPoint kStatsTopLeft{kChildPanelTopLeft.x, kChildPanelTopLeft.y};
 constexpr MenuPoint kStatsBottomRight{kChildPanelBottomRight.x, 0.655f};
 /// The bars' ends: every category's worst part and every category's best.
 constexpr float kBarFloor = float(kLowestWorstSum), kBarTop = float(kHighestBestSum);
+constexpr float kDegrees = 3.14159265f / 180.0f;
+
+FloatTweakVariable gPartCameraSpeed{0.15f, "/bike_parts/CarouselCameraConfig/01: Transition Speed", 0.001f, 1.0f};
+
+/// Whether the bike model a record is painted on carries a windscreen.
+bool HasWindscreen(const BikeCustomisation& bike, bool street)
+{
+    const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(CustomBikeModelOf(bike, street).c_str()));
+    return !model || model->mWindscreen != 0;
+}
 
 struct sSwapPartsData : tCustomMenuData<sSwapPartsData>
 {
@@ -162,6 +174,8 @@ private:
     /// The figures the bike would have with the highlighted part fitted in place of its category's.
     PartModifiers Previewed(const sSwapPartsData& d) const;
     void Choose(sSwapPartsData& d, int32_t node);
+    /// The camera looks at the highlighted category or part, as the nearest node with a camera says.
+    void FollowCamera(const sSwapPartsData& d);
 
     const cPartsCatalogue* mCatalogue = nullptr;
     std::vector<sLevel> mLevels;
@@ -171,6 +185,8 @@ private:
     std::array<float, kPartModifiers> mShown{}; ///< The bars' previewed figures as they ease
     cCustomBikePaint mPaint;
     std::unique_ptr<sTick> mTick;
+    int32_t mCameraNode = -1; ///< The node whose camera the carousel shows, -1 for its own view
+    bool mWindscreen = true;
 };
 
 tRegisteredScreen<cSwapPartsScreen> gSwapParts{ScreenContext::kFrontEnd};
@@ -184,16 +200,12 @@ void cSwapPartsScreen::Prepare(sSwapPartsData& d)
     if (!mTick)
         mTick = std::make_unique<sTick>();
     const BikeCustomisation& bike = BikeOf(d.mPort, d.mGameType);
+    mWindscreen = HasWindscreen(bike, d.mGameType == 1);
+    mCameraNode = -1;
     const PartModifiers current = mCatalogue ? SumPartModifiers(bike, *mCatalogue) : PartModifiers{};
     std::copy(current.begin(), current.end(), mShown.begin());
     // The bike in its paint as the race draws it.
-    CustomLiveryEntry shown = bike.mPaint;
-    shown.mStyle = 0;
-    const PlayerProfile& profile = ProfileOf(d.mPort);
-    mPaint.Set(shown, profile.mRiderSave.mNumber, &profile.mRider.mPersonalLogo, LogoPlacementsOf(bike));
-    mPaint.Compose(LiveryDecalArt());
-    std::vector<sBikeLook> looks =
-        CustomBikeLooks(bike, d.mGameType == 1, std::make_shared<const sLiveryImage>(mPaint.Image()));
+    std::vector<sBikeLook> looks = ComposeCustomBikeLooks(ProfileOf(d.mPort), bike, d.mGameType == 1, mPaint);
     ShowPickerCarousel({looks[CustomBikeLookShown(bike, looks.size())]}, 0, true);
 }
 
@@ -214,6 +226,9 @@ void cSwapPartsScreen::Build(sSwapPartsData& d)
             else
                 StrFormat(text, "%s", node.mName.c_str());
             mItems[count] = MenuItem::FromText(text);
+            // A bike without a windscreen has none to change.
+            if (!mWindscreen && node.mName == MenuText(TextId::kWindscreenCategory))
+                mItems[count].mFlags |= MenuItemFlags::kLocked | MenuItemFlags::kDisabled;
             if (node.mIsPart && IsPartFitted(bike, *mCatalogue, node.mId) && mTick)
                 mItems[count].mIcon = mTick->mImage;
             mNodes[count] = child;
@@ -249,6 +264,26 @@ void cSwapPartsScreen::Update(sScreenData& data)
 {
     tLiveMenuScreen::Update(data);
     UpdatePickerCarousel(0);
+}
+
+void cSwapPartsScreen::FollowCamera(const sSwapPartsData& d)
+{
+    if (!mCatalogue || mLevels.empty())
+        return;
+    const int32_t highlighted = Highlighted(d);
+    const int32_t node = mCatalogue->CameraNode(highlighted >= 0 ? highlighted : mLevels.back().mNode);
+    if (node == mCameraNode)
+        return;
+    mCameraNode = node;
+    if (node < 0)
+    {
+        LookAtCarouselState();
+        return;
+    }
+    DebugPrintf("Swap parts: the camera looks at the %s\n", mCatalogue->Node(node).mName.c_str());
+    const sPartCamera& camera = mCatalogue->Node(node).mCamera;
+    LookAtCarouselBike({camera.mFocus[0], camera.mFocus[1], camera.mFocus[2]}, camera.mPitch * kDegrees,
+                       camera.mYaw * kDegrees, camera.mRadius, gPartCameraSpeed.Value());
 }
 
 void cSwapPartsScreen::Choose(sSwapPartsData& d, int32_t index)
@@ -294,13 +329,19 @@ int32_t cSwapPartsScreen::HandleInput(sScreenData& data, uint32_t buttons)
         mLevels.pop_back();
         d.mSelection = mLevels.back().mSelection;
         PlayMenuSound(eMenuSound::Back);
+        Build(d);
+        FollowCamera(d);
         return ScreenResult::kNothing;
     }
     const int32_t result = MenuInput(d, buttons);
     if (result == ScreenResult::kBack)
         return result;
     if (result >= 0 && size_t(result) < d.mItems.size() && mCatalogue)
+    {
         Choose(d, mNodes[size_t(result)]);
+        Build(d);
+    }
+    FollowCamera(d);
     return ScreenResult::kNothing;
 }
 

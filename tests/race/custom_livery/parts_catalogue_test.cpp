@@ -1,7 +1,9 @@
 #include "race/custom_livery/parts_catalogue.h"
 
+#include "game/season/season_garage.h"
 #include "game/settings/player_blocks.h"
 #include "race/custom_livery/custom_participant.h"
+#include "scripting/records/records.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,25 @@ TEST(PartsCatalogue, ABuyChargesOnlyWhenThePartIsStored)
     EXPECT_EQ(BuyPart(bike, catalogue, 11, credits, false), ePartPurchase::NoRoom);
     EXPECT_EQ(credits, 10000);
     EXPECT_FALSE(IsPartFitted(bike, catalogue, 11));
+}
+
+TEST(PartsCatalogue, ABikeSellsForItsLiveryAndThePricesOfThePartsItOwns)
+{
+    const cPartsCatalogue catalogue = Small();
+    BikeCustomisation bike;
+    bike.Reset();
+    // Each slot counts, a repeated id too; a stock part is worth nothing and an unknown id adds nothing.
+    bike.mOwnedParts[0] = 2;
+    bike.mOwnedParts[1] = 3;
+    bike.mOwnedParts[4] = 2;
+    bike.mOwnedParts[5] = 777;
+    bike.mOwnedParts[6] = 1;
+    bike.mFittedParts[0] = 11; // fitted but not owned: not the bike's to sell
+    EXPECT_EQ(OwnedPartsValue(bike, catalogue), 4000);
+    BikeLiveryData livery;
+    livery.mSellingCost = 9000;
+    EXPECT_EQ(BikeResaleValue(livery, bike, &catalogue), 13000);
+    EXPECT_EQ(BikeResaleValue(livery, bike, nullptr), 9000) << "no catalogue, no parts priced";
 }
 
 TEST(PartsCatalogue, TheSumsCountOwnedFittedPartsOnceAndCanLeaveACategoryOut)
