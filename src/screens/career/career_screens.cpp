@@ -21,6 +21,7 @@
 #include "game/season/season_garage.h"
 #include "game/season/season_rewards.h"
 #include "game/season/season_rules.h"
+#include "game/settings/career_settings.h"
 #include "gen/text_ids.h"
 #include "tweak/tweak.h"
 
@@ -498,7 +499,8 @@ const Screen* SeasonChoiceScreenObject()
 bool StreetSeasonOpen(int32_t slot)
 {
     const PlayerProfile* profile = ProfileOf(slot);
-    return profile && IsUnlockBitSet(profile->mUnlockBits, 1, false);
+    return profile &&
+           (IsUnlockBitSet(profile->mUnlockBits, 1, false) || gCareerSettings.mUnlocks.mChampionships.Value());
 }
 
 void ShowBikeList(ScreenCallback callback, int32_t slot, int32_t season, eBikeList list)
