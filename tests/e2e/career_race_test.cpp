@@ -108,6 +108,26 @@ protected:
         ASSERT_TRUE(PressToScreen("b")) << Log();
     }
 
+    /// The words that simulate a season's rounds before `round`, the player winning each.
+    static std::vector<std::string> SkipToRound(int round, std::vector<std::string> words = {})
+    {
+        words.insert(words.end(),
+                     {"debug/career/enable_round_skip=on", "debug/career/round_to_skip_to=" + std::to_string(round),
+                      "debug/career/Fake Results=on", "debug/career/Player Position=0"});
+        return words;
+    }
+
+    /// From the completion screen: the final standings, the champion's credits film, and the film left.
+    void LeaveTheCompletion(size_t from)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the final standings
+        ASSERT_TRUE(Press("a", "Season: the credits film plays after place 1")) << Log().substr(from);
+        Step("the film");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);
+    }
+
     void Quit()
     {
         Send("quit");
@@ -140,8 +160,7 @@ TEST_F(CareerRaceTest, ARaceRiddenFromTheScheduleCountsItsPlaceInTheStandings)
 TEST_F(CareerRaceTest, TheLastRoundRiddenEndsTheSeasonWithItsCompletionAndTheChampionsFilm)
 {
     // The first 17 rounds simulated, the player winning each.
-    ASSERT_NO_FATAL_FAILURE(StartCareer({"debug/career/enable_round_skip=on", "debug/career/round_to_skip_to=18",
-                                         "debug/career/Fake Results=on", "debug/career/Player Position=0"}));
+    ASSERT_NO_FATAL_FAILURE(StartCareer(SkipToRound(18)));
     if (IsSkipped())
         return;
     ASSERT_NE(Log().find("Season: rounds skipped to round 18"), std::string::npos) << Log();
@@ -155,13 +174,8 @@ TEST_F(CareerRaceTest, TheLastRoundRiddenEndsTheSeasonWithItsCompletionAndTheCha
     // The championship class pays no prize.
     ASSERT_TRUE(PressUntil("Career: season finished in place 1, prize 0", from)) << Log().substr(from);
     Step("the completion");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(PressToScreen("a")) << Log(); // the final standings
-    ASSERT_TRUE(Press("a", "Season: the credits film plays after place 1")) << Log().substr(from);
-    Step("the film");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     // The film left: the season's choice.
-    ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCompletion(from));
     Quit();
 }
 
@@ -169,9 +183,7 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
 {
     // The code word's switch opens the street season; the first 16 rounds are simulated, the player
     // winning each.
-    ASSERT_NO_FATAL_FAILURE(StartGame({"game/unlock_championships=on", "debug/career/enable_round_skip=on",
-                                       "debug/career/round_to_skip_to=17", "debug/career/Fake Results=on",
-                                       "debug/career/Player Position=0"}));
+    ASSERT_NO_FATAL_FAILURE(StartGame(SkipToRound(17, {"game/unlock_championships=on"})));
     if (IsSkipped())
         return;
     ASSERT_NO_FATAL_FAILURE(WalkIntoCareer(1));
@@ -244,11 +256,7 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
         << log;
 
     // The completion's prize is paid once: the final standings and the season choice pay nothing more.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(PressToScreen("a")) << Log(); // the final standings
-    ASSERT_TRUE(Press("a", "Season: the credits film plays after place 1")) << Log().substr(from);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_TRUE(PressToScreen("a")) << Log().substr(from); // the season choice
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCompletion(from));
     const std::string after = Log().substr(from);
     EXPECT_EQ(after.find("season finished"), after.rfind("season finished")) << after;
     Quit();
@@ -257,8 +265,7 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
 TEST_F(CareerRaceTest, TheChampionshipModeRidesItsLastRoundToTheFinalStandingsAndTheFilm)
 {
     // The first 17 rounds simulated, the player winning each, in a built-in rider's seat.
-    ASSERT_NO_FATAL_FAILURE(StartGame({"debug/career/enable_round_skip=on", "debug/career/round_to_skip_to=18",
-                                       "debug/career/Fake Results=on", "debug/career/Player Position=0"}));
+    ASSERT_NO_FATAL_FAILURE(StartGame(SkipToRound(18)));
     if (IsSkipped())
         return;
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
@@ -287,13 +294,8 @@ TEST_F(CareerRaceTest, TheChampionshipModeRidesItsLastRoundToTheFinalStandingsAn
     ASSERT_NO_FATAL_FAILURE(CloseTheRound("Championship"));
     ASSERT_TRUE(PressUntil("Championship: season finished in place 1", from)) << Log().substr(from);
     Step("the completion");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(PressToScreen("a")) << Log(); // the final standings
-    ASSERT_TRUE(Press("a", "Season: the credits film plays after place 1")) << Log().substr(from);
-    Step("the film");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     // The film left: the single-player menu; the championship mode pays nothing.
-    ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCompletion(from));
     EXPECT_EQ(Log().find("credits earned"), std::string::npos) << Log();
     Quit();
 }
