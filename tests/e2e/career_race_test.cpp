@@ -21,7 +21,8 @@ struct sRaceRidden
 class CareerRaceTest : public cCareerWalk<cInProcessGameTest>
 {
 protected:
-    void StartCareer(std::vector<std::string> words = {})
+    /// The game headless on the keyboard, the computer riding the player's bike, at the single-player menu.
+    void StartGame(std::vector<std::string> words)
     {
         if (!fs::exists(kData / "tracks" / "ashford.ark"))
             GTEST_SKIP() << "the game data has no track files";
@@ -31,7 +32,17 @@ protected:
         ASSERT_GT(mRunning.mPid, 0);
         mLog = mRunning.mStderr;
         mKeys = true;
-        ASSERT_NO_FATAL_FAILURE(WalkToFirstSchedule());
+        ASSERT_NO_FATAL_FAILURE(WalkToSinglePlayer());
+    }
+
+    void StartCareer(std::vector<std::string> words = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(StartGame(std::move(words)));
+        if (IsSkipped())
+            return;
+        ASSERT_NO_FATAL_FAILURE(WalkIntoCareer(0));
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
+        Step("the schedule");
     }
 
     /// From the schedule, on practice, the round's race ridden to its results and its standings shown.
@@ -62,17 +73,59 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
 
-    /// Leaves the standings until the career has taken the race into its record.
-    void CloseTheRound()
+    /// Leaves the standings until the flow ("Career" or "Championship") has taken the race into its record.
+    void CloseTheRound(const std::string& flow = "Career")
     {
         bool closed = false;
         for (int attempt = 0; attempt < 10 && !closed; ++attempt)
         {
             const size_t before = Log().size();
             PressOnce("a");
-            closed = AwaitLog(mLog, "Career: session 3 taken", before, 10);
+            closed = AwaitLog(mLog, flow + ": session 3 taken", before, 10);
         }
         ASSERT_TRUE(closed) << Log();
+    }
+
+    /// Presses Enter until the line shows: the credits the race earned may come first.
+    bool PressUntil(const std::string& text, size_t from)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            if (AwaitLog(mLog, text, from, 10))
+                return true;
+            PressOnce("a");
+        }
+        return false;
+    }
+
+    /// Takes away the notice shown since `from` and goes back one screen.
+    void DismissAndGoBack(size_t from)
+    {
+        ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer", from, 10)) << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        PressOnce("a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(PressToScreen("b")) << Log();
+    }
+
+    /// The words that simulate a season's rounds before `round`, the player winning each.
+    static std::vector<std::string> SkipToRound(int round, std::vector<std::string> words = {})
+    {
+        words.insert(words.end(),
+                     {"debug/career/enable_round_skip=on", "debug/career/round_to_skip_to=" + std::to_string(round),
+                      "debug/career/Fake Results=on", "debug/career/Player Position=0"});
+        return words;
+    }
+
+    /// From the completion screen: the final standings, the champion's credits film, and the film left.
+    void LeaveTheCompletion(size_t from)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the final standings
+        ASSERT_TRUE(Press("a", "Season: the credits film plays after place 1")) << Log().substr(from);
+        Step("the film");
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);
     }
 
     void Quit()
@@ -107,8 +160,7 @@ TEST_F(CareerRaceTest, ARaceRiddenFromTheScheduleCountsItsPlaceInTheStandings)
 TEST_F(CareerRaceTest, TheLastRoundRiddenEndsTheSeasonWithItsCompletionAndTheChampionsFilm)
 {
     // The first 17 rounds simulated, the player winning each.
-    ASSERT_NO_FATAL_FAILURE(StartCareer({"debug/career/enable_round_skip=on", "debug/career/round_to_skip_to=18",
-                                         "debug/career/Fake Results=on", "debug/career/Player Position=0"}));
+    ASSERT_NO_FATAL_FAILURE(StartCareer(SkipToRound(18)));
     if (IsSkipped())
         return;
     ASSERT_NE(Log().find("Season: rounds skipped to round 18"), std::string::npos) << Log();
@@ -119,24 +171,132 @@ TEST_F(CareerRaceTest, TheLastRoundRiddenEndsTheSeasonWithItsCompletionAndTheCha
         << "place " << ridden.mPlace;
     const size_t from = Log().size();
     ASSERT_NO_FATAL_FAILURE(CloseTheRound());
-    // The credits the race earned come first when there are any to spend. The championship class pays no
-    // prize.
-    bool finished = false;
-    for (int attempt = 0; attempt < 4 && !finished; ++attempt)
-    {
-        finished = AwaitLog(mLog, "Career: season finished in place 1, prize 0", from, 10);
-        if (!finished)
-            PressOnce("a");
-    }
-    ASSERT_TRUE(finished) << Log().substr(from);
+    // The championship class pays no prize.
+    ASSERT_TRUE(PressUntil("Career: season finished in place 1, prize 0", from)) << Log().substr(from);
     Step("the completion");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_TRUE(PressToScreen("a")) << Log(); // the final standings
-    ASSERT_TRUE(Press("a", "Season: the credits film plays after place 1")) << Log().substr(from);
-    Step("the film");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
     // The film left: the season's choice.
-    ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCompletion(from));
+    Quit();
+}
+
+TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd)
+{
+    // The code word's switch opens the street season; the first 16 rounds are simulated, the player
+    // winning each.
+    ASSERT_NO_FATAL_FAILURE(StartGame(SkipToRound(17, {"game/unlock_championships=on"})));
+    if (IsSkipped())
+        return;
+    ASSERT_NO_FATAL_FAILURE(WalkIntoCareer(1));
+    ASSERT_NE(Log().find("Season: rounds skipped to round 17"), std::string::npos) << Log();
+
+    // The workshop: a second bike bought, then sold from the garage.
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the workshop
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the bikes for sale
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the question, on No
+    size_t from = Log().size();
+    ASSERT_TRUE(AnswerYes("Career: bike")) << Log();
+    Step("a second bike bought");
+    ASSERT_NO_FATAL_FAILURE(DismissAndGoBack(from)); // back in the workshop
+    ASSERT_TRUE(Press("dpup", "Menu selection moves to item 0")) << Log();
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the garage
+    // The second bike, which became the season's bike when it was bought, sold: the season asks for
+    // another of the garage before it goes on.
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
+    ASSERT_TRUE(PressToScreen("y")) << Log(); // sell it: the question, on No
+    from = Log().size();
+    ASSERT_TRUE(AnswerYes("Career: garage slot 1 sold for")) << Log();
+    Step("the second bike sold");
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer", from, 10)) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the notice taken away: the bikes to choose from
+    from = Log().size();
+    ASSERT_TRUE(Press("a", "Career: garage slot 0 chosen for season 1")) << Log();
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer", from, 30)) << Log(); // the status screen
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // Continue: the schedule
+
+    sRaceRidden ridden;
+    ASSERT_NO_FATAL_FAILURE(RideTheRace(17, ridden));
+    EXPECT_EQ(ridden.mPoints, 16 * PointsForPosition(0, 1) + PointsForPosition(ridden.mPlace - 1, 1))
+        << "place " << ridden.mPlace;
+    from = Log().size();
+    ASSERT_NO_FATAL_FAILURE(CloseTheRound());
+    ASSERT_TRUE(PressUntil("Career: season finished in place 1, prize", from)) << Log();
+    Step("the completion");
+
+    // The money: the start less both bikes, plus the sale, what the race earned (nothing for a place out
+    // of the rewards) and the prize.
+    const std::string log = Log();
+    const int start = Number(log, "Career: started with (\\d+) credits");
+    const std::regex bought("Career: bike \\d+ bought for season 1, (\\d+) credits left");
+    std::vector<int> left;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), bought); it != std::sregex_iterator(); ++it)
+        left.push_back(std::stoi((*it)[1]));
+    ASSERT_EQ(left.size(), 2u) << log;
+    const int firstPrice = start - left[0];
+    const int secondPrice = left[0] - left[1];
+    // A street bike costs 8,000 to 11,000; the dearest championship bike and the cheapest street bike fit.
+    for (const int price : {firstPrice, secondPrice})
+    {
+        EXPECT_GE(price, 8000) << log;
+        EXPECT_LE(price, 11000) << log;
+    }
+    const int resale = Number(log, "Career: garage slot 1 sold for (\\d+),");
+    EXPECT_GT(resale, 0) << log;
+    EXPECT_LT(resale, secondPrice) << "a bike sells for less than it cost";
+    EXPECT_EQ(Number(log, "sold for \\d+, (\\d+) credits"), left[1] + resale) << log;
+    const int earned = std::max(Number(log, "Career: (\\d+) credits earned"), 0);
+    const int prize = Number(log, "season finished in place 1, prize (\\d+),");
+    EXPECT_GT(prize, 0) << log;
+    EXPECT_EQ(Number(log, "season finished in place 1, prize \\d+, level -?\\d+ opened, (\\d+) credits"),
+              left[1] + resale + earned + prize)
+        << log;
+
+    // The completion's prize is paid once: the final standings and the season choice pay nothing more.
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCompletion(from));
+    const std::string after = Log().substr(from);
+    EXPECT_EQ(after.find("season finished"), after.rfind("season finished")) << after;
+    Quit();
+}
+
+TEST_F(CareerRaceTest, TheChampionshipModeRidesItsLastRoundToTheFinalStandingsAndTheFilm)
+{
+    // The first 17 rounds simulated, the player winning each, in a built-in rider's seat.
+    ASSERT_NO_FATAL_FAILURE(StartGame(SkipToRound(18)));
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the seats
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the first rider's: the difficulty
+    bool begun = false;
+    size_t from = 0;
+    for (int attempt = 0; attempt < 6 && !begun; ++attempt)
+    {
+        from = Log().size();
+        PressOnce("a");
+        begun = AwaitLog(mLog, "Championship: season 1 at level 0", from, 15);
+    }
+    ASSERT_TRUE(begun) << Log();
+    ASSERT_NE(Log().find("Season: rounds skipped to round 18"), std::string::npos) << Log();
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer", Log().find("Championship: season 1", from), 60)) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
+    Step("the schedule");
+
+    sRaceRidden ridden;
+    ASSERT_NO_FATAL_FAILURE(RideTheRace(18, ridden));
+    EXPECT_EQ(ridden.mPoints, 17 * PointsForPosition(0, 0) + PointsForPosition(ridden.mPlace - 1, 0))
+        << "place " << ridden.mPlace;
+    from = Log().size();
+    ASSERT_NO_FATAL_FAILURE(CloseTheRound("Championship"));
+    ASSERT_TRUE(PressUntil("Championship: season finished in place 1", from)) << Log().substr(from);
+    Step("the completion");
+    // The film left: the single-player menu; the championship mode pays nothing.
+    ASSERT_NO_FATAL_FAILURE(LeaveTheCompletion(from));
+    EXPECT_EQ(Log().find("credits earned"), std::string::npos) << Log();
     Quit();
 }
 

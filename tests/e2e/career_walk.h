@@ -1,6 +1,6 @@
 #pragma once
 // A new player's way into the career, on the software pad in a window or on the keyboard headless: the
-// profile made at the sign-on, the career started, the first championship bike bought, the rider made, the
+// profile made at the sign-on, the career started, the season's first bike bought, the rider made, the
 // credits spent, the first level chosen and the status screen left for the round's schedule.
 #include "in_process_game.h"
 
@@ -23,6 +23,7 @@ inline const char* KeyForButton(const std::string& button)
            : button == "dpleft"  ? "Left"
            : button == "dpright" ? "Right"
            : button == "x"       ? "End"
+           : button == "y"       ? "Tab"
                                  : "Escape";
 }
 
@@ -44,7 +45,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         return seen;
     }
-    /// Presses again, a few seconds apart, until the outcome shows: a screen still sliding in takes none.
+    /// Presses until the outcome shows: a screen still sliding in takes no input.
     bool PressUntil(const char* button, const std::string& text)
     {
         for (int attempt = 0; attempt < 10; ++attempt)
@@ -78,17 +79,23 @@ protected:
     }
     std::string Log() const { return ReadFile(mLog); }
 
-    /// From the title of a first start to the schedule of the championship season's first round.
-    void WalkToFirstSchedule()
+    /// Answers Yes to a two-choice question shown on No and waits for what the answer does. A popup still
+    /// sliding in takes no input: Yes is pressed for until the selection moves to it.
+    bool AnswerYes(const std::string& text)
     {
-        ASSERT_NO_FATAL_FAILURE(WalkToSeasonStatus(0, 0));
-        ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
-        Step("the schedule");
+        bool yes = false;
+        for (int attempt = 0; attempt < 10 && !yes; ++attempt)
+        {
+            const size_t before = Log().size();
+            PressOnce("dpleft");
+            yes = this->AwaitLog(mLog, "Menu selection moves to item 0", before, 3);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return yes && Press("a", text);
     }
 
-    /// From the title of a first start to the status screen of a season of a class (0 championship, 1
-    /// street, which must be open), on the bike of that place in the class's list.
-    void WalkToSeasonStatus(int season, int bike)
+    /// From the title of a first start to the single-player menu.
+    void WalkToSinglePlayer()
     {
         ASSERT_TRUE(this->AwaitLog(mLog, "Title shown", 0, 120)) << Log();
         Step("the title");
@@ -112,6 +119,13 @@ protected:
         Step("signed in");
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ASSERT_TRUE(PressToScreen("a")) << Log(); // single player
+    }
+
+    /// From the single-player menu into a new career's season (0 championship class, 1 street, which must be
+    /// open), the bike of that place in the season's list bought, the rider made, the credits spent and the
+    /// first level chosen, to its status screen.
+    void WalkIntoCareer(int season, int bike = 0)
+    {
         ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
         ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log();
         ASSERT_TRUE(Press("a", "Career: started with")) << Log();
@@ -123,16 +137,13 @@ protected:
         {
             ASSERT_TRUE(PressUntil("dpdown", "Menu selection moves to item 1")) << Log();
         }
-        ASSERT_TRUE(PressToScreen("a")) << Log(); // the season: its bikes for sale
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the season's bikes for sale
         for (int item = 1; item <= bike; ++item)
             ASSERT_TRUE(item == 1 ? PressUntil("dpdown", "Menu selection moves to item 1")
                                   : Press("dpdown", "Menu selection moves to item " + std::to_string(item)))
                 << Log();
         ASSERT_TRUE(PressToScreen("a")) << Log(); // buy it: the question, on No
-        // A popup still sliding in takes no input: Yes is pressed for until the selection moves to it.
-        ASSERT_TRUE(PressUntil("dpleft", "Menu selection moves to item 0")) << Log();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        ASSERT_TRUE(Press("a", "Career: bike")) << Log();
+        ASSERT_TRUE(AnswerYes("Career: bike")) << Log();
         Step("a bike bought");
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         ASSERT_TRUE(PressToScreen("a")) << Log(); // the garage notice: the rider editor follows
@@ -155,10 +166,27 @@ protected:
                 this->AwaitLog(mLog, "Career: season 1 of class " + std::to_string(season) + " at level 0", before, 15);
         }
         ASSERT_TRUE(begun) << Log();
-        // The status screen in place before its Continue is pressed.
+        // The status screen in place before it takes a press.
         ASSERT_TRUE(this->AwaitLog(mLog, "Screen shown on layer", Log().find("Career: season 1", before), 60)) << Log();
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        Step("the status");
+        Step("the status screen");
+    }
+
+    /// From the title of a first start to the status screen of a season of a class, on the bike of that place
+    /// in the class's list.
+    void WalkToSeasonStatus(int season, int bike)
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkToSinglePlayer());
+        ASSERT_NO_FATAL_FAILURE(WalkIntoCareer(season, bike));
+    }
+
+    /// From the title of a first start to the schedule of the championship season's first round.
+    void WalkToFirstSchedule()
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkToSinglePlayer());
+        ASSERT_NO_FATAL_FAILURE(WalkIntoCareer(0));
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
+        Step("the schedule");
     }
 
     /// The money the career started with less the first bike's price, as the log tells them.

@@ -245,6 +245,7 @@ void OwnedBikeChosen(sScreenData&, int32_t result)
     if (result >= 0 && GarageHolds(SeasonRecord(), result))
     {
         SeasonRecord().mBike = result;
+        DebugPrintf("Career: garage slot %d chosen for season %d\n", result, Season());
         SaveProfiles();
         CareerStep();
     }
@@ -260,7 +261,12 @@ void SellAnswered(sScreenData&, int32_t result)
     DebugPrintf("Career: garage slot %d sold for %d, %d credits\n", gSellSlot, paid, SeasonProfile().mCredits);
     SaveProfiles();
     RefreshBikeList();
-    ShowMessageNoCallback(NameText(TextId::kBikeSold, gBikeName), -1);
+    // The season's own bike sold: another is chosen (or bought) before the season goes on.
+    if (SeasonRecord().mBike < 0)
+        ShowMessage(
+            NameText(TextId::kBikeSold, gBikeName), [](sScreenData&, int32_t) { CareerStep(); }, -1);
+    else
+        ShowMessageNoCallback(NameText(TextId::kBikeSold, gBikeName), -1);
 }
 
 void GarageChosen(sScreenData& data, int32_t result)
@@ -538,7 +544,8 @@ void CloseSeason()
         season.mCareer.mLevelUnlocked[level] = 1;
     profile.mCredits += profile.mPendingCredits;
     profile.mPendingCredits = 0;
-    DebugPrintf("Career: season finished in place %d, prize %d, level %d opened\n", gFinalPlace + 1, prize, level);
+    DebugPrintf("Career: season finished in place %d, prize %d, level %d opened, %d credits\n", gFinalPlace + 1, prize,
+                level, profile.mCredits);
     SaveProfiles();
 }
 
@@ -637,6 +644,8 @@ int32_t PayPendingMoney()
     const int32_t paid = std::max(profile.mPendingCredits, 0);
     profile.mCredits += paid;
     profile.mPendingCredits = 0;
+    if (paid > 0)
+        DebugPrintf("Career: %d credits earned, %d credits\n", paid, profile.mCredits);
     return paid;
 }
 

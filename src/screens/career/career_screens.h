@@ -30,7 +30,8 @@ struct sCareerScreenData : tScreenData<sCareerScreenData, sMenuDescription>
 /// season can be highlighted, never chosen.
 void ShowSeasonChoice(ScreenCallback callback, int32_t slot, int32_t selection);
 const Screen* SeasonChoiceScreenObject();
-/// Whether the street season is open to the profile (its class goal, or an unlock-everything option).
+/// Whether the street season is open to the profile (its class goal, an unlock-everything option or the
+/// "every championship is open" switch).
 bool StreetSeasonOpen(int32_t slot);
 
 /// A bike list of a career season.

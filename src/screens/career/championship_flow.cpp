@@ -254,6 +254,7 @@ void CompletedShown(sScreenData&, int32_t)
 
 void ShowCompletion()
 {
+    DebugPrintf("Championship: season finished in place %d\n", FinalPlace(Record(), SeasonSlot()) + 1);
     ShowSeasonCompleted(&CompletedShown, ScreenData(0));
 }
 

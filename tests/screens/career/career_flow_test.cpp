@@ -14,6 +14,7 @@
 #include "game/season/season_garage.h"
 #include "game/season/season_rewards.h"
 #include "game/season/season_rules.h"
+#include "game/settings/career_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,11 @@ TEST_F(CareerFlowTest, LevelsOpenBySeasonAndTheStreetSeasonByItsGoal)
     EXPECT_TRUE(CareerLevelOpen(0, 0, 3));
     EXPECT_FALSE(CareerLevelOpen(0, 0, 4));
 
+    EXPECT_FALSE(StreetSeasonOpen(0));
+    gCareerSettings.mUnlocks.mChampionships.ApplyAllowed(true);
+    EXPECT_TRUE(StreetSeasonOpen(0)) << "the code word's switch opens every championship";
+    EXPECT_FALSE(StreetSeasonOpen(3)) << "still no season for an empty slot";
+    gCareerSettings.mUnlocks.mChampionships.ApplyAllowed(false);
     EXPECT_FALSE(StreetSeasonOpen(0));
     SetUnlockBit(Profile().mUnlockBits, kClassBit + 1);
     EXPECT_TRUE(StreetSeasonOpen(0));
