@@ -176,7 +176,7 @@ protected:
     void Host()
     {
         ASSERT_TRUE(SelectItem(0, 0, 1)) << Log(0);                           // Host on Local Network
-        ASSERT_TRUE(Press(0, "Return", "Screen shown on layer 2")) << Log(0); // the bike class
+        ASSERT_TRUE(Press(0, "Return", "Screen shown on layer 4")) << Log(0); // the bike class
         ASSERT_TRUE(Press(0, "Return", "Hosting: bike class 0")) << Log(0);
         ASSERT_TRUE(Press(0, "Return", "Hosting: game type 0")) << Log(0);
         ASSERT_TRUE(Press(0, "Return", "Hosting: player 0 rides")) << Log(0);
@@ -199,7 +199,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(Command(0, "key Return"));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_TRUE(Press(0, "Escape", "Lobby options:")) << Log(0);
-        ASSERT_TRUE(Press(0, "Escape", "Lobby: ")) << Log(0);
+        ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer 2")) << Log(0); // the lobby
     }
 
     /// Three copies through the menus into one race.

@@ -6,12 +6,12 @@
 #include "core/chat_log.h"
 #include "core/maths/random.h"
 #include "net/game/bike_state.h"
+#include "net/game/grid_order.h"
 #include "net/game/net_game.h"
 #include "net/game/net_game_host.h"
 #include "net/game/net_modes.h"
 #include "net/game/net_peer.h"
 #include "net/game/net_race.h"
-#include "net/game/grid_order.h"
 #include "net/game/session_scoring.h"
 #include "net/lib/session.h"
 
