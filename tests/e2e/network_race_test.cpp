@@ -75,11 +75,12 @@ protected:
     }
 
     /// A copy of the game, headless, from its title, on the address of its index in the run's set of
-    /// machines; the runs that compare results write reports.
+    /// machines; the copies whose results are compared write reports.
     void StartCopy(int index, eRun run)
     {
         const int set = static_cast<int>(run);
-        const bool report = run != eRun::Lobby;
+        // The copy that leaves its race goes back to the menus: with a report it would end there.
+        const bool report = run != eRun::Lobby && !(run == eRun::LeavingClient && index == kCopies - 1);
         sCopy& copy = mCopies[size_t(index)];
         const fs::path home = mRoot / ("copy" + std::to_string(index));
         fs::create_directories(home);

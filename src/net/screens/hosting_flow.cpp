@@ -153,15 +153,6 @@ void RiderStep(int32_t order)
     ShowRiderPicker(record);
 }
 
-int32_t RiderIndex(const BuiltInRiderData* rider)
-{
-    const auto& all = GameTables().mRiders;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].get() == rider)
-            return int32_t(i);
-    return -1;
-}
-
 void NewTypeClosed()
 {
     OpenTypeChoice(true);
@@ -271,7 +262,7 @@ void ContinueHosting()
         OpenTypeChoice(false);
         return;
     }
-    const int32_t index = RiderIndex(PlayerRider(gHosting.mRiderRecord));
+    const int32_t index = BuiltInRiderIndex(PlayerRider(gHosting.mRiderRecord));
     if (index >= 0 && index <= kMaxRiderIndex)
     {
         GetPlayerProfile(LocalPlayers::OrderPort(gHosting.mRiderOrder)).mNetworkRider.mRider = index;

@@ -58,15 +58,6 @@ GameType SessionType()
     return game && game->Race().mGameType == 1 ? GameType::Extreme : GameType::Kv;
 }
 
-int32_t RiderIndex(const BuiltInRiderData* rider)
-{
-    const auto& all = GameTables().mRiders;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].get() == rider)
-            return int32_t(i);
-    return -1;
-}
-
 void OpenRiderChoice()
 {
     gRiderRecord = sModeRaceSettings{};
@@ -85,7 +76,7 @@ void TakeChosenRider()
     gPickingRider = false;
     if (gRiderRecord.Rider() == gRiderBefore)
         return;
-    const int32_t index = RiderIndex(PlayerRider(gRiderRecord));
+    const int32_t index = BuiltInRiderIndex(PlayerRider(gRiderRecord));
     if (index < 0 || index > kMaxRiderIndex)
         return;
     sSavedRiderSelection& selection = GetPlayerProfile(gActingPort).mNetworkRider;

@@ -113,28 +113,32 @@ TEST(SessionSchedule, AfterARaceTheCursorMovesOnAQualifyingIsFollowedByItsRaceAn
     o.mTrackOrder = 1;
     uint64_t random = 1;
     BuildSchedule(o, Tracks(), &random);
-    AdvanceSchedule(o, Tracks(), &random);
-    EXPECT_EQ(o.mScheduleCursor, 1);
-    AdvanceSchedule(o, Tracks(), &random);
-    AdvanceSchedule(o, Tracks(), &random);
-    EXPECT_EQ(o.mScheduleCursor, 0);
-    EXPECT_EQ(o.mScheduleCount, 3);
-
-    // A qualifying grid: each track is qualified on, then raced, then the next one is qualified on.
-    o.mGrid = 1;
-    o.mQualifyingNext = 1;
-    AdvanceSchedule(o, Tracks(), &random);
-    EXPECT_EQ(o.mScheduleCursor, 0);
-    EXPECT_EQ(o.mQualifyingNext, 0);
-    AdvanceSchedule(o, Tracks(), &random);
-    EXPECT_EQ(o.mScheduleCursor, 1);
-    EXPECT_EQ(o.mQualifyingNext, 1);
-    // A timed session has no qualifying.
-    o.mScoring = 1;
-    o.mQualifyingNext = 0;
-    AdvanceSchedule(o, Tracks(), &random);
-    EXPECT_EQ(o.mScheduleCursor, 2);
-    EXPECT_EQ(o.mQualifyingNext, 0);
+    // Each step is the return to the lobby after one race, with the grid and scoring it had.
+    const struct
+    {
+        uint8_t mGrid, mScoring;
+        int32_t mCursor;
+        uint8_t mQualifyingNext;
+    } steps[] = {
+        {2, 0, 1, 0},
+        {2, 0, 2, 0},
+        {2, 0, 0, 0}, // past the last race: built again from the start
+        // A qualifying grid: after a race the next track is qualified on, after its qualifying it is raced.
+        {1, 0, 1, 1},
+        {1, 0, 1, 0},
+        {1, 0, 2, 1},
+        // A timed session has no qualifying: its flag stays as it was.
+        {1, 1, 0, 1},
+    };
+    for (const auto& step : steps)
+    {
+        o.mGrid = step.mGrid;
+        o.mScoring = step.mScoring;
+        AdvanceSchedule(o, Tracks(), &random);
+        EXPECT_EQ(o.mScheduleCursor, step.mCursor) << &step - steps;
+        EXPECT_EQ(o.mQualifyingNext, step.mQualifyingNext) << &step - steps;
+        EXPECT_EQ(o.mScheduleCount, 3);
+    }
 }
 
 TEST(SessionSchedule, ClosingTheGameTypeBuildsAgainOnlyWhenTheTrackChoicesChanged)
