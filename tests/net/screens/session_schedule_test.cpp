@@ -32,6 +32,15 @@ ScheduleEntry E(int32_t track, int32_t weather, bool mirrored = false, bool reve
     return MakeScheduleEntry(track, weather, mirrored, reversed);
 }
 
+/// The three tracks that may be raced, in order.
+RaceOptions InOrder(uint64_t& random)
+{
+    RaceOptions o;
+    o.mTrackOrder = 1;
+    BuildSchedule(o, Tracks(), &random);
+    return o;
+}
+
 TEST(SessionSchedule, TheTrackOrderWeatherAndFlipsBuildTheSchedule)
 {
     const struct
@@ -109,10 +118,8 @@ TEST(SessionSchedule, ShuffledHoldsTheSameRacesInADrawnOrderAndNoTrackGivesNone)
 
 TEST(SessionSchedule, AfterARaceTheCursorMovesOnAQualifyingIsFollowedByItsRaceAndTheEndBuildsAgain)
 {
-    RaceOptions o;
-    o.mTrackOrder = 1;
     uint64_t random = 1;
-    BuildSchedule(o, Tracks(), &random);
+    RaceOptions o = InOrder(random);
     // Each step is the return to the lobby after one race, with the grid and scoring it had.
     const struct
     {
@@ -143,10 +150,8 @@ TEST(SessionSchedule, AfterARaceTheCursorMovesOnAQualifyingIsFollowedByItsRaceAn
 
 TEST(SessionSchedule, ClosingTheGameTypeBuildsAgainOnlyWhenTheTrackChoicesChanged)
 {
-    RaceOptions o;
-    o.mTrackOrder = 1;
     uint64_t random = 1;
-    BuildSchedule(o, Tracks(), &random);
+    RaceOptions o = InOrder(random);
     o.mScheduleCursor = 2;
     o.mLaps = 4;
     const std::array<uint8_t, 4> before = {o.mTrackOrder, o.mWeather, o.mMirrored, o.mReversed};
