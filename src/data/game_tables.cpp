@@ -405,6 +405,15 @@ const BuiltInRiderData* GetBuiltInRiderData(int index)
     return RecordAt(GameTables().mRiders, index);
 }
 
+int BuiltInRiderIndex(const BuiltInRiderData* rider)
+{
+    const auto& all = GameTables().mRiders;
+    for (size_t i = 0; rider && i < all.size(); ++i)
+        if (all[i].get() == rider)
+            return int(i);
+    return -1;
+}
+
 const TeamData* GetTeamData(int index)
 {
     return RecordAt(GameTables().mTeams, index);

@@ -57,6 +57,8 @@ int FindOrAddBikeCategory(const char* name);
 /// Null when the index is not below the loaded count.
 const BikeModelData* GetBikeModelData(int index);
 const BuiltInRiderData* GetBuiltInRiderData(int index);
+/// The index GetBuiltInRiderData takes for the rider; -1 for none of the loaded riders.
+int BuiltInRiderIndex(const BuiltInRiderData* rider);
 const TeamData* GetTeamData(int index);
 const BikeLiveryData* GetBikeLiveryData(int index);
 int FindBikeLiveryIndex(const char* key); ///< 0 when none

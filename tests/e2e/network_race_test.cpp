@@ -17,10 +17,11 @@ using namespace KorvanTest;
 
 constexpr int kCopies = 3;
 // Each test has machines and ports of its own, so the two can run side by side.
-constexpr const char* kAddresses[3][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},
+constexpr const char* kAddresses[4][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},
                                                 {"127.0.0.63", "127.0.0.64", "127.0.0.65"},
-                                                {"127.0.0.66", "127.0.0.67", "127.0.0.68"}};
-constexpr int kGamePorts[3] = {41560, 41562, 41564};
+                                                {"127.0.0.66", "127.0.0.67", "127.0.0.68"},
+                                                {"127.0.0.69", "127.0.0.60", "127.0.0.61"}};
+constexpr int kGamePorts[4] = {41560, 41562, 41564, 41566};
 
 /// Which test a copy belongs to: each has its own machines and ports.
 enum class eRun
@@ -28,6 +29,7 @@ enum class eRun
     Report,
     Lobby,
     KilledClient,
+    LeavingClient,
 };
 
 struct sCopy
@@ -73,11 +75,12 @@ protected:
     }
 
     /// A copy of the game, headless, from its title, on the address of its index in the run's set of
-    /// machines; the runs that compare results write reports.
+    /// machines; the copies whose results are compared write reports.
     void StartCopy(int index, eRun run)
     {
         const int set = static_cast<int>(run);
-        const bool report = run != eRun::Lobby;
+        // The copy that leaves its race goes back to the menus: with a report it would end there.
+        const bool report = run != eRun::Lobby && !(run == eRun::LeavingClient && index == kCopies - 1);
         sCopy& copy = mCopies[size_t(index)];
         const fs::path home = mRoot / ("copy" + std::to_string(index));
         fs::create_directories(home);
@@ -145,11 +148,7 @@ protected:
         ASSERT_TRUE(Press(index, "Return", "Sign-on: created the profile Rider")) << Log(index);
         ASSERT_TRUE(AwaitLog(index, "Sign-on: the profile list holds 1")) << Log(index);
         ASSERT_TRUE(Press(index, "Return", "Screen shown on layer 2")) << Log(index); // the main menu
-        if (index == 0)
-        {
-            ASSERT_NO_FATAL_FAILURE(ChooseOneLap());
-        }
-        ASSERT_TRUE(SelectItem(index, 0, 1)) << Log(index); // Multiplayer
+        ASSERT_TRUE(SelectItem(index, 0, 1)) << Log(index);                           // Multiplayer
         ASSERT_TRUE(Press(index, "Return", "Screen shown on layer 2")) << Log(index);
     }
 
@@ -174,19 +173,34 @@ protected:
         return false;
     }
 
-    /// The host's race choices, which the session's race takes: one lap, from the quick race's options.
+    /// Hosting: the bike class, the first saved game type, the host's rider and the track, each as offered.
+    void Host()
+    {
+        ASSERT_TRUE(SelectItem(0, 0, 1)) << Log(0);                           // Host on Local Network
+        ASSERT_TRUE(Press(0, "Return", "Screen shown on layer 4")) << Log(0); // the bike class
+        ASSERT_TRUE(Press(0, "Return", "Hosting: bike class 0")) << Log(0);
+        ASSERT_TRUE(Press(0, "Return", "Hosting: game type 0")) << Log(0);
+        ASSERT_TRUE(Press(0, "Return", "Hosting: player 0 rides")) << Log(0);
+        ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0); // the track, then the lobby
+    }
+
+    /// The host's game type raced over one lap: the lobby's options, the game type, its laps.
     void ChooseOneLap()
     {
-        ASSERT_TRUE(Press(0, "Return", "Screen shown on layer 2")) << Log(0); // Single Player
-        ASSERT_TRUE(Press(0, "Return", "Quick race options")) << Log(0);      // Quick Race
-        ASSERT_TRUE(Press(0, "Tab", "Screen shown on layer")) << Log(0);      // its race options: laps first
-        ASSERT_TRUE(Press(0, "Return", "Screen shown on layer")) << Log(0);   // the laps' choices, on 3
-        ASSERT_TRUE(SelectItem(0, 2, 0)) << Log(0);                           // 1
+        ASSERT_TRUE(Press(0, "Tab", "Lobby options: 7 entries")) << Log(0);
+        ASSERT_TRUE(SelectItem(0, 0, 4)) << Log(0); // Game Type
+        const size_t before = Log(0).size();
+        ASSERT_TRUE(Press(0, "Return", "laps on row")) << Log(0);
+        std::smatch row;
+        const std::string log = Log(0).substr(before);
+        ASSERT_TRUE(std::regex_search(log, row, std::regex("laps on row (\\d+)"))) << log;
+        ASSERT_TRUE(SelectItem(0, 0, std::stoi(row[1]))) << Log(0);
+        ASSERT_TRUE(Press(0, "Return", "Screen shown on layer")) << Log(0); // the laps' choices, on 3
+        ASSERT_TRUE(SelectItem(0, 2, 0)) << Log(0);                         // 1
         ASSERT_NO_FATAL_FAILURE(Command(0, "key Return"));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_TRUE(Press(0, "Escape", "laps 0")) << Log(0);
-        ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer 2")) << Log(0);
-        ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer 2")) << Log(0); // the main menu
+        ASSERT_TRUE(Press(0, "Escape", "Lobby options:")) << Log(0);
+        ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer 2")) << Log(0); // the lobby
     }
 
     /// Three copies through the menus into one race.
@@ -197,8 +211,8 @@ protected:
         for (int i = 0; i < kCopies; ++i)
             ASSERT_NO_FATAL_FAILURE(SignIn(i));
 
-        ASSERT_TRUE(SelectItem(0, 0, 1)) << Log(0);                    // Host on Local Network
-        ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0); // the lobby
+        ASSERT_NO_FATAL_FAILURE(Host());
+        ASSERT_NO_FATAL_FAILURE(ChooseOneLap());
         for (int i = 1; i < kCopies; ++i)
         {
             ASSERT_TRUE(Press(i, "Return", "Session list: 1 sessions")) << Log(i); // Search Local Network
@@ -257,6 +271,23 @@ TEST_F(NetworkRaceTest, AClientKilledMidRaceIsHandedOnAndTheOthersReportTheSameR
     waitpid(mCopies[kKilled].mPid, nullptr, 0);
     mCopies[kKilled].mPid = -1;
     ASSERT_NO_FATAL_FAILURE(ExpectTheSameFinishedReports(kKilled, end));
+}
+
+TEST_F(NetworkRaceTest, AClientLeavingFromThePauseMenuIsHandedOnAndTheOthersReportTheSameResults)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
+    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(eRun::LeavingClient));
+    // The last client leaves through its pause menu once the race runs: Quit, then yes.
+    constexpr int kLeaving = kCopies - 1;
+    const size_t started = Log(kLeaving).find("Starting the session's race 1");
+    ASSERT_TRUE(AwaitLog(kLeaving, "Waiting for players: the host has started the race", started, 120))
+        << Log(kLeaving);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(Press(kLeaving, "Escape", "Race paused")) << Log(kLeaving);
+    ASSERT_TRUE(SelectItem(kLeaving, 0, 1)) << Log(kLeaving);
+    ASSERT_TRUE(Press(kLeaving, "Return", "Screen shown on layer")) << Log(kLeaving); // the question
+    ASSERT_TRUE(Press(kLeaving, "Return", "Entered the menus")) << Log(kLeaving);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSameFinishedReports(kLeaving, end));
 }
 
 /// The last text of each lobby row the copy has logged since the log's first `from` bytes.

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "core/chat_log.h"
+#include "core/maths/random.h"
 #include "net/game/bike_state.h"
+#include "net/game/grid_order.h"
 #include "net/game/net_game.h"
 #include "net/game/net_game_host.h"
 #include "net/game/net_modes.h"
@@ -380,6 +382,8 @@ void cNetGameWorker::StartSessionRace(int32_t bikes, const int32_t* riders, int3
         return;
     sSessionRace& table = game->Race();
     Net::cSession& session = mode->Session();
+    const sPreviousResults previous = TakePreviousResults(table);
+    const eRaceKind previousKind = table.mRaceKind;
     table.mSpectatorCount = 0;
     table.mParticipantCount = 0;
     mode->mCommentatorIds[2] = 0;
@@ -422,6 +426,13 @@ void cNetGameWorker::StartSessionRace(int32_t bikes, const int32_t* riders, int3
             entry.mInfo.SetDefaults();
             entry.mInfo.mRider = riders[r];
         }
+    sGridSources sources;
+    sources.mPoints = [mode](uint16_t id) {
+        const cNetPeer* peer = mode->FindPeer(MachineOf(id));
+        return peer ? peer->Player(id & 3).mRaceValue : 0;
+    };
+    sources.mRandom = [] { return RandomNext(); };
+    OrderGrid(table, previous, previousKind, options.mGrid, sources);
     table.mRaceKind = options.mQualifyingNext ? eRaceKind::Timed
                       : options.mScoring <= 3 ? static_cast<eRaceKind>(options.mScoring)
                                               : eRaceKind::Normal;

@@ -32,6 +32,7 @@ void sSessionRace::Reset()
     mProgress = -1;
     mLaps = 0;
     mStartPending = false;
+    mScheduleMovedFor = 0;
 }
 
 uint32_t sSessionRace::ConfirmedResultsDigest() const

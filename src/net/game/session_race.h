@@ -70,6 +70,7 @@ struct sSessionRace
     int32_t mProgress = -1;
     int32_t mLaps = 0;
     bool mStartPending = false;
+    uint32_t mScheduleMovedFor = 0; ///< The host's last race after which the schedule moved on
     /// The game type of the session (0 championship bikes, 1 street bikes); sessions start from it.
     int32_t mGameType = 0;
 

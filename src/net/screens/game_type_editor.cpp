@@ -249,6 +249,8 @@ public:
         {
             ApplyToSession(mSettings);
             GoBackScreen(ScreenLayer::kMenu);
+            if (void (*closed)() = std::exchange(mClosed, nullptr))
+                closed();
             return ScreenResult::kNothing;
         }
         if (result < 0 || result >= mCount)
@@ -295,8 +297,13 @@ private:
                        {TextId::kDifficultyHard},
                        {TextId::kDifficultyLegend, nullptr, AnyLocalProfileFlag()}}};
         mCount = GameTypeRows(mSettings, flips, mRows);
+        // A new game type made while hosting has nothing to load over.
+        if (!mLoadShown)
+            mCount = int32_t(std::remove(mRows, mRows + mCount, eGameTypeRow::Load) - mRows);
         for (int32_t i = 0; i < mCount; ++i)
             mItems[size_t(i)] = ItemOf(mRows[i]);
+        DebugPrintf("Game type: %d rows, laps on row %d\n", mCount,
+                    int32_t(std::find(mRows, mRows + mCount, eGameTypeRow::Laps) - mRows));
     }
 
     MenuItem ItemOf(eGameTypeRow row)
@@ -329,6 +336,11 @@ private:
         menu.mSelection = std::clamp(menu.mSelection, 0, std::max(0, mCount - 1));
     }
 
+public:
+    bool mLoadShown = true;
+    void (*mClosed)() = nullptr; ///< Called once the pop-up has gone back
+
+private:
     sGameTypeSettings mSettings;
     std::array<sEnumChoice, 5> mAiChoices{};
     TypedEnumValue<TrackOrder> mTrackOrder{TextId::kTrackOrderOption, &mSettings.mTrackOrder, kTrackOrders, 0};
@@ -587,11 +599,13 @@ const char* GameTypeChoiceName(eGameTypeRow row, int32_t value)
     return MenuText(choices[size_t(value)].mTextId);
 }
 
-void ShowGameTypeEditor()
+void ShowGameTypeEditor(bool loadShown, void (*closed)())
 {
     if (!SessionOptions())
         return;
     cGameTypeScreen& screen = *gGameType.Get();
+    screen.mLoadShown = loadShown;
+    screen.mClosed = closed;
     screen.Load();
     sMenuDescription menu;
     menu.Init(MenuText(TextId::kGameTypeTitle), {}, 0, MenuFlags::kPopupMenu, nullptr);

@@ -81,5 +81,6 @@ sGameTypeSaveSlots GameTypeSaveSlots(const RaceOptions (&types)[kGameTypeSlots])
 /// The localised name of a value's choice for the enumerated rows, or null outside its table.
 const char* GameTypeChoiceName(eGameTypeRow row, int32_t value);
 
-/// Opens the pop-up over the session's options; closing it goes back to the screen below.
-void ShowGameTypeEditor();
+/// Opens the pop-up over the session's options; closing it goes back to the screen below, then calls closed
+/// (when given). loadShown: the row that loads a saved game type over the options is offered.
+void ShowGameTypeEditor(bool loadShown, void (*closed)());

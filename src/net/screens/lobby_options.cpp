@@ -7,6 +7,7 @@
 
 #include "core/debug_output.h"
 #include "core/language_table.h"
+#include "core/maths/random.h"
 #include "data/game_tables.h"
 #include "data/player_profile.h"
 #include "data/profile_slots.h"
@@ -57,15 +58,6 @@ GameType SessionType()
     return game && game->Race().mGameType == 1 ? GameType::Extreme : GameType::Kv;
 }
 
-int32_t RiderIndex(const BuiltInRiderData* rider)
-{
-    const auto& all = GameTables().mRiders;
-    for (size_t i = 0; i < all.size(); ++i)
-        if (all[i].get() == rider)
-            return int32_t(i);
-    return -1;
-}
-
 void OpenRiderChoice()
 {
     gRiderRecord = sModeRaceSettings{};
@@ -84,23 +76,12 @@ void TakeChosenRider()
     gPickingRider = false;
     if (gRiderRecord.Rider() == gRiderBefore)
         return;
-    const int32_t index = RiderIndex(PlayerRider(gRiderRecord));
+    const int32_t index = BuiltInRiderIndex(PlayerRider(gRiderRecord));
     if (index < 0 || index > kMaxRiderIndex)
         return;
     sSavedRiderSelection& selection = GetPlayerProfile(gActingPort).mNetworkRider;
     selection.mRider = index;
     DebugPrintf("Lobby: network rider %d chosen\n", index);
-}
-
-bool TrackMayBeRaced(int32_t track)
-{
-    return IsTrackAvailable(track, 0);
-}
-
-int32_t TrackRealWeather(int32_t track)
-{
-    const TrackData* data = GetTrackData(track);
-    return data ? int32_t(data->mRealWeather) : 0;
 }
 
 void LobbyTrackChosen(sScreenData& data, int32_t result)
@@ -110,17 +91,9 @@ void LobbyTrackChosen(sScreenData& data, int32_t result)
     if (result >= 0 && game && GetTrackData(result))
     {
         const GameType type = SessionType();
-        std::vector<int32_t> tracks;
-        for (int32_t i = 0;; ++i)
-        {
-            const int32_t id = FindTrackByIndex(i, type);
-            if (id == kNoTrack)
-                break;
-            tracks.push_back(id);
-        }
         RaceOptions& options = game->Race().mOptions;
         ChooseScheduleTrack(options, result, type == GameType::Kv && picker.mWeather != 0, picker.mFlips,
-                            {tracks, &TrackMayBeRaced, &TrackRealWeather});
+                            cClassTracks(type).View());
         DebugPrintf("Lobby: track %d chosen for race %d of %d\n", result, options.mScheduleCursor + 1,
                     options.mScheduleCount);
     }
@@ -178,6 +151,31 @@ void ResetPointsAnswered(sScreenData&, int32_t answer)
     GoBackScreen(ScreenLayer::kMenu);
 }
 
+/// The game type's track order, weather and flips as the pop-up opened: a change of any builds a new schedule.
+std::array<uint8_t, 4> gTrackBytes{};
+
+std::array<uint8_t, 4> TrackBytes(const RaceOptions& o)
+{
+    return {o.mTrackOrder, o.mWeather, o.mMirrored, o.mReversed};
+}
+
+void GameTypeClosed()
+{
+    if (cNetGame* game = Game())
+        if (RebuildScheduleIfTracksChanged(game->Race().mOptions, gTrackBytes, cClassTracks(SessionType()).View(),
+                                           &RandomState))
+            DebugPrintf("Lobby: the schedule was built again, %d races\n", game->Race().mOptions.mScheduleCount);
+}
+
+void OpenGameType()
+{
+    if (cNetGame* game = Game())
+    {
+        gTrackBytes = TrackBytes(game->Race().mOptions);
+        ShowGameTypeEditor(true, &GameTypeClosed);
+    }
+}
+
 class cLobbyOptionsScreen final : public MenuScreen
 {
 public:
@@ -214,7 +212,7 @@ public:
         case eLobbyOption::CreatedRider:
             ShowCreateRider(gActingPort, SessionType() == GameType::Extreme ? 1 : 0, &CreatedRiderEdited);
             break;
-        case eLobbyOption::GameType: ShowGameTypeEditor(); break;
+        case eLobbyOption::GameType: OpenGameType(); break;
         case eLobbyOption::ResetPoints: {
             AlertAnswers answers;
             answers.mFlags = AlertFlags::kAcceptWithoutAnswers | AlertFlags::kBackCancels;
@@ -253,35 +251,15 @@ int32_t LobbyOptionEntries(bool host, bool createdRider, eLobbyOption (&out)[kLo
     return n;
 }
 
-void ChooseScheduleTrack(RaceOptions& options, int32_t track, bool realWeather, int32_t flips,
-                         const sScheduleTracks& tracks)
+bool RebuildScheduleIfTracksChanged(RaceOptions& options, const std::array<uint8_t, 4>& before,
+                                    const sScheduleTracks& tracks, uint64_t* random)
 {
-    if (options.mScheduleCount == 0 || options.mScheduleCount > kScheduleLength)
-        options.mScheduleCount = 1;
-    if (options.mScheduleCursor >= options.mScheduleCount)
-        options.mScheduleCursor = 0;
-    const bool mirrored = (flips & 1) != 0, reversed = (flips & 2) != 0;
-    const auto weatherOf = [&](int32_t id) {
-        return realWeather && tracks.mRealWeather ? std::clamp(tracks.mRealWeather(id), 0, 2) : 0;
-    };
+    if (TrackBytes(options) == before)
+        return false;
     const int32_t cursor = options.mScheduleCursor;
-    options.mSchedule[cursor] = MakeScheduleEntry(track, weatherOf(track), mirrored, reversed);
-    if (options.mTrackOrder != 1 || tracks.mTracks.empty())
-        return;
-    const size_t count = tracks.mTracks.size();
-    const auto at = std::find(tracks.mTracks.begin(), tracks.mTracks.end(), track);
-    size_t next = at == tracks.mTracks.end() ? 0 : size_t(at - tracks.mTracks.begin() + 1) % count;
-    for (int32_t e = cursor + 1; e < options.mScheduleCount; ++e)
-    {
-        int32_t found = kNoTrack;
-        // One pass over the tracks at most: with none that may be raced the rest stays as it is.
-        for (size_t tries = 0; tries < count && found == kNoTrack; ++tries, next = (next + 1) % count)
-            if (!tracks.mAvailable || tracks.mAvailable(tracks.mTracks[next]))
-                found = tracks.mTracks[next];
-        if (found == kNoTrack)
-            return;
-        options.mSchedule[e] = MakeScheduleEntry(found, weatherOf(found), mirrored, reversed);
-    }
+    BuildSchedule(options, tracks, random);
+    options.mScheduleCursor = options.mScheduleCount > 0 ? uint8_t(cursor % options.mScheduleCount) : 0;
+    return true;
 }
 
 void ResetSessionPoints(Net::cSession& session, NetGame::sSessionRace& race)

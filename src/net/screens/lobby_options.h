@@ -3,10 +3,10 @@
 // created rider and his player options there; the host also chooses the next track, sets the session's game
 // type and clears everyone's points.
 
+#include <array>
 #include <cstdint>
-#include <span>
 
-#include "data/race_options.h"
+#include "net/screens/session_schedule.h"
 
 namespace Net
 {
@@ -34,21 +34,10 @@ inline constexpr int32_t kLobbyOptionCount = 7;
 /// createdRider: the acting player has a created rider of his own to edit.
 int32_t LobbyOptionEntries(bool host, bool createdRider, eLobbyOption (&out)[kLobbyOptionCount]);
 
-/// The tracks a schedule may hold: the game type's in their order, which of them may be raced, and the
-/// weather each has when raced in its real weather (0 for dry).
-struct sScheduleTracks
-{
-    std::span<const int32_t> mTracks;
-    bool (*mAvailable)(int32_t track) = nullptr;
-    int32_t (*mRealWeather)(int32_t track) = nullptr;
-};
-
-/// A track chosen for the schedule's entry at the cursor, in its real weather or dry, with flips (1
-/// mirrored, 2 reversed). With the schedule in order the entries after the cursor follow the chosen track
-/// through the tracks that may be raced, wrapping, in the same weather choice and flips; when no track may
-/// be raced they stay as they are. The schedule holds at least the cursor's entry afterwards.
-void ChooseScheduleTrack(RaceOptions& options, int32_t track, bool realWeather, int32_t flips,
-                         const sScheduleTracks& tracks);
+/// When the game type's track order, weather or a flip differs from the four bytes before, the schedule is
+/// built again with the cursor at its old place modulo the new length; false when nothing changed.
+bool RebuildScheduleIfTracksChanged(RaceOptions& options, const std::array<uint8_t, 4>& before,
+                                    const sScheduleTracks& tracks, uint64_t* random);
 
 /// Every player of every machine in the session back to no points; the race under way scores nothing.
 void ResetSessionPoints(Net::cSession& session, NetGame::sSessionRace& race);

@@ -8,6 +8,7 @@
 #include "core/chat_log.h"
 #include "core/debug_output.h"
 #include "core/language_table.h"
+#include "core/maths/random.h"
 #include "data/game_tables.h"
 #include "data/unlock_goals.h"
 #include "frontend/draw/menu_space.h"
@@ -26,6 +27,7 @@
 #include "net/screens/lobby_options.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_race_start.h"
+#include "net/screens/session_schedule.h"
 #include "net/screens/session_screens.h"
 #include "net/screens/split_screen_race.h"
 #include "pc/text_input.h"
@@ -451,24 +453,21 @@ bool IsNetworkLobbyShown()
     return IsScreenShown(gLobby.Get());
 }
 
-void HostSessionAndShowLobby()
-{
-    cNetGame* game = cNetGame::Get();
-    cNetBase* mode = game ? game->CurrentMode() : nullptr;
-    if (!mode || !mode->CreateSession())
-        return;
-    game->Race().mOptions.SetDefaults();
-    // The lobby tells the next race from the start: the host's quick-race choices until he changes them.
-    TakeHostsRaceChoices();
-    mode->CreateSession()->Create(nullptr);
-    ShowNetworkLobby();
-}
-
 bool ShowLobbyIfInSession()
 {
     cNetGame* game = cNetGame::Get();
     if (!game || !game->CurrentMode() || !game->CurrentMode()->Session().mActive)
         return false;
+    // Back from a race, the host moves the session on to its next race.
+    sSessionRace& table = game->Race();
+    if (MachineSessionHosted() && table.mRaceNumber != table.mScheduleMovedFor)
+    {
+        table.mScheduleMovedFor = table.mRaceNumber;
+        AdvanceSchedule(table.mOptions, cClassTracks(table.mGameType == 1 ? GameType::Extreme : GameType::Kv).View(),
+                        &RandomState);
+        DebugPrintf("Lobby: race %d of %d is next\n", table.mOptions.mScheduleCursor + 1,
+                    table.mOptions.mScheduleCount);
+    }
     ShowNetworkLobby();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "gen/text_ids.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
+#include "net/screens/hosting_flow.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_screens.h"
 #include "screens/framework/alert_screen.h"
@@ -38,6 +39,12 @@ class cSessionListScreen final : public MenuScreen
 public:
     cSessionListScreen() : MenuScreen(0x3) {}
 
+    void Enter(sScreenData& data) override
+    {
+        MenuScreen::Enter(data);
+        ContinueHosting();
+    }
+
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override
     {
         const int32_t result = MenuScreen::HandleInput(data, buttons);
@@ -55,7 +62,7 @@ public:
             return ScreenResult::kNothing;
         if (result == mCreateRow)
         {
-            HostSessionAndShowLobby();
+            StartHosting();
             return ScreenResult::kNothing;
         }
         INetJoinSession* join = cNetGame::Get()->CurrentMode()->JoinSession();
@@ -99,7 +106,7 @@ tRegisteredScreen<cSessionListScreen> gSessionList{ScreenContext::kFrontEnd};
 void NothingFoundAnswered(sScreenData&, int32_t result)
 {
     if (result == 0)
-        HostSessionAndShowLobby();
+        StartHosting();
     else if (result == 1)
         SearchAgain();
     else

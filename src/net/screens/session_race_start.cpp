@@ -25,6 +25,7 @@ namespace
 using namespace NetGame;
 
 constexpr int32_t kStreetGrid = 16;
+constexpr int32_t kStandInDifficulty = 3;
 
 cNetBase* MachineMode()
 {
@@ -71,8 +72,10 @@ bool SetUpGrid(cNetBase& mode)
         return false;
 
     ResetRaceSetup();
-    ApplySessionRaceSettings(mode.Mode() == eNetMode::Lan ? eGameMode::Lan : eGameMode::Live, options.mAiDifficulty,
-                             options.mLaps, track);
+    // Difficulty 0 races no computer riders; those that stand in for a player who left ride at Hard.
+    const int32_t difficulty = options.mAiDifficulty == 0 ? kStandInDifficulty : options.mAiDifficulty;
+    ApplySessionRaceSettings(mode.Mode() == eNetMode::Lan ? eGameMode::Lan : eGameMode::Live, difficulty, options.mLaps,
+                             track, options.mAiSkill);
     // The game type's collisions: 1 rides through the others, 2 keeps collisions but no one rides backwards.
     gGameSettings.mNoCollisions.Set(options.mCollisions == 1);
     gGameSettings.mNoBackwardRiders.Set(options.mCollisions == 2);
@@ -139,36 +142,23 @@ bool EnsureSessionTrack(const sModeRaceSettings& choice, int32_t port, RaceOptio
     return true;
 }
 
-bool TakeHostsChoices(bool withRules)
+/// A start fills in a track the schedule lacks from the host's quick-race choice.
+bool EnsureHostsTrack()
 {
     cNetGame* game = cNetGame::Get();
     if (!game)
         return false;
     const int32_t first = LocalPlayers::OrderPort(0);
     ReadQuickRaceRecord(first);
-    const sModeRaceSettings& choice = QuickRaceRecord(first);
-    RaceOptions& options = game->Race().mOptions;
-    if (!EnsureSessionTrack(choice, first, options))
-        return false;
-    if (withRules)
-    {
-        options.mLaps = static_cast<uint8_t>(std::clamp(choice.mLaps, 0, 255));
-        options.mAiDifficulty = static_cast<uint8_t>(std::clamp(choice.mAiDifficulty + 1, 0, 4));
-    }
-    return true;
+    return EnsureSessionTrack(QuickRaceRecord(first), first, game->Race().mOptions);
 }
 } // namespace
-
-bool TakeHostsRaceChoices()
-{
-    return TakeHostsChoices(true);
-}
 
 void StartMachineSessionRace()
 {
     cNetBase* mode = MachineMode();
-    // The game type's laps and computer riders stay as the host set them in the lobby.
-    if (!mode || !mode->Session().mHost || !TakeHostsChoices(false))
+    // The game type's laps and computer riders stay as the host set them.
+    if (!mode || !mode->Session().mHost || !EnsureHostsTrack())
         return;
     cNetGame& game = *cNetGame::Get();
     const RaceOptions& options = game.Race().mOptions;

@@ -4,10 +4,6 @@
 
 /// True when the current mode is the local network or the internet and this machine hosts its session.
 bool MachineSessionHosted();
-/// The host's quick-race choices as a new session's first race: its laps and the computer's skill, and its
-/// track unless the schedule already names one (a track chosen in the lobby's options). False when no
-/// track can be raced.
-bool TakeHostsRaceChoices();
 /// The host's start from the lobby: the table, then this machine's grid, then the race.
 void StartMachineSessionRace();
 /// This machine's grid of the session's current race from the table; false when the table names no track

@@ -9,7 +9,5 @@ void ShowSessionList();
 /// The lobby of the current mode's session.
 void ShowNetworkLobby();
 bool IsNetworkLobbyShown();
-/// Opens a session hosted here in the current mode, then the lobby.
-void HostSessionAndShowLobby();
 /// The lobby when the current mode's session is still active (after a race); false otherwise.
 bool ShowLobbyIfInSession();

@@ -33,14 +33,17 @@ void LoadRace(sScreenData&, int32_t)
 }
 } // namespace
 
-void ApplySessionRaceSettings(eGameMode mode, int32_t difficulty, int32_t lapsChoice, int32_t track)
+void ApplySessionRaceSettings(eGameMode mode, int32_t difficulty, int32_t lapsChoice, int32_t track,
+                              int32_t skillPercent)
 {
     sGameSettings& settings = gGameSettings;
     settings.mMode.Set(settings.mMode.NextAllowed(int(mode)));
     settings.mAiDifficulty.Set(settings.mAiDifficulty.NextAllowed(difficulty));
     const int32_t chosen = settings.mAiDifficulty.Value();
     const float base = chosen >= 0 && chosen < 5 ? gCareerSettings.mRealism.mBase[chosen].Value() : 0.0f;
-    SetAISkill(base, base, base);
+    // The skill percent raises the computer riders from the difficulty's base towards full skill.
+    const float skill = base + float(std::clamp(skillPercent, 0, 100)) / 100.0f * (1.0f - base);
+    SetAISkill(skill, skill, skill);
     settings.mNumLaps.SetClamped(SessionLengthForType(lapsChoice, track));
     settings.mRaceEnd.Set(settings.mRaceEnd.NextAllowed(int(eRaceEnd::LapCount)));
     sPhaseSettings& phases = settings.mPhases;
@@ -72,7 +75,7 @@ void StartSplitScreenRace()
     const bool street = record.Type() == GameType::Extreme;
 
     ResetRaceSetup();
-    ApplySessionRaceSettings(eGameMode::SplitScreen, record.mAiDifficulty + 1, record.mLaps, track);
+    ApplySessionRaceSettings(eGameMode::SplitScreen, record.mAiDifficulty + 1, record.mLaps, track, 0);
     sGameSettings& settings = gGameSettings;
     SetRaceTrackById(track, street ? 0 : record.mWeather, (record.Flips() & 1) != 0, (record.Flips() & 2) != 0);
 

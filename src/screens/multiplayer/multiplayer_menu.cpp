@@ -7,6 +7,7 @@
 #include "gen/text_ids.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
+#include "net/screens/hosting_flow.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_screens.h"
 #include "screens/framework/menu_screen.h"
@@ -53,11 +54,12 @@ public:
 
     void Enter(sScreenData& data) override
     {
-        // Coming back here ends the mode that was left.
-        if (cNetGame* game = cNetGame::Get(); game && game->CurrentMode())
+        // Coming back here ends the mode that was left, unless hosting's choices are still on their way.
+        if (cNetGame* game = cNetGame::Get(); game && game->CurrentMode() && !HostingInProgress())
             game->CurrentMode()->Close(nullptr);
         UpdateSplitScreenItem();
         MenuScreen::Enter(data);
+        ContinueHosting();
     }
     void Update(sScreenData& data) override
     {
@@ -67,7 +69,7 @@ public:
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override
     {
         cNetGame* game = cNetGame::Get();
-        if (game->CurrentMode())
+        if (game->CurrentMode() && !HostingInProgress())
         {
             game->CurrentMode()->Close(nullptr);
             return ScreenResult::kNothing;
@@ -78,16 +80,16 @@ public:
         case eMultiplayerItem::SearchLocal: Search(game->Lan()); break;
         case eMultiplayerItem::HostLocal:
             MakeCurrent(game->Lan());
-            HostSessionAndShowLobby();
+            StartHosting();
             break;
         case eMultiplayerItem::SearchInternet: Search(game->Internet()); break;
         case eMultiplayerItem::HostInternet:
             MakeCurrent(game->Internet());
-            HostSessionAndShowLobby();
+            StartHosting();
             break;
         case eMultiplayerItem::SplitScreen:
             MakeCurrent(game->Splitscreen());
-            HostSessionAndShowLobby();
+            StartHosting();
             break;
         default:
             if (result == ScreenResult::kBack)

@@ -293,6 +293,36 @@ TEST(NetGameScoring, ALaterResultReplacesTheEarlierScoringAndOnlyTheOwnerMayChan
     EXPECT_EQ(points(p), kept);
 }
 
+TEST(NetGameGrid, TheHostLinesUpTheNextRaceByTheGameTypesGridRule)
+{
+    sThree three;
+    three.host.Activate();
+    sSessionRace& table = three.host.Race();
+    const auto onHost = [&](cGameMachine& m) { return three.host.mGame->CurrentMode()->FindPeer(m.Local()->mNetId); };
+    onHost(three.host)->Player(0).mRaceValue = 10;
+    onHost(three.first)->Player(0).mRaceValue = 40;
+    onHost(three.second)->Player(0).mRaceValue = 25;
+    const uint16_t host = three.host.Local()->mNetId, first = three.first.Local()->mNetId,
+                   second = three.second.Local()->mNetId;
+    // Most points first, and the computer riders, with none, behind; reversed, the other way round.
+    const struct
+    {
+        uint8_t mGrid;
+        std::vector<uint16_t> mFront;
+    } cases[] = {{3, {first, second, host}}, {5, {0, 0, 0, 0, 0, host, second, first}}};
+    for (const auto& c : cases)
+    {
+        table.mOptions.SetDefaults();
+        table.mOptions.mGrid = c.mGrid;
+        three.host.mGame->Worker().StartSessionRace(kBikes, kAiRiders, 8);
+        ASSERT_EQ(table.mParticipantCount, kBikes);
+        std::vector<uint16_t> front;
+        for (size_t i = 0; i < c.mFront.size(); ++i)
+            front.push_back(MachineOf(table.mParticipants[i].mOwnerId));
+        EXPECT_EQ(front, c.mFront) << int(c.mGrid);
+    }
+}
+
 TEST(NetGameHandOver, ABikeWhoseMachineLeavesFinishesUnderAnotherWithTheSameResultEverywhere)
 {
     sThree three;
