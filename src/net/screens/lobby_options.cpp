@@ -38,6 +38,9 @@ constexpr int32_t kTextOf[] = {TextId::kLobbyChooseTrack, TextId::kLobbyChooseRi
                                TextId::kEditCreatedRider, TextId::kLobbyGameType,    TextId::kLobbyResetPoints,
                                TextId::kOptions};
 
+/// The network rider selection's word for the profile's own rider.
+constexpr int32_t kOwnRiderSelection = -2;
+
 /// The port whose choices the pop-up edits, set when it opens.
 int32_t gActingPort = 0;
 /// The rider picker edits this record; the pop-up takes the rider back when the picker returns to it.
@@ -72,10 +75,10 @@ void OpenRiderChoice()
     gRiderRecord.mGameType = SessionType() == GameType::Extreme ? 1 : 0;
     const int32_t index = GetPlayerProfile(gActingPort).mNetworkRider.mRider;
     const BuiltInRiderData* rider = index >= 0 ? GetBuiltInRiderData(index) : nullptr;
-    gRiderRecord.Rider() = rider ? rider->mKey.Text() : "";
+    gRiderRecord.Rider() = RidesOwnNetworkRider(gActingPort) ? kCustomRiderChoice : rider ? rider->mKey.Text() : "";
     gRiderBefore = gRiderRecord.Rider();
     gPickingRider = true;
-    ShowRiderPicker(gRiderRecord);
+    ShowRiderPicker(gRiderRecord, gActingPort);
 }
 
 /// The picker has gone back to the pop-up: a rider it chose becomes the player's network rider.
@@ -84,10 +87,16 @@ void TakeChosenRider()
     gPickingRider = false;
     if (gRiderRecord.Rider() == gRiderBefore)
         return;
+    sSavedRiderSelection& selection = GetPlayerProfile(gActingPort).mNetworkRider;
+    if (RidesCustomRider(gRiderRecord, gActingPort))
+    {
+        selection.mRider = kOwnRiderSelection;
+        DebugPrintf("Lobby: the profile's own rider chosen\n");
+        return;
+    }
     const int32_t index = RiderIndex(PlayerRider(gRiderRecord));
     if (index < 0 || index > kMaxRiderIndex)
         return;
-    sSavedRiderSelection& selection = GetPlayerProfile(gActingPort).mNetworkRider;
     selection.mRider = index;
     DebugPrintf("Lobby: network rider %d chosen\n", index);
 }
@@ -234,6 +243,21 @@ private:
 
 tRegisteredScreen<cLobbyOptionsScreen> gLobbyOptions{ScreenContext::kFrontEnd};
 } // namespace
+
+bool RidesOwnNetworkRider(int32_t port)
+{
+    return HasCustomRider(port) && GetPlayerProfile(port).mNetworkRider.mRider == kOwnRiderSelection;
+}
+
+int32_t NetworkRiderIndex(int32_t port, bool street)
+{
+    const PlayerProfile& profile = GetPlayerProfile(port);
+    const int32_t index = RidesOwnNetworkRider(port)
+                              ? RiderIndex(CustomRiderBase(profile, street ? GameType::Extreme : GameType::Kv))
+                              : profile.mNetworkRider.mRider;
+    const BuiltInRiderData* data = index >= 0 && index <= kMaxRiderIndex ? GetBuiltInRiderData(index) : nullptr;
+    return data && data->mEnabled ? index : -1;
+}
 
 int32_t LobbyOptionEntries(bool host, bool createdRider, eLobbyOption (&out)[kLobbyOptionCount])
 {

@@ -19,6 +19,12 @@ struct sSessionRace;
 
 void ShowLobbyOptions();
 
+/// Whether the port's network rider is the profile's own rider (a signed-in player who is no guest).
+bool RidesOwnNetworkRider(int32_t port);
+/// The built-in rider index the port's player enters a session with: the chosen network rider, or for the
+/// own rider the rider whose grid block it takes in that class; -1 for none.
+int32_t NetworkRiderIndex(int32_t port, bool street);
+
 /// The entries the pop-up offers, in order, for the host or a client.
 enum class eLobbyOption : int32_t
 {
