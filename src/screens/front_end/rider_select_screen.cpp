@@ -419,11 +419,16 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
     const float right = left + gLayout.mListWidth.Value();
     const float top = gLayout.mTop.Value();
     const float bottom = gLayout.mBottom.Value();
-    DrawWhitePanel({left, top}, {right, bottom}, alpha);
+    // The street class shows what each rider brings under a shorter list; in the championship every bike is
+    // alike.
+    const bool stats = mRecord && mRecord->Type() != GameType::Kv;
+    const float listBottom = stats ? bottom - gLayout.mStatsHeight.Value() - 0.02f : bottom;
+    const int32_t halfWindow = stats ? kHalfWindow / 2 : kHalfWindow;
+    DrawWhitePanel({left, top}, {right, listBottom}, alpha);
     const float size = gLayout.mListFont.Value();
     const MenuItems items(mItems);
-    const bool scrolling = int32_t(items.size()) > 2 * kHalfWindow + 1;
-    const sMenuCounts counts{-1, scrolling ? kHalfWindow : 0, -1, -1, true, true};
+    const bool scrolling = int32_t(items.size()) > 2 * halfWindow + 1;
+    const sMenuCounts counts{-1, scrolling ? halfWindow : 0, -1, -1, true, true};
     const sMenuWidths widths{0.0f, 0.28f, right - left - 0.04f, true};
     MenuStyleMainMenu style(items, picker.mSelection, scrolling ? float(picker.mSelection) : picker.mScroll,
                             {left + 0.035f, top + 0.03f}, counts, sMenuHeights{}, widths, sMenuSpacing{},
@@ -436,12 +441,11 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
         const float cardLeft = right + gLayout.mCardGap.Value();
         const float cardRight = std::min(cardLeft + gLayout.mCardWidth.Value(), SafeAreaRight(true));
         DrawCard(picker.mSelection, {cardLeft, top}, {cardRight, top + 0.2f}, alpha);
-        // The street class shows what each rider brings; in the championship every bike is alike.
-        if (mRecord && mRecord->Type() != GameType::Kv)
-            DrawStats(picker.mSelection, {left, bottom + 0.02f}, right, alpha);
+        if (stats)
+            DrawStats(picker.mSelection, {left, listBottom + 0.02f}, right, alpha);
         DrawPickerCarousel({cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.06f}, alpha);
         if (mBiographyFade > 0.0f)
-            DrawBiography(picker.mSelection, {cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.06f},
+            DrawBiography(picker.mSelection, {cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.04f},
                           alpha * mBiographyFade);
     }
 }
