@@ -188,6 +188,12 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     PressKey(mWindow, "Down");
     ASSERT_TRUE(Press("Escape", "Rider picker: choosing")) << Log();
     EXPECT_EQ(Log().find("Menu selection moves", closeView), std::string::npos) << Log().substr(closeView);
+    // A championship rider's biography opens over the ring on Y; the list stays put until back closes it.
+    ASSERT_TRUE(Press("Tab", "Rider picker: the biography of")) << Log();
+    const size_t biography = Log().size();
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Escape", "Rider picker: choosing")) << Log();
+    EXPECT_EQ(Log().find("Menu selection moves", biography), std::string::npos) << Log().substr(biography);
     PressKey(mWindow, "Down");
     ASSERT_TRUE(Press("Return", "Rider chosen")) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
