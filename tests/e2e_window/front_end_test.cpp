@@ -67,6 +67,33 @@ protected:
         ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
     }
 
+    /// On a mode's options: down to Rider, and the profile's own rider chosen at the top of the picker.
+    void ChooseTheOwnRider(const char* mode)
+    {
+        for (int item = 1; item <= 3; ++item) // down to Rider
+            ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
+        // The picker opens on the class's first built-in rider, with the profile's own rider above it: up
+        // reaches it once the carousel has loaded its bike.
+        const size_t shown = Log().size();
+        for (int i = 0; i < 30 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++i)
+        {
+            PressKey(mWindow, "Up");
+            for (int w = 0; w < 40 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++w)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
+        ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
+        const std::regex options(std::string(mode) + " options: [^\\n]*rider \\*custom");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::regex_search(Log().substr(shown), options) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(std::regex_search(Log().substr(shown), options)) << Log().substr(shown);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (int i = 0; i < 3; ++i)
+            PressKey(mWindow, "Up"); // Start Race
+    }
+
     fs::path mShot;
     sRunning mRunning;
     std::string mWindow;
@@ -161,6 +188,12 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     PressKey(mWindow, "Down");
     ASSERT_TRUE(Press("Escape", "Rider picker: choosing")) << Log();
     EXPECT_EQ(Log().find("Menu selection moves", closeView), std::string::npos) << Log().substr(closeView);
+    // A championship rider's biography opens over the ring on Y; the list stays put until back closes it.
+    ASSERT_TRUE(Press("Tab", "Rider picker: the biography of")) << Log();
+    const size_t biography = Log().size();
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Escape", "Rider picker: choosing")) << Log();
+    EXPECT_EQ(Log().find("Menu selection moves", biography), std::string::npos) << Log().substr(biography);
     PressKey(mWindow, "Down");
     ASSERT_TRUE(Press("Return", "Rider chosen")) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -305,28 +338,33 @@ TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRa
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
     ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
-    for (int item = 1; item <= 3; ++item) // down to Rider
-        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
-    // The picker opens on the class's first built-in rider, with the profile's own rider above it: up
-    // reaches it once the carousel has loaded its bike.
-    const size_t shown = Log().size();
-    for (int i = 0; i < 30 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++i)
-    {
-        PressKey(mWindow, "Up");
-        for (int w = 0; w < 40 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++w)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
-    ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
-    ASSERT_TRUE(AwaitLog("rider *custom")) << Log();
-
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    for (int i = 0; i < 3; ++i)
-        PressKey(mWindow, "Up"); // Start Race
+    ASSERT_NO_FATAL_FAILURE(ChooseTheOwnRider("Quick race"));
     ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
-    ASSERT_TRUE(AwaitLog("Quick race: Rider rides the profile's own rider")) << Log();
+    ASSERT_TRUE(AwaitLog("Rider rides the profile's own rider")) << Log();
     ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// The time trial's picker offers the own rider too; the player and the ghost of this visit's best lap ride it.
+TEST_F(FrontEndTest, TheOwnRiderRidesATimeTrial)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_NO_FATAL_FAILURE(MakeFirstProfile());
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Single Player
+    for (int i = 0; i < 3; ++i)
+        PressKey(mWindow, "Down"); // Time Trial
+    ASSERT_TRUE(Press("Return", "Time trial options")) << Log();
+    ASSERT_NO_FATAL_FAILURE(ChooseTheOwnRider("Time trial"));
+    const size_t before = Log().size();
+    ASSERT_TRUE(Press("Return", "Starting a time trial at track 0")) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    size_t rides = 0;
+    for (size_t at = Log().find("Rider rides the profile's own rider", before); at != std::string::npos;
+         at = Log().find("Rider rides the profile's own rider", at + 1))
+        ++rides;
+    EXPECT_EQ(rides, 2u) << "the player and the second ghost\n" << Log().substr(before);
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }

@@ -16,6 +16,7 @@
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
 #include "net/screens/game_type_editor.h"
+#include "net/screens/lobby_options.h"
 #include "net/screens/session_schedule.h"
 #include "net/screens/session_screens.h"
 #include "screens/framework/screen_stack.h"
@@ -145,12 +146,10 @@ void RiderStep(int32_t order)
     sModeRaceSettings& record = gHosting.mRiderRecord;
     record = sModeRaceSettings{};
     record.mGameType = gHosting.mClass;
-    const int32_t index = GetPlayerProfile(port).mNetworkRider.mRider;
-    const BuiltInRiderData* rider = index >= 0 && index <= kMaxRiderIndex ? GetBuiltInRiderData(index) : nullptr;
-    record.Rider() = rider && rider->mType == ChosenClass() ? rider->mKey.Text() : "";
+    record.Rider() = NetworkRiderChoice(port, ChosenClass());
     gHosting.mPickingRider = true;
     SetActingPlayer(port);
-    ShowRiderPicker(record);
+    ShowRiderPicker(record, port);
 }
 
 void NewTypeClosed()
@@ -262,11 +261,7 @@ void ContinueHosting()
         OpenTypeChoice(false);
         return;
     }
-    const int32_t index = BuiltInRiderIndex(PlayerRider(gHosting.mRiderRecord));
-    if (index >= 0 && index <= kMaxRiderIndex)
-    {
-        GetPlayerProfile(LocalPlayers::OrderPort(gHosting.mRiderOrder)).mNetworkRider.mRider = index;
-        DebugPrintf("Hosting: player %d rides rider %d\n", gHosting.mRiderOrder, index);
-    }
+    if (StoreNetworkRider(LocalPlayers::OrderPort(gHosting.mRiderOrder), gHosting.mRiderRecord))
+        DebugPrintf("Hosting: player %d has chosen a rider\n", gHosting.mRiderOrder);
     RiderStep(gHosting.mRiderOrder + 1);
 }

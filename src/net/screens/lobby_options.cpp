@@ -39,6 +39,9 @@ constexpr int32_t kTextOf[] = {TextId::kLobbyChooseTrack, TextId::kLobbyChooseRi
                                TextId::kEditCreatedRider, TextId::kLobbyGameType,    TextId::kLobbyResetPoints,
                                TextId::kOptions};
 
+/// The network rider selection's word for the profile's own rider.
+constexpr int32_t kOwnRiderSelection = -2;
+
 /// The port whose choices the pop-up edits, set when it opens.
 int32_t gActingPort = 0;
 /// The rider picker edits this record; the pop-up takes the rider back when the picker returns to it.
@@ -62,12 +65,10 @@ void OpenRiderChoice()
 {
     gRiderRecord = sModeRaceSettings{};
     gRiderRecord.mGameType = SessionType() == GameType::Extreme ? 1 : 0;
-    const int32_t index = GetPlayerProfile(gActingPort).mNetworkRider.mRider;
-    const BuiltInRiderData* rider = index >= 0 ? GetBuiltInRiderData(index) : nullptr;
-    gRiderRecord.Rider() = rider ? rider->mKey.Text() : "";
+    gRiderRecord.Rider() = NetworkRiderChoice(gActingPort, SessionType());
     gRiderBefore = gRiderRecord.Rider();
     gPickingRider = true;
-    ShowRiderPicker(gRiderRecord);
+    ShowRiderPicker(gRiderRecord, gActingPort);
 }
 
 /// The picker has gone back to the pop-up: a rider it chose becomes the player's network rider.
@@ -76,12 +77,7 @@ void TakeChosenRider()
     gPickingRider = false;
     if (gRiderRecord.Rider() == gRiderBefore)
         return;
-    const int32_t index = BuiltInRiderIndex(PlayerRider(gRiderRecord));
-    if (index < 0 || index > kMaxRiderIndex)
-        return;
-    sSavedRiderSelection& selection = GetPlayerProfile(gActingPort).mNetworkRider;
-    selection.mRider = index;
-    DebugPrintf("Lobby: network rider %d chosen\n", index);
+    StoreNetworkRider(gActingPort, gRiderRecord);
 }
 
 void LobbyTrackChosen(sScreenData& data, int32_t result)
@@ -232,6 +228,47 @@ private:
 
 tRegisteredScreen<cLobbyOptionsScreen> gLobbyOptions{ScreenContext::kFrontEnd};
 } // namespace
+
+bool RidesOwnNetworkRider(int32_t port)
+{
+    return HasCustomRider(port) && GetPlayerProfile(port).mNetworkRider.mRider == kOwnRiderSelection;
+}
+
+std::string NetworkRiderChoice(int32_t port, GameType type)
+{
+    if (RidesOwnNetworkRider(port))
+        return kCustomRiderChoice;
+    const int32_t index = GetPlayerProfile(port).mNetworkRider.mRider;
+    const BuiltInRiderData* rider = index >= 0 && index <= kMaxRiderIndex ? GetBuiltInRiderData(index) : nullptr;
+    return rider && rider->mType == type ? rider->mKey.Text() : "";
+}
+
+bool StoreNetworkRider(int32_t port, const sModeRaceSettings& record)
+{
+    sSavedRiderSelection& selection = GetPlayerProfile(port).mNetworkRider;
+    if (RidesCustomRider(record, port))
+    {
+        selection.mRider = kOwnRiderSelection;
+        DebugPrintf("Lobby: the profile's own rider chosen\n");
+        return true;
+    }
+    const int32_t index = BuiltInRiderIndex(PlayerRider(record));
+    if (index < 0 || index > kMaxRiderIndex)
+        return false;
+    selection.mRider = index;
+    DebugPrintf("Lobby: network rider %d chosen\n", index);
+    return true;
+}
+
+int32_t NetworkRiderIndex(int32_t port, bool street)
+{
+    const PlayerProfile& profile = GetPlayerProfile(port);
+    const int32_t index = RidesOwnNetworkRider(port)
+                              ? BuiltInRiderIndex(CustomRiderBase(profile, street ? GameType::Extreme : GameType::Kv))
+                              : profile.mNetworkRider.mRider;
+    const BuiltInRiderData* data = index >= 0 && index <= kMaxRiderIndex ? GetBuiltInRiderData(index) : nullptr;
+    return data && data->mEnabled ? index : -1;
+}
 
 int32_t LobbyOptionEntries(bool host, bool createdRider, eLobbyOption (&out)[kLobbyOptionCount])
 {

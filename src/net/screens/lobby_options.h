@@ -5,8 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "net/screens/session_schedule.h"
+#include "scripting/records/game_types.h"
+
+struct sModeRaceSettings;
 
 namespace Net
 {
@@ -18,6 +22,17 @@ struct sSessionRace;
 }
 
 void ShowLobbyOptions();
+
+/// Whether the port's network rider is the profile's own rider (a signed-in player who is no guest).
+bool RidesOwnNetworkRider(int32_t port);
+/// The rider word a rider picker opens on for the port's network rider: the own rider's, a built-in
+/// rider's key of that class, or empty.
+std::string NetworkRiderChoice(int32_t port, GameType type);
+/// Keeps what a rider picker chose as the port's network rider; false when it names no rider.
+bool StoreNetworkRider(int32_t port, const sModeRaceSettings& record);
+/// The built-in rider index the port's player enters a session with: the chosen network rider, or for the
+/// own rider the rider whose grid block it takes in that class; -1 for none.
+int32_t NetworkRiderIndex(int32_t port, bool street);
 
 /// The entries the pop-up offers, in order, for the host or a client.
 enum class eLobbyOption : int32_t

@@ -14,6 +14,7 @@
 #include "net/game/net_game_host.h"
 #include "net/game/net_modes.h"
 #include "net/lib/interface_list.h"
+#include "net/screens/lobby_options.h"
 #include "net/screens/session_race_start.h"
 #include "net/screens/session_screens.h"
 #include "platform/processor.h"
@@ -163,11 +164,10 @@ public:
         const int32_t port = LocalPlayers::OrderPort(order);
         info.SetDefaults();
         name = LocalPlayers::Slot(port).mName.c_str();
-        // The rider the player chose in the lobby's options, while it is one of the game's.
-        const int32_t rider = GetPlayerProfile(port).mNetworkRider.mRider;
-        const BuiltInRiderData* data = rider >= 0 && rider <= kMaxRiderIndex ? GetBuiltInRiderData(rider) : nullptr;
-        if (data && data->mEnabled)
-            info.mRider = rider;
+        // The rider the player chose in the lobby's options, while it is one of the game's; the profile's own
+        // rider enters on the block it takes, and this machine dresses it.
+        cNetGame* game = cNetGame::Get();
+        info.mRider = NetworkRiderIndex(port, game && game->Race().mGameType == 1);
     }
     float ProfileRating(int32_t order) const override
     {

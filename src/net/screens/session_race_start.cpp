@@ -14,7 +14,9 @@
 #include "net/game/game_worker.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
+#include "net/screens/lobby_options.h"
 #include "net/screens/split_screen_race.h"
+#include "race/custom_livery/custom_participant.h"
 #include "screens/framework/busy_screens.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/local_players.h"
@@ -101,7 +103,10 @@ bool SetUpGrid(cNetBase& mode)
         if (MachineOf(p.mOwnerId) == me && order < LocalPlayers::OrderCount())
         {
             const int32_t port = LocalPlayers::OrderPort(order);
-            AddRaceParticipant(eBikeType::Human, rider, i, &GetPlayerProfile(port), port);
+            PlayerGameData* block = AddRaceParticipant(eBikeType::Human, rider, i, &GetPlayerProfile(port), port);
+            // The other machines see the rider whose block it takes: the packet carries no rider look.
+            if (block && RidesOwnNetworkRider(port))
+                ApplyCustomRider(*block, GetPlayerProfile(port), street);
         }
         else
             AddRaceParticipant(eBikeType::HumanNet, rider, i, nullptr, -1);

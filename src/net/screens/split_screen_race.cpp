@@ -88,7 +88,7 @@ void StartSplitScreenRace()
         ReadQuickRaceRecord(port);
         sModeRaceSettings own = QuickRaceRecord(port);
         own.mGameType = record.mGameType;
-        AddRaceParticipant(eBikeType::Human, PlayerRider(own), i, &GetPlayerProfile(port), port);
+        AddChosenRider(eBikeType::Human, own, i, port);
     }
     if (size > players)
         AddRandomAIParticipants(record.Type(), size - players, size);

@@ -42,6 +42,16 @@ void ApplyCustomRider(PlayerGameData& block, const PlayerProfile& profile, bool 
         block.mFullName.SetText(profile.mName);
 }
 
+void ApplyCustomRiderExperience(PlayerGameData& block, const PlayerProfile& profile)
+{
+    // Top speed drives the throttle value and acceleration the transmission, as the physics reads them.
+    const sSavedRiderData& exp = profile.mRiderSave;
+    block.mExpCornering.SetClamped(exp.mCornering);
+    block.mExpBraking.SetClamped(exp.mBraking);
+    block.mExpThrottle.SetClamped(exp.mTopSpeed);
+    block.mExpTransmission.SetClamped(exp.mAcceleration);
+}
+
 void ApplyFittedParts(PlayerGameData& block, const BikeCustomisation& bike, const cPartsCatalogue& catalogue)
 {
     // Top speed drives the throttle and acceleration the transmission, as the physics reads them.

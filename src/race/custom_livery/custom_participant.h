@@ -14,6 +14,8 @@ RiderAppearance& CustomLookOf(PlayerProfile& profile, bool street);
 /// personal logo into the block, and the rider's number; the rider's name is the edited name, or the
 /// profile's while that is empty.
 void ApplyCustomRider(PlayerGameData& block, const PlayerProfile& profile, bool street);
+/// The experience the custom rider's credits bought, in place of the block's built-in rider's.
+void ApplyCustomRiderExperience(PlayerGameData& block, const PlayerProfile& profile);
 class cPartsCatalogue;
 /// The upgrades of the parts fitted to a custom bike record, each sum of modifiers as the block's percent.
 void ApplyFittedParts(PlayerGameData& block, const BikeCustomisation& bike, const cPartsCatalogue& catalogue);

@@ -131,16 +131,11 @@ const BuiltInRiderData* CareerBikeRider(const PlayerProfile& profile, eSeasonKin
     return first;
 }
 
-// The career's own rider on the season's bike, with the experience his credits bought. Top speed drives
-// the throttle value and acceleration the transmission, as the physics reads them.
+// The career's own rider on the season's bike, with the experience his credits bought.
 void ApplyCareerRider(PlayerGameData& block, const PlayerProfile& profile, eSeasonKind kind)
 {
     ApplyCustomRider(block, profile, kind == eSeasonKind::CareerEx);
-    const sSavedRiderData& exp = profile.mRiderSave;
-    block.mExpCornering.SetClamped(exp.mCornering);
-    block.mExpBraking.SetClamped(exp.mBraking);
-    block.mExpThrottle.SetClamped(exp.mTopSpeed);
-    block.mExpTransmission.SetClamped(exp.mAcceleration);
+    ApplyCustomRiderExperience(block, profile);
 }
 
 } // namespace

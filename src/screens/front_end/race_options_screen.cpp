@@ -8,6 +8,7 @@
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
+#include "frontend/race_setup/race_setup.h"
 #include "frontend/text/text_layout.h"
 #include "race/custom_livery/custom_participant.h"
 #include "race/custom_livery/livery_manager.h"
@@ -300,18 +301,16 @@ void GameModeOptionsScreen::Enter(sScreenData& data)
     SelectHalf();
     Update(data);
     const BuiltInRiderData* rider = PlayerRider(*mRecord);
+    const char* riderWord = RidesCustomRider(*mRecord, port) ? kCustomRiderChoice : rider ? rider->mKey.Text() : "none";
     if (mTimeTrial)
         DebugPrintf("Time trial options: class %d, track %d, variant %d, weather %d, rider %s, open goals %d, "
                     "best time shown %d\n",
-                    mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather,
-                    rider ? rider->mKey.Text() : "none", mBoard.GoalCount(), mBoard.PlayerTime());
+                    mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather, riderWord,
+                    mBoard.GoalCount(), mBoard.PlayerTime());
     else
         DebugPrintf(
             "Quick race options: class %d, track %d, variant %d, weather %d, rider %s, difficulty %d, laps %d\n",
-            mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather,
-            RidesCustomRider(*mRecord, port) ? kCustomRiderChoice
-            : rider                          ? rider->mKey.Text()
-                                             : "none",
+            mRecord->mGameType, mRecord->Track(), mRecord->Flips(), mRecord->mWeather, riderWord,
             mRecord->mAiDifficulty, mRecord->mLaps);
 }
 
@@ -359,10 +358,7 @@ int32_t GameModeOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
             OpenMenuItemEditor(mItems[row], &NoScreenCallback, 0);
             return ScreenResult::kNothing;
         case eOptionCode::Track: OpenTrackPicker(*mRecord); return ScreenResult::kNothing;
-        case eOptionCode::Rider:
-            // A quick race may ride the profile's own rider; a time trial's ghosts ride built-in riders.
-            ShowRiderPicker(*mRecord, mTimeTrial ? -1 : LocalPlayers::ActingPort());
-            return ScreenResult::kNothing;
+        case eOptionCode::Rider: ShowRiderPicker(*mRecord, LocalPlayers::ActingPort()); return ScreenResult::kNothing;
         }
     }
     if (buttons & MenuButton::kBack)
@@ -574,6 +570,23 @@ const char* CustomRiderName(const PlayerProfile& profile)
     if (IsTerminated(profile.mRider.mEditName) && profile.mRider.mEditName[0] != '\0')
         return profile.mRider.mEditName;
     return IsTerminated(profile.mName) ? profile.mName : "";
+}
+
+PlayerGameData* AddChosenRider(eBikeType kind, const sModeRaceSettings& record, int32_t gridPlace, int32_t port)
+{
+    const bool human = kind == eBikeType::Human;
+    const PlayerProfile* profile = human ? &GetPlayerProfile(port) : nullptr;
+    if (!RidesCustomRider(record, port))
+        return AddRaceParticipant(kind, PlayerRider(record), gridPlace, profile, human ? port : -1);
+    const PlayerProfile& own = GetPlayerProfile(port);
+    PlayerGameData* block =
+        AddRaceParticipant(kind, CustomRiderBase(own, record.Type()), gridPlace, profile, human ? port : -1);
+    if (!block)
+        return nullptr;
+    ApplyCustomRider(*block, own, record.Type() == GameType::Extreme);
+    ApplyCustomRiderExperience(*block, own);
+    DebugPrintf("%s rides the profile's own rider\n", block->mFullName.Text());
+    return block;
 }
 
 void ShowPreRaceOptions(bool timeTrial)

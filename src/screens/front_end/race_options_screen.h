@@ -12,6 +12,8 @@
 #include <vector>
 
 struct PlayerProfile;
+struct PlayerGameData;
+enum class eBikeType : int32_t;
 
 /// One mode's choices. Everything that reads a track, its flips or the weather first picks the
 /// championship or street half by the game type.
@@ -63,6 +65,10 @@ bool RidesCustomRider(const sModeRaceSettings& record, int32_t port);
 const BuiltInRiderData* CustomRiderBase(const PlayerProfile& profile, GameType type);
 /// The name the custom rider races under: the edited name, else the profile's.
 const char* CustomRiderName(const PlayerProfile& profile);
+/// Enters the record's rider as a bike of the given kind: the port's custom rider, with its experience, on
+/// the block of `CustomRiderBase`, else the record's built-in rider. A human rides with the port's profile;
+/// other kinds only look like the player's rider. Null once the grid is full.
+PlayerGameData* AddChosenRider(eBikeType kind, const sModeRaceSettings& record, int32_t gridPlace, int32_t port);
 
 struct sEnumChoice;
 

@@ -4,10 +4,13 @@
 #include "data/player_profile.h"
 #include "frontend/carousel/picker_carousel.h"
 #include "frontend/draw/menu_space.h"
+#include "frontend/draw/ui_batch.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
+#include "frontend/menu/rider_stats_panel.h"
 #include "frontend/text/text_layout.h"
+#include "overlays/overlay.h"
 #include "race/custom_livery/custom_participant.h"
 #include "race/custom_livery/livery_manager.h"
 #include "screens/framework/button_bar.h"
@@ -15,14 +18,18 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/race_options_screen.h"
+#include "screens/front_end/rider_biography.h"
 #include "tweak/tweak.h"
 
 #include "core/debug_output.h"
 #include "gen/text_ids.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -37,6 +44,8 @@ struct sRiderSelectLayout
     FloatTweakVariable mCardWidth{0.42f, "newfrontend/rider_select/list/05: Card Width", 0.0f, 1.0f};
     FloatTweakVariable mLargeSize{21.0f, "newfrontend/rider_select/11: Font Size Large", 5.0f, 60.0f};
     FloatTweakVariable mListFont{15.6821f, "newfrontend/rider_select/list/06: Font Size", 5.0f, 60.0f};
+    FloatTweakVariable mStatsHeight{0.2f, "newfrontend/rider_select/list/07: Statistics Height", 0.0f, 0.5f};
+    FloatTweakVariable mPortraitSize{0.16f, "newfrontend/rider_select/bio/portrait/01: Size", 0.0f, 0.5f};
 };
 sRiderSelectLayout gLayout;
 
@@ -73,6 +82,38 @@ struct sRiderPickerData : tScreenData<sRiderPickerData>
     float mScroll = 0.0f;
 };
 
+/// The championship riders' portraits, by racing number, loaded with the picker's first showing.
+struct sPortraits
+{
+    sPortraits()
+    {
+        for (const auto& rider : GameTables().mRiders)
+        {
+            const sRiderBiography* bio = rider->mType == GameType::Kv ? RiderBiographyOf(*rider) : nullptr;
+            if (!bio || !rider->mSave || mCount >= mNumbers.size())
+                continue;
+            char path[64];
+            std::snprintf(path, sizeof path, "root_archive|frontend/Rider_%d.tex", rider->mSave->mNumber);
+            mNumbers[mCount] = rider->mSave->mNumber;
+            mList.Add(path, &mTextures[mCount++]);
+        }
+        mList.Process();
+    }
+    ~sPortraits() { mList.Release(); }
+    const Texture* Of(int32_t number) const
+    {
+        for (size_t i = 0; i < mCount; ++i)
+            if (mNumbers[i] == number)
+                return mTextures[i];
+        return nullptr;
+    }
+
+    std::array<int32_t, kBiographyRiders> mNumbers{};
+    std::array<const Texture*, kBiographyRiders> mTextures{};
+    size_t mCount = 0;
+    cTextureRequestList mList;
+};
+
 class RiderSelectScreen : public BaseScreen
 {
 public:
@@ -92,6 +133,10 @@ public:
 
 private:
     void DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
+    void DrawStats(int32_t choice, MenuPoint topLeft, float right, float alpha) const;
+    void DrawBiography(int32_t choice, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
+    /// The biography of a choice, offered in the championship class for a built-in rider that has one.
+    const sRiderBiography* BiographyOf(int32_t choice) const;
     /// Whether a choice is the profile's own rider, which heads the list.
     bool IsCustom(int32_t choice) const { return mCustom && choice == 0; }
 
@@ -99,6 +144,10 @@ private:
     std::vector<const BuiltInRiderData*> mRiders;
     bool mCustom = false;
     std::vector<MenuItem> mItems;
+    /// The biography shows over the ring while open, fading in and out by a tenth a tick.
+    bool mBiography = false;
+    float mBiographyFade = 0.0f;
+    std::unique_ptr<sPortraits> mPortraits;
 };
 
 tRegisteredScreen<RiderSelectScreen> gRiderSelect{ScreenContext::kFrontEnd};
@@ -129,7 +178,19 @@ void RiderSelectScreen::Enter(sScreenData& data)
         picker.mSelection = found == mRiders.end() || !current ? 0 : int32_t(found - mRiders.begin());
     }
     picker.mScroll = float(picker.mSelection);
+    mBiography = false;
+    mBiographyFade = 0.0f;
+    if (!mPortraits)
+        mPortraits = std::make_unique<sPortraits>();
     ShowPickerCarousel(std::move(looks), picker.mSelection);
+}
+
+const sRiderBiography* RiderSelectScreen::BiographyOf(int32_t choice) const
+{
+    if (!mRecord || mRecord->Type() != GameType::Kv || choice < 0 || choice >= int32_t(mRiders.size()) ||
+        IsCustom(choice) || !mRiders[size_t(choice)])
+        return nullptr;
+    return RiderBiographyOf(*mRiders[size_t(choice)]);
 }
 
 void RiderSelectScreen::Update(sScreenData& data)
@@ -137,6 +198,7 @@ void RiderSelectScreen::Update(sScreenData& data)
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
     UpdateMenuScroll(MenuItems(mItems), picker.mSelection, picker.mScroll);
     UpdatePickerCarousel(picker.mSelection);
+    mBiographyFade = std::clamp(mBiographyFade + (mBiography ? 0.1f : -0.1f), 0.0f, 1.0f);
 }
 
 int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
@@ -150,6 +212,22 @@ int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
     // The close view looks at one rider's bike: only back, which the carousel took, leaves it.
     if (PickerCarouselShowsCloseView())
         return ScreenResult::kNothing;
+    // The biography stays on its rider until back closes it.
+    if (mBiography)
+    {
+        if (buttons & MenuButton::kBack)
+        {
+            mBiography = false;
+            DebugPrintf("Rider picker: choosing\n");
+        }
+        return ScreenResult::kNothing;
+    }
+    if ((buttons & MenuButton::kExtra) && BiographyOf(picker.mSelection))
+    {
+        mBiography = true;
+        DebugPrintf("Rider picker: the biography of %s\n", mRiders[size_t(picker.mSelection)]->mName.Text());
+        return ScreenResult::kNothing;
+    }
     // The ring turns only onto a bike it has loaded.
     const int32_t before = picker.mSelection;
     const float scroll = picker.mScroll;
@@ -232,6 +310,90 @@ void RiderSelectScreen::DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bo
     }
 }
 
+/// What the rider brings to the bike: a built-in rider's values at full rating, the own rider's bought
+/// experience, as the race applies them.
+std::array<sRiderStat, 4> RiderStats(const BuiltInRiderData* rider, const PlayerProfile* own)
+{
+    int32_t values[4] = {};
+    if (own)
+    {
+        const sSavedRiderData& exp = own->mRiderSave;
+        values[0] = exp.mCornering, values[1] = exp.mBraking, values[2] = exp.mTopSpeed, values[3] = exp.mAcceleration;
+    }
+    else if (rider && rider->mSave)
+    {
+        const auto& exp = rider->mSave->mExperience;
+        values[0] = exp.mCornering, values[1] = exp.mBraking, values[2] = exp.mTopSpeed, values[3] = exp.mAcceleration;
+    }
+    const int32_t names[4] = {TextId::kExpCornering, TextId::kExpBraking, TextId::kExpTopSpeed,
+                              TextId::kExpAcceleration};
+    std::array<sRiderStat, 4> stats;
+    for (size_t i = 0; i < stats.size(); ++i)
+        stats[i] = {names[i], float(std::clamp(values[i], 0, 100)) / 100.0f, 0.0f};
+    return stats;
+}
+
+void RiderSelectScreen::DrawStats(int32_t choice, MenuPoint topLeft, float right, float alpha) const
+{
+    const bool custom = IsCustom(choice);
+    const PlayerProfile* profile = custom ? &GetPlayerProfile(mCustomPort) : nullptr;
+    const std::array<sRiderStat, 4> stats = RiderStats(custom ? nullptr : mRiders[size_t(choice)], profile);
+    DrawWhitePanel(topLeft, {right, topLeft.y + gLayout.mStatsHeight.Value()}, alpha);
+    DrawRiderStatsPanel(stats, {topLeft.x + 0.02f, topLeft.y + 0.01f}, alpha);
+}
+
+void RiderSelectScreen::DrawBiography(int32_t choice, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const
+{
+    const sRiderBiography* bio = BiographyOf(choice);
+    if (!bio)
+        return;
+    const BuiltInRiderData& rider = *mRiders[size_t(choice)];
+    DrawWhitePanel(topLeft, bottomRight, alpha);
+    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    const float size = gLayout.mPortraitSize.Value();
+    const float left = topLeft.x + 0.02f;
+    const float top = topLeft.y + 0.02f;
+    if (const Texture* portrait = mPortraits ? mPortraits->Of(rider.mSave->mNumber) : nullptr)
+        DrawSprite({left, top}, {left + size, top + size}, portrait, Colour{255, 255, 255, a});
+    // A text the file names wins over the riders' table.
+    const auto text = [](int32_t id, const char* fallback) { return id >= 0 ? MenuText(id) : fallback; };
+    const TeamData* team = GetTeamData(rider.mTeam.mIndex);
+    const char* country = CountryCode(int(rider.mSave->mCountry));
+    char lines[8][160] = {};
+    std::snprintf(lines[0], sizeof lines[0], "%s", text(bio->mName, rider.mName.Text()));
+    std::snprintf(lines[1], sizeof lines[1], "%s", text(bio->mTeam, team ? team->mName.Text() : ""));
+    const struct
+    {
+        int32_t mLabel;
+        int32_t mValue;
+        const char* mText;
+    } rows[] = {{TextId::kNationalityLabel, -1, text(bio->mNationality, country ? country : "")},
+                {TextId::kBornInLabel, -1, text(bio->mPlaceOfBirth, "")},
+                {TextId::kAgeLabel, RiderAge(*bio), nullptr},
+                {TextId::kRaceWinsLabel, bio->mWins, nullptr},
+                {TextId::kPodiumsLabel, bio->mPodiums, nullptr},
+                {TextId::kPolePositionsLabel, bio->mPoles, nullptr}};
+    size_t n = 2;
+    for (const auto& row : rows)
+    {
+        if (row.mText)
+            std::snprintf(lines[n++], sizeof lines[0], "%s: %s", MenuText(row.mLabel), row.mText);
+        else if (row.mValue >= 0)
+            std::snprintf(lines[n++], sizeof lines[0], "%s: %d", MenuText(row.mLabel), row.mValue);
+    }
+    const TextStyle large = TextStyle::Init(gLayout.mLargeSize.Value(), Colour{20, 20, 20, a});
+    const TextStyle small = TextStyle::Init(SmallFontSize(), Colour{40, 40, 40, a});
+    const float textLeft = left + size + 0.02f;
+    float y = top;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const TextStyle& style = i == 0 ? large : small;
+        DrawTextInBox({textLeft, y}, {bottomRight.x - 0.02f, y + style.LineHeight()}, style, lines[i],
+                      TextFlags::kMiddleLeft);
+        y += style.LineHeight() * (i == 1 ? 1.6f : 1.3f);
+    }
+}
+
 void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
@@ -239,12 +401,14 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
     if (focused)
     {
         ButtonBar::Begin(0.0f);
-        if (PickerCarouselShowsCloseView())
+        if (PickerCarouselShowsCloseView() || mBiography)
             ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
         else
         {
             ButtonBar::Add(MenuText(TextId::kChooseRiderLegend), 'u', 1.0f);
             ButtonBar::Add(MenuText(TextId::kCloseUpLegend), 'X', 1.0f);
+            if (BiographyOf(picker.mSelection))
+                ButtonBar::Add(MenuText(TextId::kBiographyLegend), 'Y', 1.0f);
             ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
             ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
         }
@@ -255,11 +419,16 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
     const float right = left + gLayout.mListWidth.Value();
     const float top = gLayout.mTop.Value();
     const float bottom = gLayout.mBottom.Value();
-    DrawWhitePanel({left, top}, {right, bottom}, alpha);
+    // The street class shows what each rider brings under a shorter list; in the championship every bike is
+    // alike.
+    const bool stats = mRecord && mRecord->Type() != GameType::Kv;
+    const float listBottom = stats ? bottom - gLayout.mStatsHeight.Value() - 0.02f : bottom;
+    const int32_t halfWindow = stats ? kHalfWindow / 2 : kHalfWindow;
+    DrawWhitePanel({left, top}, {right, listBottom}, alpha);
     const float size = gLayout.mListFont.Value();
     const MenuItems items(mItems);
-    const bool scrolling = int32_t(items.size()) > 2 * kHalfWindow + 1;
-    const sMenuCounts counts{-1, scrolling ? kHalfWindow : 0, -1, -1, true, true};
+    const bool scrolling = int32_t(items.size()) > 2 * halfWindow + 1;
+    const sMenuCounts counts{-1, scrolling ? halfWindow : 0, -1, -1, true, true};
     const sMenuWidths widths{0.0f, 0.28f, right - left - 0.04f, true};
     MenuStyleMainMenu style(items, picker.mSelection, scrolling ? float(picker.mSelection) : picker.mScroll,
                             {left + 0.035f, top + 0.03f}, counts, sMenuHeights{}, widths, sMenuSpacing{},
@@ -272,7 +441,12 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
         const float cardLeft = right + gLayout.mCardGap.Value();
         const float cardRight = std::min(cardLeft + gLayout.mCardWidth.Value(), SafeAreaRight(true));
         DrawCard(picker.mSelection, {cardLeft, top}, {cardRight, top + 0.2f}, alpha);
+        if (stats)
+            DrawStats(picker.mSelection, {left, listBottom + 0.02f}, right, alpha);
         DrawPickerCarousel({cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.06f}, alpha);
+        if (mBiographyFade > 0.0f)
+            DrawBiography(picker.mSelection, {cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.04f},
+                          alpha * mBiographyFade);
     }
 }
 

@@ -144,19 +144,7 @@ void StartQuickRace()
 
     const int32_t size = street ? std::min(game.mMaxBikesAll.Value(), kStreetGrid) : game.mMaxBikesAll.Value();
     const GameType type = record.Type();
-    const PlayerProfile& profile = GetPlayerProfile(port);
-    if (RidesCustomRider(record, port))
-    {
-        // The profile's own rider takes the grid block of a built-in rider of the custom bike's model.
-        if (PlayerGameData* block =
-                AddRaceParticipant(eBikeType::Human, CustomRiderBase(profile, type), size - 1, &profile, port))
-        {
-            ApplyCustomRider(*block, profile, street);
-            DebugPrintf("Quick race: %s rides the profile's own rider\n", block->mFullName.Text());
-        }
-    }
-    else
-        AddRaceParticipant(eBikeType::Human, PlayerRider(record), size - 1, &profile, port);
+    AddChosenRider(eBikeType::Human, record, size - 1, port);
     if (size > 1)
         AddRandomAIParticipants(type, size - 1, size);
     SetMenuState(eMenuState::QuickRace);
@@ -206,11 +194,10 @@ void StartTimeTrial()
                      (record.Flips() & 2) != 0);
     // The race loads the profile's stored lap for the first ghost; the second rides the player's best lap
     // of this visit, on the player's own rider.
-    const BuiltInRiderData* rider = PlayerRider(record);
     SetCurrentProfileSlot(port);
-    AddRaceParticipant(eBikeType::Human, rider, 0, &GetPlayerProfile(port), port);
+    AddChosenRider(eBikeType::Human, record, 0, port);
     AddRaceParticipant(eBikeType::Ghost, nullptr, 1, nullptr, -1);
-    AddRaceParticipant(eBikeType::Ghost, rider, 2, nullptr, -1);
+    AddChosenRider(eBikeType::Ghost, record, 2, port);
     SetMenuState(eMenuState::TimeTrial);
     DebugPrintf("Starting a time trial at track %d\n", record.Track());
     LaunchRace();

@@ -14,6 +14,7 @@
 #include "fx/fx_rules.h"
 #include "map/world_map_rules.h"
 #include "rain/rain_rules.h"
+#include "rider/rider_bios.h"
 #include "rider/rider_rules.h"
 #include "rider_anim/rider_anim_rules.h"
 #include "rules/archive_plan.h"
@@ -71,6 +72,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddTrackArtRules(archives);
     AddBikeRules(archives);
     AddRiderRules(archives);
+    AddRiderBioRules(archives);
     AddRenderProducts(products, archives);
     AddFxRules(products, archives);
     archives.AppendProducts(products);
