@@ -229,6 +229,8 @@ private:
     int32_t mSlotCount = 0;
     int32_t mMipCount = 0;
     int32_t mMipsToGenerate = 0;
+    std::array<sTexelRect, kMaxTiles> mRefreshed{}; ///< This frame's cleared and redrawn tiles, merged
+    int32_t mRefreshedCount = 0;
 };
 
 } // namespace SkinnedModel

@@ -211,9 +211,12 @@ int32_t cCharacterImposterManager::CollectRefreshList(std::span<cAnimatedCharact
 
 void cCharacterImposterManager::ClearRefreshedTiles(std::span<cAnimatedCharacter* const> list)
 {
-    if (int32_t(list.size()) >= mSlotCount)
+    const sTexelRect whole{0, 0, float(mAtlasWidth), float(mAtlasHeight)};
+    mRefreshedCount = 0;
+    if (mClearWholeAtlas || int32_t(list.size()) >= mSlotCount)
     {
-        ClearRect({0, 0, float(mAtlasWidth), float(mAtlasHeight)}, mClearParams.mColour, mClearParams.mFlags);
+        mRefreshed[mRefreshedCount++] = whole;
+        ClearRect(whole, mClearParams.mColour, mClearParams.mFlags);
         return;
     }
     std::array<sTexelRect, kMaxTiles> tiles;
@@ -221,10 +224,9 @@ void cCharacterImposterManager::ClearRefreshedTiles(std::span<cAnimatedCharacter
     for (const cAnimatedCharacter* c : list)
         for (int32_t a = 0; a < mFacingAngleCount && count < tiles.size(); ++a)
             tiles[count++] = TileRect(a + mFacingAngleCount * c->mImposterSlot);
-    std::array<sTexelRect, kMaxTiles> merged;
-    const int32_t n = MergeRects(merged, std::span(tiles.data(), count));
-    for (int32_t i = 0; i < n; ++i)
-        ClearRect(merged[size_t(i)], mClearParams.mColour, mClearParams.mFlags);
+    mRefreshedCount = MergeRects(mRefreshed, std::span(tiles.data(), count));
+    for (int32_t i = 0; i < mRefreshedCount; ++i)
+        ClearRect(mRefreshed[size_t(i)], mClearParams.mColour, mClearParams.mFlags);
 }
 
 void cCharacterImposterManager::DrawTiles(std::span<cAnimatedCharacter* const> list)
@@ -289,10 +291,7 @@ void cCharacterImposterManager::RefreshAtlas()
     std::array<cAnimatedCharacter*, kMaxTiles> list{};
     const int32_t n = CollectRefreshList(list);
     PushView(&mImposterView);
-    if (mClearWholeAtlas)
-        ClearRect({0, 0, float(mAtlasWidth), float(mAtlasHeight)}, mClearParams.mColour, mClearParams.mFlags);
-    else
-        ClearRefreshedTiles(std::span(list.data(), size_t(n)));
+    ClearRefreshedTiles(std::span(list.data(), size_t(n)));
     DrawTiles(std::span(list.data(), size_t(n)));
     PopView();
     if (cRenderDevice* device = cRenderDevice::Current())
@@ -368,6 +367,7 @@ void cCharacterImposterManager::GenerateMips()
     source->SetArray(states);
     source->SetTexture(mAtlas.get());
     device->SetDepthTarget(nullptr);
+    // Only the tiles refreshed this frame change: each level is drawn within their rectangles.
     for (int32_t i = 1; i <= mMipsToGenerate && i < mMipCount; ++i)
     {
         offsets->SetVector4({0.0f, 0.0f, 0.0f, float(i - 1)});
@@ -375,7 +375,13 @@ void cCharacterImposterManager::GenerateMips()
         if (!mDownSampleShader->Apply())
             break;
         device->SetVertexLayout(quads->Layout());
-        quads->DrawFullScreen(false);
+        for (int32_t r = 0; r < mRefreshedCount; ++r)
+        {
+            const sTexelRect& t = mRefreshed[size_t(r)];
+            device->SetScissor({int32_t(t.mX) >> i, int32_t(t.mY) >> i, (int32_t(t.mX + t.mWidth) + (1 << i) - 1) >> i,
+                                (int32_t(t.mY + t.mHeight) + (1 << i) - 1) >> i});
+            quads->DrawFullScreen(false);
+        }
     }
     ForgetAppliedInstance();
     if (stack)
