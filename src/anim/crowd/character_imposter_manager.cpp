@@ -346,6 +346,32 @@ void cCharacterImposterManager::Rotate()
     mRingStart = (mRingStart + mRefreshCount) % mSlotCount;
 }
 
+cRenderStateStack* cCharacterImposterManager::PushBlendedStates(bool writeAlpha)
+{
+    cRenderStateStack* stack = cRenderStateStack::Current();
+    if (!stack)
+        return nullptr;
+    stack->PushMark();
+    stack->SetCullMode(Gfx::eCull::None);
+    stack->SetDepthState(true, true, Gfx::eCompare::LessEqual);
+    stack->SetColourWrite(true, writeAlpha);
+    stack->SetBlendState(true, Gfx::eBlend::SrcAlpha, Gfx::eBlend::InvSrcAlpha, Gfx::eBlendOp::Add);
+    stack->SetAlphaTest(true, Gfx::eCompare::GreaterEqual, 1);
+    stack->Flush();
+    return stack;
+}
+
+void cCharacterImposterManager::PlaceAtOrigin(Pigmo2::cRenderEnv& env, const Matrix44& clip)
+{
+    Matrix43 identity;
+    identity.SetIdentity();
+    env.Drawn(Pigmo2::cLocalRenderEnv::kTransViewProj).SetMatrix(clip);
+    env.Drawn(Pigmo2::cLocalRenderEnv::kTrans).SetTransform(identity);
+    env.Drawn(Pigmo2::cLocalRenderEnv::kNormalTrans).SetRotation(Matrix33::Identity);
+    Pigmo2::SetCurrentRenderEnv(&env);
+    env.Apply(1);
+}
+
 void cCharacterImposterManager::DrawImposters()
 {
     Pigmo2::cDrawPrimitive* draw = Pigmo2::cDrawPrimitive::Get();
@@ -373,27 +399,11 @@ void cCharacterImposterManager::DrawImposters()
                 own->SetTexture(mAtlas.get());
             }
     }
-    cRenderStateStack* stack = cRenderStateStack::Current();
-    if (stack)
-    {
-        stack->PushMark();
-        stack->SetCullMode(Gfx::eCull::None);
-        stack->SetDepthState(true, true, Gfx::eCompare::LessEqual);
-        stack->SetColourWrite(true, false);
-        stack->SetBlendState(true, Gfx::eBlend::SrcAlpha, Gfx::eBlend::InvSrcAlpha, Gfx::eBlendOp::Add);
-        stack->SetAlphaTest(true, Gfx::eCompare::GreaterEqual, 1);
-        stack->Flush();
-    }
+    cRenderStateStack* stack = PushBlendedStates(false);
     if (mQuadEnv)
         if (const Pigmo2::cView* view = GetCurrentView())
         {
-            Matrix43 identity;
-            identity.SetIdentity();
-            mQuadEnv->Drawn(Pigmo2::cLocalRenderEnv::kTransViewProj).SetMatrix(view->mCamera.mViewProjection);
-            mQuadEnv->Drawn(Pigmo2::cLocalRenderEnv::kTrans).SetTransform(identity);
-            mQuadEnv->Drawn(Pigmo2::cLocalRenderEnv::kNormalTrans).SetRotation(Matrix33::Identity);
-            Pigmo2::SetCurrentRenderEnv(mQuadEnv.get());
-            mQuadEnv->Apply(1);
+            PlaceAtOrigin(*mQuadEnv, view->mCamera.mViewProjection);
         }
     if (cVertexDeclarationCache* cache = cVertexDeclarationCache::Get())
         cache->SetCurrent(mQuadDeclaration);

@@ -34,7 +34,9 @@ class cDepthBufferTexture;
 class cShaderRegisterDataFloat;
 class cShaderRegisterDataSampler;
 class cLocalRenderEnv;
+class cRenderEnv;
 } // namespace Pigmo2
+class cRenderStateStack;
 class cShaderInstance;
 class cRenderItem;
 class cVertexDeclaration;
@@ -182,6 +184,10 @@ private:
         int32_t mQuadCount = 0;
     };
 
+    /// Cull none, depth tested and written, alpha blended and tested; null without a state stack.
+    static cRenderStateStack* PushBlendedStates(bool writeAlpha);
+    /// Writes the placement registers of a model at the origin drawn with that clip matrix, and applies them.
+    static void PlaceAtOrigin(Pigmo2::cRenderEnv& env, const Matrix44& clip);
     void BuildUvTable();
     bool CreateRenderTargets();
     void CreateMipChain();

@@ -235,21 +235,9 @@ void cCharacterImposterManager::DrawTiles(std::span<cAnimatedCharacter* const> l
         return;
     cGlobalShaderRegisters* globals = GlobalShaderRegisters();
     cCrowdBatcher& batcher = cCrowdBatcher::Get();
-    cRenderStateStack* stack = cRenderStateStack::Current();
     // Drawn straight rather than through the crowd's bucket, whose states leave the alpha channel alone: the
     // tiles need it, since the quads drop what the exemplar does not cover.
-    if (stack)
-    {
-        stack->PushMark();
-        stack->SetCullMode(Gfx::eCull::None);
-        stack->SetDepthState(true, true, Gfx::eCompare::LessEqual);
-        stack->SetColourWrite(true, true);
-        stack->SetBlendState(true, Gfx::eBlend::SrcAlpha, Gfx::eBlend::InvSrcAlpha, Gfx::eBlendOp::Add);
-        stack->SetAlphaTest(true, Gfx::eCompare::GreaterEqual, 1);
-        stack->Flush();
-    }
-    Matrix43 identity;
-    identity.SetIdentity();
+    cRenderStateStack* stack = PushBlendedStates(true);
     for (int32_t i = 0; i < mFacingAngleCount; ++i)
     {
         Matrix33 turn;
@@ -265,11 +253,7 @@ void cCharacterImposterManager::DrawTiles(std::span<cAnimatedCharacter* const> l
                 continue;
             Matrix44 clip;
             MatrixMultiply(clip, viewed, TileProjection(i + mFacingAngleCount * c->mImposterSlot));
-            env->Drawn(Pigmo2::cLocalRenderEnv::kTransViewProj).SetMatrix(clip);
-            env->Drawn(Pigmo2::cLocalRenderEnv::kTrans).SetTransform(identity);
-            env->Drawn(Pigmo2::cLocalRenderEnv::kNormalTrans).SetRotation(Matrix33::Identity);
-            Pigmo2::SetCurrentRenderEnv(env);
-            static_cast<Pigmo2::cRenderEnv*>(env)->Apply(1);
+            PlaceAtOrigin(*env, clip);
             if (globals)
                 globals->Update();
             // The batcher draws only this exemplar's part of the stream.
