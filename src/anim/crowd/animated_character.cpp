@@ -219,7 +219,24 @@ void cAnimatedCharacter::SetTransform(float dt)
             QueueSkinned(plain, exemplar);
         }
     }
-    // Clip changes.
+    AdvanceClips();
+}
+
+void cAnimatedCharacter::UpdateAsExemplar(float dt, int32_t lod)
+{
+    if (UpdatePose(dt) && mSkeleton)
+    {
+        cCrowdBatcher& batcher = cCrowdBatcher::Get();
+        if (!batcher.HasBones(mSharedIndex))
+            batcher.ComputeBones(mSharedIndex, *mSkeleton,
+                                 SharedAnimations().Entry(mSharedIndex)->mAnimation.mJointMatrices);
+        batcher.QueueExemplar(mImposterSlot, mSharedIndex, std::clamp(lod, 0, mLodCount - 1), mPartMask, mUvOffsets);
+    }
+    AdvanceClips();
+}
+
+void cAnimatedCharacter::AdvanceClips()
+{
     if (mSharedIndex >= 0 && mSequence)
     {
         if (mPendingIndex >= 0)

@@ -62,6 +62,9 @@ public:
 
     /// The worker's update of a visible member: animation, then its batch entry or imposter.
     virtual void SetTransform(float dt);
+    /// The worker's update of an imposter slot's exemplar: animated whatever its distance and queued in its
+    /// own model space at that level of detail, to be drawn into its atlas tiles.
+    void UpdateAsExemplar(float dt, int32_t lod);
     void ChooseRenderMode();
     void SetDistance(float distance, bool forceLowLod);
     void SetVisible(bool visible);
@@ -98,6 +101,8 @@ public:
 
 private:
     void QueueSkinned(bool plain, bool exemplar);
+    /// Takes a pending clip near its start, or the sequence's next clip when the current one finished.
+    void AdvanceClips();
 
     std::array<sLodParts, 2> mLods{};
     int32_t mLodCount = 1;

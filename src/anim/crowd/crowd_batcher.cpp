@@ -51,7 +51,10 @@ void cCrowdBatcher::Startup()
         set.mRecords.clear();
         set.mRecords.reserve(kMaxRecords + 1);
         set.mQueue.clear();
-        set.mQueue.reserve(kMaxQueued);
+        set.mQueue.reserve(kMaxQueued + kMaxExemplars);
+        set.mExemplars.clear();
+        set.mExemplars.reserve(kMaxExemplars);
+        set.mMemberRecords = 0;
         set.mVertexTotal = set.mIndexTotal = 0;
     }
     if (!allocated)
@@ -77,6 +80,8 @@ void cCrowdBatcher::Shutdown()
         set.mIndexBytes = {};
         set.mRecords = {};
         set.mQueue = {};
+        set.mExemplars = {};
+        set.mMemberRecords = 0;
         set.mVertexTotal = set.mIndexTotal = 0;
     }
     mTypes = {};
@@ -128,6 +133,8 @@ void cCrowdBatcher::BeginFrame(const Vector3& cameraPosition, const Vector3& cam
     set.mCamera = cameraPosition;
     set.mQueue.clear();
     set.mRecords.clear();
+    set.mExemplars.clear();
+    set.mMemberRecords = 0;
     set.mVertexTotal = set.mIndexTotal = 0;
     set.mBatchVertices = set.mBatchIndices = 0;
     set.mBatchStartVertex = set.mBatchStartIndex = 0;
@@ -265,29 +272,22 @@ void cCrowdBatcher::AddImposter(const Matrix43& frame, int32_t slot, float alpha
     }
 }
 
-bool cCrowdBatcher::Queue(int32_t t, int32_t lod, const Matrix43& frame, uint32_t partMask,
-                          const std::array<std::array<float, 2>, cCharacterAssetDatabase::kMaxQuadrants>& uv)
+void cCrowdBatcher::MeasureParts(int32_t t, int32_t lod, uint32_t partMask, uint32_t& v, uint32_t& i) const
 {
-    if (!gCrowdSettings.mBatchQueue)
-        return true;
-    if (!mFrameOpen || t < 0 || t >= int32_t(mTypes.size()) || lod < 0 || lod >= mTypes[size_t(t)].mLodCount)
-        return false;
-    sType& type = mTypes[size_t(t)];
-    sSet& set = mSets[size_t(mQueueSet)];
-    const sLodParts& parts = *type.mLods[size_t(lod)];
-    uint32_t v = 0, i = 0;
+    const sLodParts& parts = *mTypes[size_t(t)].mLods[size_t(lod)];
+    v = i = 0;
     for (int32_t p = 0; p < parts.mPartCount; ++p)
         if ((partMask & (1u << p)) && parts.mParts[size_t(p)])
         {
             v += parts.mParts[size_t(p)]->VertexCount();
             i += parts.mParts[size_t(p)]->IndexCount();
         }
-    ++mQueuedCount;
-    mRequestedVertices += v;
-    mRequestedIndices += i;
-    // Members past the built positions would reserve memory that nobody writes: refused here.
-    if (int32_t(set.mQueue.size()) >= kMaxBuilt)
-        return false;
+}
+
+bool cCrowdBatcher::Push(sSet& set, int32_t t, int32_t lod, const Matrix43& frame, uint32_t partMask,
+                         const std::array<std::array<float, 2>, cCharacterAssetDatabase::kMaxQuadrants>& uv, uint32_t v,
+                         uint32_t i, sQueued*& queued)
+{
     uint32_t vertexStart = 0, indexStart = 0, base = 0;
     if (!Reserve(set, v, i, vertexStart, indexStart, base))
         return false;
@@ -296,13 +296,62 @@ bool cCrowdBatcher::Queue(int32_t t, int32_t lod, const Matrix43& frame, uint32_
     q.mLod = lod;
     q.mPartMask = partMask;
     q.mFrame = frame;
-    q.mFrame.mTranslation = frame.mTranslation - set.mCamera;
     q.mUv = uv;
     q.mVertexStart = vertexStart;
     q.mIndexStart = indexStart;
     q.mBaseVertex = base;
-    type.mLodUsed[size_t(lod)] = true;
+    mTypes[size_t(t)].mLodUsed[size_t(lod)] = true;
     set.mQueue.push_back(q);
+    queued = &set.mQueue.back();
+    return true;
+}
+
+bool cCrowdBatcher::Queue(int32_t t, int32_t lod, const Matrix43& frame, uint32_t partMask,
+                          const std::array<std::array<float, 2>, cCharacterAssetDatabase::kMaxQuadrants>& uv)
+{
+    if (!gCrowdSettings.mBatchQueue)
+        return true;
+    if (!mFrameOpen || t < 0 || t >= int32_t(mTypes.size()) || lod < 0 || lod >= mTypes[size_t(t)].mLodCount)
+        return false;
+    sSet& set = mSets[size_t(mQueueSet)];
+    uint32_t v = 0, i = 0;
+    MeasureParts(t, lod, partMask, v, i);
+    ++mQueuedCount;
+    mRequestedVertices += v;
+    mRequestedIndices += i;
+    // Members past the built positions would reserve memory that nobody writes: refused here. So are
+    // members after the exemplars, whose records the frame does not draw.
+    if (int32_t(set.mQueue.size()) >= kMaxBuilt || !set.mExemplars.empty())
+        return false;
+    Matrix43 relative = frame;
+    relative.mTranslation = frame.mTranslation - set.mCamera;
+    sQueued* q = nullptr;
+    return Push(set, t, lod, relative, partMask, uv, v, i, q);
+}
+
+bool cCrowdBatcher::QueueExemplar(int32_t slot, int32_t t, int32_t lod, uint32_t partMask,
+                                  const std::array<std::array<float, 2>, cCharacterAssetDatabase::kMaxQuadrants>& uv)
+{
+    if (!mFrameOpen || slot < 0 || t < 0 || t >= int32_t(mTypes.size()) || lod < 0 ||
+        lod >= mTypes[size_t(t)].mLodCount)
+        return false;
+    sSet& set = mSets[size_t(mQueueSet)];
+    if (int32_t(set.mExemplars.size()) >= kMaxExemplars || int32_t(set.mQueue.size()) >= kMaxBuilt + kMaxExemplars)
+        return false;
+    if (set.mExemplars.empty())
+    {
+        // The members' records end here: the frame's draw stops before the exemplars.
+        CloseRecord(set);
+        set.mMemberRecords = set.mRecords.size();
+    }
+    uint32_t v = 0, i = 0;
+    MeasureParts(t, lod, partMask, v, i);
+    Matrix43 model;
+    model.SetIdentity();
+    sQueued* q = nullptr;
+    if (v == 0 || !Push(set, t, lod, model, partMask, uv, v, i, q))
+        return false;
+    set.mExemplars.push_back({slot, q->mVertexStart - q->mBaseVertex, q->mBaseVertex + v, q->mIndexStart, i});
     return true;
 }
 
@@ -401,6 +450,8 @@ void cCrowdBatcher::Build()
         mReportedIndices = true;
     }
     CloseRecord(set);
+    if (set.mExemplars.empty())
+        set.mMemberRecords = set.mRecords.size();
     mFrameOpen = false;
     for (sType& type : mTypes)
         if (type.mComputed)
@@ -453,14 +504,26 @@ void cCrowdBatcher::Rotate()
     }
 }
 
-void cCrowdBatcher::DrawAll()
+bool cCrowdBatcher::DrawAll()
 {
-    if (!gCrowdSettings.mBatchRender || !mBatchMode || mDrawn || !mVertexBuffer || !mIndexBuffer)
-        return;
-    mDrawn = true;
+    if (!gCrowdSettings.mBatchRender || !mBatchMode || !mVertexBuffer || !mIndexBuffer)
+        return false;
     Pigmo2::cDrawPrimitive* draw = Pigmo2::cDrawPrimitive::Get();
+    const sSet& drawn = mSets[size_t(mDrawSet)];
+    if (mSingleSlot >= 0)
+    {
+        for (const sExemplar& e : drawn.mExemplars)
+            if (e.mSlot == mSingleSlot && draw)
+                draw->DrawIndexedStatic(ePrimitiveType::TriangleList, mVertexBuffer.get(), e.mVertexCount,
+                                        kVertexStride, e.mRecordVertex * kVertexStride, mIndexBuffer.get(),
+                                        e.mIndexCount, e.mIndexStart);
+        return false;
+    }
+    if (mDrawn)
+        return false;
+    mDrawn = true;
     if (!draw)
-        return;
+        return false;
     // The figures far away are seen from either side.
     cRenderStateStack* stack = cRenderStateStack::Current();
     if (stack)
@@ -469,11 +532,15 @@ void cCrowdBatcher::DrawAll()
         stack->SetCullMode(Gfx::eCull::None);
         stack->Flush();
     }
-    for (const sDrawRecord& r : mSets[size_t(mDrawSet)].mRecords)
+    for (size_t k = 0; k < drawn.mMemberRecords && k < drawn.mRecords.size(); ++k)
+    {
+        const sDrawRecord& r = drawn.mRecords[k];
         draw->DrawIndexedStatic(ePrimitiveType::TriangleList, mVertexBuffer.get(), r.mVertexCount, kVertexStride,
                                 r.mVertexStart * kVertexStride, mIndexBuffer.get(), r.mIndexCount, r.mIndexStart);
+    }
     if (stack)
         stack->Pop();
+    return true;
 }
 
 } // namespace SkinnedModel

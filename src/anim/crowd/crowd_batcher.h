@@ -51,6 +51,7 @@ public:
     static constexpr int32_t kMaxBuilt = 512; ///< Queue positions built into the stream
     static constexpr int32_t kMaxBones = 32;
     static constexpr int32_t kMaxRecords = 16;
+    static constexpr int32_t kMaxExemplars = 256;
 
     struct sDrawRecord
     {
@@ -82,14 +83,24 @@ public:
     /// False when the member does not fit the frame's memory (it is then not drawn this frame).
     bool Queue(int32_t type, int32_t lod, const Matrix43& frame, uint32_t partMask,
                const std::array<std::array<float, 2>, cCharacterAssetDatabase::kMaxQuadrants>& uv);
+    /// Worker, after every member of the frame: an imposter slot's exemplar in its own model space, kept
+    /// out of the frame's draw and drawn alone into its atlas tiles. False when it does not fit.
+    bool QueueExemplar(int32_t slot, int32_t type, int32_t lod, uint32_t partMask,
+                       const std::array<std::array<float, 2>, cCharacterAssetDatabase::kMaxQuadrants>& uv);
+    /// The exemplars of the drawn set, in the order they were queued.
+    int32_t DrawnExemplarCount() const { return int32_t(mSets[size_t(mDrawSet)].mExemplars.size()); }
+    int32_t DrawnExemplarSlot(int32_t i) const { return mSets[size_t(mDrawSet)].mExemplars[size_t(i)].mSlot; }
+    /// Main thread: with a slot of 0 or more, the draw draws only that exemplar; -1 draws the members.
+    void SetSingleSlot(int32_t slot) { mSingleSlot = slot; }
+    int32_t SingleSlot() const { return mSingleSlot; }
     /// Worker, end of the crowd job: skins the types and writes the queued members.
     void Build();
 
     /// Main thread, with the worker parked: the set just built becomes the drawn one (uploaded into the
     /// graphics buffers, made on first use), and the next job fills another.
     void Rotate();
-    /// Main thread: draws the drawn set, once a frame.
-    void DrawAll();
+    /// Main thread: draws the drawn set, once a frame; true when this call drew the members.
+    bool DrawAll();
     /// The next frame's draw may draw again.
     void BeginDraw() { mDrawn = false; }
 
@@ -114,6 +125,14 @@ private:
         std::array<std::array<float, 2>, cCharacterAssetDatabase::kMaxQuadrants> mUv{};
         uint32_t mVertexStart = 0, mIndexStart = 0, mBaseVertex = 0;
     };
+    /// An exemplar's part of the stream: its record's first vertex, then its indices.
+    struct sExemplar
+    {
+        int32_t mSlot = -1;
+        uint32_t mRecordVertex = 0;
+        uint32_t mVertexCount = 0; ///< From the record's first vertex to the exemplar's last
+        uint32_t mIndexStart = 0, mIndexCount = 0;
+    };
     struct sSet
     {
         Vector3 mCamera;
@@ -127,6 +146,8 @@ private:
         const uint16_t* Indices() const { return reinterpret_cast<const uint16_t*>(mIndexBytes.data()); }
         std::vector<sDrawRecord> mRecords;
         std::vector<sQueued> mQueue;
+        std::vector<sExemplar> mExemplars;
+        size_t mMemberRecords = 0; ///< Records before the exemplars', drawn by the frame
         uint32_t mVertexTotal = 0, mIndexTotal = 0;
         uint32_t mBatchVertices = 0, mBatchIndices = 0, mBatchStartVertex = 0, mBatchStartIndex = 0;
     };
@@ -151,6 +172,10 @@ private:
     void CloseRecord(sSet& set);
     /// Room for v vertices and i indices in the queue set: their starts, or false when they do not fit.
     bool Reserve(sSet& set, uint32_t v, uint32_t i, uint32_t& vertexStart, uint32_t& indexStart, uint32_t& base);
+    void MeasureParts(int32_t type, int32_t lod, uint32_t partMask, uint32_t& vertices, uint32_t& indices) const;
+    bool Push(sSet& set, int32_t type, int32_t lod, const Matrix43& frame, uint32_t partMask,
+              const std::array<std::array<float, 2>, cCharacterAssetDatabase::kMaxQuadrants>& uv, uint32_t vertices,
+              uint32_t indices, sQueued*& queued);
     void SkinType(sType& type, int32_t lod);
     void Emit(sSet& set, const sQueued& q, bool first);
 
@@ -166,6 +191,7 @@ private:
     bool mBatchMode = false;
     bool mDrawn = false;
     bool mFrameOpen = false;
+    int32_t mSingleSlot = -1;
     std::unique_ptr<Gfx::cVertexBuffer> mVertexBuffer;
     std::unique_ptr<Gfx::cIndexBuffer> mIndexBuffer;
     uint32_t mUploadedVertices = 0;

@@ -11,7 +11,7 @@ struct sCrowdLevel
     float mCullDistance;
 };
 // Level 2, the default, is what a software renderer holds its frame rate with; 3 is the full crowd.
-constexpr sCrowdLevel kLevels[4] = {{0, 0, 0.0f}, {24, 8, 250.0f}, {32, 16, 300.0f}, {64, 32, 600.0f}};
+constexpr sCrowdLevel kLevels[4] = {{0, 0, 0.0f}, {24, 4, 250.0f}, {32, 8, 300.0f}, {64, 32, 600.0f}};
 
 template <typename T, typename V>
 void SetUnlocked(T& variable, V value)

@@ -1,6 +1,7 @@
 #include "game/crowd/kv_crowd_manager.h"
 
 #include "anim/crowd/character_asset_database.h"
+#include "anim/crowd/character_imposter_manager.h"
 #include "anim/crowd/character_resources.h"
 #include "anim/crowd/crowd_batcher.h"
 #include "anim/crowd/crowd_frame.h"
@@ -41,6 +42,16 @@ constexpr int32_t kMarshalCrewOutfit = 6;
 constexpr int32_t kMarshalPlacement = 0, kCrewPlacement = 1;
 
 cKvCrowdManager* gManager = nullptr;
+
+/// The atlas holds 64 slots both ways it is laid out: 128-texel tiles of one facing angle, and 64-texel tiles
+/// of four in replays. The last slot is the marshals'.
+constexpr int32_t kMaxImposterSlots = 64;
+constexpr int32_t kAtlasSide = 1024;
+constexpr int32_t kImposterQuads = 6000;
+/// Front, half right, half left and back (radians).
+constexpr std::array<float, 4> kFacingAngles = {0.0f, 0.5759587f, -0.5759587f, 3.1415927f};
+/// The tile camera's field of view; it frames the quad's 2.8 m square standing on the model's origin.
+constexpr float kTileFieldOfView = 0.34906585f;
 
 bool InWindow(float d, float from, float to)
 {
@@ -104,8 +115,9 @@ eExcitement NextExcitement(eExcitement state, float g, float w, const sCrowdRace
 cKvCrowdInstance::cKvCrowdInstance(std::span<const SkinnedModel::sLodParts> lods, const Vetrin::cSkeleton* skeleton,
                                    uint32_t partMask, std::span<const int32_t> tiles,
                                    const SkinnedModel::cTextureInfo* info,
-                                   SkinnedModel::cAnimatedCharacterRenderEnv* env, int32_t outfit, int32_t placement)
-    : SkinnedModel::cAnimatedCharacter(lods, skeleton, partMask, tiles, info, env, true), mOutfit(outfit),
+                                   SkinnedModel::cAnimatedCharacterRenderEnv* env, int32_t outfit, int32_t placement,
+                                   bool sharedEnv)
+    : SkinnedModel::cAnimatedCharacter(lods, skeleton, partMask, tiles, info, env, sharedEnv), mOutfit(outfit),
       mPlacement(placement), mOutfitParts(partMask)
 {
 }
@@ -135,17 +147,26 @@ std::unique_ptr<SkinnedModel::cAnimatedCharacter> cKvCrowdGroup::CreateMember(co
         std::span(look->mTiles.data(), size_t(db.QuadrantCount())), db.TextureInfo(), manager->SharedEnv(), outfit,
         record.mPlacement);
     member->mLodDistance = gCrowdTuning.mHighLodDistance.Value();
-    member->mImposterSlot = look == db.GetOutfit(kMarshalCrewOutfit, true)
-                                ? SkinnedModel::cCrowdBatcher::kCrewSlot + kMarshalCrewOutfit
-                                : outfit;
+    const bool marshal = look == db.GetOutfit(kMarshalCrewOutfit, true);
+    member->mImposterSlot = manager->ImposterSlotOf(marshal ? kMarshalCrewOutfit : outfit, marshal);
     return member;
+}
+
+int32_t cKvCrowdManager::ImposterSlotOf(int32_t outfit, bool crew) const
+{
+    // Without the atlas the far people are the batcher's flat figures, which know crews by their own slots.
+    if (mImposterSlots <= 1)
+        return crew ? SkinnedModel::cCrowdBatcher::kCrewSlot + outfit : outfit;
+    return crew ? mImposterSlots - 1 : std::max(outfit, 0) % (mImposterSlots - 1);
 }
 
 void cKvImposterGroup::SetInstance(int32_t index, const Matrix43& frame, int32_t outfit, int32_t placement)
 {
     if (outfit < 0)
         outfit = cCharacterAssetDatabase::Get().ChooseOutfit(placement);
-    Crowd::cImposterGroup::SetInstance(index, frame, outfit, placement);
+    const cKvCrowdManager* manager = cKvCrowdManager::Get();
+    Crowd::cImposterGroup::SetInstance(index, frame, manager ? manager->ImposterSlotOf(outfit, false) : outfit,
+                                       placement);
 }
 
 cKvCrowdManager::cKvCrowdManager()
@@ -312,17 +333,22 @@ bool cKvCrowdManager::LoadCrowd(const char* folder)
     mSharedEnv->SetShared(true);
     if (!LoadModels())
         return Fail(db.Model(0).mName + ".caff");
+    if (!SetUpImposters())
+        DebugPrintf("Crowd: no imposter atlas; the far people are flat figures\n");
     if (!Crowd::cCrowdManager::LoadCrowd(smart.c_str()))
         return Fail(smart);
     if (GroupCount() == 0)
         return Fail(smart);
     gCrowdSettings.mMaxSkinned = gCrowdTuning.mMaxSkinned.Value();
-    ForEachMember(*this, [&](cKvCrowdInstance& member) {
+    const auto start = [&](cKvCrowdInstance& member) {
         if (const SkinnedModel::cAnimClipSequence* prop = FindSequence(member.mOutfitParts & db.AnimPropMask()))
             member.SetClipSequence(prop, true);
         else
             SetClipSequence(eCrowdMood::Calm, member, true);
-    });
+    };
+    ForEachMember(*this, start);
+    for (const auto& exemplar : mExemplars)
+        start(*exemplar);
     SkinnedModel::cCrowdBatcher::Get().InitTypes(*Group(0).Member(0));
     SkinnedModel::cCrowdBatcher::Get().SetBatchMode(true);
     mCachedPhase = 0;
@@ -332,6 +358,81 @@ bool cKvCrowdManager::LoadCrowd(const char* folder)
     DebugPrintf("Crowd: %d groups of %d people, %d imposter groups\n", int(GroupCount()), int(people),
                 int(ImposterGroupCount()));
     return true;
+}
+
+bool cKvCrowdManager::SetUpImposters()
+{
+    using SkinnedModel::cCharacterImposterManager;
+    cCharacterAssetDatabase& db = cCharacterAssetDatabase::Get();
+    cCharacterImposterManager& imposters = cCharacterImposterManager::Get();
+    Model::cModelFile* drawn = mModels[0] ? mModels[0]->ModelFile() : nullptr;
+    if (!drawn || drawn->EntryCount() == 0 || drawn->Entry(0).mItems.empty() || db.OutfitCount() <= 0)
+        return false;
+    SkinnedModel::sImposterSetup setup;
+    setup.mAtlasWidth = setup.mAtlasHeight = kAtlasSide;
+    setup.mTileWidth = setup.mTileHeight = 1 << gCrowdTuning.mImposterTileSize.Value();
+    setup.mRefreshCount = gCrowdTuning.mImposterRefresh.Value();
+    setup.mFacingAngleCount = gCrowdTuning.mImposterFacingAngles.Value();
+    setup.mFacingAngles = kFacingAngles;
+    setup.mSlotCount = std::min(db.OutfitCount() + 1, kMaxImposterSlots);
+    setup.mQuadCapacity = kImposterQuads;
+    setup.mTileItem = drawn->Entry(0).mItems[0].get();
+    imposters.mEnabled = true;
+    if (!imposters.Init(setup))
+    {
+        imposters.mEnabled = false;
+        return false;
+    }
+    mImposterSlots = setup.mSlotCount;
+    // The camera frames the quad: 1.4 m either side of the model's origin and 2.8 m up from it.
+    const float half = cCharacterImposterManager::kQuadHeight / 2.0f;
+    const float radius = half * std::atan(kTileFieldOfView / 2.0f) / std::tan(kTileFieldOfView / 2.0f);
+    imposters.SetupCamera(kTileFieldOfView, Vector4(-0.3f, half - 0.2f, 0.0f, radius));
+    const Vetrin::cSkeleton* skeleton =
+        SkinnedModel::cCharacterResources::Get().GetSkeleton(db.Model(0).mSkeleton.c_str());
+    const int32_t lods = std::max(1, std::min(db.ModelCount(), 2));
+    mExemplars.reserve(size_t(mImposterSlots));
+    for (int32_t slot = 0; slot < mImposterSlots; ++slot)
+    {
+        const bool marshal = slot == mImposterSlots - 1;
+        const int32_t outfit = marshal ? kMarshalCrewOutfit : slot;
+        const cCharacterAssetDatabase::sOutfit* look = db.GetOutfit(outfit, marshal);
+        if (!look)
+            continue;
+        // Each exemplar is drawn with its own tile matrices, so it has an environment of its own.
+        auto exemplar = std::make_unique<cKvCrowdInstance>(
+            std::span(mLodParts.data(), size_t(lods)), skeleton, look->mParts,
+            std::span(look->mTiles.data(), size_t(db.QuadrantCount())), db.TextureInfo(), new cCrowdCpuRenderEnv(),
+            outfit, marshal ? kMarshalPlacement : db.FindPlacementOfOutfit(outfit), false);
+        exemplar->mImposterSlot = slot;
+        imposters.RegisterExemplar(exemplar.get());
+        mExemplars.push_back(std::move(exemplar));
+    }
+    SkinnedModel::SetImposterSink(&imposters);
+    gCrowdTuning.mEnableImposters.Set(true);
+    return true;
+}
+
+void cKvCrowdManager::TuneImposters()
+{
+    SkinnedModel::cCharacterImposterManager& imposters = SkinnedModel::cCharacterImposterManager::Get();
+    imposters.mEnabled = mImposterSlots > 0 && gCrowdTuning.mEnableImposters.Value();
+    if (!imposters.mEnabled)
+        return;
+    imposters.mDebug = gCrowdTuning.mDebugImposters.Value();
+    imposters.mGpuFaceMe = gCrowdTuning.mGpuFaceMe.Value();
+    imposters.mMipLodBias = gCrowdTuning.mMipMapBias.Value();
+    imposters.mFacingCamera = &mFacingCamera;
+    const int32_t tile = 1 << gCrowdTuning.mImposterTileSize.Value();
+    if (tile != imposters.TileWidth())
+        imposters.ClearAtlasNextRefresh();
+    imposters.SetTileSize(tile, tile);
+    // Grey under the people's edges, where the filtering mixes in what the tile is cleared to.
+    imposters.SetClearColour(0.35f, 0.33f, 0.3f);
+    const bool worker = gCrowdTuning.mAllowSeparateThread.Value();
+    imposters.SetFacingAngles(worker ? gCrowdTuning.mImposterRefresh.Value()
+                                     : gCrowdTuning.mImposterRefreshSingle.Value(),
+                              gCrowdTuning.mImposterFacingAngles.Value(), kFacingAngles.data());
 }
 
 void cKvCrowdManager::SetGroupTrackPositions(const std::vector<float>& positions)
@@ -349,6 +450,12 @@ void cKvCrowdManager::Unload()
         return;
     mStarted = false;
     Crowd::cCrowdManager::Unload();
+    SkinnedModel::cCharacterImposterManager& imposters = SkinnedModel::cCharacterImposterManager::Get();
+    imposters.Shutdown();
+    imposters.mEnabled = false;
+    imposters.mFacingCamera = nullptr;
+    mExemplars.clear();
+    mImposterSlots = 0;
     if (mBatchObject)
     {
         if (Scene::cSceneManager* main = mBatchObject->Manager())
@@ -397,6 +504,9 @@ void cKvCrowdManager::SetClipSequence(eCrowdMood mood, cKvCrowdInstance& member,
 void cKvCrowdManager::SetAllClipSequences(eCrowdMood mood)
 {
     ForEachMember(*this, [&](cKvCrowdInstance& member) { SetClipSequence(mood, member, false); });
+    // The far rows follow the race's phases too.
+    for (const auto& exemplar : mExemplars)
+        SetClipSequence(mood, *exemplar, false);
 }
 
 void cKvCrowdManager::ApplyRacePhase(int32_t phase)
@@ -440,11 +550,13 @@ void cKvCrowdManager::RunFrame(const sCrowdRaceView& race)
     SkinnedModel::cCrowdBatcher& batcher = SkinnedModel::cCrowdBatcher::Get();
     batcher.BeginFrame(race.mCamera.mPosition, race.mCamera.mOrientation.Row(0));
     ApplyRacePhase(race.mPhase);
+    mFacingCamera = race.mCamera;
     cCameraView camera = race.mCamera;
     UpdateForCamera(camera, true, gCrowdTuning.mForceLowLod.Value());
     if (race.mPhase == kRacePhaseRacing && !gCrowdTuning.mClipSequenceEnable.Value())
         UpdateExcitement(race);
     UpdateVisible(race.mSeconds);
+    SkinnedModel::cCharacterImposterManager::Get().UpdateExemplars(race.mSeconds);
     SkinnedModel::SharedAnimations().Advance(race.mSeconds);
     batcher.Build();
 }
@@ -512,6 +624,11 @@ void cKvCrowdManager::FlipAll()
     SkinnedModel::cCrowdBatcher& batcher = SkinnedModel::cCrowdBatcher::Get();
     batcher.Rotate();
     batcher.BeginDraw();
+    TuneImposters();
+    SkinnedModel::cCharacterImposterManager& imposters = SkinnedModel::cCharacterImposterManager::Get();
+    imposters.Rotate();
+    // The exemplars the job just built go into their tiles before the next frame draws the quads.
+    imposters.RefreshAtlas();
     // The drawn vertices are relative to the camera of their frame: the stand-in puts them back.
     if (mModels[0])
     {

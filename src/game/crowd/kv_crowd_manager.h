@@ -108,8 +108,15 @@ public:
     int32_t DrawnMemberVertices() const;
     const std::string& FailedFile() const { return mFailedFile; }
 
+    /// The imposter slot that draws an outfit (crew: a crew outfit), within the atlas's slots.
+    int32_t ImposterSlotOf(int32_t outfit, bool crew) const;
+    int32_t ExemplarCount() const { return int32_t(mExemplars.size()); }
+
 private:
     bool LoadModels();
+    /// The atlas and one exemplar per imposter slot; false leaves the far people as flat figures.
+    bool SetUpImposters();
+    void TuneImposters();
     void AdaptOutfitsToWeather(bool rainy);
     void ApplyRacePhase(int32_t phase);
     void UpdateExcitement(const sCrowdRaceView& race);
@@ -127,6 +134,9 @@ private:
     SkinnedModel::cAnimClipSequence mTestSequence;
     bool mTestSequenceWasOn = false;
     int32_t mCachedPhase = 0;
+    std::vector<std::unique_ptr<cKvCrowdInstance>> mExemplars;
+    int32_t mImposterSlots = 0;
+    cCameraView mFacingCamera; ///< The frame's camera, for quads turned on the processor
     bool mLoaded = false;
     bool mStarted = false; ///< Something of a crowd was set up since the last unload
     std::string mFailedFile;
@@ -137,7 +147,8 @@ class cKvCrowdInstance : public SkinnedModel::cAnimatedCharacter
 public:
     cKvCrowdInstance(std::span<const SkinnedModel::sLodParts> lods, const Vetrin::cSkeleton* skeleton,
                      uint32_t partMask, std::span<const int32_t> tiles, const SkinnedModel::cTextureInfo* info,
-                     SkinnedModel::cAnimatedCharacterRenderEnv* env, int32_t outfit, int32_t placement);
+                     SkinnedModel::cAnimatedCharacterRenderEnv* env, int32_t outfit, int32_t placement,
+                     bool sharedEnv = true);
     int32_t mOutfit;
     int32_t mPlacement;
     uint32_t mOutfitParts;

@@ -1,5 +1,6 @@
 #include "game/race/race_crowd.h"
 
+#include "anim/crowd/character_imposter_manager.h"
 #include "anim/crowd/crowd_batcher.h"
 #include "game/crowd/crowd_tuning.h"
 #include "game/crowd/kv_crowd_manager.h"
@@ -47,9 +48,14 @@ sRaceCrowd& RaceCrowd()
     return crowd;
 }
 
+// The members' draw brings the far people's quads and, when asked for, the atlas on screen.
 void DrawCrowdBatch()
 {
-    SkinnedModel::cCrowdBatcher::Get().DrawAll();
+    if (!SkinnedModel::cCrowdBatcher::Get().DrawAll())
+        return;
+    SkinnedModel::cCharacterImposterManager& imposters = SkinnedModel::cCharacterImposterManager::Get();
+    imposters.DrawImposters();
+    imposters.DebugDraw();
 }
 
 void RunCrowdJob(uintptr_t view, uintptr_t, uintptr_t)

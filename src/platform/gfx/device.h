@@ -118,7 +118,11 @@ public:
     virtual cTexture* BackDepth() = 0;
     /// Null binds the back buffer. Also sets viewport and scissor to the whole target.
     virtual void SetColourTarget(cTexture* target, eCubeFace face = eCubeFace::PositiveX) = 0;
+    /// One mip level of a flat colour target (level 0 is what SetColourTarget binds); viewport and scissor
+    /// cover that level. A level the target lacks binds nothing.
+    virtual void SetColourTargetLevel(cTexture* target, uint32_t level) = 0;
     virtual cTexture* ColourTarget() const = 0;
+    virtual uint32_t ColourLevel() const = 0;
     /// Null binds none.
     virtual void SetDepthTarget(cTexture* target) = 0;
     virtual cTexture* DepthTarget() const = 0;
@@ -133,8 +137,8 @@ public:
     virtual bool Copy(cTexture* source, const sRect* sourceRect, cTexture* dest, const sRect* destRect,
                       eFilter filter) = 0;
     /// Reads a rectangle of a colour target (null = back buffer) as rows from the top, 4 bytes a pixel in the
-    /// order B, G, R, A.
-    virtual bool ReadPixels(cTexture* target, const sRect& rect, std::vector<uint8_t>& bgra) = 0;
+    /// order B, G, R, A; from the given mip level of a flat target, the rectangle in that level's pixels.
+    virtual bool ReadPixels(cTexture* target, const sRect& rect, std::vector<uint8_t>& bgra, uint32_t level = 0) = 0;
 
     // States
     virtual void SetRenderState(eRenderState state, uint32_t value) = 0;

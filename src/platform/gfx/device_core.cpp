@@ -255,9 +255,23 @@ void cDeviceCore::SetColourTarget(cTexture* target, eCubeFace face)
         return;
     mColourTarget = target == mBackBuffer.get() ? nullptr : target;
     mColourFace = face;
+    mColourLevel = 0;
     const cTexture* bound = BoundColour();
     const uint32_t w = bound ? bound->Width() : 0;
     const uint32_t h = bound ? bound->Height() : 0;
+    mViewport = {0, 0, w, h, 0.0f, 1.0f};
+    mScissor = {0, 0, int32_t(w), int32_t(h)};
+}
+
+void cDeviceCore::SetColourTargetLevel(cTexture* target, uint32_t level)
+{
+    if (!target || target->Faces() != 1 || level >= target->Levels())
+        return;
+    SetColourTarget(target, eCubeFace::PositiveX);
+    if (mColourTarget != target)
+        return;
+    mColourLevel = level;
+    const uint32_t w = target->Width(level), h = target->Height(level);
     mViewport = {0, 0, w, h, 0.0f, 1.0f};
     mScissor = {0, 0, int32_t(w), int32_t(h)};
 }

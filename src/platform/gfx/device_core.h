@@ -36,7 +36,9 @@ public:
     cTexture* BackBuffer() final { return mBackBuffer.get(); }
     cTexture* BackDepth() final { return mBackDepth.get(); }
     void SetColourTarget(cTexture* target, eCubeFace face) final;
+    void SetColourTargetLevel(cTexture* target, uint32_t level) final;
     cTexture* ColourTarget() const final { return mColourTarget; }
+    uint32_t ColourLevel() const final { return mColourLevel; }
     void SetDepthTarget(cTexture* target) final;
     cTexture* DepthTarget() const final { return mDepthTarget; }
     void SetViewport(const sViewport& viewport) final { mViewport = viewport; }
@@ -157,6 +159,7 @@ protected:
     std::unique_ptr<cTexture> mBackDepth;
     cTexture* mColourTarget = nullptr; ///< Null = the back buffer
     eCubeFace mColourFace = eCubeFace::PositiveX;
+    uint32_t mColourLevel = 0; ///< Mip level of a flat colour target
     cTexture* mDepthTarget = nullptr;
     sViewport mViewport;
     sRect mScissor;

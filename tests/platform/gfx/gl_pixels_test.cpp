@@ -232,6 +232,51 @@ TEST_F(GlPixels, ColourTargetResetsViewportAndScissorAndKeepsOrientation)
     EXPECT_EQ(picture.At(56, 8), kBlack);
 }
 
+TEST_F(GlPixels, EachMipLevelOfATargetIsDrawnAndReadOnItsOwn)
+{
+    sTextureDesc desc;
+    desc.mWidth = desc.mHeight = 16;
+    desc.mLevels = 0;
+    desc.mUsage = kUsageRenderTarget;
+    desc.mPool = ePool::Lost;
+    auto target = mDevice->CreateTexture(desc);
+    ASSERT_TRUE(target);
+    ASSERT_EQ(target->Levels(), 5u);
+    mDevice->SetColourTarget(target.get());
+    mDevice->Clear(kClearColour, kBlue, 1.0f, 0);
+
+    mDevice->SetColourTargetLevel(target.get(), 2);
+    EXPECT_EQ(mDevice->ColourLevel(), 2u);
+    EXPECT_EQ(mDevice->Viewport(), (sViewport{0, 0, 4, 4, 0.0f, 1.0f}));
+    mDevice->Clear(kClearColour, kRed, 1.0f, 0);
+    mPaint->UseColour();
+    mPaint->Quad(0, 0, 2, 2, kGreen);
+    // A level the target lacks binds nothing and reads nothing.
+    mDevice->SetColourTargetLevel(target.get(), 5);
+    EXPECT_EQ(mDevice->ColourLevel(), 2u);
+    std::vector<uint8_t> bgra;
+    EXPECT_FALSE(mDevice->ReadPixels(target.get(), {0, 0, 1, 1}, bgra, 5));
+    EXPECT_FALSE(mDevice->ReadPixels(target.get(), {0, 0, 8, 8}, bgra, 2));
+
+    ASSERT_TRUE(mDevice->ReadPixels(target.get(), {0, 0, 4, 4}, bgra, 2));
+    const auto at = [&](uint32_t x, uint32_t y, uint32_t width) {
+        uint32_t v;
+        std::memcpy(&v, &bgra[(size_t(y) * width + x) * 4], 4);
+        return v;
+    };
+    EXPECT_EQ(Hex(at(0, 0, 4)), Hex(kGreen));
+    EXPECT_EQ(Hex(at(1, 1, 4)), Hex(kGreen));
+    EXPECT_EQ(Hex(at(2, 1, 4)), Hex(kRed));
+    EXPECT_EQ(Hex(at(3, 3, 4)), Hex(kRed));
+    // Level 0 kept its clear, and binding the target again starts at level 0.
+    cPicture top(*mDevice, target.get());
+    EXPECT_EQ(Hex(top.At(0, 0)), Hex(kBlue));
+    EXPECT_EQ(Hex(top.At(15, 15)), Hex(kBlue));
+    mDevice->SetColourTarget(target.get());
+    EXPECT_EQ(mDevice->ColourLevel(), 0u);
+    EXPECT_EQ(mDevice->Viewport(), (sViewport{0, 0, 16, 16, 0.0f, 1.0f}));
+}
+
 TEST_F(GlPixels, TexelsLandExactlyOnPixels)
 {
     sTextureDesc desc;

@@ -180,20 +180,20 @@ bool cGlDevice::Copy(cTexture* source, const sRect* sourceRect, cTexture* dest, 
     return true;
 }
 
-bool cGlDevice::ReadPixels(cTexture* target, const sRect& rect, std::vector<uint8_t>& bgra)
+bool cGlDevice::ReadPixels(cTexture* target, const sRect& rect, std::vector<uint8_t>& bgra, uint32_t level)
 {
     if (mLost)
         return false;
     DrainDeletes();
     cTexture* t = target ? target : mBackBuffer.get();
-    if (!t->IsTarget() || t->IsDepth() || t->Faces() != 1 || rect.Width() <= 0 || rect.Height() <= 0 ||
-        !Inside(*t, rect))
+    if (!t->IsTarget() || t->IsDepth() || t->Faces() != 1 || level >= t->Levels() || rect.Width() <= 0 ||
+        rect.Height() <= 0 || !Inside(*t, rect, level))
         return false;
     const GLuint name = EnsureTexture(*t);
     if (!name)
         return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mReadFbo);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, GLint(level));
     glReadBuffer(GL_COLOR_ATTACHMENT0);
     bgra.resize(size_t(rect.Width()) * rect.Height() * 4);
     glReadPixels(rect.mLeft, rect.mTop, rect.Width(), rect.Height(), GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
@@ -304,10 +304,10 @@ void cGlDevice::DestroyContextObjects()
     mActiveOcclusion = 0;
 }
 
-bool cGlDevice::Inside(const cTexture& t, const sRect& r)
+bool cGlDevice::Inside(const cTexture& t, const sRect& r, uint32_t level)
 {
-    return r.mLeft >= 0 && r.mTop >= 0 && r.mLeft < r.mRight && r.mTop < r.mBottom && uint32_t(r.mRight) <= t.Width() &&
-           uint32_t(r.mBottom) <= t.Height();
+    return r.mLeft >= 0 && r.mTop >= 0 && r.mLeft < r.mRight && r.mTop < r.mBottom &&
+           uint32_t(r.mRight) <= t.Width(level) && uint32_t(r.mBottom) <= t.Height(level);
 }
 
 GLenum cGlDevice::DepthAttachment(const cTexture& t)

@@ -77,7 +77,7 @@ public:
     void Clear(uint32_t flags, uint32_t colour, float depth, uint32_t stencil) override;
     bool Copy(cTexture* source, const sRect* sourceRect, cTexture* dest, const sRect* destRect,
               eFilter filter) override;
-    bool ReadPixels(cTexture* target, const sRect& rect, std::vector<uint8_t>& bgra) override;
+    bool ReadPixels(cTexture* target, const sRect& rect, std::vector<uint8_t>& bgra, uint32_t level) override;
     void Draw(ePrimitive primitive, uint32_t firstVertex, uint32_t primitives) override;
     void DrawIndexed(ePrimitive primitive, int32_t baseVertex, uint32_t, uint32_t firstIndex,
                      uint32_t primitives) override;
@@ -96,7 +96,7 @@ private:
     void InitContextObjects();
     void DestroyContextObjects();
     static sRect Whole(const cTexture& t) { return {0, 0, int32_t(t.Width()), int32_t(t.Height())}; }
-    static bool Inside(const cTexture& t, const sRect& r);
+    static bool Inside(const cTexture& t, const sRect& r, uint32_t level = 0);
     static GLenum DepthAttachment(const cTexture& t);
     bool ReportErrors(const char* where);
 

@@ -184,12 +184,14 @@ void cGlDevice::BindTargets()
         glBindFramebuffer(GL_FRAMEBUFFER, mDrawFbo);
         mBoundFramebuffer = mDrawFbo;
     }
-    const uint32_t face = colour->Faces() == 6 ? uint32_t(mColourFace) : kUnknown - 1;
+    // A cube target attaches a face, a flat one a mip level.
+    const uint32_t face = colour->Faces() == 6 ? uint32_t(mColourFace) : kUnknown - 1 - mColourLevel;
     if (cn != mAttachedColour || face != mAttachedFace)
     {
         const GLenum target =
             colour->Faces() == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + uint32_t(mColourFace) : GL_TEXTURE_2D;
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, cn, 0);
+        const GLint level = colour->Faces() == 6 ? 0 : GLint(mColourLevel);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, cn, level);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
         mAttachedColour = cn;
         mAttachedFace = face;

@@ -42,10 +42,11 @@ public:
         cTexture* d = dest ? dest : BackBuffer();
         return Inside(*s, sourceRect) && Inside(*d, destRect) && s->IsDepth() == d->IsDepth();
     }
-    bool ReadPixels(cTexture* target, const sRect& rect, std::vector<uint8_t>& bgra) override
+    bool ReadPixels(cTexture* target, const sRect& rect, std::vector<uint8_t>& bgra, uint32_t level) override
     {
         cTexture* t = target ? target : BackBuffer();
-        if (!t->IsTarget() || t->IsDepth() || rect.Width() <= 0 || rect.Height() <= 0 || !Inside(*t, &rect))
+        if (!t->IsTarget() || t->IsDepth() || level >= t->Levels() || rect.Width() <= 0 || rect.Height() <= 0 ||
+            !Inside(*t, &rect, level))
             return false;
         bgra.assign(size_t(rect.Width()) * rect.Height() * 4, 0);
         return true;
@@ -90,10 +91,10 @@ protected:
     void ReleaseNative(const cResource&) override {}
 
 private:
-    static bool Inside(const cTexture& t, const sRect* r)
+    static bool Inside(const cTexture& t, const sRect* r, uint32_t level = 0)
     {
         return !r || (r->mLeft >= 0 && r->mTop >= 0 && r->mLeft <= r->mRight && r->mTop <= r->mBottom &&
-                      uint32_t(r->mRight) <= t.Width() && uint32_t(r->mBottom) <= t.Height());
+                      uint32_t(r->mRight) <= t.Width(level) && uint32_t(r->mBottom) <= t.Height(level));
     }
 };
 

@@ -73,6 +73,7 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"ExpLuminance_Consts", 1, kNone, kNone},
     {"AdaptLuminance_Weights", 128, kNone, kNone},
     {"DownSample8x8_Consts", 1, kNone, kNone},
+    {"DownSample1x1LOD_SampleOffsets", 1, kNone, kNone},
     {"dof_16bit_constants", 1, kNone, kNone},
     {"dof_16bit_invZ", 1, kNone, kNone},
     {"dof_24bit_constants", 1, kNone, kNone},
@@ -99,6 +100,7 @@ const char* const kSamplerRegisters[] = {
     "SpriteShader_texture",
     "cockpit_telem_cockpit_render_to_texture",
     "crowd_imposter_texture_texture",
+    "DownSample1x1LOD_texture",
     "cloudshadow_CloudShadow",
     "cloudshadow_cubemap",
     "envshadow_EnvShadow1",
@@ -388,8 +390,22 @@ std::vector<sCatalogueSet> Sets()
         sprite("SpriteShader_ReflectionCopier", "custom/copy.frag", {texture("SpriteShader_ReflectionCopier")}));
     custom.mShaders.push_back(sprite("verticalblur", "custom/vertical_blur.frag",
                                      {texture("verticalblur"), {"verticalblur_offsets", kFloat, 0, 1}}));
-    custom.mShaders.push_back(sprite("DownSample1x1LOD", "custom/down_sample_lod.frag",
-                                     {texture("DownSample1x1LOD"), {"DownSample1x1LOD_level", kFloat, 0, 1}}));
+    // The imposter atlas's mip chain: the level to read and the atlas are globals the crowd sets.
+    sCatalogueShader downSample =
+        sprite("DownSample1x1LOD", "custom/down_sample_lod.frag",
+               {texture("DownSample1x1LOD"), {"DownSample1x1LOD_SampleOffsets", kFloat, 0, 1}});
+    downSample.mPixelGlobals = {"DownSample1x1LOD_texture", "DownSample1x1LOD_SampleOffsets"};
+    custom.mShaders.push_back(downSample);
+    // The crowd's far people: quads of the imposter atlas, turned to the camera by the vertex program.
+    const std::vector<sShaderRegisterDescriptor> quadVertex = {{"TransViewProj", kFloat, 0, 4},
+                                                               {"WorldCameraRight", kFloat, 4, 1}};
+    custom.mShaders.push_back({"crowd_imposter_quad",
+                               "custom/crowd_imposter_quad.vert",
+                               "custom/crowd_imposter_quad.frag",
+                               quadVertex,
+                               {{"crowd_imposter_texture_texture", kSampler, 0, 1}},
+                               Names(quadVertex),
+                               {"crowd_imposter_texture_texture"}});
     for (sCatalogueShader& s : ParticleShaders())
         custom.mShaders.push_back(std::move(s));
     // The post-processing passes, found by key. Each reads its source through "SpriteShader_texture".
