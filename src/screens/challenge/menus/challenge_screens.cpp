@@ -624,3 +624,8 @@ int32_t CurrentChallengeTrack()
 {
     return gCurrentTrack;
 }
+
+const Screen* ChallengeProgressScreenObject()
+{
+    return gProgress.Get();
+}
