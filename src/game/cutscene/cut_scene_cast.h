@@ -8,22 +8,15 @@
 #include "core/maths/matrix43.h"
 #include "core/maths/random.h"
 #include "game/cutscene/cut_scene.h"
+#include "render/scene/scene_object.h"
+#include "render/shader/material_combo_manager.h"
+#include "render/skinning/model_instance_file_kv.h"
+#include "render/texture/texture_manager.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace Pigmo2
-{
-class cModelInstanceFileKv;
-class cTextureManager;
-class cMaterialComboManager;
-} // namespace Pigmo2
-namespace Scene
-{
-class cSceneManager;
-class cSceneObjectModelInstance;
-} // namespace Scene
 class cCrowdGpuRenderEnv;
 
 enum class eCutSceneModelKind : int32_t
