@@ -118,7 +118,9 @@ static_assert(sizeof(sCareerCredits) == 36);
 /// What a career season keeps beside its championship record.
 struct sCareerSeasonWords
 {
-    int32_t mPendingSession = 0;     ///< Not 0: the last session's table is still to be taken
+    /// The session kind of a challenge ridden from the progress list: the career comes back to that list.
+    static constexpr int32_t kChallengeSession = 6;
+    int32_t mPendingSession = 0;     ///< Not 0: the last session (1 to 3, or kChallengeSession) is still to be followed
     uint32_t mVisitedChallenges = 0; ///< Bit per challenge set opened from the schedule
     uint8_t mLevelUnlocked[3] = {};  ///< Levels 0..2 open to this season
     uint8_t mPad = 0;

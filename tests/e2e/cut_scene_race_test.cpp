@@ -1,6 +1,6 @@
-// The grid scene before a race, run headless: it plays on circuits (dry and wet), ends by itself, and the
-// race after it ends in the same report as without it; street courses, reversed circuits and other modes
-// have none.
+// The grid scene before a race, run headless: it plays on circuits (dry and wet) with its people at the
+// occupied slots, ends by itself, and the race after it ends in the same report as without it; street
+// courses, reversed circuits and other modes have none.
 #include "race_program.h"
 
 #include <algorithm>
@@ -50,6 +50,11 @@ TEST_F(CutSceneRaceTest, TheGridSceneEndsByItselfAndTheRaceAfterItIsTheSameAsWit
             std::regex_search(played.mStderr, std::regex("Cut scene track_archive\\|harwick[a-z_]*/prerace_"
                                                          "cutscene.xml begins\nCut scene ends after 2[0-9]\\.")))
             << weather << "\n"
+            << played.mStderr;
+        // Two bikes fill two grid slots: their umbrella girls and crews of three, with the camera man and the
+        // sound man who walk down the grid; the other slots stay empty.
+        EXPECT_NE(played.mStderr.find("Cut scene shows 8 of 62 people and props"), std::string::npos) << played.mStderr;
+        EXPECT_TRUE(std::regex_search(played.mStderr, std::regex("Cut scene people walked up to 1[0-9]\\.[0-9] m")))
             << played.mStderr;
         const sResult plain = RaceReport(words, false, without);
         ASSERT_EQ(plain.mExit, 0) << plain.mStderr;

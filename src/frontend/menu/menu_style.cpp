@@ -180,6 +180,20 @@ int32_t MenuStyle::Count() const
     return std::clamp(mCounts.mCount, 0, std::min(int32_t(mItems.size()), kMaxMenuStyleItems));
 }
 
+sMenuCounts ScrollingListCounts(int32_t rows, int32_t count, int32_t selection)
+{
+    sMenuCounts counts;
+    counts.mHalfWindow = std::max(rows - 1, 0) / 2;
+    if (rows > 0 && rows % 2 == 0)
+    {
+        // As the style's window does: kept inside the list where it is long enough, else starting before it.
+        counts.mAutoRange = false;
+        counts.mFirstVisible = std::min(std::max(selection - counts.mHalfWindow, 0), count - rows);
+        counts.mLastVisible = counts.mFirstVisible + rows - 1;
+    }
+    return counts;
+}
+
 void MenuStyle::Refresh()
 {
     if (mCounts.mAutoCount)

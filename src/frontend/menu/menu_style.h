@@ -66,6 +66,10 @@ struct sMenuCounts
     bool mAutoRange = true;
 };
 
+/// The counts of a scrolling list that shows rows rows of count around its selection. The style's own window
+/// is 2·half + 1 rows centred on the selection; an even number of rows takes its extra row below it.
+sMenuCounts ScrollingListCounts(int32_t rows, int32_t count, int32_t selection);
+
 struct sMenuHeights
 {
     float mRowHeight = 0.0f;

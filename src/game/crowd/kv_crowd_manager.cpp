@@ -80,6 +80,12 @@ void ForEachMember(Crowd::cCrowdManager& m, F&& f)
 }
 } // namespace
 
+bool LoadCrowdAssetDatabase()
+{
+    cCharacterAssetDatabase& db = cCharacterAssetDatabase::Get();
+    return db.IsLoaded() || db.Load(kAssetDatabase);
+}
+
 eExcitement NextExcitement(eExcitement state, float g, float w, const sCrowdRaceView& race)
 {
     float lo = g - w, hi = g + w;

@@ -62,6 +62,10 @@ enum class eExcitement : int32_t
     Crash = 3,
 };
 
+/// Reads the people's database (outfits and the atlas's quadrants) unless it is loaded; the cut scenes' people
+/// dress from it with or without a crowd.
+bool LoadCrowdAssetDatabase();
+
 /// The next excitement of a group at track position g from the racers in the window w either side of it.
 eExcitement NextExcitement(eExcitement state, float g, float w, const sCrowdRaceView& race);
 

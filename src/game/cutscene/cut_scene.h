@@ -88,6 +88,8 @@ public:
     const std::string* CurrentCameraName() const;
     float Clock() const { return mClock; }
     const sCutSceneDescription& Description() const { return mDescription; }
+    /// The paths file's nodes, null when it had none.
+    const cNodeRoot* Paths() const { return mPaths.get(); }
 
 private:
     struct sCamera

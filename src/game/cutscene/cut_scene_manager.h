@@ -40,6 +40,8 @@ public:
     /// The scene that plays, or null.
     const cCutScene* Current() const;
     int32_t CurrentSlot() const { return mCurrentSlot; }
+    /// The slot's scene, or null.
+    const cCutScene* Scene(int32_t slot) const { return HasCutScene(slot) ? mScenes[size_t(slot)].get() : nullptr; }
     bool HasCutScene(int32_t slot) const { return slot >= 0 && slot < kSlots && mScenes[size_t(slot)]; }
     const std::array<sCutSceneFiles, kSlots>& Files() const { return mFiles; }
     int32_t FileCount() const { return mFileCount; }

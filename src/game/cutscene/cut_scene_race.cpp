@@ -4,6 +4,7 @@
 #include "core/maths/random.h"
 #include "data/game_tables.h"
 #include "game/camera/race_camera.h"
+#include "game/cutscene/cut_scene_cast.h"
 #include "game/cutscene/cut_scene_manager.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
@@ -12,11 +13,15 @@
 #include "race/race_bike.h"
 #include "race/race_rider.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
 namespace
 {
+
+/// The people and props of each slot's scene.
+std::array<cCutSceneCast, cCutSceneManager::kSlots> gCasts;
 
 /// Picks each podium rider's celebration; the scenes' own, so that no draw of the race's is taken.
 cRandom gCelebrationRandom;
@@ -96,10 +101,15 @@ void LoadRaceCutScenes(const cRace& race)
     manager.LoadDescriptions(race.mTrack.Folder(), gGameSettings.Mode(), street, race.mTrack.Reversed());
     const int32_t firstGarage = race.mBikes.Count() > 0 ? race.mBikes.Bike(0).GameData().mGarageNumber.Value() : 0;
     manager.BuildCutScenes(firstGarage);
+    for (int32_t slot = 0; slot < cCutSceneManager::kSlots; ++slot)
+        if (const cCutScene* scene = manager.Scene(slot))
+            gCasts[size_t(slot)].Build(*scene);
 }
 
 void UnloadRaceCutScenes()
 {
+    for (cCutSceneCast& cast : gCasts)
+        cast.Clear();
     CutSceneManager().UnloadCutScenes();
     GameFlags &= ~uint32_t(kGameFlagCutScene);
 }
@@ -124,6 +134,7 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
                     DebugPrintf("Bike %d celebrates on podium step %d (celebration %d)\n", int(i),
                                 racers[i].mStanding + 1, which);
                 }
+    gCasts[size_t(slot)].Show(*CutSceneManager().Current());
     StartCutSceneCameras();
     GameFlags |= kGameFlagCutScene;
     DebugPrintf("Cut scene %s begins\n", CutSceneManager().Files()[size_t(slot)].mDescription.c_str());
@@ -136,6 +147,7 @@ void StopRaceCutScene()
     if (!scene)
         return;
     DebugPrintf("Cut scene ends after %.2f s%s\n", double(scene->Clock()), scene->Finished() ? "" : " (skipped)");
+    gCasts[size_t(CutSceneManager().CurrentSlot())].Hide();
     CutSceneManager().StopCutScene();
     GameFlags &= ~uint32_t(kGameFlagCutScene);
 }
@@ -158,6 +170,14 @@ bool RaceCutSceneFinished()
 void StepRaceCutScene(float seconds)
 {
     CutSceneManager().UpdateCutScene(seconds);
+    const int32_t slot = CutSceneManager().CurrentSlot();
+    if (slot >= 0 && slot < cCutSceneManager::kSlots)
+        gCasts[size_t(slot)].Update(seconds, (GameFlags & kGameFlagPaused) != 0);
+}
+
+const cCutSceneCast* RaceCutSceneCast(int32_t slot)
+{
+    return slot >= 0 && slot < cCutSceneManager::kSlots ? &gCasts[size_t(slot)] : nullptr;
 }
 
 bool CurrentCutSceneCamera(Matrix44& view, float& fov)

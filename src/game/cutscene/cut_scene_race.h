@@ -4,6 +4,7 @@
 // the race step holds (nothing is simulated), so a race runs the same with the scenes on and off.
 #include <cstdint>
 
+class cCutSceneCast;
 class cRace;
 struct Matrix44;
 
@@ -24,6 +25,9 @@ bool RaceCutSceneFinished();
 bool RaceCutSceneMovesRiders();
 /// One race step's worth of the scene.
 void StepRaceCutScene(float seconds);
+
+/// The people and props of a slot's scene (null for no slot).
+const cCutSceneCast* RaceCutSceneCast(int32_t slot);
 
 /// The race cameras' link in the cut-scene mode: false while no camera is current.
 bool CurrentCutSceneCamera(Matrix44& view, float& fov);

@@ -175,8 +175,12 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     }
     if (scenes)
     {
-        scenes->Cull("main", viewIndex, view, kMainCullFlags);
-        scenes->AddVisible("main", viewIndex, view, kMainPassNumber, nullptr);
+        // The cut scenes' people and props are hidden while no scene plays.
+        for (const char* name : {"main", "cutscenes"})
+        {
+            scenes->Cull(name, viewIndex, view, kMainCullFlags);
+            scenes->AddVisible(name, viewIndex, view, kMainPassNumber, nullptr);
+        }
     }
     if (buckets)
     {

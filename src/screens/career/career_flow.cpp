@@ -89,6 +89,7 @@ bool gLastQuit = false;
 
 void CareerStep();
 void ReturnToChoice();
+void ProgressChallengeStarted();
 void ShowStatus();
 void ShowSchedule(int32_t selection);
 void ShowScheduleAgain();
@@ -112,7 +113,7 @@ void SeasonChosen(sScreenData&, int32_t result)
         if (result == 2)
             OpenTrainingChallenges(SeasonSlot(), &ReturnToChoice);
         else
-            OpenChallengeProgress(SeasonSlot(), &ReturnToChoice);
+            OpenChallengeProgress(SeasonSlot(), &ReturnToChoice, &ProgressChallengeStarted);
         return;
     }
     if (result != 0 && result != 1)
@@ -121,6 +122,28 @@ void SeasonChosen(sScreenData&, int32_t result)
     PlayMenuSound(eMenuSound::Accept);
     SaveProfiles();
     CareerStep();
+}
+
+/// The record names the challenge ridden from the progress list, so that a restart of the program comes back
+/// to the list; the in-memory way back takes it first when the program lasts.
+void ProgressChallengeStarted()
+{
+    SeasonRecord().mCareer.mPendingSession = sCareerSeasonWords::kChallengeSession;
+    SaveProfiles();
+}
+
+/// The progress list, when the record still names a challenge ridden from it (the program ended before the
+/// menus came back); the word is taken once.
+bool ResumeChallengeProgress()
+{
+    int32_t& pending = SeasonRecord().mCareer.mPendingSession;
+    if (pending != sCareerSeasonWords::kChallengeSession)
+        return false;
+    pending = 0;
+    SaveProfiles();
+    DebugPrintf("Career: back at the challenge progress list\n");
+    OpenChallengeProgress(SeasonSlot(), &ReturnToChoice, &ProgressChallengeStarted);
+    return true;
 }
 
 void ShowChoice()
@@ -586,7 +609,7 @@ void ShowRoundChallenges()
 {
     PlayMenuSound(eMenuSound::Accept);
     const int round = std::clamp(int(Record().mCurrentRound), 0, kChampionshipRounds - 1);
-    OpenCircuitChallenges(SeasonSlot(), RoundTrackId(GameType::Kv, round), &ShowScheduleAgain);
+    OpenCircuitChallenges(SeasonSlot(), RoundTrackId(GameType::Kv, round), &ShowScheduleAgain, &ShowCareerOptions);
 }
 
 void StatusChosen(sScreenData&, int32_t result)
@@ -683,6 +706,8 @@ void CareerEntry()
     }
     SetMenuState(eMenuState::Career);
     gChoiceNext = true;
+    if (ResumeChallengeProgress())
+        return;
     CareerStep();
 }
 

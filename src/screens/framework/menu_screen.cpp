@@ -157,7 +157,9 @@ void MenuScreen::DrawItems(sMenuDescription& menu, float position, bool)
     const float y = gMenuScreen.mMenuY.Value();
     const float size = SmallFontSize();
     const bool scrolling = int32_t(menu.mItems.size()) >= kScrollingListItems;
-    const sMenuCounts counts{-1, scrolling ? std::max(menu.mScrollingRows - 1, 0) / 2 : 0, -1, -1, true, true};
+    const sMenuCounts counts =
+        scrolling ? ScrollingListCounts(menu.mScrollingRows, int32_t(menu.mItems.size()), menu.mSelection)
+                  : sMenuCounts{};
     const sMenuWidths widths{0.0f, gMenuScreen.mMinEntry.Value(), gMenuScreen.mMaxEntry.Value(), true};
     MenuStyleMainMenu style(menu.mItems, menu.mSelection, scrolling ? float(menu.mSelection) : menu.mScroll, {x, y},
                             counts, sMenuHeights{}, widths, sMenuSpacing{}, sMenuSizes{size, size * 0.3f},

@@ -109,6 +109,31 @@ TEST(MenuStyleLayout, AShortListInAScrollingWindowStartsBeforeItsFirstRow)
     EXPECT_EQ(style.mCounts.mLastVisible, 2);
 }
 
+TEST(MenuStyleLayout, AScrollingListShowsTheRowsItAsksFor)
+{
+    struct sCase
+    {
+        int32_t rows, count, selection;
+        int32_t first, last;
+    };
+    // Ten rows: the extra one below the selection, the window kept inside a long list; seven rows as the
+    // style's own centred window has them.
+    const sCase cases[] = {
+        {10, 30, 0, 0, 9}, {10, 30, 4, 0, 9}, {10, 30, 5, 1, 10},  {10, 30, 15, 11, 20}, {10, 30, 29, 20, 29},
+        {10, 8, 3, -2, 7}, {7, 30, 0, 0, 6},  {7, 30, 15, 12, 18}, {7, 30, 29, 23, 29},
+    };
+    for (const sCase& c : cases)
+    {
+        const std::vector<MenuItem> items(size_t(c.count), MenuItem::FromText("row", 0u));
+        const MenuStyle style(items, c.selection, float(c.selection), {0.1f, 0.1f},
+                              ScrollingListCounts(c.rows, c.count, c.selection),
+                              sMenuHeights{0.04f, 0.02f, 1.0f, false}, sMenuWidths{0.3f, 0.0f, 0.0f, false},
+                              sMenuSpacing{0.01f, 0.015f, false}, sMenuSizes{18.0f, 4.0f}, MenuStyleFlags::kScrolling);
+        EXPECT_EQ(style.mCounts.mFirstVisible, c.first) << c.rows << " rows, selection " << c.selection;
+        EXPECT_EQ(style.mCounts.mLastVisible, c.last) << c.rows << " rows, selection " << c.selection;
+    }
+}
+
 TEST(MenuStyleLayout, ScrollingListsWithArrowsAddTheirMargins)
 {
     const std::vector<MenuItem> items = Rows("..........");

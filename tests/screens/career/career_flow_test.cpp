@@ -5,6 +5,9 @@
 #include "screens/career/career_flow.h"
 #include "screens/career/career_screens.h"
 #include "screens/career/season_sessions.h"
+#include "screens/challenge/menus/challenge_screens.h"
+#include "screens/framework/screen_registry.h"
+#include "screens/framework/screen_stack.h"
 
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
@@ -116,6 +119,21 @@ TEST_F(CareerFlowTest, ThePendingWordTakesASessionLeftBeforeTheMenusCameBack)
     EXPECT_EQ(Record().mStage, int(eSeasonStage::Qualifying));
     CareerNextStep(false, true);
     EXPECT_EQ(Record().mStage, int(eSeasonStage::Qualifying)) << "taken once";
+}
+
+TEST_F(CareerFlowTest, AProgramEndedInAChallengeFromTheProgressListComesBackToThatListOnce)
+{
+    CreateScreens(ScreenContext::kFrontEnd);
+    InitScreenStack();
+    int32_t& pending = Profile().mSeasons[1].mCareer.mPendingSession;
+    pending = sCareerSeasonWords::kChallengeSession;
+    CareerEntry();
+    EXPECT_TRUE(IsScreenShown(ChallengeProgressScreenObject()));
+    EXPECT_FALSE(IsScreenShown(SeasonChoiceScreenObject()));
+    EXPECT_EQ(pending, 0) << "taken once";
+    CareerEntry();
+    EXPECT_TRUE(IsScreenShown(SeasonChoiceScreenObject())) << "the next visit opens on the season choice";
+    ReleaseScreens();
 }
 
 TEST_F(CareerFlowTest, LevelsOpenBySeasonAndTheStreetSeasonByItsGoal)

@@ -253,6 +253,13 @@ TEST_F(DatagenReadback, TheGlobalRegisterFileReadsBack)
     ASSERT_NE(trans, file.mFloats.end());
     EXPECT_EQ(trans->mRegisters, 4u);
     EXPECT_NE(std::find(file.mSamplers.begin(), file.mSamplers.end(), "cloudshadow_cubemap"), file.mSamplers.end());
+    // The people skinned on the graphics card read an outfit's offset for each of their 22 atlas quadrants;
+    // a shorter register dresses only the first (the face) and leaves every jacket, hat and prop on tile 0.
+    const auto outfit = std::find_if(file.mFloats.begin(), file.mFloats.end(), [](const sGlobalFloatRecord& r) {
+        return r.mName == "crew_base_texture_g_uvoffsets";
+    });
+    ASSERT_NE(outfit, file.mFloats.end());
+    EXPECT_EQ(outfit->mRegisters, 22u);
 }
 
 /// The whole music file through the Vorbis decoder, as floats of the left channel.

@@ -440,54 +440,106 @@ std::vector<sVertexElementDesc> VertexElements()
     return {elements.begin(), elements.end()};
 }
 
+namespace
+{
+/// Closes one part of a model: the mesh's vertices and indices since the part began become its renderable.
+void FinishPart(RenderFiles::sModelRecord& model, cPartMesh& mesh, size_t firstVertex, size_t firstIndex,
+                uint32_t index, const char* shader, RenderFiles::sBounds& all)
+{
+    // Each part's indices count from its own first vertex, which its stream offset names.
+    for (size_t i = firstIndex; i < mesh.mIndices.size(); ++i)
+        mesh.mIndices[i] = uint16_t(mesh.mIndices[i] - firstVertex);
+    RenderFiles::sGeomRenderable r;
+    r.mClass = "cRenderableAnim";
+    r.mIndex = index;
+    r.mItems.push_back(
+        {"crowd_bucket", -1, VertexElements(), kVertexStride, shader, RenderFiles::MaterialKeyOf(kMaterial)});
+    r.mDraw.mPrimitiveCode = RenderFiles::ePrimitiveCode::kTriangleList;
+    r.mDraw.mStride = kVertexStride;
+    r.mDraw.mStreamOffset = uint32_t(firstVertex * kVertexStride);
+    r.mDraw.mVertexCount = uint32_t(mesh.mVertexCount - firstVertex);
+    r.mDraw.mIndexCount = uint32_t(mesh.mIndices.size() - firstIndex);
+    r.mDraw.mFirstIndex = uint32_t(firstIndex);
+    r.mBounds = mesh.mBounds;
+    r.mBounds.FinishSphere();
+    all.mBox.Include(mesh.mBounds.mBox);
+    model.mRenderables.push_back(r);
+}
+
+void FinishModel(RenderFiles::sModelRecord& model, cPartMesh& mesh, RenderFiles::sBounds& all)
+{
+    RenderFiles::sVertexDataRecord data;
+    data.mStride = kVertexStride;
+    data.mVertices = std::move(mesh.mVertices);
+    data.mIndices = std::move(mesh.mIndices);
+    model.mVertexData.push_back(std::move(data));
+    all.FinishSphere();
+    model.mBounds = all;
+}
+} // namespace
+
+RenderFiles::sModelRecord BuildPeopleModel(uint32_t partMask, int lod, const char* shader,
+                                           std::array<size_t, kPartCount>* triangles)
+{
+    RenderFiles::sModelRecord model;
+    cPartMesh mesh;
+    RenderFiles::sBounds all;
+    uint32_t index = 0;
+    for (int part = 0; part < kPartCount; ++part)
+    {
+        if (!(partMask & (1u << part)))
+            continue;
+        const size_t firstVertex = mesh.mVertexCount, firstIndex = mesh.mIndices.size(), before = mesh.mTriangles;
+        mesh.mBounds = RenderFiles::sBounds();
+        BuildPart(mesh, ePart(part), lod);
+        FinishPart(model, mesh, firstVertex, firstIndex, index++, shader, all);
+        if (triangles)
+            (*triangles)[size_t(part)] = mesh.mTriangles - before;
+    }
+    FinishModel(model, mesh, all);
+    return model;
+}
+
+RenderFiles::sModelRecord BuildPodiumModel(const char* shader)
+{
+    RenderFiles::sModelRecord model;
+    cPartMesh mesh;
+    RenderFiles::sBounds all;
+    mesh.mBounds = RenderFiles::sBounds();
+    // Low plinths where the three bikes stand (the winner in the middle, a little higher), and the backdrop
+    // behind them; the bikes face +z, and the steps are kPodiumStepSpacing apart across x.
+    const float heights[3] = {0.06f, 0.04f, 0.03f}, across[3] = {0.0f, -kPodiumStepSpacing, kPodiumStepSpacing};
+    for (int step = 0; step < 3; ++step)
+        mesh.Box(Block(B::Pelvis, Vector3(across[step], heights[step] * 0.5f, 0.0f),
+                       Vector3(1.6f, heights[step] * 0.5f, 1.5f), eQuadrant::Tops, kWhole, kWhole));
+    const float wide = kPodiumStepSpacing * 1.5f + 1.6f;
+    mesh.Box(
+        Block(B::Pelvis, Vector3(0.0f, 1.8f, -2.6f), Vector3(wide, 1.8f, 0.12f), eQuadrant::Jackets, kWhole, kWhole));
+    for (float x : {-wide, wide})
+        mesh.Box(Block(B::Pelvis, Vector3(x, 1.8f, -2.6f), Vector3(0.15f, 1.85f, 0.25f), eQuadrant::Trousers, kWhole,
+                       kWhole));
+    FinishPart(model, mesh, 0, 0, 0, shader, all);
+    FinishModel(model, mesh, all);
+    return model;
+}
+
+RenderFiles::sMaterialDesc PeopleMaterial(const std::string& shader)
+{
+    RenderFiles::sMaterialDesc material;
+    material.mName = kMaterial;
+    material.mShader = shader;
+    material.mTextures.push_back({shader + "_diffuse", kAtlasTexture, true});
+    material.mConstants = {{shader + "_tint", {1, 1, 1, 1}}};
+    return material;
+}
+
 sPeopleArt BuildPeopleArt()
 {
     sPeopleArt art;
+    const uint32_t everyone = (1u << kPartCount) - 1u;
     for (int lod = 0; lod < 2; ++lod)
-    {
-        RenderFiles::sModelRecord& model = art.mModels[size_t(lod)];
-        cPartMesh mesh;
-        RenderFiles::sBounds all;
-        for (int part = 0; part < kPartCount; ++part)
-        {
-            const size_t firstVertex = mesh.mVertexCount, firstIndex = mesh.mIndices.size(),
-                         triangles = mesh.mTriangles;
-            mesh.mBounds = RenderFiles::sBounds();
-            BuildPart(mesh, ePart(part), lod);
-            // Each part's indices count from its own first vertex, which its stream offset names.
-            for (size_t i = firstIndex; i < mesh.mIndices.size(); ++i)
-                mesh.mIndices[i] = uint16_t(mesh.mIndices[i] - firstVertex);
-            RenderFiles::sGeomRenderable r;
-            r.mClass = "cRenderableAnim";
-            r.mIndex = uint32_t(part);
-            r.mItems.push_back({"crowd_bucket", -1, VertexElements(), kVertexStride, "crowd_skinned",
-                                RenderFiles::MaterialKeyOf(kMaterial)});
-            r.mDraw.mPrimitiveCode = RenderFiles::ePrimitiveCode::kTriangleList;
-            r.mDraw.mStride = kVertexStride;
-            r.mDraw.mStreamOffset = uint32_t(firstVertex * kVertexStride);
-            r.mDraw.mVertexCount = uint32_t(mesh.mVertexCount - firstVertex);
-            r.mDraw.mIndexCount = uint32_t(mesh.mIndices.size() - firstIndex);
-            r.mDraw.mFirstIndex = uint32_t(firstIndex);
-            r.mBounds = mesh.mBounds;
-            r.mBounds.FinishSphere();
-            all.mBox.Include(mesh.mBounds.mBox);
-            art.mTriangles[size_t(lod)][size_t(part)] = mesh.mTriangles - triangles;
-            model.mRenderables.push_back(r);
-        }
-        RenderFiles::sVertexDataRecord data;
-        data.mStride = kVertexStride;
-        data.mVertices = std::move(mesh.mVertices);
-        data.mIndices = std::move(mesh.mIndices);
-        model.mVertexData.push_back(std::move(data));
-        all.FinishSphere();
-        model.mBounds = all;
-    }
-    RenderFiles::sMaterialDesc material;
-    material.mName = kMaterial;
-    material.mShader = "crowd_skinned";
-    material.mTextures.push_back({"crowd_skinned_diffuse", kAtlasTexture, true});
-    material.mConstants = {{"crowd_skinned_tint", {1, 1, 1, 1}}};
-    art.mMaterials.push_back(material);
+        art.mModels[size_t(lod)] = BuildPeopleModel(everyone, lod, "crowd_skinned", &art.mTriangles[size_t(lod)]);
+    art.mMaterials.push_back(PeopleMaterial("crowd_skinned"));
     return art;
 }
 

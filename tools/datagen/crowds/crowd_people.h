@@ -104,6 +104,17 @@ struct sPeopleArt
 };
 sPeopleArt BuildPeopleArt();
 
+/// One level of detail wearing the parts whose bits are set, its renderables in part order, drawn with the
+/// shader; triangles (optional) takes each part's count.
+RenderFiles::sModelRecord BuildPeopleModel(uint32_t partMask, int lod, const char* shader,
+                                           std::array<size_t, kPartCount>* triangles = nullptr);
+/// Metres across between the podium's steps.
+constexpr float kPodiumStepSpacing = 4.5f;
+/// The podium set of the race's end: three plinths and a backdrop, one renderable that rests on the first bone.
+RenderFiles::sModelRecord BuildPodiumModel(const char* shader);
+/// The people's material for the shader, whose sampler and tint take the shader's name.
+RenderFiles::sMaterialDesc PeopleMaterial(const std::string& shader);
+
 std::vector<uint8_t> SkeletonFile();
 
 /// The atlas, painted; the team jackets in the given colours (base, stripe), six of them.

@@ -4,6 +4,7 @@
 #include "crowds/crowd_clips.h"
 #include "crowds/crowd_content.h"
 #include "crowds/crowd_people.h"
+#include "crowds/cut_scene_cast.h"
 
 #include <map>
 #include <memory>
@@ -22,6 +23,65 @@ cShared<CrowdPeople::sPeopleArt>& Art()
 std::vector<uint8_t> Text(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+/// The people's atlas with the crews' jackets in the teams' colours.
+bool TeamAtlas(cBuildContext& context, std::vector<uint8_t>& bytes)
+{
+    std::map<std::string, sTeamColours> teams;
+    if (!ReadTeamColours(context, teams))
+        return false;
+    std::vector<std::array<float, 6>> colours;
+    for (const char* team : TeamNames())
+    {
+        const auto it = teams.find(team);
+        if (it == teams.end())
+            continue;
+        const sTeamColours& c = it->second;
+        colours.push_back({c.mBase[0], c.mBase[1], c.mBase[2], c.mStripe[0], c.mStripe[1], c.mStripe[2]});
+    }
+    bytes = CrowdPeople::AtlasTextures(colours);
+    return true;
+}
+
+/// cutscenes/<name>/<name> with its skeleton and clips for each member, and the crew texture set they share.
+void AddCutSceneCastProducts(std::vector<sProduct>& products)
+{
+    const auto add = [&](const std::string& path, std::vector<std::string> inputs,
+                         std::function<bool(cBuildContext&, std::vector<uint8_t>&)> make) {
+        products.push_back({path, std::move(inputs), std::move(make)});
+    };
+    const std::string set = CutSceneCast::kTextureSet;
+    add(set + ".textures", {kTeamColoursSource}, TeamAtlas);
+    add(set + ".shaderinst", {}, [](cBuildContext&, std::vector<uint8_t>& bytes) {
+        bytes = RenderFiles::WriteMaterialSet({CrowdPeople::PeopleMaterial(CutSceneCast::kShader)});
+        return true;
+    });
+    for (const CutSceneCast::sMember& member : CutSceneCast::Members())
+    {
+        const std::string folder = std::string("cutscenes/") + member.mName + "/";
+        const std::string base = folder + member.mName;
+        const uint32_t parts = member.mParts;
+        add(base + ".caff", {}, [parts](cBuildContext&, std::vector<uint8_t>& bytes) {
+            bytes = RenderFiles::WriteModel(parts ? CrowdPeople::BuildPeopleModel(parts, 0, CutSceneCast::kShader)
+                                                  : CrowdPeople::BuildPodiumModel(CutSceneCast::kShader));
+            return true;
+        });
+        if (!parts)
+            continue;
+        add(base + ".skel", {}, [](cBuildContext&, std::vector<uint8_t>& bytes) {
+            bytes = CrowdPeople::SkeletonFile();
+            return true;
+        });
+        for (const char* clip : member.mClips)
+        {
+            const std::string name = clip;
+            add(folder + name + ".anim", {}, [name](cBuildContext&, std::vector<uint8_t>& bytes) {
+                bytes = CrowdClips::WriteCrowdClip(name);
+                return true;
+            });
+        }
+    }
 }
 } // namespace
 
@@ -51,22 +111,7 @@ void AddCrowdProducts(std::vector<sProduct>& products)
             bytes = RenderFiles::WriteMaterialSet(art->mMaterials);
         return art != nullptr;
     });
-    add("person.textures", {kTeamColoursSource}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
-        std::map<std::string, sTeamColours> teams;
-        if (!ReadTeamColours(context, teams))
-            return false;
-        std::vector<std::array<float, 6>> colours;
-        for (const char* team : TeamNames())
-        {
-            const auto it = teams.find(team);
-            if (it == teams.end())
-                continue;
-            const sTeamColours& c = it->second;
-            colours.push_back({c.mBase[0], c.mBase[1], c.mBase[2], c.mStripe[0], c.mStripe[1], c.mStripe[2]});
-        }
-        bytes = CrowdPeople::AtlasTextures(colours);
-        return true;
-    });
+    add("person.textures", {kTeamColoursSource}, TeamAtlas);
     for (const CrowdClips::sClipInfo& clip : CrowdClips::Clips())
     {
         const std::string name = clip.mName;
@@ -83,4 +128,5 @@ void AddCrowdProducts(std::vector<sProduct>& products)
         bytes = Text(CrowdContent::AnimationConfigXml());
         return true;
     });
+    AddCutSceneCastProducts(products);
 }

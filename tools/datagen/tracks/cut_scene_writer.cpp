@@ -1,5 +1,6 @@
 #include "tracks/cut_scene_writer.h"
 
+#include "crowds/cut_scene_cast.h"
 #include "tracks/start_writer.h"
 
 #include <cmath>
@@ -11,8 +12,11 @@ namespace
 {
 
 constexpr int kFramesPerSecond = 60;
-constexpr float kPodiumAhead = 40.0f;  ///< Metres past the line to the podium's centre
-constexpr float kPodiumSpacing = 4.5f; ///< Metres across between the steps
+constexpr float kPodiumAhead = 40.0f; ///< Metres past the line to the podium's centre
+constexpr float kPodiumSpacing = CrowdPeople::kPodiumStepSpacing;
+/// The camera man and the sound man walk down the grid on these paths, beside the left of the bikes.
+constexpr const char* kCameraManWalk = "cameraman_walk";
+constexpr const char* kSoundManWalk = "soundman_walk";
 
 /// Rows right, up, forward, position: the row-vector frame the game composes.
 struct sFrame
@@ -102,6 +106,77 @@ void WriteCameras(cXml& xml, const std::vector<sShot>& shots, const sFrame& orig
     xml.Line("</Cameras>");
 }
 
+/// One person or prop of a scene, in its focal point's frame.
+struct sCastPlace
+{
+    const char* mModel;
+    int32_t mFocalPoint;
+    const char* mClip; ///< Empty for a prop
+    float mStart;      ///< Seconds into the clip
+    const char* mSpline;
+    sFrame mFrame;
+};
+
+/// Standing at x, z of a place's frame, facing the direction (dx, dz).
+sFrame Standing(float x, float z, float dx, float dz)
+{
+    return FrameOf(Vector3(x, 0.0f, z), Vector3(dx, 0.0f, dz), Vector3(0.0f, 1.0f, 0.0f));
+}
+
+void WriteModels(cXml& xml, const std::vector<sCastPlace>& cast)
+{
+    xml.Line("<ModelInstances>");
+    for (const sCastPlace& c : cast)
+    {
+        char head[200];
+        std::snprintf(head, sizeof(head), "<ModelInstance ModelFile=\"%s\" FocalPoint=\"%d\">", c.mModel,
+                      c.mFocalPoint);
+        xml.Line(head);
+        if (*c.mClip)
+        {
+            char clip[160];
+            std::snprintf(clip, sizeof(clip), "<Animation Clip=\"%s\" Start=\"%.2f\"/>", c.mClip, double(c.mStart));
+            xml.Line(clip);
+        }
+        xml.Line(std::string("<Position Spline=\"") + c.mSpline + "\">");
+        xml.Matrix("Transform", c.mFrame);
+        xml.Line("</Position>");
+        xml.Line("</ModelInstance>");
+    }
+    xml.Line("</ModelInstances>");
+}
+
+/// At every grid slot an umbrella girl beside the bike and two of its crew, one at the starter motor behind
+/// it; the camera man and the sound man start ahead of pole and walk down the grid.
+std::vector<sCastPlace> GridCast()
+{
+    std::vector<sCastPlace> cast;
+    for (int slot = 0; slot < kGridSlots; ++slot)
+    {
+        const float start = 0.37f * float(slot % 5);
+        cast.push_back({"Umbrella_Girl", slot, "umbrella_hold", start, "", Standing(0.95f, 0.35f, -1.0f, 0.0f)});
+        cast.push_back({"starter_motor_01", slot, "crew_idle", start, "", Standing(0.0f, -1.7f, 0.0f, 1.0f)});
+        cast.push_back({"Crew", slot, "crew_idle", start + 0.9f, "", Standing(-1.05f, -0.5f, 1.0f, 0.2f)});
+    }
+    cast.push_back({"CameraMan", 0, "photographer", 0.0f, kCameraManWalk, Standing(0.0f, 0.0f, 0.0f, 1.0f)});
+    cast.push_back({"Soundboom_man", 0, "look_left", 0.0f, kSoundManWalk, Standing(0.0f, 0.0f, 0.0f, 1.0f)});
+    return cast;
+}
+
+/// The podium set, two of each step's crew behind its bike, and photographers in front.
+std::vector<sCastPlace> PodiumCast()
+{
+    std::vector<sCastPlace> cast = {{CutSceneCast::kPodium, 0, "", 0.0f, "", Standing(0.0f, 0.0f, 0.0f, 1.0f)}};
+    for (int step = 1; step <= 3; ++step)
+    {
+        cast.push_back({"Crew", step, "cheer", 0.2f * float(step), "", Standing(-0.9f, -1.7f, 0.2f, 1.0f)});
+        cast.push_back({"Crew", step, "clap", 0.3f * float(step), "", Standing(0.9f, -1.8f, -0.2f, 1.0f)});
+    }
+    cast.push_back({"CameraMan", 0, "photographer", 0.0f, "", Standing(-2.2f, 6.5f, 0.3f, -1.0f)});
+    cast.push_back({"CameraMan", 0, "photographer", 0.8f, "", Standing(2.6f, 7.0f, -0.3f, -1.0f)});
+    return cast;
+}
+
 void WriteFocalPoints(cXml& xml, const std::vector<std::pair<std::string, sFrame>>& places)
 {
     xml.Line("<FocalPoints>");
@@ -183,6 +258,7 @@ std::string WriteGridCutScene(const cTrackGeometry& geometry)
     };
     cXml xml;
     xml.Line("<CutScene Type=\"4\">");
+    WriteModels(xml, GridCast());
     WriteCameras(xml, shots, places[0].second);
     WriteFocalPoints(xml, places);
     WriteCuts(xml, shots);
@@ -218,11 +294,41 @@ std::string WritePodiumCutScene(const cTrackGeometry& geometry)
     };
     cXml xml;
     xml.Line("<CutScene Type=\"5\">");
+    WriteModels(xml, PodiumCast());
     WriteCameras(xml, shots, places[0].second);
     WriteFocalPoints(xml, places);
     WriteCuts(xml, shots);
     xml.Line("</CutScene>");
     return xml.Finish();
+}
+
+std::string WriteGridCutScenePaths()
+{
+    // In the pole slot's frame, as the scene's other places: from ahead of pole back past the last row.
+    const float gridLength = kGridFirstRow + kGridRowPitch * float(kGridSlots / kGridRowSlots);
+    std::string text = "<?xml version=\"1.0\"?>\n<Root FileVersion=\"1.0\">\n<Nodes>\n";
+    const struct
+    {
+        const char* mName;
+        float mX, mSpeed; ///< Metres across, metres a second
+    } walks[2] = {{kCameraManWalk, -3.0f, 1.0f}, {kSoundManWalk, -3.9f, 1.0f}};
+    for (const auto& walk : walks)
+    {
+        char head[160];
+        std::snprintf(head, sizeof(head), "<Node Name=\"%s\" Speed=\"%.2f\">", walk.mName, double(walk.mSpeed));
+        text += head;
+        text += "<Transform><Row0 X=\"1\" Y=\"0\" Z=\"0\"/><Row1 X=\"0\" Y=\"1\" Z=\"0\"/><Row2 X=\"0\" Y=\"0\" "
+                "Z=\"1\"/><Row3 X=\"0\" Y=\"0\" Z=\"0\"/></Transform>";
+        for (int i = 0; i <= 8; ++i)
+        {
+            char point[120];
+            std::snprintf(point, sizeof(point), "<Point X=\"%.2f\" Y=\"0\" Z=\"%.2f\"/>", double(walk.mX),
+                          double(4.0f - (gridLength + 6.0f) * float(i) / 8.0f));
+            text += point;
+        }
+        text += "</Node>\n";
+    }
+    return text + "</Nodes>\n</Root>\n";
 }
 
 std::string WriteEmptyCutScenePaths()

@@ -8,5 +8,7 @@
 
 std::string WriteGridCutScene(const cTrackGeometry& geometry);
 std::string WritePodiumCutScene(const cTrackGeometry& geometry);
+/// The grid scene's paths: the walks of the camera man and the sound man.
+std::string WriteGridCutScenePaths();
 /// A paths file with no paths: the scenes' bikes stand where the scene puts them.
 std::string WriteEmptyCutScenePaths();

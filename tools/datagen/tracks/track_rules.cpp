@@ -195,9 +195,10 @@ void AddTrackRules(cArchivePlan& archives)
                           [text](const sTrackBuild& built) { return text(WriteGridCutScene(built.mGeometry)); });
             AddBuiltEntry(archives, entry, folder, "postrace_cutscene.xml",
                           [text](const sTrackBuild& built) { return text(WritePodiumCutScene(built.mGeometry)); });
-            for (const char* name : {"prerace_splines.xml", "postrace_splines.xml"})
-                AddBuiltEntry(archives, entry, folder, name,
-                              [text](const sTrackBuild&) { return text(WriteEmptyCutScenePaths()); });
+            AddBuiltEntry(archives, entry, folder, "prerace_splines.xml",
+                          [text](const sTrackBuild&) { return text(WriteGridCutScenePaths()); });
+            AddBuiltEntry(archives, entry, folder, "postrace_splines.xml",
+                          [text](const sTrackBuild&) { return text(WriteEmptyCutScenePaths()); });
         }
     }
     // The start-light gantry's picture, the same in every folder of a track.

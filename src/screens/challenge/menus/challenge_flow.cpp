@@ -36,6 +36,8 @@ struct sChallengeFlow
 {
     int32_t mSlot = 0;
     ChallengeListBack mLeave = nullptr;
+    ChallengeListBack mOptions = nullptr; ///< The race options, when the list offers them
+    ChallengeListBack mStarted = nullptr; ///< Told as a challenge's race is launched
     eOpenedFrom mFrom = eOpenedFrom::None;
     int32_t mRow = kTrainingRow;
     bool mRaceStarted = false;
@@ -61,6 +63,8 @@ void LaunchChallenge()
 {
     PlayMenuSound(eMenuSound::Accept);
     gFlow.mRaceStarted = true;
+    if (gFlow.mStarted)
+        gFlow.mStarted();
     LaunchRaceFromMenus();
 }
 
@@ -85,6 +89,12 @@ void ListChosen(sScreenData&, int32_t result)
         Leave();
         return;
     }
+    if (result == ChallengeListResult::kOptions && gFlow.mOptions)
+    {
+        PlayMenuSound(eMenuSound::Accept);
+        gFlow.mOptions();
+        return;
+    }
     if (result < 0 || result >= kChallengeTableColumns)
         return;
     PlayMenuSound(eMenuSound::Accept);
@@ -97,7 +107,7 @@ void ShowList()
     if (gFlow.mFrom == eOpenedFrom::Progress)
         ShowChallengeProgress(&ListChosen, gFlow.mSlot);
     else
-        ShowChallengeSelection(&ListChosen, gFlow.mSlot, gFlow.mRow, false);
+        ShowChallengeSelection(&ListChosen, gFlow.mSlot, gFlow.mRow, gFlow.mOptions != nullptr);
 }
 
 const BuiltInRiderData* FirstRiderOf(GameType type)
@@ -112,19 +122,19 @@ const BuiltInRiderData* FirstRiderOf(GameType type)
 
 void OpenTrainingChallenges(int32_t slot, ChallengeListBack leave)
 {
-    gFlow = {slot, leave, eOpenedFrom::Training, kTrainingRow, false};
+    gFlow = {slot, leave, nullptr, nullptr, eOpenedFrom::Training, kTrainingRow, false};
     ShowList();
 }
 
-void OpenCircuitChallenges(int32_t slot, int32_t row, ChallengeListBack leave)
+void OpenCircuitChallenges(int32_t slot, int32_t row, ChallengeListBack leave, ChallengeListBack options)
 {
-    gFlow = {slot, leave, eOpenedFrom::Circuit, std::clamp(row, 0, kTrainingRow - 1), false};
+    gFlow = {slot, leave, options, nullptr, eOpenedFrom::Circuit, std::clamp(row, 0, kTrainingRow - 1), false};
     ShowList();
 }
 
-void OpenChallengeProgress(int32_t slot, ChallengeListBack leave)
+void OpenChallengeProgress(int32_t slot, ChallengeListBack leave, ChallengeListBack started)
 {
-    gFlow = {slot, leave, eOpenedFrom::Progress, kTrainingRow, false};
+    gFlow = {slot, leave, nullptr, started, eOpenedFrom::Progress, kTrainingRow, false};
     ShowList();
 }
 

@@ -214,7 +214,7 @@ void ChallengeSelectionScreen::Draw(sScreenData& data, float position, bool focu
 // ---- Every challenge of the tracks the profile has ----
 
 int32_t gProgressSelection = 0;
-/// The progress list has room for ten rows; its window around the selection shows nine of them.
+/// Rows the progress list shows around its selection.
 constexpr int32_t kProgressRows = 10;
 
 class ChallengeProgressScreen : public ChallengeListScreen
@@ -623,4 +623,9 @@ void ShowChallengeDescription(ScreenCallback callback, int32_t slot, int32_t tra
 int32_t CurrentChallengeTrack()
 {
     return gCurrentTrack;
+}
+
+const Screen* ChallengeProgressScreenObject()
+{
+    return gProgress.Get();
 }

@@ -38,5 +38,8 @@ void ShowChallengeProgress(ScreenCallback callback, int32_t slot);
 /// Reports 1 to start the challenge, -2 for back.
 void ShowChallengeDescription(ScreenCallback callback, int32_t slot, int32_t track, int32_t number, bool mayGoOn);
 
+/// The progress list's screen, to find it in the screen history.
+const Screen* ChallengeProgressScreenObject();
+
 /// The row the challenge menus last worked on.
 int32_t CurrentChallengeTrack();
