@@ -57,6 +57,83 @@ void FairingVents(const sBikeShape& s, sMeshGroup& g)
         }
 }
 
+/// A panel's middle height at a point along it, between the stations either side.
+float PanelMidY(const std::vector<sStation>& stations, float z)
+{
+    for (size_t i = 0; i + 1 < stations.size(); ++i)
+    {
+        const sStation &a = stations[i], &b = stations[i + 1];
+        if (z <= a.mZ && z >= b.mZ)
+        {
+            const float t = (a.mZ - z) / (a.mZ - b.mZ);
+            return 0.5f * (a.mTop + a.mBottom + (b.mTop + b.mBottom - a.mTop - a.mBottom) * t);
+        }
+    }
+    return 0.5f * (stations.front().mTop + stations.front().mBottom);
+}
+
+/// The head lamps: a lens each side laid on the nose's surface, narrow at the tip and sweeping up and back
+/// along the fairing's flank.
+void HeadLamps(const sBikeShape& s, sMeshGroup& g)
+{
+    const float front = s.mFairing.front().mZ - 0.015f;
+    const float back = s.mFairing[std::min<size_t>(2, s.mFairing.size() - 1)].mZ + 0.01f;
+    // Along the lens: where it runs (0 tip, 1 back) and its lower and upper edge above the panel's middle.
+    constexpr float kAlong[3] = {0.0f, 0.45f, 1.0f};
+    constexpr float kLow[3] = {-0.012f, -0.018f, 0.012f}, kHigh[3] = {0.008f, 0.03f, 0.04f};
+    for (float side : {-1.0f, 1.0f})
+    {
+        uint32_t at[3][2];
+        for (int k = 0; k < 3; ++k)
+        {
+            const float z = front + (back - front) * kAlong[k], mid = PanelMidY(s.mFairing, z);
+            for (int e = 0; e < 2; ++e)
+            {
+                const float y = mid + (e == 0 ? kLow[k] : kHigh[k]);
+                const Vector3 p(side * (PanelSideX(s.mFairing, z, y) + 0.003f), y, z);
+                at[k][e] = Vert(g, p, Unit(Vector3(side * 0.7f, 0.1f, 0.7f)), float(e), kAlong[k]);
+            }
+        }
+        for (int k = 0; k < 2; ++k)
+            FaceQuad(g, at[k][0], at[k + 1][0], at[k + 1][1], at[k][1]);
+    }
+}
+
+/// The tail lamp across the tail's end, its ends wrapping forward onto the sides, and the dark hugger under
+/// the tail that carries the number plate.
+void TailLamp(const sBikeShape& s, sMeshGroup& lamp, sMeshGroup& dark)
+{
+    const sStation& end = s.mTail.back();
+    const sStation& before = s.mTail[s.mTail.size() - 2];
+    const float y = 0.5f * (end.mTop + end.mBottom), h = std::min(0.02f, 0.3f * (end.mTop - end.mBottom));
+    const float wrapZ = end.mZ + std::min(0.07f, 0.4f * (before.mZ - end.mZ));
+    const float wrapX = PanelSideX(s.mTail, wrapZ, y) + 0.003f;
+    // Across the lamp: the left wrap's front, the end's two corners, the right wrap's front.
+    const Vector3 column[4] = {{-wrapX, y, wrapZ},
+                               {-end.mHalfWidth * 0.85f, y, end.mZ - 0.004f},
+                               {end.mHalfWidth * 0.85f, y, end.mZ - 0.004f},
+                               {wrapX, y, wrapZ}};
+    uint32_t at[4][2];
+    for (int c = 0; c < 4; ++c)
+        for (int e = 0; e < 2; ++e)
+        {
+            const float lift = (e == 0 ? -h : h) * (c == 0 || c == 3 ? 0.6f : 1.0f);
+            at[c][e] = Vert(lamp, column[c] + Vector3(0, lift, 0), Unit(Vector3(column[c].x * 4.0f, 0, -1)),
+                            float(c) / 3.0f, float(e));
+        }
+    for (int c = 0; c < 3; ++c)
+        FaceQuad(lamp, at[c][0], at[c][1], at[c + 1][1], at[c + 1][0]);
+    const float w = end.mHalfWidth * 0.7f, top = end.mBottom + 0.01f;
+    const Vector3 plate[4] = {{-w, top, before.mZ},
+                              {w, top, before.mZ},
+                              {w * 0.9f, top - 0.12f, end.mZ - 0.04f},
+                              {-w * 0.9f, top - 0.12f, end.mZ - 0.04f}};
+    uint32_t p[4];
+    for (int c = 0; c < 4; ++c)
+        p[c] = Vert(dark, plate[c], {0, -0.3f, -1}, 0.5f, 0.5f);
+    FaceQuad(dark, p[0], p[1], p[2], p[3]);
+}
+
 void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
 {
     Loft(g["paint"], Smooth(s.mFairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f, true);
@@ -128,10 +205,7 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
     // Head lamps on the nose and a tail lamp.
     if (!d.mSmallParts)
         return;
-    const sStation& nose = s.mFairing[std::min<size_t>(1, s.mFairing.size() - 1)];
-    for (float side : {-1.0f, 1.0f})
-        Block(g["lamp"], {side * nose.mHalfWidth * 0.45f, 0.5f * (nose.mTop + nose.mBottom), nose.mZ + 0.012f},
-              {0.045f, 0.025f, 0.012f});
+    HeadLamps(s, g["lamp"]);
     // The ram-air intake in the nose's tip, and gills behind the front wheel on each side of the fairing.
     if (d.mCaps)
     {
@@ -140,8 +214,7 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
               {tip.mHalfWidth * 0.75f, 0.3f * (tip.mTop - tip.mBottom), 0.008f});
         FairingVents(s, g["dark"]);
     }
-    const sStation& tailEnd = s.mTail.back();
-    Block(g["tail_lamp"], {0.0f, 0.5f * (tailEnd.mTop + tailEnd.mBottom), tailEnd.mZ - 0.005f}, {0.05f, 0.02f, 0.01f});
+    TailLamp(s, g["tail_lamp"], g["dark"]);
 }
 
 void BuildForks(const sBikeShape& s, const sDetail& d, sGroups& g)

@@ -55,6 +55,8 @@ float UnwrappedDistance(const cTrackGeometry& track, int i)
     return track.Node(i).mDistance + (i >= track.Count() ? track.Length() : 0.0f);
 }
 
+constexpr float kFencePostSpacing = 9.0f; ///< Metres of lap between the catch fence's posts
+
 Vector3 Flat(const Vector3& v)
 {
     return Unit(Vector3(v.x, 0, v.z));
@@ -221,6 +223,19 @@ struct cRoadBuilder
             const float fr = 3.0f;
             Face(fence, {fa + top, fb + top, fb + h, fa + h}, {{la / fr, 0}, {lb / fr, 0}, {lb / fr, 1}, {la / fr, 1}},
                  0xFFFFFFFF, inward);
+            // The fence's posts stand just behind the barrier, from the ground to a little above the mesh.
+            if (int(la / kFencePostSpacing) != int(lb / kFencePostSpacing))
+            {
+                sBox post;
+                post.mBase = fa - inward * 0.12f + Vector3(0, -0.1f, 0);
+                post.mRight = Flat(fb - fa);
+                post.mWidth = post.mDepth = 0.09f;
+                post.mHeight = kFenceTop + 0.2f;
+                post.mTop = false;
+                post.mColour = Grey(0.45f);
+                Box(mArt.Group(mArt.ChunkOfNode(i), "plain", RenderFiles::eRenderableFlag::kCastsShadows), nullptr,
+                    post);
+            }
         }
     }
 
