@@ -70,12 +70,7 @@ std::vector<sCarouselItem> CarouselItemsOfRiders(const std::vector<const BuiltIn
         sCarouselItem& item = items.emplace_back();
         item.mBike = BikeLookFor(rider ? rider->mBikeMesh.Text() : "", team ? team->mKey.Text() : "");
         if (rider)
-        {
-            sRiderLook look;
-            look.mTeam = team ? team->mKey.Text() : "";
-            look.mRider = rider->mKey.Text();
-            item.mRider = std::move(look);
-        }
+            item.mRider = RiderLookOf(*rider);
     }
     return items;
 }

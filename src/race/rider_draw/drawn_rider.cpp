@@ -26,6 +26,8 @@ namespace
 {
 /// How far skinned limbs may reach beyond the model's rest box, metres.
 constexpr float kBoundsMargin = 1.2f;
+/// The rider texture that the riders script gives the street class's riders.
+constexpr const char* kStreetRiderTexture = "rider_extreme";
 
 Scene::cSceneManager* Manager(const char* name)
 {
@@ -35,18 +37,29 @@ Scene::cSceneManager* Manager(const char* name)
 
 } // namespace
 
+sRiderLook RiderLookOf(const BuiltInRiderData& rider)
+{
+    sRiderLook look;
+    if (const TeamData* team = GetTeamData(rider.mTeam.mIndex))
+        look.mTeam = team->mKey.Text();
+    look.mRider = rider.mKey.Text();
+    if (rider.mType == GameType::Extreme)
+        look.mFolder = kStreetRiderFolder;
+    return look;
+}
+
 sRiderLook RiderLookOf(const PlayerGameData& block)
 {
     sRiderLook look;
     for (const auto& rider : GameTables().mRiders)
         if (rider && std::strcmp(rider->mName.Text(), block.mFullName.Text()) == 0)
-        {
-            if (const TeamData* team = GetTeamData(rider->mTeam.mIndex))
-                look.mTeam = team->mKey.Text();
-            look.mRider = rider->mKey.Text();
-        }
+            look = RiderLookOf(*rider);
+    if (std::strcmp(block.mRiderTexture.Text(), kStreetRiderTexture) == 0)
+        look.mFolder = kStreetRiderFolder;
     if (block.mCustomRider.Value())
     {
+        if (block.mCustomLook.mLookKind != eLookKind::ChampionshipRider)
+            look.mFolder = kStreetRiderFolder;
         auto leathers = std::make_shared<sLiveryImage>();
         ComposeCustomLeathers(block.mCustomLook, block.mBikeNumber.Value(), &block.mCustomPersonalLogo, *leathers);
         look.mCustomLeathers = std::move(leathers);

@@ -5,7 +5,8 @@
 //
 // The rider's model is "F/rider" in the riders' archive, F being "rider_kv_archive|kv", with the textures
 // "F/rider.textures" and materials "F/rider.shaderinst"; "F/livery_TEAM.textures" holds a team's leathers
-// and helmet, which stand in for the model's own. Its skeleton and clips are the race's (sRiderAnimData).
+// and helmet, which stand in for the model's own. The street class's riders wear the street riders' leathers:
+// the same files in "rider_extreme_archive|ex". Its skeleton and clips are the race's (sRiderAnimData).
 //
 // The drawing reads the race and never writes it.
 #include "anim/rider/rider_pose.h"
@@ -37,11 +38,15 @@ class cSceneObject;
 class cRaceBike;
 class RaceBikeList;
 struct PlayerGameData;
+struct BuiltInRiderData;
+
+inline constexpr const char* kChampionshipRiderFolder = "rider_kv_archive|kv";
+inline constexpr const char* kStreetRiderFolder = "rider_extreme_archive|ex";
 
 /// What a rider looks like: the riders' archive folder and the team whose leathers it wears.
 struct sRiderLook
 {
-    std::string mFolder = "rider_kv_archive|kv";
+    std::string mFolder = kChampionshipRiderFolder;
     std::string mTeam;  ///< Empty: the model's own leathers
     std::string mRider; ///< A built-in rider's key: leathers of the team with that rider's number
     std::shared_ptr<const sLiveryImage> mCustomLeathers; ///< A custom rider's own leathers, or null
@@ -49,7 +54,10 @@ struct sRiderLook
 
 /// The look of a competitor block: the leathers of the built-in rider of its name, or its team's; a custom
 /// rider's leathers are composed from its look: the leathers' and the helmet's colours and its number.
+/// A street rider, and a custom rider of a street look, wears the street riders' files.
 sRiderLook RiderLookOf(const PlayerGameData& block);
+/// The look of a built-in rider: its own leathers in its class's archive.
+sRiderLook RiderLookOf(const BuiltInRiderData& rider);
 
 class cDrawnRider
 {

@@ -37,6 +37,8 @@ protected:
 
     WinFileFactory mData{"data", 65536};
     ArkFactory mAnims{"rider_anims", "data|riders\\generic\\"};
+    ArkFactory mChampionship{"rider_kv_archive", "data|riders\\riders_main\\"};
+    ArkFactory mStreet{"rider_extreme_archive", "data|riders\\riders_extreme\\"};
 };
 
 TEST_F(ShippedRider, TheGridHoldsTheBikeAndItsSeatedFrameIsTheBindPose)
@@ -100,6 +102,27 @@ TEST_F(ShippedRider, EveryClipPlaysToItsLastFrame)
         }
         EXPECT_GT(player.FramesDecoded(), 30);
         EXPECT_EQ(uint32_t(player.FramesDecoded()), clip->Header());
+    }
+}
+
+// The street riders' archive holds the model and every built-in rider's leathers under the folder the race
+// draws the street class from, and those leathers are not the championship ones.
+TEST_F(ShippedRider, TheStreetArchiveHoldsTheModelAndLeathersOfItsOwn)
+{
+    ASSERT_TRUE(VesRegisterFactory(&mChampionship));
+    ASSERT_TRUE(VesRegisterFactory(&mStreet));
+    const auto read = [](const std::string& path) {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadFileBytesQuiet(path.c_str(), bytes)) << path;
+        return bytes;
+    };
+    const std::string kv = kChampionshipRiderFolder, ex = kStreetRiderFolder;
+    EXPECT_EQ(read(ex + "/rider.caff"), read(kv + "/rider.caff"));
+    for (const char* file : {"/rider.textures", "/livery_rider_05.textures", "/livery_rider_42.textures"})
+    {
+        const std::vector<uint8_t> own = read(ex + file);
+        EXPECT_FALSE(own.empty()) << file;
+        EXPECT_NE(own, read(kv + file)) << file;
     }
 }
 

@@ -135,6 +135,33 @@ TEST(RiderModel, EachPaintSamplesOneColourOfItsTeam)
     }
 }
 
+// The street riders' leathers are their own: a dark suit with the team's colour in its stripes and the
+// helmet in the stripe colour, over the same palette places, so the number board still reads.
+TEST(RiderModel, StreetLeathersAreDarkWithTheTeamsColourInTheStripes)
+{
+    const float base[3] = {1.0f, 0.5f, 0.0f}, stripe[3] = {0.0f, 0.0f, 1.0f};
+    const RenderFiles::sRgbaImage street = RiderMesh::StreetLeathersImage(base, stripe, 47);
+    const RenderFiles::sRgbaImage circuit = RiderMesh::LeathersImage(base, stripe, 47);
+    const auto texel = [](const RenderFiles::sRgbaImage& image, RiderMesh::ePaint paint) {
+        float u, v;
+        RiderMesh::PaintUv(paint, u, v);
+        return image.At(uint32_t(u * float(image.mWidth)), uint32_t(v * float(image.mHeight)));
+    };
+    const uint8_t* suit = texel(street, RiderMesh::ePaint::Leathers);
+    EXPECT_LT(suit[0] + suit[1] + suit[2], 3 * 90) << "a dark suit";
+    EXPECT_GT(suit[0], suit[2]) << "shot with the team's base colour";
+    EXPECT_EQ(std::memcmp(texel(street, RiderMesh::ePaint::Stripe), texel(circuit, RiderMesh::ePaint::Leathers), 3), 0)
+        << "stripes in the team's base colour";
+    EXPECT_EQ(texel(street, RiderMesh::ePaint::Helmet)[2], 255) << "the helmet in the stripe colour";
+    EXPECT_NE(std::memcmp(texel(street, RiderMesh::ePaint::Dark), texel(circuit, RiderMesh::ePaint::Dark), 3), 0);
+    // The number board, the top right quarter, is white as on the circuit leathers.
+    size_t white = 0;
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 32; x < 64; ++x)
+            white += street.At(x, y)[0] > 230 && street.At(x, y)[1] > 230 && street.At(x, y)[2] > 230;
+    EXPECT_GT(white, 300u);
+}
+
 TEST(RiderModel, TheBackCarriesTheRidersNumberOnABoard)
 {
     const float base[3] = {0.1f, 0.2f, 0.7f}, stripe[3] = {1.0f, 0.8f, 0.0f};

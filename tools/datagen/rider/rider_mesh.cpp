@@ -766,11 +766,10 @@ sRiderArt BuildRiderArt()
     return art;
 }
 
-RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3], int number)
+namespace
 {
-    const float dark[3] = {0.07f, 0.07f, 0.08f}, visor[3] = {0.05f, 0.07f, 0.11f}, slider[3] = {0.62f, 0.63f, 0.66f},
-                rim[3] = {0.55f, 0.56f, 0.6f};
-    const float* colours[kLeathersPaints] = {base, stripe, dark, visor, stripe, base, slider, rim};
+RenderFiles::sRgbaImage PaletteImage(const float* const (&colours)[kLeathersPaints], int number)
+{
     static_assert(kLeathersPaints == int(ePaint::Count));
     sLiveryImage leathers{int(kTextureSide), int(kTextureSide)};
     PaintLeathers(leathers, colours, number);
@@ -779,14 +778,44 @@ RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3]
     return image;
 }
 
-std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3], int number)
+std::vector<uint8_t> LeathersFile(RenderFiles::sRgbaImage image)
 {
     RenderFiles::sTextureSource texture;
     texture.mName = "leathers";
     texture.mId = RenderFiles::TextureIdOf(texture.mName);
     texture.mStore = RenderFiles::eTextureStore::Argb;
-    texture.mImage = LeathersImage(base, stripe, number);
+    texture.mImage = std::move(image);
     return RenderFiles::WriteTextureFile({RenderFiles::WriteTextureRecord(texture)});
+}
+
+constexpr float kVisor[3] = {0.05f, 0.07f, 0.11f};
+} // namespace
+
+RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3], int number)
+{
+    const float dark[3] = {0.07f, 0.07f, 0.08f}, slider[3] = {0.62f, 0.63f, 0.66f}, rim[3] = {0.55f, 0.56f, 0.6f};
+    const float* const colours[kLeathersPaints] = {base, stripe, dark, kVisor, stripe, base, slider, rim};
+    return PaletteImage(colours, number);
+}
+
+std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3], int number)
+{
+    return LeathersFile(LeathersImage(base, stripe, number));
+}
+
+RenderFiles::sRgbaImage StreetLeathersImage(const float base[3], const float stripe[3], int number)
+{
+    float jacket[3];
+    for (int c = 0; c < 3; ++c)
+        jacket[c] = 0.1f + 0.18f * base[c];
+    const float gloves[3] = {0.24f, 0.15f, 0.08f}, slider[3] = {0.2f, 0.2f, 0.22f}, rim[3] = {0.3f, 0.3f, 0.32f};
+    const float* const colours[kLeathersPaints] = {jacket, base, gloves, kVisor, stripe, base, slider, rim};
+    return PaletteImage(colours, number);
+}
+
+std::vector<uint8_t> StreetLeathersTextures(const float base[3], const float stripe[3], int number)
+{
+    return LeathersFile(StreetLeathersImage(base, stripe, number));
 }
 
 } // namespace RiderMesh

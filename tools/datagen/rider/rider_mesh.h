@@ -55,4 +55,11 @@ RenderFiles::sRgbaImage LeathersImage(const float base[3], const float stripe[3]
 /// A texture file holding the palette as "leathers".
 std::vector<uint8_t> LeathersTextures(const float base[3], const float stripe[3], int number = 0);
 
+/// The street riders' palette: a near-black jacket and trousers shot with the team's base colour, the
+/// stripes in that colour, brown gloves and boots, the helmet in the stripe colour striped in the base, and
+/// dull sliders; the number board as on the championship leathers.
+RenderFiles::sRgbaImage StreetLeathersImage(const float base[3], const float stripe[3], int number = 0);
+/// A texture file holding the street palette as "leathers".
+std::vector<uint8_t> StreetLeathersTextures(const float base[3], const float stripe[3], int number = 0);
+
 } // namespace RiderMesh

@@ -18,6 +18,7 @@
 namespace
 {
 constexpr const char* kModelArchive = "riders/riders_main/kv.ark";
+constexpr const char* kStreetArchive = "riders/riders_extreme/ex.ark";
 constexpr const char* kAnimArchive = "riders/generic.ark";
 constexpr const char* kColours = kTeamColoursSource;
 
@@ -74,6 +75,8 @@ void AddMember(cArchivePlan& archives, const char* archive, const std::string& n
     archives.Add(archive, std::move(member));
 }
 
+using LeathersMaker = std::vector<uint8_t> (*)(const float base[3], const float stripe[3], int number);
+
 cShared<RiderMesh::sRiderArt>& Art()
 {
     static cShared<RiderMesh::sRiderArt> art([](cBuildContext&, RiderMesh::sRiderArt& out) {
@@ -89,6 +92,70 @@ cShared<std::map<std::string, sTeamColours>>& Teams()
         [](cBuildContext& context, std::map<std::string, sTeamColours>& out) { return ReadTeamColours(context, out); });
     return teams;
 }
+/// A riders' archive: the model, its materials, the plain leathers, each team's and each built-in rider's
+/// (the team's with the rider's number on the back), all painted by leathers.
+void AddModelArchive(cArchivePlan& archives, const char* archive, LeathersMaker leathers)
+{
+    AddMember(archives, archive, "rider.caff", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const RiderMesh::sRiderArt* art = Art().Get(context);
+        if (art)
+            bytes = RenderFiles::WriteModel(art->mModel);
+        return art != nullptr;
+    });
+    AddMember(archives, archive, "rider.shaderinst", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const RiderMesh::sRiderArt* art = Art().Get(context);
+        if (art)
+            bytes = RenderFiles::WriteMaterialSet(art->mMaterials);
+        return art != nullptr;
+    });
+    AddMember(archives, archive, "rider.textures", {}, [leathers](cBuildContext&, std::vector<uint8_t>& bytes) {
+        bytes = leathers(kPlain.mBase, kPlain.mStripe, 0);
+        return true;
+    });
+    for (const char* team : TeamNames())
+    {
+        const std::string name = team;
+        AddMember(archives, archive, "livery_" + name + ".textures", {kColours},
+                  [name, leathers](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                      const auto* teams = Teams().Get(context);
+                      if (!teams)
+                          return false;
+                      const auto it = teams->find(name);
+                      if (it == teams->end())
+                      {
+                          context.Fault(kColours, 0, "no colours for the team '" + name + "'");
+                          return false;
+                      }
+                      bytes = leathers(it->second.mBase, it->second.mStripe, 0);
+                      return true;
+                  });
+    }
+    // Each built-in rider's own leathers: the team's, with the rider's number on the back.
+    for (int r = 1; r <= kBuiltInRiders; ++r)
+    {
+        char key[16];
+        std::snprintf(key, sizeof(key), "rider_%02d", r);
+        const std::string rider = key;
+        AddMember(archives, archive, "livery_" + rider + ".textures", {kColours, kRiders},
+                  [rider, leathers](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                      const auto* teams = Teams().Get(context);
+                      const std::string* riders = context.Read(kRiders);
+                      if (!teams || !riders)
+                          return false;
+                      std::string team;
+                      int number = 0;
+                      if (!FindRider(*riders, rider, team, number))
+                      {
+                          context.Fault(kRiders, 0, "no rider '" + rider + "'");
+                          return false;
+                      }
+                      const auto it = teams->find(team);
+                      const sTeamColours& colours = it != teams->end() ? it->second : kPlain;
+                      bytes = leathers(colours.mBase, colours.mStripe, number);
+                      return true;
+                  });
+    }
+}
 } // namespace
 
 void AddRiderRules(cArchivePlan& archives)
@@ -103,63 +170,6 @@ void AddRiderRules(cArchivePlan& archives)
     animFile(RiderFiles::kRidingGrid, [] { return RiderAnim::WriteRiderPoseTable(RiderAnim::RidingGrid()); });
     animFile(RiderFiles::kCollision, RiderAnim::WriteRiderCollision);
 
-    AddMember(archives, kModelArchive, "rider.caff", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
-        const RiderMesh::sRiderArt* art = Art().Get(context);
-        if (art)
-            bytes = RenderFiles::WriteModel(art->mModel);
-        return art != nullptr;
-    });
-    AddMember(archives, kModelArchive, "rider.shaderinst", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
-        const RiderMesh::sRiderArt* art = Art().Get(context);
-        if (art)
-            bytes = RenderFiles::WriteMaterialSet(art->mMaterials);
-        return art != nullptr;
-    });
-    AddMember(archives, kModelArchive, "rider.textures", {}, [](cBuildContext&, std::vector<uint8_t>& bytes) {
-        bytes = RiderMesh::LeathersTextures(kPlain.mBase, kPlain.mStripe);
-        return true;
-    });
-    for (const char* team : TeamNames())
-    {
-        const std::string name = team;
-        AddMember(archives, kModelArchive, "livery_" + name + ".textures", {kColours},
-                  [name](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                      const auto* teams = Teams().Get(context);
-                      if (!teams)
-                          return false;
-                      const auto it = teams->find(name);
-                      if (it == teams->end())
-                      {
-                          context.Fault(kColours, 0, "no colours for the team '" + name + "'");
-                          return false;
-                      }
-                      bytes = RiderMesh::LeathersTextures(it->second.mBase, it->second.mStripe);
-                      return true;
-                  });
-    }
-    // Each built-in rider's own leathers: the team's, with the rider's number on the back.
-    for (int r = 1; r <= kBuiltInRiders; ++r)
-    {
-        char key[16];
-        std::snprintf(key, sizeof(key), "rider_%02d", r);
-        const std::string rider = key;
-        AddMember(archives, kModelArchive, "livery_" + rider + ".textures", {kColours, kRiders},
-                  [rider](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                      const auto* teams = Teams().Get(context);
-                      const std::string* riders = context.Read(kRiders);
-                      if (!teams || !riders)
-                          return false;
-                      std::string team;
-                      int number = 0;
-                      if (!FindRider(*riders, rider, team, number))
-                      {
-                          context.Fault(kRiders, 0, "no rider '" + rider + "'");
-                          return false;
-                      }
-                      const auto it = teams->find(team);
-                      const sTeamColours& colours = it != teams->end() ? it->second : kPlain;
-                      bytes = RiderMesh::LeathersTextures(colours.mBase, colours.mStripe, number);
-                      return true;
-                  });
-    }
+    AddModelArchive(archives, kModelArchive, RiderMesh::LeathersTextures);
+    AddModelArchive(archives, kStreetArchive, RiderMesh::StreetLeathersTextures);
 }
