@@ -264,8 +264,8 @@ void BikeSelectScreen::Draw(sScreenData& data, float position, bool focused)
         ButtonBar::Add(MenuText(close ? TextId::kRotateLegend : TextId::kChooseBikeLegend), 'u', 1.0f);
         if (!close && MayTake(d))
             ButtonBar::Add(
-                MenuText((d.mFlags & BikePickerFlags::kAcceptAny) ? TextId::kSelectLegend : TextId::kChangeLegend), 'A',
-                1.0f);
+                MenuText((d.mFlags & BikePickerFlags::kAcceptAny) ? TextId::kBikeSelectLegend : TextId::kChangeLegend),
+                'A', 1.0f);
         if (!close && MayAct(d))
             ButtonBar::Add(MenuText(TextId::kSellLegend), 'Y', 1.0f);
         if (!close)
