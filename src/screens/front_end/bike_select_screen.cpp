@@ -344,3 +344,9 @@ void ShowBikePicker(const sBikePickerData& data, ScreenCallback callback)
 {
     ShowScreen(gBikeSelect.Get(), callback, data, -1, ScreenLayer::kOwn, true, false);
 }
+
+void RefreshBikePicker()
+{
+    if (sScreenData* data = FindScreenEntry(gBikeSelect.Get(), nullptr, false))
+        gBikeSelect.Get()->Enter(*data);
+}
