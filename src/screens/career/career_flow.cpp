@@ -11,6 +11,7 @@
 #include "screens/framework/busy_screens.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/bike_select_screen.h"
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/local_players.h"
 #include "screens/front_end/player_options.h"
@@ -258,17 +259,29 @@ void FirstBikeChosen(sScreenData&, int32_t result)
         BuyBikeQuestion(result, true);
 }
 
-void OwnedBikeChosen(sScreenData&, int32_t result)
+// The season's own bikes on the bike picker, for choosing the season's bike or selling one.
+void ShowGarage(ScreenCallback callback, int32_t title, uint32_t flags)
+{
+    sBikePickerData data;
+    data.mProfileSlot = SeasonSlot();
+    data.mTitle = title;
+    data.mFlags = flags;
+    data.mClass = Season() == 1 ? GameType::Extreme : GameType::Kv;
+    ShowBikePicker(data, callback);
+}
+
+void OwnedBikeChosen(sScreenData& data, int32_t result)
 {
     if (result == ScreenResult::kBack)
     {
         AskQuitCareer();
         return;
     }
-    if (result >= 0 && GarageHolds(SeasonRecord(), result))
+    const int32_t slot = static_cast<const sBikePickerData&>(data).mChosenSlot;
+    if (result >= 0 && GarageHolds(SeasonRecord(), slot))
     {
-        SeasonRecord().mBike = result;
-        DebugPrintf("Career: garage slot %d chosen for season %d\n", result, Season());
+        SeasonRecord().mBike = slot;
+        DebugPrintf("Career: garage slot %d chosen for season %d\n", slot, Season());
         SaveProfiles();
         CareerStep();
     }
@@ -283,7 +296,7 @@ void SellAnswered(sScreenData&, int32_t result)
         return;
     DebugPrintf("Career: garage slot %d sold for %d, %d credits\n", gSellSlot, paid, SeasonProfile().mCredits);
     SaveProfiles();
-    RefreshBikeList();
+    RefreshBikePicker();
     // The season's own bike sold: another is chosen (or bought) before the season goes on.
     if (SeasonRecord().mBike < 0)
         ShowMessage(
@@ -294,10 +307,10 @@ void SellAnswered(sScreenData&, int32_t result)
 
 void GarageChosen(sScreenData& data, int32_t result)
 {
-    if (result == kSellBike)
+    const int32_t slot = static_cast<const sBikePickerData&>(data).mChosenSlot;
+    if (result == kBikeActionResult)
     {
-        const auto& d = static_cast<const sCareerScreenData&>(data);
-        gSellSlot = d.mChosen;
+        gSellSlot = slot;
         if (!CanSellBike(SeasonProfile(), Season(), gSellSlot))
             return;
         const int32_t livery = GarageLivery(SeasonRecord(), gSellSlot);
@@ -307,9 +320,9 @@ void GarageChosen(sScreenData& data, int32_t result)
         ShowAlert(NameAndPriceText(TextId::kSellBikeQuestion, gBikeName, value), SeasonYesNo(), &SellAnswered, -1);
         return;
     }
-    if (result >= 0 && GarageHolds(SeasonRecord(), result))
+    if (result >= 0 && GarageHolds(SeasonRecord(), slot))
     {
-        SeasonRecord().mBike = result;
+        SeasonRecord().mBike = slot;
         SaveProfiles();
     }
     if (result >= 0 || result == ScreenResult::kBack)
@@ -483,7 +496,9 @@ void WorkshopChosen(sScreenData&, int32_t result)
     {
     case ScreenResult::kBack: GoBackScreen(ScreenLayer::kMenu); break;
     case ScreenResult::kExtra: ShowCareerOptions(); break;
-    case int32_t(eWorkshopItem::Garage): ShowBikeList(&GarageChosen, SeasonSlot(), Season(), eBikeList::Garage); break;
+    case int32_t(eWorkshopItem::Garage):
+        ShowGarage(&GarageChosen, TextId::kGarageTitle, BikePickerFlags::kGarage | BikePickerFlags::kYAction);
+        break;
     case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
     case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
     case int32_t(eWorkshopItem::Customise): ShowCustomiseBike(SeasonSlot(), Season(), &CustomiseChosen); break;
@@ -682,7 +697,9 @@ void CareerStep()
     switch (NextCareerStep(SeasonProfile()))
     {
     case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
-    case eCareerStep::ChooseBike: ShowBikeList(&OwnedBikeChosen, SeasonSlot(), Season(), eBikeList::Choose); break;
+    case eCareerStep::ChooseBike:
+        ShowGarage(&OwnedBikeChosen, TextId::kChooseBikeTitle, BikePickerFlags::kGarage);
+        break;
     case eCareerStep::CreateRider: ShowCreateRider(SeasonSlot(), Season(), &RiderCreated, true); break;
     case eCareerStep::DistributeCredits: ShowCredits(&CreditsFromStep); break;
     case eCareerStep::ChooseLevel: ShowCareerLevelChoice(&LevelChosen, SeasonSlot(), Season()); break;

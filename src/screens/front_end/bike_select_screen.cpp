@@ -264,8 +264,8 @@ void BikeSelectScreen::Draw(sScreenData& data, float position, bool focused)
         ButtonBar::Add(MenuText(close ? TextId::kRotateLegend : TextId::kChooseBikeLegend), 'u', 1.0f);
         if (!close && MayTake(d))
             ButtonBar::Add(
-                MenuText((d.mFlags & BikePickerFlags::kAcceptAny) ? TextId::kSelectLegend : TextId::kChangeLegend), 'A',
-                1.0f);
+                MenuText((d.mFlags & BikePickerFlags::kAcceptAny) ? TextId::kBikeSelectLegend : TextId::kChangeLegend),
+                'A', 1.0f);
         if (!close && MayAct(d))
             ButtonBar::Add(MenuText(TextId::kSellLegend), 'Y', 1.0f);
         if (!close)
@@ -343,4 +343,10 @@ bool MayOfferBikeAction(const sBikeChoices& list, int32_t index, GameType type, 
 void ShowBikePicker(const sBikePickerData& data, ScreenCallback callback)
 {
     ShowScreen(gBikeSelect.Get(), callback, data, -1, ScreenLayer::kOwn, true, false);
+}
+
+void RefreshBikePicker()
+{
+    if (sScreenData* data = FindScreenEntry(gBikeSelect.Get(), nullptr, false))
+        gBikeSelect.Get()->Enter(*data);
 }

@@ -69,3 +69,5 @@ struct sBikePickerData : tScreenData<sBikePickerData>
 };
 
 void ShowBikePicker(const sBikePickerData& data, ScreenCallback callback);
+/// Lists the shown picker's bikes again, after the garage changed under it.
+void RefreshBikePicker();

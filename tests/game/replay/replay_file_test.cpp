@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -134,6 +136,27 @@ TEST_F(ReplayFileTest, TenReplaysListNewestFirstInPagesOfEight)
               (std::vector<std::string>{"r9", "r8", "r7", "r6", "r5", "r4", "r3", "r2"}));
     EXPECT_STREQ(mFirst.mName, first.mName);
     EXPECT_EQ(CountReplays(), 11);
+}
+
+TEST_F(ReplayFileTest, AnUnwritableFolderTurnsSavingOffAndWarnsOnce)
+{
+    // A plain file where the replay folder should be: nothing can be made inside it.
+    const fs::path blocked = mFolder / "blocked";
+    {
+        std::ofstream(blocked) << "x";
+    }
+    mReplay.SetFolder(blocked.string() + "/");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(CheckReplayFolderWritable());
+    EXPECT_FALSE(CheckReplayFolderWritable()) << "the next race checks again";
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ReplaysCanBeSaved());
+    // The warning box, unattended, is one line on stderr.
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    mReplay.SetFolder(mFolder.string() + "/");
+    EXPECT_TRUE(CheckReplayFolderWritable());
+    EXPECT_TRUE(ReplaysCanBeSaved());
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The career's sessions on the player's own rider and bike, and the career taking its last session back
 // in the menus: a race quit from the pause menu, a race whose points went in, the money it paid.
+#include "../screen_context_test.h"
 #include "season_profile_fixture.h"
 
 #include "screens/career/career_flow.h"
 #include "screens/career/career_screens.h"
 #include "screens/career/season_sessions.h"
 #include "screens/challenge/menus/challenge_screens.h"
+#include "screens/framework/screen_data.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
@@ -158,6 +160,34 @@ TEST_F(CareerFlowTest, LevelsOpenBySeasonAndTheStreetSeasonByItsGoal)
     SetUnlockBit(Profile().mUnlockBits, kClassBit + 1);
     EXPECT_TRUE(StreetSeasonOpen(0));
     EXPECT_FALSE(StreetSeasonOpen(3)) << "an empty slot";
+}
+
+TEST_F(CareerFlowTest, TheSeasonsBikeIsChosenOnTheBikePickerByItsGarageSlot)
+{
+    // Two street bikes bought and the first sold: the one bike left sits in the garage's second slot, first
+    // on the picker.
+    ASSERT_EQ(BuyBike(Profile(), 1, StreetLivery(), false), eBikePurchase::Bought);
+    Profile().mSeasons[1].mBike = 1;
+    ASSERT_GE(SellBike(Profile(), 1, 0), 0);
+    Profile().mSeasons[1].mBike = -1;
+
+    const uint32_t flags = GameFlags;
+    GameFlags = kGameFlagFrontEnd;
+    ScreenTest::gInput = {};
+    SetMenuInputSource(&ScreenTest::TestInput, 1);
+    InitScreenStack(kScreenHistoryDepth);
+    CreateScreens(ScreenContext::kFrontEnd);
+    CareerNextStep(true, false);
+    for (int i = 0; i < 60 && LayerPosition(ScreenLayer::kMenu) < 0.0f; ++i)
+        UpdateScreens();
+    ScreenTest::gInput.mPressed = MenuButton::kAccept;
+    UpdateScreens();
+    ScreenTest::gInput = {};
+    const int32_t chosen = Profile().mSeasons[1].mBike;
+    ReleaseScreens();
+    SetMenuInputSource(nullptr, 0);
+    GameFlags = flags;
+    EXPECT_EQ(chosen, 1);
 }
 
 } // namespace
