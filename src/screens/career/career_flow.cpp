@@ -499,7 +499,7 @@ void WorkshopChosen(sScreenData&, int32_t result)
     case int32_t(eWorkshopItem::Garage):
         ShowGarage(&GarageChosen, TextId::kGarageTitle, BikePickerFlags::kGarage | BikePickerFlags::kYAction);
         break;
-    case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
+    case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, SeasonSlot(), Season()); break;
     case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
     case int32_t(eWorkshopItem::Customise): ShowCustomiseBike(SeasonSlot(), Season(), &CustomiseChosen); break;
     default: break;
@@ -696,7 +696,7 @@ void CareerStep()
     }
     switch (NextCareerStep(SeasonProfile()))
     {
-    case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, SeasonSlot(), Season(), eBikeList::Buy); break;
+    case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, SeasonSlot(), Season()); break;
     case eCareerStep::ChooseBike:
         ShowGarage(&OwnedBikeChosen, TextId::kChooseBikeTitle, BikePickerFlags::kGarage);
         break;

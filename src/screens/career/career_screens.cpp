@@ -234,7 +234,6 @@ void BikeListScreen::Build(sCareerScreenData& d)
     const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
     if (!profile)
         return;
-    const sSeasonRecord& season = profile->mSeasons[d.mSeason == 1 ? 1 : 0];
     auto add = [&](int32_t livery, int32_t id) {
         if (mCount >= kRows)
             return;
@@ -246,18 +245,9 @@ void BikeListScreen::Build(sCareerScreenData& d)
         mItems[mCount] = MenuItem::FromText(mNames[mCount].data(), MenuItemFlags::kText, id);
         ++mCount;
     };
-    if (d.mList == eBikeList::Buy)
-    {
-        for (int i = 0; const BikeLiveryData* livery = GetBikeLiveryData(i); ++i)
-            if (livery->mType == SeasonClass(d.mSeason))
-                add(i, i);
-    }
-    else
-    {
-        for (int slot = 0; slot < kGarageSlots; ++slot)
-            if (GarageHolds(season, slot))
-                add(GarageLivery(season, slot), slot);
-    }
+    for (int i = 0; const BikeLiveryData* livery = GetBikeLiveryData(i); ++i)
+        if (livery->mType == SeasonClass(d.mSeason))
+            add(i, i);
     d.mItems = MenuItems(mItems.data(), mCount);
     d.mSelection = std::clamp(d.mSelection, 0, std::max(int32_t(mCount) - 1, 0));
 }
@@ -266,11 +256,7 @@ void BikeListScreen::Enter(sScreenData& data)
 {
     auto& d = static_cast<sCareerScreenData&>(data);
     Build(d);
-    const int32_t titles[3] = {TextId::kBuyBikeTitle, TextId::kChooseBikeTitle, TextId::kGarageTitle};
-    d.mTitle = Text(titles[std::clamp(int(d.mList), 0, 2)]);
-    const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
-    // Only a street bike sells: the championship class earns nothing to buy another with.
-    d.mExtraLegend = d.mList == eBikeList::Garage && d.mSeason == 1 && profile ? Text(TextId::kSellLegend) : nullptr;
+    d.mTitle = Text(TextId::kBuyBikeTitle);
     d.mScroll = float(d.mSelection);
     MenuScreen::Enter(data);
 }
@@ -279,12 +265,6 @@ int32_t BikeListScreen::HandleInput(sScreenData& data, uint32_t buttons)
 {
     auto& d = static_cast<sCareerScreenData&>(data);
     const int32_t result = MenuScreen::HandleInput(data, buttons);
-    const bool rowShown = d.mSelection >= 0 && d.mSelection < int32_t(mCount);
-    if (result == ScreenResult::kExtra && d.mList == eBikeList::Garage && rowShown)
-    {
-        d.mChosen = mItems[size_t(d.mSelection)].mId;
-        return kSellBike;
-    }
     if (result >= 0 && result < int32_t(mCount))
     {
         d.mChosen = mItems[size_t(result)].mId;
@@ -300,21 +280,14 @@ void BikeListScreen::Draw(sScreenData& data, float position, bool focused)
     const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
     if (!profile || d.mSelection < 0 || d.mSelection >= int32_t(mCount))
         return;
-    const int32_t id = mItems[size_t(d.mSelection)].mId;
-    const int32_t livery = d.mList == eBikeList::Buy ? id : GarageLivery(profile->mSeasons[d.mSeason == 1 ? 1 : 0], id);
+    const int32_t livery = mItems[size_t(d.mSelection)].mId;
     const BikeLiveryData* bike = GetBikeLiveryData(livery);
     if (!bike)
         return;
     char name[96], look[96], price[96], stats[2][96], money[96];
     BikeDisplayName(livery, name, sizeof name);
     StrFormat(look, sizeof look, "%s", bike->mShortDescription.Text() ? bike->mShortDescription.Text() : "");
-    if (d.mList == eBikeList::Buy)
-        StrFormat(price, sizeof price, "%s: %d", Text(TextId::kPriceLabel), bike->mBuyingCost);
-    else if (CanSellBike(*profile, d.mSeason, id))
-        StrFormat(price, sizeof price, "%s: %d", Text(TextId::kResaleLabel),
-                  BikeResaleValue(*bike, profile->mSeasons[1].mChampionship.mOwnedBikes[id]));
-    else
-        StrFormat(price, sizeof price, "%s: %d", Text(TextId::kPriceLabel), bike->mBuyingCost);
+    StrFormat(price, sizeof price, "%s: %d", Text(TextId::kPriceLabel), bike->mBuyingCost);
     StrFormat(stats[0], sizeof stats[0], "%s %d  %s %d", Text(TextId::kExpCornering), bike->mCornering,
               Text(TextId::kExpBraking), bike->mBraking);
     StrFormat(stats[1], sizeof stats[1], "%s %d  %s %d", Text(TextId::kExpTopSpeed), bike->mTopSpeed,
@@ -504,10 +477,9 @@ bool StreetSeasonOpen(int32_t slot)
            (IsUnlockBitSet(profile->mUnlockBits, 1, false) || gCareerSettings.mUnlocks.mChampionships.Value());
 }
 
-void ShowBikeList(ScreenCallback callback, int32_t slot, int32_t season, eBikeList list)
+void ShowBikeList(ScreenCallback callback, int32_t slot, int32_t season)
 {
     sCareerScreenData data = BlockFor(slot, season, 0);
-    data.mList = list;
     ShowScreen(gBikes.Get(), callback, data, -1, ScreenLayer::kOwn, true, false);
 }
 

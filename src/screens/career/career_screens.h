@@ -1,27 +1,16 @@
 #pragma once
-// The career's own screens: the choice of season, the bike lists (buying, choosing among the owned ones,
-// the garage), the distribution of experience credits and the choice of level. The career's flow shows
-// them and acts on what they report.
+// The career's own screens: the choice of season, the list of bikes for sale, the distribution of experience
+// credits and the choice of level. The career's flow shows them and acts on what they report; the owned bikes
+// are chosen and sold on the bike picker.
 #include "screens/framework/menu_screen.h"
 
 #include <cstdint>
 
-enum class eBikeList : int32_t
-{
-    Buy,    ///< The liveries of the season's class for sale; reports the livery index
-    Choose, ///< The owned bikes; reports the garage slot
-    Garage, ///< The owned bikes; reports the garage slot, or kSellBike with the slot in mChosen
-};
-
-/// The garage's sell action.
-inline constexpr int32_t kSellBike = 232323;
-
 struct sCareerScreenData : tScreenData<sCareerScreenData, sMenuDescription>
 {
     int32_t mProfileSlot = 0;
-    int32_t mSeason = 0; ///< 0 the championship class, 1 the street class
-    eBikeList mList = eBikeList::Buy;
-    int32_t mChosen = -1; ///< The livery or garage slot of the row last reported
+    int32_t mSeason = 0;  ///< 0 the championship class, 1 the street class
+    int32_t mChosen = -1; ///< The livery of the row last reported
     int32_t mMode = 2;    ///< Credits screen: 0 accept only, 2 accept or cancel
     int32_t mShown = 0;   ///< Credits screen: the credits of this award
 };
@@ -34,8 +23,8 @@ const Screen* SeasonChoiceScreenObject();
 /// "every championship is open" switch).
 bool StreetSeasonOpen(int32_t slot);
 
-/// A bike list of a career season.
-void ShowBikeList(ScreenCallback callback, int32_t slot, int32_t season, eBikeList list);
+/// The bikes of a career season's class for sale: reports the livery index.
+void ShowBikeList(ScreenCallback callback, int32_t slot, int32_t season);
 bool BikeListShown();
 /// Rebuilds the shown bike list after the garage changed.
 void RefreshBikeList();
