@@ -9,6 +9,7 @@
 
 #include "race/custom_livery/livery_manager.h"
 #include "race/custom_livery/livery_texture.h"
+#include "race/custom_livery/parts_catalogue.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "render/bucket/render_env.h"
@@ -235,6 +236,8 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
         if (ComposeCustomBikePaint(block.mCustomBikeRecord, block.mBikeNumber.Value(), &block.mCustomPersonalLogo,
                                    *paint))
             look.mCustomPaint = std::move(paint);
+        if (const cPartsCatalogue* catalogue = PartsCatalogue())
+            look.mBody = FittedPartMesh(block.mCustomBikeRecord, *catalogue);
     }
     if (const PlayerProfile* profile = ProfileOfRacer(block))
         look.mKmh = profile->mMetricSpeed;
@@ -286,8 +289,15 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error, Model::cShared
     Scene::cSceneManager* reflectionOther = Manager("reflection_other");
     for (size_t i = 0; i < kBikePartCount; ++i)
     {
-        const std::string name = look.mShapeFolder + "/" + BikePartName(eBikePart(i));
-        const Model::cModelFile* source = shared->Model(name, base);
+        std::string name = look.mShapeFolder + "/" + BikePartName(eBikePart(i));
+        const Model::cModelFile* source = nullptr;
+        // A fitted part's body stands in for the stock one; one the archive lacks leaves the stock look.
+        if (i == size_t(eBikePart::Body) && !look.mBody.empty() &&
+            VesProbe((look.mShapeFolder + "/" + look.mBody + ".caff").c_str()))
+            if ((source = shared->Model(look.mShapeFolder + "/" + look.mBody, base)) != nullptr)
+                name = look.mShapeFolder + "/" + look.mBody;
+        if (source == nullptr)
+            source = shared->Model(name, base);
         if (source == nullptr)
         {
             error = "cannot read the bike model '" + name + "'";

@@ -3,7 +3,8 @@
 // fairing, screen, seat, tail and exhaust; the forks with the bars, which turn about the steering axis
 // and slide along it; the front wheel; the swing arm, which swings about its pivot; and the rear wheel.
 // Each model holds three levels of detail. Their files are, for the shape folder F of a bike class,
-// "F/body", "F/forks", "F/front_wheel", "F/swing_arm" and "F/rear_wheel" in the class's bike archive,
+// "F/body", "F/forks", "F/front_wheel", "F/swing_arm" and "F/rear_wheel" in the class's bike archive
+// (a bike fitted with a part that changes its look draws that part's body model in place of "F/body"),
 // sharing the textures "F/bike.textures" and materials "F/bike.shaderinst"; "F/bike.rig" gives where
 // the parts hinge, and "F/livery_KEY.textures" holds the paint of each livery, which stands in for the
 // shape's own paint texture.
@@ -114,6 +115,7 @@ struct sBikeLook
     bool mWithCockpit = false;                        ///< Load the cockpit and its cameras
     bool mKmh = false;                                ///< The clocks read km/h, else mph
     std::shared_ptr<const sLiveryImage> mCustomPaint; ///< A custom bike's own paint, or null
+    std::string mBody; ///< A fitted part's body model in the shape folder ("body_exhaust_race"), or empty
 };
 
 /// The look of a bike model key: "kv_*" bikes use "bike_kv_archive|kv", the street class
@@ -122,7 +124,8 @@ sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team);
 /// The look of a competitor block: its bike mesh, in the livery of the team of the built-in rider of its
 /// name (none when no built-in rider has it), with a cockpit when a player rides it and its model names one;
 /// its clocks read in the unit of the racer's profile. A custom bike shows its custom bike record: the
-/// shipped livery it names, or its own paint composed from the record and the rider's number.
+/// shipped livery it names, or its own paint composed from the record and the rider's number, and the body
+/// of its fitted parts.
 sBikeLook BikeLookOf(const PlayerGameData& block);
 
 /// A model's scene entry that culls itself out of some views: view index i draws it while bit i of

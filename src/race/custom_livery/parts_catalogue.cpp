@@ -426,3 +426,12 @@ PartModifiers SumPartModifiers(const BikeCustomisation& bike, const cPartsCatalo
         sum = std::clamp(sum, -100, 100);
     return sums;
 }
+
+std::string FittedPartMesh(const BikeCustomisation& bike, const cPartsCatalogue& catalogue)
+{
+    for (int32_t id : bike.mFittedParts)
+        if (const sPartNode* part = PartOf(catalogue, id);
+            part && !part->mMesh.empty() && OwnsPart(bike, catalogue, id))
+            return part->mMesh;
+    return {};
+}

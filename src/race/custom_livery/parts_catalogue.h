@@ -9,7 +9,7 @@
 //     camera = [0.55 0.45 -0.1 12 35 1.4];
 //     /street/exhaust/race_system:
 //     name = 'Race System';
-//     id = 202; mesh = 'exhaust_race'; cost = 2400;
+//     id = 202; mesh = 'body_exhaust_race'; cost = 2400;
 //     modifiers = [4 0 0 6 2 0 0 0];
 //
 // The data builder refuses a catalogue the reader refuses, naming the file and line; the game reads the
@@ -117,6 +117,11 @@ enum class ePartPurchase
 /// at all with free parts on. The part is fitted too.
 ePartPurchase BuyPart(BikeCustomisation& bike, const cPartsCatalogue& catalogue, int32_t id, int32_t& credits,
                       bool freeParts);
+
+/// The model that a fitted part with a look of its own draws in place of the bike's stock body (the first in
+/// the fitted list, which holds one part a category), or empty for the stock look. Unknown or unowned ids
+/// give nothing.
+std::string FittedPartMesh(const BikeCustomisation& bike, const cPartsCatalogue& catalogue);
 
 /// The sums of the fitted parts' modifiers, each clamped to -100..100; parts of the skipped category (a
 /// node index, -1 for none) left out. Unknown or unowned ids in the record count for nothing.

@@ -3,6 +3,7 @@
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
 #include "race/custom_livery/livery_manager.h"
+#include "race/custom_livery/parts_catalogue.h"
 
 std::string CustomBikeModelOf(const BikeCustomisation& bike, bool street)
 {
@@ -22,6 +23,8 @@ std::vector<sBikeLook> CustomBikeLooks(const BikeCustomisation& bike, bool stree
     std::vector<sBikeLook> looks;
     sBikeLook own = BikeLookFor(CustomBikeModelOf(bike, street), "");
     own.mCustomPaint = std::move(paint);
+    if (const cPartsCatalogue* catalogue = PartsCatalogue())
+        own.mBody = FittedPartMesh(bike, *catalogue);
     looks.push_back(own);
     if (street)
     {

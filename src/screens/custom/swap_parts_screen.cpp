@@ -1,6 +1,7 @@
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
 #include "data/unlocks.h"
+#include "frontend/carousel/carousel.h"
 #include "frontend/carousel/picker_carousel.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/menu/menu_sounds.h"
@@ -176,6 +177,8 @@ private:
     void Choose(sSwapPartsData& d, int32_t node);
     /// The camera looks at the highlighted category or part, as the nearest node with a camera says.
     void FollowCamera(const sSwapPartsData& d);
+    /// The bike the carousel shows for the record as it stands; notes the body it wears.
+    sBikeLook ShownLook(const sSwapPartsData& d);
 
     const cPartsCatalogue* mCatalogue = nullptr;
     std::vector<sLevel> mLevels;
@@ -187,6 +190,7 @@ private:
     std::unique_ptr<sTick> mTick;
     int32_t mCameraNode = -1; ///< The node whose camera the carousel shows, -1 for its own view
     bool mWindscreen = true;
+    std::string mShownBody; ///< The fitted parts' body on the carousel's bike, empty for the stock one
 };
 
 tRegisteredScreen<cSwapPartsScreen> gSwapParts{ScreenContext::kFrontEnd};
@@ -204,9 +208,17 @@ void cSwapPartsScreen::Prepare(sSwapPartsData& d)
     mCameraNode = -1;
     const PartModifiers current = mCatalogue ? SumPartModifiers(bike, *mCatalogue) : PartModifiers{};
     std::copy(current.begin(), current.end(), mShown.begin());
-    // The bike in its paint as the race draws it.
+    ShowPickerCarousel({ShownLook(d)}, 0, true);
+}
+
+sBikeLook cSwapPartsScreen::ShownLook(const sSwapPartsData& d)
+{
+    // The bike in its paint and fitted parts as the race draws it.
+    const BikeCustomisation& bike = BikeOf(d.mPort, d.mGameType);
     std::vector<sBikeLook> looks = ComposeCustomBikeLooks(ProfileOf(d.mPort), bike, d.mGameType == 1, mPaint);
-    ShowPickerCarousel({looks[CustomBikeLookShown(bike, looks.size())]}, 0, true);
+    sBikeLook look = looks[CustomBikeLookShown(bike, looks.size())];
+    mShownBody = look.mBody;
+    return look;
 }
 
 void cSwapPartsScreen::Build(sSwapPartsData& d)
@@ -263,6 +275,16 @@ PartModifiers cSwapPartsScreen::Previewed(const sSwapPartsData& d) const
 void cSwapPartsScreen::Update(sScreenData& data)
 {
     tLiveMenuScreen::Update(data);
+    // A part fitted with a look of its own puts its body on the bike; the camera stays where it looks.
+    const auto& d = static_cast<const sSwapPartsData&>(data);
+    if (mCatalogue && FittedPartMesh(BikeOf(d.mPort, d.mGameType), *mCatalogue) != mShownBody)
+        if (cCarousel* carousel = cCarousel::Get())
+        {
+            std::vector<sCarouselItem> items(1);
+            items[0].mBike = ShownLook(d);
+            DebugPrintf("Swap parts: the bike wears the %s body\n", mShownBody.empty() ? "stock" : mShownBody.c_str());
+            carousel->SetItems(std::move(items), 0);
+        }
     UpdatePickerCarousel(0);
 }
 

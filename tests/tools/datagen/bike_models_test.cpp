@@ -17,6 +17,7 @@
 #include "bikes/cockpit_models.h"
 #include "race/bike_draw/cockpit_cameras.h"
 #include "race/bike_draw/drawn_bike.h"
+#include "race/custom_livery/parts_catalogue.h"
 #include "race/race_bike.h"
 #include "render/bucket/view.h"
 #include "render/geometry/draw_primitive.h"
@@ -258,9 +259,15 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
             const Pigmo2::cTexture* texture = textures.FindByName(name);
             ASSERT_NE(texture, nullptr) << name;
         }
+        // The parts, and the bodies that the fitted exhaust systems draw in place of the stock one.
+        std::vector<std::string> parts;
         for (size_t p = 0; p < kBikePartCount; ++p)
+            parts.push_back(BikePartName(eBikePart(p)));
+        for (size_t e = 1; e < Bikes::kExhaustCount; ++e)
+            parts.push_back(Bikes::ExhaustBodyName(Bikes::eExhaust(e)));
+        for (const std::string& part : parts)
         {
-            const std::string name = std::string(folder) + "/" + BikePartName(eBikePart(p));
+            const std::string name = std::string(folder) + "/" + part;
             SCOPED_TRACE(name);
             Model::cModelFile model(name, &textures, nullptr, false, false);
             ASSERT_GT(model.RenderableCount(), 0u);
@@ -297,6 +304,19 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
         EXPECT_GT(needle.RenderableCount(), 0u);
         EXPECT_FALSE(needle.CastsShadows());
     }
+    // Every part of the catalogue with a look names a street body that the builder makes.
+    cPartsCatalogue catalogue;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(catalogue.Parse(Asset("frontend/bike_parts.params"), line, reason)) << line << ": " << reason;
+    size_t meshes = 0;
+    for (int32_t n = 0; n < catalogue.NodeCount(); ++n)
+        if (const std::string& mesh = catalogue.Node(n).mMesh; !mesh.empty())
+        {
+            ++meshes;
+            EXPECT_TRUE(VesProbe(("bike_ex_archive|ex/" + mesh + ".caff").c_str())) << mesh;
+        }
+    EXPECT_EQ(meshes, Bikes::kExhaustCount - 1);
     // Every bike model has its cockpit cameras' tuning, with the eye where its shape puts it.
     const std::string key = "ex_c2";
     const sCockpitCameras& cameras = LoadCockpitCameras(key, "bike_ex_archive|ex");
@@ -352,6 +372,7 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
     {
         size_t mCovered = 0, mDark = 0, mBlue = 0;
     };
+    RenderTest::sPixels last;
     const auto shoot = [&](cDrawnBike& bike, cDrawnBike& other, const sShot& shot) {
         sBikePose pose;
         const float lean = shot.mLean * 3.14159265f / 180.0f;
@@ -388,6 +409,7 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
         PopView();
         const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
         RenderTest::SavePicture(pixels, shot.mFile);
+        last = pixels;
         sCount count;
         for (uint32_t y = 0; y < kHeight; ++y)
             for (uint32_t x = 0; x < kWidth; ++x)
@@ -419,6 +441,39 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
     // The street bike in silver and navy.
     const sCount street = shoot(*ex, *kv, {"bike_street_side.png", {-3.2f, 0.8f, 0.4f}, 0.0f});
     EXPECT_LT(street.mBlue, street.mCovered / 20);
+    // A fitted exhaust system's body shows its own silencer on the right side; a body the archive lacks leaves
+    // the stock look.
+    const sShot right = {"bike_street_right.png", {3.2f, 0.8f, 0.4f}, 0.0f};
+    shoot(*ex, *kv, right);
+    const RenderTest::sPixels stock = last;
+    const auto differing = [&](const RenderTest::sPixels& a, const RenderTest::sPixels& b) {
+        size_t n = 0;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x)
+                n += a.At(x, y) != b.At(x, y);
+        return n;
+    };
+    const struct
+    {
+        const char* mBody;
+        const char* mFile;
+        bool mChanged;
+    } fitted[] = {{"body_exhaust_race", "bike_street_race_exhaust.png", true},
+                  {"body_exhaust_sport", "bike_street_sport_exhaust.png", true},
+                  {"body_exhaust_none", "bike_street_no_such_exhaust.png", false}};
+    for (const auto& f : fitted)
+    {
+        SCOPED_TRACE(f.mBody);
+        sBikeLook look = BikeLookFor("ex_a1", "halvard");
+        look.mBody = f.mBody;
+        ex = std::make_unique<cDrawnBike>(look, error);
+        ASSERT_TRUE(ex->Ok()) << error;
+        shoot(*ex, *kv, {f.mFile, right.mCamera, 0.0f});
+        if (f.mChanged)
+            EXPECT_GT(differing(stock, last), size_t(kWidth * kHeight / 400));
+        else
+            EXPECT_EQ(differing(stock, last), 0u);
+    }
     cDrawnBike& bike = *kv;
     // Far away, the bike drops to its lightest level.
     bike.Update(sBikePose{}, 0.0f, Vector3(0, 0, 200));

@@ -134,7 +134,46 @@ void TailLamp(const sBikeShape& s, sMeshGroup& lamp, sMeshGroup& dark)
     FaceQuad(dark, p[0], p[1], p[2], p[3]);
 }
 
-void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
+/// The silencer, fed by the engine's link pipe where the stock one starts: each fitted system its own can.
+void BuildSilencer(const sBikeShape& s, const sDetail& d, eExhaust exhaust, sGroups& g)
+{
+    const Vector3 exFront = SilencerFront(s);
+    const float r = s.mExhaust[4];
+    const int sides = d.mTubeSides + 2;
+    switch (exhaust)
+    {
+    case eExhaust::SlipOn: {
+        // A fatter carbon can on the stock line, a little shorter, with a polished end.
+        const Vector3 back = exFront + (SilencerBack(s) - exFront) * 0.85f;
+        Tube(g["dark"], exFront, back, r * 1.15f, r * 1.1f, sides, d.mCaps);
+        Tube(g["chrome"], back, back + Unit(back - exFront) * 0.035f, r * 1.1f, r * 0.75f, d.mTubeSides, d.mCaps);
+        return;
+    }
+    case eExhaust::Sport: {
+        // Swept up beside the tail in brushed alloy, its outlet under the tail lamp's height.
+        const Vector3 back = SilencerBack(s) + Vector3(0.0f, 0.12f, 0.02f);
+        Tube(g["alloy"], exFront, back, r * 1.05f, r * 1.05f, sides, d.mCaps);
+        Tube(g["dark"], back, back + Unit(back - exFront) * 0.03f, r * 1.0f, r * 0.8f, d.mTubeSides, d.mCaps);
+        return;
+    }
+    case eExhaust::Race: {
+        // A short, steep megaphone high under the tail, its wide open end in a gold ring.
+        const Vector3 back = exFront + (SilencerBack(s) - exFront) * 0.7f + Vector3(0.0f, 0.2f, 0.0f);
+        Tube(g["chrome"], exFront, back, r * 0.8f, r * 1.4f, sides, d.mCaps);
+        Tube(g["gold"], back, back + Unit(back - exFront) * 0.02f, r * 1.4f, r * 1.35f, sides, false);
+        Tube(g["dark"], back, back + Unit(back - exFront) * 0.005f, r * 1.3f, r * 0.2f, d.mTubeSides, false);
+        return;
+    }
+    case eExhaust::Stock:
+    case eExhaust::Count: break;
+    }
+    // The stock silencer ends in a dark cap round its outlet.
+    const Vector3 exBack = SilencerBack(s);
+    Tube(g["chrome"], exFront, exBack, r, r * 0.85f, sides, d.mCaps);
+    Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.03f, r * 0.88f, r * 0.7f, d.mTubeSides, d.mCaps);
+}
+
+void BuildBody(const sBikeShape& s, const sDetail& d, eExhaust exhaust, sGroups& g)
 {
     Loft(g["paint"], Smooth(s.mFairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f, true);
     Loft(g["paint"], Smooth(s.mTank, d.mPanelExtra), d.mPanelSides, 0.5f, 0.75f, d.mSmallParts);
@@ -196,12 +235,7 @@ void BuildBody(const sBikeShape& s, const sDetail& d, sGroups& g)
         }
     }
     BuildEngine(s, d, g);
-    // The silencer, fed by the engine's link pipe, ends in a dark cap round its outlet.
-    const Vector3 exFront = SilencerFront(s), exBack = SilencerBack(s);
-    const float exRadius = s.mExhaust[4];
-    Tube(g["chrome"], exFront, exBack, exRadius, exRadius * 0.85f, d.mTubeSides + 2, d.mCaps);
-    Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.03f, exRadius * 0.88f, exRadius * 0.7f, d.mTubeSides,
-         d.mCaps);
+    BuildSilencer(s, d, exhaust, g);
     // Head lamps on the nose and a tail lamp.
     if (!d.mSmallParts)
         return;
@@ -630,50 +664,72 @@ bool ParseBikeShape(const std::string& text, sBikeShape& shape, int& line, std::
     return true;
 }
 
+namespace
+{
+/// One part's model: its three levels, drawn in the track's reflection and cast into the shadow maps.
+template <typename Build>
+RenderFiles::sModelRecord PartModel(Build build, std::array<size_t, 3>* triangles)
+{
+    const uint32_t flags =
+        RenderFiles::eRenderableFlag::kCastsShadows | RenderFiles::eRenderableFlag::kReflectedInTrack;
+    cModelBuilder builder;
+    for (int level = 0; level < 3; ++level)
+    {
+        sGroups groups;
+        build(kDetail[level], groups);
+        if (level > 0)
+            MergeFarParts(groups, level);
+        for (auto& [material, group] : groups.mByMaterial)
+        {
+            if (group.Empty())
+                continue;
+            const std::string shader = material == "paint" ? "bike_paint" : "lit_object";
+            const uint32_t extra = material == "screen" ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
+            builder.AddGroup(group, {"opaque", shader, RenderFiles::MaterialKeyOf(material)}, flags | extra, level);
+            if (triangles)
+                (*triangles)[size_t(level)] += group.TriangleCount();
+        }
+    }
+    RenderFiles::sModelRecord model = builder.Finish();
+    // The wet track mirrors the bike with its own materials.
+    RenderFiles::AlsoDrawIn(model, "KV_ReflectionCaster_O_Track");
+    // The maps take each level's depth, whatever the materials: a call for each run of it. The player's
+    // own bike casts its finest level; the others cast the level their distance chose.
+    for (int32_t level = 0; level < 3; ++level)
+        RenderFiles::AlsoDrawLevelMerged(model, level,
+                                         RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z",
+                                                                   "KV_Real_time_shadow_caster_Z",
+                                                                   RenderFiles::MaterialKeyOf(kCasterMaterial)});
+    return model;
+}
+} // namespace
+
+const char* ExhaustBodyName(eExhaust exhaust)
+{
+    static const char* const names[] = {"body", "body_exhaust_slip_on", "body_exhaust_sport", "body_exhaust_race"};
+    return exhaust < eExhaust::Count ? names[size_t(exhaust)] : "";
+}
+
 sBikeArt BuildBikeArt(const sBikeShape& shape)
 {
     sBikeArt art;
-    const uint32_t flags =
-        RenderFiles::eRenderableFlag::kCastsShadows | RenderFiles::eRenderableFlag::kReflectedInTrack;
     for (size_t p = 0; p < kPartCount; ++p)
-    {
-        cModelBuilder builder;
-        for (int level = 0; level < 3; ++level)
-        {
-            sGroups groups;
-            const sDetail& d = kDetail[level];
-            switch (ePart(p))
-            {
-            case ePart::Body: BuildBody(shape, d, groups); break;
-            case ePart::Forks: BuildForks(shape, d, groups); break;
-            case ePart::FrontWheel: BuildWheel(shape, 0, d, groups); break;
-            case ePart::SwingArm: BuildSwingArm(shape, d, groups); break;
-            case ePart::RearWheel: BuildWheel(shape, 1, d, groups); break;
-            case ePart::Count: break;
-            }
-            if (level > 0)
-                MergeFarParts(groups, level);
-            for (auto& [material, group] : groups.mByMaterial)
-            {
-                if (group.Empty())
-                    continue;
-                const std::string shader = material == "paint" ? "bike_paint" : "lit_object";
-                const uint32_t extra = material == "screen" ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
-                builder.AddGroup(group, {"opaque", shader, RenderFiles::MaterialKeyOf(material)}, flags | extra, level);
-                art.mTriangles[size_t(level)] += group.TriangleCount();
-            }
-        }
-        art.mParts[p] = builder.Finish();
-        // The wet track mirrors the bike with its own materials.
-        RenderFiles::AlsoDrawIn(art.mParts[p], "KV_ReflectionCaster_O_Track");
-        // The maps take each level's depth, whatever the materials: a call for each run of it. The player's
-        // own bike casts its finest level; the others cast the level their distance chose.
-        for (int32_t level = 0; level < 3; ++level)
-            RenderFiles::AlsoDrawLevelMerged(art.mParts[p], level,
-                                             RenderFiles::sMaterialUse{"KV_Real_time_shadow_caster_Z",
-                                                                       "KV_Real_time_shadow_caster_Z",
-                                                                       RenderFiles::MaterialKeyOf(kCasterMaterial)});
-    }
+        art.mParts[p] = PartModel(
+            [&](const sDetail& d, sGroups& groups) {
+                switch (ePart(p))
+                {
+                case ePart::Body: BuildBody(shape, d, eExhaust::Stock, groups); break;
+                case ePart::Forks: BuildForks(shape, d, groups); break;
+                case ePart::FrontWheel: BuildWheel(shape, 0, d, groups); break;
+                case ePart::SwingArm: BuildSwingArm(shape, d, groups); break;
+                case ePart::RearWheel: BuildWheel(shape, 1, d, groups); break;
+                case ePart::Count: break;
+                }
+            },
+            &art.mTriangles);
+    for (size_t e = 1; e < kExhaustCount; ++e)
+        art.mExhaustBodies[e - 1] =
+            PartModel([&](const sDetail& d, sGroups& groups) { BuildBody(shape, d, eExhaust(e), groups); }, nullptr);
     const Vector3 head = Head(shape), axis = SteeringAxis(shape), pivot = Pivot(shape);
     const Vector3 front = FrontAxle(shape), rear = RearAxle(shape);
     char rig[512];

@@ -57,11 +57,27 @@ constexpr size_t kPartCount = size_t(ePart::Count);
 /// The part's entry name without extension, as the race reads it.
 const char* PartName(ePart part);
 
+/// The exhaust systems a street bike can be fitted with. Each other than stock gives a whole body of its own
+/// with that silencer, which the race draws in place of the stock body while the part is fitted.
+enum class eExhaust
+{
+    Stock,
+    SlipOn,
+    Sport,
+    Race,
+    Count
+};
+constexpr size_t kExhaustCount = size_t(eExhaust::Count);
+/// The body's entry name without extension for an exhaust: "body" for the stock one, else
+/// "body_exhaust_slip_on", "body_exhaust_sport", "body_exhaust_race"; the parts catalogue names them.
+const char* ExhaustBodyName(eExhaust exhaust);
+
 struct sBikeArt
 {
     std::array<RenderFiles::sModelRecord, kPartCount> mParts;
-    std::array<size_t, 3> mTriangles{}; ///< Per level, all parts
-    std::string mRig;                   ///< The rig text
+    std::array<RenderFiles::sModelRecord, kExhaustCount - 1> mExhaustBodies; ///< From SlipOn on
+    std::array<size_t, 3> mTriangles{};                                      ///< Per level, all parts
+    std::string mRig;                                                        ///< The rig text
     std::vector<RenderFiles::sMaterialDesc> mMaterials;
 };
 

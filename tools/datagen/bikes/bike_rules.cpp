@@ -154,6 +154,9 @@ void AddBikeRules(cArchivePlan& archives)
         for (size_t p = 0; p < Bikes::kPartCount; ++p)
             add(std::string(Bikes::PartName(Bikes::ePart(p))) + ".caff",
                 [p](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mParts[p]); });
+        for (size_t e = 1; e < Bikes::kExhaustCount; ++e)
+            add(std::string(Bikes::ExhaustBodyName(Bikes::eExhaust(e))) + ".caff",
+                [e](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mExhaustBodies[e - 1]); });
         add("cockpit.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mFixed); });
         add("cockpit_bars.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mBars); });
         add("cockpit_needle.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mNeedle); });
