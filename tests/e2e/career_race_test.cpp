@@ -201,10 +201,11 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
     Step("a second bike bought");
     ASSERT_NO_FATAL_FAILURE(DismissAndGoBack(from)); // back in the workshop
     ASSERT_TRUE(Press("dpup", "Menu selection moves to item 0")) << Log();
-    ASSERT_TRUE(PressToScreen("a")) << Log(); // the garage
+    from = Log().size();
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the garage, on the season's bike
+    ASSERT_NE(Log().find("Bike picker: 2 bikes of class 1", from), std::string::npos) << Log().substr(from);
     // The second bike, which became the season's bike when it was bought, sold: the season asks for
     // another of the garage before it goes on.
-    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
     ASSERT_TRUE(PressToScreen("y")) << Log(); // sell it: the question, on No
     from = Log().size();
     ASSERT_TRUE(AnswerYes("Career: garage slot 1 sold for")) << Log();

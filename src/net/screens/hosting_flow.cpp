@@ -261,7 +261,9 @@ void ContinueHosting()
         OpenTypeChoice(false);
         return;
     }
-    if (StoreNetworkRider(LocalPlayers::OrderPort(gHosting.mRiderOrder), gHosting.mRiderRecord))
-        DebugPrintf("Hosting: player %d has chosen a rider\n", gHosting.mRiderOrder);
+    const int32_t port = LocalPlayers::OrderPort(gHosting.mRiderOrder);
+    if (StoreNetworkRider(port, gHosting.mRiderRecord))
+        DebugPrintf("Hosting: player %d rides rider %d\n", gHosting.mRiderOrder,
+                    GetPlayerProfile(port).mNetworkRider.mRider);
     RiderStep(gHosting.mRiderOrder + 1);
 }

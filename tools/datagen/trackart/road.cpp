@@ -55,7 +55,7 @@ float UnwrappedDistance(const cTrackGeometry& track, int i)
     return track.Node(i).mDistance + (i >= track.Count() ? track.Length() : 0.0f);
 }
 
-constexpr float kFencePostSpacing = 9.0f; ///< Metres of lap between the catch fence's posts
+constexpr float kFencePostSpacing = 12.0f; ///< Metres of lap between the catch fence's posts
 
 Vector3 Flat(const Vector3& v)
 {
