@@ -36,8 +36,6 @@ struct Championship;
 constexpr int32_t kClassEditor = 1;
 constexpr int32_t kChampionshipTypeEditor = 4;
 constexpr int32_t kStreetTypeEditor = 2;
-constexpr uint8_t kTimedScoring = 1;
-constexpr uint8_t kQualifyingGrid = 1;
 
 const std::array<sEnumChoice, 2> kClasses = {{{TextId::kClassChampionship}, {TextId::kClassStreet}}};
 

@@ -7,9 +7,6 @@
 
 namespace
 {
-/// Timed sessions have no qualifying of their own.
-constexpr uint8_t kTimedScoring = 1;
-constexpr uint8_t kQualifyingGrid = 1;
 /// A flip byte of 2 races every track both ways.
 constexpr uint8_t kBothWays = 2;
 /// Swaps per entry of a shuffle.

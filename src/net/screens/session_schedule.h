@@ -9,6 +9,11 @@
 #include "data/game_tables.h"
 #include "data/race_options.h"
 
+/// The game type's scoring byte for a timed session, which has no qualifying of its own, and its grid byte
+/// for a grid set by qualifying.
+inline constexpr uint8_t kTimedScoring = 1;
+inline constexpr uint8_t kQualifyingGrid = 1;
+
 /// The tracks a schedule may hold: the game type's in their order, which of them may be raced, and the
 /// weather each has when raced in its real weather (0 for dry).
 struct sScheduleTracks
