@@ -7,6 +7,7 @@
 
 #include "game/flow/run_settings.h"
 #include "game/race/race_state.h"
+#include "game/race/remote_bike.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
 #include "net/game/net_peer.h"
@@ -86,25 +87,11 @@ public:
         const cRaceBike& bike = mRace.mBikes.Bike(index);
         const KvBike* body = bike.mPhysicalBike.Body();
         report.mGridIndex = index;
-        report.mCrashed = bike.mCrash.mCrashed;
+        report.mCrashed = body ? body->mCrashed != 0 : bike.mCrash.mCrashed;
         report.mMirror = false;
-        NetGame::sBikeState& s = report.mState;
-        s = {};
+        report.mState = {};
         if (body)
-        {
-            const Vector4& q = body->mOrientation;
-            s.mOrientation[0] = q.x, s.mOrientation[1] = q.y, s.mOrientation[2] = q.z, s.mOrientation[3] = q.w;
-            const Vector3 change = (body->mVelocity - body->mPrevVelocity) * body->mMass;
-            for (int k = 0; k < 3; ++k)
-            {
-                s.mPosition[k] = body->mPosition[k];
-                s.mMomentum[k] = body->mMomentum[k];
-                s.mAngularMomentum[k] = body->mAngularMomentum[k];
-                s.mMomentumChange[k] = change[k];
-            }
-        }
-        s.mSteer = float(bike.mControls.mSteering) / 127.0f;
-        s.mLean = float(bike.mControls.mLeanForward) / 127.0f;
+            ReadRemoteBody(*body, report.mState);
     }
 
     float InverseMass(int32_t index) const override
@@ -120,12 +107,7 @@ public:
         // This machine's own riders are never moved by another's word.
         if (!body || mLocal[size_t(index)] || bike.Type() == eBikeType::Human)
             return;
-        const NetGame::sBikeState& s = placement.mState;
-        body->SetPose(Vector3(s.mPosition[0], s.mPosition[1], s.mPosition[2]),
-                      Vector4(s.mOrientation[0], s.mOrientation[1], s.mOrientation[2], s.mOrientation[3]));
-        body->SetMomenta(Vector3(s.mMomentum[0], s.mMomentum[1], s.mMomentum[2]),
-                         Vector3(s.mAngularMomentum[0], s.mAngularMomentum[1], s.mAngularMomentum[2]));
-        body->Wake();
+        bike.mControls.mRemoteControls = PlaceRemoteBody(*body, placement.mState, placement.mCrashed);
     }
 
     NetGame::cBikeValueTable& ValueTable(int32_t index) override { return mValues[size_t(index)]; }
