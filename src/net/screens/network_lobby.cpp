@@ -399,10 +399,19 @@ private:
         }
         DrawSessionSettings(columns[4], dark);
         if (InternetSession())
-            DrawSprite({columns[4].mTopLeft.x, gLayout.mLogoY.Value()},
-                       {columns[4].mTopLeft.x + gLayout.mLogoWidth.Value(),
-                        gLayout.mLogoY.Value() + gLayout.mLogoHeight.Value()},
-                       mPictures.ServiceLogo(), Colour{128, 128, 128, 255});
+            DrawServiceLogo(columns[4]);
+    }
+
+    /// The service's logo at the settings' left edge, kept inside the panel: at its own height it would
+    /// cross the panel's lower edge.
+    void DrawServiceLogo(const sColumn& settings) const
+    {
+        const float height = gLayout.mLogoHeight.Value();
+        const float lowest = gLayout.mTop.Value() + gLayout.mHeight.Value() - gLayout.mTextY.Value() - height;
+        const float top = std::min(gLayout.mLogoY.Value(), lowest);
+        const float left = settings.mTopLeft.x;
+        const float right = std::min(left + gLayout.mLogoWidth.Value(), settings.mBottomRight.x);
+        DrawSprite({left, top}, {right, top + height}, mPictures.ServiceLogo(), Colour{128, 128, 128, 255});
     }
 
     static bool InternetSession()
