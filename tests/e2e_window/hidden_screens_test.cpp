@@ -1,11 +1,13 @@
 // The front end's screens that no menu lists, shown in place of the sign-on in a real window and driven by its keys:
 // the hidden options switch the debug switches, each from its own state, and raise the player's rating; the
-// minigame menu is empty and leads back to the single-player menu.
+// minigame menu is empty and leads back to the single-player menu; the race-cheat menu previews the cheat
+// its editor stands on, refuses a locked one and writes the choices back into its caller's word.
 #include "game/flow/cheats.h"
 #include "game/flow/game_state.h"
 #include "menu_window_test.h"
 #include "screens/front_end/hidden_options.h"
 #include "screens/front_end/minigame_menu.h"
+#include "screens/front_end/race_cheat_screen.h"
 
 #include <atomic>
 
@@ -16,6 +18,14 @@ using namespace KorvanTest;
 
 GameStateFn gFrontEndUpdate = nullptr;
 std::atomic<void (*)()> gShowPending{nullptr};
+// The mosaic with the bell switch on, the turbo off.
+uint16_t gCheatWord = uint16_t(eCheat::Mosaic) | RaceCheatWord::kBell;
+
+void ShowRaceCheats()
+{
+    ShowRaceCheatScreen(&gCheatWord);
+}
+
 
 // The front end's own update runs as itself; the screen is shown between two of its steps.
 void UpdateAndShow()
@@ -38,6 +48,12 @@ void Command(const char* line)
         gDebugCheats.mUnlockRiders.Set(true);
         gFrontEndUpdate = GameUpdateFn;
         gShowPending = &ShowHiddenOptions;
+        GameUpdateFn = &UpdateAndShow;
+    }
+    else if (command == "show race_cheats")
+    {
+        gFrontEndUpdate = GameUpdateFn;
+        gShowPending = &ShowRaceCheats;
         GameUpdateFn = &UpdateAndShow;
     }
     else if (command == "show minigames")
@@ -94,6 +110,42 @@ TEST_F(HiddenScreensTest, TheMinigameMenuIsEmptyAndLeadsBackToTheSinglePlayerMen
         << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", back)) << ReadFile(running.mStderr);
     ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Quick race options")) << ReadFile(running.mStderr);
+    Send("quit");
+    const sResult result = Finish(running, 60);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+TEST_F(HiddenScreensTest, TheRaceCheatMenuPreviewsItsChoiceAndWritesItBack)
+{
+    const sRunning running = StartInProcess({"--unattended", "--verbose"}, &Command);
+    const std::string window = EnterSignOn(running);
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+    ASSERT_TRUE(SendAwaiting("show race_cheats", running.mStderr, "previewing cheats/render/mosaic"))
+        << ReadFile(running.mStderr);
+    EXPECT_NE(ReadFile(running.mStderr).find("Race cheats shown with the word 0x800c"), std::string::npos);
+    ASSERT_TRUE(
+        AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).find("Race cheats shown")))
+        << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    SavePicture(running.mStderr, "race_cheats.png");
+
+    PressKey(window, "Return"); // the cheat's editor, on the mosaic
+    // The edges open with a goal no new profile has reached: highlighted, they are previewed, but accept is
+    // refused, so the editor stays open and its highlight moves on.
+    ASSERT_TRUE(PressKeyAwaiting(window, "Down", running.mStderr, "previewing cheats/render/edged"))
+        << ReadFile(running.mStderr);
+    PressKey(window, "Return");
+    ASSERT_TRUE(PressKeyAwaiting(window, "Up", running.mStderr, "previewing cheats/render/mosaic"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressKeyAwaiting(window, "Up", running.mStderr, "previewing cheats/render/pop_video"))
+        << ReadFile(running.mStderr);
+    PressKey(window, "Return");
+    ASSERT_TRUE(PressKeyAwaiting(window, "Escape", running.mStderr, "Race cheats: word 0x800b"))
+        << "the pop art with the bell, no turbo\n"
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Race cheats left with every cheat off",
+                         ReadFile(running.mStderr).find("Race cheats: word")))
+        << ReadFile(running.mStderr);
     Send("quit");
     const sResult result = Finish(running, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;
