@@ -5,6 +5,7 @@
 #include "game/flow/cheats.h"
 #include "game/flow/game_state.h"
 #include "menu_window_test.h"
+#include "screens/front_end/bike_screen.h"
 #include "screens/front_end/hidden_options.h"
 #include "screens/front_end/minigame_menu.h"
 #include "screens/front_end/race_cheat_screen.h"
@@ -26,6 +27,10 @@ void ShowRaceCheats()
     ShowRaceCheatScreen(&gCheatWord);
 }
 
+void ShowStreetBikeView()
+{
+    ShowBikeView("YOUR BIKE", GameType::Extreme);
+}
 
 // The front end's own update runs as itself; the screen is shown between two of its steps.
 void UpdateAndShow()
@@ -54,6 +59,12 @@ void Command(const char* line)
     {
         gFrontEndUpdate = GameUpdateFn;
         gShowPending = &ShowRaceCheats;
+        GameUpdateFn = &UpdateAndShow;
+    }
+    else if (command == "show bike_view")
+    {
+        gFrontEndUpdate = GameUpdateFn;
+        gShowPending = &ShowStreetBikeView;
         GameUpdateFn = &UpdateAndShow;
     }
     else if (command == "show minigames")
@@ -110,6 +121,40 @@ TEST_F(HiddenScreensTest, TheMinigameMenuIsEmptyAndLeadsBackToTheSinglePlayerMen
         << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", back)) << ReadFile(running.mStderr);
     ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Quick race options")) << ReadFile(running.mStderr);
+    Send("quit");
+    const sResult result = Finish(running, 60);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+// The bike view over the bike screen: the player's bike of the street class slides in behind it, the one
+// player's credits show in the street class's panel, and back takes the bike away again.
+TEST_F(HiddenScreensTest, TheBikeViewShowsThePlayersBikeAndHisCredits)
+{
+    const sRunning running = StartInProcess({"--unattended", "--verbose"}, &Command);
+    const std::string window = EnterSignOn(running);
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Sign-on: port 0 joined"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Screen shown on layer 4"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Sign-on: created the profile Rider"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Sign-on: the profile list holds 1", 0)) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Screen shown on layer 2"))
+        << ReadFile(running.mStderr); // Rider rides: the main menu
+    EXPECT_EQ(ReadFile(running.mStderr).find("Bike screen draws the bike"), std::string::npos)
+        << "the main menu asks for no bike";
+    ASSERT_TRUE(SendAwaiting("show bike_view", running.mStderr, "Bike view shown")) << ReadFile(running.mStderr);
+    const std::string log = ReadFile(running.mStderr);
+    EXPECT_NE(log.find("Bike screen shows"), std::string::npos) << log;
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Bike screen draws the bike", log.find("Bike view shown")))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Career panel shown: Credits: ", log.find("Bike view shown")))
+        << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(4)); // the bike loads
+    SavePicture(running.mStderr, "bike_view.png");
+    ASSERT_TRUE(PressKeyAwaiting(window, "Escape", running.mStderr, "Bike screen stops drawing the bike"))
+        << ReadFile(running.mStderr);
     Send("quit");
     const sResult result = Finish(running, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;
