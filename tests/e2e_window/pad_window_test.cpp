@@ -153,14 +153,7 @@ TEST_F(PadWindowTest, ThePadWalksFromTheTitleThroughTheQuickRaceToQuitting)
 
     // The race has been set up once its replay recording has been sized; start skips the grid, then pauses.
     ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", started, 120)) << ReadFile(running.mStderr);
-    bool paused = false;
-    for (int attempt = 0; attempt < 40 && !paused; ++attempt)
-    {
-        const size_t before = ReadFile(running.mStderr).size();
-        Send("press start");
-        paused = AwaitLog(running.mStderr, "Race paused", before, 3);
-    }
-    ASSERT_TRUE(paused) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PauseByPad(running)) << ReadFile(running.mStderr);
     ASSERT_TRUE(settled("Race paused")) << ReadFile(running.mStderr);
     Send("press dpdown");
     Send("press dpdown");                                               // Quit Race
