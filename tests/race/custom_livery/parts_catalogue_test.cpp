@@ -81,6 +81,40 @@ TEST(PartsCatalogue, TheShippedCatalogueHoldsEightStreetCategoriesOfAStockPartAn
     EXPECT_EQ(catalogue.Node(catalogue.Node(root).mChildren[6]).mName, "Windscreen");
 }
 
+// The drawn bike's body: the stock one while nothing with a look is fitted, else a bodywork with an exhaust
+// and a screen, each the fitted one or stock, so parts of different categories show together.
+TEST(PartsCatalogue, FittedPartsWithALookReplaceTheirCategorysStockModelAndCombine)
+{
+    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/assets/frontend/bike_parts.params");
+    std::stringstream text;
+    text << file.rdbuf();
+    cPartsCatalogue catalogue;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(catalogue.Parse(text.str(), line, reason)) << line << ": " << reason;
+    using Models = std::vector<std::string>;
+    BikeCustomisation bike;
+    bike.Reset();
+    int32_t credits = 100000;
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true), Models{});
+    EXPECT_EQ(FittedBodyModels(nullptr, catalogue, 1, false), (Models{"body_panels", "exhaust"}))
+        << "a model without a windscreen draws none";
+    EXPECT_EQ(FittedBodyModels(nullptr, catalogue, 0, false), Models{}) << "the championship bikes have no parts";
+    ASSERT_EQ(BuyPart(bike, catalogue, 104, credits, false), ePartPurchase::Bought); // an engine: no look
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true), Models{});
+    ASSERT_EQ(BuyPart(bike, catalogue, 204, credits, false), ePartPurchase::Bought);
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true), (Models{"body_panels", "exhaust_race", "screen"}));
+    ASSERT_EQ(BuyPart(bike, catalogue, 804, credits, false), ePartPurchase::Bought);
+    ASSERT_EQ(BuyPart(bike, catalogue, 702, credits, false), ePartPurchase::Bought);
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true),
+              (Models{"body_race_fairing", "exhaust_race", "screen_double_bubble"}));
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, false), (Models{"body_race_fairing", "exhaust_race"}));
+    // A part fitted but not owned, as a damaged record may hold it, shows nothing.
+    bike.Reset();
+    bike.mFittedParts[0] = 203;
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true), Models{});
+}
+
 TEST(PartsCatalogue, AFaultIsRefusedWithItsLine)
 {
     const std::string head = "/street:\n/street/engine:\nname = 'Engine';\n";
