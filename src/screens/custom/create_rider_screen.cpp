@@ -53,7 +53,7 @@ enum class eRiderView : int32_t
     BackLogo,
     Count
 };
-/// Focus in metres from the stand's foot (x to the picture's right, toward the bike's tail), pitch and yaw in
+/// Focus in metres from the stand's foot (x to the picture's right, toward the bike's nose), pitch and yaw in
 /// degrees and the distance, as the garage's cameras.
 struct sRiderView
 {
@@ -64,8 +64,8 @@ struct sRiderView
 constexpr sRiderView kRiderViews[] = {
     {{-0.05f, 1.0f, 0.0f}, 5.0f, -20.0f, 2.3f, "body"},
     {{-0.15f, 1.3f, 0.0f}, 8.0f, -20.0f, 1.3f, "helmet"},
-    {{-0.2f, 1.1f, 0.0f}, 35.0f, -80.0f, 1.4f, "front logo"},
-    {{0.1f, 1.15f, 0.0f}, 40.0f, 90.0f, 1.4f, "back logo"},
+    {{0.2f, 1.1f, 0.0f}, 35.0f, 80.0f, 1.4f, "front logo"},
+    {{-0.2f, 1.1f, 0.0f}, 35.0f, -80.0f, 1.4f, "back logo"},
 };
 static_assert(std::size(kRiderViews) == size_t(eRiderView::Count));
 constexpr float kViewSpeed = 0.08f; ///< Of the way to a new view, a tick
