@@ -48,17 +48,22 @@ cPartsCatalogue Small()
     EXPECT_TRUE(catalogue.Parse(kSmall, line, reason)) << line << ": " << reason;
     return catalogue;
 }
-} // namespace
-
-TEST(PartsCatalogue, TheShippedCatalogueHoldsEightStreetCategoriesOfAStockPartAndThreeUpgrades)
+/// The project's own catalogue, as the data builder reads it.
+void ReadShipped(cPartsCatalogue& catalogue)
 {
     std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/assets/frontend/bike_parts.params");
     std::stringstream text;
     text << file.rdbuf();
-    cPartsCatalogue catalogue;
     int line = 0;
     std::string reason;
     ASSERT_TRUE(catalogue.Parse(text.str(), line, reason)) << line << ": " << reason;
+}
+} // namespace
+
+TEST(PartsCatalogue, TheShippedCatalogueHoldsEightStreetCategoriesOfAStockPartAndThreeUpgrades)
+{
+    cPartsCatalogue catalogue;
+    ASSERT_NO_FATAL_FAILURE(ReadShipped(catalogue));
     EXPECT_EQ(catalogue.Root(0), -1) << "the championship bikes' garage sells no parts";
     const int32_t root = catalogue.Root(1);
     ASSERT_GE(root, 0);
@@ -85,13 +90,8 @@ TEST(PartsCatalogue, TheShippedCatalogueHoldsEightStreetCategoriesOfAStockPartAn
 // and a screen, each the fitted one or stock, so parts of different categories show together.
 TEST(PartsCatalogue, FittedPartsWithALookReplaceTheirCategorysStockModelAndCombine)
 {
-    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/assets/frontend/bike_parts.params");
-    std::stringstream text;
-    text << file.rdbuf();
     cPartsCatalogue catalogue;
-    int line = 0;
-    std::string reason;
-    ASSERT_TRUE(catalogue.Parse(text.str(), line, reason)) << line << ": " << reason;
+    ASSERT_NO_FATAL_FAILURE(ReadShipped(catalogue));
     using Models = std::vector<std::string>;
     BikeCustomisation bike;
     bike.Reset();
