@@ -610,8 +610,11 @@ void ChopperLoadingDraw()
     BeginLoading2D();
     const float now = GameClock().NowSeconds();
     screen.UpdateWobbleNoise();
+    // The picture on the 640 x 480 projection stretched over the whole screen, so that a wide screen shows
+    // no edge of it; the overlays keep their 4:3 layout on the widened projection.
+    UIBatch::Begin2DNarrow();
     screen.DrawPicture(now);
-    UIBatch::End();
+    BeginLoading2D();
     screen.DrawOverlays(now);
     UIBatch::End();
     DrawLoadingCaption(screen);
