@@ -558,7 +558,7 @@ void AddHelmet(cMesh& mesh, int32_t level, const sCutShape& cut)
                 paint = ePaint::Visor;
             else if (c > 0.45f && lat > -0.35f && lat < 0.3f)
                 paint = (c > 0.6f || level == 2) ? ePaint::Visor : ePaint::VisorRim;
-            else if (c > 0.3f && lat > -0.5f && lat < 0.5f && level < 2)
+            else if (!cut.mWideVisor && c > 0.3f && lat > -0.5f && lat < 0.5f && level < 2)
                 paint = ePaint::VisorRim;
             else if ((s < 0.2f && lat > 0.3f) || (s > 0.75f && lat > 0.0f && lat < 0.5f))
                 paint = ePaint::HelmetStripe;
