@@ -5,7 +5,7 @@
 #include "scripting/records/records.h"
 
 #include "../../scratch_folder.h"
-#include "storage/files/archive/ark_loader.h"
+#include "../shipped_front_end.h"
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
 #include "storage/files/ves_error.h"
@@ -192,15 +192,9 @@ TEST(MenuBikeCategory, ByTheCategorysFirstLetters)
 
 TEST(ShippedBikePivots, EachClassStandsOnItsAxlesWithTheSeatBetweenThem)
 {
-    const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
-    if (!std::filesystem::exists(data / "frontend.ark"))
-        GTEST_SKIP() << "no game data built in " << data;
-    VesClearFactories();
-    WinFileFactory folder{"data", 65536};
-    folder.SetFolder(data.string() + "/");
-    ArkFactory archive{"root_archive", "data|"};
-    ASSERT_TRUE(VesRegisterFactory(&folder));
-    ASSERT_TRUE(VesRegisterFactory(&archive));
+    cShippedFrontEnd shipped;
+    if (!shipped.Mount())
+        GTEST_SKIP() << "no game data built in " << cShippedFrontEnd::Folder();
     for (const char* shape : {"kv", "ex"})
     {
         const std::string path = std::string("root_archive|frontend/") + shape + ".pivots";
@@ -221,7 +215,6 @@ TEST(ShippedBikePivots, EachClassStandsOnItsAxlesWithTheSeatBetweenThem)
         EXPECT_GT(p[eBikePivot::BarEnd].x, 0.1f) << shape;
         EXPECT_LT(p[eBikePivot::Tail].z, seat.z) << shape;
     }
-    VesClearFactories();
 }
 
 } // namespace
