@@ -155,9 +155,15 @@ void AddBikeRules(cArchivePlan& archives)
         for (size_t p = 0; p < Bikes::kPartCount; ++p)
             add(std::string(Bikes::PartName(Bikes::ePart(p))) + ".caff",
                 [p](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mParts[p]); });
-        for (size_t e = 1; e < Bikes::kExhaustCount; ++e)
-            add(std::string(Bikes::ExhaustBodyName(Bikes::eExhaust(e))) + ".caff",
-                [e](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mExhaustBodies[e - 1]); });
+        for (size_t k = 0; k < Bikes::kBodyworkCount; ++k)
+            add(std::string(Bikes::BodyworkModelName(Bikes::eBodywork(k))) + ".caff",
+                [k](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mBodywork[k]); });
+        for (size_t e = 0; e < Bikes::kExhaustCount; ++e)
+            add(std::string(Bikes::ExhaustModelName(Bikes::eExhaust(e))) + ".caff",
+                [e](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mExhausts[e]); });
+        for (size_t c = 0; c < Bikes::kScreenCount; ++c)
+            add(std::string(Bikes::ScreenModelName(Bikes::eScreen(c))) + ".caff",
+                [c](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mScreens[c]); });
         add("cockpit.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mFixed); });
         add("cockpit_bars.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mBars); });
         add("cockpit_needle.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mNeedle); });

@@ -2,6 +2,7 @@
 
 #include "art/art_rules.h"
 #include "art/button_icon_art.h"
+#include "art/flag_art.h"
 #include "art/loading_art_rules.h"
 #include "art/race_screen_art.h"
 #include "art/replay_panel_art.h"
@@ -59,6 +60,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddRaceScreenArtRules(archives);
     AddReplayPanelArtRules(archives);
     AddSeasonArtRules(archives);
+    AddFlagArtRules(archives);
     AddWorldMapRules(archives);
     AddButtonIconArtRules(archives);
     AddScriptRules(products, archives);
