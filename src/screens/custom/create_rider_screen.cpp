@@ -193,9 +193,8 @@ public:
         const size_t shown = CustomBikeLookShown(bike, looks.size());
         mCustomPaint = shown == 0;
         item.mBike = looks[shown];
-        sRiderLook rider;
-        rider.mCustomLeathers = mLeathers;
-        item.mRider = std::move(rider);
+        item.mRider =
+            MenuCustomRiderLook(mStreet ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook, mLeathers);
         mSeated = false;
         std::vector<sCarouselItem> items;
         items.push_back(std::move(item));
@@ -374,6 +373,14 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
     sCreateRiderData& d = static_cast<sCreateRiderData&>(data);
     Build(d);
     PlayerProfile& profile = GetPlayerProfile(d.mPort);
+    // The view button circles the camera round the rider and back.
+    if (buttons & MenuButton::kView)
+    {
+        ToggleCarouselOrbit();
+        return ScreenResult::kNothing;
+    }
+    if (buttons != 0 && CarouselOrbits())
+        ToggleCarouselOrbit();
     const int32_t result = MenuInput(d, buttons);
     if (result == ScreenResult::kBack && d.mNewRider && gAtEntry.mPort == d.mPort)
     {

@@ -195,6 +195,27 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
     }
 }
 
+// The single-sided stand is the round plinth with a post on the bike's left whose pin reaches the rear
+// axle's height, over the plinth's own top.
+TEST(BikeShapes, TheSingleSidedStandsPostReachesTheRearAxle)
+{
+    for (const char* name : {"kv", "ex"})
+    {
+        SCOPED_TRACE(name);
+        Bikes::sBikeShape shape;
+        int line = 0;
+        std::string reason;
+        ASSERT_TRUE(Bikes::ParseBikeShape(Asset(std::string("bikes/") + name + ".bike"), shape, line, reason));
+        const RenderFiles::sModelRecord round = Bikes::BuildStandModel();
+        const RenderFiles::sModelRecord single = Bikes::BuildSingleSidedStandModel(shape);
+        EXPECT_NEAR(round.mBounds.mBox.mMax.y, Bikes::kStandHeight, 1e-4f);
+        EXPECT_NEAR(single.mBounds.mBox.mMax.y, Bikes::RearAxle(shape).y + Bikes::kStandHeight + 0.014f, 0.003f);
+        // The plinth is the same: the post stands on it, inside its rim.
+        EXPECT_NEAR(single.mBounds.mBox.mMin.x, round.mBounds.mBox.mMin.x, 1e-4f);
+        EXPECT_NEAR(single.mBounds.mBox.mMax.z, round.mBounds.mBox.mMax.z, 1e-4f);
+    }
+}
+
 TEST(BikeShapes, ABadDescriptionIsRefusedWithItsLineAndReason)
 {
     const std::string kv = Asset("bikes/kv.bike");

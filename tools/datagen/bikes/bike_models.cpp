@@ -813,20 +813,49 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
     return art;
 }
 
-RenderFiles::sModelRecord BuildStandModel()
+namespace
 {
-    // A low round plinth: a bevelled base, an accent ring round its side and a slightly smaller top.
+// A low round plinth: a bevelled base, an accent ring round its side and a slightly smaller top.
+void Plinth(sGroups& g)
+{
     constexpr int kSides = 48;
-    sGroups g;
     const float top = kStandHeight;
     Tube(g["stand"], {0.0f, 0.0f, 0.0f}, {0.0f, top - 0.015f, 0.0f}, 1.2f, 1.16f, kSides, true);
     Tube(g["stand_accent"], {0.0f, 0.02f, 0.0f}, {0.0f, 0.036f, 0.0f}, 1.193f, 1.184f, kSides, false);
     Tube(g["stand"], {0.0f, top - 0.015f, 0.0f}, {0.0f, top, 0.0f}, 1.14f, 1.1f, kSides, true);
+}
+
+RenderFiles::sModelRecord StandRecord(sGroups& g)
+{
     cModelBuilder builder;
     for (auto& [material, group] : g.mByMaterial)
         builder.AddGroup(group, {"opaque", "lit_object", RenderFiles::MaterialKeyOf(material)},
                          RenderFiles::eRenderableFlag::kCastsShadows);
     return builder.Finish();
+}
+} // namespace
+
+RenderFiles::sModelRecord BuildStandModel()
+{
+    sGroups g;
+    Plinth(g);
+    return StandRecord(g);
+}
+
+RenderFiles::sModelRecord BuildSingleSidedStandModel(const sBikeShape& shape)
+{
+    sGroups g;
+    Plinth(g);
+    // Stand space: the origin under the middle of the wheelbase, 2.5 cm to the bike's right of the stand's
+    // own middle; the post stands clear of the tyre and the swing arm's beam on the left.
+    const Vector3 rear = RearAxle(shape);
+    const float middle = 0.5f * (FrontAxle(shape).z + rear.z);
+    const float z = rear.z - middle, left = -(0.5f * shape.mTyreWidth[1] + 0.11f) + kSingleSidedOffset;
+    const float axleY = rear.y + kStandHeight;
+    Tube(g["stand"], {left, kStandHeight, z}, {left, axleY - 0.02f, z}, 0.035f, 0.03f, 16, true);
+    Block(g["stand_accent"], {left, axleY - 0.01f, z}, {0.04f, 0.02f, 0.04f});
+    Tube(g["stand"], {left, axleY, z}, {left + 0.09f, axleY, z}, 0.014f, 0.014f, 12, true);
+    return StandRecord(g);
 }
 
 sRgbaImage PaintImage(const float base[3], const float stripe[3], int number)

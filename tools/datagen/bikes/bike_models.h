@@ -126,6 +126,10 @@ sBikeArt BuildBikeArt(const sBikeShape& shape);
 /// its origin, kStandHeight metres tall.
 constexpr float kStandHeight = 0.07f;
 RenderFiles::sModelRecord BuildStandModel();
+/// The single-sided stand for a shape: the same plinth with a post on the bike's left, behind the middle of
+/// the wheelbase, whose pin reaches in to the rear axle. The menus stand it 2.5 cm to the bike's left.
+RenderFiles::sModelRecord BuildSingleSidedStandModel(const sBikeShape& shape);
+constexpr float kSingleSidedOffset = 0.025f; ///< Metres
 
 /// The paint texture ("paint"): base colour, stripes, invented marks and the race number on both
 /// sides and the tail; a number of 0 or less leaves the number panels blank.

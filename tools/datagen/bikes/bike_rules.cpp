@@ -1,6 +1,7 @@
 #include "bikes/bike_rules.h"
 
 #include "bikes/bike_models.h"
+#include "bikes/bike_pivots.h"
 #include "bikes/cockpit_models.h"
 #include "frame/build_context.h"
 
@@ -170,10 +171,24 @@ void AddBikeRules(cArchivePlan& archives)
             add(std::string(Bikes::ReadoutName(r)) + ".caff",
                 [r](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mReadouts[r]); });
         add("stand.caff", [](const sClassBuild&) { return RenderFiles::WriteModel(Bikes::BuildStandModel()); });
+        add("stand_single.caff",
+            [](const sClassBuild& b) { return RenderFiles::WriteModel(Bikes::BuildSingleSidedStandModel(b.mShape)); });
         add("bike.rig", [](const sClassBuild& b) {
             const std::string rig = b.mArt.mRig + b.mCockpit.mRig;
             return std::vector<uint8_t>(rig.begin(), rig.end());
         });
+        // The menus read a shape's pivots from the front end's archive, by the shape's name.
+        sArchiveMember pivots;
+        pivots.mName = name + ".pivots";
+        pivots.mInputs = inputs;
+        pivots.mMake = [build](cBuildContext& context, std::vector<uint8_t>& bytes) {
+            const sClassBuild* b = build->Get(context);
+            if (!b)
+                return false;
+            bytes = Bikes::PivotsFile(b->mShape);
+            return true;
+        };
+        archives.Add("frontend.ark", std::move(pivots));
         add("bike.textures", [](const sClassBuild& b) { return Bikes::ShapeTextures(b.mShape); });
         add("bike.shaderinst", [](const sClassBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); });
         // Every bike model of the class has its own cockpit camera tuning.
