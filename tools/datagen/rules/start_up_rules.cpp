@@ -2,6 +2,7 @@
 
 #include "art/art_rules.h"
 #include "art/button_icon_art.h"
+#include "art/flag_art.h"
 #include "art/loading_art_rules.h"
 #include "art/lobby_art.h"
 #include "art/race_screen_art.h"
@@ -61,6 +62,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddLobbyArtRules(archives);
     AddReplayPanelArtRules(archives);
     AddSeasonArtRules(archives);
+    AddFlagArtRules(archives);
     AddWorldMapRules(archives);
     AddButtonIconArtRules(archives);
     AddScriptRules(products, archives);
