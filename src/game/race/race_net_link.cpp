@@ -208,23 +208,27 @@ std::unique_ptr<cRaceNetLink> gLink;
 /// run that otherwise steps as fast as it can.
 int32_t gThrottleBefore = 0;
 
-bool BetweenMachines()
+/// A split-screen race: every bike is this machine's, and the session's table takes its results and
+/// points as it does from a race between machines.
+bool gSplitScreen = false;
+
+NetGame::cNetBase* ActiveSessionMode()
 {
     NetGame::cNetGame* game = NetGame::cNetGame::Get();
     NetGame::cNetBase* mode = game ? game->CurrentMode() : nullptr;
-    return mode && mode->Mode() != NetGame::eNetMode::Splitscreen && mode->Session().mActive;
+    return mode && mode->Session().mActive ? mode : nullptr;
 }
 } // namespace
 
 bool RaceIsBetweenMachines()
 {
-    return gLink != nullptr;
+    return gLink != nullptr && !gSplitScreen;
 }
 
 int32_t ConfirmedResult(int32_t bike)
 {
     NetGame::cNetGame* game = NetGame::cNetGame::Get();
-    if (!gLink || !game || bike < 0 || bike >= game->Race().mParticipantCount)
+    if (!RaceIsBetweenMachines() || !game || bike < 0 || bike >= game->Race().mParticipantCount)
         return -1;
     return std::max(-1, game->Race().mParticipants[bike].mConfirmedResult);
 }
@@ -232,7 +236,7 @@ int32_t ConfirmedResult(int32_t bike)
 int32_t ConfirmedPlace(int32_t bike)
 {
     NetGame::cNetGame* game = NetGame::cNetGame::Get();
-    if (!gLink || !game || bike < 0 || bike >= game->Race().mParticipantCount)
+    if (!RaceIsBetweenMachines() || !game || bike < 0 || bike >= game->Race().mParticipantCount)
         return 0;
     // Finishers by their times, then the others in grid order, as the host awards the points.
     const auto before = [](int32_t a, int32_t ia, int32_t b, int32_t ib) {
@@ -255,11 +259,14 @@ bool ConfirmedResultsComplete()
 void ConnectRaceToNetwork(cRace& race)
 {
     DisconnectRaceFromNetwork();
-    if (!BetweenMachines())
+    NetGame::cNetBase* mode = ActiveSessionMode();
+    if (!mode)
         return;
     gLink = std::make_unique<cRaceNetLink>(race);
+    gSplitScreen = mode->Mode() == NetGame::eNetMode::Splitscreen;
     gThrottleBefore = gRunSettings.mUpdateThrottle;
-    gRunSettings.mUpdateThrottle = 0;
+    if (!gSplitScreen)
+        gRunSettings.mUpdateThrottle = 0;
     NetGame::cNetGame::Get()->ResetHighestRemoteTick();
     NetGame::cNetGame::Get()->SetRace(gLink.get());
 }
@@ -272,6 +279,7 @@ void DisconnectRaceFromNetwork()
         game->SetRace(nullptr);
     gLink.reset();
     gRunSettings.mUpdateThrottle = gThrottleBefore;
+    gSplitScreen = false;
 }
 
 void UpdateRaceNetLink()
