@@ -5,6 +5,7 @@
 // the credits film of a champion and the season choice.
 #include "career_walk.h"
 #include "data/game_tables.h"
+#include "game/settings/career_settings.h"
 
 namespace
 {
@@ -45,10 +46,38 @@ protected:
         Step("the schedule");
     }
 
-    /// From the schedule, on practice, the round's race ridden to its results and its standings shown.
-    void RideTheRace(int round, sRaceRidden& ridden)
+    /// From the schedule, on practice, the round's qualifying ridden until its time is up and left from the
+    /// monitor: the player starts the race from the place his best lap earns.
+    void RideQualifying(int round)
     {
-        for (int item = 1; item < 3; ++item)
+        ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log();
+        const size_t from = Log().size();
+        ASSERT_TRUE(Press("a", "Season: session 2 of round " + std::to_string(round) + " at")) << Log();
+        Step("qualifying");
+        ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer", from, 240)) << Log().substr(from); // the monitor
+        Step("the qualifying monitor");
+        bool taken = false;
+        for (int attempt = 0; attempt < 10 && !taken; ++attempt)
+        {
+            const size_t before = Log().size();
+            PressOnce("a"); // End Session
+            taken = AwaitLog(mLog, "Career: session 2 taken, round " + std::to_string(round) + ", stage 3", before, 10);
+        }
+        ASSERT_TRUE(taken) << Log().substr(from);
+        // The session paid: its notice stands over the schedule until it is taken away.
+        ASSERT_TRUE(AwaitLog(mLog, "credits earned", from, 30)) << Log().substr(from);
+        ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", Log().find("credits earned", from), 60))
+            << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        PressOnce("a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
+    /// From the schedule, `downs` items above the race (2 on practice, 0 on the race itself), the round's race
+    /// ridden to its results and its standings shown.
+    void RideTheRace(int round, sRaceRidden& ridden, int downs = 2)
+    {
+        for (int item = 3 - downs; item < 3; ++item)
             ASSERT_TRUE(Press("dpdown", "Menu selection moves to item " + std::to_string(item + 1))) << Log();
         size_t from = Log().size();
         ASSERT_TRUE(Press("a", "Season: session 3 of round " + std::to_string(round) + " at")) << Log();
@@ -87,9 +116,9 @@ protected:
     }
 
     /// Presses Enter until the line shows: the credits the race earned may come first.
-    bool PressUntil(const std::string& text, size_t from)
+    bool PressUntil(const std::string& text, size_t from, int attempts = 4)
     {
-        for (int attempt = 0; attempt < 4; ++attempt)
+        for (int attempt = 0; attempt < attempts; ++attempt)
         {
             if (AwaitLog(mLog, text, from, 10))
                 return true;
@@ -219,17 +248,29 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(PressToScreen("a")) << Log(); // Continue: the schedule
 
+    // Qualifying first: the race then starts from the player's place on the grid, not from its back.
+    ASSERT_NO_FATAL_FAILURE(RideQualifying(17));
     sRaceRidden ridden;
-    ASSERT_NO_FATAL_FAILURE(RideTheRace(17, ridden));
+    ASSERT_NO_FATAL_FAILURE(RideTheRace(17, ridden, 0));
     EXPECT_EQ(ridden.mPoints, 16 * PointsForPosition(0, 1) + PointsForPosition(ridden.mPlace - 1, 1))
         << "place " << ridden.mPlace;
+    // The first ten places of a street race pay.
+    EXPECT_LE(ridden.mPlace, 10) << "the race earns nothing";
     from = Log().size();
     ASSERT_NO_FATAL_FAILURE(CloseTheRound());
-    ASSERT_TRUE(PressUntil("Career: season finished in place 1, prize", from)) << Log();
+    // A paying last round: the money's notice stands over the experience credits the place earned, and the
+    // completion follows them, each taken away in turn.
+    ASSERT_TRUE(AwaitLog(mLog, "experience credits to distribute", from, 60)) << Log().substr(from);
+    ASSERT_TRUE(AwaitLog(mLog, "credits earned", from, 60)) << Log().substr(from);
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 4", Log().find("credits earned", from), 60))
+        << Log().substr(from);
+    Step("the money's notice");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Log().find("season finished", from), std::string::npos) << "the completion came before the credits";
+    ASSERT_TRUE(PressUntil("Career: season finished in place 1, prize", from, 8)) << Log().substr(from);
     Step("the completion");
 
-    // The money: the start less both bikes, plus the sale, what the race earned (nothing for a place out
-    // of the rewards) and the prize.
+    // The money: the start less both bikes, plus the sale, what qualifying and the race earned and the prize.
     const std::string log = Log();
     const int start = Number(log, "Career: started with (\\d+) credits");
     const std::regex bought("Career: bike \\d+ bought for season 1, (\\d+) credits left");
@@ -249,7 +290,13 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
     EXPECT_GT(resale, 0) << log;
     EXPECT_LT(resale, secondPrice) << "a bike sells for less than it cost";
     EXPECT_EQ(Number(log, "sold for \\d+, (\\d+) credits"), left[1] + resale) << log;
-    const int earned = std::max(Number(log, "Career: (\\d+) credits earned"), 0);
+    // What qualifying and the race earned, each announced once.
+    const std::regex announced("Career: (\\d+) credits earned");
+    int earned = 0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), announced); it != std::sregex_iterator(); ++it)
+        earned += std::stoi((*it)[1]);
+    EXPECT_GE(earned, Ex600RaceReward(0, ridden.mPlace - 1)) << log;
+    EXPECT_GT(Ex600RaceReward(0, ridden.mPlace - 1), 0);
     const int prize = Number(log, "season finished in place 1, prize (\\d+),");
     EXPECT_GT(prize, 0) << log;
     EXPECT_EQ(Number(log, "season finished in place 1, prize \\d+, level -?\\d+ opened, (\\d+) credits"),
