@@ -5,6 +5,13 @@
 // the credits film of a champion and the season choice.
 #include "career_walk.h"
 #include "data/game_tables.h"
+#include "data/player_profile.h"
+#include "game/settings/career_settings.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 namespace
 {
@@ -45,10 +52,98 @@ protected:
         Step("the schedule");
     }
 
-    /// From the schedule, on practice, the round's race ridden to its results and its standings shown.
-    void RideTheRace(int round, sRaceRidden& ridden)
+    /// From the schedule, on practice, the round's qualifying ridden until its time is up and left from the
+    /// monitor: the player starts the race from the place his best lap earns.
+    /// `downs` is 1 on practice, 0 on qualifying itself; the championship class's qualifying pays nothing.
+    void RideQualifying(int round, int downs = 1, bool pays = true)
     {
-        for (int item = 1; item < 3; ++item)
+        if (downs > 0)
+        {
+            ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log();
+        }
+        const size_t from = Log().size();
+        ASSERT_TRUE(Press("a", "Season: session 2 of round " + std::to_string(round) + " at")) << Log();
+        Step("qualifying");
+        ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer", from, 240)) << Log().substr(from); // the monitor
+        Step("the qualifying monitor");
+        bool taken = false;
+        for (int attempt = 0; attempt < 10 && !taken; ++attempt)
+        {
+            const size_t before = Log().size();
+            PressOnce("a"); // End Session
+            taken = AwaitLog(mLog, "Career: session 2 taken, round " + std::to_string(round) + ", stage 3", before, 10);
+        }
+        ASSERT_TRUE(taken) << Log().substr(from);
+        if (!pays)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            return;
+        }
+        // The session paid: its notice stands over the schedule until it is taken away.
+        ASSERT_TRUE(AwaitLog(mLog, "credits earned", from, 30)) << Log().substr(from);
+        ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", Log().find("credits earned", from), 60))
+            << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        PressOnce("a");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+
+    /// From the schedule, on practice, the round's practice left from the pause menu.
+    void RidePractice(int round)
+    {
+        const size_t from = Log().size();
+        ASSERT_TRUE(Press("a", "Season: session 1 of round " + std::to_string(round) + " at")) << Log();
+        Step("practice");
+        bool paused = false;
+        for (int attempt = 0; attempt < 80 && !paused; ++attempt)
+        {
+            const size_t before = Log().size();
+            PressOnce("b");
+            paused = AwaitLog(mLog, "Race paused", before, 3);
+        }
+        ASSERT_TRUE(paused) << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log().substr(from); // Quit Practice
+        ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);                                // the question, on Yes
+        ASSERT_TRUE(Press("a", "Career: session 1 taken, round " + std::to_string(round) + ", stage 2"))
+            << Log().substr(from);
+        ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", Log().find("Career: session 1 taken", from), 60))
+            << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+
+    /// The profile as the game last saved it, read from its file (a six-byte header, then the block).
+    std::unique_ptr<PlayerProfile> SavedProfile() const
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(mHome))
+        {
+            if (entry.path().filename() != "profile")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (bytes.size() != 6 + sizeof(PlayerProfile))
+                return nullptr;
+            auto profile = std::make_unique<PlayerProfile>();
+            std::memcpy(static_cast<void*>(profile.get()), bytes.data() + 6, sizeof(PlayerProfile));
+            return profile;
+        }
+        return nullptr;
+    }
+
+    /// The player's entry of a table, or null.
+    static const StandingsEntry* PlayerEntry(const StandingsEntry (&table)[kStandingsEntries])
+    {
+        for (const StandingsEntry& entry : table)
+            if (entry.mKind == eStandingsKind::Profile)
+                return &entry;
+        return nullptr;
+    }
+
+    /// From the schedule, `downs` items above the race (2 on practice, 0 on the race itself), the round's race
+    /// ridden to its results and its standings shown.
+    void RideTheRace(int round, sRaceRidden& ridden, int downs = 2)
+    {
+        for (int item = 3 - downs; item < 3; ++item)
             ASSERT_TRUE(Press("dpdown", "Menu selection moves to item " + std::to_string(item + 1))) << Log();
         size_t from = Log().size();
         ASSERT_TRUE(Press("a", "Season: session 3 of round " + std::to_string(round) + " at")) << Log();
@@ -87,9 +182,9 @@ protected:
     }
 
     /// Presses Enter until the line shows: the credits the race earned may come first.
-    bool PressUntil(const std::string& text, size_t from)
+    bool PressUntil(const std::string& text, size_t from, int attempts = 4)
     {
-        for (int attempt = 0; attempt < 4; ++attempt)
+        for (int attempt = 0; attempt < attempts; ++attempt)
         {
             if (AwaitLog(mLog, text, from, 10))
                 return true;
@@ -138,13 +233,40 @@ protected:
     sRunning mRunning;
 };
 
-TEST_F(CareerRaceTest, ARaceRiddenFromTheScheduleCountsItsPlaceInTheStandings)
+TEST_F(CareerRaceTest, AWeekendRiddenFromTheScheduleIsSavedAfterEachSessionAndCountsThePlaceInTheStandings)
 {
     ASSERT_NO_FATAL_FAILURE(StartCareer());
     if (IsSkipped())
         return;
+    const auto season = [](const PlayerProfile& profile) -> const ChampionshipState& {
+        return profile.mSeasons[0].mChampionship;
+    };
+
+    // Practice left from the pause menu: the round expects qualifying.
+    ASSERT_NO_FATAL_FAILURE(RidePractice(1));
+    std::unique_ptr<PlayerProfile> saved = SavedProfile();
+    ASSERT_TRUE(saved) << "no profile of the expected size under " << mHome;
+    EXPECT_EQ(season(*saved).mStage, 2);
+    EXPECT_EQ(season(*saved).mCompletedRounds, 0);
+    EXPECT_EQ(saved->mSeasons[0].mCareer.mPendingSession, 0);
+    const int credits = saved->mCredits;
+
+    // Qualifying ended from the monitor: the player's best lap in the round's table, the race next; the
+    // championship class earns nothing.
+    ASSERT_NO_FATAL_FAILURE(RideQualifying(1, 0, false));
+    saved = SavedProfile();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(season(*saved).mStage, 3);
+    EXPECT_EQ(saved->mSeasons[0].mCareer.mPendingSession, 0);
+    const StandingsEntry* qualified = PlayerEntry(season(*saved).mRounds[0].mQualifying);
+    ASSERT_NE(qualified, nullptr) << "the player is missing from the qualifying table";
+    EXPECT_GT(qualified->mPoints, 0.0f) << "the computer on the player's bike set no lap time";
+    EXPECT_EQ(saved->mCredits, credits);
+    EXPECT_EQ(saved->mPendingCredits, 0);
+
+    // The race from the grid that qualifying made, its place in the standings.
     sRaceRidden ridden;
-    ASSERT_NO_FATAL_FAILURE(RideTheRace(1, ridden));
+    ASSERT_NO_FATAL_FAILURE(RideTheRace(1, ridden, 0));
     EXPECT_EQ(ridden.mPoints, PointsForPosition(ridden.mPlace - 1, 0)) << "place " << ridden.mPlace;
     EXPECT_EQ(ridden.mWinnerPoints, PointsForPosition(0, 0));
     const size_t from = Log().size();
@@ -153,6 +275,17 @@ TEST_F(CareerRaceTest, ARaceRiddenFromTheScheduleCountsItsPlaceInTheStandings)
     EXPECT_EQ(Number(Log().substr(from), "Career: session 3 taken, round (\\d+), stage \\d+, 1 rounds done"), 2)
         << Log().substr(from);
     Step("the next round");
+    saved = SavedProfile();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(season(*saved).mCompletedRounds, 1);
+    EXPECT_EQ(season(*saved).mCurrentRound, 1);
+    EXPECT_EQ(saved->mSeasons[0].mCareer.mPendingSession, 0);
+    const StandingsEntry* raced = PlayerEntry(season(*saved).mRounds[0].mRace);
+    ASSERT_NE(raced, nullptr) << "the player is missing from the race table";
+    const StandingsEntry* standing = PlayerEntry(season(*saved).mStandings);
+    ASSERT_NE(standing, nullptr) << "the player is missing from the standings";
+    EXPECT_EQ(int(standing->mPoints), ridden.mPoints);
+    EXPECT_EQ(saved->mCredits, credits);
     ExpectAChampionshipBikeBought();
     Quit();
 }
@@ -219,17 +352,29 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(PressToScreen("a")) << Log(); // Continue: the schedule
 
+    // Qualifying first: the race then starts from the player's place on the grid, not from its back.
+    ASSERT_NO_FATAL_FAILURE(RideQualifying(17));
     sRaceRidden ridden;
-    ASSERT_NO_FATAL_FAILURE(RideTheRace(17, ridden));
+    ASSERT_NO_FATAL_FAILURE(RideTheRace(17, ridden, 0));
     EXPECT_EQ(ridden.mPoints, 16 * PointsForPosition(0, 1) + PointsForPosition(ridden.mPlace - 1, 1))
         << "place " << ridden.mPlace;
+    // The first ten places of a street race pay.
+    EXPECT_LE(ridden.mPlace, 10) << "the race earns nothing";
     from = Log().size();
     ASSERT_NO_FATAL_FAILURE(CloseTheRound());
-    ASSERT_TRUE(PressUntil("Career: season finished in place 1, prize", from)) << Log();
+    // A paying last round: the money's notice stands over the experience credits the place earned, and the
+    // completion follows them, each taken away in turn.
+    ASSERT_TRUE(AwaitLog(mLog, "experience credits to distribute", from, 60)) << Log().substr(from);
+    ASSERT_TRUE(AwaitLog(mLog, "credits earned", from, 60)) << Log().substr(from);
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 4", Log().find("credits earned", from), 60))
+        << Log().substr(from);
+    Step("the money's notice");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(Log().find("season finished", from), std::string::npos) << "the completion came before the credits";
+    ASSERT_TRUE(PressUntil("Career: season finished in place 1, prize", from, 8)) << Log().substr(from);
     Step("the completion");
 
-    // The money: the start less both bikes, plus the sale, what the race earned (nothing for a place out
-    // of the rewards) and the prize.
+    // The money: the start less both bikes, plus the sale, what qualifying and the race earned and the prize.
     const std::string log = Log();
     const int start = Number(log, "Career: started with (\\d+) credits");
     const std::regex bought("Career: bike \\d+ bought for season 1, (\\d+) credits left");
@@ -249,7 +394,13 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
     EXPECT_GT(resale, 0) << log;
     EXPECT_LT(resale, secondPrice) << "a bike sells for less than it cost";
     EXPECT_EQ(Number(log, "sold for \\d+, (\\d+) credits"), left[1] + resale) << log;
-    const int earned = std::max(Number(log, "Career: (\\d+) credits earned"), 0);
+    // What qualifying and the race earned, each announced once.
+    const std::regex announced("Career: (\\d+) credits earned");
+    int earned = 0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), announced); it != std::sregex_iterator(); ++it)
+        earned += std::stoi((*it)[1]);
+    EXPECT_GE(earned, Ex600RaceReward(0, ridden.mPlace - 1)) << log;
+    EXPECT_GT(Ex600RaceReward(0, ridden.mPlace - 1), 0);
     const int prize = Number(log, "season finished in place 1, prize (\\d+),");
     EXPECT_GT(prize, 0) << log;
     EXPECT_EQ(Number(log, "season finished in place 1, prize \\d+, level -?\\d+ opened, (\\d+) credits"),

@@ -777,7 +777,10 @@ void CareerNextStep(bool show, bool takeLastSession)
     if (ReturnToChallengeList())
         return;
     if (CreditsUnacknowledged(SeasonProfile().mCareerCredits) > 0 && CreditsToDistribute(SeasonProfile()) > 0)
+    {
+        DebugPrintf("Career: %d experience credits to distribute\n", CreditsToDistribute(SeasonProfile()));
         ShowCredits(&CreditsFromNextStep);
+    }
     else
         FollowSession();
     if (paid > 0)
@@ -785,6 +788,10 @@ void CareerNextStep(bool show, bool takeLastSession)
         AlertText message("%(%d)s");
         message.mArguments[0] = sFormatArg(paid);
         message.mArguments[1] = sFormatArg(Text(TextId::kCreditsEarnedMessage));
-        ShowMessageNoCallback(message, -1);
+        // The notice stands over the screen that follows, on the popup layer even while the menus are still
+        // loading after a race: on the menu layer it would take that screen's place and, closed from the
+        // popup layer, never leave.
+        ShowScreen(SharedAlertScreen(), nullptr, sAlertDescription(message, AlertAnswers{}), -1, ScreenLayer::kPopup,
+                   true, false);
     }
 }
