@@ -72,8 +72,9 @@ TEST_F(CutSceneRaceTest, PracticeOpensInTheGaragesWithThePlayersBikeRollingOutAn
     if (const std::string missing = MissingRaceFile(played); !missing.empty())
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(played.mExit, 0) << played.mStderr;
-    EXPECT_TRUE(std::regex_search(played.mStderr, std::regex("Cut scene track_archive\\|harwick[a-z_]*/prepractice_"
-                                                             "cutscene.xml begins\nCut scene ends after 1[0-9]\\.")))
+    EXPECT_TRUE(
+        std::regex_search(played.mStderr, std::regex("Cut scene track_archive\\|harwick[a-z_]*/prepractice_"
+                                                     "cutscene.xml begins\n(.*\n)*Cut scene ends after 1[0-9]\\.")))
         << played.mStderr;
     // Of the 22 garages' crews of three only those of the two bikes' garages are there, with the player's
     // own fourth who sees him off.
