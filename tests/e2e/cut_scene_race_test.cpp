@@ -66,9 +66,10 @@ TEST_F(CutSceneRaceTest, TheGridSceneEndsByItselfAndTheRaceAfterItIsTheSameAsWit
 
 TEST_F(CutSceneRaceTest, PracticeOpensInTheGaragesWithThePlayersBikeRollingOutAndBackToItsPlace)
 {
-    std::string report;
-    const sResult played = RaceReport(
-        {"game/track=harwick", "game/mode=practice", "gamedata/bike/0/type=human", "--quit-at=1500"}, true, report);
+    const std::vector<std::string> words = {"game/track=harwick", "game/mode=practice", "gamedata/bike/0/type=human",
+                                            "--quit-at=1500"};
+    std::string report, plain;
+    const sResult played = RaceReport(words, true, report);
     if (const std::string missing = MissingRaceFile(played); !missing.empty())
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(played.mExit, 0) << played.mStderr;
@@ -86,6 +87,10 @@ TEST_F(CutSceneRaceTest, PracticeOpensInTheGaragesWithThePlayersBikeRollingOutAn
         << played.mStderr;
     EXPECT_GT(std::stod(rolled[1]), 6.0) << "out of the door and into the pit lane";
     EXPECT_EQ(played.mStderr.find("Cut scene bike 1 rolled"), std::string::npos) << "the computer's bike stays put";
+    // The session starts where it would have without the scene.
+    ASSERT_EQ(RaceReport(words, false, plain).mExit, 0);
+    EXPECT_FALSE(report.empty());
+    EXPECT_EQ(report, plain);
 }
 
 TEST_F(CutSceneRaceTest, StreetCoursesReversedCircuitsAndOtherModesHaveNoScene)
