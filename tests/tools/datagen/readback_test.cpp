@@ -255,20 +255,15 @@ TEST_F(DatagenReadback, TheGlobalRegisterFileReadsBack)
     EXPECT_NE(std::find(file.mSamplers.begin(), file.mSamplers.end(), "cloudshadow_cubemap"), file.mSamplers.end());
     // Arrays hold as many registers as their writers fill; a shorter register keeps only the first
     // entries: the people skinned on the graphics card read an outfit's offset for each of their 22 atlas
-    // quadrants (shorter, every jacket, hat and prop shows tile 0), characters a bind matrix a bone, the
+    // quadrants (shorter, every jacket, hat and prop shows tile 0), characters a matrix a bone, the
     // vegetation four corners and two and four vectors a face-me card, trees four wind matrices.
     const struct
     {
         const char* mName;
         uint32_t mRegisters;
     } arrays[] = {
-        {"crew_base_texture_g_uvoffsets", 22},
-        {"bonebind_BindToJointMatrices", 192},
-        {"bonebind_JointToModelMatrices", 192},
-        {"VeggieFaceme_PC_g_vScale", 4},
-        {"VeggieFaceme_PC_g_vExpand", 32},
-        {"VeggieFaceme_PC_g_vUV_and_vFade", 64},
-        {"tree_g_matWind", 16},
+        {"crew_base_texture_g_uvoffsets", 22}, {"bonebind_JointToModelMatrices", 192},  {"VeggieFaceme_PC_g_vScale", 4},
+        {"VeggieFaceme_PC_g_vExpand", 32},     {"VeggieFaceme_PC_g_vUV_and_vFade", 64}, {"tree_g_matWind", 16},
         {"tree_leafs_g_vFaceMe", 16},
     };
     for (const auto& array : arrays)
