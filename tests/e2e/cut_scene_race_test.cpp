@@ -1,6 +1,6 @@
 // The grid scene before a race, run headless: it plays on circuits (dry and wet) with its people at the
-// occupied slots, ends by itself, and the race after it ends in the same report as without it; street
-// courses, reversed circuits and other modes have none.
+// occupied slots, ends by itself, and the race after it ends in the same report as without it; practice
+// opens in the garages; street courses, reversed circuits and other modes have none.
 #include "race_program.h"
 
 #include <algorithm>
@@ -62,6 +62,35 @@ TEST_F(CutSceneRaceTest, TheGridSceneEndsByItselfAndTheRaceAfterItIsTheSameAsWit
         EXPECT_FALSE(with.empty());
         EXPECT_EQ(with, without) << weather;
     }
+}
+
+TEST_F(CutSceneRaceTest, PracticeOpensInTheGaragesWithThePlayersBikeRollingOutAndBackToItsPlace)
+{
+    const std::vector<std::string> words = {"game/track=harwick", "game/mode=practice", "gamedata/bike/0/type=human",
+                                            "--quit-at=1500"};
+    std::string report, plain;
+    const sResult played = RaceReport(words, true, report);
+    if (const std::string missing = MissingRaceFile(played); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(played.mExit, 0) << played.mStderr;
+    EXPECT_TRUE(
+        std::regex_search(played.mStderr, std::regex("Cut scene track_archive\\|harwick[a-z_]*/prepractice_"
+                                                     "cutscene.xml begins\n(.*\n)*Cut scene ends after 1[0-9]\\.")))
+        << played.mStderr;
+    // Of the 22 garages' crews of three only those of the two bikes' garages are there, with the player's
+    // own fourth who sees him off.
+    EXPECT_TRUE(std::regex_search(played.mStderr, std::regex("Cut scene shows (7|4) of 67 people and props")))
+        << played.mStderr;
+    std::smatch rolled;
+    ASSERT_TRUE(
+        std::regex_search(played.mStderr, rolled, std::regex("Cut scene bike 0 rolled ([0-9.]+) m from its garage")))
+        << played.mStderr;
+    EXPECT_GT(std::stod(rolled[1]), 6.0) << "out of the door and into the pit lane";
+    EXPECT_EQ(played.mStderr.find("Cut scene bike 1 rolled"), std::string::npos) << "the computer's bike stays put";
+    // The session starts where it would have without the scene.
+    ASSERT_EQ(RaceReport(words, false, plain).mExit, 0);
+    EXPECT_FALSE(report.empty());
+    EXPECT_EQ(report, plain);
 }
 
 TEST_F(CutSceneRaceTest, StreetCoursesReversedCircuitsAndOtherModesHaveNoScene)

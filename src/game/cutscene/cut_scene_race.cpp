@@ -23,6 +23,17 @@ namespace
 /// The people and props of each slot's scene.
 std::array<cCutSceneCast, cCutSceneManager::kSlots> gCasts;
 
+/// The bikes a garage scene shows on its path, with where they stood before: the scene moves only what is
+/// drawn of them and puts them back as it stops, so the session starts as it would without the scene.
+struct sShownBike
+{
+    int32_t mRacer = 0;
+    sBikePose mPose;
+    Vector3 mFrom; ///< Where the scene first showed it
+};
+std::vector<sShownBike> gShownBikes;
+cRace* gShownRace = nullptr;
+
 /// Picks each podium rider's celebration; the scenes' own, so that no draw of the race's is taken.
 cRandom gCelebrationRandom;
 
@@ -91,6 +102,35 @@ void PlaceBike(const cRace& race, cRaceBike& bike, const Matrix44& transform)
     bike.mPhysicalBike.ReadBack();
 }
 
+/// Only the drawn place of the bike: it stands on the ground at the transform, facing its third row.
+void ShowBikeAt(const cRace& race, cRaceBike& bike, const Matrix44& transform)
+{
+    sBikePose& pose = bike.mPose;
+    pose.mPosition = pose.mPreviousPosition = pose.mDisplayPosition = race.mTrack.FindGroundHeight(Row(transform, 3));
+    pose.mForward = Row(transform, 2);
+    pose.mUp = Row(transform, 1);
+}
+
+bool GarageScene(const cCutScene& scene)
+{
+    return scene.Type() == eCutSceneType::PrePractice || scene.Type() == eCutSceneType::PostPractice;
+}
+
+void PutShownBikesBack()
+{
+    if (gShownRace)
+        for (const sShownBike& shown : gShownBikes)
+            if (shown.mRacer < gShownRace->mBikes.Count())
+            {
+                sBikePose& pose = gShownRace->mBikes.Bike(shown.mRacer).mPose;
+                DebugPrintf("Cut scene bike %d rolled %.1f m from its garage\n", int(shown.mRacer),
+                            double(Vector3Length(pose.mPosition - shown.mFrom)));
+                pose = shown.mPose;
+            }
+    gShownBikes.clear();
+    gShownRace = nullptr;
+}
+
 } // namespace
 
 void LoadRaceCutScenes(const cRace& race)
@@ -108,6 +148,8 @@ void LoadRaceCutScenes(const cRace& race)
 
 void UnloadRaceCutScenes()
 {
+    gShownBikes.clear();
+    gShownRace = nullptr;
     for (cCutSceneCast& cast : gCasts)
         cast.Clear();
     CutSceneManager().UnloadCutScenes();
@@ -120,9 +162,22 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
     std::vector<sCutScenePlacement> placements;
     if (!CutSceneManager().StartCutScene(slot, racers, placements))
         return false;
+    const bool garage = GarageScene(*CutSceneManager().Current());
     for (const sCutScenePlacement& placement : placements)
-        if (placement.mRacer >= 0 && placement.mRacer < race.mBikes.Count())
-            PlaceBike(race, race.mBikes.Bike(placement.mRacer), placement.mTransform);
+    {
+        if (placement.mRacer < 0 || placement.mRacer >= race.mBikes.Count())
+            continue;
+        cRaceBike& bike = race.mBikes.Bike(placement.mRacer);
+        if (!garage)
+        {
+            PlaceBike(race, bike, placement.mTransform);
+            continue;
+        }
+        gShownBikes.push_back({placement.mRacer, bike.mPose, {}});
+        gShownRace = &race;
+        ShowBikeAt(race, bike, placement.mTransform);
+        gShownBikes.back().mFrom = bike.mPose.mPosition;
+    }
     // The first three celebrate on their steps.
     if (CutSceneManager().Current()->Type() == eCutSceneType::Podium)
         for (size_t i = 0; i < racers.size(); ++i)
@@ -148,6 +203,7 @@ void StopRaceCutScene()
         return;
     DebugPrintf("Cut scene ends after %.2f s%s\n", double(scene->Clock()), scene->Finished() ? "" : " (skipped)");
     gCasts[size_t(CutSceneManager().CurrentSlot())].Hide();
+    PutShownBikesBack();
     CutSceneManager().StopCutScene();
     GameFlags &= ~uint32_t(kGameFlagCutScene);
 }
@@ -173,6 +229,10 @@ void StepRaceCutScene(float seconds)
     const int32_t slot = CutSceneManager().CurrentSlot();
     if (slot >= 0 && slot < cCutSceneManager::kSlots)
         gCasts[size_t(slot)].Update(seconds, (GameFlags & kGameFlagPaused) != 0);
+    if (const cCutScene* scene = CutSceneManager().Current(); scene && gShownRace)
+        for (const sShownBike& shown : gShownBikes)
+            if (scene->RacerPlace(shown.mRacer) >= 0 && shown.mRacer < gShownRace->mBikes.Count())
+                ShowBikeAt(*gShownRace, gShownRace->mBikes.Bike(shown.mRacer), scene->BikeTarget(shown.mRacer, 0));
 }
 
 const cCutSceneCast* RaceCutSceneCast(int32_t slot)

@@ -253,13 +253,26 @@ TEST_F(DatagenReadback, TheGlobalRegisterFileReadsBack)
     ASSERT_NE(trans, file.mFloats.end());
     EXPECT_EQ(trans->mRegisters, 4u);
     EXPECT_NE(std::find(file.mSamplers.begin(), file.mSamplers.end(), "cloudshadow_cubemap"), file.mSamplers.end());
-    // The people skinned on the graphics card read an outfit's offset for each of their 22 atlas quadrants;
-    // a shorter register dresses only the first (the face) and leaves every jacket, hat and prop on tile 0.
-    const auto outfit = std::find_if(file.mFloats.begin(), file.mFloats.end(), [](const sGlobalFloatRecord& r) {
-        return r.mName == "crew_base_texture_g_uvoffsets";
-    });
-    ASSERT_NE(outfit, file.mFloats.end());
-    EXPECT_EQ(outfit->mRegisters, 22u);
+    // Arrays hold as many registers as their writers fill; a shorter register keeps only the first
+    // entries: the people skinned on the graphics card read an outfit's offset for each of their 22 atlas
+    // quadrants (shorter, every jacket, hat and prop shows tile 0), characters a matrix a bone, the
+    // vegetation four corners and two and four vectors a face-me card, trees four wind matrices.
+    const struct
+    {
+        const char* mName;
+        uint32_t mRegisters;
+    } arrays[] = {
+        {"crew_base_texture_g_uvoffsets", 22}, {"bonebind_JointToModelMatrices", 192},  {"VeggieFaceme_PC_g_vScale", 4},
+        {"VeggieFaceme_PC_g_vExpand", 32},     {"VeggieFaceme_PC_g_vUV_and_vFade", 64}, {"tree_g_matWind", 16},
+        {"tree_leafs_g_vFaceMe", 16},
+    };
+    for (const auto& array : arrays)
+    {
+        const auto found = std::find_if(file.mFloats.begin(), file.mFloats.end(),
+                                        [&](const sGlobalFloatRecord& r) { return r.mName == array.mName; });
+        ASSERT_NE(found, file.mFloats.end()) << array.mName;
+        EXPECT_EQ(found->mRegisters, array.mRegisters) << array.mName;
+    }
 }
 
 /// The whole music file through the Vorbis decoder, as floats of the left channel.

@@ -17,7 +17,9 @@ constexpr uint32_t Bits(std::initializer_list<ePart> parts)
 
 // Crews wear their team's jacket (the outfit's jacket tile); an umbrella girl's jacket takes her team's too.
 const std::vector<sMember> kMembers = {
-    {"Crew", Bits({ePart::BodyMale, ePart::Jacket, ePart::Trousers, ePart::Cap}), {"crew_idle", "cheer", "clap"}},
+    {"Crew",
+     Bits({ePart::BodyMale, ePart::Jacket, ePart::Trousers, ePart::Cap}),
+     {"crew_idle", "cheer", "clap", "look_left"}},
     {"starter_motor_01", Bits({ePart::BodyMale, ePart::Jacket, ePart::Trousers, ePart::Cap}), {"crew_idle"}},
     {"CameraMan", Bits({ePart::BodyMale, ePart::Jacket, ePart::Trousers, ePart::Camera}), {"photographer"}},
     {"Soundboom_man", Bits({ePart::BodyMale, ePart::Jacket, ePart::Trousers, ePart::WoollyHat}), {"look_left"}},

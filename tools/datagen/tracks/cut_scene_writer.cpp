@@ -3,6 +3,7 @@
 #include "crowds/cut_scene_cast.h"
 #include "tracks/start_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -17,6 +18,17 @@ constexpr float kPodiumSpacing = CrowdPeople::kPodiumStepSpacing;
 /// The camera man and the sound man walk down the grid on these paths, beside the left of the bikes.
 constexpr const char* kCameraManWalk = "cameraman_walk";
 constexpr const char* kSoundManWalk = "soundman_walk";
+/// The garages along the front of the pit building, which stands on the left of the start straight over the
+/// 16 nodes either side of the line, its front 6 m behind the wall; eight garages span 64 m of frontage.
+constexpr int kGarages = 22;
+constexpr int kPitNodes = 32;
+constexpr float kPitSetBack = 6.0f;
+constexpr float kGaragePitch = 8.0f;
+/// The player's bike rolls out of, or back into, its garage on this path.
+constexpr const char* kGaragePath = "garage";
+/// The place that stands for the player's own garage in models and cameras.
+constexpr int32_t kDefaultPlace = -1;
+constexpr float kGarageRollSpeed = 2.5f; ///< Metres a second
 
 /// Rows right, up, forward, position: the row-vector frame the game composes.
 struct sFrame
@@ -177,6 +189,22 @@ std::vector<sCastPlace> PodiumCast()
     return cast;
 }
 
+/// Before every garage's door two of its crew by the bike's stand and one with the starter motor; before
+/// the player's garage a fourth watches the bike go, or come back.
+std::vector<sCastPlace> GarageCast()
+{
+    std::vector<sCastPlace> cast;
+    for (int garage = 1; garage <= kGarages; ++garage)
+    {
+        const float start = 0.41f * float(garage % 4);
+        cast.push_back({"Crew", garage, "crew_idle", start, "", Standing(-1.6f, 1.2f, 0.6f, 1.0f)});
+        cast.push_back({"Crew", garage, "look_left", start + 0.6f, "", Standing(1.7f, 0.9f, -0.5f, 1.0f)});
+        cast.push_back({"starter_motor_01", garage, "crew_idle", start + 0.3f, "", Standing(0.7f, 2.7f, -0.3f, -1.0f)});
+    }
+    cast.push_back({"Crew", kDefaultPlace, "clap", 0.0f, "", Standing(2.6f, 2.2f, -0.7f, -0.2f)});
+    return cast;
+}
+
 void WriteFocalPoints(cXml& xml, const std::vector<std::pair<std::string, sFrame>>& places)
 {
     xml.Line("<FocalPoints>");
@@ -223,7 +251,123 @@ sFrame AlongLap(const cTrackGeometry& geometry, float distance, float lateral)
     return FrameOf(n.Across(lateral), n.mForward, n.mUp);
 }
 
+/// The front of the pit building a distance along the lap from the line, facing the track across the
+/// pit lane: the garage frames' +z points out of the garage, their -x along the race's direction.
+sFrame FrontOfPits(const cTrackGeometry& geometry, float distance)
+{
+    const float spacing = geometry.Length() / float(geometry.Count());
+    const float at = distance / spacing;
+    const int node = int(std::floor(at));
+    const auto front = [&](int i) {
+        Vector3 right = geometry.Node(i).mRight;
+        right.y = 0.0f;
+        right.NormaliseSafe();
+        return std::make_pair(geometry.WallFootLeft(i) - right * kPitSetBack, right);
+    };
+    const auto [a, outA] = front(node);
+    const auto [b, outB] = front(node + 1);
+    const float t = at - float(node);
+    return FrameOf(Lerp(a, b, t), Lerp(outA, outB, t), Vector3(0.0f, 1.0f, 0.0f));
+}
+
+/// Metres between garage doors: 8, closer where the building is shorter than 22 garages of that.
+float GaragePitch(const cTrackGeometry& geometry)
+{
+    const float spacing = geometry.Length() / float(geometry.Count());
+    return std::min(kGaragePitch, spacing * float(kPitNodes) / float(kGarages));
+}
+
+/// A garage scene: the crews in the garages and the player's bike on the garage path, the shots framed
+/// by the pit building (place 0) and by the player's garage.
+std::string WriteGarageCutScene(const cTrackGeometry& geometry, int type, bool leaving)
+{
+    const float pitch = GaragePitch(geometry);
+    std::vector<std::pair<std::string, sFrame>> places = {{"pits", FrontOfPits(geometry, 0.0f)}};
+    for (int garage = 1; garage <= kGarages; ++garage)
+        places.emplace_back("garage_" + std::to_string(garage),
+                            FrontOfPits(geometry, (float(garage) - 0.5f - 0.5f * float(kGarages)) * pitch));
+    const float frontage = pitch * float(kGarages);
+    // Leaving: from inside the garage along the pit lane; coming back: the other way round.
+    const float side = leaving ? -1.0f : 1.0f;
+    const std::vector<sShot> shots = {
+        {"pits_wide", 0, 4.0f, 1.0f,
+         [=](float t) {
+             const float x = side * (frontage * 0.25f - 0.2f * frontage * t);
+             return LookAt(Vector3(x, 5.0f, 15.0f), Vector3(x * 0.4f, 1.2f, 0.0f));
+         }},
+        {"garage_door", kDefaultPlace, 4.0f, 0.8f,
+         [](float t) { return LookAt(Vector3(-4.0f + t, 1.6f, 6.5f), Vector3(0.0f, 0.8f, 0.8f)); }},
+        {"pit_lane", kDefaultPlace, 5.0f, 0.7f,
+         [=](float t) {
+             return LookAt(Vector3(side * 9.0f, 1.5f, 5.5f), Vector3(side * (-1.0f + 7.0f * t), 0.7f, 2.5f - t));
+         }},
+    };
+    cXml xml;
+    xml.Line("<CutScene Type=\"" + std::to_string(type) + "\">");
+    WriteModels(xml, GarageCast());
+    WriteCameras(xml, shots, places[0].second);
+    WriteFocalPoints(xml, places);
+    xml.Line("<Splines>");
+    xml.Line(std::string("<Spline Name=\"") + kGaragePath + "\" Index=\"0\" FocalPoint=\"" +
+             std::to_string(kDefaultPlace) + "\"/>");
+    xml.Line("</Splines>");
+    WriteCuts(xml, shots);
+    xml.Line("</CutScene>");
+    return xml.Finish();
+}
+
+struct sPathPoint
+{
+    float mX, mZ;
+};
+
+/// A node of a paths file: its points in its places' frames, walked at speed metres a second.
+std::string PathNode(const char* name, float speed, const std::vector<sPathPoint>& points)
+{
+    char head[160];
+    std::snprintf(head, sizeof(head), "<Node Name=\"%s\" Speed=\"%.2f\">", name, double(speed));
+    std::string text = head;
+    text += "<Transform><Row0 X=\"1\" Y=\"0\" Z=\"0\"/><Row1 X=\"0\" Y=\"1\" Z=\"0\"/><Row2 X=\"0\" Y=\"0\" "
+            "Z=\"1\"/><Row3 X=\"0\" Y=\"0\" Z=\"0\"/></Transform>";
+    for (const sPathPoint& p : points)
+    {
+        char point[120];
+        std::snprintf(point, sizeof(point), "<Point X=\"%.2f\" Y=\"0\" Z=\"%.2f\"/>", double(p.mX), double(p.mZ));
+        text += point;
+    }
+    return text + "</Node>\n";
+}
+
+std::string PathsFile(const std::string& nodes)
+{
+    return "<?xml version=\"1.0\"?>\n<Root FileVersion=\"1.0\">\n<Nodes>\n" + nodes + "</Nodes>\n</Root>\n";
+}
+
 } // namespace
+
+std::string WritePracticeCutScene(const cTrackGeometry& geometry)
+{
+    return WriteGarageCutScene(geometry, 0, true);
+}
+
+std::string WritePostPracticeCutScene(const cTrackGeometry& geometry)
+{
+    return WriteGarageCutScene(geometry, 1, false);
+}
+
+std::string WriteGarageCutScenePaths(bool leaving)
+{
+    // In the garage's frame: out of the door, then along the pit lane between the building and the wall.
+    std::vector<sPathPoint> points = {{0.0f, -1.2f}, {0.0f, 0.8f},   {0.0f, 1.8f},  {-1.6f, 3.0f},
+                                      {-5.0f, 3.4f}, {-12.0f, 3.4f}, {-22.0f, 3.4f}};
+    if (!leaving)
+    {
+        std::reverse(points.begin(), points.end());
+        for (sPathPoint& p : points)
+            p.mX = -p.mX;
+    }
+    return PathsFile(PathNode(kGaragePath, kGarageRollSpeed, points));
+}
 
 std::string WriteGridCutScene(const cTrackGeometry& geometry)
 {
@@ -306,32 +450,23 @@ std::string WriteGridCutScenePaths()
 {
     // In the pole slot's frame, as the scene's other places: from ahead of pole back past the last row.
     const float gridLength = kGridFirstRow + kGridRowPitch * float(kGridSlots / kGridRowSlots);
-    std::string text = "<?xml version=\"1.0\"?>\n<Root FileVersion=\"1.0\">\n<Nodes>\n";
     const struct
     {
         const char* mName;
         float mX, mSpeed; ///< Metres across, metres a second
     } walks[2] = {{kCameraManWalk, -3.0f, 1.0f}, {kSoundManWalk, -3.9f, 1.0f}};
+    std::string nodes;
     for (const auto& walk : walks)
     {
-        char head[160];
-        std::snprintf(head, sizeof(head), "<Node Name=\"%s\" Speed=\"%.2f\">", walk.mName, double(walk.mSpeed));
-        text += head;
-        text += "<Transform><Row0 X=\"1\" Y=\"0\" Z=\"0\"/><Row1 X=\"0\" Y=\"1\" Z=\"0\"/><Row2 X=\"0\" Y=\"0\" "
-                "Z=\"1\"/><Row3 X=\"0\" Y=\"0\" Z=\"0\"/></Transform>";
+        std::vector<sPathPoint> points;
         for (int i = 0; i <= 8; ++i)
-        {
-            char point[120];
-            std::snprintf(point, sizeof(point), "<Point X=\"%.2f\" Y=\"0\" Z=\"%.2f\"/>", double(walk.mX),
-                          double(4.0f - (gridLength + 6.0f) * float(i) / 8.0f));
-            text += point;
-        }
-        text += "</Node>\n";
+            points.push_back({walk.mX, 4.0f - (gridLength + 6.0f) * float(i) / 8.0f});
+        nodes += PathNode(walk.mName, walk.mSpeed, points);
     }
-    return text + "</Nodes>\n</Root>\n";
+    return PathsFile(nodes);
 }
 
 std::string WriteEmptyCutScenePaths()
 {
-    return "<?xml version=\"1.0\"?>\n<Root FileVersion=\"1.0\">\n<Nodes/>\n</Root>\n";
+    return PathsFile("");
 }

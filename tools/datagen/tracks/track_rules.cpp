@@ -199,6 +199,15 @@ void AddTrackRules(cArchivePlan& archives)
                           [text](const sTrackBuild&) { return text(WriteGridCutScenePaths()); });
             AddBuiltEntry(archives, entry, folder, "postrace_splines.xml",
                           [text](const sTrackBuild&) { return text(WriteEmptyCutScenePaths()); });
+            AddBuiltEntry(archives, entry, folder, "prepractice_cutscene.xml",
+                          [text](const sTrackBuild& built) { return text(WritePracticeCutScene(built.mGeometry)); });
+            AddBuiltEntry(archives, entry, folder, "postpractice_cutscene.xml", [text](const sTrackBuild& built) {
+                return text(WritePostPracticeCutScene(built.mGeometry));
+            });
+            AddBuiltEntry(archives, entry, folder, "prepractice_splines.xml",
+                          [text](const sTrackBuild&) { return text(WriteGarageCutScenePaths(true)); });
+            AddBuiltEntry(archives, entry, folder, "postpractice_splines.xml",
+                          [text](const sTrackBuild&) { return text(WriteGarageCutScenePaths(false)); });
         }
     }
     // The start-light gantry's picture, the same in every folder of a track.
