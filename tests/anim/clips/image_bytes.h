@@ -54,3 +54,21 @@ private:
             mData.resize(size, 0);
     }
 };
+
+/// A skeleton file of a chain of bones, each its parent's child, their bind matrices left zero; paired, bones 0
+/// and 1, 2 and 3... mirror each other.
+inline cImageBytes ChainSkeletonImage(int32_t bones, bool paired = false)
+{
+    const size_t parentsAt = 0x40, mirrorsAt = 0x80, bindAt = 0xC0, namesAt = bindAt + 64 * size_t(bones);
+    cImageBytes b(namesAt + 32 * size_t(bones));
+    b.Text(0, "cst").U8(3, 'f').U16(4, 100).U16(6, 16).U16(0x0C, uint16_t(bones));
+    b.U32(0x10, uint32_t(parentsAt)).U32(0x14, uint32_t(mirrorsAt)).U32(0x18, uint32_t(bindAt));
+    b.U32(0x2C, uint32_t(namesAt)).U32(0x30, uint32_t(namesAt));
+    for (int32_t i = 0; i < bones; ++i)
+    {
+        b.U16(parentsAt + 2 * size_t(i), uint16_t(i - 1));
+        b.U16(mirrorsAt + 2 * size_t(i), uint16_t(paired && (i ^ 1) < bones ? i ^ 1 : i));
+        b.Text(namesAt + 32 * size_t(i), "b" + std::to_string(i));
+    }
+    return b;
+}

@@ -134,6 +134,8 @@ struct sCatalogueShader
     bool mMaterial = false;
     /// A custom shader that the library holds a material for.
     bool mLibrary = true;
+    /// A custom shader whose vertex program calls kvHaze (materials/haze.vert, which materials get too).
+    bool mHazed = false;
 };
 
 struct sCatalogueSet
@@ -397,15 +399,21 @@ std::vector<sCatalogueSet> Sets()
     downSample.mPixelGlobals = {"DownSample1x1LOD_texture", "DownSample1x1LOD_SampleOffsets"};
     custom.mShaders.push_back(downSample);
     // The crowd's far people: quads of the imposter atlas, turned to the camera by the vertex program.
-    const std::vector<sShaderRegisterDescriptor> quadVertex = {{"TransViewProj", kFloat, 0, 4},
-                                                               {"WorldCameraRight", kFloat, 4, 1}};
-    custom.mShaders.push_back({"crowd_imposter_quad",
-                               "custom/crowd_imposter_quad.vert",
-                               "custom/crowd_imposter_quad.frag",
-                               quadVertex,
-                               {{"crowd_imposter_texture_texture", kSampler, 0, 1}},
-                               Names(quadVertex),
-                               {"crowd_imposter_texture_texture"}});
+    // They are hazed as the near people are, with the haze's registers where the materials keep them.
+    const std::vector<sShaderRegisterDescriptor> quadVertex = {
+        {"TransViewProj", kFloat, 0, 4},           {"WorldCameraRight", kFloat, 4, 1},
+        {"WorldCameraPos", kFloat, 11, 1},         {"light_sun_direction", kFloat, 12, 1},
+        {"lightscattering_gLS_C1", kFloat, 13, 1}, {"lightscattering_gLS_C2", kFloat, 14, 1},
+        {"lightscattering_gLS_C3", kFloat, 15, 1}};
+    sCatalogueShader quad{"crowd_imposter_quad",
+                          "custom/crowd_imposter_quad.vert",
+                          "custom/crowd_imposter_quad.frag",
+                          quadVertex,
+                          {{"crowd_imposter_texture_texture", kSampler, 0, 1}},
+                          Names(quadVertex),
+                          {"crowd_imposter_texture_texture"}};
+    quad.mHazed = true;
+    custom.mShaders.push_back(quad);
     for (sCatalogueShader& s : ParticleShaders())
         custom.mShaders.push_back(std::move(s));
     // The post-processing passes, found by key. Each reads its source through "SpriteShader_texture".
@@ -508,11 +516,13 @@ bool BuildShaderDataFiles(const ShaderSourceReader& read, std::vector<sShaderDat
         {
             sShaderSource out{ShaderKey(s.mName), s.mVertexRegisters, {}, s.mPixelRegisters, {},
                               s.mVertexGlobals,   s.mPixelGlobals,    {}};
+            const char* haze = s.mMaterial || s.mHazed ? "materials/haze.vert" : nullptr;
             const char* vertexCommon = s.mMaterial ? "materials/common.vert" : nullptr;
             const char* pixelCommon = s.mMaterial ? "materials/common.frag" : nullptr;
             for (auto [file, text] :
-                 {std::pair{vertexCommon, &out.mVertexSource}, std::pair{s.mVertexFile, &out.mVertexSource},
-                  std::pair{pixelCommon, &out.mPixelSource}, std::pair{s.mPixelFile, &out.mPixelSource}})
+                 {std::pair{haze, &out.mVertexSource}, std::pair{vertexCommon, &out.mVertexSource},
+                  std::pair{s.mVertexFile, &out.mVertexSource}, std::pair{pixelCommon, &out.mPixelSource},
+                  std::pair{s.mPixelFile, &out.mPixelSource}})
             {
                 std::string part;
                 if (!file)
