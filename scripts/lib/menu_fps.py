@@ -16,26 +16,9 @@ LINE = re.compile(r"Menu frames: \d+ frames in [\d.]+ s, ([\d.]+) a second, long
 def main() -> int:
     game = GameWindow(program, extra)
     try:
-        # A press that a slow step missed is made again.
-        def press(name, marker):
-            after = len(game.text())
-            for _ in range(3):
-                game.key(name)
-                if game.wait_for(marker, after, 20) is not None:
-                    return after
-            raise SystemExit(f"menu fps: '{marker}' never came\n" + game.text()[-2000:])
-
-        game.window("menu fps")
-        if game.wait_for("Title shown", 0) is None:
-            raise SystemExit("menu fps: no title\n" + game.text()[-2000:])
-        time.sleep(1.0)
-        press("Return", "Entered the menus")
-        press("Return", "Sign-on: port 0 joined")
-        game.key("Up")  # the guest
-        time.sleep(0.5)
-        press("Return", "Screen shown on layer 2")  # the main menu
+        game.to_main_menu("menu fps")
         time.sleep(SHOWN_SECONDS)
-        after = press("Return", "Screen shown on layer 2")  # single player
+        after = game.press("Return", "Screen shown on layer 2", "menu fps")  # single player
         found = LINE.findall(game.text()[after:])
         if not found:
             raise SystemExit("menu fps: no frame line\n" + game.text()[-2000:])
