@@ -47,6 +47,28 @@ class GameWindow:
         subprocess.run(["xdotool", "keyup", "--window", self.wid, name])
         return time.monotonic()
 
+    def press(self, name, marker, what):
+        """Presses the key until the marker shows in the log after the press (a slow step may miss a press);
+        returns the log's length before the press."""
+        after = len(self.text())
+        for _ in range(3):
+            self.key(name)
+            if self.wait_for(marker, after, 20) is not None:
+                return after
+        raise SystemExit(f"{what}: '{marker}' never came\n" + self.text()[-2000:])
+
+    def to_main_menu(self, what):
+        """From the start to the main menu, signed on as the guest."""
+        self.window(what)
+        if self.wait_for("Title shown", 0) is None:
+            raise SystemExit(f"{what}: no title\n" + self.text()[-2000:])
+        time.sleep(1.0)
+        self.press("Return", "Entered the menus", what)
+        self.press("Return", "Sign-on: port 0 joined", what)
+        self.key("Up")  # the guest
+        time.sleep(0.5)
+        self.press("Return", "Screen shown on layer 2", what)
+
     def close(self):
         self.game.kill()
         self.game.wait()

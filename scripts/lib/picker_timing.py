@@ -15,24 +15,10 @@ HOLD_SECONDS = 8.0
 def main() -> int:
     game = GameWindow(program, extra)
     try:
-        # A press that a slow step missed is made again.
         def press(name, marker):
-            after = len(game.text())
-            for _ in range(3):
-                game.key(name)
-                if game.wait_for(marker, after, 20) is not None:
-                    return
-            raise SystemExit(f"picker timing: '{marker}' never came\n" + game.text()[-2000:])
+            game.press(name, marker, "picker timing")
 
-        game.window("picker timing")
-        if game.wait_for("Title shown", 0) is None:
-            raise SystemExit("picker timing: no title\n" + game.text()[-2000:])
-        time.sleep(1.0)
-        press("Return", "Entered the menus")
-        press("Return", "Sign-on: port 0 joined")
-        game.key("Up")  # the guest
-        time.sleep(0.5)
-        press("Return", "Screen shown on layer 2")  # the main menu
+        game.to_main_menu("picker timing")
         press("Return", "Screen shown on layer 2")  # single player
         press("Return", "Quick race options")
         time.sleep(1.0)

@@ -1,13 +1,17 @@
 #pragma once
 // The track map of the menus: the selected track as a tilted ribbon over its shadow, fitted into a screen
 // rectangle, a puck lapping it (fading out and back in around a highlighted stretch) and up to four chequered
-// flags standing across it. One for the whole run, used from the main thread.
+// flags standing across it; beside it, the panel that plays the track's film under lines of text typing in,
+// with the track's name and flag. One for the whole run, used from the main thread.
 
 #include "frontend/track_map/spline_models.h"
 #include "frontend/track_map/spline_ribbon.h"
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+
+class Texture;
 
 namespace MapAlign
 {
@@ -24,6 +28,13 @@ public:
     static constexpr int32_t kMaxFlags = 4;
     /// The marker's lap without a film to time it: a minute at 60 frames a second.
     static constexpr float kDefaultFramesPerLap = 3600.0f;
+    static constexpr int32_t kMaxLabels = 12;
+    static constexpr int32_t kLabelBytes = 128; ///< A label's text, terminator included
+    /// Film ids from here to kFirstTrainingFilm + 4 are the five training lessons' films.
+    static constexpr int32_t kFirstTrainingFilm = 1000;
+
+    cUITrackRenderer();
+    ~cUITrackRenderer();
 
     enum class eMarker : int32_t
     {
@@ -47,6 +58,23 @@ public:
     /// Once a frame: moves the marker (backwards when reverse) and draws shadow, ribbon, flags and marker.
     void Draw(bool reverse);
 
+    /// Opens the film of a track or training lesson (none when the track has no film) and clears the labels;
+    /// the marker then laps the track in the time the film runs.
+    void StartVideo(int32_t id);
+    void StopVideo();
+    /// The next line of the film panel at an offset from its top-left corner, cut to fit its slot at a whole
+    /// character; false (nothing added) once all twelve are in use.
+    bool AddLabel(const char* text, MenuPoint position, float fontSize);
+    /// Once a frame while a film is started: types the labels out one after another and draws the panel.
+    void DrawVideoPanel(MenuPoint topLeft, MenuPoint bottomRight);
+
+    bool VideoActive() const { return videoActive; }
+    int32_t LabelCount() const { return labelCount; }
+    /// Code points of label i shown so far.
+    int32_t LabelRevealed(int32_t i) const { return int32_t(labels[i].revealed); }
+    const char* LabelText(int32_t i) const { return labels[i].text; }
+    float FramesPerLap() const { return framesPerLap; }
+
     float MarkerPosition() const { return markerPosition; }
     float MarkerAlpha() const { return marker.alpha; }
     eMarker MarkerState() const { return markerState; }
@@ -59,6 +87,18 @@ private:
     void StepMarker(bool reverse);
     void BuildFlag(int32_t i);
     void SetOffsets(float x, float y);
+    void RevealLabels();
+    void DrawPanelCorners(MenuPoint topLeft, MenuPoint bottomRight) const;
+    void DrawTrackTitle(MenuPoint topLeft, MenuPoint bottomRight);
+
+    struct sPanelLabel
+    {
+        char text[kLabelBytes] = {};
+        MenuPoint position{};
+        float fontSize = 0.0f;
+        float revealed = 0.0f; ///< Code points; fractional while the typing speed is below one a frame
+        int32_t length = 0;    ///< Code points
+    };
 
     float markerPosition = 0.0f;
     float rangeStart = -1.0f, rangeEnd = -1.0f;
@@ -74,6 +114,14 @@ private:
     std::recursive_mutex lock;
     float trackLength = 0.0f;
     float framesPerLap = kDefaultFramesPerLap;
+
+    bool videoActive = false;
+    int32_t videoId = -1;
+    float labelDelay = 0.0f; ///< Seconds before the first label starts typing
+    sPanelLabel labels[kMaxLabels];
+    int32_t labelCount = 0;
+    std::unique_ptr<Texture> flagTexture; ///< The flag of flagCountry, loaded when the panel first needs it
+    int32_t flagCountry = -1;
 };
 
 cUITrackRenderer& UITrackRenderer();

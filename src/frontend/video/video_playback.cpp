@@ -17,6 +17,7 @@
 #include "core/debug_output.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 
@@ -120,6 +121,22 @@ void VideoShutdown()
     gVideo.mHolder.reset();
 }
 
+namespace
+{
+std::string FilmDiskPath(const std::string& path)
+{
+    // "video|" names the data's film folder; any other path is on disk as it stands.
+    constexpr std::string_view kVideoFolder = "video|";
+    return path.starts_with(kVideoFolder) ? VesDataFolders().mVideo + path.substr(kVideoFolder.size()) : path;
+}
+} // namespace
+
+bool VideoFileExists(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(FilmDiskPath(path), error);
+}
+
 void VideoOpen(const std::string& path, uint32_t flags)
 {
     if (!gVideo.mPlayer || !gDetailSettings.mVideos.Value())
@@ -128,11 +145,7 @@ void VideoOpen(const std::string& path, uint32_t flags)
     gVideo.mFlags = flags;
     gVideo.mCurrentHolder = nullptr;
     std::string error;
-    // "video|" names the data's film folder; any other path is on disk as it stands.
-    constexpr std::string_view kVideoFolder = "video|";
-    const std::string disk =
-        path.starts_with(kVideoFolder) ? VesDataFolders().mVideo + path.substr(kVideoFolder.size()) : path;
-    Opened(gVideo.mPlayer->Open(disk, error), error);
+    Opened(gVideo.mPlayer->Open(FilmDiskPath(path), error), error);
     // The front-end music option, 0..10.
     const int32_t level = std::clamp(GetGameSettingsBlock().mOptions.mFrontEndMusic, 0, 10);
     gVideo.mPlayer->SetVolume(float(level) / 10.0f);

@@ -44,6 +44,8 @@ void VideoShutdown();
 /// be played leaves no film open and is reported on one line naming it. The volume follows the front-end
 /// music option. With "dx/videos" off no film opens.
 void VideoOpen(const std::string& path, uint32_t flags);
+/// Whether a film file is there to open, by the same paths as VideoOpen.
+bool VideoFileExists(const std::string& path);
 /// The same from a holder, which is filled with the whole file first. Ignored before VideoInit; the volume
 /// is left as it was.
 void VideoOpenFromHolder(sVideoHolder& holder, const std::string& path, uint32_t flags);

@@ -9,6 +9,7 @@
 #include "game/cutscene/cut_scene_race.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
+#include "game/race/autotest_records.h"
 #include "game/race/pit_box.h"
 #include "game/race/race_drawing.h"
 #include "game/race/race_end.h"
@@ -313,6 +314,7 @@ void RunRaceStep(cRace& race)
     }
     RecordReplayFrame();
     WatchUnattendedRun();
+    RecordAutotestRace();
 }
 
 void MoveScreenFade()

@@ -6,6 +6,8 @@
 #include "game/flow/game_state.h"
 #include "screens/framework/popup_box.h"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -63,6 +65,40 @@ struct sStack
 };
 
 sStack gStack;
+
+/// Frames drawn while one screen has the focus; its line, printed when the focus moves on, gives the menus'
+/// frame rate.
+struct sMenuFrameMeter
+{
+    const Screen* mScreen = nullptr;
+    int32_t mFrames = 0;
+    double mSeconds = 0.0;
+    double mLongest = 0.0;
+    std::chrono::steady_clock::time_point mLast;
+};
+sMenuFrameMeter gMeter;
+
+void CountMenuFrame(const Screen* focused)
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (focused != gMeter.mScreen)
+    {
+        if (gMeter.mFrames > 1)
+            DebugPrintf("Menu frames: %d frames in %.2f s, %.1f a second, longest frame %.1f ms\n", gMeter.mFrames,
+                        gMeter.mSeconds, double(gMeter.mFrames - 1) / std::max(gMeter.mSeconds, 1e-6),
+                        gMeter.mLongest * 1000.0);
+        gMeter = {};
+        gMeter.mScreen = focused;
+    }
+    else if (gMeter.mFrames > 0)
+    {
+        const double seconds = std::chrono::duration<double>(now - gMeter.mLast).count();
+        gMeter.mSeconds += seconds;
+        gMeter.mLongest = std::max(gMeter.mLongest, seconds);
+    }
+    gMeter.mLast = now;
+    ++gMeter.mFrames;
+}
 
 bool ValidLayer(int32_t layer)
 {
@@ -417,6 +453,7 @@ void DrawScreens()
             focused = layer;
     const bool allFocused =
         focused >= 0 && (gStack.mLayers[focused].mCurrent->mScreen->Flags() & ScreenFlags::kPassesInput) != 0;
+    CountMenuFrame(focused >= 0 ? gStack.mLayers[focused].mCurrent->mScreen : nullptr);
     for (int32_t layerIndex = 0; layerIndex < ScreenLayer::kCount; ++layerIndex)
     {
         sLayer& layer = gStack.mLayers[layerIndex];

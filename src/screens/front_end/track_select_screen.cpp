@@ -15,6 +15,7 @@
 #include "tweak/tweak.h"
 
 #include "core/debug_output.h"
+#include "core/format.h"
 #include "gen/text_ids.h"
 
 #include <algorithm>
@@ -42,6 +43,11 @@ constexpr int32_t kReversedBit = 2;
 /// Rows shown around the selection when the list scrolls.
 constexpr int32_t kHalfWindow = 4;
 constexpr uint32_t kScrollingListFlags = 0x2022;
+/// The film panel's share of the right side's height, and where its lines stand under the track's name.
+constexpr float kFilmShare = 0.5f;
+constexpr float kLabelX = 0.0172f;
+constexpr float kLabelTop = 0.07f;
+constexpr float kLabelStep = 0.035f;
 
 struct sTrackList
 {
@@ -67,9 +73,12 @@ public:
     void Update(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
+    void Leave(sScreenData& data) override;
 
 private:
     void BuildList(eTrackList kind);
+    /// Starts the film of the track now shown, with its length and turns typing in.
+    void StartFilm(int32_t track);
     const TrackData* Track(const sTrackPickerData& data) const
     {
         return data.mTrack >= 0 && data.mTrack < kNoTrack ? GetTrackData(data.mTrack) : nullptr;
@@ -81,6 +90,7 @@ private:
     }
 
     sTrackList mList;
+    int32_t mFilmTrack = kNoTrack; ///< The track whose film the panel plays
 };
 
 tRegisteredScreen<TrackSelectScreen> gTrackSelect{ScreenContext::kFrontEnd};
@@ -213,8 +223,39 @@ void TrackSelectScreen::Draw(sScreenData& data, float position, bool focused)
     DrawTextInBox({(left + right) * 0.5f, infoTop}, {right - 0.02f, infoBottom}, text, MenuText(variant),
                   TextFlags::kMiddleRight);
 
-    DrawTrackMapInBox(picker.mTrack, (picker.mFlips & kReversedBit) != 0, {right + 0.06f, top},
-                      {SafeAreaRight(true) - 0.02f, infoBottom});
+    // The film panel over the upper part of the right side, the map below it.
+    const float mapLeft = right + 0.06f;
+    const float mapRight = SafeAreaRight(true) - 0.02f;
+    const float filmBottom = top + (infoBottom - top) * kFilmShare;
+    DrawTrackMapInBox(picker.mTrack, (picker.mFlips & kReversedBit) != 0, {mapLeft, filmBottom + 0.02f},
+                      {mapRight, infoBottom});
+    if (picker.mTrack != mFilmTrack)
+        StartFilm(picker.mTrack);
+    UITrackRenderer().DrawVideoPanel({mapLeft, top}, {mapRight, filmBottom});
+}
+
+void TrackSelectScreen::StartFilm(int32_t track)
+{
+    mFilmTrack = track;
+    cUITrackRenderer& renderer = UITrackRenderer();
+    renderer.StartVideo(track);
+    const TrackData* data = track >= 0 && track < kNoTrack ? GetTrackData(track) : nullptr;
+    if (!data)
+        return;
+    char line[cUITrackRenderer::kLabelBytes];
+    const float size = SmallFontSize();
+    StrFormat(line, "%s: %d.%02d km", MenuText(TextId::kTrackFilmLength), data->mLength / 1000,
+              (data->mLength % 1000) / 10);
+    renderer.AddLabel(line, {kLabelX, kLabelTop}, size);
+    StrFormat(line, "%s: %d", MenuText(TextId::kTrackFilmTurns), data->mNumTurns);
+    renderer.AddLabel(line, {kLabelX, kLabelTop + kLabelStep}, size);
+}
+
+void TrackSelectScreen::Leave(sScreenData& data)
+{
+    UITrackRenderer().StopVideo();
+    mFilmTrack = kNoTrack;
+    BaseScreen::Leave(data);
 }
 
 } // namespace

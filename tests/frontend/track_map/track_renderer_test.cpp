@@ -1,11 +1,14 @@
 // The menus' track map on one track: fitting into a box, the marker's lap round a highlighted stretch and the
-// flags' limit.
+// flags' limit; the film panel's labels typing in.
 
 #include "outline_files.h"
 
 #include "frontend/track_map/track_renderer.h"
 
 #include "data/game_tables.h"
+
+#include <cstring>
+#include <string>
 
 namespace
 {
@@ -106,5 +109,51 @@ TEST_F(TrackRenderer, FourFlagsAtMostAndANewTrackClearsThem)
     mRenderer.Draw(false);
     mRenderer.SetTrack(kTrack, false);
     EXPECT_EQ(mRenderer.FlagCount(), 0);
+}
+
+TEST_F(TrackRenderer, FilmPanelTypesItsLabelsOneAfterAnotherByWholeCharacters)
+{
+    mRenderer.SetFramesPerLap(100.0f);
+    mRenderer.StartVideo(kTrack);
+    ASSERT_TRUE(mRenderer.VideoActive());
+    EXPECT_EQ(mRenderer.FramesPerLap(), cUITrackRenderer::kDefaultFramesPerLap) << "no film: a minute's lap";
+    ASSERT_TRUE(mRenderer.AddLabel("L\xc3\xa4nge", {0.0f, 0.0f}, 12.0f)); // five characters, six bytes
+    ASSERT_TRUE(mRenderer.AddLabel("ab", {0.0f, 0.03f}, 12.0f));
+    int waited = 0;
+    while (mRenderer.LabelRevealed(0) == 0 && waited < 100)
+    {
+        mRenderer.DrawVideoPanel({0.5f, 0.1f}, {0.9f, 0.4f});
+        ++waited;
+    }
+    EXPECT_NEAR(waited, 61, 1) << "a second before the first character";
+    for (int shown = 1; shown <= 5; ++shown)
+    {
+        EXPECT_EQ(mRenderer.LabelRevealed(0), shown);
+        EXPECT_EQ(mRenderer.LabelRevealed(1), 0) << "the second label waits for the first";
+        mRenderer.DrawVideoPanel({0.5f, 0.1f}, {0.9f, 0.4f});
+    }
+    EXPECT_EQ(mRenderer.LabelRevealed(0), 5);
+    EXPECT_EQ(mRenderer.LabelRevealed(1), 1);
+
+    // A long label is cut at a whole character; a thirteenth is refused.
+    std::string longText;
+    for (int i = 0; i < 100; ++i)
+        longText += "\xc3\xa9";
+    ASSERT_TRUE(mRenderer.AddLabel(longText.c_str(), {}, 12.0f));
+    const size_t cut = std::strlen(mRenderer.LabelText(2));
+    EXPECT_LT(cut, size_t(cUITrackRenderer::kLabelBytes));
+    EXPECT_EQ(cut % 2, 0u) << "no half character at the end";
+    while (mRenderer.LabelCount() < cUITrackRenderer::kMaxLabels)
+        ASSERT_TRUE(mRenderer.AddLabel("x", {}, 12.0f));
+    EXPECT_FALSE(mRenderer.AddLabel("x", {}, 12.0f));
+
+    // A new film clears the labels; a stopped panel draws and types nothing.
+    mRenderer.StartVideo(kTrack);
+    EXPECT_EQ(mRenderer.LabelCount(), 0);
+    ASSERT_TRUE(mRenderer.AddLabel("ab", {}, 12.0f));
+    mRenderer.StopVideo();
+    for (int i = 0; i < 100; ++i)
+        mRenderer.DrawVideoPanel({0.5f, 0.1f}, {0.9f, 0.4f});
+    EXPECT_EQ(mRenderer.LabelRevealed(0), 0);
 }
 } // namespace
