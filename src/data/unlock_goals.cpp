@@ -50,13 +50,25 @@ std::array<UnlockableGoal, kGoalCount> BuildGoals()
         add(eGoalKind::CustomLivery, eGoalCondition::MedalPoints, 2 * (n + 1), kCustomLiveryBit + 3 + n, -1);
     add(eGoalKind::Class, eGoalCondition::StreetWins, 3, kStreetClassBit, -1);
     add(eGoalKind::Difficulty, eGoalCondition::Rating, kRatingGoalLevel, 0, -1);
-    // Two of the track goals also open an extra entry (a film) of the extras.
-    goals[7].mVideo = 0;
-    goals[10].mVideo = 1;
+    // The films: circuits, street courses, bikes, riders. They set no unlock bit.
+    add(eGoalKind::Video, eGoalCondition::RaceWins, 5, 0, -1);
+    add(eGoalKind::Video, eGoalCondition::MedalPoints, 12, 0, -1);
+    add(eGoalKind::Video, eGoalCondition::MedalPoints, 30, 0, -1);
+    add(eGoalKind::Video, eGoalCondition::RaceWins, 25, 0, -1);
+    for (int film = 0; film < kGoalFilmCount; ++film)
+        goals[size_t(kRatingGoal + 1 + film)].mVideo = film;
     return goals;
 }
 
 const std::array<UnlockableGoal, kGoalCount> kGoals = BuildGoals();
+
+// The film goal whose announcement is up, until it is accepted.
+struct sAnnouncedVideo
+{
+    int mSlot = -1;
+    int mGoal = -1;
+};
+sAnnouncedVideo gAnnouncedVideo;
 
 bool TestBit(const uint32_t* bits, int n)
 {
@@ -137,7 +149,9 @@ bool UnlockableGoal::Announcement(char (&out)[kGoalTextSize]) const
         return true;
     case eGoalKind::Class: FormatText(out, TextId::kAnnounceStreetSeason); return true;
     case eGoalKind::Difficulty: FormatText(out, TextId::kAnnounceHardest); return true;
-    case eGoalKind::Video: break;
+    case eGoalKind::Video:
+        FormatText(out, TextId::kAnnounceFilm, "%(%s)s", LanguageTable::GetString(GoalFilmTitle(mVideo)));
+        return true;
     }
     out[0] = '\0';
     return false;
@@ -171,7 +185,7 @@ void UnlockableGoal::Unlock(PlayerProfile& profile) const
     SetBit(profile.mGoalsReached, mIndex);
     if (mKind == eGoalKind::Difficulty)
         profile.mFlags |= PlayerProfile::kHardestDifficultyBit;
-    else
+    else if (mKind != eGoalKind::Video)
         SetUnlockBit(profile.mUnlockBits, mUnlock);
     if (mKind == eGoalKind::TrackVariant && mUnlock < kTrackCount)
         profile.mTrackUnlocked[mUnlock] = 1;
@@ -204,6 +218,60 @@ int32_t GoalLapTime(int trackId)
     return reference > 0 ? reference + reference * 3 / 100 : 0;
 }
 
+bool HasPendingGoalVideo()
+{
+    for (int slot = 0; slot < kMaxLocalPlayers; ++slot)
+    {
+        const ProfileSlot& player = GetProfileSlot(slot);
+        if (player.mState != eSlotState::Playing)
+            continue;
+        for (const UnlockableGoal& goal : kGoals)
+            if (goal.mVideo >= 0 && (goal.Reached(player.mProfile) || goal.ConditionHolds(player.mProfile)) &&
+                !TestBit(player.mProfile.mGoalsAnnounced, goal.mIndex))
+                return true;
+    }
+    return false;
+}
+
+bool AcceptGoalVideoAnnouncement()
+{
+    const sAnnouncedVideo announced = gAnnouncedVideo;
+    gAnnouncedVideo = {};
+    if (announced.mSlot < 0 || announced.mGoal < 0)
+        return false;
+    ProfileSlot& player = GetProfileSlot(announced.mSlot);
+    if (player.mState != eSlotState::Playing)
+        return false;
+    SetBit(player.mProfile.mGoalsAnnounced, announced.mGoal);
+    DebugPrintf("%s has seen the announcement of goal %d's film\n", player.mProfile.mName, announced.mGoal);
+    return true;
+}
+
+bool IsGoalVideoAvailable(int video)
+{
+    if (video < 0 || video >= kGoalFilmCount)
+        return false;
+    if (gCareerSettings.mUnlocks.mVideos.Value())
+        return true;
+    for (int slot = 0; slot < kMaxLocalPlayers; ++slot)
+    {
+        const ProfileSlot& player = GetProfileSlot(slot);
+        if (player.mState != eSlotState::Playing)
+            continue;
+        for (const UnlockableGoal& goal : kGoals)
+            if (goal.mVideo == video && goal.Reached(player.mProfile))
+                return true;
+    }
+    return false;
+}
+
+int32_t GoalFilmTitle(int video)
+{
+    constexpr int32_t kTitles[kGoalFilmCount] = {TextId::kFilmCircuits, TextId::kFilmStreetCourses, TextId::kFilmBikes,
+                                                 TextId::kFilmRiders};
+    return video >= 0 && video < kGoalFilmCount ? kTitles[video] : 0;
+}
+
 bool CheckUnlockGoals(bool announce, char (&out)[kGoalTextSize])
 {
     bool announced = false;
@@ -232,7 +300,11 @@ bool CheckUnlockGoals(bool announce, char (&out)[kGoalTextSize])
             char text[kGoalTextSize];
             if (!goal.Announcement(text) || !text[0])
                 continue;
-            SetBit(player.mProfile.mGoalsAnnounced, goal.mIndex);
+            // A film's announcement is marked once it is accepted (AcceptGoalVideoAnnouncement).
+            if (goal.mVideo >= 0)
+                gAnnouncedVideo = {slot, goal.mIndex};
+            else
+                SetBit(player.mProfile.mGoalsAnnounced, goal.mIndex);
             CopySavedText(out, text);
             announced = true;
         }

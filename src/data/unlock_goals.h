@@ -29,9 +29,10 @@ enum class eGoalCondition : int32_t
 };
 
 inline constexpr int kMaxUnlockableGoals = 200;
-inline constexpr int kGoalCount = 79;
+inline constexpr int kGoalCount = 83;
 inline constexpr int kRatingGoal = 78;
 inline constexpr int kGoalTextSize = 80;
+inline constexpr int kGoalFilmCount = 4; ///< The films "video/extras_%d.vid" that goals open
 
 struct UnlockableGoal
 {
@@ -67,6 +68,16 @@ int32_t GoalLapTime(int trackId);
 /// For each playing player, unlocks every goal whose condition now holds and logs it. With announce
 /// set, the first unlocked goal's announcement goes to out; the result says whether there was one.
 bool CheckUnlockGoals(bool announce, char (&out)[kGoalTextSize]);
+
+/// True when a playing player has reached a goal with a film whose announcement is still to be accepted.
+bool HasPendingGoalVideo();
+/// The announcement of a goal with a film counts the film as shown once it is accepted, not when it is
+/// shown: this marks the last one CheckUnlockGoals gave out. False when it gave out none.
+bool AcceptGoalVideoAnnouncement();
+/// Whether film `video` may be watched: a playing player has reached its goal, or "game/unlock_videos" is on.
+bool IsGoalVideoAvailable(int video);
+/// The title text of a film, 0 for an index outside 0 to kGoalFilmCount - 1.
+int32_t GoalFilmTitle(int video);
 
 /// Fills list with the goals of the track whose condition fits the mode and that are not met, then the
 /// rating goal when it is within reach. Returns how many were listed.

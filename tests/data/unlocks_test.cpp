@@ -135,6 +135,9 @@ TEST_F(SignedInProfile, EveryGoalUnlocksWhatItNamesOnceItsConditionHolds)
         {53, 76, "Collect "},
         {77, 77, "Win on three different street courses"},
         {78, 78, "Reach a rating of 80"},
+        {79, 79, "Win "},
+        {80, 81, "Collect "},
+        {82, 82, "Win "},
     };
     int count = 0;
     const UnlockableGoal* goals = UnlockableGoals(count);
@@ -181,6 +184,10 @@ TEST_F(SignedInProfile, EveryGoalUnlocksWhatItNamesOnceItsConditionHolds)
             {
                 EXPECT_TRUE(p.mFlags & PlayerProfile::kHardestDifficultyBit);
             }
+            else if (goal.mKind == eGoalKind::Video)
+            {
+                EXPECT_EQ(goal.mVideo, i - 79) << "a film goal sets no unlock bit";
+            }
             else
             {
                 EXPECT_TRUE(TestUnlockBit(p.mUnlockBits, goal.mUnlock)) << i;
@@ -210,6 +217,43 @@ TEST_F(SignedInProfile, APodiumAtCircuitFiveOpensCircuitSixOnce)
     EXPECT_TRUE(CheckUnlockGoals(true, announcement));
     EXPECT_EQ(std::string(announcement).rfind("New track: ", 0), 0u) << announcement;
     EXPECT_FALSE(CheckUnlockGoals(true, announcement));
+}
+
+// A film's goal is announced like the others, but the film counts as shown only once its announcement has
+// been accepted: until then it is announced again and holds the menu music back.
+TEST_F(SignedInProfile, AFilmIsShownOnceItsAnnouncementIsAccepted)
+{
+    RegisterTexts({{TextId::kAnnounceFilm, "New film: %1"},
+                   {TextId::kFilmCircuits, "The Circuits"},
+                   {TextId::kAnnounceRider, "New rider: %1"}});
+    char announcement[kGoalTextSize];
+    EXPECT_FALSE(AcceptGoalVideoAnnouncement()) << "nothing announced yet";
+    EXPECT_FALSE(IsGoalVideoAvailable(0));
+    Profile().mRacesWon = 5; // the circuits film, and four riders before it in goal order
+    CheckUnlockGoals(false, announcement);
+    EXPECT_TRUE(HasPendingGoalVideo());
+    EXPECT_TRUE(IsGoalVideoAvailable(0));
+    EXPECT_FALSE(IsGoalVideoAvailable(1));
+    std::vector<std::string> given;
+    while (given.size() < 10 && CheckUnlockGoals(true, announcement) &&
+           std::string(announcement) != "New film: The Circuits")
+        given.push_back(announcement);
+    ASSERT_EQ(std::string(announcement), "New film: The Circuits");
+    EXPECT_EQ(given.size(), 4u) << "the riders' announcements come first";
+    // Not accepted: the same announcement again.
+    ASSERT_TRUE(CheckUnlockGoals(true, announcement));
+    EXPECT_EQ(std::string(announcement), "New film: The Circuits");
+    EXPECT_TRUE(HasPendingGoalVideo());
+    EXPECT_TRUE(AcceptGoalVideoAnnouncement());
+    EXPECT_FALSE(AcceptGoalVideoAnnouncement()) << "accepted once";
+    EXPECT_FALSE(HasPendingGoalVideo());
+    EXPECT_FALSE(CheckUnlockGoals(true, announcement));
+    // The code word's switch opens every film.
+    gCareerSettings.mUnlocks.mVideos.Set(true);
+    EXPECT_TRUE(IsGoalVideoAvailable(1));
+    EXPECT_TRUE(IsGoalVideoAvailable(3));
+    EXPECT_FALSE(IsGoalVideoAvailable(kGoalFilmCount));
+    gCareerSettings.mUnlocks.mVideos.Set(false);
 }
 
 TEST_F(SignedInProfile, TheOpenGoalListFitsTheMode)

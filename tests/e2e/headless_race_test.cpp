@@ -150,6 +150,68 @@ TEST_F(HeadlessRaceTest, ThenLoadsTheNextTrackWhereTheRaceWouldEnd)
     EXPECT_NE(ReadFile(report).find("\"track\": \"brenmoor\""), std::string::npos) << ReadFile(report);
 }
 
+// The report gives each completed lap's times at the split points, and the reference table holds the fastest
+// flying lap of the grid it measures from with that lap's splits.
+TEST_F(HeadlessRaceTest, TheReportGivesEachLapsSplitsAndTheReferenceTableTheFastestFlyingLapsOwn)
+{
+    if (!HasTrack("ashford"))
+        GTEST_SKIP() << "the game data has no track files";
+    const fs::path report = mRoot / "report.json";
+    std::vector<std::string> words = {"main/start_mode=game",
+                                      "game/mode=quick_race",
+                                      "game/numlaps=2",
+                                      "game/fast=on",
+                                      "game/ai_difficulty=legend",
+                                      "game/phase/scenery=off",
+                                      "game/phase/prerace_cutscene=off",
+                                      "game/phase/starting_grid=off",
+                                      "game/phase/spin_camera=off",
+                                      "game/race_end_timeout=600",
+                                      "game/track=ashford",
+                                      "cheats/reverse_track=off",
+                                      "game/weather=sunny",
+                                      "--report=" + report.string()};
+    for (int slot = 0; slot < 4; ++slot)
+        words.push_back("gamedata/bike/" + std::to_string(slot) + "/type=ai");
+    const sResult result = Run(words, kData, 280);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    const std::string json = ReadFile(report);
+    const std::regex bikeLaps("\"lap_frames\": \\[(\\d+), (\\d+)\\], \"split_frames\": "
+                              "\\[\\[(\\d+), (\\d+), (\\d+)\\], \\[(\\d+), (\\d+), (\\d+)\\]\\]");
+    int bikes = 0;
+    std::vector<int> fastest; // the flying lap, then its splits
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), bikeLaps); it != std::sregex_iterator();
+         ++it, ++bikes)
+    {
+        const std::smatch& m = *it;
+        for (int lap = 0; lap < 2; ++lap)
+        {
+            const int time = std::stoi(m[1 + lap]);
+            int previous = 0;
+            for (int split = 0; split < 3; ++split)
+            {
+                const int at = std::stoi(m[3 + lap * 3 + split]);
+                EXPECT_GT(at, previous) << json;
+                previous = at;
+            }
+            EXPECT_LT(previous, time) << json;
+        }
+        const std::vector<int> flying = {std::stoi(m[2]), std::stoi(m[6]), std::stoi(m[7]), std::stoi(m[8])};
+        if (fastest.empty() || flying[0] < fastest[0])
+            fastest = flying;
+    }
+    ASSERT_EQ(bikes, 4) << json;
+    std::smatch entry;
+    const std::string table = ReadFile(kData / "scripts" / "split_times.English.lua");
+    ASSERT_TRUE(std::regex_search(
+        table, entry, std::regex("ashford = \\{ lap = (\\d+), splits = \\{ (\\d+), (\\d+), (\\d+) \\} \\}")))
+        << table;
+    EXPECT_EQ(fastest,
+              (std::vector<int>{std::stoi(entry[1]), std::stoi(entry[2]), std::stoi(entry[3]), std::stoi(entry[4])}));
+}
+
 TEST_F(HeadlessRaceTest, TheComputerRidesAPlayersBikeFromTheBackThroughAWetPackWithoutCrashing)
 {
     if (!HasTrack("kestrel"))

@@ -4,8 +4,10 @@
 // its editor stands on, refuses a locked one and writes the choices back into its caller's word.
 #include "game/flow/cheats.h"
 #include "game/flow/game_state.h"
+#include "game/settings/career_settings.h"
 #include "menu_window_test.h"
 #include "screens/front_end/bike_screen.h"
+#include "screens/front_end/films_screen.h"
 #include "screens/front_end/hidden_options.h"
 #include "screens/front_end/minigame_menu.h"
 #include "screens/front_end/race_cheat_screen.h"
@@ -44,6 +46,15 @@ void UpdateAndShow()
         show();
 }
 
+// The screen is shown at the front end's next update; a second show keeps the front end's own update.
+void ShowNext(void (*show)())
+{
+    if (GameUpdateFn != &UpdateAndShow)
+        gFrontEndUpdate = GameUpdateFn;
+    gShowPending = show;
+    GameUpdateFn = &UpdateAndShow;
+}
+
 void Command(const char* line)
 {
     const std::string command = line;
@@ -51,27 +62,24 @@ void Command(const char* line)
     {
         // One switch is on before the screen is shown: switching every option turns it off.
         gDebugCheats.mUnlockRiders.Set(true);
-        gFrontEndUpdate = GameUpdateFn;
-        gShowPending = &ShowHiddenOptions;
-        GameUpdateFn = &UpdateAndShow;
+        ShowNext(&ShowHiddenOptions);
     }
     else if (command == "show race_cheats")
     {
-        gFrontEndUpdate = GameUpdateFn;
-        gShowPending = &ShowRaceCheats;
-        GameUpdateFn = &UpdateAndShow;
+        ShowNext(&ShowRaceCheats);
     }
     else if (command == "show bike_view")
     {
-        gFrontEndUpdate = GameUpdateFn;
-        gShowPending = &ShowStreetBikeView;
-        GameUpdateFn = &UpdateAndShow;
+        ShowNext(&ShowStreetBikeView);
+    }
+    else if (command == "show films" || command == "show every film")
+    {
+        gCareerSettings.mUnlocks.mVideos.Set(command == "show every film");
+        ShowNext(&ShowFilmsScreen);
     }
     else if (command == "show minigames")
     {
-        gFrontEndUpdate = GameUpdateFn;
-        gShowPending = &ShowMinigameMenu;
-        GameUpdateFn = &UpdateAndShow;
+        ShowNext(&ShowMinigameMenu);
     }
 }
 
@@ -121,6 +129,47 @@ TEST_F(HiddenScreensTest, TheMinigameMenuIsEmptyAndLeadsBackToTheSinglePlayerMen
         << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", back)) << ReadFile(running.mStderr);
     ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Quick race options")) << ReadFile(running.mStderr);
+    Send("quit");
+    const sResult result = Finish(running, 60);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+// The films: a new player has reached no film's goal, so the first is greyed and tells what it asks for;
+// with the code word's switch on it plays full screen over no background, accept fades it out, and the
+// list comes back with the background and the menu music.
+TEST_F(HiddenScreensTest, TheFilmsAskForTheirGoalsUntilTheSwitchOpensThem)
+{
+    const sRunning running = StartInProcess({"--unattended", "--verbose"}, &Command);
+    const std::string window = EnterSignOn(running);
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+    ASSERT_TRUE(SendAwaiting("show films", running.mStderr, "Films shown with 4 items")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).find("Films shown")))
+        << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    SavePicture(running.mStderr, "films.png");
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Film 0 is locked: Win 5 races"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(
+        AwaitLog(running.mStderr, "Screen shown on layer 4", ReadFile(running.mStderr).find("Film 0 is locked")))
+        << ReadFile(running.mStderr);
+    PressKey(window, "Return"); // the message
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    PressKey(window, "Escape");
+
+    const size_t open = ReadFile(running.mStderr).size();
+    ASSERT_TRUE(SendAwaiting("show every film", running.mStderr, "Films shown with 4 items"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(
+        AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).find("Films shown", open)))
+        << ReadFile(running.mStderr);
+    PressKey(window, "Down");
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Film 1 plays")) << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    SavePicture(running.mStderr, "film.png");
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Film over")) << ReadFile(running.mStderr);
+    EXPECT_NE(ReadFile(running.mStderr).find("Film skipped"), std::string::npos) << ReadFile(running.mStderr);
+    const size_t over = ReadFile(running.mStderr).find("Film over");
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Films shown with 4 items", over)) << ReadFile(running.mStderr);
     Send("quit");
     const sResult result = Finish(running, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;

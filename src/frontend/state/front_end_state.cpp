@@ -3,11 +3,13 @@
 #include "audio/manager/sound_manager.h"
 #include "audio/manager/stream_player.h"
 #include "data/settings_block.h"
+#include "data/unlock_goals.h"
 #include "frontend/carousel/carousel.h"
 #include "frontend/carousel/picker_carousel.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/track_map/track_outlines.h"
 #include "game/flow/game_state.h"
+#include "game/settings/detail_settings.h"
 #include "pc/run_options.h"
 #include "render/legacy/legacy_device.h"
 #include "render/legacy/legacy_render_states.h"
@@ -49,6 +51,12 @@ void StartMenuMusic()
         // The sound thread runs once it is given a state; before the first race only the menus give it one,
         // and without it neither the music nor the menus' sounds would play.
         sound->SyncGameState(Audio::sAudioSnapshot{});
+        // A film a goal has just opened holds the music back until its announcement is accepted.
+        if (gDetailSettings.mVideos.Value() && HasPendingGoalVideo())
+        {
+            DebugPrintf("The menu music waits for a film's announcement\n");
+            return;
+        }
         sound->PlayStream(kMenuMusic, int(Audio::eStreamKind::FrontEndMusic));
     }
 }

@@ -141,8 +141,22 @@ void cRaceReport::Step(const cRace& race)
         const int32_t lap = bike.mProgress.mLap;
         // Crossing the line from the grid starts lap 1; every later crossing completes a lap.
         if (lap > report.mPreviousLap && report.mPreviousLap >= 1 && bike.mProgress.mLaps.mRawLastLap != kNoTime)
+        {
             report.mLapFrames.push_back(bike.mProgress.mLaps.mRawLastLap);
+            report.mRunningSplits.resize(size_t(std::clamp(race.mRules.mSplitCount, 0, kMaxSplitPoints)), -1);
+            report.mSplitFrames.push_back(report.mRunningSplits);
+        }
+        if (lap != report.mPreviousLap)
+        {
+            report.mRunningSplits.assign(size_t(std::clamp(race.mRules.mSplitCount, 0, kMaxSplitPoints)), -1);
+            report.mNextSplit = 0;
+        }
         report.mPreviousLap = lap;
+        // A split's time is read as it is passed: the next lap writes over it.
+        const sSplitProgress& splits = bike.mProgress.mSplits;
+        for (; lap >= 1 && report.mNextSplit < splits.mNext && size_t(report.mNextSplit) < report.mRunningSplits.size();
+             ++report.mNextSplit)
+            report.mRunningSplits[size_t(report.mNextSplit)] = splits.mTime[report.mNextSplit];
         if (bike.mCrash.mCrashed && !report.mWasCrashed)
             ++report.mCrashes;
         report.mWasCrashed = bike.mCrash.mCrashed;
@@ -212,6 +226,15 @@ std::string cRaceReport::ToJson(const cRace& race, double loadSeconds, double ra
         if (report)
             for (size_t lap = 0; lap < report->mLapFrames.size(); ++lap)
                 AppendF(out, "%s%d", lap ? ", " : "", report->mLapFrames[lap]);
+        out += "], \"split_frames\": [";
+        if (report)
+            for (size_t lap = 0; lap < report->mSplitFrames.size(); ++lap)
+            {
+                out += lap ? ", [" : "[";
+                for (size_t split = 0; split < report->mSplitFrames[lap].size(); ++split)
+                    AppendF(out, "%s%d", split ? ", " : "", report->mSplitFrames[lap][split]);
+                out += "]";
+            }
         AppendF(out, "], \"crashes\": %d, \"repositions\": %d, \"off_track_frames\": %d,",
                 report ? report->mCrashes : 0, bike.mCrash.mRecoveries, bike.mProgress.mOffTrackSteps);
         AppendF(out, " \"stunt_score\": %d, \"tag_score\": %d, \"gear\": %d", bike.mScores.mStuntScore,

@@ -13,6 +13,10 @@ struct sBikeReport
     bool mWasCrashed = false;
     int32_t mCrashes = 0;
     std::vector<int32_t> mLapFrames;
+    /// Per completed lap, the steps from its start to each split point passed (-1 for one missed).
+    std::vector<std::vector<int32_t>> mSplitFrames;
+    std::vector<int32_t> mRunningSplits; ///< The lap under way
+    int32_t mNextSplit = 0;              ///< The first split of that lap not yet read
 };
 
 /// Follows one race step by step.

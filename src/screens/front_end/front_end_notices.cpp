@@ -1,10 +1,13 @@
 #include "screens/front_end/front_end_notices.h"
 
+#include "audio/manager/sound_manager.h"
+#include "audio/manager/stream_player.h"
 #include "data/game_tables.h"
 #include "data/player_profile.h"
 #include "data/profile_slots.h"
 #include "data/unlock_goals.h"
 #include "frontend/format/time_format.h"
+#include "game/settings/detail_settings.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/local_players.h"
@@ -21,6 +24,14 @@ namespace
 
 void NoticeSeen(sScreenData&, int32_t)
 {
+    // An accepted film announcement counts the film as shown, and the music it held back starts.
+    if (AcceptGoalVideoAnnouncement())
+    {
+        SaveChangedProfiles(nullptr, nullptr);
+        Audio::cSoundManager* sound = Audio::cSoundManager::Get();
+        if (sound && gDetailSettings.mVideos.Value())
+            sound->PlayStream("frontend", int(Audio::eStreamKind::FrontEndMusic));
+    }
     EnterFrontEndMenus(true);
 }
 

@@ -22,7 +22,7 @@ constexpr std::array<eCheat, kRaceCheatChoices> kChoiceCheats = {
     eCheat::None,      eCheat::Toon,     eCheat::Wireframe, eCheat::GrowColor, eCheat::Sketch,     eCheat::Emboss,
     eCheat::KillColor, eCheat::PopVideo, eCheat::Mosaic,    eCheat::Edged,     eCheat::Kalidescope};
 
-// The two last drawing cheats open with the goals that carry the first two films.
+// The two last drawing cheats open with two of the track goals.
 constexpr std::array<int32_t, 2> kGoalLockedChoices = {9, 10};
 constexpr std::array<int32_t, 2> kChoiceGoals = {7, 10};
 

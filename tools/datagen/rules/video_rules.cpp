@@ -63,8 +63,9 @@ bool MakeLogoFilm(cBuildContext& context, const std::string& name, std::vector<u
 constexpr const char* kCreditsFilm = "video/credits";
 constexpr const char* kGameLogo = "art/loading/game_logo.svg";
 
-/// The credits after a season's podium: the roll of NAME.film over the game's logo, with NAME.tune.
-bool MakeCreditsFilm(cBuildContext& context, const std::string& name, std::vector<uint8_t>& bytes)
+/// A roll of lines over the game's logo: NAME.film with the tune at tunePath.
+bool MakeCreditsFilm(cBuildContext& context, const std::string& name, const std::string& tunePath,
+                     std::vector<uint8_t>& bytes)
 {
     const std::string source = name + ".film";
     const std::string* text = context.Read(source);
@@ -79,7 +80,7 @@ bool MakeCreditsFilm(cBuildContext& context, const std::string& name, std::vecto
     }
     const std::string* logo = context.Read(kGameLogo);
     sTune tune;
-    if (!logo || !LoadTune(context, name + ".tune", tune))
+    if (!logo || !LoadTune(context, tunePath, tune))
         return false;
     cCreditsFrames frames;
     std::string reason;
@@ -114,6 +115,17 @@ void AddVideoProducts(std::vector<sProduct>& products)
     products.push_back({credits + ".vid",
                         {credits + ".film", kGameLogo, credits + ".tune"},
                         [credits](cBuildContext& context, std::vector<uint8_t>& bytes) {
-                            return MakeCreditsFilm(context, credits, bytes);
+                            return MakeCreditsFilm(context, credits, credits + ".tune", bytes);
                         }});
+    // The extras' films (circuits, street courses, bikes, riders), rolls of their own under one tune.
+    const std::string extrasTune = "video/extras.tune";
+    for (int film = 0; film < 4; ++film)
+    {
+        const std::string name = "video/extras_" + std::to_string(film);
+        products.push_back({name + ".vid",
+                            {name + ".film", kGameLogo, extrasTune},
+                            [name, extrasTune](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                                return MakeCreditsFilm(context, name, extrasTune, bytes);
+                            }});
+    }
 }
