@@ -431,15 +431,21 @@ TEST(NetGameObjects, TheObjectsTableIndexesAreFixed)
     EXPECT_EQ(game.Objects().HostObjectCount(), 2 + 3 * Net::kMaxPeers);
 }
 
-TEST(NetGameModes, SplitScreenOpensWithEverySignedInPlayerAndNoTraffic)
+/// A split-screen session of two signed-in players, opened and settled.
+void OpenSplitScreen(cGameMachine& machine)
 {
-    Net::cSimNetwork network;
-    cGameMachine machine(network, Net::MakeIp(10, 0, 0, 2));
     machine.mHost.mNames = {"Left", "Right"};
     machine.mGame->SetCurrentMode(&machine.mGame->Splitscreen());
     machine.mGame->Splitscreen().CreateSession()->Create(nullptr);
     for (int32_t i = 0; i < 30; ++i)
         machine.Step();
+}
+
+TEST(NetGameModes, SplitScreenOpensWithEverySignedInPlayerAndNoTraffic)
+{
+    Net::cSimNetwork network;
+    cGameMachine machine(network, Net::MakeIp(10, 0, 0, 2));
+    OpenSplitScreen(machine);
     Net::cSession& session = machine.Session();
     EXPECT_TRUE(session.mActive);
     EXPECT_TRUE(session.mHost);
@@ -453,11 +459,7 @@ TEST(NetGameModes, ASplitScreenRaceScoresItsPlayersInTheSessionsTable)
 {
     Net::cSimNetwork network;
     cGameMachine machine(network, Net::MakeIp(10, 0, 0, 2));
-    machine.mHost.mNames = {"Left", "Right"};
-    machine.mGame->SetCurrentMode(&machine.mGame->Splitscreen());
-    machine.mGame->Splitscreen().CreateSession()->Create(nullptr);
-    for (int32_t i = 0; i < 30; ++i)
-        machine.Step();
+    OpenSplitScreen(machine);
     constexpr int32_t kSplitBikes = 4;
     machine.Race().mOptions.SetDefaults();
     machine.Race().mOptions.mAiDifficulty = 2;
