@@ -1,5 +1,6 @@
 // What each hundredth of the lap can see: a solid wall beside the start hides what stands behind it from
-// there, a fence does not, and open land hides nothing; the file lays the maps out as the race reads them.
+// there, a fence does not, open land hides nothing and what lies beyond the farthest camera is left out; the file lays
+// the maps out as the race reads them.
 #include "shipped_track.h"
 
 #include "render_files/material_set.h"
@@ -54,18 +55,26 @@ TEST(VisibilityMap, ASolidWallHidesWhatStandsBehindItAndAFenceDoesNot)
     const Vector3 right = start.mRight, along = start.mForward;
     for (const char* material : {"facade", "fence"})
     {
-        // 0: the wall 60 m to the right of the line, 500 m long and 80 m high; 1: a box 120 m out behind it;
-        // 2: a box as far out on the open left.
+        // 0: the wall 60 m to the right of the line, 500 m long and 80 m high; 1: a tree far away, whose two
+        // parts have numbers in the file but not in the game; 2: a box 120 m out behind the wall; 3: a box
+        // as far out on the open left.
         RenderFiles::cModelBuilder builder;
         Add(builder, Wall(start.mPosition + right * 60.0f - Vector3(0, 5, 0), along, 250.0f, 80.0f), material);
+        RenderFiles::sTreeRenderable tree;
+        tree.mBounds.Add(start.mPosition + Vector3(5000, 0, 0));
+        tree.mBounds.Add(start.mPosition + Vector3(5002, 10, 2));
+        tree.mBounds.FinishSphere();
+        tree.mParts.resize(2);
+        builder.AddRenderable(tree);
         Add(builder, Cube(start.mPosition + right * 120.0f), "plain");
         Add(builder, Cube(start.mPosition - right * 120.0f), "plain");
         const sVisibilityMaps maps = BuildVisibilityMaps(track, builder.Finish());
-        ASSERT_EQ(maps.mRenderables, 3u);
+        ASSERT_EQ(maps.mRenderables, 4u);
         const bool solid = std::string(material) == "facade";
         EXPECT_TRUE(Seen(maps, 0, 0)) << material;
-        EXPECT_EQ(Seen(maps, 0, 1), !solid) << material;
-        EXPECT_TRUE(Seen(maps, 0, 2)) << material;
+        EXPECT_FALSE(Seen(maps, 0, 1)) << material << ": beyond the farthest camera";
+        EXPECT_EQ(Seen(maps, 0, 2), !solid) << material;
+        EXPECT_TRUE(Seen(maps, 0, 3)) << material;
         EXPECT_EQ(maps.mRecords[size_t(maps.mForward[0])].mMaxRenderables, solid ? 2 : 3) << material;
     }
 }

@@ -69,9 +69,9 @@ Vector3 VertexAt(const RenderFiles::sVertexDataRecord& data, uint32_t index)
 std::vector<sTriangle> SolidTriangles(const sModelRecord& model)
 {
     std::vector<sTriangle> out;
-    for (const sRenderableRecord& record : model.mRenderables)
+    for (uint32_t position = 0; position < model.mRenderables.size(); ++position)
     {
-        const auto* geom = std::get_if<sGeomRenderable>(&record);
+        const auto* geom = std::get_if<sGeomRenderable>(&model.mRenderables[position]);
         if (!geom || geom->mItems.empty() || !SolidMaterials().count(geom->mItems.front().mMaterialKey) ||
             geom->mDraw.mVertexData >= model.mVertexData.size())
             continue;
@@ -82,7 +82,7 @@ std::vector<sTriangle> SolidTriangles(const sModelRecord& model)
             const Vector3 a = VertexAt(data, data.mIndices[first]);
             const Vector3 b = VertexAt(data, data.mIndices[first + 1]);
             const Vector3 c = VertexAt(data, data.mIndices[first + 2]);
-            out.push_back({a, b - a, c - a, geom->mIndex});
+            out.push_back({a, b - a, c - a, position});
         }
     }
     return out;
@@ -222,11 +222,6 @@ const sBounds& BoundsOf(const sRenderableRecord& record)
     return std::visit([](const auto& r) -> const sBounds& { return r.mBounds; }, record);
 }
 
-uint32_t IndexOf(const sRenderableRecord& record)
-{
-    return std::visit([](const auto& r) { return r.mIndex; }, record);
-}
-
 /// The box's corners, its raised top in a grid, and its middle.
 std::vector<Vector3> SamplePoints(const Box3& box)
 {
@@ -247,11 +242,13 @@ std::vector<Vector3> SamplePoints(const Box3& box)
 std::vector<sTarget> Targets(const sModelRecord& model)
 {
     std::vector<sTarget> targets;
-    for (const sRenderableRecord& record : model.mRenderables)
+    // The game numbers a model's renderables by their place in it: a tree's parts, which have numbers of
+    // their own in the file, are not counted.
+    for (uint32_t position = 0; position < model.mRenderables.size(); ++position)
     {
-        const sBounds& bounds = BoundsOf(record);
+        const sBounds& bounds = BoundsOf(model.mRenderables[position]);
         sTarget target;
-        target.mIndex = IndexOf(record);
+        target.mIndex = position;
         if (bounds.Empty())
             continue;
         target.mBox = bounds.mBox;
@@ -364,9 +361,9 @@ sVisibilityMaps BuildVisibilityMaps(const cTrackGeometry& track, const sModelRec
             if (target.mIndex < maps.mRenderables && SeenFrom(grid, target, eyes))
                 record.mBits[target.mIndex / 32] |= 1u << (target.mIndex % 32);
         // A renderable without bounds is never left out.
-        for (const sRenderableRecord& r : model.mRenderables)
-            if (BoundsOf(r).Empty() && IndexOf(r) < maps.mRenderables)
-                record.mBits[IndexOf(r) / 32] |= 1u << (IndexOf(r) % 32);
+        for (uint32_t position = 0; position < maps.mRenderables; ++position)
+            if (BoundsOf(model.mRenderables[position]).Empty())
+                record.mBits[position / 32] |= 1u << (position % 32);
         int32_t seen = 0;
         for (uint32_t word : record.mBits)
             seen += int32_t(__builtin_popcount(word));
