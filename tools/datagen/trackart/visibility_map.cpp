@@ -33,9 +33,10 @@ constexpr float kEyeHeights[] = {0.5f, 6.0f};
 /// Metres beyond which no camera draws: the race's far plane is at most 1,000 m.
 constexpr float kFarthestSeen = 1200.0f;
 /// A renderable's box grows by this much each way and its top by kTopRaise, so that what peeks past an
-/// edge between two sample points still counts as seen.
-constexpr float kBoxGrowth = 1.0f;
-constexpr float kTopRaise = 1.5f;
+/// edge between two sample points still counts as seen: a far strip of land just over a crest is a pixel
+/// high, and a top raised by less missed it.
+constexpr float kBoxGrowth = 2.0f;
+constexpr float kTopRaise = 5.0f;
 constexpr float kPointSpacing = 24.0f;
 constexpr int kMostPointsPerSide = 12;
 constexpr float kCell = 16.0f;
