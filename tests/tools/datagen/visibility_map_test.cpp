@@ -1,5 +1,5 @@
 // What each hundredth of the lap can see: a solid wall beside the start hides what stands behind it from
-// there, a fence does not, open land hides nothing and what lies beyond the farthest camera is left out; the file lays
+// there, a fence does not, and open land hides nothing; the file lays
 // the maps out as the race reads them.
 #include "shipped_track.h"
 
@@ -72,10 +72,9 @@ TEST(VisibilityMap, ASolidWallHidesWhatStandsBehindItAndAFenceDoesNot)
         ASSERT_EQ(maps.mRenderables, 4u);
         const bool solid = std::string(material) == "facade";
         EXPECT_TRUE(Seen(maps, 0, 0)) << material;
-        EXPECT_FALSE(Seen(maps, 0, 1)) << material << ": beyond the farthest camera";
         EXPECT_EQ(Seen(maps, 0, 2), !solid) << material;
         EXPECT_TRUE(Seen(maps, 0, 3)) << material;
-        EXPECT_EQ(maps.mRecords[size_t(maps.mForward[0])].mMaxRenderables, solid ? 2 : 3) << material;
+        EXPECT_EQ(maps.mRecords[size_t(maps.mForward[0])].mMaxRenderables, solid ? 3 : 4) << material;
     }
 }
 

@@ -30,8 +30,6 @@ constexpr float kBeyondKerbs = 2.0f;
 /// Above the road: a wheel camera, and the highest chase camera with room to spare. Land and walls hide
 /// less from higher up; what hangs over the road is seen from below.
 constexpr float kEyeHeights[] = {0.5f, 6.0f};
-/// Metres beyond which no camera draws: the race's far plane is at most 1,000 m.
-constexpr float kFarthestSeen = 1200.0f;
 /// A renderable's box grows by this much each way and its top by kTopRaise, so that what peeks past an
 /// edge between two sample points still counts as seen: a far strip of land just over a crest is a pixel
 /// high, and a top raised by less missed it.
@@ -331,11 +329,6 @@ bool SeenFrom(const cOccluderGrid& grid, const sTarget& target, const std::vecto
     {
         if (Inside(target.mBox, eye))
             return true;
-        const Vector3 nearest(std::clamp(eye.x, target.mBox.mMin.x, target.mBox.mMax.x),
-                              std::clamp(eye.y, target.mBox.mMin.y, target.mBox.mMax.y),
-                              std::clamp(eye.z, target.mBox.mMin.z, target.mBox.mMax.z));
-        if ((nearest - eye).LengthSq() > kFarthestSeen * kFarthestSeen)
-            continue;
         for (const Vector3& point : target.mPoints)
             if (!grid.Blocked(eye, point, target.mIndex))
                 return true;
