@@ -2,6 +2,8 @@
 
 #include "data/player_profile.h"
 #include "data/profile_slots.h"
+#include "game/flow/cheats.h"
+#include "game/settings/career_settings.h"
 
 sUnlockOverrides gUnlockOverrides;
 
@@ -21,6 +23,30 @@ bool TrackOfGameType(int trackId, int gameType)
     if (gameType == 2)
         return true;
     return gameType == 1 ? IsStreetTrack(trackId) : trackId >= 0 && trackId < kChampionshipCircuits;
+}
+
+// The switches that open a whole kind of lock: the code words' ("game/unlock_...") and the hidden
+// options' ("debugcheat/...").
+bool TrackSwitchOn()
+{
+    return gUnlockOverrides.mUnlockAll || gUnlockOverrides.mUnlockTracks || gCareerSettings.mUnlocks.mTracks.Value() ||
+           gDebugCheats.mUnlockTracks.Value();
+}
+
+bool RiderSwitchOn(int rider)
+{
+    if (gUnlockOverrides.mUnlockAll)
+        return true;
+    // The secret rider has a word of its own; "all riders" means the riders that goals open.
+    if (rider == kSecretRider)
+        return gCareerSettings.mUnlocks.mUsSecretRider.Value();
+    return gCareerSettings.mUnlocks.mAllRiders.Value() || gDebugCheats.mUnlockRiders.Value();
+}
+
+bool LiverySwitchOn()
+{
+    return gUnlockOverrides.mUnlockAll || gCareerSettings.mUnlocks.mLiveries.Value() ||
+           gDebugCheats.mUnlockLiveries.Value();
 }
 
 } // namespace
@@ -68,14 +94,14 @@ bool IsCustomLiveryUnlocked(const uint32_t* bits, int n)
 {
     if (n < 0 || n >= kCustomLiveryCount)
         return false;
-    return gUnlockOverrides.mUnlockAll || TestUnlockBit(bits, kCustomLiveryBit + n);
+    return LiverySwitchOn() || TestUnlockBit(bits, kCustomLiveryBit + n);
 }
 
 bool IsRiderUnlocked(const uint32_t* bits, int rider)
 {
     if (rider < 0 || rider >= kBuiltInRiderCount)
         return false;
-    return gUnlockOverrides.mUnlockAll || TestUnlockBit(bits, kRiderBit + rider);
+    return RiderSwitchOn(rider) || TestUnlockBit(bits, kRiderBit + rider);
 }
 
 bool ProfileAllowsTrack(const PlayerProfile& profile, int trackId, int flipBits)
@@ -93,8 +119,9 @@ bool IsTrackAvailable(int trackId, int flipBits)
 {
     if (flipBits & kFlipMirrored)
         return false;
-    if (gUnlockOverrides.mUnlockAll || gUnlockOverrides.mUnlockTracks)
-        return !(trackId < kChampionshipCircuits && (flipBits & kFlipReversed));
+    if (TrackSwitchOn())
+        return trackId >= 0 && trackId < kTrackCount &&
+               !(trackId < kChampionshipCircuits && (flipBits & kFlipReversed));
     if (trackId < 0 || trackId >= kTrackCount)
         return false;
     for (int slot = 0; slot < kMaxLocalPlayers; ++slot)

@@ -194,7 +194,10 @@ void LoadHud(const sHudLoad& load)
             overlay->RegisterTextures(gHud->textures);
     for (auto& overlay : gHud->global.items)
         overlay->RegisterTextures(gHud->textures);
-    gHud->textures.Process();
+    if (load.pictures)
+        gHud->textures.Process();
+    else
+        gHud->textures.Release();
     ResetHud();
 }
 

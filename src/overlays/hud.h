@@ -100,6 +100,8 @@ struct sHudLoad
     bool street = false;         ///< A street course: the gantry's frame is the striped one
     /// The map pieces of the track's split points, drawn over the others; -1 for none.
     int32_t splitPieces[4] = {-1, -1, -1, -1};
+    /// False for a race nobody sees: the overlays are built without their pictures, which nothing draws.
+    bool pictures = true;
 };
 
 /// Race load: builds the overlays of every view and the whole screen and loads their pictures and the map.

@@ -61,6 +61,8 @@ struct sBikeControls
 {
     Input mInput; ///< This step's controller state
     Input mPreviousInput;
+    /// The controls another machine last sent for a bike it simulates; they ride the bike until the next.
+    MiniButtonState mRemoteControls;
     uint8_t mInputFlags = 0;
     int8_t mSteering = 0;    ///< -128..127
     int8_t mLeanForward = 0; ///< -128..127

@@ -98,6 +98,27 @@ void StopByClock(sRaceProgress& bike, int32_t frame, const sRaceRules& rules)
         StopWhereItStands(bike, frame);
 }
 
+void ForgetDistanceHistory(sRaceProgress& bike)
+{
+    bike.mDistanceSamples.fill(bike.mDistance);
+    bike.mNextSample = 0;
+    bike.mStepsToSample = 0;
+}
+
+/// Samples the distance every spacing of steps; true while the bike stands further back than it was at the
+/// oldest sample by the rule's loss.
+bool LostGround(sRaceProgress& bike, const sRaceRules& rules)
+{
+    if (--bike.mStepsToSample <= 0)
+    {
+        bike.mStepsToSample = rules.mSampleSpacing;
+        bike.mDistanceSamples[size_t(bike.mNextSample)] = bike.mDistance;
+        bike.mNextSample = (bike.mNextSample + 1) % kDistanceSamples;
+    }
+    const int64_t oldest = bike.mDistanceSamples[size_t(bike.mNextSample)];
+    return bike.mDistance - oldest < -int64_t{LapUnitsOf(rules.mBackwardLoss, rules)};
+}
+
 void CreditMove(sRaceProgress& bike, int32_t delta, int32_t frame, bool leaderFinished, const sRaceRules& rules)
 {
     // A jump further than a bike can travel in a step is a cut across the infield (or a lost tracker):
@@ -112,6 +133,8 @@ void CreditMove(sRaceProgress& bike, int32_t delta, int32_t frame, bool leaderFi
     bike.mDistance += delta;
     bike.mBackwardSteps = delta < 0 ? bike.mBackwardSteps + 1 : 0;
     bike.mWrongWay = bike.mBackwardSteps >= rules.mWrongWaySteps;
+    if (rules.mNoBackwardRiders && LostGround(bike, rules))
+        bike.mWrongWay = true;
     if (bike.mDistance <= bike.mHighWater)
         return; // Riding back over ground already covered earns nothing, the line included.
     bike.mHighWater = bike.mDistance;
@@ -152,6 +175,7 @@ void PlaceAtStart(sRaceProgress& bike, uint16_t lapPosition, bool behindLine, in
     // the start.
     bike.mLaps.mLapStartFrame = std::max(frame, 0);
     bike.mLaps.mTimingActive = bike.mLap >= 1;
+    ForgetDistanceHistory(bike);
 }
 
 void PlaceForFlyingLap(sRaceProgress& bike, uint16_t lapPosition, int32_t frame)
@@ -170,6 +194,7 @@ void Reposition(sRaceProgress& bike, uint16_t lapPosition)
     bike.mLaps.mLapInvalid = true;
     bike.mBackwardSteps = 0;
     bike.mWrongWay = false;
+    ForgetDistanceHistory(bike);
 }
 
 void StepProgress(sRaceProgress& bike, uint16_t lapPosition, bool offTrack, int32_t frame, bool leaderFinished,

@@ -5,12 +5,14 @@
 // the rules.
 #include "data/split_times.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 inline constexpr int32_t kLapUnits = 65536;    ///< Lap-position units per lap
 inline constexpr int kTimingPointsPerLap = 64; ///< Passing times are kept at these points of a lap
 inline constexpr int32_t kNoTime = -1;
+inline constexpr int kDistanceSamples = 4; ///< The distance history of the no-riding-backwards rule
 
 /// What ends a bike's race.
 enum class eRaceEndRule : int32_t
@@ -25,10 +27,15 @@ enum class eRaceEndRule : int32_t
 /// What the race needs to know of the track and the session.
 struct sRaceRules
 {
-    float mTrackLength = 1.0f;             ///< Metres round the lap
-    int32_t mLapTarget = 3;                ///< Laps of the race; finished when the lap count is above it
-    float mMaxCreditedStep = 8.0f;         ///< Metres; a bigger jump along the lap in one step is not credited
-    int32_t mWrongWaySteps = 60;           ///< Steps of going backwards before the wrong-way flag rises
+    float mTrackLength = 1.0f;     ///< Metres round the lap
+    int32_t mLapTarget = 3;        ///< Laps of the race; finished when the lap count is above it
+    float mMaxCreditedStep = 8.0f; ///< Metres; a bigger jump along the lap in one step is not credited
+    int32_t mWrongWaySteps = 60;   ///< Steps of going backwards before the wrong-way flag rises
+    /// No riding backwards: the wrong-way flag also rises while a bike has lost ground over its recent
+    /// history, so that going back now and then between forward steps cannot keep it in the others' way.
+    bool mNoBackwardRiders = false;
+    int32_t mSampleSpacing = 15;           ///< Steps between two samples of the distance history
+    float mBackwardLoss = 2.0f;            ///< Metres lost over the history that mark a bike as riding backwards
     int32_t mSplitCount = 0;               ///< Split points in use, 0..4
     uint16_t mSplit[kMaxSplitPoints] = {}; ///< Lap positions of the split points, from the line
     /// A race against the clock ends for every bike at this race frame, and the lap target ends nothing;
@@ -79,6 +86,10 @@ struct sRaceProgress
     int32_t mRaceTime = kNoTime; ///< Steps from the start to the finish, penalties included
     int32_t mBackwardSteps = 0;
     bool mWrongWay = false;
+    /// The distance a sample spacing apart, the oldest at mNextSample (no riding backwards only).
+    std::array<int64_t, kDistanceSamples> mDistanceSamples{};
+    int32_t mNextSample = 0;
+    int32_t mStepsToSample = 0;
     bool mOffTrack = false;
     int32_t mOffTrackSteps = 0;  ///< Steps off the track, this race
     bool mCornerCut = false;     ///< Set in a step whose jump was not credited

@@ -6,6 +6,8 @@
 #include "data/unlocks.h"
 
 #include "core/language_table.h"
+#include "game/flow/cheats.h"
+#include "game/settings/career_settings.h"
 #include "gen/text_ids.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +67,42 @@ TEST_F(SignedInProfile, ANewProfileRacesTheFirstCircuitsAndStreetCoursesOnly)
     EXPECT_TRUE(IsUnlockBitSet(bits, 1, false));
     EXPECT_FALSE(IsUnlockBitSet(bits, 1, true));
     gUnlockOverrides = {};
+}
+
+// Each switch that a code word or a hidden option turns on opens its own kind of lock and no other.
+TEST_F(SignedInProfile, EachUnlockSwitchOpensItsOwnLocks)
+{
+    struct sCase
+    {
+        BoolTweakVariable* mSwitch;
+        bool mTracks, mGoalRider, mSecretRider, mLiveries;
+    } const cases[] = {
+        {&gCareerSettings.mUnlocks.mTracks, true, false, false, false},
+        {&gDebugCheats.mUnlockTracks, true, false, false, false},
+        {&gCareerSettings.mUnlocks.mAllRiders, false, true, false, false},
+        {&gDebugCheats.mUnlockRiders, false, true, false, false},
+        {&gCareerSettings.mUnlocks.mUsSecretRider, false, false, true, false},
+        {&gCareerSettings.mUnlocks.mLiveries, false, false, false, true},
+        {&gDebugCheats.mUnlockLiveries, false, false, false, true},
+        {&gCareerSettings.mUnlocks.mVideos, false, false, false, false},
+    };
+    const uint32_t* bits = Profile().mUnlockBits;
+    for (const sCase& c : cases)
+    {
+        c.mSwitch->Set(true);
+        const char* name = c.mSwitch->Name();
+        EXPECT_EQ(IsTrackAvailable(10, 0), c.mTracks) << name;
+        EXPECT_EQ(IsTrackAvailable(30, kFlipReversed), c.mTracks) << name;
+        EXPECT_FALSE(IsTrackAvailable(3, kFlipReversed)) << name; // never a reversed circuit
+        EXPECT_FALSE(IsTrackAvailable(10, kFlipMirrored)) << name;
+        EXPECT_FALSE(IsTrackAvailable(kTrackCount, 0)) << name;
+        EXPECT_EQ(IsRiderUnlocked(bits, 3), c.mGoalRider) << name;
+        EXPECT_EQ(IsRiderUnlocked(bits, kSecretRider), c.mSecretRider) << name;
+        EXPECT_FALSE(IsRiderUnlocked(bits, kBuiltInRiderCount)) << name;
+        EXPECT_EQ(IsCustomLiveryUnlocked(bits, 10), c.mLiveries) << name;
+        EXPECT_FALSE(IsCustomLiveryUnlocked(bits, kCustomLiveryCount)) << name;
+        c.mSwitch->Set(false);
+    }
 }
 
 TEST_F(SignedInProfile, NoTrackIsAvailableWithoutASignedInPlayer)

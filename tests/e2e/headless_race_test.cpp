@@ -4,6 +4,7 @@
 #include "data/game_tables.h"
 
 #include <algorithm>
+#include <regex>
 
 namespace
 {
@@ -191,6 +192,51 @@ TEST_F(HeadlessRaceTest, ARaceAgainstTheClockEndsForEveryBikeAtNoTimeLeft)
     EXPECT_LE(frames, 302) << text;
     EXPECT_EQ(text.find("\"finished\": false"), std::string::npos) << text;
     EXPECT_NE(text.find("\"finished\": true"), std::string::npos) << text;
+}
+
+// The garage's bars show each upgrade as a percent of the handling's upgrade headroom; the race bike's
+// capabilities, as the report gives them, must move by that share of it. The headroom is the handling's
+// own (no shipped file changes it): top speed 54 km/h, acceleration 0.0725, cornering 0.06, braking 0.15.
+TEST_F(HeadlessRaceTest, TheRaceBikesCapabilitiesMoveByTheShareOfHeadroomTheGaragesBarsShow)
+{
+    if (!HasTrack("ashford"))
+        GTEST_SKIP() << "the game data has no track files";
+    const struct
+    {
+        int mSpeed, mAcceleration, mCornering, mBraking;
+    } cases[] = {{0, 0, 0, 0}, {41, 60, 41, 36}, {-12, -30, -5, -40}};
+    const double headroom[4] = {54.0, 0.0725, 0.06, 0.15};
+    for (const auto& c : cases)
+    {
+        const fs::path report = mRoot / "report.json";
+        const sResult result =
+            Run(With({"game/track=ashford", "--quit-at=2", "--report=" + report.string(), "gamedata/bike/2/type=human",
+                      "gamedata/bike/2/player_number=0", "gamedata/bike/2/upgrade/throttle=" + std::to_string(c.mSpeed),
+                      "gamedata/bike/2/upgrade/transmission=" + std::to_string(c.mAcceleration),
+                      "gamedata/bike/2/upgrade/cornering=" + std::to_string(c.mCornering),
+                      "gamedata/bike/2/upgrade/braking=" + std::to_string(c.mBraking)}));
+        if (const std::string missing = MissingRaceFile(result); !missing.empty())
+            GTEST_SKIP() << "the game data lacks " << missing;
+        ASSERT_EQ(result.mExit, 0) << result.mStderr;
+        const std::string text = ReadFile(report);
+        const std::string number = "(-?[0-9.]+)";
+        const auto stage = [&](const char* name, double(&out)[4]) {
+            std::smatch m;
+            ASSERT_TRUE(std::regex_search(text, m,
+                                          std::regex(std::string("\"") + name + "\": \\{\"top_speed\": " + number +
+                                                     ", \"acceleration\": " + number + ", \"cornering\": " + number +
+                                                     ", \"braking\": " + number)))
+                << text;
+            for (int i = 0; i < 4; ++i)
+                out[i] = std::stod(m[i + 1].str());
+        };
+        double base[4], upgraded[4];
+        ASSERT_NO_FATAL_FAILURE(stage("base", base));
+        ASSERT_NO_FATAL_FAILURE(stage("after_upgrades", upgraded));
+        const int shown[4] = {c.mSpeed, c.mAcceleration, c.mCornering, c.mBraking};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR((upgraded[i] - base[i]) / headroom[i] * 100.0, shown[i], 0.5) << i << "\n" << text;
+    }
 }
 
 // A copy of the game's data (hard links, so cheap) in which one file is removed, cut in half or noise.

@@ -317,6 +317,15 @@ TEST_F(NetworkRaceTest, WithoutAReportEveryCopyComesBackToTheLobbyWithTheSamePoi
             Command(i, "key Return");
             AwaitLog(i, "Entered the menus", shown, 5);
         }
+        // A first race on a new profile may leave a best-time notice over the lobby: it is answered first.
+        size_t answered = shown;
+        for (int wait = 0; wait < 4 && !AwaitLog(i, "Lobby: 3 players", shown, 15); ++wait)
+            if (const size_t notice = Log(i).find("Notice: ", answered); notice != std::string::npos)
+            {
+                // One press for each notice: a press more would reach the lobby and start a race.
+                Command(i, "key Return");
+                answered = notice + 1;
+            }
         ASSERT_TRUE(AwaitLog(i, "Lobby: 3 players", shown, 60)) << Log(i);
     }
     // The host's points and ratings reach every lobby: the same rows, in the same order, everywhere.

@@ -290,8 +290,9 @@ TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
 
 // The rider editor and its paint shop, from the quick race's options: the editor's rider sits on the bike
 // in 3D and wears each number the list's cursor passes over at once, and its old one again when the player
-// backs out of the list; the paint shop's bike stands on the carousel in the record's paint and wears each
-// colour the picker's cursor passes over, and the old one again when the player backs out of the picker.
+// backs out of the list; the camera moves close to the chest for the front logo; the paint shop's bike stands on the
+// carousel in the record's paint and wears each colour the picker's cursor passes over, and the old one again when the
+// player backs out of the picker.
 TEST_F(FrontEndTest, TheEditorsRiderAndBikeWearEachChangeTheCursorPassesOver)
 {
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
@@ -301,6 +302,7 @@ TEST_F(FrontEndTest, TheEditorsRiderAndBikeWearEachChangeTheCursorPassesOver)
     ASSERT_TRUE(Press("Down", "Menu selection moves to item 2")) << Log(); // Edit Rider
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
     ASSERT_TRUE(AwaitLog("Rider editor: the rider is on the bike", 60)) << Log();
+    EXPECT_TRUE(AwaitLog("Rider editor: the camera looks at the body", 10)) << Log();
     EXPECT_EQ(Log().find("Rider editor: the rider wears new leathers"), std::string::npos)
         << "unchanged bytes compose nothing";
     for (int item = 1; item <= 4; ++item) // down to Number
@@ -314,7 +316,22 @@ TEST_F(FrontEndTest, TheEditorsRiderAndBikeWearEachChangeTheCursorPassesOver)
     EXPECT_NE(Log().rfind("Rider editor: the rider wears new leathers"), numbered)
         << "backing out puts the old number back on the leathers\n"
         << Log();
-    for (int item = 5; item <= 6; ++item) // down to Bike
+    // The leathers' front logo is edited on the 3D rider, the camera close on his chest, and back at the
+    // editor's menu it looks at the rider's body again.
+    for (int item = 3; item >= 1; --item) // up to Leathers
+        ASSERT_TRUE(Press("Up", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // the leathers editor
+    PressKey(mWindow, "Down");                                        // Front Logo
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ASSERT_TRUE(Press("Return", "Rider editor: the camera looks at the front logo")) << Log();
+    const size_t closeUp = Log().rfind("Rider editor: the camera looks at the front logo");
+    PressKey(mWindow, "Escape");
+    for (int i = 0; i < 100 && Log().rfind("Rider editor: the camera looks at the body") < closeUp; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GT(Log().rfind("Rider editor: the camera looks at the body"), closeUp) << Log();
+    PressKey(mWindow, "Escape"); // out of the leathers editor
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    for (int item = 2; item <= 6; ++item) // down to Bike
         ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
     ASSERT_TRUE(AwaitLog("Paint shop: the bike is on its stand", 60)) << Log();

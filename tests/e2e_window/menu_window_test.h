@@ -23,6 +23,18 @@ protected:
             return "";
         return window;
     }
+    /// Presses the pad's start until the race pauses: while the starting grid shows, start skips it.
+    bool PauseByPad(const sRunning& running)
+    {
+        for (int attempt = 0; attempt < 40; ++attempt)
+        {
+            const size_t before = ReadFile(running.mStderr).size();
+            Send("press start");
+            if (AwaitLog(running.mStderr, "Race paused", before, 3))
+                return true;
+        }
+        return false;
+    }
 };
 
 } // namespace KorvanTest

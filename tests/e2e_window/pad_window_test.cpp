@@ -10,7 +10,20 @@ namespace
 
 using namespace KorvanTest;
 
-using PadWindowTest = cMenuWindowTest;
+class PadWindowTest : public cMenuWindowTest
+{
+protected:
+    /// The game at its title with the software pad plugged in and given its port.
+    void StartAtTitleWithPad(sRunning& running)
+    {
+        running = StartInProcess({"--unattended", "--verbose"});
+        ASSERT_GT(running.mPid, 0);
+        ASSERT_TRUE(AwaitLog(running.mStderr, "Title shown", 0, 120)) << ReadFile(running.mStderr);
+        ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
+            << ReadFile(running.mStderr);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+};
 
 TEST_F(PadWindowTest, ThePadsStartPausesAndItsButtonsRestartTheRace)
 {
@@ -80,18 +93,98 @@ TEST_F(PadWindowTest, ThePadRidesTheBikeOffTheTrack)
     EXPECT_GT(ReportField(text, "off_track_frames"), 0) << "the bike left the grid on the pad's throttle\n" << text;
 }
 
+// The pad alone from the title to a quick race and out of the game: a new profile at the sign-on, the main
+// and single-player menus, the quick race's options with the track and rider pickers (close view and
+// biography), the race paused and left, and the menus backed out of until the game quits.
+TEST_F(PadWindowTest, ThePadWalksFromTheTitleThroughTheQuickRaceToQuitting)
+{
+    if (!SoftwarePadsWork())
+        GTEST_SKIP() << "software pads need SDL 2.24";
+    sRunning running;
+    ASSERT_NO_FATAL_FAILURE(StartAtTitleWithPad(running));
+    // A list takes no move while its highlight still slides to the last one: each press lets it settle.
+    const auto pad = [&](const char* button, const char* outcome) {
+        const bool seen = PressPadAwaiting(button, running.mStderr, outcome);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return seen;
+    };
+    // Waits for the screen the last press brought to come in and take input.
+    const auto settled = [&](const char* after) {
+        const bool in = AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).rfind(after));
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        return in;
+    };
+    ASSERT_TRUE(pad("a", "Entered the menus")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", 0, 60)) << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(pad("a", "Sign-on: port 1 joined")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("a", "Screen shown on layer 4")) << ReadFile(running.mStderr); // the name entry
+    ASSERT_TRUE(pad("a", "Sign-on: created the profile Rider")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Sign-on: the profile list holds 1", 0, 60)) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("a", "Main menu: 1 playing")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(settled("Main menu")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("a", "Screen shown on layer 2")) << ReadFile(running.mStderr); // Single Player
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(pad("a", "Quick race options")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(settled("Quick race options")) << ReadFile(running.mStderr);
+
+    ASSERT_TRUE(pad("dpdown", "Menu selection moves to item 1")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("dpdown", "Menu selection moves to item 2")) << ReadFile(running.mStderr); // Track
+    ASSERT_TRUE(pad("a", "Screen shown on layer 2")) << ReadFile(running.mStderr);             // the track picker
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Send("press dpdown"); // the second circuit
+    ASSERT_TRUE(pad("a", "Track chosen: 1, weather 0, variant 0")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(settled("Track chosen")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("dpdown", "Menu selection moves to item 3")) << ReadFile(running.mStderr); // Rider
+    ASSERT_TRUE(pad("a", "Screen shown on layer 2")) << ReadFile(running.mStderr);             // the rider picker
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(pad("x", "Rider picker: close view")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("b", "Rider picker: choosing")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("y", "Rider picker: the biography of")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("b", "Rider picker: choosing")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("dpdown", "Rider picker: on choice")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("a", "Rider chosen")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(settled("Rider chosen")) << ReadFile(running.mStderr);
+    for (const char* item :
+         {"Menu selection moves to item 2", "Menu selection moves to item 1", "Menu selection moves to item 0"})
+        ASSERT_TRUE(pad("dpup", item)) << ReadFile(running.mStderr);
+    const size_t started = ReadFile(running.mStderr).size();
+    ASSERT_TRUE(pad("a", "Starting the race from the menus with 1 riding")) << ReadFile(running.mStderr);
+
+    // The race has been set up once its replay recording has been sized; start skips the grid, then pauses.
+    ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", started, 120)) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PauseByPad(running)) << ReadFile(running.mStderr);
+    ASSERT_TRUE(settled("Race paused")) << ReadFile(running.mStderr);
+    Send("press dpdown");
+    Send("press dpdown");                                               // Quit Race
+    ASSERT_TRUE(pad("a", "Screen shown")) << ReadFile(running.mStderr); // the question
+    const size_t left = ReadFile(running.mStderr).size();
+    ASSERT_TRUE(pad("a", "Entered the menus")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Quick race options: ", left, 60)) << ReadFile(running.mStderr);
+    const std::string back = ReadFile(running.mStderr).substr(left);
+    EXPECT_NE(back.find("track 1, variant 0"), std::string::npos) << back;
+    ASSERT_TRUE(settled("Quick race options")) << ReadFile(running.mStderr);
+
+    ASSERT_TRUE(pad("b", "Screen shown on layer 2")) << ReadFile(running.mStderr); // the single-player menu
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(pad("b", "Main menu: 1 playing")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(settled("Main menu")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(pad("b", "Screen shown on layer 4")) << ReadFile(running.mStderr); // "Quit the game?"
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    Send("press a"); // Yes
+    const sResult result = Finish(running, 60);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("Quitting from the menus"), std::string::npos) << result.mStderr;
+}
+
 // On the main menu code words typed on the pad set their switches and flash; a word's first letter still
 // reaches the menu, as any first press there does.
 TEST_F(PadWindowTest, ACodeWordTypedOnThePadUnlocksItsSettings)
 {
     if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
-    const sRunning running = StartInProcess({"--unattended", "--verbose"});
-    ASSERT_GT(running.mPid, 0);
-    ASSERT_TRUE(AwaitLog(running.mStderr, "Title shown", 0, 120)) << ReadFile(running.mStderr);
-    ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
-        << ReadFile(running.mStderr);
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    sRunning running;
+    ASSERT_NO_FATAL_FAILURE(StartAtTitleWithPad(running));
     ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Entered the menus")) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", 0, 60)) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(1)); // the sign-on takes input once it is in place

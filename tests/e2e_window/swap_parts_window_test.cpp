@@ -1,8 +1,8 @@
 // The garage of a street season by keys in a real window: the season opened by the code word's setting,
 // a bike without a windscreen bought, the workshop's Customise Bike with its near and far views, and Swap
 // Parts, whose camera goes to each category's place on the bike, which passes over the windscreen it cannot
-// change, and where upgrades are bought and fitted with the season's credits: light panels, and a silencer
-// that the bike then wears.
+// change, and where upgrades are bought and fitted with the season's credits: light panels, then a silencer,
+// which the bike wears together.
 #include "../e2e/career_walk.h"
 #include "../e2e/window_program.h"
 
@@ -51,9 +51,10 @@ TEST_F(SwapPartsWindowTest, APartIsBoughtAndFittedWhileTheCameraFollowsTheCatego
     const int after = Number(log, "Swap parts: bought and fitted part 802, (\\d+) credits left");
     ASSERT_GT(before, 0) << log;
     EXPECT_EQ(before - after, 1200) << "the part's price is taken\n" << log;
-    EXPECT_EQ(log.find("the bike wears"), std::string::npos) << "light panels keep the stock body\n" << log;
+    // The bike has no windscreen, so the panels carry the stock exhaust alone.
+    EXPECT_NE(log.find("the bike wears body_light_panels exhaust\n"), std::string::npos) << log;
 
-    // A slip-on silencer bought up in the exhaust category puts its body on the bike beside the list.
+    // A slip-on silencer bought up in the exhaust category goes on beside the light panels.
     PressOnce("b");
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(PressUntil("dpup", "Swap parts: the camera looks at the Exhaust")) << Log();
@@ -63,7 +64,7 @@ TEST_F(SwapPartsWindowTest, APartIsBoughtAndFittedWhileTheCameraFollowsTheCatego
     ASSERT_TRUE(PressToScreen("a")) << Log();
     ASSERT_TRUE(PressUntil("dpleft", "Menu selection moves to item 0")) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    ASSERT_TRUE(Press("a", "Swap parts: the bike wears the body_exhaust_slip_on body")) << Log();
+    ASSERT_TRUE(Press("a", "Swap parts: the bike wears body_light_panels exhaust_slip_on")) << Log();
     EXPECT_NE(Log().find("Swap parts: bought and fitted part 202"), std::string::npos) << Log();
 
     Send("quit");

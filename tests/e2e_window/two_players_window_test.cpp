@@ -59,15 +59,7 @@ TEST_F(TwoPlayersWindowTest, ThePadsPlayerRidesAloneWhileTheOtherSitsOut)
     // The pad's player pauses and leaves the race; the menus come back to its options.
     // The race has been set up once its replay recording has been sized.
     ASSERT_TRUE(AwaitLog(running.mStderr, "calculated keyframe interval", chosen, 120)) << ReadFile(running.mStderr);
-    // Start is taken by the starting grid while it shows (it skips it), so it is pressed until the race pauses.
-    bool paused = false;
-    for (int attempt = 0; attempt < 40 && !paused; ++attempt)
-    {
-        const size_t before = ReadFile(running.mStderr).size();
-        Send("press start");
-        paused = AwaitLog(running.mStderr, "Race paused", before, 3);
-    }
-    ASSERT_TRUE(paused) << ReadFile(running.mStderr);
+    ASSERT_TRUE(PauseByPad(running)) << ReadFile(running.mStderr);
     ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).rfind("Race paused")))
         << ReadFile(running.mStderr);
     Send("press dpdown");

@@ -312,6 +312,28 @@ TEST_F(HudLayout, APlayerWithNoHudOpacitySeesNoOverlays)
     EXPECT_EQ(drawn[1], 0);
 }
 
+// A race nobody sees builds its overlays without their pictures; they still step and lay out as before.
+TEST_F(HudLayout, OverlaysBuiltWithoutPicturesLoadNoneAndStillLayOut)
+{
+    sHudLoad load;
+    load.viewCount = 1;
+    load.mapPath = "track_archive|ashford/ashford.map";
+    load.pictures = false;
+    LoadHud(load);
+    EXPECT_EQ(Hud().helmet, nullptr);
+    EXPECT_EQ(Hud().arrows, nullptr);
+    Run(Frame(1, false, eHudScoring::Championship));
+    int drawn = 0;
+    for (const sHudExtent& e : HudExtents(0))
+        drawn += e.empty ? 0 : 1;
+    EXPECT_GE(drawn, 4);
+    ReleaseHud();
+
+    Load(1);
+    EXPECT_NE(Hud().helmet, nullptr);
+    EXPECT_NE(Hud().arrows, nullptr);
+}
+
 // A rider alone on the track, as in a time trial, has nobody to show a gap to, so the gaps' box stays away;
 // with a rival it shows.
 TEST_F(HudLayout, TheGapsBoxNeedsAnotherRider)

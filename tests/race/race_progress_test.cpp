@@ -346,3 +346,40 @@ TEST_F(RaceProgress, ARepositionGainsNothingAndVoidsTheLap)
 }
 
 } // namespace
+
+// Going back three steps in four never raises the wrong-way flag by its run of backward steps; with no
+// riding backwards, the ground lost over the history raises it, and riding on clears it again.
+TEST_F(RaceProgress, NoRidingBackwardsMarksABikeThatLosesGroundBetweenForwardSteps)
+{
+    for (const bool rule : {false, true})
+    {
+        mRules.mNoBackwardRiders = rule;
+        sRaceProgress bike;
+        double at = 300.0;
+        PlaceAtStart(bike, At(at), false, 0);
+        for (int step = 0; step < 60; ++step)
+            StepProgress(bike, At(at), false, ++mFrame, false, mRules);
+        EXPECT_FALSE(bike.mWrongWay) << "standing still, rule " << rule;
+        Ride(bike, at, 400.0, 0.5);
+        EXPECT_FALSE(bike.mWrongWay) << "riding on, rule " << rule;
+
+        bool marked = false;
+        for (int cycle = 0; cycle < 30; ++cycle)
+        {
+            Ride(bike, at, at - 1.5, -0.5);
+            Ride(bike, at, at + 0.5, 0.5);
+            marked = marked || bike.mWrongWay;
+        }
+        EXPECT_EQ(marked, rule);
+        EXPECT_EQ(bike.mWrongWay, rule);
+        Ride(bike, at, at + 40.0, 0.5);
+        EXPECT_FALSE(bike.mWrongWay) << "forward again, rule " << rule;
+
+        // A reposition forgets the ground lost before it.
+        Ride(bike, at, at - 30.0, -0.5);
+        EXPECT_TRUE(bike.mWrongWay);
+        Reposition(bike, At(at));
+        StepProgress(bike, At(at), false, ++mFrame, false, mRules);
+        EXPECT_FALSE(bike.mWrongWay);
+    }
+}

@@ -133,7 +133,8 @@ TEST(Records, LiveriesOverlaysAndOtherTables)
         brands = { b = { _tweakable = true, name = "Brand", texture = "brand.tex" } }
         logos = { l = { name = "Logo", mirror = true, platform = "pc" } }
         teams = { t1 = { name = "Team One", crew_outfit = 3 } }
-        models = { m = { manufacturer = "Maker", strokes = 4, championship = "ex600", category = "sport" } }
+        models = { m = { manufacturer = "Maker", strokes = 4, championship = "ex600", category = "sport",
+                         stand = "single" } }
         kv_riders = { k = { mesh = "rider.msh", texture_number = 2 } }
         racer_helmets = { h = { texture = "helmet.tex", texture_number = 5 } })",
                               "liveries.lua"));
@@ -191,6 +192,7 @@ TEST(Records, LiveriesOverlaysAndOtherTables)
     fillOne("models", model, std::type_identity<BikeModelDataConstructor>{}, "bikes/m");
     EXPECT_EQ(model.mChampionship, Championship::Ex600);
     EXPECT_EQ(model.mStrokes, 4);
+    EXPECT_STREQ(model.mStand.Text(), "single");
     RiderLiveryData riderLivery;
     fillOne("kv_riders", riderLivery, std::type_identity<RiderLiveryDataConstructor>{}, "riders/k");
     EXPECT_STREQ(riderLivery.mMesh.Text(), "rider.msh");

@@ -62,8 +62,7 @@ sPartFigures MeasureAll()
 }
 
 /// The figure of the bar a modifier moves. Off the line the bike is held by its grip and its wheelies, so
-/// acceleration shows in the pull above 100 mph; cornering eases the lean's damping, so it shows in how
-/// soon the bike lies over, not in the radius at full lean.
+/// acceleration shows in the pull above 100 mph; cornering shows in the radius at full lean.
 float OwnFigureOf(const sPartFigures& f, ePartModifier m)
 {
     switch (m)
@@ -71,7 +70,7 @@ float OwnFigureOf(const sPartFigures& f, ePartModifier m)
     case ePartModifier::Acceleration: return f.mPull;
     case ePartModifier::Speed: return f.mTopKmh;
     case ePartModifier::Braking: return f.mStop100;
-    default: return f.mTurnIn;
+    default: return f.mRadius60;
     }
 }
 
@@ -100,7 +99,7 @@ const char* FigureName(ePartModifier m)
     case ePartModifier::Acceleration: return "100-150 mph (s)";
     case ePartModifier::Speed: return "top speed (km/h)";
     case ePartModifier::Braking: return "stop from 100 mph (m)";
-    default: return "to 90 % lean at 60 mph (s)";
+    default: return "radius at full lean at 60 mph (m)";
     }
 }
 

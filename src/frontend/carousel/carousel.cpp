@@ -1,5 +1,7 @@
 #include "frontend/carousel/carousel.h"
 
+#include "data/game_tables.h"
+#include "frontend/carousel/menu_bike.h"
 #include "frontend/draw/ui_batch.h"
 #include "game/render/frame_driver.h"
 #include "game/render/render_setup.h"
@@ -237,7 +239,12 @@ bool cCarousel::BuildItem(int32_t item, bool wanted)
         {
             mBikes[size_t(item)] = std::move(bike);
             built = true;
-            auto stand = std::make_unique<cCarouselStand>(look.mShapeFolder, mStandModels, error);
+            const BikeModelData* model = nullptr;
+            for (const auto& data : GameTables().mBikes)
+                if (data && look.mModel == data->mKey.Text())
+                    model = data.get();
+            auto stand =
+                std::make_unique<cCarouselStand>(look.mShapeFolder, CarouselStandModel(model), mStandModels, error);
             if (stand->Ok())
                 mStands[size_t(item)] = std::move(stand);
             else
@@ -383,14 +390,14 @@ void cCarousel::ShowView(eView view)
     mCamera.MoveTo(mViews[size_t(view)], false);
 }
 
-void cCarousel::ShowPlacedView(const sCarouselView& view)
+void cCarousel::ShowPlacedView(const sCarouselView& view, bool atOnce)
 {
     // The move keeps a pointer to its target and steps toward it once more as it starts: the new view
     // goes into the slot the camera is not moving to.
     mPlacedSlot ^= 1;
     mPlacedViews[size_t(mPlacedSlot)] = view;
     mView = eView::Placed;
-    mCamera.MoveTo(mPlacedViews[size_t(mPlacedSlot)], false);
+    mCamera.MoveTo(mPlacedViews[size_t(mPlacedSlot)], atOnce);
 }
 
 void cCarousel::Spin(std::span<const sSpinnerControls> players)
@@ -477,30 +484,28 @@ void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
         const float standAngle = ring.StandAngle(slot, mPosition);
         const float heading =
             standAngle + ring.BikeYaw(slot, mPosition) + kPi / 2.0f + (atFront ? mSpinner.Yaw() : 0.0f);
-        sBikePose pose;
-        pose.mForward = Vector3(std::sin(heading), 0.0f, std::cos(heading));
-        const float tilt = gLook.mTilt.Value();
-        pose.mUp =
-            Vector3(0.0f, std::cos(tilt), 0.0f) + Vector3(std::cos(heading), 0.0f, -std::sin(heading)) * std::sin(tilt);
         // The stand's foot is on the floor at the stand's mark, and turns with its bike.
         const Vector3 mark = ring.StandPoint(slot, mPosition) + Vector3(0.0f, shown ? 0.0f : kHiddenDepth, 0.0f);
+        const Matrix43 standFrame = MenuModelTransform(mark, heading, 0.0f);
         float standTop = 0.0f;
         if (cCarouselStand* stand = mStands[size_t(i)].get())
         {
-            Matrix43 frame;
-            Vector3Cross(frame.Row(0), Vector3(0.0f, 1.0f, 0.0f), pose.mForward);
-            frame.Row(1) = Vector3(0.0f, 1.0f, 0.0f);
-            frame.Row(2) = pose.mForward;
-            frame.Translation() = mark;
-            stand->Place(frame);
+            stand->Place(standFrame);
             standTop = stand->Height();
         }
-        // The bike turns about the middle of its wheelbase, which stands on the stand's top.
-        const sBikeRig& rig = bike->Rig();
-        const float middle = 0.5f * (rig.mWheelCentre[0].z + rig.mWheelCentre[1].z);
-        pose.mPosition = mark - pose.mForward * middle + Vector3(0.0f, standTop, 0.0f);
+        // The bike turns about the middle of its wheelbase, right over the stand's middle, its wheels on the
+        // stand's top.
+        const sMenuBikePivots& pivots = MenuBikePivots(ShapeName(mItems[size_t(i)].mBike.mShapeFolder).c_str());
+        const Vector3 turn = MenuBikeTurningPoint(pivots);
+        const Matrix43 frame =
+            MenuBikeFrame(pivots, mark + Vector3(0.0f, standTop + turn.y, 0.0f), heading, gLook.mTilt.Value());
+        sBikePose pose;
+        pose.mForward = frame.Row(2);
+        pose.mUp = frame.Row(1);
+        pose.mPosition = frame.Translation();
         pose.mDisplayPosition = pose.mPosition;
         pose.mPreviousPosition = pose.mPosition;
+        pose.mWheelAngle[0] = pose.mWheelAngle[1] = MenuBikeWheelAngle(mTimings.mDrawn);
         bike->Update(pose, 0.0f, pose.mPosition, 0);
         if (cMenuRider* rider = mRiders[size_t(i)].get())
         {
@@ -664,6 +669,7 @@ void cCarousel::CountFrame()
     }
     mTimings.mLastDraw = now;
     ++mTimings.mFrames;
+    ++mTimings.mDrawn;
 }
 
 void cCarousel::ReportTimings()

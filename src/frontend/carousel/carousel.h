@@ -79,7 +79,7 @@ public:
     void ShowView(eView view);
     /// Eases the camera toward a view of the front stand that the caller places; the front bike then
     /// turns back to face the way it stands, so that the view sees the side it was set for.
-    void ShowPlacedView(const sCarouselView& view);
+    void ShowPlacedView(const sCarouselView& view, bool atOnce = false);
     /// Once a tick before Update, with the connected players' sticks: in the close view the right stick
     /// turns the front bike on its stand and zooms, and the bike turns slowly by itself while nobody
     /// touches it; in the ring the bike eases back to face the ring.
@@ -146,6 +146,7 @@ private:
         double mLongestBuild = 0.0;           ///< Seconds on the main thread
         std::atomic<int64_t> mLongestRead{0}; ///< Microseconds on the loader thread
         std::chrono::steady_clock::time_point mLastDraw;
+        int64_t mDrawn = 0; ///< Frames drawn since the carousel was made
     };
     sTimings mTimings;
     void CountFrame();

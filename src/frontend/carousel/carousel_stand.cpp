@@ -9,13 +9,21 @@
 #include "render/scene/scene_object.h"
 #include "render/shader/material_combo_manager.h"
 #include "render/texture/texture_manager.h"
+#include "scripting/records/records.h"
 
 #include <algorithm>
+#include <cstring>
 
-cCarouselStand::cCarouselStand(const std::string& shapeFolder, Model::cSharedModels& shared, std::string& error)
+const char* CarouselStandModel(const BikeModelData* model)
+{
+    return model && std::strcmp(model->mStand.Text(), "single") == 0 ? "stand_single" : "stand";
+}
+
+cCarouselStand::cCarouselStand(const std::string& shapeFolder, const char* model, Model::cSharedModels& shared,
+                               std::string& error)
 {
     const std::string base = shapeFolder + "/bike";
-    const std::string name = shapeFolder + "/stand";
+    const std::string name = shapeFolder + "/" + model;
     const Model::cModelFile* source = shared.Model(name, base);
     if (source == nullptr)
     {
@@ -26,6 +34,7 @@ cCarouselStand::cCarouselStand(const std::string& shapeFolder, Model::cSharedMod
     mMaterials = std::make_unique<Pigmo2::cMaterialComboManager>(base, textures);
     mInstance = std::make_unique<Model::cModelInstanceFile>(*source, nullptr, textures, mMaterials.get());
     mHeight = std::max(0.0f, float(source->GetBoundingBox().mMax.y));
+    mLeft = std::strcmp(model, "stand_single") == 0 ? kSingleSidedStandOffset : 0.0f;
     if (cModelInstanceList* list = cModelInstanceList::Get())
         list->Add(mInstance.get());
     Scene::cSceneManagerDirectory* directory = Scene::cSceneManagerDirectory::Get();
@@ -49,7 +58,9 @@ void cCarouselStand::Place(const Matrix43& frame)
 {
     if (!mInstance)
         return;
-    mInstance->SetWorldMatrix(frame);
+    Matrix43 placed = frame;
+    placed.Translation() = frame.Translation() - frame.Row(0) * mLeft;
+    mInstance->SetWorldMatrix(placed);
     mInstance->SetTransform(0.0f);
     if (Pigmo2::cLocalRenderEnv* env = mInstance->Env())
         env->mLevelOfDetail = 0;

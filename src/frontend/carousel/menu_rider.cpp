@@ -1,7 +1,9 @@
 #include "frontend/carousel/menu_rider.h"
 
+#include "data/livery_records.h"
 #include "race/race_rider_postures.h"
 #include "render/skinning/skin_matrices.h"
+#include "scripting/records/records.h"
 #include "tweak/tweak.h"
 
 #include "core/debug_output.h"
@@ -18,6 +20,29 @@ FloatTweakVariable gRiderAnimSpeed{1.0f, "newfrontend/rideranim/999: Rider Anim 
 constexpr uint32_t kRandomStartFrames = 300;
 
 } // namespace
+
+sRiderLook MenuRiderLookOf(const BuiltInRiderData& rider)
+{
+    sRiderLook look = RiderLookOf(rider);
+    if (rider.mType == GameType::Extreme)
+        look.mModel = rider.mSave->mStreetFighter != 0.0f ? kStreetFighterModel : kStreetRacerModel;
+    return look;
+}
+
+std::optional<sRiderLook> MenuCustomRiderLook(const LiveryDesign& design, std::shared_ptr<const sLiveryImage> leathers)
+{
+    sRiderLook look;
+    look.mCustomLeathers = std::move(leathers);
+    switch (design.mLookKind)
+    {
+    case eLookKind::ChampionshipRider: return look;
+    case eLookKind::StreetRacer: look.mModel = kStreetRacerModel; break;
+    case eLookKind::StreetFighter: look.mModel = kStreetFighterModel; break;
+    default: return std::nullopt;
+    }
+    look.mFolder = kStreetRiderFolder;
+    return look;
+}
 
 bool sMenuRiderData::Load(std::string& error)
 {

@@ -14,8 +14,19 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+struct BuiltInRiderData;
+struct LiveryDesign;
+
+/// The look a menu seats a built-in rider in: its race look, a street rider in the street racer's cut or,
+/// when its street-fighter value is set, the street fighter's.
+sRiderLook MenuRiderLookOf(const BuiltInRiderData& rider);
+/// A custom rider in its own leathers, in the cut its look kind names: the racing leathers for the
+/// championship look, else the street racer's or street fighter's; none for a kind that is none of these.
+std::optional<sRiderLook> MenuCustomRiderLook(const LiveryDesign& look, std::shared_ptr<const sLiveryImage> leathers);
 
 namespace MenuRiderFiles
 {

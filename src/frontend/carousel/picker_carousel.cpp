@@ -6,7 +6,9 @@
 #include "pc/pad_input.h"
 #include "screens/framework/screen_data.h"
 
+#include "core/debug_output.h"
 #include "data/game_tables.h"
+#include "tweak/tweak.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,27 @@ void ShowSpinner(bool shown)
         LoadingSpinner.Show();
     else
         LoadingSpinner.Hide();
+}
+
+struct sOrbitState
+{
+    bool mOn = false;
+    bool mSteering = false; ///< The camera has arrived at the orbit and follows the sticks
+    sCarouselOrbit mOrbit;
+};
+sOrbitState gOrbit;
+FloatTweakVariable gOrbitSensitivity{0.0003f, "newfrontend/rider_select/carousel/OrbitCam/02: Sensitivity", 0.0f, 0.1f};
+// Metres from the stand's foot: the middle of the bike and its rider.
+constexpr Vector3 kOrbitFocus{0.0f, 0.85f, 0.0f};
+constexpr float kOrbitBlendSpeed = 0.05f;
+constexpr float kTwoPi = 6.2831853f, kHalfPi = 1.5707963f;
+// The stick's signed byte in sensitivity steps: the full throw turns the orbit about 2.3 radians a second.
+constexpr float kStickSteps = 1.0f;
+
+void ShowOrbit(float speed, bool atOnce)
+{
+    const sCarouselOrbit& o = gOrbit.mOrbit;
+    LookAtCarouselBike(kOrbitFocus, o.mPitch, o.mYaw, o.mRadius * kOrbitUnit, speed, atOnce);
 }
 
 // A stick's raw value to the spinner's signed byte; the middle of its travel reads as still, since no
@@ -70,7 +93,7 @@ std::vector<sCarouselItem> CarouselItemsOfRiders(const std::vector<const BuiltIn
         sCarouselItem& item = items.emplace_back();
         item.mBike = BikeLookFor(rider ? rider->mBikeMesh.Text() : "", team ? team->mKey.Text() : "");
         if (rider)
-            item.mRider = RiderLookOf(*rider);
+            item.mRider = MenuRiderLookOf(*rider);
     }
     return items;
 }
@@ -116,7 +139,7 @@ bool GarageCarouselShowsFarView()
     return CarouselCameraStates().CurrentIndex() == kGarageFarState;
 }
 
-void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radius, float speed)
+void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radius, float speed, bool atOnce)
 {
     cCarousel* carousel = cCarousel::Get();
     if (!carousel || carousel->Count() == 0)
@@ -131,7 +154,46 @@ void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radi
     view.mYaw = turn;
     view.mPitch = pitch;
     view.mFieldOfView = carousel->Camera().Current().mFieldOfView;
-    carousel->ShowPlacedView(view);
+    carousel->ShowPlacedView(view, atOnce);
+}
+
+void StepCarouselOrbit(sCarouselOrbit& orbit, const sSpinnerControls& player, float sensitivity)
+{
+    const bool overTheTop = orbit.mPitch >= 0.0f && orbit.mPitch <= kHalfPi;
+    orbit.mYaw = std::fmod(orbit.mYaw - float(player.mRightX) * kStickSteps * sensitivity, kTwoPi);
+    if (orbit.mYaw < 0.0f)
+        orbit.mYaw += kTwoPi;
+    float pitch = orbit.mPitch + float(player.mRightY) * kStickSteps * sensitivity;
+    if (overTheTop)
+        pitch = std::clamp(pitch, 0.0f, kHalfPi);
+    pitch = std::fmod(pitch, kTwoPi);
+    orbit.mPitch = pitch < 0.0f ? pitch + kTwoPi : pitch;
+    orbit.mRadius = 1.5f - float(std::clamp(player.mRightTrigger, 0, 255)) / 256.0f;
+}
+
+void ToggleCarouselOrbit()
+{
+    cCarousel* carousel = cCarousel::Get();
+    if (!carousel || carousel->Count() == 0)
+        return;
+    gOrbit.mOn = !gOrbit.mOn;
+    gOrbit.mSteering = false;
+    if (gOrbit.mOn)
+    {
+        gOrbit.mOrbit = sCarouselOrbit{};
+        ShowOrbit(kOrbitBlendSpeed, false);
+        DebugPrintf("Carousel: the orbit view\n");
+    }
+    else
+    {
+        LookAtCarouselState();
+        DebugPrintf("Carousel: the orbit view left\n");
+    }
+}
+
+bool CarouselOrbits()
+{
+    return gOrbit.mOn;
 }
 
 void LookAtCarouselState()
@@ -178,7 +240,20 @@ void UpdatePickerCarousel(int32_t selected)
     if (!carousel || carousel->Count() == 0)
         return;
     carousel->SetSelection(selected, false);
-    carousel->Spin(ConnectedPadControls());
+    const std::vector<sSpinnerControls> players = ConnectedPadControls();
+    if (gOrbit.mOn)
+    {
+        // The sticks steer the orbit, not the bike, once the camera has come round to it.
+        carousel->Spin({});
+        gOrbit.mSteering = gOrbit.mSteering || !carousel->Camera().IsMoving();
+        if (gOrbit.mSteering && !players.empty())
+        {
+            StepCarouselOrbit(gOrbit.mOrbit, players.front(), gOrbitSensitivity.Value());
+            ShowOrbit(1.0f, true);
+        }
+    }
+    else
+        carousel->Spin(players);
     carousel->Update();
     ShowSpinner(!carousel->CanSelect(selected));
     LoadingSpinner.AdvanceSliding(1.0f);
@@ -237,6 +312,7 @@ void DrawPickerCarousel(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
 void HidePickerCarousel()
 {
     ShowSpinner(false);
+    gOrbit = sOrbitState{};
     if (cCarousel* carousel = cCarousel::Get())
         carousel->Clear();
 }

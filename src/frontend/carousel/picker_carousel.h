@@ -30,9 +30,26 @@ bool GarageCarouselShowsFarView();
 /// The camera eases to look at a point of the front bike: focus in metres from the stand's foot (x to the
 /// right of the picture, y up, z toward the viewer), turned down by pitch and round by yaw (radians, to the
 /// right) about it, from radius metres away, blending at speed a tick. Nothing happens while the carousel is empty.
-void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radius, float speed);
+/// atOnce: the camera takes the view at the next update.
+void LookAtCarouselBike(const Vector3& focus, float pitch, float yaw, float radius, float speed, bool atOnce = false);
 /// Back from such a look to the view of the camera's state.
 void LookAtCarouselState();
+
+/// Where the orbit view's camera stands about the front bike.
+struct sCarouselOrbit
+{
+    float mYaw = 0.0f;    ///< Radians round the bike, 0..2 pi
+    float mPitch = 0.25f; ///< Radians looking down, 0..2 pi; held within 0..pi/2 when it starts there
+    float mRadius = 1.5f; ///< In orbit units (kOrbitUnit metres)
+};
+inline constexpr float kOrbitUnit = 2.0f; ///< Metres
+/// One tick of the orbit under a player's sticks: the right stick's x turns it round and its y over it, by
+/// the sensitivity a stick step; the right trigger brings it in from 1.5 units to 0.5.
+void StepCarouselOrbit(sCarouselOrbit& orbit, const sSpinnerControls& player, float sensitivity);
+/// The rider editor's view button: from the close view to the orbit view round the front bike, which the
+/// first pad's sticks then steer once the camera has arrived, and back again.
+void ToggleCarouselOrbit();
+bool CarouselOrbits();
 /// Once a tick, with the picker's selection.
 void UpdatePickerCarousel(int32_t selected);
 /// The picker's pressed buttons: the view button shows the close view, and back from there the ring again.

@@ -1,6 +1,7 @@
 #include "frontend/loading/chopper_loading_screen.h"
 
 #include "frontend/loading/corner_logo.h"
+#include "frontend/loading/country_flags.h"
 #include "frontend/loading/game_stats.h"
 #include "frontend/loading/ui_textures.h"
 
@@ -25,7 +26,6 @@
 #include "tweak/numeric_tweak_variable.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
 
@@ -396,19 +396,9 @@ void cChopperLoadingScreen::LoadThemeTextures()
         mItemPath = itemPath;
     }
     mFlag.reset();
-    const TrackData* track = GetTrackData(mTrack);
-    const char* code = track ? CountryCode(int(track->mCountry)) : nullptr;
-    if (!code || !code[0])
-        return;
-    // Flag files are named by the code in small letters ("flag_gbr").
-    char lower[8] = {};
-    for (size_t i = 0; i + 1 < sizeof lower && code[i]; ++i)
-        lower[i] = char(std::tolower(static_cast<unsigned char>(code[i])));
-    char path[128];
-    StrFormat(path, sizeof path, "root_archive|frontend/flag_%s.tex", lower);
     // A track without a flag shows none; the next one with a flag makes its own texture again.
-    if (FileExists(path))
-        mFlag = LoadUIPicture(path);
+    if (const TrackData* track = GetTrackData(mTrack))
+        mFlag = LoadCountryFlag(int(track->mCountry));
 }
 
 void cChopperLoadingScreen::SetTrackPicture(const char* path)
@@ -620,8 +610,11 @@ void ChopperLoadingDraw()
     BeginLoading2D();
     const float now = GameClock().NowSeconds();
     screen.UpdateWobbleNoise();
+    // The picture on the 640 x 480 projection stretched over the whole screen, so that a wide screen shows
+    // no edge of it; the overlays keep their 4:3 layout on the widened projection.
+    UIBatch::Begin2DNarrow();
     screen.DrawPicture(now);
-    UIBatch::End();
+    BeginLoading2D();
     screen.DrawOverlays(now);
     UIBatch::End();
     DrawLoadingCaption(screen);

@@ -8,6 +8,7 @@
 #include "data/unlock_goals.h"
 #include "frontend/format/time_format.h"
 #include "game/race/race_load.h"
+#include "game/season/running_season.h"
 #include "game/settings/game_settings.h"
 #include "gen/text_ids.h"
 #include "tweak/numeric_tweak_variable.h"
@@ -192,7 +193,10 @@ void cGameStatsManager::Refresh()
         }
         else
         {
-            const ChampionshipState& ch = profile->mChampionship;
+            // The record in play: the running season's (a career class or the championship mode), else the
+            // championship mode's.
+            const ChampionshipState* running = RunningSeasonProfile() == profile ? RunningSeasonRecord() : nullptr;
+            const ChampionshipState& ch = running ? *running : profile->mChampionship;
             const int32_t kind = ch.mGameType == 1 ? 1 : 0;
             const int32_t rounds = kind == 0 ? kKvRounds : kExRounds;
             const int32_t run = std::clamp(ch.mCompletedRounds, 0, rounds);

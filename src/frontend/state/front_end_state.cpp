@@ -15,6 +15,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/background_screen.h"
+#include "screens/front_end/bike_screen.h"
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/front_end_ports.h"
 #include "screens/front_end/local_players.h"
@@ -72,6 +73,7 @@ void FrontEndInit()
     hooks.mRefreshReplayList = &RefreshReplayList;
     SetBusyScreenHooks(hooks);
     ShowBackgroundScreen();
+    ShowBikeScreen();
     // A player that the command line signed in with a profile goes past the sign-on.
     static bool firstEntry = true;
     if (firstEntry && !gRunOptions.mProfile.empty())

@@ -10,6 +10,7 @@
 #include "game/challenge/challenge_tuning.h"
 #include "game/flow/cheats.h"
 #include "game/flow/game_flags.h"
+#include "game/race/race_drawing.h"
 #include "game/race/race_helmets.h"
 #include "game/race/race_name_labels.h"
 #include "game/race/race_scoring.h"
@@ -251,6 +252,7 @@ void LoadRaceHud(const cRace& race)
     for (int e = 0; e < kArcadeEvents; ++e)
         stuntNames[e] = LanguageTable::GetString(ArcadeEventTextId(eArcadeEvent(e)));
     SetStuntNames(stuntNames);
+    load.pictures = RaceDrawingSeen();
     gRaceHud = std::make_unique<sRaceHudState>();
     gRaceHud->Reset(size_t(race.mBikes.Count()));
     LoadHud(load);
@@ -278,6 +280,9 @@ void UpdateRaceHud()
         gRaceHud->mHelmets.Step(BikeProgress(*race), race->mRules, gRaceState.mFrame);
         StepAchievements(*race);
     }
+    // The overlays only show what the race holds: a race nobody sees leaves them standing.
+    if (!RaceDrawingSeen())
+        return;
     AgeRiderNameLabels();
     UpdateHud(RaceHudFrame());
 }

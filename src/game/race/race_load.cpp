@@ -146,6 +146,7 @@ void LoadTrack(cRace& race, const TrackData& record)
     SetCurrentTrack(&race.mTrack);
     constexpr int32_t kStepsPerSecond = 60;
     race.mRules = race.mTrack.RaceRules(gGameSettings.mNumLaps.Value());
+    race.mRules.mNoBackwardRiders = gGameSettings.mNoBackwardRiders.Value();
     switch (gGameSettings.mRaceEnd.Get())
     {
     case eRaceEnd::LapCount: race.mRules.mEnd = eRaceEndRule::Laps; break;

@@ -7,6 +7,7 @@
 
 #include "game/flow/run_settings.h"
 #include "game/race/race_state.h"
+#include "game/race/remote_bike.h"
 #include "net/game/net_game.h"
 #include "net/game/net_modes.h"
 #include "net/game/net_peer.h"
@@ -86,25 +87,11 @@ public:
         const cRaceBike& bike = mRace.mBikes.Bike(index);
         const KvBike* body = bike.mPhysicalBike.Body();
         report.mGridIndex = index;
-        report.mCrashed = bike.mCrash.mCrashed;
+        report.mCrashed = body ? body->mCrashed != 0 : bike.mCrash.mCrashed;
         report.mMirror = false;
-        NetGame::sBikeState& s = report.mState;
-        s = {};
+        report.mState = {};
         if (body)
-        {
-            const Vector4& q = body->mOrientation;
-            s.mOrientation[0] = q.x, s.mOrientation[1] = q.y, s.mOrientation[2] = q.z, s.mOrientation[3] = q.w;
-            const Vector3 change = (body->mVelocity - body->mPrevVelocity) * body->mMass;
-            for (int k = 0; k < 3; ++k)
-            {
-                s.mPosition[k] = body->mPosition[k];
-                s.mMomentum[k] = body->mMomentum[k];
-                s.mAngularMomentum[k] = body->mAngularMomentum[k];
-                s.mMomentumChange[k] = change[k];
-            }
-        }
-        s.mSteer = float(bike.mControls.mSteering) / 127.0f;
-        s.mLean = float(bike.mControls.mLeanForward) / 127.0f;
+            ReadRemoteBody(*body, report.mState);
     }
 
     float InverseMass(int32_t index) const override
@@ -120,12 +107,7 @@ public:
         // This machine's own riders are never moved by another's word.
         if (!body || mLocal[size_t(index)] || bike.Type() == eBikeType::Human)
             return;
-        const NetGame::sBikeState& s = placement.mState;
-        body->SetPose(Vector3(s.mPosition[0], s.mPosition[1], s.mPosition[2]),
-                      Vector4(s.mOrientation[0], s.mOrientation[1], s.mOrientation[2], s.mOrientation[3]));
-        body->SetMomenta(Vector3(s.mMomentum[0], s.mMomentum[1], s.mMomentum[2]),
-                         Vector3(s.mAngularMomentum[0], s.mAngularMomentum[1], s.mAngularMomentum[2]));
-        body->Wake();
+        bike.mControls.mRemoteControls = PlaceRemoteBody(*body, placement.mState, placement.mCrashed);
     }
 
     NetGame::cBikeValueTable& ValueTable(int32_t index) override { return mValues[size_t(index)]; }
@@ -226,23 +208,27 @@ std::unique_ptr<cRaceNetLink> gLink;
 /// run that otherwise steps as fast as it can.
 int32_t gThrottleBefore = 0;
 
-bool BetweenMachines()
+/// A split-screen race: every bike is this machine's, and the session's table takes its results and
+/// points as it does from a race between machines.
+bool gSplitScreen = false;
+
+NetGame::cNetBase* ActiveSessionMode()
 {
     NetGame::cNetGame* game = NetGame::cNetGame::Get();
     NetGame::cNetBase* mode = game ? game->CurrentMode() : nullptr;
-    return mode && mode->Mode() != NetGame::eNetMode::Splitscreen && mode->Session().mActive;
+    return mode && mode->Session().mActive ? mode : nullptr;
 }
 } // namespace
 
 bool RaceIsBetweenMachines()
 {
-    return gLink != nullptr;
+    return gLink != nullptr && !gSplitScreen;
 }
 
 int32_t ConfirmedResult(int32_t bike)
 {
     NetGame::cNetGame* game = NetGame::cNetGame::Get();
-    if (!gLink || !game || bike < 0 || bike >= game->Race().mParticipantCount)
+    if (!RaceIsBetweenMachines() || !game || bike < 0 || bike >= game->Race().mParticipantCount)
         return -1;
     return std::max(-1, game->Race().mParticipants[bike].mConfirmedResult);
 }
@@ -250,7 +236,7 @@ int32_t ConfirmedResult(int32_t bike)
 int32_t ConfirmedPlace(int32_t bike)
 {
     NetGame::cNetGame* game = NetGame::cNetGame::Get();
-    if (!gLink || !game || bike < 0 || bike >= game->Race().mParticipantCount)
+    if (!RaceIsBetweenMachines() || !game || bike < 0 || bike >= game->Race().mParticipantCount)
         return 0;
     // Finishers by their times, then the others in grid order, as the host awards the points.
     const auto before = [](int32_t a, int32_t ia, int32_t b, int32_t ib) {
@@ -273,11 +259,14 @@ bool ConfirmedResultsComplete()
 void ConnectRaceToNetwork(cRace& race)
 {
     DisconnectRaceFromNetwork();
-    if (!BetweenMachines())
+    NetGame::cNetBase* mode = ActiveSessionMode();
+    if (!mode)
         return;
     gLink = std::make_unique<cRaceNetLink>(race);
+    gSplitScreen = mode->Mode() == NetGame::eNetMode::Splitscreen;
     gThrottleBefore = gRunSettings.mUpdateThrottle;
-    gRunSettings.mUpdateThrottle = 0;
+    if (!gSplitScreen)
+        gRunSettings.mUpdateThrottle = 0;
     NetGame::cNetGame::Get()->ResetHighestRemoteTick();
     NetGame::cNetGame::Get()->SetRace(gLink.get());
 }
@@ -290,6 +279,7 @@ void DisconnectRaceFromNetwork()
         game->SetRace(nullptr);
     gLink.reset();
     gRunSettings.mUpdateThrottle = gThrottleBefore;
+    gSplitScreen = false;
 }
 
 void UpdateRaceNetLink()

@@ -1,13 +1,15 @@
 #pragma once
 // What a race between machines shows the network layer: the bikes' bodies and controls, their
 // race-logic values and results, and who rides a bike that another machine simulates. Installed by the
-// race's load while a local-network or internet session is current, taken away with the race.
+// race's load while a session is current, taken away with the race. A split-screen session's race has
+// every bike here: the link only hands its results to the session's table, and it is no race between
+// machines.
 
 #include <cstdint>
 
 class cRace;
 
-/// Installs the race's link when a session between machines is current; nothing otherwise.
+/// Installs the race's link when a session is current; nothing otherwise.
 void ConnectRaceToNetwork(cRace& race);
 /// Takes the link away and gives the grid slots back the controller kinds they had.
 void DisconnectRaceFromNetwork();

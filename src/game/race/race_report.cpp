@@ -164,8 +164,26 @@ void AppendSetupJson(std::string& out, const cRaceBike& bike)
     for (int gear = 1; gear < kGearRatios; ++gear)
         AppendF(out, "%s%.2f", gear > 1 ? ", " : "", double(r.mGearRatios[gear]));
     const KvBike* body = bike.mPhysicalBike.Body();
-    AppendF(out, "], \"top_speed_cap_kmh\": %.1f, \"final_ratio\": %.3f}", body ? double(body->mTopSpeedCap) : 0.0,
+    AppendF(out, "], \"top_speed_cap_kmh\": %.1f, \"final_ratio\": %.3f", body ? double(body->mTopSpeedCap) : 0.0,
             body ? double(body->mGearbox.mFinalRatio) : 0.0);
+    // The capabilities before and after the upgrades, which the garage's bars preview.
+    if (body)
+    {
+        const sBikeCapabilities& c = body->mCapabilities;
+        out += ", \"capabilities\": {";
+        const char* sep = "";
+        for (const auto& [name, stage] : {std::pair{"base", &c.mBase}, std::pair{"after_upgrades", &c.mAfterUpgrades}})
+        {
+            AppendF(out,
+                    "%s\"%s\": {\"top_speed\": %.4f, \"acceleration\": %.6f, \"cornering\": %.6f, "
+                    "\"braking\": %.6f}",
+                    sep, name, double(stage->mTopSpeed), double(stage->mAccel), double(stage->mCornering),
+                    double(stage->mBraking));
+            sep = ", ";
+        }
+        out += "}";
+    }
+    out += "}";
 }
 
 } // namespace

@@ -88,6 +88,13 @@ Input BikeInput(cRace& race, const cRaceBike& bike)
         UpdateAIRider(*rider, input);
     if (const Input* played = ReplayInputFor(bike))
         return *played;
+    // A bike another machine simulates rides on the controls that machine last sent.
+    if (bike.Type() == eBikeType::HumanNet || bike.Type() == eBikeType::AiNet)
+    {
+        Input remote;
+        static_cast<MiniButtonState&>(remote) = bike.mControls.mRemoteControls;
+        return remote;
+    }
     if (AiDrives(bike))
         return input;
     if (bike.Type() == eBikeType::Human)

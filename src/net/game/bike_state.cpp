@@ -38,9 +38,9 @@ void WriteBikeState(Net::cOutputPacketBase& packet, const sBikeState& s)
     packet.WriteByte(static_cast<uint32_t>(Truncate(s.mSteer * 127.0f, -127, 127)) & 0xFF);
     packet.WriteByte(uint32_t(Truncate(s.mThrottle * 15.5f, 0, 15)) << 4 |
                      uint32_t(Truncate(s.mFrontBrake * 15.5f, 0, 15)));
-    const int32_t lean = s.mLean > 0.25f ? 3 : Truncate(-2.5f * s.mLean, 0, 2);
-    packet.WriteByte(uint32_t(Truncate(s.mRearBrake * 7.5f, 0, 7)) << 5 |
-                     uint32_t(Truncate(s.mClutch * 7.5f, 0, 7)) << 2 | uint32_t(lean));
+    const int32_t rider = s.mRiderPosition > 0.25f ? 3 : Truncate(-2.5f * s.mRiderPosition, 0, 2);
+    packet.WriteByte(uint32_t(Truncate(s.mBrake * 7.5f, 0, 7)) << 5 |
+                     uint32_t(Truncate(s.mBackBrake * 7.5f, 0, 7)) << 2 | uint32_t(rider));
     packet.WriteByte(uint32_t(Truncate(s.mSuspension[0] * 300.0f, 0, 15)) << 4 |
                      uint32_t(Truncate(s.mSuspension[1] * 300.0f, 0, 15)));
 }
@@ -66,9 +66,9 @@ bool ReadBikeState(Net::cInputPacketBase& packet, sBikeState& s)
     s.mSteer = static_cast<float>(steer) / 127.0f;
     s.mThrottle = static_cast<float>(b53 >> 4) / 15.0f;
     s.mFrontBrake = static_cast<float>(b53 & 15) / 15.0f;
-    s.mRearBrake = static_cast<float>(b54 >> 5) / 7.0f;
-    s.mClutch = static_cast<float>((b54 >> 2) & 7) / 7.0f;
-    s.mLean = (b54 & 3) == 3 ? 1.0f : -0.5f * static_cast<float>(b54 & 3);
+    s.mBrake = static_cast<float>(b54 >> 5) / 7.0f;
+    s.mBackBrake = static_cast<float>((b54 >> 2) & 7) / 7.0f;
+    s.mRiderPosition = (b54 & 3) == 3 ? 1.0f : -0.5f * static_cast<float>(b54 & 3);
     s.mSuspension[0] = static_cast<float>(b55 >> 4) / 300.0f;
     s.mSuspension[1] = static_cast<float>(b55 & 15) / 300.0f;
     return true;

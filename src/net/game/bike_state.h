@@ -20,13 +20,14 @@ struct sBikeState
     float mMomentum[3] = {};              ///< Linear, kg m/s
     float mAngularMomentum[3] = {};
     float mMomentumChange[3] = {}; ///< Per tick: (velocity - velocity at the last step's start) x mass
-    float mSteer = 0.0f;           ///< -1..1
-    float mThrottle = 0.0f;        ///< 0..1
-    float mFrontBrake = 0.0f;      ///< 0..1
-    float mRearBrake = 0.0f;       ///< 0..1
-    float mClutch = 0.0f;          ///< 0..1
-    float mLean = 0.0f;            ///< -1..1
-    float mSuspension[2] = {};     ///< Front, rear
+    // The six controls the physics bike applies.
+    float mSteer = 0.0f;         ///< -1..1
+    float mThrottle = 0.0f;      ///< 0..1
+    float mFrontBrake = 0.0f;    ///< 0..1
+    float mBrake = 0.0f;         ///< 0..1, both wheels
+    float mBackBrake = 0.0f;     ///< 0..1
+    float mRiderPosition = 0.0f; ///< -1 sitting back .. +1 tucked; travels as four steps
+    float mSuspension[2] = {};   ///< Front, rear wheel's suspension value
 };
 
 void WriteBikeState(Net::cOutputPacketBase& packet, const sBikeState& state);

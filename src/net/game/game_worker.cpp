@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/chat_log.h"
+#include "core/debug_output.h"
 #include "core/maths/random.h"
 #include "net/game/bike_state.h"
 #include "net/game/grid_order.h"
@@ -372,6 +373,8 @@ void cNetGameWorker::RecordParticipantResult(int32_t participant, int32_t result
         entry.mFinished = 1;
     if (cNetBase* mode = cNetGame::Get()->CurrentMode())
         ScoreSessionRace(table, mode->Session());
+    DebugPrintf("Session race %u: bike %d's result %d frames, %d points\n", table.mRaceNumber, participant, result,
+                entry.mScore);
 }
 
 void cNetGameWorker::StartSessionRace(int32_t bikes, const int32_t* riders, int32_t riderCount)

@@ -182,7 +182,7 @@ public:
     }
     bool LobbyOnTop() const override { return IsNetworkLobbyShown(); }
     void ShowRaceInProgress(int32_t, int32_t, int32_t, std::function<void(bool)>) override {}
-    void EnterSessionRace() override { EnterMachineSessionRace(); }
+    void EnterSessionRace() override { EnterSessionRaceHere(); }
 };
 
 cGameNetHost gHost;

@@ -13,6 +13,7 @@
 #include "data/unlock_goals.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/draw/theme.h"
+#include "frontend/draw/ui_batch.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_item.h"
 #include "frontend/menu/menu_style.h"
@@ -24,6 +25,7 @@
 #include "net/game/net_modes.h"
 #include "net/screens/chat_screen.h"
 #include "net/screens/game_type_editor.h"
+#include "net/screens/lobby_icons.h"
 #include "net/screens/lobby_options.h"
 #include "net/screens/net_front_end.h"
 #include "net/screens/session_race_start.h"
@@ -61,6 +63,11 @@ struct sLobbyLayout
     FloatTweakVariable mTextY{0.0059f, "newfrontend/lobby/10: Menu Text Offset Y", -0.2f, 0.2f};
     FloatTweakVariable mTitlesY{-0.032f, "newfrontend/lobby/13: Menu Titles Y Offset", -0.1f, 0.1f};
     FloatTweakVariable mRatio{0.8394f, "newfrontend/lobby/14: Ratio Increase", 0.6f, 1.4f};
+    FloatTweakVariable mIconSpacing{-0.0052f, "newfrontend/lobby/11: Menu Icon Spacing", -0.1f, 0.1f};
+    FloatTweakVariable mIconSize{0.0171f, "ui/lobbyscreen/iconsize", 0.0f, 0.1f}; ///< Half the icon's side
+    FloatTweakVariable mLogoY{0.447f, "newfrontend/lobby/servicelogo_y", 0.0f, 0.75f};
+    FloatTweakVariable mLogoWidth{0.22f, "newfrontend/lobby/servicelogo_w", 0.0f, 0.5f};
+    FloatTweakVariable mLogoHeight{0.050859f, "newfrontend/lobby/servicelogo_h", 0.0f, 0.3f};
 };
 sLobbyLayout gLayout;
 
@@ -273,6 +280,7 @@ public:
     }
     void Enter(sScreenData& data) override
     {
+        mPictures.Load();
         // Keys typed before the lobby came up are not a chat line.
         TextInputReset();
         MenuScreen::Enter(data);
@@ -303,7 +311,7 @@ public:
         {
             cNetGame* game = cNetGame::Get();
             if (SplitScreenSessionRunning())
-                StartSplitScreenRace();
+                StartHostedSessionRace();
             else if (MachineSessionHosted() && game && RacerCount(game->CurrentMode()->Session()) < 2)
             {
                 AlertAnswers answers;
@@ -311,7 +319,7 @@ public:
                 ShowAlert(AlertText(TextId::kNetTwoRacersNeeded), answers, nullptr, -1);
             }
             else if (MachineSessionHosted())
-                StartMachineSessionRace();
+                StartHostedSessionRace();
             return ScreenResult::kNothing;
         }
         if (buttons & MenuButton::kBack)
@@ -387,10 +395,42 @@ private:
                      TextFlags::kMiddleLeft);
             std::snprintf(number, sizeof number, "%d", player.mRaceValue);
             DrawCell(columns[2], row, dark, number, TextFlags::kMiddleCentre);
-            DrawCell(columns[3], row, style, LanguageTable::GetString(StatusText(*mPlayers[size_t(row)].mPeer)),
-                     TextFlags::kMiddleCentre);
+            DrawStatusIcon(columns[3], row, height, *mPlayers[size_t(row)].mPeer, alpha);
         }
         DrawSessionSettings(columns[4], dark);
+        if (InternetSession())
+            DrawServiceLogo(columns[4]);
+    }
+
+    /// The service's logo at the settings' left edge, kept inside the panel: at its own height it would
+    /// cross the panel's lower edge.
+    void DrawServiceLogo(const sColumn& settings) const
+    {
+        const float height = gLayout.mLogoHeight.Value();
+        const float lowest = gLayout.mTop.Value() + gLayout.mHeight.Value() - gLayout.mTextY.Value() - height;
+        const float top = std::min(gLayout.mLogoY.Value(), lowest);
+        const float left = settings.mTopLeft.x;
+        const float right = std::min(left + gLayout.mLogoWidth.Value(), settings.mBottomRight.x);
+        DrawSprite({left, top}, {right, top + height}, mPictures.ServiceLogo(), Colour{128, 128, 128, 255});
+    }
+
+    static bool InternetSession()
+    {
+        const cNetGame* game = cNetGame::Get();
+        return game && game->CurrentMode() && game->CurrentMode()->Mode() == eNetMode::Internet;
+    }
+
+    /// The row's status icon: a square whose right edge stands just past the column's centre.
+    void DrawStatusIcon(const sColumn& column, int32_t row, float height, const cNetPeer& peer, uint8_t alpha) const
+    {
+        const Texture* icon = mPictures.Icon(LobbyRowIcon(SplitScreenSessionRunning(), peer.RaceState(), peer.mRole));
+        if (!icon)
+            return;
+        const float side = 2.0f * gLayout.mIconSize.Value();
+        const float right = (column.mTopLeft.x + column.mBottomRight.x) * 0.5f - gLayout.mIconSpacing.Value();
+        const float middle = column.mTopLeft.y + height * (float(row) + 0.5f);
+        DrawSprite({right - side, middle - side * 0.5f}, {right, middle + side * 0.5f}, icon,
+                   Colour{128, 128, 128, alpha});
     }
 
     static void DrawChatRow(float bottom, Colour colour, const char* text)
@@ -428,6 +468,7 @@ private:
     }
 
     std::array<sLobbyPlayer, kPlayerRows> mPlayers{};
+    cLobbyPictures mPictures;
     int32_t mCount = 0;
     int32_t mShownPlayers = -1; ///< The rows the log last told of
     std::array<std::string, kPlayerRows> mShownRows{};
@@ -460,7 +501,7 @@ bool ShowLobbyIfInSession()
         return false;
     // Back from a race, the host moves the session on to its next race.
     sSessionRace& table = game->Race();
-    if (MachineSessionHosted() && table.mRaceNumber != table.mScheduleMovedFor)
+    if ((MachineSessionHosted() || SplitScreenSessionRunning()) && table.mRaceNumber != table.mScheduleMovedFor)
     {
         table.mScheduleMovedFor = table.mRaceNumber;
         AdvanceSchedule(table.mOptions, cClassTracks(table.mGameType == 1 ? GameType::Extreme : GameType::Kv).View(),

@@ -29,13 +29,30 @@ using namespace NetGame;
 constexpr int32_t kStreetGrid = 16;
 constexpr int32_t kStandInDifficulty = 3;
 
-cNetBase* MachineMode()
+/// Any mode with an open session: the local network, the internet or split screen.
+cNetBase* SessionMode()
 {
     cNetGame* game = cNetGame::Get();
     cNetBase* mode = game ? game->CurrentMode() : nullptr;
-    if (!mode || mode->Mode() == eNetMode::Splitscreen || !mode->Session().mActive || !mode->LocalPeer())
+    if (!mode || !mode->Session().mActive || !mode->LocalPeer())
         return nullptr;
     return mode;
+}
+
+cNetBase* MachineMode()
+{
+    cNetBase* mode = SessionMode();
+    return mode && mode->Mode() != eNetMode::Splitscreen ? mode : nullptr;
+}
+
+eGameMode RaceModeOf(eNetMode mode)
+{
+    switch (mode)
+    {
+    case eNetMode::Lan: return eGameMode::Lan;
+    case eNetMode::Splitscreen: return eGameMode::SplitScreen;
+    default: return eGameMode::Live;
+    }
 }
 
 void LoadRace(sScreenData&, int32_t)
@@ -76,13 +93,13 @@ bool SetUpGrid(cNetBase& mode)
     ResetRaceSetup();
     // Difficulty 0 races no computer riders; those that stand in for a player who left ride at Hard.
     const int32_t difficulty = options.mAiDifficulty == 0 ? kStandInDifficulty : options.mAiDifficulty;
-    ApplySessionRaceSettings(mode.Mode() == eNetMode::Lan ? eGameMode::Lan : eGameMode::Live, difficulty, options.mLaps,
-                             track, options.mAiSkill);
+    ApplySessionRaceSettings(RaceModeOf(mode.Mode()), difficulty, options.mLaps, track, options.mAiSkill);
     // The game type's collisions: 1 rides through the others, 2 keeps collisions but no one rides backwards.
     gGameSettings.mNoCollisions.Set(options.mCollisions == 1);
     gGameSettings.mNoBackwardRiders.Set(options.mCollisions == 2);
-    // The scenery holds the race at the waiting screen until every machine is ready for the lights.
-    gGameSettings.mPhases.mScenery.Set(true);
+    // The scenery holds a race between machines at the waiting screen until every machine is ready for the
+    // lights; split screen has no one to wait for.
+    gGameSettings.mPhases.mScenery.Set(mode.Mode() != eNetMode::Splitscreen);
     const bool street = record->mTrackType == GameType::Extreme;
     if (!SetRaceTrackById(track, street ? 0 : ScheduleEntryOption(entry), ScheduleEntryFlagB(entry), (entry & 1) != 0))
         return false;
@@ -104,9 +121,14 @@ bool SetUpGrid(cNetBase& mode)
         {
             const int32_t port = LocalPlayers::OrderPort(order);
             PlayerGameData* block = AddRaceParticipant(eBikeType::Human, rider, i, &GetPlayerProfile(port), port);
-            // The other machines see the rider whose block it takes: the packet carries no rider look.
+            // The other machines see the rider whose block it takes: the packet carries no rider look. Split
+            // screen has no other machine, so the rider rides with the experience it bought, as in a quick race.
             if (block && RidesOwnNetworkRider(port))
+            {
                 ApplyCustomRider(*block, GetPlayerProfile(port), street);
+                if (mode.Mode() == eNetMode::Splitscreen)
+                    ApplyCustomRiderExperience(*block, GetPlayerProfile(port));
+            }
         }
         else
             AddRaceParticipant(eBikeType::HumanNet, rider, i, nullptr, -1);
@@ -117,7 +139,7 @@ bool SetUpGrid(cNetBase& mode)
 
 bool SetUpSessionRace()
 {
-    cNetBase* mode = MachineMode();
+    cNetBase* mode = SessionMode();
     return mode && SetUpGrid(*mode);
 }
 
@@ -159,9 +181,9 @@ bool EnsureHostsTrack()
 }
 } // namespace
 
-void StartMachineSessionRace()
+void StartHostedSessionRace()
 {
-    cNetBase* mode = MachineMode();
+    cNetBase* mode = SessionMode();
     // The game type's laps and computer riders stay as the host set them.
     if (!mode || !mode->Session().mHost || !EnsureHostsTrack())
         return;
@@ -177,12 +199,12 @@ void StartMachineSessionRace()
     const int32_t size =
         street ? std::min(gGameSettings.mMaxBikesAll.Value(), kStreetGrid) : gGameSettings.mMaxBikesAll.Value();
     game.Worker().StartSessionRace(size, riders.data(), int32_t(riders.size()));
-    EnterMachineSessionRace();
+    EnterSessionRaceHere();
 }
 
-void EnterMachineSessionRace()
+void EnterSessionRaceHere()
 {
-    cNetBase* mode = MachineMode();
+    cNetBase* mode = SessionMode();
     if (!mode)
         return;
     sSessionRace& table = cNetGame::Get()->Race();

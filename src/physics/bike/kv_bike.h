@@ -148,6 +148,9 @@ public:
     float mTuckedTopSpeed = 0.0f; ///< km/h: top speed less the upright tuck loss and the slipstream gain
     float mAccelCap = 0.0f;
     float mCorneringCap = 0.0f;
+    /// What the upgrades add to the cornering capability (0 on a stock bike): the turning force at a lean
+    /// grows by this fraction, so a bike with cornering parts turns tighter at full lean.
+    float mCorneringUpgrade = 0.0f;
     float mBrakingCap = 0.0f;
     float mTopSpeed = 0.0f; ///< km/h, effective this step
     float mRiderForcePointY = 0.0f, mFrontForcePointY = 0.0f, mBackForcePointY = 0.0f, mFloorForcePointY = 0.0f;

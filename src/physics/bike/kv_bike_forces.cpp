@@ -314,8 +314,10 @@ void KvBike::Turn(sForceStep& s)
             if (c > 1e-6f)
             {
                 s.r = std::clamp(s.lean / c, -1.0f, 1.0f);
+                // Cornering parts grip harder at the same lean, so the bike turns tighter; a stock bike's
+                // factor is exactly 1.
                 const float turn = mTurnForceCurve.Evaluate(s.mph) * mTurnForceMax * s.r *
-                                   mTurnAngleScaleCurve.Evaluate(std::fabs(s.lean));
+                                   mTurnAngleScaleCurve.Evaluate(std::fabs(s.lean)) * (1.0f + mCorneringUpgrade);
                 const float x = (1.0f - Clamp01(s.acc)) * mTurnNoAccScale * turn;
                 s.frontSide = turn + x;
                 s.backSide = -x - std::clamp(t.mWexelBraketurnfactor.Value() * mSteer, -1.0f, 1.0f) *

@@ -112,6 +112,7 @@ void KvBike::Initialise(const sSpecificBikeSetupData& setup)
     mTopSpeedCap = mCapabilities.mAfterRiderStats.mTopSpeed;
     mAccelCap = mCapabilities.mAfterRiderStats.mAccel;
     mCorneringCap = mCapabilities.mAfterRiderStats.mCornering;
+    mCorneringUpgrade = mCapabilities.mAfterUpgrades.mCornering - mCapabilities.mBase.mCornering;
     mBrakingCap = mCapabilities.mAfterRiderStats.mBraking;
     mTuckedTopSpeed = mCapabilities.mTuckedTopSpeed;
     mTopSpeed = mTopSpeedCap;

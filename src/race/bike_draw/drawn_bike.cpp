@@ -215,7 +215,24 @@ sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team)
     look.mModel = bikeModel;
     if (!team.empty() && !bikeModel.empty())
         look.mLivery = team + "_" + bikeModel;
+    FitBodyModels(look, nullptr);
     return look;
+}
+
+void FitBodyModels(sBikeLook& look, const BikeCustomisation* bike)
+{
+    const cPartsCatalogue* catalogue = PartsCatalogue();
+    if (!catalogue)
+        return;
+    bool windscreen = true;
+    int32_t gameType = 0;
+    for (const auto& model : GameTables().mBikes)
+        if (model && look.mModel == model->mKey.Text())
+        {
+            windscreen = model->mWindscreen != 0;
+            gameType = model->mType == GameType::Extreme ? 1 : 0;
+        }
+    look.mBodyModels = FittedBodyModels(bike, *catalogue, gameType, windscreen);
 }
 
 sBikeLook BikeLookOf(const PlayerGameData& block)
@@ -236,8 +253,7 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
         if (ComposeCustomBikePaint(block.mCustomBikeRecord, block.mBikeNumber.Value(), &block.mCustomPersonalLogo,
                                    *paint))
             look.mCustomPaint = std::move(paint);
-        if (const cPartsCatalogue* catalogue = PartsCatalogue())
-            look.mBody = FittedPartMesh(block.mCustomBikeRecord, *catalogue);
+        FitBodyModels(look, &block.mCustomBikeRecord);
     }
     if (const PlayerProfile* profile = ProfileOfRacer(block))
         look.mKmh = profile->mMetricSpeed;
@@ -283,19 +299,17 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error, Model::cShared
     }
     mLiveryMaterials = std::make_unique<Pigmo2::cMaterialComboManager>(base, textures);
 
-    Scene::cSceneManager* main = Manager("main");
-    Scene::cSceneManager* shadows = Manager("shadowcaster");
-    Scene::cSceneManager* reflectionTrack = Manager("reflection_track");
-    Scene::cSceneManager* reflectionOther = Manager("reflection_other");
+    const auto present = [&](const std::string& model) {
+        return VesProbe((look.mShapeFolder + "/" + model + ".caff").c_str());
+    };
     for (size_t i = 0; i < kBikePartCount; ++i)
     {
         std::string name = look.mShapeFolder + "/" + BikePartName(eBikePart(i));
         const Model::cModelFile* source = nullptr;
-        // A fitted part's body stands in for the stock one; one the archive lacks leaves the stock look.
-        if (i == size_t(eBikePart::Body) && !look.mBody.empty() &&
-            VesProbe((look.mShapeFolder + "/" + look.mBody + ".caff").c_str()))
-            if ((source = shared->Model(look.mShapeFolder + "/" + look.mBody, base)) != nullptr)
-                name = look.mShapeFolder + "/" + look.mBody;
+        // Fitted parts' models stand in for the stock body; a bodywork the archive lacks leaves the stock look.
+        if (i == size_t(eBikePart::Body) && !look.mBodyModels.empty() && present(look.mBodyModels[0]))
+            if ((source = shared->Model(look.mShapeFolder + "/" + look.mBodyModels[0], base)) != nullptr)
+                name = look.mShapeFolder + "/" + look.mBodyModels[0];
         if (source == nullptr)
             source = shared->Model(name, base);
         if (source == nullptr)
@@ -304,25 +318,18 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error, Model::cShared
             return;
         }
         mParts[i] = std::make_unique<Model::cModelInstanceFile>(*source, nullptr, textures, mLiveryMaterials.get());
-        Model::cModelInstanceFile* instance = mParts[i].get();
-        const Model::cModelFile* model = instance->ModelFile();
-        // The frame driver hands each listed instance's written frame to the drawing side.
-        if (cModelInstanceList* list = cModelInstanceList::Get())
-            list->Add(instance);
-        if (i == size_t(eBikePart::Body) || i == size_t(eBikePart::Forks))
-        {
-            auto outside = std::make_unique<cViewMaskedObject>(main, instance, ~0u);
-            mOutside.push_back(outside.get());
-            mObjects.push_back(std::move(outside));
-        }
-        else
-            mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(main, instance));
-        if (model->CastsShadows())
-            mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstanceShadow>(shadows, instance));
-        if (model->IsReflectedInTrack())
-            mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(reflectionTrack, instance));
-        else if (model->IsReflectedOther())
-            mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(reflectionOther, instance));
+        Enter(mParts[i].get(), i == size_t(eBikePart::Body) || i == size_t(eBikePart::Forks));
+        if (i != size_t(eBikePart::Body) || name == look.mShapeFolder + "/body")
+            continue;
+        for (size_t m = 1; m < look.mBodyModels.size(); ++m)
+            if (present(look.mBodyModels[m]))
+                if (const Model::cModelFile* mounted =
+                        shared->Model(look.mShapeFolder + "/" + look.mBodyModels[m], base))
+                {
+                    mMounted.push_back(std::make_unique<Model::cModelInstanceFile>(*mounted, nullptr, textures,
+                                                                                   mLiveryMaterials.get()));
+                    Enter(mMounted.back().get(), true);
+                }
     }
     if (look.mWithCockpit && LoadCockpit(look, textures))
     {
@@ -333,6 +340,29 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error, Model::cShared
         if (Scene::cSceneManager* manager = object->Manager())
             manager->Add(object.get());
     mOk = true;
+}
+
+void cDrawnBike::Enter(Model::cModelInstanceFile* instance, bool outside)
+{
+    Scene::cSceneManager* main = Manager("main");
+    const Model::cModelFile* model = instance->ModelFile();
+    // The frame driver hands each listed instance's written frame to the drawing side.
+    if (cModelInstanceList* list = cModelInstanceList::Get())
+        list->Add(instance);
+    if (outside)
+    {
+        auto masked = std::make_unique<cViewMaskedObject>(main, instance, ~0u);
+        mOutside.push_back(masked.get());
+        mObjects.push_back(std::move(masked));
+    }
+    else
+        mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(main, instance));
+    if (model->CastsShadows())
+        mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstanceShadow>(Manager("shadowcaster"), instance));
+    if (model->IsReflectedInTrack())
+        mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(Manager("reflection_track"), instance));
+    else if (model->IsReflectedOther())
+        mObjects.push_back(std::make_unique<Scene::cSceneObjectModelInstance>(Manager("reflection_other"), instance));
 }
 
 bool cDrawnBike::LoadCockpit(const sBikeLook& look, Pigmo2::cTextureManager* textures)
@@ -450,6 +480,8 @@ cDrawnBike::~cDrawnBike()
     };
     for (auto& part : mParts)
         release(part);
+    for (auto& part : mMounted)
+        release(part);
     for (auto& part : mCockpit)
         release(part);
     release(mNeedle);
@@ -493,6 +525,13 @@ void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camer
         mParts[i]->SetWorldMatrix(world);
         mParts[i]->SetTransform(0.0f);
         if (Pigmo2::cLocalRenderEnv* env = mParts[i]->Env())
+            env->mLevelOfDetail = mLevel;
+    }
+    for (const auto& mounted : mMounted)
+    {
+        mounted->SetWorldMatrix(bike);
+        mounted->SetTransform(0.0f);
+        if (Pigmo2::cLocalRenderEnv* env = mounted->Env())
             env->mLevelOfDetail = mLevel;
     }
     if (HasCockpit())

@@ -4,7 +4,8 @@
 // and slide along it; the front wheel; the swing arm, which swings about its pivot; and the rear wheel.
 // Each model holds three levels of detail. Their files are, for the shape folder F of a bike class,
 // "F/body", "F/forks", "F/front_wheel", "F/swing_arm" and "F/rear_wheel" in the class's bike archive
-// (a bike fitted with a part that changes its look draws that part's body model in place of "F/body"),
+// (a bike fitted with a part that changes its look, or of a model without a windscreen, draws a bodywork, an
+// exhaust and a screen model in place of "F/body", each the fitted part's or the stock one),
 // sharing the textures "F/bike.textures" and materials "F/bike.shaderinst"; "F/bike.rig" gives where
 // the parts hinge, and "F/livery_KEY.textures" holds the paint of each livery, which stands in for the
 // shape's own paint texture.
@@ -48,6 +49,7 @@ class cLiveryTextureSet;
 class cRaceBike;
 class RaceBikeList;
 struct PlayerGameData;
+struct BikeCustomisation;
 
 enum class eBikePart
 {
@@ -115,8 +117,14 @@ struct sBikeLook
     bool mWithCockpit = false;                        ///< Load the cockpit and its cameras
     bool mKmh = false;                                ///< The clocks read km/h, else mph
     std::shared_ptr<const sLiveryImage> mCustomPaint; ///< A custom bike's own paint, or null
-    std::string mBody; ///< A fitted part's body model in the shape folder ("body_exhaust_race"), or empty
+    /// Empty: the stock "F/body". Else the models of the shape folder drawn in its place with the body's frame:
+    /// the bodywork first ("body_race_fairing"), then the exhaust and screen that ride on it.
+    std::vector<std::string> mBodyModels;
 };
+
+/// Puts the body models of the parts the record has fitted (none: stock) on a look, leaving off the screen
+/// when the look's bike model has no windscreen. Needs the parts catalogue; without it the look keeps its body.
+void FitBodyModels(sBikeLook& look, const BikeCustomisation* bike);
 
 /// The look of a bike model key: "kv_*" bikes use "bike_kv_archive|kv", the street class
 /// "bike_ex_archive|ex"; the livery is "TEAM_MODEL" when a team is given.
@@ -175,6 +183,9 @@ public:
     int32_t Level() const { return mLevel; }
     const sBikeRig& Rig() const { return mRig; }
     Model::cModelInstanceFile& Part(eBikePart part) const { return *mParts[static_cast<size_t>(part)]; }
+    /// The exhaust and screen models on a fitted bodywork.
+    size_t MountedCount() const { return mMounted.size(); }
+    Model::cModelInstanceFile& Mounted(size_t index) const { return *mMounted[index]; }
     /// Whether the last culling of that view saw the body, read from the draw half.
     bool VisibleInView(int32_t view) const;
     /// Scene objects entered, over all parts.
@@ -203,6 +214,8 @@ private:
     std::unique_ptr<cLiveryTextureSet> mCustomTextures; ///< The composed paint over the rest
     std::unique_ptr<Pigmo2::cMaterialComboManager> mLiveryMaterials;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, kBikePartCount> mParts;
+    /// The exhaust and screen riding on a fitted bodywork, with the body's frame.
+    std::vector<std::unique_ptr<Model::cModelInstanceFile>> mMounted;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, 2> mCockpit;
     std::unique_ptr<Model::cModelInstanceFile> mNeedle;
     std::array<std::unique_ptr<Model::cModelInstanceFile>, kReadoutCount> mReadouts;
@@ -212,6 +225,9 @@ private:
     std::vector<cViewMaskedObject*> mOutside;
     std::vector<cViewMaskedObject*> mInside;
 
+    /// Lists an instance with the frame driver and enters its scene objects; view-masked in the main scene
+    /// when it is drawn outside the cockpit only.
+    void Enter(Model::cModelInstanceFile* instance, bool outside);
     bool LoadCockpit(const sBikeLook& look, Pigmo2::cTextureManager* textures);
     void LoadClocks(const sBikeLook& look, Pigmo2::cTextureManager* textures);
     void UpdateClocks(const sBikePose& pose, const Matrix43& bike);

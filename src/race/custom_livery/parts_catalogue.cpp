@@ -427,11 +427,36 @@ PartModifiers SumPartModifiers(const BikeCustomisation& bike, const cPartsCatalo
     return sums;
 }
 
-std::string FittedPartMesh(const BikeCustomisation& bike, const cPartsCatalogue& catalogue)
+std::vector<std::string> FittedBodyModels(const BikeCustomisation* bike, const cPartsCatalogue& catalogue,
+                                          int32_t gameType, bool withScreen)
 {
-    for (int32_t id : bike.mFittedParts)
-        if (const sPartNode* part = PartOf(catalogue, id);
-            part && !part->mMesh.empty() && OwnsPart(bike, catalogue, id))
-            return part->mMesh;
-    return {};
+    const int32_t root = catalogue.Root(gameType);
+    if (root < 0)
+        return {};
+    std::vector<std::string> models;
+    bool changed = !withScreen;
+    for (int32_t category : catalogue.Node(root).mChildren)
+    {
+        const sPartNode* stock = nullptr;
+        const sPartNode* fitted = nullptr;
+        for (int32_t child : catalogue.Node(category).mChildren)
+        {
+            const sPartNode& part = catalogue.Node(child);
+            if (!part.mIsPart)
+                continue;
+            if (part.mStock && !stock)
+                stock = &part;
+            else if (bike && !part.mStock && !part.mMesh.empty() && IsPartFitted(*bike, catalogue, part.mId) &&
+                     OwnsPart(*bike, catalogue, part.mId))
+                fitted = &part;
+        }
+        if (!stock || stock->mMesh.empty() || (!withScreen && stock->mMesh.rfind("screen", 0) == 0))
+            continue;
+        changed = changed || fitted;
+        const std::string& mesh = fitted ? fitted->mMesh : stock->mMesh;
+        models.insert(mesh.rfind("body", 0) == 0 ? models.begin() : models.end(), mesh);
+    }
+    if (!changed)
+        models.clear();
+    return models;
 }

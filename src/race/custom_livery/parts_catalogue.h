@@ -9,7 +9,7 @@
 //     camera = [0.55 0.45 -0.1 12 35 1.4];
 //     /street/exhaust/race_system:
 //     name = 'Race System';
-//     id = 202; mesh = 'body_exhaust_race'; cost = 2400;
+//     id = 202; mesh = 'exhaust_race'; cost = 2400;
 //     modifiers = [4 0 0 6 2 0 0 0];
 //
 // The data builder refuses a catalogue the reader refuses, naming the file and line; the game reads the
@@ -118,10 +118,13 @@ enum class ePartPurchase
 ePartPurchase BuyPart(BikeCustomisation& bike, const cPartsCatalogue& catalogue, int32_t id, int32_t& credits,
                       bool freeParts);
 
-/// The model that a fitted part with a look of its own draws in place of the bike's stock body (the first in
-/// the fitted list, which holds one part a category), or empty for the stock look. Unknown or unowned ids
-/// give nothing.
-std::string FittedPartMesh(const BikeCustomisation& bike, const cPartsCatalogue& catalogue);
+/// The models a bike of the class draws in place of its stock body, which holds every stock look: empty
+/// while no owned fitted part has a look of its own and the screen is wanted. Else one for each category of
+/// the class whose stock part names a model: the fitted part's model where it has one, else the stock one,
+/// the bodywork ("body_...") first. Without the screen the windscreen's ("screen...") is left out. Unknown or
+/// unowned ids give nothing; a null record fits nothing.
+std::vector<std::string> FittedBodyModels(const BikeCustomisation* bike, const cPartsCatalogue& catalogue,
+                                          int32_t gameType, bool withScreen);
 
 /// The sums of the fitted parts' modifiers, each clamped to -100..100; parts of the skipped category (a
 /// node index, -1 for none) left out. Unknown or unowned ids in the record count for nothing.

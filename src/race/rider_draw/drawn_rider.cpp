@@ -71,7 +71,7 @@ cDrawnRider::cDrawnRider(const cRiderSkeleton& skeleton, const std::vector<Matri
                          const sRiderLook& look, Model::cSharedModels& shared, std::string& error)
     : mInverseRest(&inverseRest)
 {
-    const std::string base = look.mFolder + "/rider";
+    const std::string base = look.mFolder + "/" + look.mModel;
     if (skeleton.BoneCount() > int32_t(SkinnedModel::cRiderRenderEnv::kMaxBones))
     {
         error = "the rider's skeleton has more bones than a rider can be drawn with";

@@ -43,12 +43,18 @@ struct BuiltInRiderData;
 inline constexpr const char* kChampionshipRiderFolder = "rider_kv_archive|kv";
 inline constexpr const char* kStreetRiderFolder = "rider_extreme_archive|ex";
 
-/// What a rider looks like: the riders' archive folder and the team whose leathers it wears.
+/// The models in a riders' folder: the race's rider, and the street folder's two cuts that the menus seat.
+inline constexpr const char* kRacingRiderModel = "rider";
+inline constexpr const char* kStreetRacerModel = "racer";
+inline constexpr const char* kStreetFighterModel = "fighter";
+
+/// What a rider looks like: the riders' archive folder and model, and the team whose leathers it wears.
 struct sRiderLook
 {
     std::string mFolder = kChampionshipRiderFolder;
-    std::string mTeam;  ///< Empty: the model's own leathers
-    std::string mRider; ///< A built-in rider's key: leathers of the team with that rider's number
+    std::string mModel = kRacingRiderModel; ///< "F/<model>" with F the folder
+    std::string mTeam;                      ///< Empty: the model's own leathers
+    std::string mRider;                     ///< A built-in rider's key: leathers of the team with that rider's number
     std::shared_ptr<const sLiveryImage> mCustomLeathers; ///< A custom rider's own leathers, or null
 };
 

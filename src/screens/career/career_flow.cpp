@@ -11,6 +11,7 @@
 #include "screens/framework/busy_screens.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/bike_screen.h"
 #include "screens/front_end/bike_select_screen.h"
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/local_players.h"
@@ -506,9 +507,25 @@ void WorkshopChosen(sScreenData&, int32_t result)
     }
 }
 
+/// The workshop's menu over the season's bike, which the bike screen draws behind it.
 class WorkshopScreen : public CareerMenuScreen
 {
 public:
+    WorkshopScreen() { SetFlags(Flags() | ScreenFlags::kShowsBike); }
+
+    void Enter(sScreenData& data) override
+    {
+        mRefresh = true;
+        CareerMenuScreen::Enter(data);
+    }
+    void Update(sScreenData& data) override
+    {
+        // After Enter, once the screen it replaced has let the carousel go.
+        if (mRefresh)
+            ShowCurrentBike(Season() == 1 ? GameType::Extreme : GameType::Kv, true);
+        mRefresh = false;
+        CareerMenuScreen::Update(data);
+    }
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override
     {
         const int32_t result = MenuScreen::HandleInput(data, buttons);
@@ -517,6 +534,9 @@ public:
             return items[size_t(result)].mId;
         return result;
     }
+
+private:
+    bool mRefresh = false;
 };
 tRegisteredScreen<WorkshopScreen> gWorkshopScreen{ScreenContext::kFrontEnd};
 

@@ -11,10 +11,12 @@
 #include "frontend/draw/menu_space.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
+#include "frontend/loading/country_flags.h"
 #include "frontend/loading/ui_textures.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/text/text_style.h"
 #include "frontend/track_map/track_renderer.h"
 #include "frontend/video/video_playback.h"
 #include "game/challenge/challenge_table.h"
@@ -22,6 +24,7 @@
 #include "game/season/season_rewards.h"
 #include "game/season/season_rules.h"
 #include "gen/text_ids.h"
+#include "render/legacy/legacy_texture.h"
 #include "tweak/tweak.h"
 
 #include "core/debug_output.h"
@@ -297,7 +300,12 @@ public:
     void DrawPanels(const sSeasonScreenData& data, const ChampionshipState& state, float left, float right) override;
     void BuildActionList(sSeasonScreenData& data);
 
+private:
+    void DrawFlag(const TrackData* track, float x, float top, float line);
+
     std::array<MenuItem, ScheduleItem::kCount> mItems;
+    std::unique_ptr<Texture> mFlag; ///< The flag of mFlagCountry, read when the shown round's country changes
+    int mFlagCountry = -1;
 };
 tRegisteredScreen<SeasonScheduleScreen> gSchedule{ScreenContext::kFrontEnd};
 
@@ -379,6 +387,8 @@ void SeasonScheduleScreen::DrawPanels(const sSeasonScreenData& d, const Champion
     const float boxTop = trackBottom + gLayout.mBoxGap.Value();
     const float line = gLayout.mInfoSpacing.Value();
     DrawInfoBox(left, right, boxTop, lines, int(std::size(lines)), line, 2);
+    DrawFlag(track, left + 0.015f + MeasureTextWidth(TextStyle::Init(SmallFont(), ColourWhite), location) + 0.01f,
+             boxTop + kInfoBoxPad + line, line);
     // The weather's picture in the box's free last place, beside the weather's word.
     if (const Texture* icon = UITexture(RoundIsRainy(state, round) ? eUITexture::WeatherRain : eUITexture::WeatherSun))
     {
@@ -387,6 +397,23 @@ void SeasonScheduleScreen::DrawPanels(const sSeasonScreenData& d, const Champion
         const float size = line * 1.2f;
         DrawSprite({x, y - line * 0.1f}, {x + size, y + size - line * 0.1f}, icon, ColourWhite);
     }
+}
+
+/// The flag of the track's country after the location's name on its line.
+void SeasonScheduleScreen::DrawFlag(const TrackData* track, float x, float top, float line)
+{
+    const int country = track ? int(track->mCountry) : -1;
+    if (country != mFlagCountry)
+    {
+        mFlag = LoadCountryFlag(country);
+        mFlagCountry = country;
+    }
+    if (!mFlag)
+        return;
+    // The picture is square with the flag across its middle: a square a little taller than the line.
+    const float size = line * 1.4f;
+    const float y = top + (line - size) * 0.5f;
+    DrawSprite({x, y}, {x + size, y + size}, mFlag.get(), ColourWhite);
 }
 
 // ---- The results ----

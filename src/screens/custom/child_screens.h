@@ -21,6 +21,8 @@ void ShowColourPicker(const sColourTarget& target, int32_t titleId, ScreenCallba
 /// at once; the first, painted helmet opens the colour picker for the helmet colour; backing out puts the
 /// helmet worn at entry back. done gets 0 once a helmet is chosen, -2 when the player backed out.
 void ShowHelmetList(RiderAppearance& look, ScreenCallback done);
+/// Whether the helmet list is on the screen.
+bool HelmetListShown();
 
 /// The race numbers a custom rider may take, over layer 4: 1 to 99 less the built-in riders'; the rider
 /// wears the number under the cursor at once, and backing out puts the number at entry back.
@@ -43,8 +45,9 @@ enum class eLogoTarget : int32_t
 void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target,
                     bool backToPrevious = false);
 
-/// Whether the logo editor is on the screen.
+/// Whether the logo editor is on the screen, and whether it edits that logo.
 bool LogoEditorShown();
+bool LogoEditorShownOn(eLogoTarget target);
 
 /// The leathers editor over layer 4: the look (a list over layer 5 that the rider wears as the cursor
 /// moves, backing out putting the old look back), the front and rear logos and the leathers colour; a

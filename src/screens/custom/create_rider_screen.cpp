@@ -42,10 +42,33 @@ enum class eRiderItem : int32_t
 };
 
 constexpr int32_t kMaxNameChars = 16;
-/// The close-up of the seated rider's helmet while a helmet is chosen: metres from the stand's foot (x to
-/// the picture's right), degrees and metres, as the garage's cameras.
-constexpr Vector3 kHelmetFocus{-0.15f, 1.3f, 0.0f};
-constexpr float kHelmetPitch = 8.0f, kHelmetYaw = -20.0f, kHelmetRadius = 1.3f, kHelmetSpeed = 0.08f;
+
+/// Where the editor's camera looks at the seated rider: the body while its menu is used, the helmet while a
+/// helmet is chosen, the chest or the back while the leathers' front or rear logo is edited.
+enum class eRiderView : int32_t
+{
+    Body,
+    Helmet,
+    FrontLogo,
+    BackLogo,
+    Count
+};
+/// Focus in metres from the stand's foot (x to the picture's right, toward the bike's nose), pitch and yaw in
+/// degrees and the distance, as the garage's cameras.
+struct sRiderView
+{
+    Vector3 mFocus;
+    float mPitch, mYaw, mRadius;
+    const char* mName; ///< For the log
+};
+constexpr sRiderView kRiderViews[] = {
+    {{-0.05f, 1.0f, 0.0f}, 5.0f, -20.0f, 2.3f, "body"},
+    {{-0.15f, 1.3f, 0.0f}, 8.0f, -20.0f, 1.3f, "helmet"},
+    {{0.2f, 1.1f, 0.0f}, 35.0f, 80.0f, 1.4f, "front logo"},
+    {{-0.2f, 1.1f, 0.0f}, 35.0f, -80.0f, 1.4f, "back logo"},
+};
+static_assert(std::size(kRiderViews) == size_t(eRiderView::Count));
+constexpr float kViewSpeed = 0.08f; ///< Of the way to a new view, a tick
 constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr int32_t kHighestNumber = 99;
 
@@ -170,9 +193,8 @@ public:
         const size_t shown = CustomBikeLookShown(bike, looks.size());
         mCustomPaint = shown == 0;
         item.mBike = looks[shown];
-        sRiderLook rider;
-        rider.mCustomLeathers = mLeathers;
-        item.mRider = std::move(rider);
+        item.mRider =
+            MenuCustomRiderLook(mStreet ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook, mLeathers);
         mSeated = false;
         std::vector<sCarouselItem> items;
         items.push_back(std::move(item));
@@ -261,6 +283,7 @@ public:
         tLiveMenuScreen::Enter(data);
         const sCreateRiderData& d = static_cast<const sCreateRiderData&>(data);
         mPreview.Show(GetPlayerProfile(d.mPort), d.mGameType == 1);
+        mCameraView = eRiderView::Count;
     }
     void Leave(sScreenData& data) override
     {
@@ -271,6 +294,7 @@ public:
     {
         tLiveMenuScreen::Update(data);
         mPreview.Update(GetPlayerProfile(static_cast<const sCreateRiderData&>(data).mPort));
+        FollowView();
     }
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -295,8 +319,33 @@ private:
     cRiderSheet mSheet;
     cFlatLiveryView mView;
     cRiderPreview mPreview;
-    bool mHelmetView = false; ///< The camera is on the helmet close-up
+    /// Which view the open child wants: the helmet while the helmet list is open, a logo while the logo
+    /// editor edits it, else the body.
+    static eRiderView WantedView();
+    void FollowView();
+
+    eRiderView mCameraView = eRiderView::Count; ///< The view the camera went to last; none at entry
 };
+
+eRiderView cCreateRiderScreen::WantedView()
+{
+    if (LogoEditorShownOn(eLogoTarget::RiderFront))
+        return eRiderView::FrontLogo;
+    if (LogoEditorShownOn(eLogoTarget::RiderRear))
+        return eRiderView::BackLogo;
+    return HelmetListShown() ? eRiderView::Helmet : eRiderView::Body;
+}
+
+void cCreateRiderScreen::FollowView()
+{
+    const eRiderView wanted = WantedView();
+    if (wanted == mCameraView)
+        return;
+    mCameraView = wanted;
+    const sRiderView& v = kRiderViews[size_t(wanted)];
+    LookAtCarouselBike(v.mFocus, v.mPitch * kDegrees, v.mYaw * kDegrees, v.mRadius, kViewSpeed);
+    DebugPrintf("Rider editor: the camera looks at the %s\n", v.mName);
+}
 
 tRegisteredScreen<cCreateRiderScreen> gCreateRider{ScreenContext::kFrontEnd};
 
@@ -324,12 +373,14 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
     sCreateRiderData& d = static_cast<sCreateRiderData&>(data);
     Build(d);
     PlayerProfile& profile = GetPlayerProfile(d.mPort);
-    // The editor's own menu takes input only while no child is open: the camera is back on the rider.
-    if (mHelmetView)
+    // The view button circles the camera round the rider and back.
+    if (buttons & MenuButton::kView)
     {
-        mHelmetView = false;
-        LookAtCarouselState();
+        ToggleCarouselOrbit();
+        return ScreenResult::kNothing;
     }
+    if (buttons != 0 && CarouselOrbits())
+        ToggleCarouselOrbit();
     const int32_t result = MenuInput(d, buttons);
     if (result == ScreenResult::kBack && d.mNewRider && gAtEntry.mPort == d.mPort)
     {
@@ -357,12 +408,7 @@ int32_t cCreateRiderScreen::HandleInput(sScreenData& data, uint32_t buttons)
         ShowNameEntry(entry, &NameEntered);
         break;
     }
-    case eRiderItem::Helmet:
-        ShowHelmetList(look, nullptr);
-        LookAtCarouselBike(kHelmetFocus, kHelmetPitch * kDegrees, kHelmetYaw * kDegrees, kHelmetRadius, kHelmetSpeed);
-        mHelmetView = true;
-        DebugPrintf("Rider editor: the camera looks at the helmet\n");
-        break;
+    case eRiderItem::Helmet: ShowHelmetList(look, nullptr); break;
     case eRiderItem::Leathers: ShowLeathersEditor(look, &profile.mRider.mPersonalLogo, d.mGameType, nullptr); break;
     case eRiderItem::PersonalLogo:
         ShowLogoEditor(profile.mRider.mPersonalLogo, nullptr, eLogoTarget::PersonalLogo);
@@ -387,9 +433,9 @@ void cCreateRiderScreen::Draw(sScreenData& data, float position, bool focused)
             DrawScreenTitleNote(owner.mName, position);
     }
     const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
-    // While a logo is edited the leathers are shown flat, front and back with their logos side by side,
-    // where every texel of them can be seen; otherwise the rider sits on the bike in 3D.
-    if (!LogoEditorShown())
+    // The personal logo is shown flat, the leathers front and back with it side by side, where every texel
+    // of it can be seen; otherwise the rider sits on the bike in 3D, the camera close on a logo edited.
+    if (!LogoEditorShownOn(eLogoTarget::PersonalLogo))
     {
         mPreview.Draw(alpha);
         return;

@@ -139,6 +139,22 @@ float DirectionSteps(uint32_t direction, uint32_t buttons)
     return steps == 0.0f && (buttons & direction) ? 1.0f : steps;
 }
 
+/// The left stick of the first local player who holds it off centre, -127..127 a side (right and up
+/// positive); false while every stick is centred.
+bool StickDeflection(float& x, float& y)
+{
+    for (int32_t player = 0; player < kMaxLocalPlayers; ++player)
+    {
+        sMenuInput input;
+        if (ReadMenuInput(player, input) && (input.mStickX != 0 || input.mStickY != 0))
+        {
+            x = float(input.mStickX), y = float(input.mStickY);
+            return true;
+        }
+    }
+    return false;
+}
+
 const char* LogoName(int32_t index)
 {
     const auto& logos = GameTables().mLogos;
@@ -457,6 +473,10 @@ void cLogoEditScreen::EditingInput(sLogoEditData& d, uint32_t buttons)
         sValueEdit& v = d.mValue;
         float first = DirectionSteps(MenuButton::kRight, buttons) - DirectionSteps(MenuButton::kLeft, buttons);
         float second = DirectionSteps(MenuButton::kUp, buttons) - DirectionSteps(MenuButton::kDown, buttons);
+        // A stick held off centre moves the value smoothly instead, by its deflection.
+        constexpr float kStickRate = 0.002f; ///< Units a frame per step of deflection
+        if (float x = 0.0f, y = 0.0f; StickDeflection(x, y))
+            first = x * kStickRate, second = y * kStickRate;
         second *= float(v.mSecondSign);
         if (v.mSecond < 0)
             first += second;
@@ -598,9 +618,19 @@ void cLogoEditScreen::Draw(sScreenData& data, float position, bool)
 }
 } // namespace
 
+namespace
+{
+eLogoTarget gOpenedOn = eLogoTarget::BikeLogos; ///< The last editor's target
+} // namespace
+
 bool LogoEditorShown()
 {
     return IsScreenShown(gLogoEdit.Get());
+}
+
+bool LogoEditorShownOn(eLogoTarget target)
+{
+    return LogoEditorShown() && gOpenedOn == target;
 }
 
 void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTarget target, bool backToPrevious)
@@ -610,5 +640,6 @@ void ShowLogoEditor(LiveryDecals& decals, const LiveryDecals* personal, eLogoTar
     d.mDecals = &decals;
     d.mPersonal = personal;
     d.mTarget = target;
+    gOpenedOn = target;
     ShowScreen(gLogoEdit.Get(), &LogoEditClosed, d, -1, ScreenLayer::kOwn, true, false);
 }

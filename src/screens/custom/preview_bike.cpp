@@ -23,8 +23,7 @@ std::vector<sBikeLook> CustomBikeLooks(const BikeCustomisation& bike, bool stree
     std::vector<sBikeLook> looks;
     sBikeLook own = BikeLookFor(CustomBikeModelOf(bike, street), "");
     own.mCustomPaint = std::move(paint);
-    if (const cPartsCatalogue* catalogue = PartsCatalogue())
-        own.mBody = FittedPartMesh(bike, *catalogue);
+    FitBodyModels(own, &bike);
     looks.push_back(own);
     if (street)
     {

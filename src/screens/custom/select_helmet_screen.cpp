@@ -112,3 +112,8 @@ void ShowHelmetList(RiderAppearance& look, ScreenCallback done)
     d.mDone = done;
     ShowScreen(gSelectHelmet.Get(), &HelmetListResult, d, -1, ScreenLayer::kOwn, true, false);
 }
+
+bool HelmetListShown()
+{
+    return IsScreenShown(gSelectHelmet.Get());
+}

@@ -190,7 +190,7 @@ private:
     std::unique_ptr<sTick> mTick;
     int32_t mCameraNode = -1; ///< The node whose camera the carousel shows, -1 for its own view
     bool mWindscreen = true;
-    std::string mShownBody; ///< The fitted parts' body on the carousel's bike, empty for the stock one
+    std::vector<std::string> mShownBody; ///< The fitted parts' models on the carousel's bike, empty for stock
 };
 
 tRegisteredScreen<cSwapPartsScreen> gSwapParts{ScreenContext::kFrontEnd};
@@ -217,7 +217,7 @@ sBikeLook cSwapPartsScreen::ShownLook(const sSwapPartsData& d)
     const BikeCustomisation& bike = BikeOf(d.mPort, d.mGameType);
     std::vector<sBikeLook> looks = ComposeCustomBikeLooks(ProfileOf(d.mPort), bike, d.mGameType == 1, mPaint);
     sBikeLook look = looks[CustomBikeLookShown(bike, looks.size())];
-    mShownBody = look.mBody;
+    mShownBody = look.mBodyModels;
     return look;
 }
 
@@ -277,12 +277,18 @@ void cSwapPartsScreen::Update(sScreenData& data)
     tLiveMenuScreen::Update(data);
     // A part fitted with a look of its own puts its body on the bike; the camera stays where it looks.
     const auto& d = static_cast<const sSwapPartsData&>(data);
-    if (mCatalogue && FittedPartMesh(BikeOf(d.mPort, d.mGameType), *mCatalogue) != mShownBody)
+    const BikeCustomisation& bike = BikeOf(d.mPort, d.mGameType);
+    sBikeLook fitted = BikeLookFor(CustomBikeModelOf(bike, d.mGameType == 1), "");
+    FitBodyModels(fitted, &bike);
+    if (mCatalogue && fitted.mBodyModels != mShownBody)
         if (cCarousel* carousel = cCarousel::Get())
         {
             std::vector<sCarouselItem> items(1);
             items[0].mBike = ShownLook(d);
-            DebugPrintf("Swap parts: the bike wears the %s body\n", mShownBody.empty() ? "stock" : mShownBody.c_str());
+            std::string worn = mShownBody.empty() ? "the stock body" : "";
+            for (const std::string& model : mShownBody)
+                worn += (worn.empty() ? "" : " ") + model;
+            DebugPrintf("Swap parts: the bike wears %s\n", worn.c_str());
             carousel->SetItems(std::move(items), 0);
         }
     UpdatePickerCarousel(0);

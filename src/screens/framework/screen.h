@@ -28,6 +28,7 @@ constexpr uint32_t kHidesHud = 0x04;
 constexpr uint32_t kPassesInput = 0x08; ///< Input and focus pass through to the layer below
 constexpr uint32_t kFlag10 = 0x10;
 constexpr uint32_t kParksBikes = 0x20; ///< The human riders' bikes stay parked while it is shown
+constexpr uint32_t kShowsBike = 0x40;  ///< On layer 2 in the front end: the player's bike is drawn behind it
 constexpr uint32_t kNoHistory = 0x80;  ///< Never recorded in a layer's history
 constexpr uint32_t kFlag100 = 0x100;
 } // namespace ScreenFlags

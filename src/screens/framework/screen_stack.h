@@ -85,6 +85,7 @@ struct sMenuInput
     bool mUsesPad = false; ///< The player's controller is a pad: texts show pad button icons
     uint32_t mHeld = 0;
     int8_t mStickY = 0; ///< -127..127, up positive
+    int8_t mStickX = 0; ///< -127..127, right positive
 };
 using MenuInputSource = bool (*)(int32_t player, sMenuInput& out);
 void SetMenuInputSource(MenuInputSource source, int32_t playerCount);

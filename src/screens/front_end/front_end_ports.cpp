@@ -11,6 +11,7 @@ bool ReadControllerPortMenus(int32_t player, sMenuInput& out)
     out.mRepeat = port.mRepeat;
     out.mHeld = port.mButtons;
     out.mStickY = port.mLeftStickY;
+    out.mStickX = port.mLeftStickX;
     const auto* dual = dynamic_cast<const cPCDualInput*>(&port);
     out.mUsesPad = dual && dual->IsPadAttached();
     return true;

@@ -67,12 +67,10 @@ sCarouselItem CustomRiderItem(const PlayerProfile& profile, GameType type, const
     auto paint = std::make_shared<sLiveryImage>();
     if (ComposeCustomBikePaint(bike, number, &profile.mRider.mPersonalLogo, *paint))
         item.mBike.mCustomPaint = std::move(paint);
+    const RiderAppearance& look = street ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook;
     auto leathers = std::make_shared<sLiveryImage>();
-    ComposeCustomLeathers(street ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook, number,
-                          &profile.mRider.mPersonalLogo, *leathers);
-    sRiderLook look;
-    look.mCustomLeathers = std::move(leathers);
-    item.mRider = std::move(look);
+    ComposeCustomLeathers(look, number, &profile.mRider.mPersonalLogo, *leathers);
+    item.mRider = MenuCustomRiderLook(look, std::move(leathers));
     return item;
 }
 

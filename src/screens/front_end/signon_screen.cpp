@@ -687,6 +687,11 @@ void ShowSignonScreen(const sSignonData& data, bool firstSignOn)
     ShowScreen(gSignonScreen.Get(), &SignonCallback, data, -1, ScreenLayer::kOwn, true, false);
 }
 
+bool IsSignonShown()
+{
+    return gSignonScreen.Get() && IsScreenShown(gSignonScreen.Get());
+}
+
 void RememberSignIn()
 {
     sSignonData record;

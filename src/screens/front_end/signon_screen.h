@@ -35,6 +35,8 @@ void ShowSignonScreen(const sSignonData& data, bool firstSignOn);
 
 /// Records who is signed in, so that a cancelled choice or a return to the sign-on restores them.
 void RememberSignIn();
+/// Whether the sign-on is shown (entering, up or leaving).
+bool IsSignonShown();
 /// The recorded sign-in as a sign-on block.
 sSignonData RecordedSignonData();
 

@@ -131,7 +131,8 @@ void DeclareFields(const BikeModelData*, bool rebuild)
             .Add("type", &T::mType)
             .Add("championship", &T::mChampionship)
             .Add("category", &T::mCategory)
-            .Add("windscreen", &T::mWindscreen);
+            .Add("windscreen", &T::mWindscreen)
+            .Add("stand", &T::mStand);
     });
 }
 

@@ -117,6 +117,7 @@ struct BikeModelData
     GameType mType = GameType::Kv;
     int mWindscreen = 0;
     Scripting::Spaghetto mShortName;
+    Scripting::Spaghetto mStand; ///< "single": the menus show it on the single-sided stand
 };
 
 struct OverlayLayout

@@ -1,4 +1,5 @@
 #include "frontend/carousel/carousel_camera.h"
+#include "frontend/carousel/picker_carousel.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,38 @@ TEST(CarouselCamera, EasesByTheViewsSpeedAndNeverJumpsWhenRetargeted)
     camera.Update();
     EXPECT_FALSE(camera.IsMoving());
     EXPECT_EQ(camera.Current().mPosition.x, 9.0f);
+}
+
+// The orbit view under the right stick and trigger: round and over by the sensitivity a stick step, both
+// angles kept within a turn, the pitch held between level and straight down when it starts there.
+TEST(CarouselOrbit, TheRightStickTurnsItAndTheTriggerBringsItIn)
+{
+    constexpr float kPi = std::numbers::pi_v<float>;
+    const struct
+    {
+        const char* mWhat;
+        sCarouselOrbit mStart;
+        sSpinnerControls mPad;
+        float mYaw, mPitch, mRadius;
+    } cases[] = {
+        {"still", {1.0f, 0.5f, 1.5f}, {}, 1.0f, 0.5f, 1.5f},
+        {"right turns it back", {1.0f, 0.5f, 1.5f}, {0, 0, 100, 0, 0, 0}, 0.97f, 0.5f, 1.5f},
+        {"up looks further down", {1.0f, 0.5f, 1.5f}, {0, 0, 0, 100, 0, 0}, 1.0f, 0.53f, 1.5f},
+        {"yaw wraps below 0", {0.01f, 0.5f, 1.5f}, {0, 0, 100, 0, 0, 0}, 2.0f * kPi - 0.02f, 0.5f, 1.5f},
+        {"pitch held at straight down", {1.0f, kPi / 2.0f - 0.01f, 1.5f}, {0, 0, 0, 127, 0, 0}, 1.0f, kPi / 2.0f, 1.5f},
+        {"pitch held at level", {1.0f, 0.01f, 1.5f}, {0, 0, 0, -127, 0, 0}, 1.0f, 0.0f, 1.5f},
+        {"pitch outside the quarter wraps", {1.0f, 2.0f * kPi - 0.01f, 1.5f}, {0, 0, 0, 100, 0, 0}, 1.0f, 0.02f, 1.5f},
+        {"full trigger", {1.0f, 0.5f, 1.5f}, {0, 0, 0, 0, 0, 255}, 1.0f, 0.5f, 1.5f - 255.0f / 256.0f},
+        {"the left stick does nothing", {1.0f, 0.5f, 1.5f}, {127, -127, 0, 0, 255, 0}, 1.0f, 0.5f, 1.5f},
+    };
+    for (const auto& c : cases)
+    {
+        sCarouselOrbit orbit = c.mStart;
+        StepCarouselOrbit(orbit, c.mPad, 0.0003f);
+        EXPECT_NEAR(orbit.mYaw, c.mYaw, 1e-4f) << c.mWhat;
+        EXPECT_NEAR(orbit.mPitch, c.mPitch, 1e-4f) << c.mWhat;
+        EXPECT_NEAR(orbit.mRadius, c.mRadius, 1e-5f) << c.mWhat;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "core/language_table.h"
 #include "data/player_profile.h"
+#include "data/profile_slots.h"
+#include "game/season/running_season.h"
 #include "gen/text_ids.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +162,33 @@ TEST(GameStats, RefreshReadsTheProfile)
     EXPECT_EQ(std::string(stats.GetStat(14).Format()), TextOf(TextId::kLevel));
     EXPECT_STREQ(stats.GetStat(15).Format(), "18");
     profile.Reset();
+}
+
+TEST(GameStats, TheChampionshipEntriesReadTheSeasonInPlay)
+{
+    const int slot = CurrentProfileSlot();
+    ProfileSlot& profileSlot = GetProfileSlot(slot);
+    const eSlotState state = profileSlot.mState;
+    profileSlot.mState = eSlotState::Playing;
+    PlayerProfile& profile = profileSlot.mProfile;
+    profile.Reset();
+    // The career's street season on its last round (17 of 17), the championship mode's record untouched.
+    ChampionshipState& street = SeasonRecordOf(profile, eSeasonKind::CareerEx);
+    street.mGameType = 1;
+    street.mCompletedRounds = 16;
+    street.mCurrentRound = 16;
+    RunningSeason().mActive = true;
+    RunningSeason().mKind = eSeasonKind::CareerEx;
+    RunningSeason().mProfileSlot = slot;
+    cGameStatsManager& stats = cGameStatsManager::Get();
+    stats.Refresh();
+    EXPECT_STREQ(stats.GetStat(15).Format(), "1") << "races left";
+    // No season running: the championship mode's record.
+    ClearRunningSeason();
+    stats.Refresh();
+    EXPECT_STREQ(stats.GetStat(15).Format(), "18");
+    profile.Reset();
+    profileSlot.mState = state;
 }
 
 TEST(ChopperLoadingScreen, PreparingTheSamePictureTwiceReadsItOnce)

@@ -1,6 +1,7 @@
 // Every track's outline as the data builder ships it, read through the front end's archive: each loads, and
 // the thinning leaves few enough points for one ribbon.
 
+#include "../shipped_front_end.h"
 #include "frontend/track_map/spline_ribbon.h"
 #include "frontend/track_map/track_outlines.h"
 
@@ -19,15 +20,9 @@ namespace
 {
 TEST(ShippedOutlines, EveryTrackLoadsWithinOneRibbon)
 {
-    const std::filesystem::path data = std::filesystem::path(KORVAN_BINARY_DIR) / "bin" / "pcdata";
-    if (!std::filesystem::exists(data / "frontend.ark"))
-        GTEST_SKIP() << "no game data built in " << data;
-    VesClearFactories();
-    WinFileFactory folder{"data", 65536};
-    folder.SetFolder(data.string() + "/");
-    ArkFactory archive{"root_archive", "data|"};
-    ASSERT_TRUE(VesRegisterFactory(&folder));
-    ASSERT_TRUE(VesRegisterFactory(&archive));
+    cShippedFrontEnd shipped;
+    if (!shipped.Mount())
+        GTEST_SKIP() << "no game data built in " << cShippedFrontEnd::Folder();
     for (int32_t id = 0; id < kNoTrack; ++id)
     {
         const std::string path = std::string("root_archive|frontend/") + TrackKey(id) + ".spline";
@@ -36,6 +31,5 @@ TEST(ShippedOutlines, EveryTrackLoadsWithinOneRibbon)
         EXPECT_GE(loaded.Outline().count, 8) << path;
         EXPECT_LE(loaded.Outline().count, c3DSpline::kMaxPoints) << path;
     }
-    VesClearFactories();
 }
 } // namespace

@@ -448,5 +448,58 @@ TEST(NetGameModes, SplitScreenOpensWithEverySignedInPlayerAndNoTraffic)
     EXPECT_EQ(network.InFlight(), 0);
     EXPECT_TRUE(machine.mHost.mErrors.empty());
 }
+
+TEST(NetGameModes, ASplitScreenRaceScoresItsPlayersInTheSessionsTable)
+{
+    Net::cSimNetwork network;
+    cGameMachine machine(network, Net::MakeIp(10, 0, 0, 2));
+    machine.mHost.mNames = {"Left", "Right"};
+    machine.mGame->SetCurrentMode(&machine.mGame->Splitscreen());
+    machine.mGame->Splitscreen().CreateSession()->Create(nullptr);
+    for (int32_t i = 0; i < 30; ++i)
+        machine.Step();
+    constexpr int32_t kSplitBikes = 4;
+    machine.Race().mOptions.SetDefaults();
+    machine.Race().mOptions.mAiDifficulty = 2;
+    machine.Race().mOptions.mScoring = 0;
+    machine.mGame->Worker().StartSessionRace(kSplitBikes, kAiRiders, 8);
+    for (int32_t i = 0; i < 600 && machine.mHost.mEntered == 0; ++i)
+        machine.Step();
+    ASSERT_EQ(machine.mHost.mEntered, 1);
+    machine.EnterRace(kSplitBikes);
+    for (int32_t i = 0; i < 60; ++i)
+        machine.Step();
+    machine.Go();
+    sSessionRace& table = machine.Race();
+    const auto allConfirmed = [&] {
+        for (int32_t i = 0; i < table.mParticipantCount; ++i)
+            if (table.mParticipants[i].mConfirmedResult < 0)
+                return false;
+        return table.mParticipantCount == kSplitBikes;
+    };
+    for (int32_t i = 0; i < 60 * 60 && !allConfirmed(); ++i)
+        machine.Step();
+    ASSERT_TRUE(allConfirmed());
+
+    // Both players are this machine's: each takes his place's points and a rating moved from the start.
+    cNetPeer& local = *machine.Local();
+    int32_t players = 0;
+    for (int32_t p = 0; p < kSplitBikes; ++p)
+    {
+        const sParticipant& entry = table.mParticipants[p];
+        if (entry.mIsAI)
+            continue;
+        ++players;
+        int32_t position = 0;
+        for (int32_t i = 0; i < kSplitBikes; ++i)
+            position += table.mParticipants[i].mConfirmedResult < entry.mConfirmedResult ? 1 : 0;
+        const cNetPlayer& player = local.Player(entry.mOwnerId & 3);
+        EXPECT_EQ(entry.mFinished, 1) << p;
+        EXPECT_EQ(player.mRaceValue, PointsForPosition(position, 0)) << p;
+        EXPECT_NE(player.mRating, player.mStartRating) << p;
+    }
+    EXPECT_EQ(players, 2);
+    EXPECT_EQ(network.InFlight(), 0);
+}
 } // namespace
 } // namespace NetGameTest

@@ -77,9 +77,9 @@ TEST(BikeStateRecord, PacksIntoItsFiftySixBytes)
     s.mSteer = -0.5f;
     s.mThrottle = 1.0f;
     s.mFrontBrake = 0.2f;
-    s.mRearBrake = 0.5f;
-    s.mClutch = 1.0f;
-    s.mLean = -0.6f;
+    s.mBrake = 0.5f;
+    s.mBackBrake = 1.0f;
+    s.mRiderPosition = -0.6f;
     s.mSuspension[0] = 0.02f;
     s.mSuspension[1] = 1.0f; // clamped
     Net::cSizedOutputPacket<128> out;
@@ -93,7 +93,7 @@ TEST(BikeStateRecord, PacksIntoItsFiftySixBytes)
     EXPECT_EQ(x, 12.5f);
     EXPECT_EQ(b[52], static_cast<uint8_t>(-63));
     EXPECT_EQ(b[53], 0xF3);                      // throttle 15, front brake 3
-    EXPECT_EQ(b[54], (3u << 5) | (7u << 2) | 1); // lean -0.6 gives 1
+    EXPECT_EQ(b[54], (3u << 5) | (7u << 2) | 1); // rider position -0.6 gives 1
     EXPECT_EQ(b[55], (6u << 4) | 15u);
 
     uint8_t in[1 + kBikeStateBytes] = {};
@@ -103,7 +103,7 @@ TEST(BikeStateRecord, PacksIntoItsFiftySixBytes)
     ASSERT_TRUE(ReadBikeState(packet, back));
     EXPECT_NEAR(back.mOrientation[0] * back.mOrientation[0] + back.mOrientation[3] * back.mOrientation[3], 1.0f, 1e-5f);
     EXPECT_EQ(back.mThrottle, 1.0f);
-    EXPECT_EQ(back.mLean, -0.5f);
+    EXPECT_EQ(back.mRiderPosition, -0.5f);
     EXPECT_NEAR(back.mSuspension[0], 6.0f / 300.0f, 1e-6f);
 }
 

@@ -10,6 +10,7 @@
 #include "../../data/game_tables_fixture.h"
 #include "../game/net_game_machines.h"
 #include "frontend/race_setup/race_setup.h"
+#include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "net/screens/session_race_start.h"
 #include "screens/front_end/local_players.h"
@@ -105,6 +106,53 @@ TEST_F(SessionGrid, EachMachineRidesItsOwnPlayerAndTheComputerRidesOnlyWhatTheTa
     // A table whose schedule names no track of this game sets up no race.
     options.mSchedule[0] = static_cast<ScheduleEntry>(4000 * 12);
     EXPECT_TRUE(Grid(host).empty());
+}
+// Split screen races the session's game type like a race between machines: its laps, its computer riders
+// or none, its collision rule and the schedule's track, with every player on this machine.
+TEST_F(SessionGrid, SplitScreenRacesTheSessionsGameType)
+{
+    Net::cSimNetwork network;
+    cGameMachine machine(network, Net::MakeIp(10, 0, 0, 2));
+    machine.mHost.mNames = {"Left", "Right"};
+    const char* names[kMaxLocalPlayers] = {"Left", "Right", nullptr, nullptr};
+    ASSERT_EQ(SignInPlayers(names), -1);
+    machine.mGame->SetCurrentMode(&machine.mGame->Splitscreen());
+    machine.mGame->Splitscreen().CreateSession()->Create(nullptr);
+    for (int32_t i = 0; i < 30; ++i)
+        machine.Step();
+    ASSERT_TRUE(machine.Session().mActive);
+
+    const int32_t track = FindTrackByIndex(1, GameType::Kv);
+    ASSERT_NE(track, kNoTrack);
+    RaceOptions& options = machine.Race().mOptions;
+    options.mScheduleCount = 1;
+    options.mScheduleCursor = 0;
+    options.mSchedule[0] = MakeScheduleEntry(track, 0, false, false);
+    const std::vector<int32_t> riders = Riders(GameType::Kv);
+    struct sCase
+    {
+        uint8_t mAiDifficulty, mCollisions, mLaps;
+        int32_t mBikes;
+    };
+    for (const sCase c : {sCase{0, 2, 0, 2}, sCase{2, 1, 3, 8}})
+    {
+        options.mAiDifficulty = c.mAiDifficulty;
+        options.mCollisions = c.mCollisions;
+        options.mLaps = c.mLaps;
+        machine.mGame->Worker().StartSessionRace(8, riders.data(), int32_t(riders.size()));
+        const std::vector<eBikeType> grid = Grid(machine);
+        ASSERT_EQ(int32_t(grid.size()), c.mBikes) << int(c.mAiDifficulty);
+        for (int32_t i = 0; i < c.mBikes; ++i)
+            EXPECT_EQ(grid[size_t(i)], machine.Race().mParticipants[i].mIsAI ? eBikeType::Ai : eBikeType::Human) << i;
+        const sGameSettings& settings = gGameSettings;
+        EXPECT_EQ(settings.Mode(), eGameMode::SplitScreen);
+        EXPECT_EQ(settings.mNumLaps.Value(), SessionLengthForType(c.mLaps, track));
+        EXPECT_EQ(settings.mNoCollisions.Value(), c.mCollisions == 1);
+        EXPECT_EQ(settings.mNoBackwardRiders.Value(), c.mCollisions == 2);
+        // No machine to wait for, and nothing recorded.
+        EXPECT_FALSE(settings.mPhases.mScenery.Value());
+        EXPECT_FALSE(settings.mStoreReplay.Value());
+    }
 }
 } // namespace
 } // namespace NetGameTest

@@ -48,17 +48,22 @@ cPartsCatalogue Small()
     EXPECT_TRUE(catalogue.Parse(kSmall, line, reason)) << line << ": " << reason;
     return catalogue;
 }
-} // namespace
-
-TEST(PartsCatalogue, TheShippedCatalogueHoldsEightStreetCategoriesOfAStockPartAndThreeUpgrades)
+/// The project's own catalogue, as the data builder reads it.
+void ReadShipped(cPartsCatalogue& catalogue)
 {
     std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/assets/frontend/bike_parts.params");
     std::stringstream text;
     text << file.rdbuf();
-    cPartsCatalogue catalogue;
     int line = 0;
     std::string reason;
     ASSERT_TRUE(catalogue.Parse(text.str(), line, reason)) << line << ": " << reason;
+}
+} // namespace
+
+TEST(PartsCatalogue, TheShippedCatalogueHoldsEightStreetCategoriesOfAStockPartAndThreeUpgrades)
+{
+    cPartsCatalogue catalogue;
+    ASSERT_NO_FATAL_FAILURE(ReadShipped(catalogue));
     EXPECT_EQ(catalogue.Root(0), -1) << "the championship bikes' garage sells no parts";
     const int32_t root = catalogue.Root(1);
     ASSERT_GE(root, 0);
@@ -79,6 +84,35 @@ TEST(PartsCatalogue, TheShippedCatalogueHoldsEightStreetCategoriesOfAStockPartAn
         EXPECT_EQ(upgrades, 3) << catalogue.Node(category).mPath;
     }
     EXPECT_EQ(catalogue.Node(catalogue.Node(root).mChildren[6]).mName, "Windscreen");
+}
+
+// The drawn bike's body: the stock one while nothing with a look is fitted, else a bodywork with an exhaust
+// and a screen, each the fitted one or stock, so parts of different categories show together.
+TEST(PartsCatalogue, FittedPartsWithALookReplaceTheirCategorysStockModelAndCombine)
+{
+    cPartsCatalogue catalogue;
+    ASSERT_NO_FATAL_FAILURE(ReadShipped(catalogue));
+    using Models = std::vector<std::string>;
+    BikeCustomisation bike;
+    bike.Reset();
+    int32_t credits = 100000;
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true), Models{});
+    EXPECT_EQ(FittedBodyModels(nullptr, catalogue, 1, false), (Models{"body_panels", "exhaust"}))
+        << "a model without a windscreen draws none";
+    EXPECT_EQ(FittedBodyModels(nullptr, catalogue, 0, false), Models{}) << "the championship bikes have no parts";
+    ASSERT_EQ(BuyPart(bike, catalogue, 104, credits, false), ePartPurchase::Bought); // an engine: no look
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true), Models{});
+    ASSERT_EQ(BuyPart(bike, catalogue, 204, credits, false), ePartPurchase::Bought);
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true), (Models{"body_panels", "exhaust_race", "screen"}));
+    ASSERT_EQ(BuyPart(bike, catalogue, 804, credits, false), ePartPurchase::Bought);
+    ASSERT_EQ(BuyPart(bike, catalogue, 702, credits, false), ePartPurchase::Bought);
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true),
+              (Models{"body_race_fairing", "exhaust_race", "screen_double_bubble"}));
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, false), (Models{"body_race_fairing", "exhaust_race"}));
+    // A part fitted but not owned, as a damaged record may hold it, shows nothing.
+    bike.Reset();
+    bike.mFittedParts[0] = 203;
+    EXPECT_EQ(FittedBodyModels(&bike, catalogue, 1, true), Models{});
 }
 
 TEST(PartsCatalogue, AFaultIsRefusedWithItsLine)

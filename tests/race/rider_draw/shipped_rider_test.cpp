@@ -106,7 +106,8 @@ TEST_F(ShippedRider, EveryClipPlaysToItsLastFrame)
 }
 
 // The street riders' archive holds the model and every built-in rider's leathers under the folder the race
-// draws the street class from, and those leathers are not the championship ones.
+// draws the street class from, and those leathers are not the championship ones; beside them the menus'
+// street racer and street fighter.
 TEST_F(ShippedRider, TheStreetArchiveHoldsTheModelAndLeathersOfItsOwn)
 {
     ASSERT_TRUE(VesRegisterFactory(&mChampionship));
@@ -123,6 +124,16 @@ TEST_F(ShippedRider, TheStreetArchiveHoldsTheModelAndLeathersOfItsOwn)
         const std::vector<uint8_t> own = read(ex + file);
         EXPECT_FALSE(own.empty()) << file;
         EXPECT_NE(own, read(kv + file)) << file;
+    }
+    // The menus' street cuts: models of their own beside the racing one, with materials and plain leathers.
+    for (const char* cut : {kStreetRacerModel, kStreetFighterModel})
+    {
+        const std::string base = ex + "/" + cut;
+        const std::vector<uint8_t> model = read(base + ".caff");
+        EXPECT_FALSE(model.empty()) << cut;
+        EXPECT_NE(model, read(ex + "/rider.caff")) << cut;
+        EXPECT_EQ(read(base + ".textures"), read(ex + "/rider.textures")) << cut;
+        EXPECT_FALSE(read(base + ".shaderinst").empty()) << cut;
     }
 }
 

@@ -1,5 +1,5 @@
-// The logo editor driven by its buttons: how far a held direction moves a value, within its range, and
-// backing out of the value.
+// The logo editor driven by its buttons and a pad's stick: how far a held direction moves a value, within
+// its range, and backing out of the value.
 #include "../screen_context_test.h"
 
 #include "screens/custom/child_screens.h"
@@ -80,6 +80,22 @@ TEST_F(LogoEditScreenTest, RepeatsStopAtTheRangeAndBackRestoresTheValue)
     Press(MenuButton::kBack);
     EXPECT_EQ(layer.mSizeX, 64);
     EXPECT_EQ(layer.mSizeY, 64);
+}
+
+// A pad's stick held off centre moves the value by 0.002 a frame for each step of its deflection, in place
+// of the buttons' steps, and the buttons count again once it is centred.
+TEST_F(LogoEditScreenTest, AStickOffCentreMovesTheValueByItsDeflectionInPlaceOfTheButtons)
+{
+    const DecalLayer& layer = mDecals.mLayers[0];
+    gInput.mStickX = 127;
+    gInput.mStickY = -64;
+    for (int i = 0; i < 40; ++i)
+        Repeat(MenuButton::kRight);
+    gInput.mStickX = gInput.mStickY = 0;
+    EXPECT_EQ(layer.mSizeX, 74); // 64 + 40 x 0.254
+    EXPECT_EQ(layer.mSizeY, 58); // 64 - 40 x 0.128
+    Press(MenuButton::kRight);
+    EXPECT_EQ(layer.mSizeX, 75);
 }
 
 } // namespace

@@ -77,6 +77,16 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
         {
             EXPECT_LE(art.mTriangles[size_t(level)], size_t(Bikes::kTriangleTargets[size_t(level)] * 6 / 5)) << level;
             EXPECT_GE(art.mTriangles[size_t(level)], size_t(Bikes::kTriangleTargets[size_t(level)] / 2)) << level;
+            // The same budget holds for the heaviest set of fitted parts, which replace the stock body's three.
+            const size_t l = size_t(level);
+            const size_t stock =
+                art.mBodyworkTriangles[0][l] + art.mExhaustTriangles[0][l] + art.mScreenTriangles[0][l];
+            size_t heaviest = 0;
+            for (const auto& kit : art.mBodyworkTriangles)
+                for (const auto& exhaust : art.mExhaustTriangles)
+                    for (const auto& screen : art.mScreenTriangles)
+                        heaviest = std::max(heaviest, kit[l] + exhaust[l] + screen[l]);
+            EXPECT_LE(art.mTriangles[l] - stock + heaviest, size_t(Bikes::kTriangleTargets[l] * 6 / 5)) << level;
         }
         // Each part casts every level in a call for each run of flags: the body's double-sided screen sits
         // between its other materials.
@@ -185,6 +195,27 @@ TEST(BikeShapes, TheShippedShapesMakeBikesWithinTheirTriangleBudgets)
     }
 }
 
+// The single-sided stand is the round plinth with a post on the bike's left whose pin reaches the rear
+// axle's height, over the plinth's own top.
+TEST(BikeShapes, TheSingleSidedStandsPostReachesTheRearAxle)
+{
+    for (const char* name : {"kv", "ex"})
+    {
+        SCOPED_TRACE(name);
+        Bikes::sBikeShape shape;
+        int line = 0;
+        std::string reason;
+        ASSERT_TRUE(Bikes::ParseBikeShape(Asset(std::string("bikes/") + name + ".bike"), shape, line, reason));
+        const RenderFiles::sModelRecord round = Bikes::BuildStandModel();
+        const RenderFiles::sModelRecord single = Bikes::BuildSingleSidedStandModel(shape);
+        EXPECT_NEAR(round.mBounds.mBox.mMax.y, Bikes::kStandHeight, 1e-4f);
+        EXPECT_NEAR(single.mBounds.mBox.mMax.y, Bikes::RearAxle(shape).y + Bikes::kStandHeight + 0.014f, 0.003f);
+        // The plinth is the same: the post stands on it, inside its rim.
+        EXPECT_NEAR(single.mBounds.mBox.mMin.x, round.mBounds.mBox.mMin.x, 1e-4f);
+        EXPECT_NEAR(single.mBounds.mBox.mMax.z, round.mBounds.mBox.mMax.z, 1e-4f);
+    }
+}
+
 TEST(BikeShapes, ABadDescriptionIsRefusedWithItsLineAndReason)
 {
     const std::string kv = Asset("bikes/kv.bike");
@@ -259,12 +290,16 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
             const Pigmo2::cTexture* texture = textures.FindByName(name);
             ASSERT_NE(texture, nullptr) << name;
         }
-        // The parts, and the bodies that the fitted exhaust systems draw in place of the stock one.
+        // The parts, and the bodywork, exhaust and screen models that fitted parts draw in place of the body.
         std::vector<std::string> parts;
         for (size_t p = 0; p < kBikePartCount; ++p)
             parts.push_back(BikePartName(eBikePart(p)));
-        for (size_t e = 1; e < Bikes::kExhaustCount; ++e)
-            parts.push_back(Bikes::ExhaustBodyName(Bikes::eExhaust(e)));
+        for (size_t k = 0; k < Bikes::kBodyworkCount; ++k)
+            parts.push_back(Bikes::BodyworkModelName(Bikes::eBodywork(k)));
+        for (size_t e = 0; e < Bikes::kExhaustCount; ++e)
+            parts.push_back(Bikes::ExhaustModelName(Bikes::eExhaust(e)));
+        for (size_t c = 0; c < Bikes::kScreenCount; ++c)
+            parts.push_back(Bikes::ScreenModelName(Bikes::eScreen(c)));
         for (const std::string& part : parts)
         {
             const std::string name = std::string(folder) + "/" + part;
@@ -316,7 +351,7 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
             ++meshes;
             EXPECT_TRUE(VesProbe(("bike_ex_archive|ex/" + mesh + ".caff").c_str())) << mesh;
         }
-    EXPECT_EQ(meshes, Bikes::kExhaustCount - 1);
+    EXPECT_EQ(meshes, Bikes::kBodyworkCount + Bikes::kExhaustCount + Bikes::kScreenCount);
     // Every bike model has its cockpit cameras' tuning, with the eye where its shape puts it.
     const std::string key = "ex_c2";
     const sCockpitCameras& cameras = LoadCockpitCameras(key, "bike_ex_archive|ex");
@@ -393,11 +428,15 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
         other.Update(away, 0.0f, shot.mCamera);
         EXPECT_EQ(bike.Level(), 0) << "close up";
         for (cDrawnBike* b : {&bike, &other})
+        {
             for (size_t p = 0; p < kBikePartCount; ++p)
             {
                 b->Part(eBikePart(p)).SetTransform(0.0f);
                 b->Part(eBikePart(p)).FlipBuffers();
             }
+            for (size_t m = 0; m < b->MountedCount(); ++m)
+                b->Mounted(m).FlipBuffers();
+        }
         main.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
         main.Flip();
 
@@ -441,8 +480,8 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
     // The street bike in silver and navy.
     const sCount street = shoot(*ex, *kv, {"bike_street_side.png", {-3.2f, 0.8f, 0.4f}, 0.0f});
     EXPECT_LT(street.mBlue, street.mCovered / 20);
-    // A fitted exhaust system's body shows its own silencer on the right side; a body the archive lacks leaves
-    // the stock look.
+    // Fitted parts' models show on the right side, each combining with the others; the stock three apart
+    // make the stock bike again, and a bodywork the archive lacks leaves the stock look.
     const sShot right = {"bike_street_right.png", {3.2f, 0.8f, 0.4f}, 0.0f};
     shoot(*ex, *kv, right);
     const RenderTest::sPixels stock = last;
@@ -453,26 +492,39 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
                 n += a.At(x, y) != b.At(x, y);
         return n;
     };
+    enum class eShows
+    {
+        Stock,
+        Changed
+    };
     const struct
     {
-        const char* mBody;
+        std::vector<std::string> mModels;
         const char* mFile;
-        bool mChanged;
-    } fitted[] = {{"body_exhaust_race", "bike_street_race_exhaust.png", true},
-                  {"body_exhaust_sport", "bike_street_sport_exhaust.png", true},
-                  {"body_exhaust_none", "bike_street_no_such_exhaust.png", false}};
+        eShows mShows;
+        size_t mMounted;
+    } fitted[] = {
+        {{"body_panels", "exhaust", "screen"}, "bike_street_split.png", eShows::Stock, 2},
+        {{"body_panels", "exhaust_race", "screen"}, "bike_street_race_exhaust.png", eShows::Changed, 2},
+        {{"body_panels", "exhaust_sport", "screen"}, "bike_street_sport_exhaust.png", eShows::Changed, 2},
+        {{"body_race_fairing", "exhaust_race", "screen_race"}, "bike_street_race_fairing.png", eShows::Changed, 2},
+        {{"body_carbon_panels", "exhaust", "screen_smoked_race"}, "bike_street_carbon.png", eShows::Changed, 2},
+        {{"body_light_panels", "exhaust_slip_on"}, "bike_street_light_panels.png", eShows::Changed, 1},
+        {{"body_none", "exhaust_race", "screen"}, "bike_street_no_such_body.png", eShows::Stock, 0},
+    };
     for (const auto& f : fitted)
     {
-        SCOPED_TRACE(f.mBody);
+        SCOPED_TRACE(f.mFile);
         sBikeLook look = BikeLookFor("ex_a1", "halvard");
-        look.mBody = f.mBody;
+        look.mBodyModels = f.mModels;
         ex = std::make_unique<cDrawnBike>(look, error);
         ASSERT_TRUE(ex->Ok()) << error;
+        EXPECT_EQ(ex->MountedCount(), f.mMounted);
         shoot(*ex, *kv, {f.mFile, right.mCamera, 0.0f});
-        if (f.mChanged)
+        if (f.mShows == eShows::Changed)
             EXPECT_GT(differing(stock, last), size_t(kWidth * kHeight / 400));
         else
-            EXPECT_EQ(differing(stock, last), 0u);
+            EXPECT_LT(differing(stock, last), size_t(kWidth * kHeight / 2000));
     }
     cDrawnBike& bike = *kv;
     // Far away, the bike drops to its lightest level.

@@ -2,6 +2,7 @@
 // within its stated precision, the rider's own files decoded as their readers decode them, and the key
 // poses checked against the bike (hands on the grips, feet on the pegs, a crashed rider on the ground).
 
+#include "rider/rider_riding_grid.h"
 #include "rider_anim/anim_writers.h"
 #include "rider_anim/rider_files.h"
 #include "rider_anim/rider_poses.h"
@@ -10,6 +11,7 @@
 #include "anim/clips/pose.h"
 #include "anim/clips/skeleton.h"
 #include "anim/rider/rider_clips.h"
+#include "race/race_rider_postures.h"
 
 #include "core/maths/random.h"
 
@@ -361,6 +363,48 @@ TEST(RiderPoses, RidingPosesKeepHandsOnTheGripsAndFeetOnThePegs)
                 EXPECT_GT(p.y, 0.3f);
         }
     }
+}
+
+// Every cell of the riding grid, the full hang-off with the tuck or the braking on top, holds the grips and
+// pegs and stays inside the joints' range: elbows and knees bent, never locked straight (a limb stretched to
+// the end of its reach) nor folded flat.
+TEST(RiderPoses, TheRidingGridHoldsTheBikeWithinTheJointLimits)
+{
+    const std::vector<RiderFrame> grid = RidingGrid();
+    ASSERT_EQ(grid.size(), size_t(kLeanColumns * kPostureRows));
+    const auto bend = [](const Vector3& a, const Vector3& b, const Vector3& c) {
+        const Vector3 u = a - b, v = c - b;
+        return std::acos(Vector3Dot(u, v) / (Vector3Length(u) * Vector3Length(v))) * 57.29578f;
+    };
+    const struct
+    {
+        eJoint mRoot, mMiddle, mEnd, mTip;
+        float mStraightest, mTightest;
+    } limbs[] = {{eJoint::UpperArmL, eJoint::ForearmL, eJoint::HandL, eJoint::FingersL, 160.0f, 60.0f},
+                 {eJoint::UpperArmR, eJoint::ForearmR, eJoint::HandR, eJoint::FingersR, 160.0f, 60.0f},
+                 {eJoint::ThighL, eJoint::ShinL, eJoint::FootL, eJoint::ToesL, 120.0f, 45.0f},
+                 {eJoint::ThighR, eJoint::ShinR, eJoint::FootR, eJoint::ToesR, 120.0f, 45.0f}};
+    float straightestElbow = 0.0f;
+    for (size_t f = 0; f < grid.size(); ++f)
+    {
+        SCOPED_TRACE("row " + std::to_string(f / kLeanColumns) + ", column " + std::to_string(f % kLeanColumns));
+        const std::vector<Vector3> at = JointPositions(grid[f]);
+        for (const auto& limb : limbs)
+        {
+            const Vector3 &root = at[size_t(limb.mRoot)], &middle = at[size_t(limb.mMiddle)],
+                          &end = at[size_t(limb.mEnd)];
+            EXPECT_LT(Vector3Length(end - Joint(limb.mEnd).mBindPosition), 0.005f) << Joint(limb.mEnd).mName;
+            EXPECT_LT(Vector3Length(at[size_t(limb.mTip)] - Joint(limb.mTip).mBindPosition), 0.005f)
+                << Joint(limb.mTip).mName;
+            const float angle = bend(root, middle, end);
+            EXPECT_LT(angle, limb.mStraightest) << Joint(limb.mMiddle).mName;
+            EXPECT_GT(angle, limb.mTightest) << Joint(limb.mMiddle).mName;
+            if (limb.mStraightest > 150.0f)
+                straightestElbow = std::max(straightestElbow, angle);
+        }
+    }
+    // The outside arm does straighten as the rider hangs off.
+    EXPECT_GT(straightestElbow, 140.0f);
 }
 
 TEST(RiderPoses, LeanTableHangsOffToEachSideAsMirrorImages)

@@ -3,6 +3,8 @@
 #include "rider/rider_mesh.h"
 #include "rider_anim/rider_skeleton.h"
 
+#include "core/maths/vector3.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,9 +16,9 @@
 namespace
 {
 
-TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
+void ExpectLevelsOfDetailOnTheSkeletonsBones(RiderMesh::eRiderCut cut)
 {
-    const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt();
+    const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt(cut);
     ASSERT_EQ(art.mModel.mRenderables.size(), 6u) << "three levels drawn, then three cast";
     ASSERT_EQ(art.mModel.mVertexData.size(), 1u);
     for (size_t level = 0; level < 3; ++level)
@@ -70,6 +72,16 @@ TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
         std::memcpy(normal, p + 12, sizeof normal);
         ASSERT_NEAR(std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]), 1.0f, 1e-3f)
             << "vertex " << v;
+    }
+}
+
+TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
+{
+    for (RiderMesh::eRiderCut cut :
+         {RiderMesh::eRiderCut::Racing, RiderMesh::eRiderCut::StreetRacer, RiderMesh::eRiderCut::StreetFighter})
+    {
+        SCOPED_TRACE(int(cut));
+        ExpectLevelsOfDetailOnTheSkeletonsBones(cut);
     }
 }
 
@@ -254,6 +266,84 @@ TEST(RiderModel, TheHelmetHasAChinBarUnderARimmedVisorAndTheBackAHump)
     EXPECT_GT(chinFront, visorFront) << "the chin bar stands ahead of the visor";
     // The torso's own back is at most its chest depth behind the spine; the hump is further back.
     EXPECT_LT(backMost, bind(RiderAnim::eJoint::Chest).z - 0.15f);
+}
+
+// What tells the cuts apart, measured on the finest level: the street racer's helmet is rounder, the street
+// fighter's jacket has looser sleeves, a visor from cheek to cheek without a rim and no knee sliders.
+struct sCutMeasures
+{
+    float mHelmetWidth = 0.0f, mHelmetLength = 0.0f; ///< Extents of the helmet's shell, metres
+    size_t mVisor = 0, mRim = 0, mKneeSliders = 0;   ///< Corners of each
+    float mSleeve = 0.0f;                            ///< The forearm's furthest point from its bone, metres
+};
+
+sCutMeasures MeasureCut(RiderMesh::eRiderCut cut)
+{
+    using RiderAnim::eJoint;
+    const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt(cut);
+    const RenderFiles::sVertexDataRecord& data = art.mModel.mVertexData[0];
+    const auto& drawn = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[0]).mDraw;
+    const auto bind = [](eJoint j) { return RiderAnim::JointTable()[size_t(j)].mBindPosition; };
+    const auto isPaint = [](const float uv[2], RiderMesh::ePaint paint) {
+        float u, v;
+        RiderMesh::PaintUv(paint, u, v);
+        return std::fabs(u - uv[0]) < 1e-4f && std::fabs(v - uv[1]) < 1e-4f;
+    };
+    const Vector3 elbow = bind(eJoint::ForearmR), wrist = bind(eJoint::HandR);
+    const Vector3 along = (wrist - elbow) * (1.0f / Vector3Length(wrist - elbow));
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    sCutMeasures m;
+    for (uint32_t i = 0; i < drawn.mIndexCount; ++i)
+    {
+        const uint8_t* p = data.mVertices.data() + size_t(data.mIndices[drawn.mFirstIndex + i]) * data.mStride;
+        Vector3 position;
+        float uv[2], weights[4];
+        std::memcpy(&position.x, p, 3 * sizeof(float));
+        std::memcpy(uv, p + 28, sizeof uv);
+        std::memcpy(weights, p + 36, sizeof weights);
+        const bool rigid = weights[0] == 1.0f;
+        const eJoint bone = eJoint(p[52]);
+        if (rigid && bone == eJoint::Head && isPaint(uv, RiderMesh::ePaint::Helmet))
+        {
+            minX = std::min(minX, position.x);
+            maxX = std::max(maxX, position.x);
+            minZ = std::min(minZ, position.z);
+            maxZ = std::max(maxZ, position.z);
+        }
+        m.mVisor += isPaint(uv, RiderMesh::ePaint::Visor);
+        m.mRim += isPaint(uv, RiderMesh::ePaint::VisorRim);
+        m.mKneeSliders +=
+            (bone == eJoint::ThighR || bone == eJoint::ShinR || bone == eJoint::ThighL || bone == eJoint::ShinL) &&
+            isPaint(uv, RiderMesh::ePaint::Slider);
+        if (rigid && bone == eJoint::ForearmR && isPaint(uv, RiderMesh::ePaint::Leathers))
+        {
+            const Vector3 offset = position - elbow;
+            const float t = Vector3Dot(offset, along);
+            if (t > 0.05f && t < Vector3Length(wrist - elbow) - 0.05f)
+                m.mSleeve = std::max(m.mSleeve, Vector3Length(offset - along * t));
+        }
+    }
+    m.mHelmetWidth = maxX - minX;
+    m.mHelmetLength = maxZ - minZ;
+    return m;
+}
+
+TEST(RiderModel, TheStreetCutsHaveTheirOwnHelmetsAndJackets)
+{
+    const sCutMeasures racing = MeasureCut(RiderMesh::eRiderCut::Racing);
+    const sCutMeasures racer = MeasureCut(RiderMesh::eRiderCut::StreetRacer);
+    const sCutMeasures fighter = MeasureCut(RiderMesh::eRiderCut::StreetFighter);
+    ASSERT_GT(racing.mHelmetLength, 0.0f);
+    ASSERT_GT(racing.mSleeve, 0.0f);
+    EXPECT_GT(racer.mHelmetWidth / racer.mHelmetLength, racing.mHelmetWidth / racing.mHelmetLength + 0.03f);
+    EXPECT_GT(fighter.mVisor, racing.mVisor * 5 / 4);
+    EXPECT_EQ(fighter.mRim, 0u);
+    EXPECT_GT(racing.mRim, 0u);
+    EXPECT_GT(fighter.mSleeve, racing.mSleeve * 1.1f);
+    EXPECT_NEAR(racer.mSleeve, racing.mSleeve, 1e-4f);
+    EXPECT_EQ(fighter.mKneeSliders, 0u);
+    EXPECT_GT(racing.mKneeSliders, 0u);
+    EXPECT_GT(racer.mKneeSliders, 0u);
 }
 
 } // namespace

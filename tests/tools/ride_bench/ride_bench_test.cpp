@@ -1,4 +1,5 @@
 #include "ride_bench.h"
+#include "ride_measures.h"
 #include "ride_scene.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +107,27 @@ TEST(RideBenchScene, HardFrontBrakingWithTheRiderForwardLiftsTheBackWheelIntoASt
     EXPECT_GT(forward.mNoseDown, 3.0f);
     EXPECT_FALSE(forward.mCrashed);
     EXPECT_EQ(back.mBackInAir, 0);
+}
+
+// The cornering that upgrades add tightens the turn at full lean by about its share of the turning force, a
+// negative one widens it, and without upgrades the bike rides exactly as the stock one.
+TEST(RideBenchScene, CorneringUpgradesTightenTheRadiusAtFullLean)
+{
+    std::string error;
+    ASSERT_TRUE(LoadHandling(KORVAN_HANDLING_DIR, error)) << error;
+    SetRideUpgrades({});
+    const sCorner stock = Corner(60.0f);
+    sRideUpgrades upgrades;
+    upgrades.mCornering = 50; // 3 % of the turning force with the 0.06 headroom
+    SetRideUpgrades(upgrades);
+    const sCorner tighter = Corner(60.0f);
+    upgrades.mCornering = -50;
+    SetRideUpgrades(upgrades);
+    const sCorner wider = Corner(60.0f);
+    SetRideUpgrades({});
+    const sCorner again = Corner(60.0f);
+    EXPECT_FALSE(tighter.mCrashed || wider.mCrashed);
+    EXPECT_NEAR(tighter.mRadius / stock.mRadius, 0.97f, 0.01f);
+    EXPECT_NEAR(wider.mRadius / stock.mRadius, 1.03f, 0.01f);
+    EXPECT_EQ(again.mRadius, stock.mRadius);
 }

@@ -160,8 +160,11 @@ void BuildSilencer(const sBikeShape& s, const sDetail& d, eExhaust exhaust, sGro
         // A short, steep megaphone high under the tail, its wide open end in a gold ring.
         const Vector3 back = exFront + (SilencerBack(s) - exFront) * 0.7f + Vector3(0.0f, 0.2f, 0.0f);
         Tube(g["chrome"], exFront, back, r * 0.8f, r * 1.4f, sides, d.mCaps);
-        Tube(g["gold"], back, back + Unit(back - exFront) * 0.02f, r * 1.4f, r * 1.35f, sides, false);
-        Tube(g["dark"], back, back + Unit(back - exFront) * 0.005f, r * 1.3f, r * 0.2f, d.mTubeSides, false);
+        // The ring and the dark mouth are too small to see far off, where the bike keeps to its budget.
+        if (d.mSmallParts)
+            Tube(g["gold"], back, back + Unit(back - exFront) * 0.02f, r * 1.4f, r * 1.35f, sides, false);
+        if (d.mCaps)
+            Tube(g["dark"], back, back + Unit(back - exFront) * 0.005f, r * 1.3f, r * 0.2f, d.mTubeSides, false);
         return;
     }
     case eExhaust::Stock:
@@ -173,30 +176,28 @@ void BuildSilencer(const sBikeShape& s, const sDetail& d, eExhaust exhaust, sGro
     Tube(g["dark"], exBack, exBack + Unit(exBack - exFront) * 0.03f, r * 0.88f, r * 0.7f, d.mTubeSides, d.mCaps);
 }
 
-void BuildBody(const sBikeShape& s, const sDetail& d, eExhaust exhaust, sGroups& g)
+/// The screen: a curved sheet over the nose. The double bubble rises higher with a second swell near its top;
+/// the race screens stand taller and lean further back, the smoked one in a dark tint.
+void BuildScreen(const sBikeShape& s, const sDetail& d, eScreen kind, sGroups& g)
 {
-    Loft(g["paint"], Smooth(s.mFairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f, true);
-    Loft(g["paint"], Smooth(s.mTank, d.mPanelExtra), d.mPanelSides, 0.5f, 0.75f, d.mSmallParts);
-    Loft(g["paint"], Smooth(s.mTail, d.mPanelExtra), d.mPanelSides, 0.75f, 1.0f, true);
-    // The seat pad on the tail's front and the rider's knee scoops either side of the tank.
-    const sStation& seatFront = s.mTail.front();
-    std::vector<sStation> seat = {{seatFront.mZ + 0.04f, seatFront.mTop - 0.05f, seatFront.mTop + 0.035f, 0.13f},
-                                  {seatFront.mZ - 0.22f, seatFront.mTop - 0.03f, seatFront.mTop + 0.045f, 0.12f},
-                                  {seatFront.mZ - 0.30f, seatFront.mTop - 0.02f, seatFront.mTop + 0.03f, 0.09f}};
-    if (d.mSmallParts)
-        Loft(g["dark"], Smooth(seat, d.mPanelExtra > 0 ? 1 : 0), std::max(6, d.mPanelSides / 2), 0, 1, true);
-
-    // The screen: a curved sheet over the nose.
-    const float* sc = s.mScreen;
+    float sc[5];
+    std::copy(s.mScreen, s.mScreen + 5, sc);
+    const bool race = kind == eScreen::Race || kind == eScreen::SmokedRace;
+    if (kind == eScreen::DoubleBubble)
+        sc[3] += 0.05f;
+    if (race)
+        sc[2] -= 0.05f, sc[3] += 0.08f, sc[4] *= 0.92f;
     const int cols = std::max(2, d.mPanelSides / 2), rows = std::max(1, d.mPanelExtra + 1);
-    sMeshGroup& screen = g["screen"];
+    sMeshGroup& screen = g[kind == eScreen::SmokedRace ? "screen_smoked" : "screen"];
     const uint32_t first = uint32_t(screen.mVertices.size());
     for (int r = 0; r <= rows; ++r)
         for (int c = 0; c <= cols; ++c)
         {
             const float t = float(r) / float(rows), a = (float(c) / float(cols) - 0.5f) * kPi * 0.8f;
             const float width = sc[4] * (1.0f - 0.35f * t);
-            const float bulge = 0.05f * std::cos(a) * (1.0f - t * 0.5f);
+            float bulge = 0.05f * std::cos(a) * (1.0f - t * 0.5f);
+            if (kind == eScreen::DoubleBubble)
+                bulge += 0.035f * std::cos(a) * std::sin(kPi * t);
             const Vector3 p(width * std::sin(a), sc[1] + (sc[3] - sc[1]) * t + bulge * 0.6f,
                             sc[0] + (sc[2] - sc[0]) * t + bulge * 0.4f);
             Vert(screen, p, {std::sin(a) * 0.5f, 0.8f, 0.5f}, float(c) / float(cols), t);
@@ -207,7 +208,44 @@ void BuildBody(const sBikeShape& s, const sDetail& d, eExhaust exhaust, sGroups&
             const uint32_t a = first + uint32_t(r * (cols + 1) + c);
             FaceQuad(screen, a, a + 1, a + uint32_t(cols) + 2, a + uint32_t(cols) + 1);
         }
+}
 
+/// The panels a bodywork kit lofts. Light panels are a slimmer tail cowl over a fairing cut higher, which
+/// shows more of the engine; a race fairing reaches down into a belly pan under the engine.
+void KitPanels(const sBikeShape& s, eBodywork kit, std::vector<sStation>& fairing, std::vector<sStation>& tail)
+{
+    fairing = s.mFairing;
+    tail = s.mTail;
+    if (kit == eBodywork::LightPanels)
+    {
+        for (size_t i = 1; i < fairing.size(); ++i)
+            fairing[i].mBottom += 0.3f * (fairing[i].mTop - fairing[i].mBottom);
+        for (sStation& station : tail)
+            station.mHalfWidth *= 0.85f, station.mBottom += 0.2f * (station.mTop - station.mBottom);
+    }
+    else if (kit == eBodywork::RaceFairing)
+        for (size_t i = 1; i < fairing.size(); ++i)
+            fairing[i].mBottom = std::max(0.16f, fairing[i].mBottom - 0.1f), fairing[i].mHalfWidth *= 1.05f;
+}
+
+void BuildBody(const sBikeShape& s, const sDetail& d, const sBodyChoice& choice, sGroups& g)
+{
+    std::vector<sStation> fairing, tail;
+    KitPanels(s, choice.mBodywork, fairing, tail);
+    // Carbon panels leave the fairing painted, so the livery still shows, and lay the tank and tail in carbon.
+    const char* const tankTail = choice.mBodywork == eBodywork::CarbonPanels ? "carbon" : "paint";
+    Loft(g["paint"], Smooth(fairing, d.mPanelExtra), d.mPanelSides, 0.0f, 0.5f, true);
+    Loft(g[tankTail], Smooth(s.mTank, d.mPanelExtra), d.mPanelSides, 0.5f, 0.75f, d.mSmallParts);
+    Loft(g[tankTail], Smooth(tail, d.mPanelExtra), d.mPanelSides, 0.75f, 1.0f, true);
+    // The seat pad on the tail's front and the rider's knee scoops either side of the tank.
+    const sStation& seatFront = tail.front();
+    std::vector<sStation> seat = {{seatFront.mZ + 0.04f, seatFront.mTop - 0.05f, seatFront.mTop + 0.035f, 0.13f},
+                                  {seatFront.mZ - 0.22f, seatFront.mTop - 0.03f, seatFront.mTop + 0.045f, 0.12f},
+                                  {seatFront.mZ - 0.30f, seatFront.mTop - 0.02f, seatFront.mTop + 0.03f, 0.09f}};
+    if (d.mSmallParts)
+        Loft(g["dark"], Smooth(seat, d.mPanelExtra > 0 ? 1 : 0), std::max(6, d.mPanelSides / 2), 0, 1, true);
+    if (choice.mScreen != eScreen::None)
+        BuildScreen(s, d, choice.mScreen, g);
     // Frame spars from the steering head back to the swing-arm pivot.
     const Vector3 head = Head(s), pivot = Pivot(s);
     for (float side : {-1.0f, 1.0f})
@@ -235,20 +273,26 @@ void BuildBody(const sBikeShape& s, const sDetail& d, eExhaust exhaust, sGroups&
         }
     }
     BuildEngine(s, d, g);
-    BuildSilencer(s, d, exhaust, g);
-    // Head lamps on the nose and a tail lamp.
+    if (choice.mExhaust != eExhaust::None)
+        BuildSilencer(s, d, choice.mExhaust, g);
     if (!d.mSmallParts)
         return;
-    HeadLamps(s, g["lamp"]);
+    sBikeShape kit = s;
+    kit.mFairing = fairing, kit.mTail = tail;
+    // Head lamps on the nose and a tail lamp; a race fairing carries neither.
+    const bool lamps = choice.mBodywork != eBodywork::RaceFairing;
+    if (lamps)
+        HeadLamps(kit, g["lamp"]);
     // The ram-air intake in the nose's tip, and gills behind the front wheel on each side of the fairing.
     if (d.mCaps)
     {
-        const sStation& tip = s.mFairing.front();
+        const sStation& tip = fairing.front();
         Block(g["dark"], {0.0f, 0.5f * (tip.mTop + tip.mBottom), tip.mZ + 0.002f},
               {tip.mHalfWidth * 0.75f, 0.3f * (tip.mTop - tip.mBottom), 0.008f});
-        FairingVents(s, g["dark"]);
+        FairingVents(kit, g["dark"]);
     }
-    TailLamp(s, g["tail_lamp"], g["dark"]);
+    if (lamps)
+        TailLamp(kit, g["tail_lamp"], g["dark"]);
 }
 
 void BuildForks(const sBikeShape& s, const sDetail& d, sGroups& g)
@@ -456,6 +500,9 @@ const sMaterialLine kMaterials[] = {
     {"tyre", "tyre", {1.0f, 1.0f, 1.0f}, 0.15f, 6.0f, 1.0f, 2, 0.20f},
     // A sheet seen from both sides, drawn on its own.
     {"screen", "parts", {0.22f, 0.26f, 0.30f}, 1.0f, 80.0f, 1.0f, 0},
+    {"screen_smoked", "parts", {0.07f, 0.07f, 0.08f}, 1.0f, 90.0f, 1.0f, 0},
+    // The carbon panels' weave: near black with a blue-grey sheen.
+    {"carbon", "parts", {0.13f, 0.14f, 0.16f}, 0.9f, 50.0f},
     {"clocks", "clocks", {1.0f, 1.0f, 1.0f}, 0.3f, 20.0f, 1.0f, 1, 0.16f},
     {"lamp", "parts", {1.0f, 1.0f, 0.96f}, 1.0f, 50.0f},
     {"tail_lamp", "parts", {0.85f, 0.05f, 0.04f}, 1.0f, 40.0f},
@@ -684,7 +731,8 @@ RenderFiles::sModelRecord PartModel(Build build, std::array<size_t, 3>* triangle
             if (group.Empty())
                 continue;
             const std::string shader = material == "paint" ? "bike_paint" : "lit_object";
-            const uint32_t extra = material == "screen" ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
+            const bool sheet = material == "screen" || material == "screen_smoked";
+            const uint32_t extra = sheet ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
             builder.AddGroup(group, {"opaque", shader, RenderFiles::MaterialKeyOf(material)}, flags | extra, level);
             if (triangles)
                 (*triangles)[size_t(level)] += group.TriangleCount();
@@ -704,10 +752,22 @@ RenderFiles::sModelRecord PartModel(Build build, std::array<size_t, 3>* triangle
 }
 } // namespace
 
-const char* ExhaustBodyName(eExhaust exhaust)
+const char* ExhaustModelName(eExhaust exhaust)
 {
-    static const char* const names[] = {"body", "body_exhaust_slip_on", "body_exhaust_sport", "body_exhaust_race"};
+    static const char* const names[] = {"exhaust", "exhaust_slip_on", "exhaust_sport", "exhaust_race"};
     return exhaust < eExhaust::Count ? names[size_t(exhaust)] : "";
+}
+
+const char* ScreenModelName(eScreen screen)
+{
+    static const char* const names[] = {"screen", "screen_double_bubble", "screen_race", "screen_smoked_race"};
+    return screen < eScreen::Count ? names[size_t(screen)] : "";
+}
+
+const char* BodyworkModelName(eBodywork kit)
+{
+    static const char* const names[] = {"body_panels", "body_light_panels", "body_carbon_panels", "body_race_fairing"};
+    return kit < eBodywork::Count ? names[size_t(kit)] : "";
 }
 
 sBikeArt BuildBikeArt(const sBikeShape& shape)
@@ -718,7 +778,7 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
             [&](const sDetail& d, sGroups& groups) {
                 switch (ePart(p))
                 {
-                case ePart::Body: BuildBody(shape, d, eExhaust::Stock, groups); break;
+                case ePart::Body: BuildBody(shape, d, {}, groups); break;
                 case ePart::Forks: BuildForks(shape, d, groups); break;
                 case ePart::FrontWheel: BuildWheel(shape, 0, d, groups); break;
                 case ePart::SwingArm: BuildSwingArm(shape, d, groups); break;
@@ -727,9 +787,19 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
                 }
             },
             &art.mTriangles);
-    for (size_t e = 1; e < kExhaustCount; ++e)
-        art.mExhaustBodies[e - 1] =
-            PartModel([&](const sDetail& d, sGroups& groups) { BuildBody(shape, d, eExhaust(e), groups); }, nullptr);
+    // The body apart from its exhaust and screen, and each of those alone, so that fitted parts combine.
+    for (size_t k = 0; k < kBodyworkCount; ++k)
+    {
+        const sBodyChoice bare{eBodywork(k), eExhaust::None, eScreen::None};
+        art.mBodywork[k] =
+            PartModel([&](const sDetail& d, sGroups& g) { BuildBody(shape, d, bare, g); }, &art.mBodyworkTriangles[k]);
+    }
+    for (size_t e = 0; e < kExhaustCount; ++e)
+        art.mExhausts[e] = PartModel([&](const sDetail& d, sGroups& g) { BuildSilencer(shape, d, eExhaust(e), g); },
+                                     &art.mExhaustTriangles[e]);
+    for (size_t c = 0; c < kScreenCount; ++c)
+        art.mScreens[c] = PartModel([&](const sDetail& d, sGroups& g) { BuildScreen(shape, d, eScreen(c), g); },
+                                    &art.mScreenTriangles[c]);
     const Vector3 head = Head(shape), axis = SteeringAxis(shape), pivot = Pivot(shape);
     const Vector3 front = FrontAxle(shape), rear = RearAxle(shape);
     char rig[512];
@@ -743,20 +813,49 @@ sBikeArt BuildBikeArt(const sBikeShape& shape)
     return art;
 }
 
-RenderFiles::sModelRecord BuildStandModel()
+namespace
 {
-    // A low round plinth: a bevelled base, an accent ring round its side and a slightly smaller top.
+// A low round plinth: a bevelled base, an accent ring round its side and a slightly smaller top.
+void Plinth(sGroups& g)
+{
     constexpr int kSides = 48;
-    sGroups g;
     const float top = kStandHeight;
     Tube(g["stand"], {0.0f, 0.0f, 0.0f}, {0.0f, top - 0.015f, 0.0f}, 1.2f, 1.16f, kSides, true);
     Tube(g["stand_accent"], {0.0f, 0.02f, 0.0f}, {0.0f, 0.036f, 0.0f}, 1.193f, 1.184f, kSides, false);
     Tube(g["stand"], {0.0f, top - 0.015f, 0.0f}, {0.0f, top, 0.0f}, 1.14f, 1.1f, kSides, true);
+}
+
+RenderFiles::sModelRecord StandRecord(sGroups& g)
+{
     cModelBuilder builder;
     for (auto& [material, group] : g.mByMaterial)
         builder.AddGroup(group, {"opaque", "lit_object", RenderFiles::MaterialKeyOf(material)},
                          RenderFiles::eRenderableFlag::kCastsShadows);
     return builder.Finish();
+}
+} // namespace
+
+RenderFiles::sModelRecord BuildStandModel()
+{
+    sGroups g;
+    Plinth(g);
+    return StandRecord(g);
+}
+
+RenderFiles::sModelRecord BuildSingleSidedStandModel(const sBikeShape& shape)
+{
+    sGroups g;
+    Plinth(g);
+    // Stand space: the origin under the middle of the wheelbase, 2.5 cm to the bike's right of the stand's
+    // own middle; the post stands clear of the tyre and the swing arm's beam on the left.
+    const Vector3 rear = RearAxle(shape);
+    const float middle = 0.5f * (FrontAxle(shape).z + rear.z);
+    const float z = rear.z - middle, left = -(0.5f * shape.mTyreWidth[1] + 0.11f) + kSingleSidedOffset;
+    const float axleY = rear.y + kStandHeight;
+    Tube(g["stand"], {left, kStandHeight, z}, {left, axleY - 0.02f, z}, 0.035f, 0.03f, 16, true);
+    Block(g["stand_accent"], {left, axleY - 0.01f, z}, {0.04f, 0.02f, 0.04f});
+    Tube(g["stand"], {left, axleY, z}, {left + 0.09f, axleY, z}, 0.014f, 0.014f, 12, true);
+    return StandRecord(g);
 }
 
 sRgbaImage PaintImage(const float base[3], const float stripe[3], int number)

@@ -57,27 +57,65 @@ constexpr size_t kPartCount = size_t(ePart::Count);
 /// The part's entry name without extension, as the race reads it.
 const char* PartName(ePart part);
 
-/// The exhaust systems a street bike can be fitted with. Each other than stock gives a whole body of its own
-/// with that silencer, which the race draws in place of the stock body while the part is fitted.
+/// The looks a street bike's parts give it. The stock body holds the stock panels, exhaust and screen in one
+/// model; a bike with a fitted part of its own look draws a bare bodywork model with an exhaust and a screen
+/// model beside it in its place, each the fitted one or stock, so that parts of different categories combine.
 enum class eExhaust
 {
     Stock,
     SlipOn,
     Sport,
     Race,
+    Count,
+    None = Count ///< A body built without one
+};
+enum class eScreen
+{
+    Stock,
+    DoubleBubble,
+    Race,
+    SmokedRace,
+    Count,
+    None = Count
+};
+enum class eBodywork
+{
+    Stock,
+    LightPanels,
+    CarbonPanels,
+    RaceFairing,
     Count
 };
 constexpr size_t kExhaustCount = size_t(eExhaust::Count);
-/// The body's entry name without extension for an exhaust: "body" for the stock one, else
-/// "body_exhaust_slip_on", "body_exhaust_sport", "body_exhaust_race"; the parts catalogue names them.
-const char* ExhaustBodyName(eExhaust exhaust);
+constexpr size_t kScreenCount = size_t(eScreen::Count);
+constexpr size_t kBodyworkCount = size_t(eBodywork::Count);
+/// The models' entry names without extension, as the parts catalogue names them: "exhaust",
+/// "exhaust_slip_on", "exhaust_sport", "exhaust_race"; "screen", "screen_double_bubble", "screen_race",
+/// "screen_smoked_race"; "body_panels", "body_light_panels", "body_carbon_panels", "body_race_fairing".
+const char* ExhaustModelName(eExhaust exhaust);
+const char* ScreenModelName(eScreen screen);
+const char* BodyworkModelName(eBodywork kit);
+
+/// What one body model is built with.
+struct sBodyChoice
+{
+    eBodywork mBodywork = eBodywork::Stock;
+    eExhaust mExhaust = eExhaust::Stock;
+    eScreen mScreen = eScreen::Stock;
+};
 
 struct sBikeArt
 {
     std::array<RenderFiles::sModelRecord, kPartCount> mParts;
-    std::array<RenderFiles::sModelRecord, kExhaustCount - 1> mExhaustBodies; ///< From SlipOn on
-    std::array<size_t, 3> mTriangles{};                                      ///< Per level, all parts
-    std::string mRig;                                                        ///< The rig text
+    std::array<RenderFiles::sModelRecord, kBodyworkCount> mBodywork; ///< Without exhaust and screen
+    std::array<RenderFiles::sModelRecord, kExhaustCount> mExhausts;
+    std::array<RenderFiles::sModelRecord, kScreenCount> mScreens;
+    std::array<size_t, 3> mTriangles{}; ///< Per level, all parts
+    /// Per level, each model apart.
+    std::array<std::array<size_t, 3>, kBodyworkCount> mBodyworkTriangles{};
+    std::array<std::array<size_t, 3>, kExhaustCount> mExhaustTriangles{};
+    std::array<std::array<size_t, 3>, kScreenCount> mScreenTriangles{};
+    std::string mRig; ///< The rig text
     std::vector<RenderFiles::sMaterialDesc> mMaterials;
 };
 
@@ -88,6 +126,10 @@ sBikeArt BuildBikeArt(const sBikeShape& shape);
 /// its origin, kStandHeight metres tall.
 constexpr float kStandHeight = 0.07f;
 RenderFiles::sModelRecord BuildStandModel();
+/// The single-sided stand for a shape: the same plinth with a post on the bike's left, behind the middle of
+/// the wheelbase, whose pin reaches in to the rear axle. The menus stand it 2.5 cm to the bike's left.
+RenderFiles::sModelRecord BuildSingleSidedStandModel(const sBikeShape& shape);
+constexpr float kSingleSidedOffset = 0.025f; ///< Metres
 
 /// The paint texture ("paint"): base colour, stripes, invented marks and the race number on both
 /// sides and the tail; a number of 0 or less leaves the number panels blank.

@@ -1,6 +1,7 @@
 #include "bikes/bike_rules.h"
 
 #include "bikes/bike_models.h"
+#include "bikes/bike_pivots.h"
 #include "bikes/cockpit_models.h"
 #include "frame/build_context.h"
 
@@ -154,9 +155,15 @@ void AddBikeRules(cArchivePlan& archives)
         for (size_t p = 0; p < Bikes::kPartCount; ++p)
             add(std::string(Bikes::PartName(Bikes::ePart(p))) + ".caff",
                 [p](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mParts[p]); });
-        for (size_t e = 1; e < Bikes::kExhaustCount; ++e)
-            add(std::string(Bikes::ExhaustBodyName(Bikes::eExhaust(e))) + ".caff",
-                [e](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mExhaustBodies[e - 1]); });
+        for (size_t k = 0; k < Bikes::kBodyworkCount; ++k)
+            add(std::string(Bikes::BodyworkModelName(Bikes::eBodywork(k))) + ".caff",
+                [k](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mBodywork[k]); });
+        for (size_t e = 0; e < Bikes::kExhaustCount; ++e)
+            add(std::string(Bikes::ExhaustModelName(Bikes::eExhaust(e))) + ".caff",
+                [e](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mExhausts[e]); });
+        for (size_t c = 0; c < Bikes::kScreenCount; ++c)
+            add(std::string(Bikes::ScreenModelName(Bikes::eScreen(c))) + ".caff",
+                [c](const sClassBuild& b) { return RenderFiles::WriteModel(b.mArt.mScreens[c]); });
         add("cockpit.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mFixed); });
         add("cockpit_bars.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mBars); });
         add("cockpit_needle.caff", [](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mNeedle); });
@@ -164,10 +171,24 @@ void AddBikeRules(cArchivePlan& archives)
             add(std::string(Bikes::ReadoutName(r)) + ".caff",
                 [r](const sClassBuild& b) { return RenderFiles::WriteModel(b.mCockpit.mReadouts[r]); });
         add("stand.caff", [](const sClassBuild&) { return RenderFiles::WriteModel(Bikes::BuildStandModel()); });
+        add("stand_single.caff",
+            [](const sClassBuild& b) { return RenderFiles::WriteModel(Bikes::BuildSingleSidedStandModel(b.mShape)); });
         add("bike.rig", [](const sClassBuild& b) {
             const std::string rig = b.mArt.mRig + b.mCockpit.mRig;
             return std::vector<uint8_t>(rig.begin(), rig.end());
         });
+        // The menus read a shape's pivots from the front end's archive, by the shape's name.
+        sArchiveMember pivots;
+        pivots.mName = name + ".pivots";
+        pivots.mInputs = inputs;
+        pivots.mMake = [build](cBuildContext& context, std::vector<uint8_t>& bytes) {
+            const sClassBuild* b = build->Get(context);
+            if (!b)
+                return false;
+            bytes = Bikes::PivotsFile(b->mShape);
+            return true;
+        };
+        archives.Add("frontend.ark", std::move(pivots));
         add("bike.textures", [](const sClassBuild& b) { return Bikes::ShapeTextures(b.mShape); });
         add("bike.shaderinst", [](const sClassBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); });
         // Every bike model of the class has its own cockpit camera tuning.

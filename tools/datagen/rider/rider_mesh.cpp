@@ -32,6 +32,44 @@ constexpr const char* kCasterMaterial = "leathers_caster";
 constexpr int32_t kSides[kLevels] = {12, 8, 5};
 constexpr int32_t kRings[kLevels] = {5, 3, 2};
 
+/// How a cut differs from the racing leathers.
+struct sCutShape
+{
+    float mHelmetWidth = 0.92f, mHelmetLength = 1.08f, mHelmetLow = 0.9f; ///< Of the shell's radius
+    float mChinBar = 1.0f;                                                ///< Of the racing chin bar's reach
+    bool mWideVisor = false;                                              ///< Tinted, from cheek to cheek, no rim
+    float mSleeve = 1.0f;                                                 ///< Of the racing sleeves' radii
+    float mShoulder = 1.0f;                                               ///< Of the racing shoulder armour's size
+    bool mElbowPads = false;  ///< Armour over the elbows at the finer levels
+    bool mKneeSliders = true; ///< On the finest level
+    eRiderCut mCut = eRiderCut::Racing;
+};
+
+sCutShape ShapeOf(eRiderCut cut)
+{
+    sCutShape shape;
+    shape.mCut = cut;
+    if (cut == eRiderCut::StreetRacer)
+    {
+        shape.mHelmetWidth = 0.98f;
+        shape.mHelmetLength = 1.01f;
+        shape.mHelmetLow = 0.96f;
+        shape.mChinBar = 0.55f;
+    }
+    else if (cut == eRiderCut::StreetFighter)
+    {
+        shape.mHelmetWidth = 0.95f;
+        shape.mHelmetLength = 1.04f;
+        shape.mChinBar = 0.8f;
+        shape.mWideVisor = true;
+        shape.mSleeve = 1.18f;
+        shape.mShoulder = 1.2f;
+        shape.mElbowPads = true;
+        shape.mKneeSliders = false;
+    }
+    return shape;
+}
+
 struct sInfluence
 {
     uint8_t mBones[4] = {};
@@ -469,19 +507,20 @@ void AddExtremity(cMesh& mesh, int32_t level, eJoint end, eJoint tip, float widt
 /// The helmet: a shell a little above and ahead of the head joint, longer front to back, whose lower front
 /// reaches forward and down into the chin bar; the visor sits across the front in its rim, and the team's
 /// design runs over the crown and down each side.
-void AddHelmet(cMesh& mesh, int32_t level)
+void AddHelmet(cMesh& mesh, int32_t level, const sCutShape& cut)
 {
     const Vector3 centre = Bind(eJoint::Head) + Vector3(0.0f, 0.1f, 0.06f);
     const float radius = 0.155f;
     const int32_t around = kSides[level] + (level == 0 ? 8 : 6), down = around / 2;
     const auto shell = [&](float lon, float lat) {
         const Vector3 n(std::cos(lat) * std::sin(lon), std::sin(lat), std::cos(lat) * std::cos(lon));
-        Vector3 p(n.x * radius * 0.92f, n.y * radius * (n.y < 0.0f ? 0.9f : 1.0f), n.z * radius * 1.08f);
+        Vector3 p(n.x * radius * cut.mHelmetWidth, n.y * radius * (n.y < 0.0f ? cut.mHelmetLow : 1.0f),
+                  n.z * radius * cut.mHelmetLength);
         // The chin bar: below the visor and to the front, the shell stands out and drops to a flat underside.
         const float front = std::clamp((std::cos(lon) - 0.2f) / 0.6f, 0.0f, 1.0f);
         const float low = std::clamp((-lat - 0.3f) / 0.35f, 0.0f, 1.0f);
         const float chin = front * low;
-        p = p + Vector3(0.0f, -0.03f * chin, 0.05f * chin);
+        p = p + Vector3(0.0f, -0.03f * chin, 0.05f * chin) * cut.mChinBar;
         // Behind the chin the shell closes in to the neck roll.
         const float back = std::clamp(-std::cos(lon), 0.0f, 1.0f) * low;
         p = p * (1.0f - 0.08f * back);
@@ -515,9 +554,11 @@ void AddHelmet(cMesh& mesh, int32_t level)
             const float lat = kPi * (float(j) + 0.5f) / float(down) - kPi / 2.0f;
             const float c = std::cos(lon), s = std::fabs(std::sin(lon));
             ePaint paint = ePaint::Helmet;
-            if (c > 0.45f && lat > -0.35f && lat < 0.3f)
+            if (cut.mWideVisor && c > 0.3f && lat > -0.42f && lat < 0.36f)
+                paint = ePaint::Visor;
+            else if (c > 0.45f && lat > -0.35f && lat < 0.3f)
                 paint = (c > 0.6f || level == 2) ? ePaint::Visor : ePaint::VisorRim;
-            else if (c > 0.3f && lat > -0.5f && lat < 0.5f && level < 2)
+            else if (!cut.mWideVisor && c > 0.3f && lat > -0.5f && lat < 0.5f && level < 2)
                 paint = ePaint::VisorRim;
             else if ((s < 0.2f && lat > 0.3f) || (s > 0.75f && lat > 0.0f && lat < 0.5f))
                 paint = ePaint::HelmetStripe;
@@ -527,7 +568,7 @@ void AddHelmet(cMesh& mesh, int32_t level)
 
 /// The aerodynamic hump: a tapered pod on the upper back that fills the gap from the shoulders to the
 /// back of the helmet, on the chest's bone and following the neck at its top.
-std::vector<sRing> HumpRings(int32_t level)
+std::vector<sRing> HumpRings(int32_t level, eRiderCut cut)
 {
     const Vector3 chest = Bind(eJoint::Chest), neck = Bind(eJoint::Neck);
     const Vector3 up = Normalised(neck - chest);
@@ -539,10 +580,22 @@ std::vector<sRing> HumpRings(int32_t level)
     {
         float mAlong, mOut, mHalfWidth, mHalfDepth, mNeck;
     };
-    const sStation stations[4] = {{-0.03f, 0.08f, 0.1f, 0.05f, 0.0f},
-                                  {0.05f, 0.115f, 0.095f, 0.075f, 0.0f},
-                                  {0.12f, 0.12f, 0.07f, 0.065f, 0.3f},
-                                  {0.19f, 0.095f, 0.025f, 0.03f, 0.6f}};
+    // The street racer's hump is lower; the street fighter wears a flat back protector down the spine in
+    // its place, its foot following the middle of the spine (a negative neck share).
+    const sStation racing[4] = {{-0.03f, 0.08f, 0.1f, 0.05f, 0.0f},
+                                {0.05f, 0.115f, 0.095f, 0.075f, 0.0f},
+                                {0.12f, 0.12f, 0.07f, 0.065f, 0.3f},
+                                {0.19f, 0.095f, 0.025f, 0.03f, 0.6f}};
+    const sStation streetRacer[4] = {{-0.03f, 0.07f, 0.09f, 0.04f, 0.0f},
+                                     {0.05f, 0.09f, 0.085f, 0.06f, 0.0f},
+                                     {0.11f, 0.085f, 0.06f, 0.05f, 0.2f},
+                                     {0.16f, 0.06f, 0.025f, 0.025f, 0.4f}};
+    const sStation backProtector[4] = {{-0.24f, 0.13f, 0.1f, 0.03f, -0.5f},
+                                       {-0.12f, 0.14f, 0.13f, 0.035f, -0.2f},
+                                       {0.0f, 0.145f, 0.13f, 0.035f, 0.0f},
+                                       {0.07f, 0.13f, 0.09f, 0.03f, 0.0f}};
+    const sStation(&stations)[4] =
+        cut == eRiderCut::StreetFighter ? backProtector : (cut == eRiderCut::StreetRacer ? streetRacer : racing);
     std::vector<sRing> rings;
     for (const sStation& s : stations)
     {
@@ -552,17 +605,19 @@ std::vector<sRing> HumpRings(int32_t level)
         ring.mCentre = chest + up * s.mAlong + back * s.mOut;
         ring.mHalfWidth = s.mHalfWidth;
         ring.mHalfDepth = s.mHalfDepth;
-        ring.mInfluence = s.mNeck > 0.0f ? Blend(eJoint::Chest, eJoint::Neck, s.mNeck) : Rigid(eJoint::Chest);
+        ring.mInfluence = s.mNeck > 0.0f   ? Blend(eJoint::Chest, eJoint::Neck, s.mNeck)
+                          : s.mNeck < 0.0f ? Blend(eJoint::Chest, eJoint::SpineMiddle, -s.mNeck)
+                                           : Rigid(eJoint::Chest);
         rings.push_back(ring);
     }
     return rings;
 }
 
-void AddHump(cMesh& mesh, int32_t level)
+void AddHump(cMesh& mesh, int32_t level, eRiderCut cut)
 {
     // A stripe in the team's colour runs up its crest.
     Loft(
-        mesh, HumpRings(level), level == 0 ? 12 : 6,
+        mesh, HumpRings(level, cut), level == 0 ? 12 : 6,
         [](float angle, float, float) {
             return std::fabs(std::cos(angle)) < 0.3f && std::sin(angle) > 0.0f ? ePaint::Stripe : ePaint::Leathers;
         },
@@ -570,16 +625,16 @@ void AddHump(cMesh& mesh, int32_t level)
 }
 
 /// The rear logo on the hump's back, where the chase camera sees it.
-void AddHumpLogo(cMesh& mesh, int32_t level)
+void AddHumpLogo(cMesh& mesh, int32_t level, eRiderCut cut)
 {
     // The lower levels leave the hump's second station out: the same heights are earlier rings there.
     const float from = level == 0 ? 0.45f : 0.22f, to = level == 0 ? 2.1f : 1.05f;
     const sPanelPlace place{from, to, 0.5f * kPi, 0.75f, kLeathersRearLogoLeft, kLeathersLogoTop, kLeathersLogoSide};
-    AddRingPanel(mesh, HumpRings(level), place, level);
+    AddRingPanel(mesh, HumpRings(level, cut), place, level);
 }
 
 /// Shoulder armour: a domed cap over the top of the upper arm, in the stripe colour.
-void AddShoulderArmour(cMesh& mesh, int32_t level, eJoint upperArm, eJoint elbow, float side)
+void AddShoulderArmour(cMesh& mesh, int32_t level, eJoint upperArm, eJoint elbow, float side, float scale)
 {
     const Vector3 a = Bind(upperArm), b = Bind(elbow);
     const Vector3 along = Normalised(b - a);
@@ -591,8 +646,8 @@ void AddShoulderArmour(cMesh& mesh, int32_t level, eJoint upperArm, eJoint elbow
             continue;
         sRing ring;
         ring.mCentre = a + along * s[0] + Vector3(side * 0.012f, 0.012f, 0.0f);
-        ring.mHalfWidth = s[1];
-        ring.mHalfDepth = s[2];
+        ring.mHalfWidth = s[1] * scale;
+        ring.mHalfDepth = s[2] * scale;
         ring.mInfluence = s[0] < 0.0f ? Blend(upperArm, eJoint::Chest, 0.3f) : Rigid(upperArm);
         rings.push_back(ring);
     }
@@ -639,18 +694,18 @@ void AddSlider(cMesh& mesh, int32_t level, eJoint joint, eJoint bone, float side
         mesh, r, std::max(5, kSides[level] - 4), [](float, float, float) { return ePaint::Slider; }, side);
 }
 
-void AddLevel(cMesh& mesh, int32_t level)
+void AddLevel(cMesh& mesh, int32_t level, const sCutShape& cut)
 {
     AddTorso(mesh, level);
     AddBackNumber(mesh, level);
     AddChestLogo(mesh, level);
     AddHips(mesh, level);
-    AddHelmet(mesh, level);
+    AddHelmet(mesh, level, cut);
     // The coarsest level, the one the lowest detail draws even close up, keeps its triangles for the limbs.
     if (level < 2)
     {
-        AddHump(mesh, level);
-        AddHumpLogo(mesh, level);
+        AddHump(mesh, level, cut.mCut);
+        AddHumpLogo(mesh, level, cut.mCut);
     }
     for (float side : {-1.0f, 1.0f})
     {
@@ -659,7 +714,7 @@ void AddLevel(cMesh& mesh, int32_t level)
         const eJoint arm[5] = {left ? eJoint::UpperArmL : eJoint::UpperArmR, left ? eJoint::ForearmL : eJoint::ForearmR,
                                left ? eJoint::HandL : eJoint::HandR, left ? eJoint::FingersL : eJoint::FingersR,
                                clavicle};
-        const float armRadii[5] = {0.062f, 0.05f, 0.042f, 0.0f, 0.0f};
+        const float armRadii[5] = {0.062f * cut.mSleeve, 0.05f * cut.mSleeve, 0.042f, 0.0f, 0.0f};
         AddLimb(mesh, level, arm, armRadii, eJoint::Chest, side);
         // The shoulder: from the clavicle to the upper arm.
         std::vector<sRing> shoulder;
@@ -674,12 +729,14 @@ void AddLevel(cMesh& mesh, int32_t level)
         AddExtremity(mesh, level, arm[2], arm[3], 0.048f, 0.028f, 0.06f);
         AddExtremity(mesh, level, leg[2], leg[3], 0.05f, 0.045f, 0.07f);
         if (level < 2)
-            AddShoulderArmour(mesh, level, arm[0], arm[1], side);
-        if (level == 0)
-        {
+            AddShoulderArmour(mesh, level, arm[0], arm[1], side, cut.mShoulder);
+        if (level == 0 && cut.mKneeSliders)
             AddSlider(mesh, level, leg[1], leg[0], side, 0.06f);
+        // The jacket's elbow armour stands out over its looser sleeve.
+        if (cut.mElbowPads && level < 2)
+            AddSlider(mesh, level, arm[1], arm[0], side, 0.045f * cut.mSleeve + 0.01f);
+        else if (level == 0)
             AddSlider(mesh, level, arm[1], arm[0], side, 0.045f);
-        }
     }
 }
 
@@ -698,8 +755,9 @@ void PaintUv(ePaint paint, float& u, float& v)
     v = (float(slot / perRow) + 0.5f) * float(kBlock) / float(kTextureSide);
 }
 
-sRiderArt BuildRiderArt()
+sRiderArt BuildRiderArt(eRiderCut cut)
 {
+    const sCutShape shape = ShapeOf(cut);
     sRiderArt art;
     RenderFiles::sVertexDataRecord data;
     data.mStride = kVertexStride;
@@ -710,7 +768,7 @@ sRiderArt BuildRiderArt()
         const uint32_t firstIndex = uint32_t(mesh.mIndices.size());
         const size_t before = mesh.mTriangles;
         mesh.mBounds = RenderFiles::sBounds();
-        AddLevel(mesh, level);
+        AddLevel(mesh, level, shape);
         ShareIdenticalCorners(mesh, firstIndex, mesh.mIndices.size() - firstIndex);
         RenderFiles::sGeomRenderable r;
         r.mClass = "cRenderableAnim";

@@ -47,7 +47,19 @@ struct sRiderArt
     std::vector<RenderFiles::sMaterialDesc> mMaterials;
 };
 
-sRiderArt BuildRiderArt();
+/// The cuts of rider the game dresses. The race's riders wear the racing leathers; the menus also seat a
+/// street racer (leathers of another cut: a rounder helmet with a smaller chin bar, a low hump) and a street
+/// fighter (a textile jacket with looser sleeves, armour at the shoulders, elbows and back in place of the
+/// hump, no knee sliders, and a wide tinted visor without a rim). Every cut is skinned to the same skeleton
+/// and painted by the same palette, so any leathers fit any cut.
+enum class eRiderCut
+{
+    Racing,
+    StreetRacer,
+    StreetFighter,
+};
+
+sRiderArt BuildRiderArt(eRiderCut cut = eRiderCut::Racing);
 
 /// The palette in a team's colours: leathers in the base colour, stripes and helmet in the stripe colour;
 /// beside it the board of the race number worn on the back (a number of 0 or less leaves it the base colour).

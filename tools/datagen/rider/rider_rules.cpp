@@ -77,13 +77,19 @@ void AddMember(cArchivePlan& archives, const char* archive, const std::string& n
 
 using LeathersMaker = std::vector<uint8_t> (*)(const float base[3], const float stripe[3], int number);
 
-cShared<RiderMesh::sRiderArt>& Art()
+cShared<RiderMesh::sRiderArt>& Art(RiderMesh::eRiderCut cut = RiderMesh::eRiderCut::Racing)
 {
-    static cShared<RiderMesh::sRiderArt> art([](cBuildContext&, RiderMesh::sRiderArt& out) {
-        out = RiderMesh::BuildRiderArt();
-        return true;
-    });
-    return art;
+    using RiderMesh::eRiderCut;
+    const auto build = [](eRiderCut c) {
+        return [c](cBuildContext&, RiderMesh::sRiderArt& out) {
+            out = RiderMesh::BuildRiderArt(c);
+            return true;
+        };
+    };
+    static cShared<RiderMesh::sRiderArt> arts[] = {cShared<RiderMesh::sRiderArt>(build(eRiderCut::Racing)),
+                                                   cShared<RiderMesh::sRiderArt>(build(eRiderCut::StreetRacer)),
+                                                   cShared<RiderMesh::sRiderArt>(build(eRiderCut::StreetFighter))};
+    return arts[size_t(cut)];
 }
 
 cShared<std::map<std::string, sTeamColours>>& Teams()
@@ -92,26 +98,33 @@ cShared<std::map<std::string, sTeamColours>>& Teams()
         [](cBuildContext& context, std::map<std::string, sTeamColours>& out) { return ReadTeamColours(context, out); });
     return teams;
 }
-/// A riders' archive: the model, its materials, the plain leathers, each team's and each built-in rider's
-/// (the team's with the rider's number on the back), all painted by leathers.
-void AddModelArchive(cArchivePlan& archives, const char* archive, LeathersMaker leathers)
+/// A cut's model under its name ("NAME.caff"), its materials and the plain leathers.
+void AddCutModel(cArchivePlan& archives, const char* archive, const std::string& name, RiderMesh::eRiderCut cut,
+                 LeathersMaker leathers)
 {
-    AddMember(archives, archive, "rider.caff", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
-        const RiderMesh::sRiderArt* art = Art().Get(context);
+    AddMember(archives, archive, name + ".caff", {}, [cut](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const RiderMesh::sRiderArt* art = Art(cut).Get(context);
         if (art)
             bytes = RenderFiles::WriteModel(art->mModel);
         return art != nullptr;
     });
-    AddMember(archives, archive, "rider.shaderinst", {}, [](cBuildContext& context, std::vector<uint8_t>& bytes) {
-        const RiderMesh::sRiderArt* art = Art().Get(context);
+    AddMember(archives, archive, name + ".shaderinst", {}, [cut](cBuildContext& context, std::vector<uint8_t>& bytes) {
+        const RiderMesh::sRiderArt* art = Art(cut).Get(context);
         if (art)
             bytes = RenderFiles::WriteMaterialSet(art->mMaterials);
         return art != nullptr;
     });
-    AddMember(archives, archive, "rider.textures", {}, [leathers](cBuildContext&, std::vector<uint8_t>& bytes) {
+    AddMember(archives, archive, name + ".textures", {}, [leathers](cBuildContext&, std::vector<uint8_t>& bytes) {
         bytes = leathers(kPlain.mBase, kPlain.mStripe, 0);
         return true;
     });
+}
+
+/// A riders' archive: the model, its materials, the plain leathers, each team's and each built-in rider's
+/// (the team's with the rider's number on the back), all painted by leathers.
+void AddModelArchive(cArchivePlan& archives, const char* archive, LeathersMaker leathers)
+{
+    AddCutModel(archives, archive, "rider", RiderMesh::eRiderCut::Racing, leathers);
     for (const char* team : TeamNames())
     {
         const std::string name = team;
@@ -172,4 +185,9 @@ void AddRiderRules(cArchivePlan& archives)
 
     AddModelArchive(archives, kModelArchive, RiderMesh::LeathersTextures);
     AddModelArchive(archives, kStreetArchive, RiderMesh::StreetLeathersTextures);
+    // The menus seat the street riders in their own cuts, which wear the same leathers.
+    AddCutModel(archives, kStreetArchive, "racer", RiderMesh::eRiderCut::StreetRacer,
+                RiderMesh::StreetLeathersTextures);
+    AddCutModel(archives, kStreetArchive, "fighter", RiderMesh::eRiderCut::StreetFighter,
+                RiderMesh::StreetLeathersTextures);
 }

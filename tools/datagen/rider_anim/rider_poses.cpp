@@ -444,10 +444,11 @@ sPosture TuckPosture()
 sPosture HangOffPosture()
 {
     sPosture p = NeutralPosture();
-    // The hips slide to the inside and the chest goes down and in, the outside arm reaching across.
+    // The hips slide to the inside and the chest goes down and in, the outside arm reaching across. The
+    // chest turns no further in than keeps that arm bent at the elbow, however far the rider tucks.
     p.mPelvisShift = {-0.12f, -0.02f, -0.02f};
     p.mPelvisTurn = {0.0f, -10.0f, 10.0f};
-    p.mSpineTurn = {20.0f, -4.0f, 10.0f};
+    p.mSpineTurn = {20.0f, 0.0f, 8.0f};
     p.mNeckTurn = {-10.0f, -8.0f, -6.0f};
     p.mHeadTurn = {-14.0f, -8.0f, -12.0f};
     // The inside knee points out and down to the road, the outside one hugs the tank.

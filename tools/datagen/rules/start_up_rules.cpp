@@ -2,7 +2,9 @@
 
 #include "art/art_rules.h"
 #include "art/button_icon_art.h"
+#include "art/flag_art.h"
 #include "art/loading_art_rules.h"
+#include "art/lobby_art.h"
 #include "art/race_screen_art.h"
 #include "art/replay_panel_art.h"
 #include "art/season_art.h"
@@ -57,8 +59,10 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     AddArtRules(archives);
     AddLoadingArtRules(archives);
     AddRaceScreenArtRules(archives);
+    AddLobbyArtRules(archives);
     AddReplayPanelArtRules(archives);
     AddSeasonArtRules(archives);
+    AddFlagArtRules(archives);
     AddWorldMapRules(archives);
     AddButtonIconArtRules(archives);
     AddScriptRules(products, archives);

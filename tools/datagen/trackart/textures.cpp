@@ -482,8 +482,8 @@ sRgbaImage Facade(const sTheme& theme, uint32_t seed)
     return image;
 }
 
-/// A billboard of one tree: trunk and crown with lit and shaded clumps, transparent around.
-sRgbaImage TreeCard(const sTheme& theme, uint32_t seed)
+/// A billboard of one tree of a species: trunk and crown with lit and shaded clumps, transparent around.
+sRgbaImage OneTree(const sTheme& theme, eTreeKind kind, uint32_t seed)
 {
     sRgbaImage image(256, 256);
     cCanvas canvas(256, 256);
@@ -502,7 +502,7 @@ sRgbaImage TreeCard(const sTheme& theme, uint32_t seed)
             canvas.Circle(x, y, size * random.Range(0.6f, 1.2f), c);
         }
     };
-    switch (theme.mTree)
+    switch (kind)
     {
     case eTreeKind::Conifer:
         canvas.Rect(122, 200, 12, 56, trunk);
@@ -549,6 +549,19 @@ sRgbaImage TreeCard(const sTheme& theme, uint32_t seed)
     const sRgbaImage drawn = canvas.Image();
     for (size_t i = 0; i < image.mRgba.size(); i += 4)
         image.mRgba[i + 3] = drawn.mRgba[i + 3] > 100 ? 255 : 0;
+    return image;
+}
+
+/// The theme's two tree species side by side: the first species in the left half, the second in the right.
+sRgbaImage TreeCard(const sTheme& theme, uint32_t seed)
+{
+    const sRgbaImage first = OneTree(theme, theme.mTree, seed), second = OneTree(theme, theme.mSecondTree, seed + 1);
+    sRgbaImage image(512, 256);
+    for (uint32_t y = 0; y < 256; ++y)
+    {
+        std::copy_n(first.At(0, y), 256 * 4, image.At(0, y));
+        std::copy_n(second.At(0, y), 256 * 4, image.At(256, y));
+    }
     return image;
 }
 

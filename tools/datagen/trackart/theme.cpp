@@ -214,11 +214,17 @@ bool ParseTheme(cBuildContext& context, const std::string& source, const std::st
     in.Vector("sun_direction", theme.mSunDirection);
     in.Colour("haze", theme.mHaze);
     in.Number("haze_density", 0.0f, 0.01f, theme.mHazeDensity);
-    const std::string tree = in.Word("tree", {"broadleaf", "conifer", "palm", "birch"});
-    theme.mTree = tree == "conifer" ? eTreeKind::Conifer
-                  : tree == "palm"  ? eTreeKind::Palm
-                  : tree == "birch" ? eTreeKind::Birch
-                                    : eTreeKind::Broadleaf;
+    const auto kind = [](const std::string& tree) {
+        return tree == "conifer" ? eTreeKind::Conifer
+               : tree == "palm"  ? eTreeKind::Palm
+               : tree == "birch" ? eTreeKind::Birch
+                                 : eTreeKind::Broadleaf;
+    };
+    const std::vector<std::string> kinds{"broadleaf", "conifer", "palm", "birch"};
+    theme.mTree = kind(in.Word("tree", kinds));
+    const std::string second = in.Word("second_tree", kinds);
+    theme.mSecondTree = second.empty() ? theme.mTree : kind(second);
+    in.Number("second_tree_share", 0.0f, 1.0f, theme.mSecondTreeShare);
     in.Colour("foliage", theme.mFoliage);
     in.Colour("foliage_dark", theme.mFoliageDark);
     in.Colour("trunk", theme.mTrunk);
@@ -228,6 +234,11 @@ bool ParseTheme(cBuildContext& context, const std::string& source, const std::st
     in.Number("hills", 0.0f, 400.0f, theme.mHills);
     in.Number("snow_line", 0.0f, 2000.0f, theme.mSnowLine);
     theme.mWater = in.Word("water", {"yes", "no"}) == "yes";
+    const std::string feature = in.Word("land_feature", {"none", "farms", "cacti", "dunes"});
+    theme.mFeature = feature == "farms"   ? eLandFeature::Farms
+                     : feature == "cacti" ? eLandFeature::Cacti
+                     : feature == "dunes" ? eLandFeature::Dunes
+                                          : eLandFeature::None;
     in.Colour("water_colour", theme.mWater1);
     in.Colour("water_deep", theme.mWater2);
     in.Colours("facades", theme.mFacades);

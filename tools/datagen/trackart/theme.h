@@ -25,6 +25,14 @@ enum class eTreeKind
     Birch,
 };
 
+enum class eLandFeature
+{
+    None,
+    Farms,
+    Cacti,
+    Dunes,
+};
+
 struct sTheme
 {
     std::string mName;
@@ -43,6 +51,8 @@ struct sTheme
     float mHazeDensity = 0.0005f;                          ///< Per metre
     // Scenery.
     eTreeKind mTree = eTreeKind::Broadleaf;
+    eTreeKind mSecondTree = eTreeKind::Broadleaf; ///< A second species mixed among the first
+    float mSecondTreeShare = 0.0f;                ///< 0 to 1: how many trees are of the second species
     sColour mFoliage, mFoliageDark, mTrunk;
     float mTreeDensity = 0.5f; ///< 0 to 1 along the track's far verges
     float mTuftDensity = 0.5f; ///< Grass and bush cards on the near verges
@@ -50,6 +60,8 @@ struct sTheme
     float mHills = 40.0f;      ///< Metres of relief at the horizon
     float mSnowLine = 0.0f;    ///< Metres above the track where snow lies on the hills; 0 for none
     bool mWater = false;       ///< A sea or lake on one side
+    /// What stands inside the lap and out on the land: farm buildings, cacti or dunes; none for streets.
+    eLandFeature mFeature = eLandFeature::None;
     sColour mWater1, mWater2;
     std::vector<sColour> mFacades; ///< Wall colours of street buildings
     sColour mRoof;

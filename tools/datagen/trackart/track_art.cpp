@@ -261,6 +261,8 @@ void BuildTrackArt(const cTrackGeometry& track, const sTheme& theme, sTrackArt& 
     BuildRoad(art);
     BuildTerrain(art);
     BuildTrackside(art);
+    BuildTracksideProps(art);
+    BuildLandFeatures(art);
     BuildVegetation(art);
     out.mShadows = BuildStaticShadows(track, theme, art.ShadowCasters());
     art.ShadeGround(out.mShadows);

@@ -1,7 +1,8 @@
 #pragma once
 // The drawn side of a track: its big model (road chunks, kerbs, run-off, barriers and fences, terrain to the
-// horizon, pits, stands, gantry, boards and hoardings, street buildings, trees and vegetation), its sky model,
-// and the materials of both, all made from the track's shape and its theme.
+// horizon, pits, stands, gantry, boards and hoardings, street buildings and furniture, the landscape's
+// farmsteads, cacti or dunes, trees and vegetation), its sky model, and the materials of both, all made from
+// the track's shape and its theme.
 //
 // Archive entries beside the race files, for a track folder F: "F.caff", "F.textures", "F.shaderinst" (the
 // track's big model) and "F_sky.caff", "F_sky.textures", "F_sky.shaderinst" (its sky dome).
@@ -168,6 +169,8 @@ void BuildRoad(cArtBuilder& art);
 void BuildTerrain(cArtBuilder& art);
 void BuildTrackside(cArtBuilder& art);
 void BuildVegetation(cArtBuilder& art);
+void BuildTracksideProps(cArtBuilder& art);
+void BuildLandFeatures(cArtBuilder& art);
 RenderFiles::sModelRecord BuildSkyModel(const sTheme& theme);
 
 /// Counts the triangles whose renderable spheres fall in a view cone, from a point looking along a direction:

@@ -279,6 +279,7 @@ public:
             Face(facade, {p0 + t, p1 + t, p1 + g, p0 + g},
                  {{style, 0.75f - upper}, {style + 0.5f, 0.75f - upper}, {style + 0.5f, 0.75f}, {style, 0.75f}}, colour,
                  back * -1.0f);
+            ShopFront(chunk, p0, p1, back * -1.0f, storey, Hash(h, uint32_t(m), 29));
         }
         // Sides and back: windows only, darker.
         const Vector3 end = front0 + along * width;
@@ -302,6 +303,27 @@ public:
         Face(pavement, {wa + up * lift, front0 + up * lift, end + up * lift, wb + up * lift},
              {{wa.x / 6, wa.z / 6}, {front0.x / 6, front0.z / 6}, {end.x / 6, end.z / 6}, {wb.x / 6, wb.z / 6}},
              0xFFFFFFFF, up);
+    }
+
+    /// Over a ground floor's shop: a sign board across its top carrying a name from the hoardings, and on
+    /// most shops an awning in a colour of its own sloping out over the pavement.
+    void ShopFront(int chunk, const Vector3& p0, const Vector3& p1, const Vector3& out, float storey, uint32_t h)
+    {
+        static const sColour kAwnings[] = {{0.62f, 0.1f, 0.09f}, {0.1f, 0.36f, 0.2f}, {0.12f, 0.2f, 0.45f},
+                                           {0.85f, 0.8f, 0.66f}, {0.2f, 0.2f, 0.22f}, {0.8f, 0.45f, 0.1f}};
+        const Vector3 inset = (p1 - p0) * 0.04f, lift = out * 0.06f;
+        const Vector3 a = p0 + inset + lift, b = p1 - inset + lift;
+        const Vector3 sign0(0, storey - 0.35f, 0), sign1(0, storey + 0.25f, 0);
+        const float v0 = float(h % 4) * 0.25f;
+        Face(mArt.Group(chunk, "hoardings"), {a + sign1, b + sign1, b + sign0, a + sign0},
+             {{0, v0}, {1, v0}, {1, v0 + 0.25f}, {0, v0 + 0.25f}}, 0xFFFFFFFF, out);
+        if ((h >> 2) % 5 == 0)
+            return;
+        const uint32_t cloth = Argb(kAwnings[(h >> 5) % 6]);
+        const Vector3 root = Vector3(0, storey - 0.45f, 0), tip = out * 1.6f + Vector3(0, storey - 1.05f, 0);
+        RenderFiles::sMeshGroup& plain = mArt.Group(chunk, "plain", kCastsShadows | kDoubleSided);
+        Face(plain, {a + root, b + root, b + tip, a + tip}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, cloth,
+             Unit(out + Vector3(0, 2.5f, 0)));
     }
 
     /// Marshal posts on alternate sides every few hundred metres, just behind the wall: a white hut under a

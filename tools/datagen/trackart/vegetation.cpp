@@ -1,6 +1,7 @@
 // Trees and grass: woods of crossed cards further out, single trees near the walls as the engine's tree
-// renderables (a trunk and a crown of cards), and clumps of grass and bushes along the verges as its
-// vegetation renderables.
+// renderables (a trunk and a crown of layered cards), and clumps of grass and bushes along the verges as its
+// vegetation renderables. A theme mixes two species; the tree texture holds the first in its left half and
+// the second in its right.
 
 #include "trackart/noise.h"
 #include "trackart/paint.h"
@@ -30,6 +31,13 @@ struct sTreeShape
     float mTrunk; ///< Height of bare trunk under the crown card
 };
 
+/// A layer of the crown over the tree's full card: turned about the trunk, a share of the card's width
+/// and the top share of its height, cut from the same picture at the same scale so that the layers line up.
+struct sCrownLayer
+{
+    float mTurn, mWidth, mHeight;
+};
+
 sTreeShape ShapeOf(eTreeKind kind)
 {
     switch (kind)
@@ -42,12 +50,25 @@ sTreeShape ShapeOf(eTreeKind kind)
     return {12.0f, 10.0f, 1.5f};
 }
 
+/// Conifers stack tiers of branches, broadleaf trees and birches round out their crowns, palms fan their
+/// fronds at the top.
+std::vector<sCrownLayer> CrownLayers(eTreeKind kind)
+{
+    switch (kind)
+    {
+    case eTreeKind::Conifer: return {{0.785f, 0.8f, 0.72f}, {0.39f, 0.55f, 0.42f}};
+    case eTreeKind::Palm: return {{0.785f, 1.0f, 0.45f}};
+    case eTreeKind::Birch:
+    case eTreeKind::Broadleaf: break;
+    }
+    return {{0.785f, 0.85f, 0.68f}};
+}
+
 class cVegetation
 {
 public:
     explicit cVegetation(cArtBuilder& art)
-        : mArt(art), mTrack(art.Track()), mTheme(art.Theme()), mShape(ShapeOf(art.Theme().mTree)),
-          mRandom(Hash(uint32_t(art.Track().Count()), 4242))
+        : mArt(art), mTrack(art.Track()), mTheme(art.Theme()), mRandom(Hash(uint32_t(art.Track().Count()), 4242))
     {
         mDensity = std::clamp(mTrack.Description().Hint("trees", mTheme.mTreeDensity), 0.0f, 1.0f);
     }
@@ -67,6 +88,15 @@ public:
         return true;
     }
 
+    /// The species of a tree at a place: the theme's second one for its share of places.
+    bool SecondSpecies(const Vector3& p) const
+    {
+        return Hash01(uint32_t(int(p.x * 4.0f)), uint32_t(int(p.z * 4.0f)) + 77u) < mTheme.mSecondTreeShare;
+    }
+    eTreeKind Species(bool second) const { return second ? mTheme.mSecondTree : mTheme.mTree; }
+    static sUv CellMin(bool second) { return {second ? 0.5f : 0.0f, 0.0f}; }
+    static sUv CellMax(bool second) { return {second ? 1.0f : 0.5f, 1.0f}; }
+
     void Forests()
     {
         const int count = int(3400.0f * mDensity * std::min(1.0f, mTrack.Length() / 4000.0f));
@@ -84,9 +114,12 @@ public:
                 continue;
             const float scale = mRandom.Range(0.75f, 1.3f);
             const float shade = mRandom.Range(0.8f, 1.05f);
+            const bool second = SecondSpecies(p);
+            const sTreeShape shape = ShapeOf(Species(second));
             CrossedCards(mArt.Group(mArt.ChunkOfPoint(p.x, p.z, 3, 300.0f), "forest", eRenderableFlag::kDoubleSided),
-                         p - Vector3(0, 0.3f, 0), mShape.mWidth * scale, mShape.mHeight * scale,
-                         mRandom.Range(0.0f, 3.14f), {0, 0}, {1, 1}, Argb({shade, shade, shade}), false);
+                         p - Vector3(0, 0.3f, 0), shape.mWidth * scale, shape.mHeight * scale,
+                         mRandom.Range(0.0f, 3.14f), CellMin(second), CellMax(second), Argb({shade, shade, shade}),
+                         false);
         }
     }
 
@@ -111,47 +144,63 @@ public:
         }
     }
 
-    /// The trunk and crown of Tree, as plain groups of the road chunk.
-    void StaticTree(int node, const Vector3& p, float scale)
+    /// The bark box of a tree's trunk, up into its crown.
+    static void Trunk(sMeshGroup& group, const Vector3& p, float scale, float height)
     {
-        const int chunk = mArt.ChunkOfNode(node);
-        sBox box;
-        box.mBase = p - Vector3(0, 0.3f, 0);
-        box.mWidth = box.mDepth = 0.45f * scale;
-        box.mHeight = mShape.mHeight * scale * 0.55f;
-        box.mSideMax = {1.0f, 3.0f};
-        box.mTop = false;
-        Box(mArt.Group(chunk, "branches", eRenderableFlag::kCastsShadows), nullptr, box);
-        CrossedCards(mArt.Group(chunk, "forest", eRenderableFlag::kDoubleSided | eRenderableFlag::kCastsShadows),
-                     p - Vector3(0, 0.3f, 0), mShape.mWidth * scale, mShape.mHeight * scale,
-                     Hash01(uint32_t(p.x * 10), uint32_t(p.z * 10)) * 3.0f, {0, 0}, {1, 1}, 0xFFFFFFFF, false);
-    }
-
-    sTreeRenderable Tree(const Vector3& p, float scale)
-    {
-        const float height = mShape.mHeight * scale, width = mShape.mWidth * scale;
-        sTreeRenderable tree;
-        tree.mTypeKey = uint32_t(mTheme.mTree) + 1;
-        tree.mPosition = p;
-        tree.mCards.push_back({Vector3(width, height, 0), Vector3(0.5f, 0.0f, 0)});
-        tree.mItems = {};
-        // The trunk, as a thin box of bark up into the crown.
-        sMeshGroup trunk;
         sBox box;
         box.mBase = p - Vector3(0, 0.3f, 0);
         box.mWidth = box.mDepth = 0.45f * scale;
         box.mHeight = height * 0.55f;
         box.mSideMax = {1.0f, 3.0f};
         box.mTop = false;
-        Box(trunk, nullptr, box);
+        Box(group, nullptr, box);
+    }
+
+    /// The crown: the full card of the tree crossed, then its layers.
+    static void Crown(sMeshGroup& group, const Vector3& p, bool second, eTreeKind kind, float width, float height,
+                      uint32_t colour)
+    {
+        const Vector3 base = p - Vector3(0, 0.3f, 0);
+        const float turn = Hash01(uint32_t(p.x * 10), uint32_t(p.z * 10)) * 3.0f;
+        CrossedCards(group, base, width, height, turn, CellMin(second), CellMax(second), colour, false);
+        const float u0 = CellMin(second).u;
+        for (const sCrownLayer& layer : CrownLayers(kind))
+            CrossedCards(group, base + Vector3(0, height * (1.0f - layer.mHeight), 0), width * layer.mWidth,
+                         height * layer.mHeight, turn + layer.mTurn, {u0 + 0.25f * (1.0f - layer.mWidth), 0.0f},
+                         {u0 + 0.25f * (1.0f + layer.mWidth), layer.mHeight}, colour, false);
+    }
+
+    /// The trunk and crown of Tree, as plain groups of the road chunk.
+    void StaticTree(int node, const Vector3& p, float scale)
+    {
+        const int chunk = mArt.ChunkOfNode(node);
+        const bool second = SecondSpecies(p);
+        const sTreeShape shape = ShapeOf(Species(second));
+        Trunk(mArt.Group(chunk, "branches", eRenderableFlag::kCastsShadows), p, scale, shape.mHeight * scale);
+        Crown(mArt.Group(chunk, "forest", eRenderableFlag::kDoubleSided | eRenderableFlag::kCastsShadows), p, second,
+              Species(second), shape.mWidth * scale, shape.mHeight * scale, 0xFFFFFFFF);
+    }
+
+    sTreeRenderable Tree(const Vector3& p, float scale)
+    {
+        const bool second = SecondSpecies(p);
+        const sTreeShape shape = ShapeOf(Species(second));
+        const float height = shape.mHeight * scale, width = shape.mWidth * scale;
+        sTreeRenderable tree;
+        tree.mTypeKey = uint32_t(Species(second)) + 1;
+        tree.mPosition = p;
+        tree.mCards.push_back({Vector3(width, height, 0), Vector3(0.5f, 0.0f, 0)});
+        tree.mItems = {};
+        // The trunk, as a thin box of bark up into the crown.
+        sMeshGroup trunk;
+        Trunk(trunk, p, scale, height);
         sTreePart branches;
         branches.mClass = "cRenderableTree_Branches";
         branches.mItems = {mArt.Item("branches")};
         branches.mDraw = mArt.PlaceIndexed(trunk, branches.mBounds);
         // The crown: crossed cards drawn from both sides (fronds draw without culling).
         sMeshGroup crown;
-        CrossedCards(crown, p - Vector3(0, 0.3f, 0), width, height,
-                     Hash01(uint32_t(p.x * 10), uint32_t(p.z * 10)) * 3.0f, {0, 0}, {1, 1}, 0xFFFFFFFF, false);
+        Crown(crown, p, second, Species(second), width, height, 0xFFFFFFFF);
         sTreePart fronds;
         fronds.mClass = "cRenderableTree_Fronds";
         fronds.mItems = {mArt.Item("leaves")};
@@ -221,7 +270,6 @@ private:
     cArtBuilder& mArt;
     const cTrackGeometry& mTrack;
     const sTheme& mTheme;
-    sTreeShape mShape;
     mutable cRandomStream mRandom;
     float mDensity = 0.5f;
 };
