@@ -106,6 +106,11 @@ void LoadTrackLook(sRaceDrawing& drawing, const cRace& race)
 
 void LoadVisibilityMaps(sRaceDrawing& drawing, const cRace& race)
 {
+    if (!TrackVisibilityMapsWanted())
+    {
+        SetTrackVisibilityMaps(nullptr, nullptr, 0);
+        return;
+    }
     drawing.mForwardVisibility.Load(race.mTrack.Folder());
     drawing.mReverseVisibility.Load(race.mTrack.Folder());
     const Model::cBigModelInstanceFile* model = drawing.mTrack.Track();

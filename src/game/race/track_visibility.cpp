@@ -16,7 +16,7 @@ namespace
 
 struct sCullingSettings
 {
-    /// Both switches are set by the track's load: on when its visibility maps load, off otherwise.
+    /// The maps are used only when asked for; the track's load then turns the cull on where they load.
     BoolTweakVariable mEnableCulling{false, "renderer/culling/Enable_Culling"};
     BoolTweakVariable mEnableVisMap{false, "renderer/culling/Enable_Vis_Map"};
     BoolTweakVariable mCalcScreenExtents{false, "renderer/culling/CalcScreenExtents"};
@@ -89,14 +89,18 @@ const sTrackVisibilityRecord* RecordForCamera(const cRaceCamera& camera)
 
 } // namespace
 
+bool TrackVisibilityMapsWanted()
+{
+    return gCulling.mEnableVisMap.Value();
+}
+
 void SetTrackVisibilityMaps(const cTrackVisiblilityMap* forward, const cTrackVisiblilityMap* reverse,
                             uint32_t renderableCount)
 {
     const bool usable = forward && reverse && forward->Loaded() && reverse->Loaded() &&
                         forward->Renderables() == renderableCount && reverse->Renderables() == renderableCount;
-    gMaps = usable ? sTrackMaps{forward, reverse} : sTrackMaps{};
-    gCulling.mEnableCulling.Set(usable);
-    gCulling.mEnableVisMap.Set(usable);
+    gMaps = usable && gCulling.mEnableVisMap.Value() ? sTrackMaps{forward, reverse} : sTrackMaps{};
+    gCulling.mEnableCulling.Set(gMaps.mForward != nullptr);
 }
 
 sCullRequest LookUpTrackVisibility(const cRaceCamera& camera)

@@ -20,8 +20,10 @@ struct sCullRequest
     const sTrackVisibilityRecord* mRecord = nullptr; ///< Null: every renderable may show
 };
 
-/// The track's two maps (lap in node order, reversed lap), both loaded. The culling switches follow:
-/// on when both maps read and fit the track's model of renderableCount, off otherwise.
+/// Whether the race uses the track's visibility maps ("renderer/culling/Enable_Vis_Map", off by default).
+bool TrackVisibilityMapsWanted();
+/// The track's two maps (lap in node order, reversed lap), both loaded. The cull follows: on when the maps
+/// are wanted, both read and fit the track's model of renderableCount, off otherwise.
 void SetTrackVisibilityMaps(const cTrackVisiblilityMap* forward, const cTrackVisiblilityMap* reverse,
                             uint32_t renderableCount);
 

@@ -187,6 +187,7 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
     }
     std::sort(folders.begin(), folders.end());
     ASSERT_GE(folders.size(), 35u);
+    int tracksWithMaps = -1;
     for (const std::string& folder : folders)
     {
         const std::string name = "track_archive|" + folder + "/" + folder;
@@ -194,11 +195,17 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
         ASSERT_GT(model.RenderableCount(), 0u) << name;
         ASSERT_GT(model.EntryCount(), 0u) << name;
         EXPECT_GT(model.GetBoundingSphere().mRadius, 100.0f) << name << ": read to the end, where the bounds are";
-        // Each direction's visibility map has a bit for every renderable, and leaves some out somewhere.
+        // The builder makes the visibility maps only when asked, for every track or none. Where they are,
+        // each direction's map has a bit for every renderable, and leaves some out somewhere.
         for (const bool reversed : {false, true})
         {
             cTrackVisiblilityMap map(reversed);
-            ASSERT_TRUE(map.Load(folder)) << name;
+            const bool loaded = map.Load(folder);
+            if (tracksWithMaps < 0)
+                tracksWithMaps = loaded ? 1 : 0;
+            ASSERT_EQ(loaded, tracksWithMaps > 0) << name << ": some tracks have visibility maps, others not";
+            if (!loaded)
+                continue;
             EXPECT_EQ(map.Renderables(), model.RenderableCount()) << name;
             size_t fewest = model.RenderableCount();
             for (int slot = 0; slot < cTrackVisiblilityMap::kSlots; ++slot)

@@ -13,6 +13,7 @@
 #include "tracks/track_rules.h"
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -26,6 +27,8 @@ struct sTrackArtBuild
     const TrackArt::sTheme* mTheme = nullptr;
     const cTrackGeometry* mGeometry = nullptr;
 };
+
+bool gVisibilityMaps = false;
 
 std::vector<std::unique_ptr<cShared<sTrackArtBuild>>>& Builds()
 {
@@ -85,6 +88,16 @@ const sArtFile kArtFiles[] = {
 };
 } // namespace
 
+void SetTrackVisibilityMapsBuilt(bool built)
+{
+    gVisibilityMaps = built;
+}
+
+bool TrackVisibilityMapsBuilt()
+{
+    return gVisibilityMaps;
+}
+
 void AddTrackArtRules(cArchivePlan& archives)
 {
     std::vector<std::string> themes;
@@ -126,6 +139,8 @@ void AddTrackArtRules(cArchivePlan& archives)
         for (size_t f = 0; f < folders.size(); ++f)
             for (const sArtFile& file : kArtFiles)
             {
+                if (!gVisibilityMaps && std::string(file.mSuffix) == ".vis")
+                    continue;
                 const std::string& folder = folders[f];
                 cShared<sTrackArtBuild>* build = shared[f];
                 sArchiveMember member;
