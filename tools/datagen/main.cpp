@@ -1,10 +1,12 @@
 // korvan-datagen: makes the game's data folder from the editable sources.
-//     korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N]
+//     korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N] [--visibility-maps]
+// --visibility-maps also works out each track's visibility maps (FOLDER.vis), which takes minutes.
 // Prints what it built; a bad source stops it with the file, the line and the reason, and exit code 1.
 
 #include "frame/content_hash.h"
 #include "frame/product.h"
 #include "rules/start_up_rules.h"
+#include "trackart/trackart_rules.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,6 +51,8 @@ int main(int argc, char** argv)
             options.mStamps = value;
         else if (Option(argv[i], "--jobs", value) && std::atoi(value.c_str()) > 0)
             options.mJobs = static_cast<unsigned>(std::atoi(value.c_str()));
+        else if (std::strcmp(argv[i], "--visibility-maps") == 0)
+            SetTrackVisibilityMapsBuilt(true);
         else
         {
             std::fprintf(stderr, "korvan-datagen: unknown option '%s'\n", argv[i]);
@@ -57,11 +61,15 @@ int main(int argc, char** argv)
     }
     if (options.mAssets.empty() || options.mOutput.empty() || options.mStamps.empty())
     {
-        std::fprintf(stderr, "usage: korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N]\n");
+        std::fprintf(stderr,
+                     "usage: korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N] [--visibility-maps]\n");
         return 2;
     }
     // Any change to the builder remakes everything it made.
     options.mBuilderHash = HashFile("/proc/self/exe");
+    // So does turning the visibility maps on or off, which changes what the track archives hold.
+    if (TrackVisibilityMapsBuilt())
+        options.mBuilderHash = ~options.mBuilderHash;
 
     std::vector<sProduct> products;
     AddStartUpProducts(products);

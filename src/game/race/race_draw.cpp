@@ -2,11 +2,13 @@
 #include "game/race/race_hud.h"
 #include "game/race/race_screens.h"
 
+#include "game/camera/race_camera.h"
 #include "game/challenge/challenge_hud.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_drawing.h"
 #include "game/race/race_name_labels.h"
 #include "game/race/race_state.h"
+#include "game/race/track_visibility.h"
 #include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
 
@@ -24,7 +26,14 @@ void DrawRaceViews(Pigmo2::cCameraManager& cameras)
     {
         const Pigmo2::cView* view = cameras.GetView(i);
         const Pigmo2::sViewCameraState* state = cameras.GetViewState(i);
-        if (view && state)
+        if (!view || !state)
+            continue;
+        if (int(i) < RaceCameraCount())
+        {
+            const Scene::cVisibilityFilter filter = VisibilityFilterOf(LookUpTrackVisibility(RaceCamera(int(i))));
+            DrawRaceSceneView(i, view->mCamera, state->mViewport, &filter);
+        }
+        else
             DrawRaceSceneView(i, view->mCamera, state->mViewport);
     }
     EndRaceViews();

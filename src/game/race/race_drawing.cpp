@@ -3,6 +3,7 @@
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "game/race/track_visibility.h"
 #include "game/replay/replay_viewer.h"
 #include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
@@ -11,9 +12,12 @@
 #include "game/render/render_setup.h"
 #include "game/render/track_post_process.h"
 
+#include "core/debug_output.h"
 #include "fx/particles/particle_ground.h"
 #include "physics/coll_triangle.h"
 #include "render/lighting/environment_lighting.h"
+#include "render/model/model_file.h"
+#include "render/model/model_instance.h"
 #include "storage/files/handles.h"
 #include "tweak/korvan_loader.h"
 #include "tweak/tweak.h"
@@ -100,6 +104,23 @@ void LoadTrackLook(sRaceDrawing& drawing, const cRace& race)
     drawing.mZoneFader.Reset(drawing.mTunnelBoxes);
 }
 
+void LoadVisibilityMaps(sRaceDrawing& drawing, const cRace& race)
+{
+    if (!TrackVisibilityMapsWanted())
+    {
+        SetTrackVisibilityMaps(nullptr, nullptr, 0);
+        return;
+    }
+    drawing.mForwardVisibility.Load(race.mTrack.Folder());
+    drawing.mReverseVisibility.Load(race.mTrack.Folder());
+    const Model::cBigModelInstanceFile* model = drawing.mTrack.Track();
+    const size_t renderables = model && model->ModelFile() ? model->ModelFile()->RenderableCount() : 0;
+    if (drawing.mForwardVisibility.Loaded() && drawing.mForwardVisibility.Renderables() != renderables)
+        DebugPrintf("%s: the visibility map is of another model (%u renderables against %u): not used\n",
+                    race.mTrack.Folder().c_str(), drawing.mForwardVisibility.Renderables(), uint32_t(renderables));
+    SetTrackVisibilityMaps(&drawing.mForwardVisibility, &drawing.mReverseVisibility, uint32_t(renderables));
+}
+
 void CreateParticles(sRaceDrawing& drawing, const cRace& race)
 {
     drawing.mParticles = std::make_unique<cParticleManager>();
@@ -128,6 +149,7 @@ void ClearEffectsAfterReplayJump()
 
 sRaceDrawing::~sRaceDrawing()
 {
+    SetTrackVisibilityMaps(nullptr, nullptr, 0);
     SetReplayJumpHook(nullptr);
     mParticleScene.reset();
     mParticles.reset();
@@ -159,6 +181,7 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
     if (!track || !drawing->mBikes.Create(race.mBikes, error) || !drawing->mRiders.Create(race.mBikes, error))
         return nullptr;
     LoadTrackLook(*drawing, race);
+    LoadVisibilityMaps(*drawing, race);
     drawing->mTrackObjects.Create();
     CreateParticles(*drawing, race);
     drawing->mRain = std::make_unique<cRainEffects>(

@@ -12,6 +12,7 @@
 #include "race/bike_draw/drawn_bike.h"
 #include "race/drawn/drawn_track.h"
 #include "race/drawn/drawn_track_objects.h"
+#include "race/drawn/track_visibility_map.h"
 #include "race/moving_assets/drawn/drawn_moving_assets.h"
 #include "race/rider_draw/drawn_rider.h"
 #include "race/track_config.h"
@@ -43,6 +44,9 @@ struct sRaceDrawing
     /// Blends the track's look towards its second set in tunnels.
     cCameraZoneFader mZoneFader;
     std::vector<Audio::sTunnelBox> mTunnelBoxes; ///< The track's, as its sound boxes give them
+    /// What each hundredth of the lap can see of the track, per direction of riding.
+    cTrackVisiblilityMap mForwardVisibility{false};
+    cTrackVisiblilityMap mReverseVisibility{true};
 
     ~sRaceDrawing();
 };

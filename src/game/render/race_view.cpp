@@ -134,7 +134,8 @@ void BeginRaceViews(bool paused)
         globals->Update();
 }
 
-void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sViewRect& rect)
+void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sViewRect& rect,
+                       const Scene::cVisibilityFilter* filter)
 {
     cRenderDevice* device = cRenderDevice::Current();
     Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
@@ -176,11 +177,13 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     if (scenes)
     {
         // The cut scenes' people and props are hidden while no scene plays.
-        for (const char* name : {"main", "cutscenes"})
-        {
-            scenes->Cull(name, viewIndex, view, kMainCullFlags);
-            scenes->AddVisible(name, viewIndex, view, kMainPassNumber, nullptr);
-        }
+        // An area test needs the objects' screen rectangles, which only a cull that measures them has.
+        const uint32_t mainFlags =
+            kMainCullFlags | (filter && filter->mMinimumArea >= 0 ? uint32_t(Scene::kCullScreenRects) : 0u);
+        scenes->Cull("main", viewIndex, view, mainFlags);
+        scenes->AddVisible("main", viewIndex, view, kMainPassNumber, filter);
+        scenes->Cull("cutscenes", viewIndex, view, kMainCullFlags);
+        scenes->AddVisible("cutscenes", viewIndex, view, kMainPassNumber, nullptr);
     }
     if (buckets)
     {

@@ -10,6 +10,11 @@
 
 class cCameraView;
 
+namespace Scene
+{
+struct cVisibilityFilter;
+}
+
 namespace DualResShadowMap
 {
 class cShadowMapPair;
@@ -29,8 +34,10 @@ struct sViewRect
 /// and trees stop swaying.
 void BeginRaceViews(bool paused);
 /// Culls "main" (and the shadow and reflection managers) for camera as view viewIndex (0 to 3) and draws the
-/// result into rect. The camera's matrices are recomputed here; its mViewIndex need not be set.
-void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sViewRect& rect);
+/// result into rect. The camera's matrices are recomputed here; its mViewIndex need not be set. The filter,
+/// when given, leaves out of "main" what it says cannot be seen from the camera.
+void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sViewRect& rect,
+                       const Scene::cVisibilityFilter* filter = nullptr);
 /// Post-processing of the views drawn since BeginRaceViews onto the back buffer.
 void EndRaceViews();
 

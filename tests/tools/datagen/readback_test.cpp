@@ -11,6 +11,7 @@
 #include "core/language_table.h"
 #include "gen/text_ids.h"
 #include "platform/gfx/null/null_device.h"
+#include "race/drawn/track_visibility_map.h"
 #include "render/model/model_file.h"
 #include "render/shader/global_register_file.h"
 #include "render/trees/renderable_tree.h"
@@ -186,6 +187,7 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
     }
     std::sort(folders.begin(), folders.end());
     ASSERT_GE(folders.size(), 35u);
+    int tracksWithMaps = -1;
     for (const std::string& folder : folders)
     {
         const std::string name = "track_archive|" + folder + "/" + folder;
@@ -193,6 +195,27 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
         ASSERT_GT(model.RenderableCount(), 0u) << name;
         ASSERT_GT(model.EntryCount(), 0u) << name;
         EXPECT_GT(model.GetBoundingSphere().mRadius, 100.0f) << name << ": read to the end, where the bounds are";
+        // The builder makes the visibility maps only when asked, for every track or none. Where they are,
+        // each direction's map has a bit for every renderable, and leaves some out somewhere.
+        for (const bool reversed : {false, true})
+        {
+            cTrackVisiblilityMap map(reversed);
+            const bool loaded = map.Load(folder);
+            if (tracksWithMaps < 0)
+                tracksWithMaps = loaded ? 1 : 0;
+            ASSERT_EQ(loaded, tracksWithMaps > 0) << name << ": some tracks have visibility maps, others not";
+            if (!loaded)
+                continue;
+            EXPECT_EQ(map.Renderables(), model.RenderableCount()) << name;
+            size_t fewest = model.RenderableCount();
+            for (int slot = 0; slot < cTrackVisiblilityMap::kSlots; ++slot)
+            {
+                const sTrackVisibilityRecord* record = map.RecordAt((float(slot) + 0.5f) / 100.0f);
+                ASSERT_NE(record, nullptr) << name << " at " << slot;
+                fewest = std::min(fewest, size_t(record->mMaxRenderables));
+            }
+            EXPECT_LT(fewest, model.RenderableCount()) << name;
+        }
     }
 }
 

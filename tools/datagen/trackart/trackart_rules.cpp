@@ -9,9 +9,11 @@
 #include "trackart/textures.h"
 #include "trackart/theme.h"
 #include "trackart/track_art.h"
+#include "trackart/visibility_map.h"
 #include "tracks/track_rules.h"
 
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -25,6 +27,8 @@ struct sTrackArtBuild
     const TrackArt::sTheme* mTheme = nullptr;
     const cTrackGeometry* mGeometry = nullptr;
 };
+
+bool gVisibilityMaps = false;
 
 std::vector<std::unique_ptr<cShared<sTrackArtBuild>>>& Builds()
 {
@@ -66,6 +70,10 @@ const sArtFile kArtFiles[] = {
     {".caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mModel); }},
     {".textures", [](const sTrackArtBuild& b) { return TrackTextureFile(b); }},
     {".shadows", [](const sTrackArtBuild& b) { return TrackArt::WriteShadowFile(b.mArt.mShadows.mRegions); }},
+    {".vis",
+     [](const sTrackArtBuild& b) {
+         return TrackArt::WriteVisibilityFile(TrackArt::BuildVisibilityMaps(*b.mGeometry, b.mArt.mModel));
+     }},
     {".shaderinst", [](const sTrackArtBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); }},
     {"_sky.caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mSky); }},
     {"_sky.textures", [](const sTrackArtBuild& b) { return TextureFileOf(*b.mTheme, true); }},
@@ -79,6 +87,16 @@ const sArtFile kArtFiles[] = {
      }},
 };
 } // namespace
+
+void SetTrackVisibilityMapsBuilt(bool built)
+{
+    gVisibilityMaps = built;
+}
+
+bool TrackVisibilityMapsBuilt()
+{
+    return gVisibilityMaps;
+}
 
 void AddTrackArtRules(cArchivePlan& archives)
 {
@@ -121,6 +139,8 @@ void AddTrackArtRules(cArchivePlan& archives)
         for (size_t f = 0; f < folders.size(); ++f)
             for (const sArtFile& file : kArtFiles)
             {
+                if (!gVisibilityMaps && std::string(file.mSuffix) == ".vis")
+                    continue;
                 const std::string& folder = folders[f];
                 cShared<sTrackArtBuild>* build = shared[f];
                 sArchiveMember member;

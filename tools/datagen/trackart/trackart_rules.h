@@ -5,3 +5,8 @@
 #include "rules/archive_plan.h"
 
 void AddTrackArtRules(cArchivePlan& archives);
+
+/// Whether the track archives also get the visibility maps (FOLDER.vis); off unless asked for, as working
+/// them out costs minutes. Set before the rules are added.
+void SetTrackVisibilityMapsBuilt(bool built);
+bool TrackVisibilityMapsBuilt();

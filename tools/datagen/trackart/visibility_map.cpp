@@ -1,0 +1,397 @@
+#include "trackart/visibility_map.h"
+
+#include "render_files/file_bytes.h"
+#include "render_files/material_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <variant>
+
+namespace TrackArt
+{
+using RenderFiles::sBounds;
+using RenderFiles::sGeomRenderable;
+using RenderFiles::sModelRecord;
+using RenderFiles::sRenderableRecord;
+
+namespace
+{
+
+/// Metres past each end of a hundredth that its eyes still stand: the chase camera trails its bike, and the
+/// lap fraction of a bike and of the spline differ a little.
+constexpr float kSlotOverlap = 15.0f;
+constexpr float kEyeStep = 12.0f;
+/// Metres beyond the kerbs; a bike further out is off the track, where no map is looked up.
+constexpr float kBeyondKerbs = 2.0f;
+/// Above the road: a wheel camera, and the highest chase camera with room to spare. Land and walls hide
+/// less from higher up; what hangs over the road is seen from below.
+constexpr float kEyeHeights[] = {0.5f, 6.0f};
+/// A renderable's box grows by this much each way and its top by kTopRaise, so that what peeks past an
+/// edge between two sample points still counts as seen: a far strip of land just over a crest is a pixel
+/// high, and a top raised by less missed it.
+constexpr float kBoxGrowth = 2.0f;
+constexpr float kTopRaise = 5.0f;
+constexpr float kPointSpacing = 24.0f;
+constexpr int kMostPointsPerSide = 12;
+constexpr float kCell = 16.0f;
+
+/// Materials that nothing is seen through. Fences, the gantry's lattice, cards and the sea are left out.
+const std::set<uint32_t>& SolidMaterials()
+{
+    static const std::set<uint32_t> keys = [] {
+        std::set<uint32_t> out;
+        for (const char* name : {"road", "kerb", "grass", "gravel", "sand", "concrete", "terrain", "armco", "tyrewall",
+                                 "wall", "pits", "stand", "roof", "facade", "plain"})
+            out.insert(RenderFiles::MaterialKeyOf(name));
+        return out;
+    }();
+    return keys;
+}
+
+struct sTriangle
+{
+    Vector3 mA, mEdge1, mEdge2;
+    uint32_t mOwner = 0; ///< The renderable it belongs to, which it never hides
+};
+
+Vector3 VertexAt(const RenderFiles::sVertexDataRecord& data, uint32_t index)
+{
+    float xyz[3];
+    std::memcpy(xyz, data.mVertices.data() + size_t(index) * data.mStride, sizeof(xyz));
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+std::vector<sTriangle> SolidTriangles(const sModelRecord& model)
+{
+    std::vector<sTriangle> out;
+    for (uint32_t position = 0; position < model.mRenderables.size(); ++position)
+    {
+        const auto* geom = std::get_if<sGeomRenderable>(&model.mRenderables[position]);
+        if (!geom || geom->mItems.empty() || !SolidMaterials().count(geom->mItems.front().mMaterialKey) ||
+            geom->mDraw.mVertexData >= model.mVertexData.size())
+            continue;
+        const RenderFiles::sVertexDataRecord& data = model.mVertexData[geom->mDraw.mVertexData];
+        for (uint32_t i = 0; i + 2 < geom->mDraw.mIndexCount; i += 3)
+        {
+            const uint32_t first = geom->mDraw.mFirstIndex + i;
+            const Vector3 a = VertexAt(data, data.mIndices[first]);
+            const Vector3 b = VertexAt(data, data.mIndices[first + 1]);
+            const Vector3 c = VertexAt(data, data.mIndices[first + 2]);
+            out.push_back({a, b - a, c - a, position});
+        }
+    }
+    return out;
+}
+
+float Dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector3 Cross(const Vector3& a, const Vector3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+/// The solid triangles in plan squares, each square with the height of its highest triangle, so that a
+/// ray passing above a square tests none of them.
+class cOccluderGrid
+{
+public:
+    explicit cOccluderGrid(std::vector<sTriangle> triangles) : mTriangles(std::move(triangles))
+    {
+        float minX = 1e30f, minZ = 1e30f, maxX = -1e30f, maxZ = -1e30f;
+        for (const sTriangle& t : mTriangles)
+            for (const Vector3& p : {t.mA, t.mA + t.mEdge1, t.mA + t.mEdge2})
+            {
+                minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+                minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+            }
+        if (mTriangles.empty())
+            minX = minZ = maxX = maxZ = 0.0f;
+        mX0 = minX, mZ0 = minZ;
+        mNx = std::max(1, int(std::ceil((maxX - minX) / kCell)) + 1);
+        mNz = std::max(1, int(std::ceil((maxZ - minZ) / kCell)) + 1);
+        mCells.resize(size_t(mNx) * size_t(mNz));
+        mTop.assign(mCells.size(), -1e30f);
+        for (uint32_t i = 0; i < mTriangles.size(); ++i)
+        {
+            const sTriangle& t = mTriangles[i];
+            const Vector3 b = t.mA + t.mEdge1, c = t.mA + t.mEdge2;
+            const int x0 = CellX(std::min({t.mA.x, b.x, c.x})), x1 = CellX(std::max({t.mA.x, b.x, c.x}));
+            const int z0 = CellZ(std::min({t.mA.z, b.z, c.z})), z1 = CellZ(std::max({t.mA.z, b.z, c.z}));
+            const float top = std::max({t.mA.y, b.y, c.y});
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x)
+                {
+                    const size_t cell = size_t(z) * size_t(mNx) + size_t(x);
+                    mCells[cell].push_back(i);
+                    mTop[cell] = std::max(mTop[cell], top);
+                }
+        }
+    }
+
+    /// True when a solid triangle not of the renderable target lies between the two points.
+    bool Blocked(const Vector3& from, const Vector3& to, uint32_t target) const
+    {
+        const Vector3 d = to - from;
+        float gx = (from.x - mX0) / kCell, gz = (from.z - mZ0) / kCell;
+        int cx = int(std::floor(gx)), cz = int(std::floor(gz));
+        const int endX = int(std::floor((to.x - mX0) / kCell)), endZ = int(std::floor((to.z - mZ0) / kCell));
+        const int stepX = d.x > 0 ? 1 : -1, stepZ = d.z > 0 ? 1 : -1;
+        const float inf = 1e30f;
+        const float dtX = d.x != 0.0f ? std::abs(kCell / d.x) : inf;
+        const float dtZ = d.z != 0.0f ? std::abs(kCell / d.z) : inf;
+        float nextX = d.x != 0.0f ? ((d.x > 0 ? float(cx + 1) - gx : gx - float(cx)) * kCell) / std::abs(d.x) : inf;
+        float nextZ = d.z != 0.0f ? ((d.z > 0 ? float(cz + 1) - gz : gz - float(cz)) * kCell) / std::abs(d.z) : inf;
+        float t0 = 0.0f;
+        for (;;)
+        {
+            const float t1 = std::min({nextX, nextZ, 1.0f});
+            if (cx >= 0 && cz >= 0 && cx < mNx && cz < mNz)
+            {
+                const size_t cell = size_t(cz) * size_t(mNx) + size_t(cx);
+                const float lowest = std::min(from.y + d.y * t0, from.y + d.y * t1);
+                if (lowest <= mTop[cell] && HitsIn(cell, from, d, target))
+                    return true;
+            }
+            if (t1 >= 1.0f || (cx == endX && cz == endZ))
+                return false;
+            t0 = t1;
+            if (nextX < nextZ)
+                cx += stepX, nextX += dtX;
+            else
+                cz += stepZ, nextZ += dtZ;
+        }
+    }
+
+private:
+    int CellX(float x) const { return std::clamp(int(std::floor((x - mX0) / kCell)), 0, mNx - 1); }
+    int CellZ(float z) const { return std::clamp(int(std::floor((z - mZ0) / kCell)), 0, mNz - 1); }
+
+    bool HitsIn(size_t cell, const Vector3& from, const Vector3& d, uint32_t target) const
+    {
+        // Stop short of the end point, which may sit on a surface.
+        const float last = 1.0f - 0.05f / std::max(std::sqrt(Dot(d, d)), 0.05f);
+        for (uint32_t i : mCells[cell])
+        {
+            const sTriangle& t = mTriangles[i];
+            if (t.mOwner == target)
+                continue;
+            const Vector3 p = Cross(d, t.mEdge2);
+            const float det = Dot(t.mEdge1, p);
+            if (std::abs(det) < 1e-9f)
+                continue;
+            const float inv = 1.0f / det;
+            const Vector3 s = from - t.mA;
+            const float u = Dot(s, p) * inv;
+            if (u < 0.0f || u > 1.0f)
+                continue;
+            const Vector3 q = Cross(s, t.mEdge1);
+            const float v = Dot(d, q) * inv;
+            if (v < 0.0f || u + v > 1.0f)
+                continue;
+            const float along = Dot(t.mEdge2, q) * inv;
+            if (along > 1e-4f && along < last)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<sTriangle> mTriangles;
+    std::vector<std::vector<uint32_t>> mCells;
+    std::vector<float> mTop;
+    float mX0 = 0.0f, mZ0 = 0.0f;
+    int mNx = 1, mNz = 1;
+};
+
+struct sTarget
+{
+    uint32_t mIndex = 0;
+    Box3 mBox; ///< Grown
+    std::vector<Vector3> mPoints;
+};
+
+const sBounds& BoundsOf(const sRenderableRecord& record)
+{
+    return std::visit([](const auto& r) -> const sBounds& { return r.mBounds; }, record);
+}
+
+/// The box's corners, its raised top in a grid, and its middle.
+std::vector<Vector3> SamplePoints(const Box3& box)
+{
+    std::vector<Vector3> points;
+    const int nx = std::clamp(int(std::ceil((box.mMax.x - box.mMin.x) / kPointSpacing)), 1, kMostPointsPerSide);
+    const int nz = std::clamp(int(std::ceil((box.mMax.z - box.mMin.z) / kPointSpacing)), 1, kMostPointsPerSide);
+    for (int i = 0; i <= nx; ++i)
+        for (int k = 0; k <= nz; ++k)
+            points.push_back({box.mMin.x + (box.mMax.x - box.mMin.x) * float(i) / float(nx), box.mMax.y,
+                              box.mMin.z + (box.mMax.z - box.mMin.z) * float(k) / float(nz)});
+    for (float x : {box.mMin.x, box.mMax.x})
+        for (float z : {box.mMin.z, box.mMax.z})
+            points.push_back({x, box.mMin.y, z});
+    points.push_back((box.mMin + box.mMax) * 0.5f);
+    return points;
+}
+
+std::vector<sTarget> Targets(const sModelRecord& model)
+{
+    std::vector<sTarget> targets;
+    // The game numbers a model's renderables by their place in it: a tree's parts, which have numbers of
+    // their own in the file, are not counted.
+    for (uint32_t position = 0; position < model.mRenderables.size(); ++position)
+    {
+        const sBounds& bounds = BoundsOf(model.mRenderables[position]);
+        sTarget target;
+        target.mIndex = position;
+        if (bounds.Empty())
+            continue;
+        target.mBox = bounds.mBox;
+        target.mBox.mMin -= Vector3(kBoxGrowth, kBoxGrowth, kBoxGrowth);
+        target.mBox.mMax += Vector3(kBoxGrowth, kBoxGrowth + kTopRaise, kBoxGrowth);
+        target.mPoints = SamplePoints(target.mBox);
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+/// A point of the road's frame at a distance round the lap (metres from node 0, any value) and a lateral
+/// offset, and the road's half widths there with their kerbs.
+struct sRoadPlace
+{
+    Vector3 mCentre;
+    Vector3 mRight;
+    float mLeft = 0.0f, mRightWidth = 0.0f;
+};
+
+sRoadPlace RoadAt(const cTrackGeometry& track, float distance)
+{
+    const float length = track.Length();
+    distance = std::fmod(distance, length);
+    if (distance < 0.0f)
+        distance += length;
+    const std::vector<sTrackNode>& nodes = track.Nodes();
+    const auto after = std::upper_bound(nodes.begin(), nodes.end(), distance,
+                                        [](float d, const sTrackNode& n) { return d < n.mDistance; });
+    const int i = std::max(0, int(after - nodes.begin()) - 1);
+    const sTrackNode& a = track.Node(i);
+    const sTrackNode& b = track.Node(i + 1);
+    const float span = (i + 1 < track.Count() ? b.mDistance : length) - a.mDistance;
+    const float f = span > 0.0f ? std::clamp((distance - a.mDistance) / span, 0.0f, 1.0f) : 0.0f;
+    sRoadPlace place;
+    place.mCentre = a.mPosition + (b.mPosition - a.mPosition) * f;
+    place.mRight = a.mRight;
+    place.mLeft =
+        std::max(a.mLeftWidth + (a.mKerbLeft ? kKerbWidth : 0.0f), b.mLeftWidth + (b.mKerbLeft ? kKerbWidth : 0.0f));
+    place.mRightWidth = std::max(a.mRightWidth + (a.mKerbRight ? kKerbWidth : 0.0f),
+                                 b.mRightWidth + (b.mKerbRight ? kKerbWidth : 0.0f));
+    return place;
+}
+
+/// The eyes of one hundredth, the middle of the slot first (a renderable seen at all is mostly seen from
+/// there, which ends its search soonest).
+std::vector<Vector3> SlotEyes(const cTrackGeometry& track, int slot)
+{
+    const float length = track.Length();
+    const float start = length * float(slot) / kVisibilitySlots - kSlotOverlap;
+    const float end = length * float(slot + 1) / kVisibilitySlots + kSlotOverlap;
+    const int steps = std::max(2, int(std::ceil((end - start) / kEyeStep)));
+    std::vector<float> along;
+    for (int s = 0; s <= steps; ++s)
+        along.push_back(start + (end - start) * float(s) / float(steps));
+    const float middle = (start + end) * 0.5f;
+    std::stable_sort(along.begin(), along.end(),
+                     [&](float a, float b) { return std::abs(a - middle) < std::abs(b - middle); });
+    std::vector<Vector3> eyes;
+    for (float d : along)
+    {
+        const sRoadPlace place = RoadAt(track, d);
+        for (float lateral : {0.0f, -(place.mLeft + kBeyondKerbs), place.mRightWidth + kBeyondKerbs})
+            for (float height : kEyeHeights)
+                eyes.push_back(place.mCentre + place.mRight * lateral + Vector3(0.0f, height, 0.0f));
+    }
+    return eyes;
+}
+
+bool Inside(const Box3& box, const Vector3& p)
+{
+    return p.x >= box.mMin.x && p.x <= box.mMax.x && p.y >= box.mMin.y && p.y <= box.mMax.y && p.z >= box.mMin.z &&
+           p.z <= box.mMax.z;
+}
+
+bool SeenFrom(const cOccluderGrid& grid, const sTarget& target, const std::vector<Vector3>& eyes)
+{
+    for (const Vector3& eye : eyes)
+    {
+        if (Inside(target.mBox, eye))
+            return true;
+        for (const Vector3& point : target.mPoints)
+            if (!grid.Blocked(eye, point, target.mIndex))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
+sVisibilityMaps BuildVisibilityMaps(const cTrackGeometry& track, const sModelRecord& model)
+{
+    sVisibilityMaps maps;
+    maps.mRenderables = uint32_t(model.mRenderables.size());
+    const size_t words = (maps.mRenderables + 31) / 32;
+    const cOccluderGrid grid(SolidTriangles(model));
+    const std::vector<sTarget> targets = Targets(model);
+    std::map<std::vector<uint32_t>, int32_t> known;
+    for (int slot = 0; slot < kVisibilitySlots; ++slot)
+    {
+        const std::vector<Vector3> eyes = SlotEyes(track, slot);
+        sVisibilityRecord record;
+        record.mBits.assign(words, 0u);
+        for (const sTarget& target : targets)
+            if (target.mIndex < maps.mRenderables && SeenFrom(grid, target, eyes))
+                record.mBits[target.mIndex / 32] |= 1u << (target.mIndex % 32);
+        // A renderable without bounds is never left out.
+        for (uint32_t position = 0; position < maps.mRenderables; ++position)
+            if (BoundsOf(model.mRenderables[position]).Empty())
+                record.mBits[position / 32] |= 1u << (position % 32);
+        int32_t seen = 0;
+        for (uint32_t word : record.mBits)
+            seen += int32_t(__builtin_popcount(word));
+        record.mMaxRenderables = seen;
+        auto [it, fresh] = known.emplace(record.mBits, int32_t(maps.mRecords.size()));
+        if (fresh)
+            maps.mRecords.push_back(std::move(record));
+        maps.mForward[size_t(slot)] = it->second;
+    }
+    // The reversed lap's hundredth j is the one of the lap in node order that ends where j begins.
+    for (int j = 0; j < kVisibilitySlots; ++j)
+        maps.mReverse[size_t(j)] = maps.mForward[size_t(kVisibilitySlots - 1 - j)];
+    return maps;
+}
+
+std::vector<uint8_t> WriteVisibilityFile(const sVisibilityMaps& maps)
+{
+    RenderFiles::cFileBytes bytes;
+    bytes.U32(kVisibilityTag);
+    bytes.U32(kVisibilityVersion);
+    bytes.U32(maps.mRenderables);
+    bytes.U32(uint32_t(maps.mRecords.size()));
+    for (const auto* slots : {&maps.mForward, &maps.mReverse})
+        for (int32_t index : *slots)
+            bytes.U32(uint32_t(index));
+    for (const sVisibilityRecord& record : maps.mRecords)
+    {
+        bytes.U32(uint32_t(record.mMaxRenderables));
+        bytes.U32(uint32_t(record.mMaxProjectedArea));
+        bytes.U32(uint32_t(record.mMinProjectedArea));
+        for (uint32_t word : record.mBits)
+            bytes.U32(word);
+    }
+    return bytes.mData;
+}
+
+} // namespace TrackArt
