@@ -8,10 +8,12 @@
 #include "data/player_profile.h"
 #include "game/settings/career_settings.h"
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -110,6 +112,23 @@ protected:
         ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", Log().find("Career: session 1 taken", from), 60))
             << Log().substr(from);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    }
+
+    /// The profile as the game last saved it, once `written` holds for it: the save is a job of the data file
+    /// worker and lands a little after the log line of the session it follows. Null after `seconds` without.
+    template <typename Written>
+    std::unique_ptr<PlayerProfile> SavedProfileOnce(Written written, int seconds = 60) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;)
+        {
+            std::unique_ptr<PlayerProfile> saved = SavedProfile();
+            if (saved && written(*saved))
+                return saved;
+            if (std::chrono::steady_clock::now() > until)
+                return saved;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
     }
 
     /// The profile as the game last saved it, read from its file (a six-byte header, then the block).
@@ -244,7 +263,8 @@ TEST_F(CareerRaceTest, AWeekendRiddenFromTheScheduleIsSavedAfterEachSessionAndCo
 
     // Practice left from the pause menu: the round expects qualifying.
     ASSERT_NO_FATAL_FAILURE(RidePractice(1));
-    std::unique_ptr<PlayerProfile> saved = SavedProfile();
+    std::unique_ptr<PlayerProfile> saved =
+        SavedProfileOnce([&](const PlayerProfile& profile) { return season(profile).mStage == 2; });
     ASSERT_TRUE(saved) << "no profile of the expected size under " << mHome;
     EXPECT_EQ(season(*saved).mStage, 2);
     EXPECT_EQ(season(*saved).mCompletedRounds, 0);
@@ -254,7 +274,7 @@ TEST_F(CareerRaceTest, AWeekendRiddenFromTheScheduleIsSavedAfterEachSessionAndCo
     // Qualifying ended from the monitor: the player's best lap in the round's table, the race next; the
     // championship class earns nothing.
     ASSERT_NO_FATAL_FAILURE(RideQualifying(1, 0, false));
-    saved = SavedProfile();
+    saved = SavedProfileOnce([&](const PlayerProfile& profile) { return season(profile).mStage == 3; });
     ASSERT_TRUE(saved);
     EXPECT_EQ(season(*saved).mStage, 3);
     EXPECT_EQ(saved->mSeasons[0].mCareer.mPendingSession, 0);
@@ -275,7 +295,7 @@ TEST_F(CareerRaceTest, AWeekendRiddenFromTheScheduleIsSavedAfterEachSessionAndCo
     EXPECT_EQ(Number(Log().substr(from), "Career: session 3 taken, round (\\d+), stage \\d+, 1 rounds done"), 2)
         << Log().substr(from);
     Step("the next round");
-    saved = SavedProfile();
+    saved = SavedProfileOnce([&](const PlayerProfile& profile) { return season(profile).mCompletedRounds == 1; });
     ASSERT_TRUE(saved);
     EXPECT_EQ(season(*saved).mCompletedRounds, 1);
     EXPECT_EQ(season(*saved).mCurrentRound, 1);
