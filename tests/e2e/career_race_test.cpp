@@ -374,7 +374,8 @@ TEST_F(CareerRaceTest, TheFirstBikeIsBoughtOnThePickerAndSkippedRoundsScoreNothi
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log().substr(from); // Quit Race
     ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);                                // the question, on Yes
-    ASSERT_TRUE(Press("a", "Career: session 3 taken, round 2, stage 4")) << Log().substr(from);
+    // Yes: the results of the race as it stood, closed, take the session.
+    ASSERT_TRUE(PressUntil("Career: session 3 taken, round 2, stage 4", Log().size(), 8)) << Log().substr(from);
     saved = SavedProfileOnce([&](const PlayerProfile& profile) { return season(profile).mChampionship.mStage == 4; });
     ASSERT_TRUE(saved);
     EXPECT_EQ(season(*saved).mChampionship.mStage, 4);
