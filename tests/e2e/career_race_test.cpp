@@ -372,9 +372,10 @@ TEST_F(CareerRaceTest, TheFirstBikeIsBoughtOnThePickerAndSkippedRoundsScoreNothi
     }
     ASSERT_TRUE(paused) << Log().substr(from);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log().substr(from); // Quit Race
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log().substr(from); // Restart Race
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log().substr(from); // Quit Race
     ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);                                // the question, on Yes
-    // Yes: the results of the race as it stood, closed, take the session.
+    // Yes, then the notices on the way back (a best lap of the race) taken away: the session is taken.
     ASSERT_TRUE(PressUntil("Career: session 3 taken, round 2, stage 4", Log().size(), 8)) << Log().substr(from);
     saved = SavedProfileOnce([&](const PlayerProfile& profile) { return season(profile).mChampionship.mStage == 4; });
     ASSERT_TRUE(saved);
@@ -386,7 +387,7 @@ TEST_F(CareerRaceTest, TheFirstBikeIsBoughtOnThePickerAndSkippedRoundsScoreNothi
     from = Log().size();
     ASSERT_TRUE(Press("a", "Screen shown on layer")) << Log().substr(from); // the status screen's Continue
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 4")) << Log().substr(from); // past the greyed race
+    // The schedule opens on Skip, the greyed race above it.
     ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);
     ASSERT_TRUE(AnswerYes("Career: round 2 skipped")) << Log().substr(from);
     saved = SavedProfileOnce(

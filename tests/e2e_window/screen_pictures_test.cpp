@@ -250,11 +250,11 @@ TEST_F(ScreenPicturesTest, TheRaceResultsAreDrawnOverSplitViews)
     TakePictures({"race_results"}, 4);
 }
 
-// A season's screens over a race of a full field: the standings after its second round, the grid with its
-// qualifying times, and the qualifying monitor.
+// A season's screens over a race of a full field: the race's results, the standings after its second round,
+// the grid with its qualifying times, and the qualifying monitor.
 TEST_F(ScreenPicturesTest, TheSeasonsScreensAreDrawnAtBothSizes)
 {
-    TakePictures({"champ_standings", "starting_grid", "qualify_monitor"}, 1, 19);
+    TakePictures({"race_results", "champ_standings", "starting_grid", "qualify_monitor"}, 1, 19);
 }
 
 } // namespace
