@@ -92,12 +92,9 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
-    /// From the schedule, on practice, the round's practice left from the pause menu.
-    void RidePractice(int round)
+    /// Presses back until the session under way pauses, and gives its menu a moment in place.
+    void PauseTheSession(size_t from)
     {
-        const size_t from = Log().size();
-        ASSERT_TRUE(Press("a", "Season: session 1 of round " + std::to_string(round) + " at")) << Log();
-        Step("practice");
         bool paused = false;
         for (int attempt = 0; attempt < 80 && !paused; ++attempt)
         {
@@ -107,6 +104,15 @@ protected:
         }
         ASSERT_TRUE(paused) << Log().substr(from);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+
+    /// From the schedule, on practice, the round's practice left from the pause menu.
+    void RidePractice(int round)
+    {
+        const size_t from = Log().size();
+        ASSERT_TRUE(Press("a", "Season: session 1 of round " + std::to_string(round) + " at")) << Log();
+        Step("practice");
+        ASSERT_NO_FATAL_FAILURE(PauseTheSession(from));
         ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log().substr(from); // Quit Practice
         ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);                                // the question, on Yes
         ASSERT_TRUE(Press("a", "Career: session 1 taken, round " + std::to_string(round) + ", stage 2"))
@@ -363,15 +369,7 @@ TEST_F(CareerRaceTest, TheFirstBikeIsBoughtOnThePickerAndSkippedRoundsScoreNothi
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 3")) << Log();
     size_t from = Log().size();
     ASSERT_TRUE(Press("a", "Season: session 3 of round 2 at")) << Log();
-    bool paused = false;
-    for (int attempt = 0; attempt < 80 && !paused; ++attempt)
-    {
-        const size_t before = Log().size();
-        PressOnce("b");
-        paused = AwaitLog(mLog, "Race paused", before, 3);
-    }
-    ASSERT_TRUE(paused) << Log().substr(from);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_NO_FATAL_FAILURE(PauseTheSession(from));
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log().substr(from); // Restart Race
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log().substr(from); // Quit Race
     ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);                                // the question, on Yes
