@@ -72,7 +72,8 @@ TEST(LessonFilm, TheBikeRidesTheCourseAndTheBoxesItPassesTurnGreen)
         frames.Draw(film, frame, picture);
         sSeen seen;
         int bike = 0;
-        for (int i = 0; i < 320 * 176; ++i)
+        // Below the lines, whose heading shares the bike's amber.
+        for (int i = 320 * 70; i < 320 * 176; ++i)
         {
             const uint8_t* p = &picture.mRgb[size_t(i) * 3];
             if (p[1] > 150 && p[0] < 120 && p[2] < 140)

@@ -202,7 +202,7 @@ std::vector<sCastPlace> GarageCast()
     for (int garage = 1; garage <= kGarages; ++garage)
     {
         const float start = 0.41f * float(garage % 4);
-        // The second of the crew and the starter man vary from garage to garage, and a generator stands by.
+        // The second of the crew and the starter man vary from garage to garage; a generator stands by the wall.
         static const char* const kSecond[4] = {"Crew", "Crew_Laptop", "Man_Service", "Man_PitLane"};
         static const char* const kSecondClip[4] = {"look_left", "crew_idle", "crew_idle", "look_left"};
         static const char* const kStarter[3] = {"starter_motor_01", "Generator_01_man", "generator_01_man"};
@@ -213,7 +213,7 @@ std::vector<sCastPlace> GarageCast()
                         Standing(1.7f, 0.9f, -0.5f, 1.0f)});
         cast.push_back(
             {kStarter[garage % 3], garage, "crew_idle", start + 0.3f, "", Standing(0.7f, 2.7f, -0.3f, -1.0f)});
-        cast.push_back({kGenerator[garage % 8], garage, "", 0.0f, "", Standing(-2.4f, 3.0f, 1.0f, 0.0f)});
+        cast.push_back({kGenerator[garage % 8], garage, "", 0.0f, "", Standing(-3.1f, 0.5f, 1.0f, 0.0f)});
     }
     cast.push_back({"Crew", kDefaultPlace, "clap", 0.0f, "", Standing(2.6f, 2.2f, -0.7f, -0.2f)});
     return cast;

@@ -11,7 +11,8 @@ namespace
 
 constexpr double kTextShare = 0.34; ///< Of the picture's height, the lines at the top
 constexpr double kMargin = 0.06;    ///< Of the picture's height, around the diagram
-constexpr double kBoxSide = 0.05;   ///< Of the diagram's side
+constexpr double kBoxSide = 0.045;  ///< Of the picture's height
+constexpr double kWidthShare = 0.8; ///< Of the picture's width, the diagram's
 constexpr double kRideStart = 0.08; ///< Of the film, when the bike sets off
 constexpr double kRideEnd = 0.9;    ///< and when it is home
 
@@ -152,15 +153,15 @@ void cLessonFrames::Draw(const sLessonFilm& lesson, int frame, sPicture& picture
     const double textWidth = 640.0 * scale;
     canvas.PaintSvg(mState->mLines, {(w - textWidth) / 2.0, h * 0.02, textWidth, mState->mLinesHeight * scale}, fade);
 
-    // The diagram: a square below the lines.
-    const double side = h - textHeight - 2.0 * h * kMargin;
-    const double left = (w - side) / 2.0, top = textHeight + h * kMargin;
+    // The diagram: the course's square stretched across the picture below the lines.
+    const double across = w * kWidthShare, down = h - textHeight - 2.0 * h * kMargin;
+    const double left = (w - across) / 2.0, top = textHeight + h * kMargin;
     auto at = [&](const std::pair<double, double>& p) {
-        return std::pair{left + p.first * side, top + p.second * side};
+        return std::pair{left + p.first * across, top + p.second * down};
     };
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    for (const auto& [width, grey] : {std::pair{side * 0.07, 0.35}, std::pair{side * 0.006, 0.9}})
+    for (const auto& [width, grey] : {std::pair{h * 0.05, 0.35}, std::pair{h * 0.005, 0.9}})
     {
         for (size_t i = 0; i < lesson.mCourse.size(); ++i)
         {
@@ -173,9 +174,9 @@ void cLessonFrames::Draw(const sLessonFilm& lesson, int frame, sPicture& picture
     }
 
     const double ride = FilmSmooth(kRideStart, kRideEnd, t);
-    const double box = side * kBoxSide;
+    const double box = h * kBoxSide;
     cairo_select_font_face(cr, "Roboto Condensed", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, box * 0.9);
+    cairo_set_font_size(cr, box * 1.1);
     for (const sLessonBox& b : lesson.mBoxes)
     {
         const auto [x, y] = at(lesson.mCourse[b.mPoint]);
