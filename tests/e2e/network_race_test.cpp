@@ -103,9 +103,8 @@ protected:
                                          "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"};
         if (report)
             args.push_back("--report=" + copy.mReport.string());
-        // The races are run over a lossy, slow link.
-        if (run != eRun::Errors)
-            args.insert(args.end(), {"net/sim/loss=10", "net/sim/delay=100"});
+        // Every copy talks over a lossy, slow link.
+        args.insert(args.end(), {"net/sim/loss=10", "net/sim/delay=100"});
         copy.mCommands = ForkGame(args, copy.mLog, &KeyInGame, copy.mPid);
         ASSERT_GE(copy.mCommands, 0);
     }

@@ -85,6 +85,8 @@ void cNetGame::RaiseHighestRemoteTick(int32_t tick)
 
 void cNetGame::Update(float nowSeconds)
 {
+    if (gFilter)
+        gFilter->SendDue();
     if (!mCurrent)
         return;
     const float elapsed = nowSeconds - mLastUpdate;
