@@ -28,7 +28,7 @@ struct sTrackArtBuild
     const cTrackGeometry* mGeometry = nullptr;
 };
 
-bool gVisibilityMaps = true;
+bool gVisibilityMaps = false;
 
 std::vector<std::unique_ptr<cShared<sTrackArtBuild>>>& Builds()
 {
