@@ -551,16 +551,10 @@ void cCarousel::RenderLit(bool reflection, int32_t slot, sRenderTargetSetup& set
     ScaleLight(1.0f, 1.0f, 1.0f);
 }
 
-bool cCarousel::RenderToTarget(ePass pass, float aspect)
+void cCarousel::RenderToTarget(ePass pass, float aspect)
 {
-    BeginSceneAfter2D();
-    sRenderTargetSetup* target = mTargets.Begin(size_t(pass));
-    if (target)
+    if (sRenderTargetSetup* target = mTargets.Pass(uint32_t(pass)))
         RenderLit(pass == ePass::FrontReflection || pass == ePass::NextReflection, PassSlot(pass), *target, aspect);
-    EndSceneBefore2D();
-    if (target)
-        mTargets.CoverDrawn(size_t(pass));
-    return target != nullptr;
 }
 
 void cCarousel::RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect)
@@ -667,22 +661,33 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
     PlaceBikes(PassSlot(ePass::Front), next ? PassSlot(ePass::Next) : kNoSlot);
 
     UIBatch::End();
-    const bool nextDrawn = next && RenderToTarget(ePass::NextReflection, aspect) && RenderToTarget(ePass::Next, aspect);
-    if (!RenderToTarget(ePass::FrontReflection, aspect) || !RenderToTarget(ePass::Front, aspect))
+    BeginSceneAfter2D();
+    const bool made = mTargets.Begin();
+    if (made)
     {
-        UIBatch::Begin2DBlended();
-        return;
+        if (next)
+        {
+            RenderToTarget(ePass::NextReflection, aspect);
+            RenderToTarget(ePass::Next, aspect);
+        }
+        RenderToTarget(ePass::FrontReflection, aspect);
+        RenderToTarget(ePass::Front, aspect);
     }
+    EndSceneBefore2D();
+    if (made)
+        mTargets.CoverDrawn();
+    UIBatch::Begin2DBlended();
+    if (!made)
+        return;
     // Each picture at its bike's fade, the floor's gloss over the reflections, the bikes over the floor.
     const float shown = std::clamp(alpha, 0.0f, 1.0f);
-    UIBatch::Begin2DBlended();
-    if (nextDrawn)
-        mTargets.Composite(size_t(ePass::NextReflection), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
-    mTargets.Composite(size_t(ePass::FrontReflection), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
+    if (next)
+        mTargets.Composite(uint32_t(ePass::NextReflection), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
+    mTargets.Composite(uint32_t(ePass::FrontReflection), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
     DrawFloor(topLeft, bottomRight, alpha);
-    if (nextDrawn)
-        mTargets.Composite(size_t(ePass::Next), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
-    mTargets.Composite(size_t(ePass::Front), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
+    if (next)
+        mTargets.Composite(uint32_t(ePass::Next), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
+    mTargets.Composite(uint32_t(ePass::Front), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
 }
 
 void cCarousel::CountFrame()

@@ -140,7 +140,7 @@ private:
     float mPosition = 0.0f;
     float mFade = 0.0f;
     bool mWaitingForFirst = false;
-    cCarouselTargets mTargets{size_t(ePass::Count)};
+    cCarouselTargets mTargets{uint32_t(ePass::Count)};
     std::string mHeldArchive; ///< The class archive held in memory; the loader thread's while it reads
 
     /// What the bench reads of a picker's visit, logged as it is left.
@@ -174,8 +174,8 @@ private:
     void SetDrawn(bool bikes, bool riders, int32_t slot);
     /// A pass of one ring slot's bike and rider (or of all), each under its own light.
     void RenderLit(bool reflection, int32_t slot, sRenderTargetSetup& setup, float aspect);
-    /// The pass's bike and rider into its own picture; false when nothing could be drawn.
-    bool RenderToTarget(ePass pass, float aspect);
+    /// The pass's bike and rider into its own picture.
+    void RenderToTarget(ePass pass, float aspect);
     /// The scene's view of that index; the first one clears the depth.
     void RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect);
     /// The camera's view with the spinner's zoom, which brings it toward the front stand.

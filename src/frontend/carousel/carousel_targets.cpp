@@ -6,68 +6,86 @@
 #include "render/legacy/primitive_batch.h"
 
 #include <algorithm>
+#include <cmath>
 
-cCarouselTargets::cCarouselTargets(size_t passes) : mTargets(passes) {}
+cCarouselTargets::cCarouselTargets(uint32_t passes)
+    : mPasses(passes), mColumns(std::max(1u, uint32_t(std::ceil(std::sqrt(float(passes)))))),
+      mRows(std::max(1u, (passes + mColumns - 1) / mColumns))
+{
+}
 
 cCarouselTargets::~cCarouselTargets() = default;
+
+bool cCarouselTargets::Made() const
+{
+    return mColour && mDepth && mColour->Surface() && mDepth->Surface();
+}
 
 bool cCarouselTargets::Fit(uint32_t width, uint32_t height)
 {
     cRenderDevice* device = cRenderDevice::Current();
     if (!device || width == 0 || height == 0)
         return false;
-    if (width != mWidth || height != mHeight || !mDepth)
+    if (width != mWidth || height != mHeight || !mColour)
     {
+        const uint32_t wholeWidth = width * mColumns, wholeHeight = height * mRows;
         Pigmo2::sDepthBufferDesc depth;
-        depth.mWidth = width;
-        depth.mHeight = height;
+        depth.mWidth = wholeWidth;
+        depth.mHeight = wholeHeight;
         mDepth = std::make_unique<Pigmo2::cDepthBufferTexture>(depth);
-        for (sTarget& target : mTargets)
+        Pigmo2::sRenderTargetDesc colour;
+        colour.mWidth = wholeWidth;
+        colour.mHeight = wholeHeight;
+        colour.mFormat = Gfx::eFormat::A8R8G8B8; // the alpha is the picture's cover
+        mSprite.reset();
+        mWrapped = nullptr;
+        mColour = std::make_unique<Pigmo2::cRenderTargetTexture>(colour);
+        mWhole = sRenderTargetSetup(wholeWidth, wholeHeight);
+        mWhole.mColour = mColour.get();
+        mWhole.mDepth = mDepth.get();
+        mTiles.assign(mPasses, mWhole);
+        for (uint32_t pass = 0; pass < mPasses; ++pass)
         {
-            Pigmo2::sRenderTargetDesc colour;
-            colour.mWidth = width;
-            colour.mHeight = height;
-            colour.mFormat = Gfx::eFormat::A8R8G8B8; // the alpha is the picture's cover
-            target.mSprite.reset();
-            target.mWrapped = nullptr;
-            target.mColour = std::make_unique<Pigmo2::cRenderTargetTexture>(colour);
-            target.mSetup = sRenderTargetSetup(width, height);
-            target.mSetup.mColour = target.mColour.get();
-            target.mSetup.mDepth = mDepth.get();
+            sRenderTargetSetup& tile = mTiles[pass];
+            tile.mViewWidth = 1.0f / float(mColumns);
+            tile.mViewHeight = 1.0f / float(mRows);
+            tile.mViewX = float(pass % mColumns) * tile.mViewWidth;
+            tile.mViewY = float(pass / mColumns) * tile.mViewHeight;
         }
         mWidth = width;
         mHeight = height;
     }
-    if (!mDepth->Surface())
-        return false;
-    return std::all_of(mTargets.begin(), mTargets.end(),
-                       [](const sTarget& target) { return target.mColour->Surface() != nullptr; });
+    return Made();
 }
 
-sRenderTargetSetup* cCarouselTargets::Begin(size_t pass)
+bool cCarouselTargets::Begin()
 {
     cRenderDevice* device = cRenderDevice::Current();
-    if (!device || pass >= mTargets.size() || !mTargets[pass].mColour || !mTargets[pass].mColour->Surface())
-        return nullptr;
-    sRenderTargetSetup& setup = mTargets[pass].mSetup;
-    device->SetRenderTargetSetup(&setup);
+    if (!device || !Made())
+        return false;
+    device->SetRenderTargetSetup(&mWhole);
     sClearParams clear;
     clear.mFlags = kClearTarget | kClearZBuffer | kClearStencilBuffer;
     device->Clear(clear);
-    return &setup;
+    return true;
 }
 
-void cCarouselTargets::CoverDrawn(size_t pass)
+sRenderTargetSetup* cCarouselTargets::Pass(uint32_t pass)
+{
+    return pass < mTiles.size() && Made() ? &mTiles[pass] : nullptr;
+}
+
+void cCarouselTargets::CoverDrawn()
 {
     cRenderDevice* device = cRenderDevice::Current();
-    if (!device || pass >= mTargets.size() || !mTargets[pass].mColour || !mTargets[pass].mColour->Surface())
+    if (!device || !Made())
         return;
     // A rectangle just short of the far plane, over the whole target, writing only alpha where the depth
     // test (greater or equal, no write) finds something nearer: the cleared depth is the far plane itself.
     constexpr float kJustShortOfFar = 0.999f; // the 2D batch's z, -1..1 across the depth range
-    constexpr uint32_t kAlphaWhereDrawn = LegacyFlags::kNoCull | LegacyFlags::kNoColourWrite |
-                                          6u << LegacyFlags::kDepthShift; // test greater or equal, no write
-    device->SetRenderTargetSetup(&mTargets[pass].mSetup);
+    constexpr uint32_t kAlphaWhereDrawn =
+        LegacyFlags::kNoCull | LegacyFlags::kNoColourWrite | 6u << LegacyFlags::kDepthShift;
+    device->SetRenderTargetSetup(&mWhole);
     UIBatch::Begin2D();
     SetRenderStateFlags(kAlphaWhereDrawn, 0xFFFFFFFFu);
     UIBatch& batch = UIBatch::Get();
@@ -80,21 +98,25 @@ void cCarouselTargets::CoverDrawn(size_t pass)
     device->SetRenderTargetSetup(nullptr);
 }
 
-void cCarouselTargets::Composite(size_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha,
+void cCarouselTargets::Composite(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha,
                                  bool mirrored) const
 {
-    if (pass >= mTargets.size() || !mTargets[pass].mColour || alpha <= 0.0f)
+    if (pass >= mTiles.size() || !mColour || alpha <= 0.0f)
         return;
-    const sTarget& target = mTargets[pass];
-    Gfx::cTexture* surface = target.mColour->Surface();
+    Gfx::cTexture* surface = mColour->Surface();
     if (!surface)
         return;
-    if (surface != target.mWrapped)
+    if (surface != mWrapped)
     {
-        target.mSprite = std::make_unique<Texture>(surface, 0u);
-        target.mWrapped = surface;
+        mSprite = std::make_unique<Texture>(surface, 0u);
+        mWrapped = surface;
     }
+    const sRenderTargetSetup& tile = mTiles[pass];
+    MenuPoint uvTopLeft{tile.mViewX, tile.mViewY};
+    MenuPoint uvBottomRight{tile.mViewX + tile.mViewWidth, tile.mViewY + tile.mViewHeight};
+    if (mirrored)
+        std::swap(uvTopLeft.x, uvBottomRight.x);
     // A grey of 128 draws the texture as it is.
     const Colour tint(128, 128, 128, uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
-    DrawSprite(topLeft, bottomRight, target.mSprite.get(), tint, mirrored ? SpriteFlags::kMirrorU : 0u);
+    DrawSpriteUV(topLeft, bottomRight, mSprite.get(), uvTopLeft, uvBottomRight, tint, 0u);
 }

@@ -6,6 +6,9 @@
 
 #include "frontend/carousel/carousel_targets.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace
 {
 using namespace RenderTest;
@@ -17,26 +20,32 @@ class CarouselTargetPixels : public tMenuPixelTest<128, 96>
 protected:
     CarouselTargetPixels() : tMenuPixelTest(kMenuBlue) {}
 
-    /// Into the pass's target as the bikes' materials draw: red without alpha, and a depth nearer than the
-    /// far plane, over one half of it (the top, or the left); then the cover of what was drawn.
-    void DrawHalf(cCarouselTargets& targets, size_t pass, bool top)
+    /// Into the pass's tile as the bikes' materials draw: red without alpha, and a depth nearer than the far
+    /// plane, over one half of it (the top, or the left).
+    void DrawHalf(cCarouselTargets& targets, uint32_t pass, bool top)
     {
-        UIBatch::End();
-        FlushPrimitiveBatch();
-        sRenderTargetSetup* setup = targets.Begin(pass);
-        ASSERT_NE(setup, nullptr);
-        setup->mViewWidth = top ? 1.0f : 0.5f;
-        setup->mViewHeight = top ? 0.5f : 1.0f;
+        const sRenderTargetSetup* tile = targets.Pass(pass);
+        ASSERT_NE(tile, nullptr);
+        sRenderTargetSetup half = *tile;
+        (top ? half.mViewHeight : half.mViewWidth) *= 0.5f;
         cRenderDevice* device = cRenderDevice::Current();
-        device->SetRenderTargetSetup(setup);
+        device->SetRenderTargetSetup(&half);
         sClearParams red;
         red.mFlags = kClearTarget | kClearZBuffer;
         red.mColour[0] = 1.0f;
         red.mDepth = 0.5f;
         device->Clear(red);
-        setup->mViewWidth = setup->mViewHeight = 1.0f;
-        device->SetRenderTargetSetup(nullptr);
-        targets.CoverDrawn(pass);
+    }
+    /// Clears the target, draws the halves and covers what they drew.
+    void DrawTiles(cCarouselTargets& targets, std::initializer_list<std::pair<uint32_t, bool>> halves)
+    {
+        UIBatch::End();
+        FlushPrimitiveBatch();
+        ASSERT_TRUE(targets.Begin());
+        for (const auto& [pass, top] : halves)
+            DrawHalf(targets, pass, top);
+        cRenderDevice::Current()->SetRenderTargetSetup(nullptr);
+        targets.CoverDrawn();
         UIBatch::Begin2D();
         SetRenderStateFlags(LegacyFlags::kNoCull | 1u << LegacyFlags::kDepthShift | 1u << LegacyFlags::kBlendShift,
                             0xFFFFFFFFu);
@@ -58,7 +67,7 @@ TEST_F(CarouselTargetPixels, APictureFadesInOverTheMenuTheRightWayUp)
 {
     cCarouselTargets targets(4);
     ASSERT_TRUE(targets.Fit(128, 96));
-    DrawHalf(targets, 2, true);
+    DrawTiles(targets, {{2, true}});
     const struct
     {
         float mAlpha;
@@ -81,8 +90,7 @@ TEST_F(CarouselTargetPixels, EachPassKeepsItsOwnPictureAndAMirrorSwapsItsSides)
 {
     cCarouselTargets targets(2);
     ASSERT_TRUE(targets.Fit(64, 48));
-    DrawHalf(targets, 0, false);
-    DrawHalf(targets, 1, true);
+    DrawTiles(targets, {{0, false}, {1, true}});
     targets.Composite(0, {0.0f, 0.0f}, {0.5f, 0.75f}, 1.0f, true);
     targets.Composite(1, {0.5f, 0.0f}, {1.0f, 0.75f}, 0.0f); // an alpha of 0 draws nothing
     const sPixels pixels = DrawnPixels("carousel_mirrored");
@@ -95,9 +103,10 @@ TEST_F(CarouselTargetPixels, NoPictureIsMadeForAnEmptyBoxOrAPassItDoesNotHave)
 {
     cCarouselTargets targets(1);
     EXPECT_FALSE(targets.Fit(0, 48));
-    EXPECT_EQ(targets.Begin(0), nullptr);
+    EXPECT_FALSE(targets.Begin());
+    EXPECT_EQ(targets.Pass(0), nullptr);
     ASSERT_TRUE(targets.Fit(16, 16));
-    EXPECT_EQ(targets.Begin(1), nullptr);
-    cRenderDevice::Current()->SetRenderTargetSetup(nullptr);
+    EXPECT_NE(targets.Pass(0), nullptr);
+    EXPECT_EQ(targets.Pass(1), nullptr);
 }
 } // namespace
