@@ -52,8 +52,9 @@ TEST_F(CutSceneRaceTest, TheGridSceneEndsByItselfAndTheRaceAfterItIsTheSameAsWit
             << weather << "\n"
             << played.mStderr;
         // Two bikes fill two grid slots: their umbrella girls and crews of three, with the camera man and the
-        // sound man who walk down the grid; the other slots stay empty.
-        EXPECT_NE(played.mStderr.find("Cut scene shows 8 of 62 people and props"), std::string::npos) << played.mStderr;
+        // sound man who walk down the grid, the reporter and the marshal; the other slots stay empty.
+        EXPECT_NE(played.mStderr.find("Cut scene shows 10 of 64 people and props"), std::string::npos)
+            << played.mStderr;
         EXPECT_TRUE(std::regex_search(played.mStderr, std::regex("Cut scene people walked up to 1[0-9]\\.[0-9] m")))
             << played.mStderr;
         const sResult plain = RaceReport(words, false, without);
@@ -77,9 +78,9 @@ TEST_F(CutSceneRaceTest, PracticeOpensInTheGaragesWithThePlayersBikeRollingOutAn
         std::regex_search(played.mStderr, std::regex("Cut scene track_archive\\|harwick[a-z_]*/prepractice_"
                                                      "cutscene.xml begins\n(.*\n)*Cut scene ends after 1[0-9]\\.")))
         << played.mStderr;
-    // Of the 22 garages' crews of three only those of the two bikes' garages are there, with the player's
-    // own fourth who sees him off.
-    EXPECT_TRUE(std::regex_search(played.mStderr, std::regex("Cut scene shows (7|4) of 67 people and props")))
+    // Of the 22 garages' crews of three and their generators only those of the two bikes' garages are there,
+    // with the player's own fourth who sees him off.
+    EXPECT_TRUE(std::regex_search(played.mStderr, std::regex("Cut scene shows (9|5) of 89 people and props")))
         << played.mStderr;
     std::smatch rolled;
     ASSERT_TRUE(

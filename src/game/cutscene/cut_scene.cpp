@@ -46,7 +46,7 @@ cCutScene::cCutScene(sCutSceneDescription description, std::unique_ptr<cNodeRoot
 {
 }
 
-void cCutScene::Prepare(int32_t firstGarage)
+bool cCutScene::Prepare(int32_t firstGarage, cCutSceneArena& arena)
 {
     const eCutSceneType type = mDescription.mType;
     if (int32_t(type) >= 0 && int32_t(type) <= 3 && InPlaces(firstGarage))
@@ -78,9 +78,15 @@ void cCutScene::Prepare(int32_t firstGarage)
             continue;
         sRacerPath& racer = mRacerPaths[size_t(mDefaultPlace)];
         racer.mNode = node;
-        racer.mFollower = std::make_unique<cNodeSplineInstancePosition>(*node);
+        racer.mFollower = CutSceneArenaNew<cNodeSplineInstancePosition>(arena, *node);
+        if (!racer.mFollower)
+        {
+            racer.mNode = nullptr;
+            return false;
+        }
         racer.mBase = mPlaces[size_t(mDefaultPlace)].mTransform;
     }
+    return true;
 }
 
 cCutScene::sCamera* cCutScene::FindCamera(const std::string& name)

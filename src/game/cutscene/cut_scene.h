@@ -4,6 +4,7 @@
 // knows the racers only through sCutSceneRacer, so that it runs without a race; the manager turns its
 // placements into bike moves.
 #include "core/heap/newable.h"
+#include "game/cutscene/cut_scene_arena.h"
 #include "game/cutscene/cut_scene_description.h"
 #include "race/moving_assets/spline_position.h"
 
@@ -63,9 +64,9 @@ public:
     /// From a read description and its paths (which may be empty of nodes).
     cCutScene(sCutSceneDescription description, std::unique_ptr<cNodeRoot> paths);
 
-    /// Builds the places, cameras and garage path; defaultPlace is the first player's garage for the
-    /// practice types (others keep place 3).
-    void Prepare(int32_t firstGarage);
+    /// Builds the places, cameras and garage path, the path's follower in the arena; defaultPlace is the
+    /// first player's garage for the practice types (others keep place 3). False when the arena is full.
+    bool Prepare(int32_t firstGarage, cCutSceneArena& arena);
     /// Starts from the first cut; fills the places from the racers and tells where bikes go. A scene that
     /// cannot show anything (no cuts, a first cut naming no camera) is reported and finished at once.
     void Begin(std::span<const sCutSceneRacer> racers, std::vector<sCutScenePlacement>& placements);
@@ -101,7 +102,7 @@ private:
     struct sRacerPath
     {
         const cAnimatedNodeSpline* mNode = nullptr;
-        std::unique_ptr<cNodeSplineInstancePosition> mFollower;
+        tCutSceneArenaPtr<cNodeSplineInstancePosition> mFollower;
         Matrix44 mTarget;
         Matrix44 mPrevious;
         Matrix44 mBase;

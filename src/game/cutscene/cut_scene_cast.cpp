@@ -106,8 +106,9 @@ int32_t UmbrellaGirlCrewOutfit(int32_t umbrellaOutfit)
 cCutSceneModelInstance::cCutSceneModelInstance(const sCutSceneModelRecord& record, int32_t focalPoint,
                                                const Matrix44& world, const cAnimatedNodeSpline* path,
                                                const Matrix44& pathBase,
-                                               std::unique_ptr<Pigmo2::cModelInstanceFileKv> model,
-                                               cCrowdGpuRenderEnv* env, Scene::cSceneManager* scene, cRandom& random)
+                                               tCutSceneArenaPtr<Pigmo2::cModelInstanceFileKv> model,
+                                               cCrowdGpuRenderEnv* env, Scene::cSceneManager* scene, cRandom& random,
+                                               cCutSceneArena& arena)
     : mKind(CutSceneModelKind(record.mModelFile, !record.mClip.empty())), mFocalPoint(focalPoint), mWorld(world),
       mPathBase(pathBase), mPath(path), mModel(std::move(model)), mEnv(env), mScene(scene)
 {
@@ -131,13 +132,14 @@ cCutSceneModelInstance::cCutSceneModelInstance(const sCutSceneModelRecord& recor
         mScale = 0.9f + random.NextFloat(0.1f);
     if (mPath)
     {
-        mWalk = std::make_unique<cNodeSplineInstancePosition>(*mPath);
+        mWalk = CutSceneArenaNew<cNodeSplineInstancePosition>(arena, *mPath);
         if (Walks(mKind) && mPath->Speed() > 0.0f)
             mWalkRate = WalkSpeed(mKind) / mPath->Speed();
     }
     mModel->Show(false);
-    mObject = std::make_unique<Scene::cSceneObjectModelInstance>(mScene, mModel.get());
-    mScene->Add(mObject.get());
+    mObject = CutSceneArenaNew<Scene::cSceneObjectModelInstance>(arena, mScene, mModel.get());
+    if (mObject)
+        mScene->Add(mObject.get());
     WritePose();
 }
 
@@ -243,13 +245,13 @@ bool cCutSceneCast::MakeSharedSet()
     return true;
 }
 
-void cCutSceneCast::Build(const cCutScene& scene)
+bool cCutSceneCast::Build(const cCutScene& scene, cCutSceneArena& arena)
 {
     Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
     Scene::cSceneManager* manager = scenes ? scenes->Find("cutscenes") : nullptr;
     const sCutSceneDescription& description = scene.Description();
     if (!manager || description.mModels.empty() || !MakeSharedSet())
-        return;
+        return true;
     if (!LoadCrowdAssetDatabase())
         DebugPrintf("The cut scenes' people wear their first outfits: the people's database did not load\n");
     for (const sCutSceneModelRecord& record : description.mModels)
@@ -273,14 +275,20 @@ void cCutSceneCast::Build(const cCutScene& scene)
             path = scene.Paths()->FindSpline(record.mSpline.c_str());
         auto env = std::make_unique<cCrowdGpuRenderEnv>();
         cCrowdGpuRenderEnv* envPointer = env.get();
-        auto instance = std::make_unique<Pigmo2::cModelInstanceFileKv>(model, std::move(env), mTextures.get(),
+        auto instance = CutSceneArenaNew<Pigmo2::cModelInstanceFileKv>(arena, model, std::move(env), mTextures.get(),
                                                                        mMaterials.get(), kBoundsMargin);
+        if (!instance)
+            return false;
         if (!instance->ModelFile())
             continue;
-        mInstances.push_back(
-            std::make_unique<cCutSceneModelInstance>(record, place, CutSceneCompose(record.mTransform, focal), path,
-                                                     focal, std::move(instance), envPointer, manager, mRandom));
+        auto made = CutSceneArenaNew<cCutSceneModelInstance>(arena, record, place,
+                                                             CutSceneCompose(record.mTransform, focal), path, focal,
+                                                             std::move(instance), envPointer, manager, mRandom, arena);
+        if (!made)
+            return false;
+        mInstances.push_back(std::move(made));
     }
+    return !arena.TakeFailure();
 }
 
 void cCutSceneCast::Show(const cCutScene& scene)

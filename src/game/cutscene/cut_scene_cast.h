@@ -43,8 +43,8 @@ public:
     /// the focal place's transform), or null. Characters of kinds 2 to 4 are scaled by 0.9 to 1.0.
     cCutSceneModelInstance(const sCutSceneModelRecord& record, int32_t focalPoint, const Matrix44& world,
                            const cAnimatedNodeSpline* path, const Matrix44& pathBase,
-                           std::unique_ptr<Pigmo2::cModelInstanceFileKv> model, cCrowdGpuRenderEnv* env,
-                           Scene::cSceneManager* scene, cRandom& random);
+                           tCutSceneArenaPtr<Pigmo2::cModelInstanceFileKv> model, cCrowdGpuRenderEnv* env,
+                           Scene::cSceneManager* scene, cRandom& random, cCutSceneArena& arena);
     ~cCutSceneModelInstance();
 
     /// Visible from now on: a character starts its walk again at a random phase of its clip; crews, camera
@@ -78,12 +78,12 @@ private:
     Matrix44 mWorld;
     Matrix44 mPathBase;
     const cAnimatedNodeSpline* mPath = nullptr;
-    std::unique_ptr<cNodeSplineInstancePosition> mWalk;
+    tCutSceneArenaPtr<cNodeSplineInstancePosition> mWalk;
     SkinnedModel::cAnimationData mAnimation;
-    std::unique_ptr<Pigmo2::cModelInstanceFileKv> mModel;
+    tCutSceneArenaPtr<Pigmo2::cModelInstanceFileKv> mModel;
     cCrowdGpuRenderEnv* mEnv = nullptr; ///< Owned by mModel
     Scene::cSceneManager* mScene = nullptr;
-    std::unique_ptr<Scene::cSceneObjectModelInstance> mObject;
+    tCutSceneArenaPtr<Scene::cSceneObjectModelInstance> mObject;
 };
 
 /// All the instances of one scene.
@@ -94,9 +94,10 @@ public:
     ~cCutSceneCast();
 
     /// Makes an instance for each of the scene's records whose model file exists (after Prepare, whose
-    /// places it reads), into the scene manager "cutscenes"; none without it. A missing model, skeleton or
-    /// clip is reported once by name: the model is left out, or the character stands still.
-    void Build(const cCutScene& scene);
+    /// places it reads), in the arena, into the scene manager "cutscenes"; none without it. A missing
+    /// model, skeleton or clip is reported once by name: the model is left out, or the character stands
+    /// still. False when the arena is full.
+    bool Build(const cCutScene& scene, cCutSceneArena& arena);
     /// Shows the instances at the places the scene filled as it began, in those places' outfits; the
     /// others stay hidden.
     void Show(const cCutScene& scene);
@@ -105,12 +106,12 @@ public:
     /// Every instance gone, the texture set let go.
     void Clear();
 
-    const std::vector<std::unique_ptr<cCutSceneModelInstance>>& Instances() const { return mInstances; }
+    const std::vector<tCutSceneArenaPtr<cCutSceneModelInstance>>& Instances() const { return mInstances; }
 
 private:
     bool MakeSharedSet();
 
-    std::vector<std::unique_ptr<cCutSceneModelInstance>> mInstances;
+    std::vector<tCutSceneArenaPtr<cCutSceneModelInstance>> mInstances;
     std::unique_ptr<Pigmo2::cTextureManager> mTextures;
     std::unique_ptr<Pigmo2::cMaterialComboManager> mMaterials;
     std::vector<std::string> mReported;

@@ -1,7 +1,6 @@
 #include "game/cutscene/cut_scene_manager.h"
 
 #include "core/debug_output.h"
-#include "core/heap/heap_interface.h"
 #include "game/settings/game_settings.h"
 #include "platform/memory/memory.h"
 
@@ -29,7 +28,8 @@ bool CutSceneBaseNames(eGameMode mode, const char*& pre, const char*& post)
     }
 }
 
-void cCutSceneManager::LoadDescriptions(const std::string& folder, eGameMode mode, bool street, bool reversed)
+void cCutSceneManager::LoadDescriptions(const std::string& folder, eGameMode mode, bool street, bool reversed,
+                                        size_t arenaBytes)
 {
     UnloadCutScenes();
     mFiles = {};
@@ -37,6 +37,12 @@ void cCutSceneManager::LoadDescriptions(const std::string& folder, eGameMode mod
     const char* names[kSlots] = {};
     if (street || reversed || !CutSceneBaseNames(mode, names[0], names[1]))
         return;
+    mArena = cCutSceneArena::Create(arenaBytes);
+    if (!mArena)
+    {
+        DebugPrintf("The cut scenes are left out: the system refused their %zu bytes\n", arenaBytes);
+        return;
+    }
     for (int32_t slot = 0; slot < kSlots; ++slot)
     {
         const std::string base = "track_archive|" + folder + "/" + names[slot];
@@ -54,9 +60,9 @@ void cCutSceneManager::LoadDescriptions(const std::string& folder, eGameMode mod
     }
 }
 
-void cCutSceneManager::BuildCutScenes(int32_t firstGarage)
+void cCutSceneManager::BuildCutScenes(int32_t firstGarage, const tBuildModels& models)
 {
-    for (int32_t slot = 0; slot < mFileCount; ++slot)
+    for (int32_t slot = 0; slot < mFileCount && mArena; ++slot)
     {
         const sCutSceneFiles& files = mFiles[size_t(slot)];
         mScenes[size_t(slot)].reset();
@@ -71,15 +77,20 @@ void cCutSceneManager::BuildCutScenes(int32_t firstGarage)
             continue;
         }
         auto scene = std::make_unique<cCutScene>(std::move(description), std::move(paths));
-        // What building the scene took, of the machine's memory and of the heap it was made on.
-        cHeapInterface* heap = GetCurrentHeapInterface();
+        // What building the scene and its models took, of the machine's memory and of the arena.
         const int64_t physicalBefore = int64_t(Platform::GetMemoryStatus().mFreePhysical);
-        const int64_t heapBefore = heap ? int64_t(heap->GetFreeBytes()) : 0;
-        scene->Prepare(firstGarage);
+        const size_t arenaBefore = mArena->UsedBytes();
+        const bool fits = scene->Prepare(firstGarage, *mArena) && (!models || models(slot, *scene, *mArena));
         DebugPrintf("Physical memory consumed by cut scenes: %lld\n",
                     static_cast<long long>(physicalBefore - int64_t(Platform::GetMemoryStatus().mFreePhysical)));
-        DebugPrintf("Cached memory consumed by cut scenes: %lld\n",
-                    static_cast<long long>(heapBefore - (heap ? int64_t(heap->GetFreeBytes()) : 0)));
+        DebugPrintf("Cached memory consumed by cut scenes: %zu (%zu of the arena's %zu in use)\n",
+                    mArena->UsedBytes() - arenaBefore, mArena->UsedBytes(), mArena->Bytes());
+        if (!fits || mArena->TakeFailure())
+        {
+            DebugPrintf("Cut scene '%s' does not fit the cut scenes' %zu bytes: left out\n", files.mDescription.c_str(),
+                        mArena->Bytes());
+            continue;
+        }
         mScenes[size_t(slot)] = std::move(scene);
     }
 }
@@ -89,6 +100,9 @@ void cCutSceneManager::UnloadCutScenes()
     StopCutScene();
     for (auto& scene : mScenes)
         scene.reset();
+    if (mArena)
+        DebugPrintf("The cut scenes used at most %zu of their %zu bytes\n", mArena->PeakBytes(), mArena->Bytes());
+    mArena.reset();
 }
 
 bool cCutSceneManager::StartCutScene(int32_t slot, std::span<const sCutSceneRacer> racers,

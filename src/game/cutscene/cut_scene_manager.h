@@ -4,6 +4,7 @@
 #include "game/cutscene/cut_scene.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,11 +23,18 @@ public:
     static constexpr int32_t kPreSession = 0;
     static constexpr int32_t kPostSession = 1;
 
-    /// Records the files of the track's folder for the mode; street courses, reversed circuits and
-    /// modes other than races, qualifying and practice record none.
-    void LoadDescriptions(const std::string& folder, eGameMode mode, bool street, bool reversed);
-    /// Builds a scene for each recorded pair whose files both load.
-    void BuildCutScenes(int32_t firstGarage);
+    /// Makes the people and props of a prepared scene in the arena; false when they do not fit.
+    using tBuildModels = std::function<bool(int32_t slot, const cCutScene& scene, cCutSceneArena& arena)>;
+
+    /// Records the files of the track's folder for the mode and takes the scenes' arena of arenaBytes;
+    /// street courses, reversed circuits and modes other than races, qualifying and practice record none
+    /// and take no arena.
+    void LoadDescriptions(const std::string& folder, eGameMode mode, bool street, bool reversed,
+                          size_t arenaBytes = cCutSceneArena::kBytes);
+    /// Builds a scene for each recorded pair whose files both load, with its models; a scene that does not
+    /// fit the arena is reported and left out.
+    void BuildCutScenes(int32_t firstGarage, const tBuildModels& models = {});
+    /// The scenes, then the arena; the models that buildModels made must be gone first.
     void UnloadCutScenes();
 
     /// False when no scene is loaded for the slot. placements: where the racers' bikes go.
@@ -45,12 +53,15 @@ public:
     bool HasCutScene(int32_t slot) const { return slot >= 0 && slot < kSlots && mScenes[size_t(slot)]; }
     const std::array<sCutSceneFiles, kSlots>& Files() const { return mFiles; }
     int32_t FileCount() const { return mFileCount; }
+    /// Null while no track with scenes is loaded.
+    const cCutSceneArena* Arena() const { return mArena.get(); }
 
 private:
     std::array<sCutSceneFiles, kSlots> mFiles;
     int32_t mFileCount = 0;
     std::array<std::unique_ptr<cCutScene>, kSlots> mScenes;
     int32_t mCurrentSlot = -1;
+    std::unique_ptr<cCutSceneArena> mArena;
 };
 
 /// The game's one manager.

@@ -14,6 +14,7 @@
 #include "race/race_rider.h"
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct sShownBike
 };
 std::vector<sShownBike> gShownBikes;
 cRace* gShownRace = nullptr;
+
+/// The drawn frames and wall time at the scene's start, for the frame rate told as it ends.
+int32_t gDrawnAtStart = 0;
+std::chrono::steady_clock::time_point gShownSince;
 
 /// Picks each podium rider's celebration; the scenes' own, so that no draw of the race's is taken.
 cRandom gCelebrationRandom;
@@ -138,12 +143,18 @@ void LoadRaceCutScenes(const cRace& race)
     const TrackData* track = GetTrackData(race.mTrackId);
     const bool street = !track || track->mTrackType != GameType::Kv;
     cCutSceneManager& manager = CutSceneManager();
+    // The people of a race before are in the arena that the new track's load gives back.
+    for (cCutSceneCast& cast : gCasts)
+        cast.Clear();
     manager.LoadDescriptions(race.mTrack.Folder(), gGameSettings.Mode(), street, race.mTrack.Reversed());
     const int32_t firstGarage = race.mBikes.Count() > 0 ? race.mBikes.Bike(0).GameData().mGarageNumber.Value() : 0;
-    manager.BuildCutScenes(firstGarage);
+    manager.BuildCutScenes(firstGarage, [](int32_t slot, const cCutScene& scene, cCutSceneArena& arena) {
+        return gCasts[size_t(slot)].Build(scene, arena);
+    });
+    // A scene left out takes its people with it.
     for (int32_t slot = 0; slot < cCutSceneManager::kSlots; ++slot)
-        if (const cCutScene* scene = manager.Scene(slot))
-            gCasts[size_t(slot)].Build(*scene);
+        if (!manager.Scene(slot))
+            gCasts[size_t(slot)].Clear();
 }
 
 void UnloadRaceCutScenes()
@@ -192,6 +203,8 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
     gCasts[size_t(slot)].Show(*CutSceneManager().Current());
     StartCutSceneCameras();
     GameFlags |= kGameFlagCutScene;
+    gDrawnAtStart = gRaceState.mControl.mDrawn;
+    gShownSince = std::chrono::steady_clock::now();
     DebugPrintf("Cut scene %s begins\n", CutSceneManager().Files()[size_t(slot)].mDescription.c_str());
     return true;
 }
@@ -201,7 +214,10 @@ void StopRaceCutScene()
     const cCutScene* scene = CutSceneManager().Current();
     if (!scene)
         return;
-    DebugPrintf("Cut scene ends after %.2f s%s\n", double(scene->Clock()), scene->Finished() ? "" : " (skipped)");
+    const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - gShownSince).count();
+    const int32_t drawn = gRaceState.mControl.mDrawn - gDrawnAtStart;
+    DebugPrintf("Cut scene ends after %.2f s%s: %d frames drawn in %.2f s, %.1f a second\n", double(scene->Clock()),
+                scene->Finished() ? "" : " (skipped)", int(drawn), shown, shown > 0.0 ? drawn / shown : 0.0);
     gCasts[size_t(CutSceneManager().CurrentSlot())].Hide();
     PutShownBikesBack();
     CutSceneManager().StopCutScene();

@@ -55,6 +55,7 @@ void DrawNameLabels(Pigmo2::cCameraManager& cameras)
 void RaceDraw()
 {
     sRaceControlState& control = gRaceState.mControl;
+    ++control.mDrawn;
     if (gRaceState.mFrame >= 0)
         ++control.mDrawnSinceStart;
     // Leaving waits for a few pictures at full black, so that the last one shown is black.

@@ -104,6 +104,11 @@ void EnterRacing()
     StartRaceCameras();
 }
 
+bool SessionEndsAfterScene(eGameMode mode)
+{
+    return mode == eGameMode::Practice || mode == eGameMode::KvQualify;
+}
+
 void EnterPhase(eRacePhase previous)
 {
     gRaceState.mPendingPhase = eRacePhase::SetUp;
@@ -153,14 +158,14 @@ void EnterPhase(eRacePhase previous)
         ClearTransition();
         EnterRacing();
         break;
-    case eRacePhase::PostRaceCutScene:
+    case eRacePhase::PostRaceCutScene: {
         ClearTransition();
-        // Practice and qualifying have no cut scene: the phase ends their session.
-        if (mode == eGameMode::Practice || mode == eGameMode::KvQualify)
+        cRace* race = CurrentRace();
+        // Without a garage scene to play first, practice and qualifying end their session at once.
+        if (!(race && StartRaceCutScene(*race, 1)) && SessionEndsAfterScene(mode))
             EndRaceSessionNow();
-        else if (cRace* race = CurrentRace())
-            StartRaceCutScene(*race, 1);
         break;
+    }
     case eRacePhase::Replay: ClearTransition(); break;
     default: break;
     }
@@ -289,8 +294,15 @@ void UpdateRacePhase()
         break;
     case eRacePhase::PreRaceCutScene: UpdateCutScenePhase(start); break;
     case eRacePhase::PostRaceCutScene:
-        // Practice and qualifying end their session from the results screens, which are not built here.
-        UpdateCutScenePhase(start);
+        // Practice and qualifying end their session once their garage scene is over; the session's end
+        // leads on from there.
+        if (SessionEndsAfterScene(gGameSettings.Mode()) && RaceCutScenePlaying() && (RaceCutSceneFinished() || start))
+        {
+            StopRaceCutScene();
+            EndRaceSessionNow();
+        }
+        else
+            UpdateCutScenePhase(start);
         break;
     default:
         if (IsRacingPhase(gRaceState.mPhase))

@@ -85,6 +85,7 @@ struct sRaceControlState
     int32_t mDemoBlink = 0;         ///< The demo race's start prompt blinks by it
     int32_t mDrawnAtFullFade = 0;   ///< Frames the race draw has drawn at full fade while leaving
     int32_t mDrawnSinceStart = 0;   ///< Frames drawn from race frame 0 on
+    int32_t mDrawn = 0;             ///< Frames drawn since the race was reset, the phases before the start too
 };
 
 /// The objects of one loaded race. Deleted by the race level's release callback.

@@ -85,6 +85,7 @@ void cCameraManager::UpdateViews()
         FillCamera(set.mViews[i].mCamera, set.mStates[i]);
         set.mViews[i].mCamera.mViewIndex = int32_t(i);
     }
+    mUpdateWritten = true;
 }
 
 cView* cCameraManager::GetView(uint32_t n)

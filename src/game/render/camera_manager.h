@@ -60,7 +60,13 @@ public:
     /// Once per drawn frame: each camera's shake and viewport, then its view in the current set.
     void UpdateViews();
     /// The set that UpdateViews wrote becomes the drawn one.
-    void Flip() { mCurrent ^= 1; }
+    void Flip()
+    {
+        mCurrent ^= 1;
+        mUpdateWritten = false;
+    }
+    /// Whether UpdateViews wrote the update set since the last flip.
+    bool UpdateSetWritten() const { return mUpdateWritten; }
 
     uint32_t ViewCount() const { return uint32_t(mSets[mCurrent ^ 1].mViews.size()); }
     /// The drawn set's view n, or null.
@@ -84,6 +90,7 @@ private:
     std::vector<IViewCamera*> mCameras;
     std::array<sSet, 2> mSets;
     uint32_t mCurrent = 0;
+    bool mUpdateWritten = false;
 };
 
 } // namespace Pigmo2

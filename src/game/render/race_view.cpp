@@ -1,5 +1,6 @@
 #include "game/render/race_view.h"
 
+#include "game/render/camera_manager.h"
 #include "game/render/render_setup.h"
 #include "render/bucket/bucket_manager.h"
 #include "render/bucket/bucket_setup.h"
@@ -35,6 +36,8 @@ constexpr float kVegetationFrameSeconds = 1.0f / 60.0f;
 struct sRaceViews
 {
     std::array<Pigmo2::cView, kViews> mViews;
+    /// The cameras the scene tables are culled with (see CullView).
+    std::array<Pigmo2::cView, kViews> mCullViews;
     std::array<sRenderTargetSetup, kViews> mSetups;
     /// What the views draw into: the post-processing chain's scene target, or the back buffer.
     sRenderTargetSetup* mTarget = nullptr;
@@ -112,6 +115,25 @@ void ClearToHaze()
     clear.mColour[3] = 1.0f;
     device->Clear(clear);
 }
+// A view's cull fills the scene table that the next frame draws, with the transforms and the spheres the
+// bikes were given this frame and the cameras the camera manager wrote beside them. Culled with the camera
+// drawn now, a frame older than the spheres, a bike that comes fast at a camera in front of it was left
+// behind that camera (at a few frames a second and 100 mph, several metres) and not drawn. Without a camera
+// written this frame the drawn one culls.
+Pigmo2::cView& CullView(uint32_t viewIndex, Pigmo2::cView& drawn)
+{
+    Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
+    const Pigmo2::cView* next = cameras && cameras->UpdateSetWritten() ? cameras->GetUpdateView(viewIndex) : nullptr;
+    if (!next)
+        return drawn;
+    Pigmo2::cView& cull = RaceViews().mCullViews[viewIndex];
+    cull.mCamera = next->mCamera;
+    cull.mCamera.mViewIndex = int32_t(viewIndex);
+    cull.mCamera.mDirty = true;
+    cull.mSetup = drawn.mSetup;
+    cull.Update();
+    return cull;
+}
 } // namespace
 
 void BeginRaceViews(bool paused)
@@ -180,9 +202,10 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
         // An area test needs the objects' screen rectangles, which only a cull that measures them has.
         const uint32_t mainFlags =
             kMainCullFlags | (filter && filter->mMinimumArea >= 0 ? uint32_t(Scene::kCullScreenRects) : 0u);
-        scenes->Cull("main", viewIndex, view, mainFlags);
+        Pigmo2::cView& cull = CullView(viewIndex, view);
+        scenes->Cull("main", viewIndex, cull, mainFlags);
         scenes->AddVisible("main", viewIndex, view, kMainPassNumber, filter);
-        scenes->Cull("cutscenes", viewIndex, view, kMainCullFlags);
+        scenes->Cull("cutscenes", viewIndex, cull, kMainCullFlags);
         scenes->AddVisible("cutscenes", viewIndex, view, kMainPassNumber, nullptr);
     }
     if (buckets)

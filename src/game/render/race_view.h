@@ -35,7 +35,9 @@ struct sViewRect
 void BeginRaceViews(bool paused);
 /// Culls "main" (and the shadow and reflection managers) for camera as view viewIndex (0 to 3) and draws the
 /// result into rect. The camera's matrices are recomputed here; its mViewIndex need not be set. The filter,
-/// when given, leaves out of "main" what it says cannot be seen from the camera.
+/// when given, leaves out of "main" what it says cannot be seen from the camera. "main" draws the table the
+/// last frame culled and culls the next frame's with the camera manager's view viewIndex written this frame
+/// (the camera drawn next), or with camera when none was.
 void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sViewRect& rect,
                        const Scene::cVisibilityFilter* filter = nullptr);
 /// Post-processing of the views drawn since BeginRaceViews onto the back buffer.

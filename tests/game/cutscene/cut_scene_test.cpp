@@ -94,11 +94,12 @@ protected:
         EXPECT_TRUE(ReadCutSceneDescription("track_archive|oval/d.xml", read));
         EXPECT_TRUE(ReadCutScenePaths("track_archive|oval/p.xml", *root));
         auto scene = std::make_unique<cCutScene>(std::move(read), std::move(root));
-        scene->Prepare(firstGarage);
+        EXPECT_TRUE(scene->Prepare(firstGarage, *mArena));
         return scene;
     }
 
     std::filesystem::path mRoot;
+    std::unique_ptr<cCutSceneArena> mArena = cCutSceneArena::Create();
     WinFileFactory mTracks{"track_archive", 4096};
     VesErrorCallback mPrevious = nullptr;
 };
@@ -297,6 +298,39 @@ TEST_F(CutSceneFiles, APlayerRidesTheGarageLaneOnceThePreSceneReachesItsThirdCut
     EXPECT_EQ(scene->BikeMode(0), eCutSceneBikeMode::Driven);
     const Matrix44 now = scene->BikeTarget(0, 0), before = scene->BikeTarget(0, 1);
     EXPECT_FLOAT_EQ(now[3].z - before[3].z, 2.0f) << "a second at the lane's 2 m/s";
+}
+
+TEST_F(CutSceneFiles, AScenesObjectsLiveInTheArenaAndASceneThatDoesNotFitIsLeftOut)
+{
+    Write("prepractice_splines.xml",
+          "<?xml version=\"1.0\"?>\n<Root FileVersion=\"1.0\"><Nodes><Node Name=\"garage_5\" Speed=\"2\">" +
+              Matrix("Transform", 0, 0, 0) +
+              "<Point X=\"0\" Y=\"0\" Z=\"0\"/><Point X=\"0\" Y=\"0\" Z=\"50\"/></Node></Nodes></Root>");
+    Write("prepractice_cutscene.xml",
+          Scene(0, "<Cameras>" + Camera("a", 1, 0) + "</Cameras>" + FocalPoints({{5, 100.0f}}) +
+                       "<Splines><Spline Name=\"garage_5\" Index=\"0\" FocalPoint=\"5\"/></Splines>" +
+                       Cuts({{"a", 0.0f}, {"a", 1.0f}})));
+    cCutSceneManager& manager = CutSceneManager();
+    const struct
+    {
+        size_t mArenaBytes;
+        bool mModelsFit;
+        bool mKept;
+    } table[] = {{cCutSceneArena::kBytes, true, true}, {64, true, false}, {cCutSceneArena::kBytes, false, false}};
+    for (const auto& row : table)
+    {
+        manager.LoadDescriptions("oval", eGameMode::Practice, false, false, row.mArenaBytes);
+        ASSERT_NE(manager.Arena(), nullptr);
+        manager.BuildCutScenes(5, [&](int32_t, const cCutScene&, cCutSceneArena&) { return row.mModelsFit; });
+        EXPECT_EQ(manager.HasCutScene(0), row.mKept) << row.mArenaBytes << row.mModelsFit;
+        // The garage path's follower is the arena's, and goes back to it with the scene.
+        EXPECT_EQ(manager.Arena()->UsedBytes() > 32, row.mKept) << row.mArenaBytes << row.mModelsFit;
+        EXPECT_LE(manager.Arena()->PeakBytes(), row.mArenaBytes);
+    }
+    manager.UnloadCutScenes();
+    EXPECT_EQ(manager.Arena(), nullptr);
+    manager.LoadDescriptions("oval", eGameMode::Training, false, false);
+    EXPECT_EQ(manager.Arena(), nullptr) << "no scenes, no arena";
 }
 
 TEST_F(CutSceneFiles, TheManagerRecordsScenesOnlyForCircuitRacesAndPractice)

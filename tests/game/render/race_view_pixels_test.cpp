@@ -7,6 +7,7 @@
 #include "../../render/video_environment.h"
 #include "../../render/view_drawing_rig.h"
 
+#include "game/render/camera_manager.h"
 #include "game/render/race_view.h"
 #include "render/bucket/view.h"
 #include "render/lighting/environment_lighting.h"
@@ -74,6 +75,75 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
         EXPECT_LE(RenderTest::ChannelDistance(pixels.At(1, 1), haze), 1) << "the left view's haze around it";
         EXPECT_LE(RenderTest::ChannelDistance(pixels.At(3 * kWidth / 4, kHeight / 2), haze), 1)
             << "the right view looks away from it";
+        ForgetBoundShader();
+    }
+}
+
+// A camera that the race's camera manager reads: it looks down +z from where the test puts it.
+class cPlacedCamera : public Pigmo2::IViewCamera
+{
+public:
+    void UpdateShakeAndClip() override {}
+    void UpdateViewport() override {}
+    Pigmo2::sViewCameraState ViewState() const override { return mState; }
+
+    Pigmo2::sViewCameraState mState;
+};
+
+// A bike coming fast at a camera that rides 5 m in front of it (the orbit camera ahead of it at speed): each
+// frame both move 10 m towards -z. The table culled in one frame is drawn in the next, with that frame's
+// transform and camera; culled with the camera drawn meanwhile, a frame behind, the quad fell behind it.
+TEST(RaceViewPixels, AQuadComingFastAtTheCameraInFrontOfItIsDrawn)
+{
+    RenderTest::cRendererScope renderer(true, kWidth, kHeight);
+    RENDER_REQUIRE_GL(renderer);
+    {
+        RenderTest::sViewDrawingRig rig;
+        ASSERT_TRUE(rig.mLoaded);
+        cEnvironmentLighting& lighting = rig.mLighting;
+        lighting.BeginTrackLoad();
+        RenderTest::TextureFolder();
+        LitQuadTest::WriteTexture();
+        Pigmo2::cGenericTextureManager textures("rtex|lit");
+        Pigmo2::cMaterialComboManager materials("lit", LitQuadTest::Materials(), &textures);
+        lighting.EndTrackLoad();
+        ModelTest::WriteModel("race_view_fast_quad", Model::WriteModelFile(LitQuadTest::TexturedQuad()));
+        Model::cModelInstanceFile instance("rmodel|race_view_fast_quad", nullptr, &materials, false, false);
+        Scene::cSceneObjectModelInstance object(rig.mMain, &instance);
+        rig.mMain->Add(&object);
+
+        Pigmo2::cCameraManager cameras;
+        cPlacedCamera camera;
+        camera.mState.mFieldOfView = 1.5707964f;
+        camera.mState.mAspect = float(kWidth) / float(kHeight);
+        camera.mState.mViewport = {0.0f, 0.0f, 1.0f, 1.0f};
+        ASSERT_TRUE(cameras.AddCamera(&camera));
+        Gfx::IDevice& gfx = *cRenderDevice::Current()->Device();
+        gfx.SetRenderState(Gfx::eRenderState::Blend, 1);
+        for (int frameNumber = 0; frameNumber < 3; ++frameNumber)
+        {
+            const float travelled = -10.0f * float(frameNumber);
+            Matrix43 frame;
+            frame.mTranslation = Vector3(0, 0, travelled + 5.0f);
+            instance.SetWorldMatrix(frame);
+            instance.SetTransform(0.0f);
+            camera.mState.mPosition = Vector3(0, 0, travelled);
+            cameras.UpdateViews();
+            if (const Pigmo2::cView* drawn = cameras.GetView(0))
+            {
+                BeginRaceViews(false);
+                DrawRaceSceneView(0, drawn->mCamera, camera.mState.mViewport);
+                EndRaceViews();
+            }
+            cameras.Flip();
+            rig.mScenes.Flip("main");
+            instance.FlipBuffers();
+        }
+        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        RenderTest::SavePicture(pixels, "race_view_fast_quad.png");
+        const uint32_t haze = pixels.At(kWidth - 2, 1);
+        EXPECT_GT(RenderTest::ChannelDistance(pixels.At(kWidth / 2 - 3, kHeight / 2), haze), 20)
+            << "the quad 5 m in front of the camera is drawn";
         ForgetBoundShader();
     }
 }

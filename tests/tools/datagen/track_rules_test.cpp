@@ -705,12 +705,16 @@ TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCo
 TEST_F(TrackReadback, FixedShotsLookOverTheFencesAndShowNoBoardCloseUp)
 {
     // A fixed shot stands just beyond the wall: its line of sight down the lap passes over the catch fence,
-    // the hoardings and the braking boards, and none of those panels fills its picture close in front.
+    // the hoardings, the braking boards and the advertising boards on the land, and none of those panels
+    // fills its picture close in front.
     for (const char* folder : {"ashford", "elvaston", "s_lowtown"})
     {
         SCOPED_TRACE(folder);
         const sTrackBuild track = ShippedTrack(folder);
         std::vector<TrackArt::sTracksidePanel> panels = TrackArt::TracksidePanels(track.mGeometry);
+        const std::vector<TrackArt::sTracksidePanel> boards = TrackArt::AdvertisingBoards(track.mGeometry);
+        EXPECT_EQ(boards.empty(), track.mGeometry.Description().mKind == eTrackKind::Street);
+        panels.insert(panels.end(), boards.begin(), boards.end());
         const size_t printed = panels.size();
         const std::vector<TrackArt::sTracksidePanel> fences = TrackArt::CatchFences(track.mGeometry);
         panels.insert(panels.end(), fences.begin(), fences.end());

@@ -7,6 +7,7 @@
 #include "render_files/texture_file.h"
 #include "trackart/textures.h"
 #include "trackart/theme.h"
+#include "trackart/track_art.h"
 
 #include "render/texture/texture_manager.h"
 
@@ -247,5 +248,33 @@ TEST(TrackArtThemes, EveryThemeHasItsStandWithoutPeople)
         const size_t pixels = painted->mImage.mRgba.size() / 4;
         EXPECT_GT(differing, pixels / 5) << name;
         EXPECT_LT(differing, pixels * 9 / 10) << name;
+    }
+}
+
+TEST(TrackArtThemes, NoCutOutIsDrawnWithoutTheAlphaTest)
+{
+    // The track bucket draws without the alpha test, so that the software renderer tests depth before
+    // shading; a cut-out texture there would show its holes filled.
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    for (const std::string& name : TrackArt::ThemeNames())
+    {
+        const TrackArt::sTheme* theme = TrackArt::FindTheme(context, name);
+        ASSERT_NE(theme, nullptr);
+        const std::vector<sTextureSource> textures = TrackArt::PaintThemeTextures(*theme);
+        size_t untested = 0;
+        for (const RenderFiles::sMaterialDesc& material : TrackArt::TrackMaterials(*theme))
+        {
+            if (TrackArt::BucketOfMaterial(material.mName) != "track")
+                continue;
+            ++untested;
+            ASSERT_FALSE(material.mTextures.empty()) << material.mName;
+            for (const sTextureSource& t : textures)
+                if (t.mName == material.mTextures[0].mTexture)
+                {
+                    EXPECT_FALSE(t.mCutOut) << name << ": " << material.mName;
+                }
+        }
+        // The road's surfaces, the terrain and the water.
+        EXPECT_GE(untested, 9u) << name;
     }
 }

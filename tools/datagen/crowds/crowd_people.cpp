@@ -478,12 +478,12 @@ void FinishModel(RenderFiles::sModelRecord& model, cPartMesh& mesh, RenderFiles:
 }
 } // namespace
 
-RenderFiles::sModelRecord BuildPeopleModel(uint32_t partMask, int lod, const char* shader,
-                                           std::array<size_t, kPartCount>* triangles)
+namespace
 {
-    RenderFiles::sModelRecord model;
-    cPartMesh mesh;
-    RenderFiles::sBounds all;
+/// The parts whose bits are set, a renderable each; returns the number of renderables.
+uint32_t AddParts(RenderFiles::sModelRecord& model, cPartMesh& mesh, RenderFiles::sBounds& all, uint32_t partMask,
+                  int lod, const char* shader, std::array<size_t, kPartCount>* triangles)
+{
     uint32_t index = 0;
     for (int part = 0; part < kPartCount; ++part)
     {
@@ -496,6 +496,63 @@ RenderFiles::sModelRecord BuildPeopleModel(uint32_t partMask, int lod, const cha
         if (triangles)
             (*triangles)[size_t(part)] = mesh.mTriangles - before;
     }
+    return index;
+}
+} // namespace
+
+RenderFiles::sModelRecord BuildPeopleModel(uint32_t partMask, int lod, const char* shader,
+                                           std::array<size_t, kPartCount>* triangles)
+{
+    RenderFiles::sModelRecord model;
+    cPartMesh mesh;
+    RenderFiles::sBounds all;
+    AddParts(model, mesh, all, partMask, lod, shader, triangles);
+    FinishModel(model, mesh, all);
+    return model;
+}
+
+RenderFiles::sModelRecord BuildCrewModel(uint32_t partMask, eCrewGear gear, float gearScale, const char* shader)
+{
+    RenderFiles::sModelRecord model;
+    cPartMesh mesh;
+    RenderFiles::sBounds all;
+    const uint32_t index = AddParts(model, mesh, all, partMask, 0, shader, nullptr);
+    const size_t firstVertex = mesh.mVertexCount, firstIndex = mesh.mIndices.size();
+    mesh.mBounds = RenderFiles::sBounds();
+    const sTileRect dark{0.0f, 0.75f, 0.25f, 1.0f}, light{0.25f, 0.75f, 0.5f, 1.0f};
+    const float k = gearScale;
+    const Vector3 hand = At(B::RightHand);
+    switch (gear)
+    {
+    case eCrewGear::Laptop:
+        mesh.Box(Block(B::Spine, Vector3(0.0f, 1.08f, 0.3f), Vector3(0.17f, 0.012f, 0.12f) * k, eQuadrant::Props, dark,
+                       dark));
+        mesh.Box(Block(B::Spine, Vector3(0.0f, 1.19f, 0.2f), Vector3(0.17f, 0.11f, 0.01f) * k, eQuadrant::Props, light,
+                       dark));
+        break;
+    case eCrewGear::Generator: {
+        // Beside a wearer's right foot; alone, centred on its place.
+        const float x = partMask ? -0.75f : 0.0f;
+        mesh.Box(Block(B::Pelvis, Vector3(x, 0.28f * k, 0.15f), Vector3(0.32f, 0.28f, 0.22f) * k, eQuadrant::Props,
+                       light, dark));
+        mesh.Box(Block(B::Pelvis, Vector3(x, 0.6f * k, 0.15f), Vector3(0.3f, 0.025f, 0.025f) * k, eQuadrant::Props,
+                       dark, dark));
+        break;
+    }
+    case eCrewGear::Microphone:
+        mesh.Box(Along(B::RightHand, hand - Vector3(0, 0.04f, 0), Vector3(0.0f, -0.5f, 0.866f), 0.2f * k, 0.015f,
+                       0.015f, eQuadrant::Props, dark));
+        mesh.Box(Block(B::RightHand, hand + Vector3(0.0f, -0.14f, 0.17f) * k, Vector3(0.03f, 0.03f, 0.03f) * k,
+                       eQuadrant::Props, light, light));
+        break;
+    case eCrewGear::Toolbox:
+        mesh.Box(Block(B::RightHand, hand - Vector3(0.0f, 0.22f, 0.0f) * k, Vector3(0.08f, 0.1f, 0.22f) * k,
+                       eQuadrant::Props, light, dark));
+        break;
+    case eCrewGear::None: break;
+    }
+    if (gear != eCrewGear::None)
+        FinishPart(model, mesh, firstVertex, firstIndex, index, shader, all);
     FinishModel(model, mesh, all);
     return model;
 }

@@ -108,6 +108,18 @@ sPeopleArt BuildPeopleArt();
 /// shader; triangles (optional) takes each part's count.
 RenderFiles::sModelRecord BuildPeopleModel(uint32_t partMask, int lod, const char* shader,
                                            std::array<size_t, kPartCount>* triangles = nullptr);
+/// Kit that the cut scenes' crews carry or stand beside, painted from the props' tiles.
+enum class eCrewGear
+{
+    None,
+    Laptop,     ///< Held open before the chest
+    Generator,  ///< On the ground beside the wearer (or alone)
+    Microphone, ///< In the right hand
+    Toolbox,    ///< Hanging from the right hand
+};
+/// The first level of detail of BuildPeopleModel with the gear, scaled by gearScale, as one more
+/// renderable; a mask of 0 gives the gear alone, resting on the first bone.
+RenderFiles::sModelRecord BuildCrewModel(uint32_t partMask, eCrewGear gear, float gearScale, const char* shader);
 /// Metres across between the podium's steps.
 constexpr float kPodiumStepSpacing = 4.5f;
 /// The podium set of the race's end: three plinths and a backdrop, one renderable that rests on the first bone.

@@ -62,9 +62,13 @@ void AddCutSceneCastProducts(std::vector<sProduct>& products)
         const std::string folder = std::string("cutscenes/") + member.mName + "/";
         const std::string base = folder + member.mName;
         const uint32_t parts = member.mParts;
-        add(base + ".caff", {}, [parts](cBuildContext&, std::vector<uint8_t>& bytes) {
-            bytes = RenderFiles::WriteModel(parts ? CrowdPeople::BuildPeopleModel(parts, 0, CutSceneCast::kShader)
-                                                  : CrowdPeople::BuildPodiumModel(CutSceneCast::kShader));
+        const bool podium = std::string(member.mName) == CutSceneCast::kPodium;
+        const CrowdPeople::eCrewGear gear = member.mGear;
+        const float gearScale = member.mGearScale;
+        add(base + ".caff", {}, [parts, podium, gear, gearScale](cBuildContext&, std::vector<uint8_t>& bytes) {
+            bytes = RenderFiles::WriteModel(
+                podium ? CrowdPeople::BuildPodiumModel(CutSceneCast::kShader)
+                       : CrowdPeople::BuildCrewModel(parts, gear, gearScale, CutSceneCast::kShader));
             return true;
         });
         if (!parts)

@@ -13,8 +13,10 @@ namespace CutSceneCast
 struct sMember
 {
     const char* mName;
-    uint32_t mParts;                 ///< Bits of CrowdPeople::ePart; 0 for the podium set
+    uint32_t mParts;                 ///< Bits of CrowdPeople::ePart; 0 for the podium set and lone gear
     std::vector<const char*> mClips; ///< The crowd clips written beside it; the first is its usual one
+    CrowdPeople::eCrewGear mGear = CrowdPeople::eCrewGear::None;
+    float mGearScale = 1.0f;
 };
 
 /// Every model the scenes may name, the podium set last.

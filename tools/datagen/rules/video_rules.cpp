@@ -4,6 +4,7 @@
 #include "rules/sound_rules.h"
 #include "video/credits_film.h"
 #include "video/film_encoder.h"
+#include "video/lesson_film.h"
 #include "video/logo_frames.h"
 
 #include <algorithm>
@@ -96,6 +97,39 @@ bool MakeCreditsFilm(cBuildContext& context, const std::string& name, const std:
     return true;
 }
 
+/// A lesson's diagram: NAME.film under the tune at tunePath.
+bool MakeLessonFilm(cBuildContext& context, const std::string& name, const std::string& tunePath,
+                    std::vector<uint8_t>& bytes)
+{
+    const std::string source = name + ".film";
+    const std::string* text = context.Read(source);
+    if (!text)
+        return false;
+    sLessonFilm film;
+    sFilmError error;
+    if (!ParseLessonFilm(*text, film, error))
+    {
+        context.Fault(source, error.mLine, error.mReason);
+        return false;
+    }
+    sTune tune;
+    if (!LoadTune(context, tunePath, tune))
+        return false;
+    cLessonFrames frames;
+    std::string reason;
+    if (!frames.Load(film, reason))
+    {
+        context.Fault(source, 0, reason);
+        return false;
+    }
+    const sLogoFilm& picture = film.mCredits.mFilm;
+    const int count = static_cast<int>(picture.mSeconds * picture.mFps + 0.5f);
+    bytes = EncodeFilm(
+        picture.mWidth, picture.mHeight, picture.mFps, count,
+        [&](int frame, sPicture& out) { frames.Draw(film, frame, out); }, FilmSound(tune, picture));
+    return true;
+}
+
 } // namespace
 
 void AddVideoProducts(std::vector<sProduct>& products)
@@ -126,6 +160,16 @@ void AddVideoProducts(std::vector<sProduct>& products)
                             {name + ".film", kGameLogo, extrasTune},
                             [name, extrasTune](cBuildContext& context, std::vector<uint8_t>& bytes) {
                                 return MakeCreditsFilm(context, name, extrasTune, bytes);
+                            }});
+    }
+    // The training lessons' diagrams, shown on the lesson's description screen.
+    for (int lesson = 1; lesson <= 5; ++lesson)
+    {
+        const std::string name = "video/training_" + std::to_string(lesson);
+        products.push_back({name + ".vid",
+                            {name + ".film", extrasTune},
+                            [name, extrasTune](cBuildContext& context, std::vector<uint8_t>& bytes) {
+                                return MakeLessonFilm(context, name, extrasTune, bytes);
                             }});
     }
 }

@@ -154,6 +154,95 @@ std::vector<sTracksidePanel> CatchFences(const cTrackGeometry& track)
     return fences;
 }
 
+std::vector<sBoardPlace> AdvertisingBoardPlaces(const cTrackGeometry& track)
+{
+    std::vector<sBoardPlace> places;
+    if (IsStreet(track))
+        return places;
+    const int every = int(kBoardSpacing / kNodeSpacing);
+    for (int i = every / 3, k = 0; i < track.Count(); i += every, ++k)
+    {
+        sBoardPlace place;
+        place.mNode = i;
+        place.mHash = Hash(uint32_t(i), 313);
+        place.mRight = (place.mHash & 1) != 0;
+        place.mShape = eBoardShape(k % 3);
+        // Metres behind the wall and the ground taken: the billboard reads over the fence from well back.
+        static constexpr float kBehind[3] = {9.0f, 2.6f, 5.0f}, kRadius[3] = {6.0f, 1.8f, 2.5f};
+        place.mBehind = kBehind[k % 3];
+        place.mRadius = kRadius[k % 3];
+        place.mBase = BehindWall(track, i, place.mRight, place.mBehind);
+        place.mToRoad = Level(track.Node(i).mRight) * (place.mRight ? -1.0f : 1.0f);
+        place.mAlong = Cross3(Vector3(0, 1, 0), place.mToRoad) * -1.0f;
+        places.push_back(place);
+    }
+    return places;
+}
+
+std::vector<sTracksidePanel> BoardPrints(const sBoardPlace& place)
+{
+    const auto print = [&place](const Vector3(&corners)[4], uint32_t h, const Vector3& front) {
+        const float v0 = float(h % 4) * 0.25f;
+        return sTracksidePanel{ePanelKind::AdvertisingBoard,
+                               place.mNode,
+                               {corners[0], corners[1], corners[2], corners[3]},
+                               {{0, v0}, {1, v0}, {1, v0 + 0.25f}, {0, v0 + 0.25f}},
+                               front};
+    };
+    const Vector3 &base = place.mBase, &along = place.mAlong, &toRoad = place.mToRoad;
+    const uint32_t h = place.mHash;
+    std::vector<sTracksidePanel> prints;
+    switch (place.mShape)
+    {
+    case eBoardShape::Billboard: {
+        const float half = 4.5f;
+        const Vector3 a = base - along * half, b = base + along * half, up0(0, 3.4f, 0), up1(0, 6.2f, 0);
+        prints.push_back(print({a + up1, b + up1, b + up0, a + up0}, h >> 3, toRoad));
+        break;
+    }
+    case eBoardShape::AFrame: {
+        const float half = 1.5f;
+        const Vector3 ridge = base + Vector3(0, 1.1f, 0), feetFront = base + toRoad * 0.45f - Vector3(0, 0.1f, 0),
+                      feetBack = base - toRoad * 0.45f - Vector3(0, 0.1f, 0);
+        prints.push_back(
+            print({ridge - along * half, ridge + along * half, feetFront + along * half, feetFront - along * half},
+                  h >> 5, Unit(toRoad * 1.1f + Vector3(0, 0.45f, 0))));
+        prints.push_back(
+            print({ridge + along * half, ridge - along * half, feetBack - along * half, feetBack + along * half},
+                  h >> 7, Unit(toRoad * -1.1f + Vector3(0, 0.45f, 0))));
+        break;
+    }
+    case eBoardShape::Column: {
+        Vector3 corner[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const float a = 3.14159265f * (0.5f + 2.0f * float(k) / 3.0f);
+            corner[k] = base - toRoad * std::sin(a) + along * std::cos(a);
+        }
+        const Vector3 up0(0, 0.6f, 0), up1(0, 4.6f, 0);
+        for (int k = 0; k < 3; ++k)
+        {
+            const Vector3 &p = corner[(k + 1) % 3], &q = corner[k];
+            prints.push_back(
+                print({p + up1, q + up1, q + up0, p + up0}, h >> (3 + 2 * k), Level((p + q) * 0.5f - base)));
+        }
+        break;
+    }
+    }
+    return prints;
+}
+
+std::vector<sTracksidePanel> AdvertisingBoards(const cTrackGeometry& track)
+{
+    std::vector<sTracksidePanel> panels;
+    for (const sBoardPlace& place : AdvertisingBoardPlaces(track))
+    {
+        const std::vector<sTracksidePanel> prints = BoardPrints(place);
+        panels.insert(panels.end(), prints.begin(), prints.end());
+    }
+    return panels;
+}
+
 bool PanelCrosses(const sTracksidePanel& panel, const Vector3& from, const Vector3& to)
 {
     const Vector3(&c)[4] = panel.mCorners;

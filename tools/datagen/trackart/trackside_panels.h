@@ -1,7 +1,7 @@
 #pragma once
 // The flat things that stand along the track: braking boards before the big stops on circuits, hoardings
-// behind the barriers and the catch fence on top of them. The scenery draws them and the cameras are placed
-// clear of them, so both take them from here.
+// behind the barriers and the catch fence on top of them, and the advertising boards on a circuit's land.
+// The scenery draws them and the cameras are placed clear of them, so both take them from here.
 
 #include "trackart/shapes.h"
 #include "tracks/track_geometry.h"
@@ -19,6 +19,7 @@ enum class ePanelKind
     BrakingBoard,
     Hoarding,
     CatchFence,
+    AdvertisingBoard, ///< A printed face of a board on the land
 };
 
 /// One flat panel. Its corners run top left, top right, bottom right, bottom left as its front shows them.
@@ -46,6 +47,37 @@ std::vector<sTracksidePanel> TracksidePanels(const cTrackGeometry& track);
 
 /// The catch fence above the barrier from each node to the next, on both sides, facing the road.
 std::vector<sTracksidePanel> CatchFences(const cTrackGeometry& track);
+
+inline constexpr float kBoardSpacing = 240.0f; ///< Metres of lap between advertising boards on circuits
+
+enum class eBoardShape
+{
+    Billboard, ///< A wide board high on two legs, well back from the wall
+    AFrame,    ///< Two printed panels leaning together on the grass
+    Column,    ///< Three printed faces round a triangle on a plinth
+};
+
+/// An advertising board on a circuit's land, in the three shapes in turn along the lap.
+struct sBoardPlace
+{
+    int mNode = 0;
+    bool mRight = false;
+    eBoardShape mShape = eBoardShape::Billboard;
+    uint32_t mHash = 0;   ///< Chooses the side and the prints
+    float mBehind = 0.0f; ///< Metres behind the wall
+    float mRadius = 0.0f; ///< Of the ground it takes
+    Vector3 mBase;        ///< On the ground behind the wall
+    Vector3 mAlong;       ///< Level, along the lap as the road sees it, left to right
+    Vector3 mToRoad;      ///< Level, towards the road
+};
+
+/// Every place a board may stand; the scenery leaves one out where its ground is taken, too near another
+/// stretch of the track or in the sea, and the cameras keep clear of them all.
+std::vector<sBoardPlace> AdvertisingBoardPlaces(const cTrackGeometry& track);
+/// The printed faces of a board, each with its strip of the hoardings' print.
+std::vector<sTracksidePanel> BoardPrints(const sBoardPlace& place);
+/// The printed faces of every board a circuit may have; none on a street course.
+std::vector<sTracksidePanel> AdvertisingBoards(const cTrackGeometry& track);
 
 /// Whether the segment from one point to another passes through the panel.
 bool PanelCrosses(const sTracksidePanel& panel, const Vector3& from, const Vector3& to);

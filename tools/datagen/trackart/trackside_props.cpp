@@ -18,8 +18,7 @@ namespace
 using RenderFiles::sMeshGroup;
 using RenderFiles::eRenderableFlag::kCastsShadows;
 
-constexpr float kBoardSpacing = 240.0f; ///< Metres of lap between advertising boards on circuits
-constexpr float kLampSpacing = 80.0f;   ///< Metres between a street's lamp posts on each side
+constexpr float kLampSpacing = 80.0f; ///< Metres between a street's lamp posts on each side
 
 Vector3 Level(const Vector3& v)
 {
@@ -44,18 +43,25 @@ class cProps
 public:
     explicit cProps(cArtBuilder& art) : mArt(art), mTrack(art.Track()), mTheme(art.Theme()) {}
 
+    /// The boards at the places shared with the cameras, each where its ground is free and not too near another
+    /// stretch of the track.
     void Boards()
     {
-        const int every = int(kBoardSpacing / kNodeSpacing);
-        for (int i = every / 3, k = 0; i < mTrack.Count(); i += every, ++k)
+        for (const sBoardPlace& place : AdvertisingBoardPlaces(mTrack))
         {
-            const uint32_t h = Hash(uint32_t(i), 313);
-            const bool right = (h & 1) != 0;
-            switch (k % 3)
+            if (mArt.FromTrack(place.mBase.x, place.mBase.z) < place.mBehind * 0.7f ||
+                !Free(place.mBase, place.mRadius))
+                continue;
+            mArt.Occupy(place.mBase.x, place.mBase.z, place.mRadius);
+            const int chunk = mArt.ChunkOfNode(place.mNode);
+            const std::vector<sTracksidePanel> prints = BoardPrints(place);
+            for (const sTracksidePanel& print : prints)
+                Print(chunk, print, place.mShape == eBoardShape::Billboard);
+            switch (place.mShape)
             {
-            case 0: Billboard(i, right, h); break;
-            case 1: AFrame(i, right, h); break;
-            default: Column(i, right, h); break;
+            case eBoardShape::Billboard: BillboardFrame(chunk, place); break;
+            case eBoardShape::AFrame: break;
+            case eBoardShape::Column: ColumnPlinth(chunk, place, prints); break;
             }
         }
     }
@@ -89,8 +95,7 @@ private:
     bool Spot(int node, bool right, float behind, float radius, Vector3& base, Vector3& along, Vector3& toRoad) const
     {
         base = BehindWall(mTrack, node, right, behind);
-        if (mArt.FromTrack(base.x, base.z) < behind * 0.7f || !mArt.Free(base.x, base.z, radius) ||
-            (mTheme.mWater && base.x > mArt.ShoreX(base.z)))
+        if (mArt.FromTrack(base.x, base.z) < behind * 0.7f || !Free(base, radius))
             return false;
         toRoad = Level(mTrack.Node(node).mRight) * (right ? -1.0f : 1.0f);
         // Seen from the road, left to right.
@@ -98,83 +103,44 @@ private:
         return true;
     }
 
-    /// One brand strip of the hoardings' print on a quad, the back plain grey.
-    void Print(int chunk, const Vector3 (&corners)[4], uint32_t h, const Vector3& front, bool back = true)
+    /// Whether the ground round a point is untaken and out of the sea.
+    bool Free(const Vector3& base, float radius) const
     {
-        const float v0 = float(h % 4) * 0.25f;
-        Face(mArt.Group(chunk, "hoardings", kCastsShadows), corners,
-             {{0, v0}, {1, v0}, {1, v0 + 0.25f}, {0, v0 + 0.25f}}, 0xFFFFFFFF, front);
-        if (back)
-            Face(mArt.Group(chunk, "plain", kCastsShadows), corners, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
-                 Argb({0.55f, 0.56f, 0.58f}), front * -1.0f);
+        return mArt.Free(base.x, base.z, radius) && !(mTheme.mWater && base.x > mArt.ShoreX(base.z));
     }
 
-    /// A wide board high on two legs, well back from the wall so that it reads over the fence.
-    void Billboard(int node, bool right, uint32_t h)
+    /// One brand strip of the hoardings' print on a board's face, the back plain grey.
+    void Print(int chunk, const sTracksidePanel& print, bool back)
     {
-        Vector3 base, along, toRoad;
-        if (!Spot(node, right, 9.0f, 6.0f, base, along, toRoad))
-            return;
-        mArt.Occupy(base.x, base.z, 6.0f);
-        const int chunk = mArt.ChunkOfNode(node);
-        const float half = 4.5f, low = 3.4f, high = 6.2f;
-        const Vector3 a = base - along * half, b = base + along * half;
-        const Vector3 up0(0, low, 0), up1(0, high, 0);
-        Print(chunk, {a + up1, b + up1, b + up0, a + up0}, h >> 3, toRoad);
+        Face(mArt.Group(chunk, "hoardings", kCastsShadows), print.mCorners,
+             {print.mUv[0], print.mUv[1], print.mUv[2], print.mUv[3]}, 0xFFFFFFFF, print.mFront);
+        if (back)
+            Face(mArt.Group(chunk, "plain", kCastsShadows), print.mCorners, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+                 Argb({0.55f, 0.56f, 0.58f}), print.mFront * -1.0f);
+    }
+
+    /// The billboard's two legs and the walkway under its print.
+    void BillboardFrame(int chunk, const sBoardPlace& place)
+    {
+        const Vector3 &base = place.mBase, &along = place.mAlong, &toRoad = place.mToRoad;
+        const float half = 4.5f, low = 3.4f;
         const uint32_t steel = Argb({0.35f, 0.36f, 0.38f});
         sMeshGroup& plain = mArt.Group(chunk, "plain", kCastsShadows);
         for (float s : {-0.6f, 0.6f})
             Post(plain, base + along * (s * half) - toRoad * 0.15f - Vector3(0, 0.3f, 0), along, 0.22f, 0.22f,
                  low + 0.5f, steel);
-        // A walkway under the print.
         Post(plain, base + Vector3(0, low - 0.12f, 0) + toRoad * 0.2f, along, half * 2.0f, 0.6f, 0.1f, steel, true);
     }
 
-    /// Two printed panels leaning together on the grass, a short way behind the barrier.
-    void AFrame(int node, bool right, uint32_t h)
+    /// The column's plinth and the lid over its three faces.
+    void ColumnPlinth(int chunk, const sBoardPlace& place, const std::vector<sTracksidePanel>& prints)
     {
-        Vector3 base, along, toRoad;
-        if (!Spot(node, right, 2.6f, 1.8f, base, along, toRoad))
-            return;
-        mArt.Occupy(base.x, base.z, 1.8f);
-        const int chunk = mArt.ChunkOfNode(node);
-        const float half = 1.5f;
-        const Vector3 ridge = base + Vector3(0, 1.1f, 0), feetFront = base + toRoad * 0.45f - Vector3(0, 0.1f, 0),
-                      feetBack = base - toRoad * 0.45f - Vector3(0, 0.1f, 0);
-        const Vector3 front = Unit(toRoad * 1.1f + Vector3(0, 0.45f, 0));
-        Print(chunk, {ridge - along * half, ridge + along * half, feetFront + along * half, feetFront - along * half},
-              h >> 5, front, false);
-        const Vector3 back = Unit(toRoad * -1.1f + Vector3(0, 0.45f, 0));
-        Print(chunk, {ridge + along * half, ridge - along * half, feetBack - along * half, feetBack + along * half},
-              h >> 7, back, false);
-    }
-
-    /// Three printed faces round a triangle on a low plinth, one face to the road.
-    void Column(int node, bool right, uint32_t h)
-    {
-        Vector3 base, along, toRoad;
-        if (!Spot(node, right, 5.0f, 2.5f, base, along, toRoad))
-            return;
-        mArt.Occupy(base.x, base.z, 2.5f);
-        const int chunk = mArt.ChunkOfNode(node);
-        const float radius = 1.0f, low = 0.6f, high = 4.6f;
-        Vector3 corner[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            const float a = 3.14159265f * (0.5f + 2.0f * float(k) / 3.0f);
-            corner[k] = base - toRoad * (std::sin(a) * radius) + along * (std::cos(a) * radius);
-        }
-        const Vector3 up0(0, low, 0), up1(0, high, 0);
-        for (int k = 0; k < 3; ++k)
-        {
-            const Vector3 &p = corner[(k + 1) % 3], &q = corner[k];
-            const Vector3 out = Level((p + q) * 0.5f - base);
-            Print(chunk, {p + up1, q + up1, q + up0, p + up0}, h >> (3 + 2 * k), out, false);
-        }
-        Post(mArt.Group(chunk, "plain", kCastsShadows), base - Vector3(0, 0.3f, 0), along, 1.6f, 1.6f, low + 0.3f,
-             Argb({0.6f, 0.6f, 0.6f}), true);
-        Face(mArt.Group(chunk, "plain", kCastsShadows),
-             {corner[0] + up1, corner[1] + up1, corner[2] + up1, corner[2] + up1}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
+        const float low = 0.6f;
+        Post(mArt.Group(chunk, "plain", kCastsShadows), place.mBase - Vector3(0, 0.3f, 0), place.mAlong, 1.6f, 1.6f,
+             low + 0.3f, Argb({0.6f, 0.6f, 0.6f}), true);
+        // Each face's top left corner is the next face's top right: the three make the lid's triangle.
+        const Vector3 a = prints[0].mCorners[1], b = prints[0].mCorners[0], c = prints[1].mCorners[0];
+        Face(mArt.Group(chunk, "plain", kCastsShadows), {a, b, c, c}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
              Argb({0.3f, 0.3f, 0.32f}), Vector3(0, 1, 0));
     }
 

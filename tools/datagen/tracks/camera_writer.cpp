@@ -118,6 +118,8 @@ float SolidHeight(const cTrackGeometry& geometry, float x, float z)
 cSightCheck::cSightCheck(const cTrackGeometry& geometry, eFenceSight fences)
     : mGeometry(geometry), mPanels(TrackArt::TracksidePanels(geometry))
 {
+    const std::vector<TrackArt::sTracksidePanel> boards = TrackArt::AdvertisingBoards(geometry);
+    mPanels.insert(mPanels.end(), boards.begin(), boards.end());
     if (fences == eFenceSight::Blocks)
     {
         const std::vector<TrackArt::sTracksidePanel> fence = TrackArt::CatchFences(geometry);

@@ -167,11 +167,16 @@ std::vector<sCastPlace> GridCast()
     {
         const float start = 0.37f * float(slot % 5);
         cast.push_back({"Umbrella_Girl", slot, "umbrella_hold", start, "", Standing(0.95f, 0.35f, -1.0f, 0.0f)});
-        cast.push_back({"starter_motor_01", slot, "crew_idle", start, "", Standing(0.0f, -1.7f, 0.0f, 1.0f)});
+        // A starter motor at most slots, a generator at every third.
+        const char* starter = slot % 3 == 2 ? (slot % 2 ? "generator_01_man" : "Generator_01_man") : "starter_motor_01";
+        cast.push_back({starter, slot, "crew_idle", start, "", Standing(0.0f, -1.7f, 0.0f, 1.0f)});
         cast.push_back({"Crew", slot, "crew_idle", start + 0.9f, "", Standing(-1.05f, -0.5f, 1.0f, 0.2f)});
     }
     cast.push_back({"CameraMan", 0, "photographer", 0.0f, kCameraManWalk, Standing(0.0f, 0.0f, 0.0f, 1.0f)});
     cast.push_back({"Soundboom_man", 0, "look_left", 0.0f, kSoundManWalk, Standing(0.0f, 0.0f, 0.0f, 1.0f)});
+    // A reporter ahead of pole and a marshal at the pit wall.
+    cast.push_back({"Microphone_man", 0, "crew_idle", 0.4f, "", Standing(-2.4f, 4.0f, 0.4f, -1.0f)});
+    cast.push_back({"Man_Pitlane", 0, "look_left", 0.0f, "", Standing(6.0f, 1.0f, -1.0f, 0.0f)});
     return cast;
 }
 
@@ -197,9 +202,18 @@ std::vector<sCastPlace> GarageCast()
     for (int garage = 1; garage <= kGarages; ++garage)
     {
         const float start = 0.41f * float(garage % 4);
+        // The second of the crew and the starter man vary from garage to garage; a generator stands by the wall.
+        static const char* const kSecond[4] = {"Crew", "Crew_Laptop", "Man_Service", "Man_PitLane"};
+        static const char* const kSecondClip[4] = {"look_left", "crew_idle", "crew_idle", "look_left"};
+        static const char* const kStarter[3] = {"starter_motor_01", "Generator_01_man", "generator_01_man"};
+        static const char* const kGenerator[8] = {"Generator_01", "generator_01", "Generator_02", "generator_02",
+                                                  "Generator_03", "generator_03", "Generator_04", "generator_04"};
         cast.push_back({"Crew", garage, "crew_idle", start, "", Standing(-1.6f, 1.2f, 0.6f, 1.0f)});
-        cast.push_back({"Crew", garage, "look_left", start + 0.6f, "", Standing(1.7f, 0.9f, -0.5f, 1.0f)});
-        cast.push_back({"starter_motor_01", garage, "crew_idle", start + 0.3f, "", Standing(0.7f, 2.7f, -0.3f, -1.0f)});
+        cast.push_back({kSecond[garage % 4], garage, kSecondClip[garage % 4], start + 0.6f, "",
+                        Standing(1.7f, 0.9f, -0.5f, 1.0f)});
+        cast.push_back(
+            {kStarter[garage % 3], garage, "crew_idle", start + 0.3f, "", Standing(0.7f, 2.7f, -0.3f, -1.0f)});
+        cast.push_back({kGenerator[garage % 8], garage, "", 0.0f, "", Standing(-3.1f, 0.5f, 1.0f, 0.0f)});
     }
     cast.push_back({"Crew", kDefaultPlace, "clap", 0.0f, "", Standing(2.6f, 2.2f, -0.7f, -0.2f)});
     return cast;

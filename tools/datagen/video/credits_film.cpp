@@ -29,8 +29,9 @@ std::string Escaped(const std::string& text)
     return out;
 }
 
-/// The roll as one SVG, a line under the other, centred.
-std::string RollSvg(const std::vector<sCreditLine>& lines, double& height)
+} // namespace
+
+std::string CreditsRollSvg(const std::vector<sCreditLine>& lines, double& height)
 {
     height = kLineHeight * static_cast<double>(std::max<size_t>(lines.size(), 1));
     std::ostringstream svg;
@@ -48,8 +49,6 @@ std::string RollSvg(const std::vector<sCreditLine>& lines, double& height)
     svg << "</svg>";
     return svg.str();
 }
-
-} // namespace
 
 bool ParseCreditsFilm(const std::string& source, sCreditsFilm& film, sFilmError& error)
 {
@@ -116,7 +115,7 @@ bool cCreditsFrames::Load(const std::string& logoSvg, const sCreditsFilm& film, 
         reason = "the logo: " + reason;
         return false;
     }
-    mState->mRoll = LoadSvgHandle(RollSvg(film.mLines, mState->mRollHeight), reason);
+    mState->mRoll = LoadSvgHandle(CreditsRollSvg(film.mLines, mState->mRollHeight), reason);
     return mState->mRoll != nullptr;
 }
 

@@ -30,6 +30,9 @@ struct sCreditsFilm
 
 bool ParseCreditsFilm(const std::string& source, sCreditsFilm& film, sFilmError& error);
 
+/// The lines as one SVG 640 pixels wide, a line under the other, centred; height takes its height.
+std::string CreditsRollSvg(const std::vector<sCreditLine>& lines, double& height);
+
 class cCreditsFrames
 {
 public:

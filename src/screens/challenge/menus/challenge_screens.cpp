@@ -79,6 +79,9 @@ sDescriptionLayout gLayout;
 
 constexpr float kSmallFontFallback = 18.0f;
 constexpr Colour kImageTint{128, 128, 128, 255};
+/// The lessons that have films, and the share of the description box their film takes.
+constexpr int32_t kTrainingFilms = 5;
+constexpr float kFilmShare = 0.62f;
 
 float SmallFontSize()
 {
@@ -348,6 +351,7 @@ private:
     int32_t mTrackId = -1;
     bool mImperial = true;
     bool mCarousel = false;
+    bool mFilm = false; ///< A lesson's film plays in the panel
     bool mRouteShown = false;
     bool mHasRoute = false;
     MenuPoint mRoute[2] = {};
@@ -398,6 +402,9 @@ void ChallengeDescriptionScreen::Enter(sScreenData& data)
     mRouteShown = false;
     mHasRoute = false;
     mCarousel = false;
+    mFilm = d.mTrack == kTrainingRow && d.mNumber >= 0 && d.mNumber < kTrainingFilms;
+    if (mFilm)
+        UITrackRenderer().StartVideo(cUITrackRenderer::kFirstTrainingFilm + d.mNumber);
     if (d.mTrack == kTrainingRow || !entry)
     {
         mKind = eChallengeTargetKind::None;
@@ -423,6 +430,9 @@ void ChallengeDescriptionScreen::Hidden(sScreenData& data)
     if (mCarousel)
         HidePickerCarousel();
     mCarousel = false;
+    if (mFilm)
+        UITrackRenderer().StopVideo();
+    mFilm = false;
     BaseScreen::Hidden(data);
 }
 
@@ -541,11 +551,19 @@ void ChallengeDescriptionScreen::Draw(sScreenData& data, float position, bool)
     const MenuPoint mainTl{left, top}, mainBr{split - gLayout.mSpacing.Value(), bottom - band};
     if (mKind == eChallengeTargetKind::None)
     {
-        DrawWhitePanel(mainTl, mainBr, alpha);
+        // A lesson's film over its task.
+        MenuPoint textTl = mainTl;
+        if (mFilm)
+        {
+            const float filmBottom = mainTl.y + (mainBr.y - mainTl.y) * kFilmShare;
+            UITrackRenderer().DrawVideoPanel(mainTl, {mainBr.x, filmBottom});
+            textTl.y = filmBottom + gLayout.mSpacing.Value();
+        }
+        DrawWhitePanel(textTl, mainBr, alpha);
         if (entry)
         {
             const TextStyle style = TextStyle::Init(SmallFontSize(), Colour{0, 0, 0, uint8_t(255.0f * alpha)});
-            DrawTextInBox({mainTl.x + 0.03f, mainTl.y + 0.03f}, {mainBr.x - 0.03f, mainBr.y - 0.03f}, style,
+            DrawTextInBox({textTl.x + 0.03f, textTl.y + 0.03f}, {mainBr.x - 0.03f, mainBr.y - 0.03f}, style,
                           Text(entry->mDescriptionText), TextFlags::kWrap);
         }
     }
