@@ -72,6 +72,7 @@ public:
     void ComputeBounds();
     /// sequence may be null: the member then keeps its clip.
     void SetClipSequence(const cAnimClipSequence* sequence, bool randomStart);
+    const cAnimClipSequence* ClipSequence() const { return mSequence; }
     void ChooseNextClip();
     bool UpdatePose(float dt);
 

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace
 {
@@ -68,6 +69,13 @@ eCrowdMood MoodOf(eExcitement state)
     case eExcitement::Crash: return eCrowdMood::Crash;
     default: return eCrowdMood::Calm;
     }
+}
+
+const char* SlotName(int32_t slot)
+{
+    static constexpr const char* kNames[] = {"calm",    "grid",  "after the race", "approaching",
+                                             "leaving", "crash", "marshal",        "crew"};
+    return slot >= 0 && slot < int32_t(std::size(kNames)) ? kNames[slot] : "none";
 }
 
 template <typename F>
@@ -515,20 +523,49 @@ void cKvCrowdManager::SetAllClipSequences(eCrowdMood mood)
         SetClipSequence(mood, *exemplar, false);
 }
 
+int32_t cKvCrowdManager::PlayedSlot(const cKvCrowdInstance& member)
+{
+    const SkinnedModel::cAnimClipSequence* played = member.ClipSequence();
+    const int32_t variants = int32_t(std::max(SequencesPerState(), 1u));
+    for (int32_t i = 0; played && i < SequenceCount() && i < int32_t(eCrowdMood::Test) * variants; ++i)
+        if (played == &Sequence(i))
+            return i / variants;
+    return -1;
+}
+
+int32_t cKvCrowdManager::GroupPlayedSlot(int32_t g)
+{
+    Crowd::cCrowdGroup& group = Group(g);
+    const uint32_t props = cCharacterAssetDatabase::Get().AnimPropMask();
+    for (int32_t i = 0; i < group.MemberCount(); ++i)
+    {
+        const auto* member = static_cast<const cKvCrowdInstance*>(group.Member(i));
+        if (member && !(member->mOutfitParts & props) && member->mPlacement != kMarshalPlacement &&
+            member->mPlacement != kCrewPlacement)
+            return PlayedSlot(*member);
+    }
+    return -1;
+}
+
 void cKvCrowdManager::ApplyRacePhase(int32_t phase)
 {
     if (phase == mCachedPhase)
         return;
-    if (!gCrowdTuning.mClipSequenceEnable.Value())
-    {
-        if (phase == kRacePhaseGrid)
-            SetAllClipSequences(eCrowdMood::Grid);
-        else if (phase == kRacePhaseRacing)
-            SetAllClipSequences(eCrowdMood::Calm);
-        else if (phase == kRacePhaseLeaderFinished)
-            SetAllClipSequences(eCrowdMood::AfterRace);
-    }
+    const auto finished = [](int32_t p) { return p >= kRacePhaseLeaderFinished && p <= kRacePhaseAllFinished; };
+    const bool wasFinished = finished(mCachedPhase);
     mCachedPhase = phase;
+    if (gCrowdTuning.mClipSequenceEnable.Value())
+        return;
+    if (phase == kRacePhaseGrid)
+        SetAllClipSequences(eCrowdMood::Grid);
+    else if (phase == kRacePhaseRacing)
+        SetAllClipSequences(eCrowdMood::Calm);
+    // A race without a human still riding goes from racing straight past the leader's finish.
+    else if (finished(phase) && !wasFinished)
+        SetAllClipSequences(eCrowdMood::AfterRace);
+    else
+        return;
+    DebugPrintf("Crowd: race phase %d, the stands play %s\n", int(phase), SlotName(GroupPlayedSlot(0)));
 }
 
 void cKvCrowdManager::UpdateExcitement(const sCrowdRaceView& race)
@@ -546,6 +583,8 @@ void cKvCrowdManager::UpdateExcitement(const sCrowdRaceView& race)
         for (int32_t i = 0; i < group.MemberCount(); ++i)
             if (auto* member = static_cast<cKvCrowdInstance*>(group.Member(i)))
                 SetClipSequence(MoodOf(group.mState), *member, false);
+        DebugPrintf("Crowd: the group at %.3f of the lap plays %s\n", double(group.mTrackPosition),
+                    SlotName(GroupPlayedSlot(g)));
     }
 }
 

@@ -78,6 +78,7 @@ public:
     static constexpr int32_t kRacePhaseGrid = 4;
     static constexpr int32_t kRacePhaseRacing = 8;
     static constexpr int32_t kRacePhaseLeaderFinished = 9;
+    static constexpr int32_t kRacePhaseAllFinished = 12;
 
     cKvCrowdManager();
     ~cKvCrowdManager() override;
@@ -101,6 +102,10 @@ public:
 
     void SetClipSequence(eCrowdMood mood, cKvCrowdInstance& member, bool restart);
     void SetAllClipSequences(eCrowdMood mood);
+    /// The slot of the sequence a member plays; -1 for none or one outside the slots (a prop's, the test's).
+    int32_t PlayedSlot(const cKvCrowdInstance& member);
+    /// What a group's first spectator plays, as PlayedSlot; -1 when it has none.
+    int32_t GroupPlayedSlot(int32_t group);
 
     std::unique_ptr<Crowd::cCrowdGroup> CreateCrowdGroup() override;
     std::unique_ptr<Crowd::cImposterGroup> CreateImposterGroup() override;
