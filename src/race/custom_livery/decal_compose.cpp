@@ -60,7 +60,8 @@ float Saturate(float v)
 
 /// Signed distance from the edge of a unit shape, negative inside. The type is a template argument so
 /// that each shape's loop holds only its own formula.
-template <eDecalType type> float ShapeDistance(float x, float y)
+template <eDecalType type>
+float ShapeDistance(float x, float y)
 {
     switch (type)
     {
