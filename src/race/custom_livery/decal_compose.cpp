@@ -58,8 +58,10 @@ float Saturate(float v)
     return std::clamp(v, 0.0f, 1.0f);
 }
 
-/// Signed distance from the edge of a unit shape, negative inside.
-float ShapeDistance(eDecalType type, float x, float y)
+/// Signed distance from the edge of a unit shape, negative inside. The type is a template argument so
+/// that each shape's loop holds only its own formula.
+template <eDecalType type>
+float ShapeDistance(float x, float y)
 {
     switch (type)
     {
@@ -136,6 +138,8 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
     rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0.0f;
     if (std::fabs(x) > 0.5f || std::fabs(y) > 0.5f || logo.mWidth <= 0)
         return;
+    // Summed in locals, which stay in registers, rather than through the caller's array.
+    float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const float fx = (x + 0.5f) * float(logo.mWidth) - 0.5f, fy = (y + 0.5f) * float(logo.mHeight) - 0.5f;
     const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
     const float wx = fx - float(x0), wy = fy - float(y0);
@@ -148,15 +152,13 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
             // Premultiplied, so that transparent texels bring no colour into the blend.
             const float a = float(p[3]) * (1.0f / 255.0f);
             for (int k = 0; k < 3; ++k)
-                rgba[k] += w * float(p[k]) * a;
-            rgba[3] += w * a;
+                sum[k] += w * float(p[k]) * a;
+            sum[3] += w * a;
         }
-    if (rgba[3] > 0.0f)
-    {
-        const float unpremultiply = 1.0f / rgba[3];
-        for (int k = 0; k < 3; ++k)
-            rgba[k] *= unpremultiply;
-    }
+    const float unpremultiply = sum[3] > 0.0f ? 1.0f / sum[3] : 1.0f;
+    for (int k = 0; k < 3; ++k)
+        rgba[k] = sum[k] * unpremultiply;
+    rgba[3] = sum[3];
 }
 
 /// Narrows the row's texels [from, to] to those whose unit coordinate, slope * (x + 0.5) + offset, may lie
@@ -214,6 +216,10 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
     }
     if (type == eDecalType::Text && (!art.mArt || !art.mArt->HasGlyphs()))
         return;
+    const sLayerText text = type == eDecalType::Text ? TextOf(layer, *art.mArt) : sLayerText{};
+    // A text of no width covers nothing.
+    if (type == eDecalType::Text && text.mWidth <= 0)
+        return;
     sAffine toUnit;
     if (!toImage.Invert(toUnit))
         return;
@@ -233,7 +239,6 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
     const float footprint = std::max(std::hypot(toUnit.a, toUnit.c), std::hypot(toUnit.b, toUnit.d));
     const float colour[3] = {float(layer.mRed), float(layer.mGreen), float(layer.mBlue)};
     const float tint[3] = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f};
-    const sLayerText text = type == eDecalType::Text ? TextOf(layer, *art.mArt) : sLayerText{};
     // A logo that may not be mirrored keeps its reading side: its flips only move it.
     const float unflipX = logo && !logo->mMirror && layer.FlippedX() ? -1.0f : 1.0f;
     const float unflipY = logo && !logo->mMirror && layer.FlippedY() ? -1.0f : 1.0f;
@@ -250,27 +255,42 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
             // Stepped along the row: the unit coordinates move by the transform's first column a texel.
             float ux, uy;
             toUnit.Apply(float(from) + 0.5f, cy, ux, uy);
-            for (int x = from; x <= to; ++x, ux += toUnit.a, uy += toUnit.c)
+            if (from > to)
+                continue;
+            uint8_t* p = image.At(from, y);
+            for (int x = from; x <= to; ++x, ux += toUnit.a, uy += toUnit.c, p += 4)
                 if (std::fabs(ux) <= reach && std::fabs(uy) <= reach)
-                    texel(x, y, ux, uy);
+                    texel(p, ux, uy);
         }
     };
     if (type == eDecalType::Text)
-        visit([&](int x, int y, float ux, float uy) { image.Blend(x, y, colour, TextAlpha(text, *art.mArt, ux, uy)); });
+        visit([&](uint8_t* p, float ux, float uy) {
+            sLiveryImage::BlendTexel(p, colour, TextAlpha(text, *art.mArt, ux, uy));
+        });
     else if (logo)
-        visit([&](int x, int y, float ux, float uy) {
+        visit([&](uint8_t* p, float ux, float uy) {
             float rgba[4];
             LogoSample(logo->mImage, ux * unflipX, uy * unflipY, rgba);
             const float tinted[3] = {rgba[0] * tint[0], rgba[1] * tint[1], rgba[2] * tint[2]};
-            image.Blend(x, y, tinted, rgba[3]);
+            sLiveryImage::BlendTexel(p, tinted, rgba[3]);
         });
     else
     {
         // The edge ramp is one texel wide: a product per texel where a quotient would cost far more.
         const float perTexel = 1.0f / footprint;
-        visit([&](int x, int y, float ux, float uy) {
-            image.Blend(x, y, colour, Saturate(0.5f - ShapeDistance(type, ux, uy) * perTexel));
-        });
+        const auto shape = [&]<eDecalType kind>() {
+            visit([&](uint8_t* p, float ux, float uy) {
+                sLiveryImage::BlendTexel(p, colour, Saturate(0.5f - ShapeDistance<kind>(ux, uy) * perTexel));
+            });
+        };
+        switch (type)
+        {
+        case eDecalType::Square: shape.operator()<eDecalType::Square>(); break;
+        case eDecalType::Circle: shape.operator()<eDecalType::Circle>(); break;
+        case eDecalType::HalfCircle: shape.operator()<eDecalType::HalfCircle>(); break;
+        case eDecalType::Triangle: shape.operator()<eDecalType::Triangle>(); break;
+        default: break;
+        }
     }
 }
 

@@ -28,15 +28,23 @@ struct sLiveryImage
     void Fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
     /// Lays a colour (channels 0-255) of alpha 0..1 over the texel.
     void Blend(int x, int y, const float rgb[3], float alpha);
+    /// Blend for a texel known to lie in the image, given by its bytes.
+    static void BlendTexel(uint8_t* p, const float rgb[3], float alpha);
 };
 
 // Inlined even into the compositor's per-kind loops, which call it for every texel a layer covers.
 [[gnu::always_inline]] inline void sLiveryImage::Blend(int x, int y, const float rgb[3], float alpha)
 {
-    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight || alpha <= 0.0f)
+    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight)
+        return;
+    BlendTexel(At(x, y), rgb, alpha);
+}
+
+[[gnu::always_inline]] inline void sLiveryImage::BlendTexel(uint8_t* p, const float rgb[3], float alpha)
+{
+    if (alpha <= 0.0f)
         return;
     alpha = std::min(alpha, 1.0f);
-    uint8_t* p = At(x, y);
     if (alpha >= 1.0f || p[3] == 255)
     {
         // Over an opaque texel, or opaque itself: a plain mix, and the texel ends opaque where it was.
