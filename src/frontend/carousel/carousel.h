@@ -140,7 +140,7 @@ private:
     float mPosition = 0.0f;
     float mFade = 0.0f;
     bool mWaitingForFirst = false;
-    cCarouselTargets mTargets{uint32_t(ePass::Count)};
+    cCarouselTargets mTargets{uint32_t(ePass::Count), 2}; ///< the reflections at half size
     std::string mHeldArchive; ///< The class archive held in memory; the loader thread's while it reads
 
     /// What the bench reads of a picker's visit, logged as it is left.

@@ -6,11 +6,9 @@
 #include "render/legacy/primitive_batch.h"
 
 #include <algorithm>
-#include <cmath>
 
-cCarouselTargets::cCarouselTargets(uint32_t passes)
-    : mPasses(passes), mColumns(std::max(1u, uint32_t(std::ceil(std::sqrt(float(passes)))))),
-      mRows(std::max(1u, (passes + mColumns - 1) / mColumns))
+cCarouselTargets::cCarouselTargets(uint32_t passes, uint32_t halved)
+    : mPasses(passes), mHalved(std::min(halved, passes))
 {
 }
 
@@ -28,7 +26,10 @@ bool cCarouselTargets::Fit(uint32_t width, uint32_t height)
         return false;
     if (width != mWidth || height != mHeight || !mColour)
     {
-        const uint32_t wholeWidth = width * mColumns, wholeHeight = height * mRows;
+        const uint32_t full = mPasses - mHalved;
+        const uint32_t halfWidth = (width + 1) / 2, halfHeight = (height + 1) / 2;
+        const uint32_t wholeWidth = std::max({1u, full * width, mHalved * halfWidth});
+        const uint32_t wholeHeight = (full > 0 ? height : 0) + (mHalved > 0 ? halfHeight : 0);
         Pigmo2::sDepthBufferDesc depth;
         depth.mWidth = wholeWidth;
         depth.mHeight = wholeHeight;
@@ -47,10 +48,13 @@ bool cCarouselTargets::Fit(uint32_t width, uint32_t height)
         for (uint32_t pass = 0; pass < mPasses; ++pass)
         {
             sRenderTargetSetup& tile = mTiles[pass];
-            tile.mViewWidth = 1.0f / float(mColumns);
-            tile.mViewHeight = 1.0f / float(mRows);
-            tile.mViewX = float(pass % mColumns) * tile.mViewWidth;
-            tile.mViewY = float(pass / mColumns) * tile.mViewHeight;
+            const bool halved = pass >= full;
+            const uint32_t column = halved ? pass - full : pass;
+            const uint32_t tileWidth = halved ? halfWidth : width, tileHeight = halved ? halfHeight : height;
+            tile.mViewWidth = float(tileWidth) / float(wholeWidth);
+            tile.mViewHeight = float(tileHeight) / float(wholeHeight);
+            tile.mViewX = float(column * tileWidth) / float(wholeWidth);
+            tile.mViewY = halved && full > 0 ? float(height) / float(wholeHeight) : 0.0f;
         }
         mWidth = width;
         mHeight = height;

@@ -3,7 +3,8 @@
 // target, each tile the size of the box it shows in, cleared to transparent black, and the menu then lays
 // the tiles over each other at each pass's alpha. So a bike and its rider fade in as a whole, over whatever
 // the menu drew first. One target for every pass: the software renderer finishes its work in hand each time
-// the target drawn into changes.
+// the target drawn into changes. The full tiles lie in a row; the last passes, which the menu shows through
+// its floor's gloss, may be drawn at half the size each way, in a row under them, and stretched back.
 
 #include "frontend/draw/menu_space.h"
 #include "render/device/render_device.h"
@@ -18,7 +19,8 @@ class Texture;
 class cCarouselTargets
 {
 public:
-    explicit cCarouselTargets(uint32_t passes);
+    /// The last `halved` of the passes draw at half the size each way.
+    explicit cCarouselTargets(uint32_t passes, uint32_t halved = 0);
     ~cCarouselTargets();
     cCarouselTargets(const cCarouselTargets&) = delete;
     cCarouselTargets& operator=(const cCarouselTargets&) = delete;
@@ -45,7 +47,7 @@ public:
 private:
     bool Made() const;
 
-    uint32_t mPasses = 0, mColumns = 1, mRows = 1;
+    uint32_t mPasses = 0, mHalved = 0;
     std::unique_ptr<Pigmo2::cRenderTargetTexture> mColour;
     std::unique_ptr<Pigmo2::cDepthBufferTexture> mDepth;
     sRenderTargetSetup mWhole;

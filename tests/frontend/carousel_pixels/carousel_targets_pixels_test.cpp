@@ -109,4 +109,22 @@ TEST_F(CarouselTargetPixels, NoPictureIsMadeForAnEmptyBoxOrAPassItDoesNotHave)
     EXPECT_NE(targets.Pass(0), nullptr);
     EXPECT_EQ(targets.Pass(1), nullptr);
 }
+
+// A pass drawn at half size fills its whole box when laid in, keeps to its own tile, and leaves the full
+// pass beside it untouched.
+TEST_F(CarouselTargetPixels, AHalvedPassIsStretchedOverItsBoxAndKeepsToItsTile)
+{
+    cCarouselTargets targets(2, 1);
+    ASSERT_TRUE(targets.Fit(64, 48));
+    ASSERT_NE(targets.Pass(1), nullptr);
+    EXPECT_LT(targets.Pass(1)->mViewWidth, targets.Pass(0)->mViewWidth);
+    DrawTiles(targets, {{0, false}, {1, true}});
+    targets.Composite(0, {0.0f, 0.0f}, {0.5f, 0.75f}, 1.0f);
+    targets.Composite(1, {0.5f, 0.0f}, {1.0f, 0.75f}, 1.0f);
+    const sPixels pixels = DrawnPixels("carousel_halved");
+    EXPECT_EQ(Red(At(pixels, 0.1f, 0.4f)), 255) << "the full pass's drawn left half";
+    EXPECT_EQ(Blue(At(pixels, 0.4f, 0.4f)), 255);
+    EXPECT_EQ(Red(At(pixels, 0.75f, 0.1f)), 255) << "the halved pass's drawn top half";
+    EXPECT_EQ(Blue(At(pixels, 0.75f, 0.6f)), 255);
+}
 } // namespace
