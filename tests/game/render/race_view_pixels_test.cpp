@@ -23,6 +23,30 @@ namespace
 constexpr uint32_t kWidth = 64;
 constexpr uint32_t kHeight = 32;
 
+// Starts the lighting's track load and writes the lit quad's texture before its manager opens the folder.
+struct sLitTrackLoadStart
+{
+    explicit sLitTrackLoadStart(cEnvironmentLighting& lighting)
+    {
+        lighting.BeginTrackLoad();
+        RenderTest::TextureFolder();
+        LitQuadTest::WriteTexture();
+    }
+};
+
+// The lit quad's texture and materials, loaded inside the lighting's track load, which ends once they exist.
+struct sLitQuadMaterials : sLitTrackLoadStart
+{
+    explicit sLitQuadMaterials(cEnvironmentLighting& lighting)
+        : sLitTrackLoadStart(lighting), mTextures("rtex|lit"), mMaterials("lit", LitQuadTest::Materials(), &mTextures)
+    {
+        lighting.EndTrackLoad();
+    }
+
+    Pigmo2::cGenericTextureManager mTextures;
+    Pigmo2::cMaterialComboManager mMaterials;
+};
+
 TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
 {
     RenderTest::cRendererScope renderer(true, kWidth, kHeight);
@@ -30,17 +54,10 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
     {
         RenderTest::sViewDrawingRig rig;
         ASSERT_TRUE(rig.mLoaded);
-        cEnvironmentLighting& lighting = rig.mLighting;
         Scene::cSceneManager* main = rig.mMain;
-
-        lighting.BeginTrackLoad();
-        RenderTest::TextureFolder();
-        LitQuadTest::WriteTexture();
-        Pigmo2::cGenericTextureManager textures("rtex|lit");
-        Pigmo2::cMaterialComboManager materials("lit", LitQuadTest::Materials(), &textures);
-        lighting.EndTrackLoad();
+        sLitQuadMaterials lit(rig.mLighting);
         ModelTest::WriteModel("race_view_quad", Model::WriteModelFile(LitQuadTest::TexturedQuad()));
-        Model::cModelInstanceFile instance("rmodel|race_view_quad", nullptr, &materials, false, false);
+        Model::cModelInstanceFile instance("rmodel|race_view_quad", nullptr, &lit.mMaterials, false, false);
         Matrix43 frame;
         frame.mTranslation = Vector3(0, 0, 5);
         instance.SetWorldMatrix(frame);
@@ -100,15 +117,9 @@ TEST(RaceViewPixels, AQuadComingFastAtTheCameraInFrontOfItIsDrawn)
     {
         RenderTest::sViewDrawingRig rig;
         ASSERT_TRUE(rig.mLoaded);
-        cEnvironmentLighting& lighting = rig.mLighting;
-        lighting.BeginTrackLoad();
-        RenderTest::TextureFolder();
-        LitQuadTest::WriteTexture();
-        Pigmo2::cGenericTextureManager textures("rtex|lit");
-        Pigmo2::cMaterialComboManager materials("lit", LitQuadTest::Materials(), &textures);
-        lighting.EndTrackLoad();
+        sLitQuadMaterials lit(rig.mLighting);
         ModelTest::WriteModel("race_view_fast_quad", Model::WriteModelFile(LitQuadTest::TexturedQuad()));
-        Model::cModelInstanceFile instance("rmodel|race_view_fast_quad", nullptr, &materials, false, false);
+        Model::cModelInstanceFile instance("rmodel|race_view_fast_quad", nullptr, &lit.mMaterials, false, false);
         Scene::cSceneObjectModelInstance object(rig.mMain, &instance);
         rig.mMain->Add(&object);
 
