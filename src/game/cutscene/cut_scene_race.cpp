@@ -153,7 +153,9 @@ void LoadRaceCutScenes(const cRace& race)
     const uint32_t slots = (phases.mPreRaceCutScene.Value() ? 1u : 0u) | (phases.mPostRaceCutScene.Value() ? 2u : 0u);
     manager.BuildCutScenes(
         firstGarage,
-        [](int32_t slot, const cCutScene& scene, cCutSceneArena& arena) { return gCasts[size_t(slot)].Build(scene, arena); },
+        [](int32_t slot, const cCutScene& scene, cCutSceneArena& arena) {
+            return gCasts[size_t(slot)].Build(scene, arena);
+        },
         slots);
     // A scene left out takes its people with it.
     for (int32_t slot = 0; slot < cCutSceneManager::kSlots; ++slot)

@@ -508,7 +508,8 @@ TEST_F(TrackArtModels, TheLitObjectsDrawnWithoutTheAlphaTestAreOpaqueEverywhere)
                 for (uint32_t k = 0; k < g->mDraw.mIndexCount; ++k, ++vertices)
                 {
                     const size_t at = size_t(data.mIndices[g->mDraw.mFirstIndex + k]) * kMeshVertexStride;
-                    ASSERT_EQ(data.mVertices[at + 27], 255) << "vertex alpha, material key " << g->mItems[0].mMaterialKey;
+                    ASSERT_EQ(data.mVertices[at + 27], 255)
+                        << "vertex alpha, material key " << g->mItems[0].mMaterialKey;
                 }
             }
         EXPECT_GT(vertices, 1000u) << int(kind);
