@@ -4,6 +4,7 @@
 #include "data/unlocks.h"
 
 #include "core/debug_output.h"
+#include "game/settings/career_settings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,6 +168,8 @@ void PlayerProfile::Reset()
     mChampionship.Reset(0);
     ClearRiderResultEntries(mLastResults);
     GiveNewProfileUnlocks(*this);
+    mRating = gCareerSettings.mElo.mStartingPlayerElo.Value();
+    mBestRating = mRating;
 }
 
 void PlayerProfile::ApplyToGameData(PlayerGameData& racer, PlayerControlSettings* port) const

@@ -9,6 +9,7 @@ class cRaceBike;
 class RaceBikeList;
 class cTrackSections;
 struct sRaceRules;
+struct sSplitTimes;
 
 inline constexpr int kMaxHudViews = 4;
 
@@ -84,6 +85,8 @@ struct sHudFrame
     sHudView views[kMaxHudViews];
     const RaceBikeList* bikes = nullptr;
     const sRaceRules* rules = nullptr;
+    /// The session's split targets (`UpdateSplitTargets`); null, or -1 for a split, where there is none.
+    const sSplitTimes* splitTargets = nullptr;
     const cTrackSections* sections = nullptr; ///< The tag sections with their owners
 };
 

@@ -373,6 +373,20 @@ namespace
 
 // -- lap and split times ------------------------------------------------------------------------------------
 
+} // namespace
+
+int32_t SplitToBeat(const sSplitProgress& splits, const sSplitTimes* targets, int32_t split)
+{
+    if (split < 0 || split >= kMaxSplitPoints)
+        return kNoTime;
+    if (targets && split < targets->mCount && targets->mSplit[split] >= 0)
+        return targets->mSplit[split];
+    return splits.mBest[split];
+}
+
+namespace
+{
+
 constexpr float kTagBoxWidth = 0.075f;
 
 class cLapTimes : public Overlay
@@ -388,10 +402,11 @@ public:
         const int32_t passed = p.mSplits.mLastPassed;
         if (passed >= 0 && passed < kMaxSplitPoints && passed != mSplitShown && p.mSplits.mTime[passed] >= 0)
         {
-            // The new split against the rider's own best before it; the first pass has nothing to beat.
+            // The new split against the session's target where it has one, else against the rider's own
+            // best before it; the first pass has nothing to beat.
             mSplitShown = passed;
             mSplitFrame = Hud().frame.raceFrame;
-            const int32_t best = p.mSplits.mBest[passed];
+            const int32_t best = SplitToBeat(p.mSplits, Hud().frame.splitTargets, passed);
             mSplitDiff = best >= 0 ? p.mSplits.mTime[passed] - best : 0;
             mSplitBest = mSplitDiff <= 0;
         }

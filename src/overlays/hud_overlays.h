@@ -10,6 +10,8 @@
 class cRaceBike;
 class cTrackMap;
 struct sRaceProgress;
+struct sSplitProgress;
+struct sSplitTimes;
 
 std::unique_ptr<Overlay> MakeLapCounter(bool multi);
 std::unique_ptr<Overlay> MakeLapTimes(bool multi);
@@ -58,5 +60,8 @@ bool IsLapFrozen(const sRaceProgress& progress, int32_t frame);
 /// A new best lap blinks for "overlays/lap_times/best_lap_flash_duration" after the line: the best is the lap
 /// just finished, the running lap is younger than that and still counts.
 bool IsNewBestLapFlashing(const sRaceProgress& progress, int32_t frame);
+/// The time a split just passed is held against: the session's target for it where there is one (a
+/// qualifying session), else the rider's own best at it; kNoTime for none.
+int32_t SplitToBeat(const sSplitProgress& splits, const sSplitTimes* targets, int32_t split);
 /// Text in capitals, bounded to the buffer.
 void HudUpper(char* out, size_t size, const char* text);

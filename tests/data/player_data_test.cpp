@@ -1,5 +1,6 @@
 #include "data/player_profile.h"
 #include "data/texture_region.h"
+#include "game/settings/career_settings.h"
 
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
@@ -41,6 +42,21 @@ TEST(PlayerGameData, SurnameSkipsCapitalisedWordsOnly)
     FindSurname(block, longName.c_str(), false);
     EXPECT_LE(std::strlen(ShortName(block)), std::strlen(block.mFullName.Text()));
     EXPECT_EQ(ShortName(CompetitorBlock(6))[0], '\0'); // each slot has its own
+}
+
+TEST(PlayerProfile, ANewProfileRatesFromTheStartingRating)
+{
+    PlayerProfile profile;
+    profile.mRating = 812.0f;
+    profile.mBestRating = 1400.0f;
+    gCareerSettings.mElo.mStartingPlayerElo.SetClamped(1250.0f);
+    profile.Reset();
+    gCareerSettings.mElo.mStartingPlayerElo.SetClamped(0.0f);
+    EXPECT_EQ(profile.mRating, 1250.0f);
+    EXPECT_EQ(profile.mBestRating, 1250.0f);
+    profile.Reset();
+    EXPECT_EQ(profile.mRating, 0.0f);
+    EXPECT_EQ(profile.mBestRating, 0.0f);
 }
 
 TEST(PlayerProfile, ANewProfileShowsTheHudAndAppliesItsControls)

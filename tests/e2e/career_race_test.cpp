@@ -6,6 +6,8 @@
 #include "career_walk.h"
 #include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "game/season/season_garage.h"
+#include "game/season/season_rewards.h"
 #include "game/settings/career_settings.h"
 
 #include <chrono>
@@ -90,12 +92,9 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
-    /// From the schedule, on practice, the round's practice left from the pause menu.
-    void RidePractice(int round)
+    /// Presses back until the session under way pauses, and gives its menu a moment in place.
+    void PauseTheSession(size_t from)
     {
-        const size_t from = Log().size();
-        ASSERT_TRUE(Press("a", "Season: session 1 of round " + std::to_string(round) + " at")) << Log();
-        Step("practice");
         bool paused = false;
         for (int attempt = 0; attempt < 80 && !paused; ++attempt)
         {
@@ -105,6 +104,15 @@ protected:
         }
         ASSERT_TRUE(paused) << Log().substr(from);
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+
+    /// From the schedule, on practice, the round's practice left from the pause menu.
+    void RidePractice(int round)
+    {
+        const size_t from = Log().size();
+        ASSERT_TRUE(Press("a", "Season: session 1 of round " + std::to_string(round) + " at")) << Log();
+        Step("practice");
+        ASSERT_NO_FATAL_FAILURE(PauseTheSession(from));
         ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log().substr(from); // Quit Practice
         ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);                                // the question, on Yes
         ASSERT_TRUE(Press("a", "Career: session 1 taken, round " + std::to_string(round) + ", stage 2"))
@@ -200,6 +208,7 @@ protected:
         ASSERT_TRUE(closed) << Log();
     }
 
+    using cCareerWalk::PressUntil;
     /// Presses Enter until the line shows: the credits the race earned may come first.
     bool PressUntil(const std::string& text, size_t from, int attempts = 4)
     {
@@ -310,6 +319,89 @@ TEST_F(CareerRaceTest, AWeekendRiddenFromTheScheduleIsSavedAfterEachSessionAndCo
     Quit();
 }
 
+TEST_F(CareerRaceTest, TheFirstBikeIsBoughtOnThePickerAndSkippedRoundsScoreNothingAndEarnNoCredits)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame({}));
+    if (IsSkipped())
+        return;
+    // The second bike of the class bought on the picker: the saved profile holds it and the money left.
+    ASSERT_NO_FATAL_FAILURE(WalkIntoCareer(0, 1));
+    const auto season = [](const PlayerProfile& profile) -> const sSeasonRecord& { return profile.mSeasons[0]; };
+    std::unique_ptr<PlayerProfile> saved =
+        SavedProfileOnce([&](const PlayerProfile& profile) { return season(profile).mLevel >= 0; });
+    ASSERT_TRUE(saved) << "no profile of the expected size under " << mHome;
+    const std::string log = Log();
+    const int livery = Number(log, "Career: bike (\\d+) bought for season 0");
+    const int left = Number(log, "Career: bike \\d+ bought for season 0, (\\d+) credits left");
+    ASSERT_GE(livery, 0) << log;
+    ExpectAChampionshipBikeBought();
+    EXPECT_EQ(saved->mCredits, left);
+    ASSERT_GE(season(*saved).mBike, 0);
+    EXPECT_EQ(GarageLivery(season(*saved), season(*saved).mBike), livery);
+    // A new career's credits: 20 and the rating's worth, all spent on the credits screen.
+    const sCareerCredits credits = saved->mCareerCredits;
+    EXPECT_EQ(CreditsTotal(credits), 20 + credits.mRating + credits.mMedals + credits.mGrades + credits.mConditions);
+    EXPECT_EQ(credits.mGrades, 0);
+    EXPECT_EQ(credits.mConditions, 0);
+    EXPECT_EQ(credits.mAcknowledgedTotal, CreditsTotal(credits));
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
+
+    // Round 1: practice and qualifying ridden, then the race skipped: the round closes, the player
+    // unclassified.
+    ASSERT_NO_FATAL_FAILURE(RidePractice(1));
+    ASSERT_NO_FATAL_FAILURE(RideQualifying(1, 0, false));
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 4")) << Log(); // on the race: Skip
+    ASSERT_TRUE(PressToScreen("a")) << Log();                                // the question, on No
+    ASSERT_TRUE(AnswerYes("Career: round 1 skipped")) << Log();
+    saved = SavedProfileOnce(
+        [&](const PlayerProfile& profile) { return season(profile).mChampionship.mCompletedRounds == 1; });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(season(*saved).mChampionship.mCompletedRounds, 1);
+    EXPECT_EQ(PlayerEntry(season(*saved).mChampionship.mRounds[0].mRace), nullptr)
+        << "a skipped race classifies the player";
+    const StandingsEntry* standing = PlayerEntry(season(*saved).mChampionship.mStandings);
+    EXPECT_TRUE(!standing || standing->mPoints == 0.0f) << "a skipped race scores";
+    Step("round 1 skipped");
+
+    // Round 2: the race started from practice and quit from the pause menu: the race greyed, Skip closes it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log();
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 3")) << Log();
+    size_t from = Log().size();
+    ASSERT_TRUE(Press("a", "Season: session 3 of round 2 at")) << Log();
+    ASSERT_NO_FATAL_FAILURE(PauseTheSession(from));
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log().substr(from); // Restart Race
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log().substr(from); // Quit Race
+    ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);                                // the question, on Yes
+    // Yes, then the notices on the way back (a best lap of the race) taken away: the session is taken.
+    ASSERT_TRUE(PressUntil("Career: session 3 taken, round 2, stage 4", Log().size(), 8)) << Log().substr(from);
+    saved = SavedProfileOnce([&](const PlayerProfile& profile) { return season(profile).mChampionship.mStage == 4; });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(season(*saved).mChampionship.mStage, 4);
+    EXPECT_EQ(season(*saved).mChampionship.mCompletedRounds, 1);
+    Step("round 2 quit");
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", Log().find("stage 4", from), 60)) << Log().substr(from);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    from = Log().size();
+    ASSERT_TRUE(Press("a", "Screen shown on layer")) << Log().substr(from); // the status screen's Continue
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The schedule opens on Skip, the greyed race above it.
+    ASSERT_TRUE(PressToScreen("a")) << Log().substr(from);
+    ASSERT_TRUE(AnswerYes("Career: round 2 skipped")) << Log().substr(from);
+    saved = SavedProfileOnce(
+        [&](const PlayerProfile& profile) { return season(profile).mChampionship.mCompletedRounds == 2; });
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(season(*saved).mChampionship.mCompletedRounds, 2);
+    EXPECT_EQ(season(*saved).mChampionship.mStage, 1) << "round 3 opens at practice";
+    standing = PlayerEntry(season(*saved).mChampionship.mStandings);
+    EXPECT_TRUE(!standing || standing->mPoints == 0.0f) << "a skipped race scores";
+    // Neither a skipped nor a quit race earns money or experience credits.
+    EXPECT_EQ(saved->mCredits, left);
+    EXPECT_EQ(std::memcmp(&saved->mCareerCredits, &credits, sizeof credits), 0);
+    Step("round 2 skipped");
+    Quit();
+}
+
 TEST_F(CareerRaceTest, TheLastRoundRiddenEndsTheSeasonWithItsCompletionAndTheChampionsFilm)
 {
     // The first 17 rounds simulated, the player winning each.
@@ -346,8 +438,8 @@ TEST_F(CareerRaceTest, AStreetSeasonBuysAndSellsABikeAndPaysItsPrizeOnceAtTheEnd
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
     ASSERT_TRUE(PressToScreen("a")) << Log(); // the workshop
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
-    ASSERT_TRUE(PressToScreen("a")) << Log(); // the bikes for sale
-    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the bikes for sale, on the bike picker
+    ASSERT_TRUE(PressUntil("dpdown", "Bike picker: on bike 2 of")) << Log();
     ASSERT_TRUE(PressToScreen("a")) << Log(); // the question, on No
     size_t from = Log().size();
     ASSERT_TRUE(AnswerYes("Career: bike")) << Log();

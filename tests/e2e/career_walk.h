@@ -137,11 +137,10 @@ protected:
         {
             ASSERT_TRUE(PressUntil("dpdown", "Menu selection moves to item 1")) << Log();
         }
-        ASSERT_TRUE(PressToScreen("a")) << Log(); // the season's bikes for sale
+        ASSERT_TRUE(PressToScreen("a")) << Log(); // the season's bikes for sale, on the bike picker
+        // The picker turns only onto a bike its ring has loaded: each move is pressed for until it is taken.
         for (int item = 1; item <= bike; ++item)
-            ASSERT_TRUE(item == 1 ? PressUntil("dpdown", "Menu selection moves to item 1")
-                                  : Press("dpdown", "Menu selection moves to item " + std::to_string(item)))
-                << Log();
+            ASSERT_TRUE(PressUntil("dpdown", "Bike picker: on bike " + std::to_string(item + 1) + " of")) << Log();
         ASSERT_TRUE(PressToScreen("a")) << Log(); // buy it: the question, on No
         ASSERT_TRUE(AnswerYes("Career: bike")) << Log();
         Step("a bike bought");

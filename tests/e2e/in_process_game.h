@@ -1,10 +1,12 @@
 #pragma once
 // The game run from this test program in a child process, so that the test can reach inside it: the child
-// takes commands, one a line, from a pipe on a thread of its own. "plug" plugs a software pad in and says so
-// once the game has opened it, "press BUTTON" presses one of its buttons (named as in the pad's layout) until
-// the game has it, "hold BUTTON MS" holds it down for MS milliseconds, as a rider holds the throttle, "quit"
-// closes the game as closing its window does, "rumbled" says how many motor requests the pad has had, "shot" asks for a
-// screenshot of the next picture; any other line goes to the test's own handler.
+// takes commands, one a line, from a pipe on a thread of its own. "plug" plugs another software pad in and
+// says so once the game has opened it; a command for a pad goes to the first one plugged, or to the Nth
+// (from 0) when it starts with "pad N ". "press BUTTON" presses one of its buttons (named as in the pad's
+// layout) until the game has it, "hold BUTTON MS" holds it down for MS milliseconds, as a rider holds the
+// throttle, "quit" closes the game as closing its window does, "rumbled" says how many motor requests the
+// pad has had, "shot" asks for a screenshot of the next picture; any other line goes to the test's own
+// handler.
 #include "../platform/virtual_pad.h"
 #include "game/render/screenshot.h"
 #include "pc/start_up.h"
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <regex>
+#include <vector>
 
 namespace KorvanTest
 {
@@ -28,15 +31,24 @@ using GameCommandHandler = void (*)(const char* line);
 inline void ServeGameCommands(int fd, GameCommandHandler handler)
 {
     FILE* in = fdopen(fd, "r");
-    std::unique_ptr<cVirtualPad> pad;
-    char line[256];
-    while (in && std::fgets(line, sizeof line, in))
+    std::vector<std::unique_ptr<cVirtualPad>> pads;
+    char whole[256];
+    while (in && std::fgets(whole, sizeof whole, in))
     {
-        line[std::strcspn(line, "\n")] = '\0';
+        whole[std::strcspn(whole, "\n")] = '\0';
+        const char* line = whole;
+        size_t chosen = 0;
+        if (int n = 0, used = 0; std::sscanf(line, "pad %d %n", &n, &used) == 1 && used > 0 && n >= 0)
+        {
+            chosen = size_t(n);
+            line += used;
+        }
+        cVirtualPad* pad = chosen < pads.size() ? pads[chosen].get() : nullptr;
         if (std::strcmp(line, "plug") == 0)
         {
-            pad = std::make_unique<cVirtualPad>();
-            if (pad->AwaitOpened())
+            // Each pad its own product, so that the system and the game never take two for one device.
+            pads.push_back(std::make_unique<cVirtualPad>(uint16_t(0x0b0c + pads.size())));
+            if (pads.back()->AwaitOpened())
                 std::fprintf(stderr, "The software pad is open in the game\n");
         }
         else if (std::strcmp(line, "quit") == 0)

@@ -17,11 +17,12 @@ using namespace KorvanTest;
 
 constexpr int kCopies = 3;
 // Each test has machines and ports of its own, so the two can run side by side.
-constexpr const char* kAddresses[4][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},
+constexpr const char* kAddresses[5][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},
                                                 {"127.0.0.63", "127.0.0.64", "127.0.0.65"},
                                                 {"127.0.0.66", "127.0.0.67", "127.0.0.68"},
-                                                {"127.0.0.69", "127.0.0.60", "127.0.0.61"}};
-constexpr int kGamePorts[4] = {41560, 41562, 41564, 41566};
+                                                {"127.0.0.69", "127.0.0.60", "127.0.0.61"},
+                                                {"127.0.0.62", "127.0.0.63", "127.0.0.64"}};
+constexpr int kGamePorts[5] = {41560, 41562, 41564, 41566, 41568};
 
 /// Which test a copy belongs to: each has its own machines and ports.
 enum class eRun
@@ -30,6 +31,7 @@ enum class eRun
     Lobby,
     KilledClient,
     LeavingClient,
+    Errors,
 };
 
 struct sCopy
@@ -80,7 +82,8 @@ protected:
     {
         const int set = static_cast<int>(run);
         // The copy that leaves its race goes back to the menus: with a report it would end there.
-        const bool report = run != eRun::Lobby && !(run == eRun::LeavingClient && index == kCopies - 1);
+        const bool report =
+            run != eRun::Lobby && run != eRun::Errors && !(run == eRun::LeavingClient && index == kCopies - 1);
         sCopy& copy = mCopies[size_t(index)];
         const fs::path home = mRoot / ("copy" + std::to_string(index));
         fs::create_directories(home);
@@ -95,13 +98,13 @@ protected:
                                          "net/search_target=" + std::string(kAddresses[set][0]),
                                          "net/game_port=" + std::to_string(kGamePorts[set]),
                                          "net/broadcast_port=" + std::to_string(kGamePorts[set] + 1),
-                                         "net/sim/loss=10",
-                                         "net/sim/delay=100",
                                          "game/max_bikes_all=8",
                                          "game/race_end_timeout=120",
                                          "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"};
         if (report)
             args.push_back("--report=" + copy.mReport.string());
+        // Every copy talks over a lossy, slow link.
+        args.insert(args.end(), {"net/sim/loss=10", "net/sim/delay=100"});
         copy.mCommands = ForkGame(args, copy.mLog, &KeyInGame, copy.mPid);
         ASSERT_GE(copy.mCommands, 0);
     }
@@ -182,6 +185,16 @@ protected:
         ASSERT_TRUE(Press(0, "Return", "Hosting: game type 0")) << Log(0);
         ASSERT_TRUE(Press(0, "Return", "Hosting: player 0 rides")) << Log(0);
         ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0); // the track, then the lobby
+    }
+
+    /// The answer to the question or box on top ends the network mode, and the main menu comes in.
+    void LeaveForTheMainMenu(int index)
+    {
+        const size_t before = Log(index).size();
+        ASSERT_TRUE(Press(index, "Return", "No network mode is current")) << Log(index);
+        ASSERT_TRUE(AwaitLog(index, "Main menu: 1 playing", before)) << Log(index);
+        const size_t entered = Log(index).find("Main menu: 1 playing", before);
+        ASSERT_TRUE(AwaitLog(index, "Screen shown on layer 2", entered)) << Log(index);
     }
 
     /// The host's game type raced over one lap: the lobby's options, the game type, its laps.
@@ -363,6 +376,74 @@ TEST_F(NetworkRaceTest, WithoutAReportEveryCopyComesBackToTheLobbyWithTheSamePoi
         points += std::stoi(match[2]);
     }
     EXPECT_GT(points, 0) << all;
+}
+
+/// How many network errors the log tells of after its first `from` bytes.
+int CountErrors(const std::string& log, size_t from)
+{
+    int count = 0;
+    for (size_t at = log.find("Network error shown: ", from); at != std::string::npos;
+         at = log.find("Network error shown: ", at + 1))
+        ++count;
+    return count;
+}
+
+// Two clients in the host's lobby: when the host leaves, each is told once that the session closed; when
+// the host dies, once that the connection was lost. Each answer ends the mode and leaves for the
+// multiplayer menu, from which the clients search again.
+TEST_F(NetworkRaceTest, ClientsAreToldOnceOfAClosedSessionAndOfALostHost)
+{
+    for (int i = 0; i < kCopies; ++i)
+        ASSERT_NO_FATAL_FAILURE(StartCopy(i, eRun::Errors));
+    for (int i = 0; i < kCopies; ++i)
+        ASSERT_NO_FATAL_FAILURE(SignIn(i));
+    const auto joinBoth = [&] {
+        for (int i = 1; i < kCopies; ++i)
+        {
+            const size_t before = Log(0).size();
+            ASSERT_TRUE(Press(i, "Return", "Session list: 1 sessions")) << Log(i);
+            ASSERT_TRUE(Press(i, "Return", "Lobby:")) << Log(i);
+            ASSERT_TRUE(AwaitLog(0, "Lobby: " + std::to_string(i + 1) + " players", before)) << Log(0);
+        }
+    };
+    const auto toldOnce = [&](const std::string& text, std::array<size_t, kCopies> from) {
+        for (int i = 1; i < kCopies; ++i)
+        {
+            ASSERT_TRUE(AwaitLog(i, "Network error shown: " + text, from[size_t(i)], 60)) << Log(i);
+            // A second box would follow at once, while the failed check is still seen.
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            EXPECT_EQ(CountErrors(Log(i), from[size_t(i)]), 1) << Log(i).substr(from[size_t(i)]);
+            ASSERT_NO_FATAL_FAILURE(LeaveForTheMainMenu(i));
+        }
+    };
+    const auto logEnds = [&] {
+        std::array<size_t, kCopies> ends{};
+        for (int i = 0; i < kCopies; ++i)
+            ends[size_t(i)] = Log(i).size();
+        return ends;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(Host());
+    ASSERT_NO_FATAL_FAILURE(joinBoth());
+    std::array<size_t, kCopies> from = logEnds();
+    ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer")) << Log(0); // the question
+    ASSERT_NO_FATAL_FAILURE(LeaveForTheMainMenu(0));
+    ASSERT_NO_FATAL_FAILURE(toldOnce("The host has closed the session.", from));
+
+    // Everyone goes back to the multiplayer menu and the host's copy hosts again; it dies with both clients
+    // in its lobby, which hear from it no more.
+    for (int i = 0; i < kCopies; ++i)
+    {
+        ASSERT_TRUE(SelectItem(i, 0, 1)) << Log(i); // Multiplayer
+        ASSERT_TRUE(Press(i, "Return", "Screen shown on layer 2")) << Log(i);
+    }
+    ASSERT_NO_FATAL_FAILURE(Host());
+    ASSERT_NO_FATAL_FAILURE(joinBoth());
+    from = logEnds();
+    ASSERT_EQ(kill(mCopies[0].mPid, SIGKILL), 0);
+    waitpid(mCopies[0].mPid, nullptr, 0);
+    mCopies[0].mPid = -1;
+    ASSERT_NO_FATAL_FAILURE(toldOnce("The connection to the session was lost.", from));
 }
 
 } // namespace

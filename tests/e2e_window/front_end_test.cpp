@@ -18,7 +18,7 @@ class FrontEndTest : public cWindowTest<cRaceProgramTest>
 {
 protected:
     /// Starts on a new home folder, or on a copy of the saves of the run before.
-    void StartAtTitle(bool keepSaves = false)
+    void StartAtTitle(bool keepSaves = false, const std::vector<std::string>& words = {})
     {
         if (keepSaves)
         {
@@ -28,7 +28,9 @@ protected:
             fs::copy(saves, next / "save", fs::copy_options::recursive);
         }
         mShot = mRoot / ("frame0_" + std::to_string(mRuns) + ".png");
-        mRunning = Start({"--unattended", "--verbose", "--shot=0:" + mShot.string()});
+        std::vector<std::string> args{"--unattended", "--verbose", "--shot=0:" + mShot.string()};
+        args.insert(args.end(), words.begin(), words.end());
+        mRunning = Start(args);
         mWindow = AwaitWindow(mRunning.mPid);
         ASSERT_FALSE(mWindow.empty());
         for (int i = 0; i < 600 && Log().find("Title shown") == std::string::npos; ++i)
@@ -230,6 +232,56 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     EXPECT_EQ(options.back(), chosen) << "the menus return to the same race";
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
+}
+
+// A rider that a goal opens is listed in the rider picker but cannot be taken until the profile has him, or
+// until the switch that opens every such rider is on.
+TEST_F(FrontEndTest, ARiderAGoalOpensIsLockedInThePickerUntilTheSwitchOpensHim)
+{
+    int lockedChoice = -1;
+    for (const bool unlocked : {false, true})
+    {
+        SCOPED_TRACE(unlocked ? "every rider unlocked" : "a new profile");
+        ASSERT_NO_FATAL_FAILURE(
+            StartAtTitle(false, {unlocked ? "game/unlock_all_riders=on" : "game/unlock_all_riders=off"}));
+        ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (int item = 1; item <= 3; ++item) // down to Rider
+            ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
+        // Down until the first locked rider, or as far as he stood; each move waits for the ring's bike.
+        const size_t shown = Log().size();
+        const std::regex onChoice("Rider picker: on choice (\\d+) of \\d+(, locked)?");
+        int choice = 1;
+        bool locked = false;
+        for (int press = 0; press < 60 && !locked && (lockedChoice < 0 || choice < lockedChoice); ++press)
+        {
+            const size_t before = Log().size();
+            PressKey(mWindow, "Down");
+            for (int w = 0; w < 40 && Log().find("Rider picker: on choice", before) == std::string::npos; ++w)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::smatch match;
+            const std::string moved = Log().substr(before);
+            if (std::regex_search(moved, match, onChoice))
+                choice = std::stoi(match[1]), locked = match[2].matched;
+        }
+        if (!unlocked)
+        {
+            ASSERT_TRUE(locked) << Log().substr(shown);
+            lockedChoice = choice;
+            ASSERT_TRUE(Press("Return", "is locked")) << Log().substr(shown);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            EXPECT_EQ(Log().find("Rider chosen", shown), std::string::npos) << Log().substr(shown);
+        }
+        else
+        {
+            ASSERT_EQ(choice, lockedChoice) << Log().substr(shown);
+            EXPECT_FALSE(locked);
+            ASSERT_TRUE(Press("Return", "Rider chosen")) << Log().substr(shown);
+        }
+        kill(mRunning.mPid, SIGTERM);
+        Finish(mRunning, 30);
+    }
 }
 
 // A time trial from the single-player menu rides against the ghosts, and leaving it returns to its options on

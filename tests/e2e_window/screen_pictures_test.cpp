@@ -178,6 +178,19 @@ void Command(const char* line)
         gClosePending = true;
 }
 
+// The width and height a saved picture's header gives, as "WxH".
+std::string PictureSize(const std::string& name)
+{
+    const std::string bytes = ReadFile(fs::path(KORVAN_BINARY_DIR) / "screen_pictures" / name);
+    if (bytes.size() < 24)
+        return "unreadable";
+    const auto word = [&](size_t at) {
+        return (uint32_t(uint8_t(bytes[at])) << 24) | (uint32_t(uint8_t(bytes[at + 1])) << 16) |
+               (uint32_t(uint8_t(bytes[at + 2])) << 8) | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    return std::to_string(word(16)) + "x" + std::to_string(word(20));
+}
+
 class ScreenPicturesTest : public cInProcessGameTest
 {
 protected:
@@ -198,6 +211,10 @@ protected:
             std::vector<std::string> words = {"--unattended", "--verbose", "--quit-at=100000",
                                               "vmode/width=" + std::to_string(width),
                                               "vmode/height=" + std::to_string(height)};
+            // A window with its frame cannot hold the whole desktop, which the game then shrinks to the next
+            // standard size: the desktop's own size is asked of the full screen.
+            if (width == 1920)
+                words.push_back("vmode/windowed=off");
             // The other players on the next grid slots, and the computer riders after them.
             for (int slot = 1; slot < players; ++slot)
                 words.insert(words.end(),
@@ -229,6 +246,7 @@ protected:
             const bool closesSoon = screen == "update_entries";
             std::this_thread::sleep_for(std::chrono::milliseconds(closesSoon ? 300 : 2500));
             SavePicture(running.mStderr, screen + suffix + ".png");
+            EXPECT_EQ(PictureSize(screen + suffix + ".png"), suffix.substr(suffix.rfind('_') + 1)) << screen;
             Send("close");
             std::this_thread::sleep_for(std::chrono::seconds(1));
         }
@@ -250,11 +268,11 @@ TEST_F(ScreenPicturesTest, TheRaceResultsAreDrawnOverSplitViews)
     TakePictures({"race_results"}, 4);
 }
 
-// A season's screens over a race of a full field: the standings after its second round, the grid with its
-// qualifying times, and the qualifying monitor.
+// A season's screens over a race of a full field: the race's results, the standings after its second round,
+// the grid with its qualifying times, and the qualifying monitor.
 TEST_F(ScreenPicturesTest, TheSeasonsScreensAreDrawnAtBothSizes)
 {
-    TakePictures({"champ_standings", "starting_grid", "qualify_monitor"}, 1, 19);
+    TakePictures({"race_results", "champ_standings", "starting_grid", "qualify_monitor"}, 1, 19);
 }
 
 } // namespace

@@ -113,6 +113,32 @@ TEST(HudLapTimes, TheLapJustFinishedHoldsAndANewBestBlinksAfterTheLine)
     }
 }
 
+// In qualifying a split is held against the track's reference split scaled to the leader's best lap; with no
+// target (another session, no lap yet, a split the reference lacks) against the rider's own best.
+TEST(HudLapTimes, ASplitIsHeldAgainstTheLeadersLapScaledByTheReferenceElseTheOwnBest)
+{
+    sSplitTimes reference; // Ashford's reference lap: 4553 steps, its three splits
+    reference.mLap = 4553;
+    reference.mCount = 3;
+    reference.mSplit[0] = 1089, reference.mSplit[1] = 2404, reference.mSplit[2] = 3552;
+    sSplitProgress splits;
+    splits.mBest[0] = 1000, splits.mBest[1] = 2200, splits.mBest[3] = 4100;
+
+    // The leader's 1:06.67 (4000 steps): split 1 at 1089 x 4000 / 4553 = 956.7 steps.
+    const sSplitTimes targets = ScaleSplitTimes(reference, 4000);
+    EXPECT_EQ(SplitToBeat(splits, &targets, 0), 957);
+    EXPECT_EQ(SplitToBeat(splits, &targets, 2), 3121);
+    EXPECT_EQ(SplitToBeat(splits, &targets, 3), 4100) << "the reference has no fourth split";
+    const sSplitTimes none = ScaleSplitTimes(reference, kNoTime);
+    for (const sSplitTimes* without : {&none, static_cast<const sSplitTimes*>(nullptr)})
+    {
+        EXPECT_EQ(SplitToBeat(splits, without, 0), 1000);
+        EXPECT_EQ(SplitToBeat(splits, without, 2), kNoTime);
+    }
+    EXPECT_EQ(SplitToBeat(splits, &targets, -1), kNoTime);
+    EXPECT_EQ(SplitToBeat(splits, &targets, kMaxSplitPoints), kNoTime);
+}
+
 TEST(HudAssist, OnlyTurnCellsThePageHoldsAreShown)
 {
     const struct

@@ -1,6 +1,7 @@
 // korvan-datagen: makes the game's data folder from the editable sources.
 //     korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N] [--visibility-maps]
-// --visibility-maps also works out each track's visibility maps (FOLDER.vis), which takes minutes.
+// --visibility-maps also works out each track's visibility maps (FOLDER.vis), about as much work again as
+// the rest of the build.
 // Prints what it built; a bad source stops it with the file, the line and the reason, and exit code 1.
 
 #include "frame/content_hash.h"

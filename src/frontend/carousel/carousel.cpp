@@ -44,6 +44,7 @@ constexpr uint32_t kMainPassNumber = 0;
 // The bikes and the riders are culled as views of their own: a view draws what its last cull saw.
 constexpr uint32_t kBikesView = 0, kRidersView = 1;
 constexpr float kItemFadeStep = 0.04f;       // a tick
+constexpr float kRingFadeStep = 0.01f;       // a tick
 constexpr float kNear = 0.1f, kFar = 100.0f; // metres
 constexpr float kHiddenDepth = -1000.0f;     // metres
 constexpr int32_t kNoSlot = INT32_MIN;
@@ -302,6 +303,7 @@ void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
     mSelected = WrapCarouselIndex(selected, Count());
     mPosition = float(mSelected);
     mWaitingForFirst = true;
+    mFade = 0.0f;
     QueueAround();
 }
 
@@ -321,6 +323,7 @@ void cCarousel::WarmUp(sCarouselItem item)
     mRiders.resize(1);
     mStands.resize(1);
     mFades.assign(1, 1.0f);
+    mFade = 1.0f;
     if (ReadItem(0) && BuildItem(0, true))
     {
         // The first draw places the bike into the update half of its buffers and the second draws it; the
@@ -442,7 +445,10 @@ void cCarousel::Update()
     if (mWaitingForFirst)
         mWaitingForFirst = !CanSelect(mSelected);
     else
+    {
         mPosition = StepCarouselPosition(mPosition, float(mSelected), ring.mTransitionSeconds, ring.mMaxStep);
+        mFade = std::min(1.0f, mFade + kRingFadeStep);
+    }
     for (int32_t i = 0; i < Count(); ++i)
     {
         mFades[size_t(i)] = mBikes[size_t(i)] ? std::min(1.0f, mFades[size_t(i)] + kItemFadeStep) : 0.0f;
@@ -466,7 +472,7 @@ float cCarousel::PassAlpha(ePass pass) const
     const float angle = CarouselRingSettings().StandAngle(slot, mPosition);
     return CarouselAngleFade(angle, gLook.mNear1.Value(), gLook.mNear2.Value(), gLook.mFar1.Value(),
                              gLook.mFar2.Value()) *
-           mFades[size_t(WrapCarouselIndex(slot, Count()))];
+           mFades[size_t(WrapCarouselIndex(slot, Count()))] * mFade;
 }
 
 void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
@@ -517,30 +523,38 @@ void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
     }
 }
 
-void cCarousel::SetDrawn(bool bikes, bool riders)
+void cCarousel::SetDrawn(bool bikes, bool riders, int32_t slot)
 {
+    const int32_t only = slot == kEverySlot ? -1 : WrapCarouselIndex(slot, Count());
     for (int32_t i = 0; i < Count(); ++i)
     {
+        const bool mine = only < 0 || i == only;
         if (cDrawnBike* bike = mBikes[size_t(i)].get())
-            bike->SetDrawn(bikes);
+            bike->SetDrawn(bikes && mine);
         if (cCarouselStand* stand = mStands[size_t(i)].get())
-            stand->SetDrawn(bikes);
+            stand->SetDrawn(bikes && mine);
         if (cMenuRider* rider = mRiders[size_t(i)].get())
-            rider->SetDrawn(riders);
+            rider->SetDrawn(riders && mine);
     }
 }
 
-void cCarousel::RenderLit(bool reflection, sRenderTargetSetup& setup, float aspect)
+void cCarousel::RenderLit(bool reflection, int32_t slot, sRenderTargetSetup& setup, float aspect)
 {
     // The bikes on their stands under the bikes' light, then the riders into the same depth under theirs.
-    SetDrawn(true, false);
+    SetDrawn(true, false, slot);
     ScaleLight(gLighting.mBikeAmbient.Value(), gLighting.mBikeDiffuse.Value(), gLighting.mBikeSpecular.Value());
     RenderPass(reflection, kBikesView, setup, aspect);
-    SetDrawn(false, true);
+    SetDrawn(false, true, slot);
     ScaleLight(gLighting.mRiderAmbient.Value(), gLighting.mRiderDiffuse.Value(), gLighting.mRiderSpecular.Value());
     RenderPass(reflection, kRidersView, setup, aspect);
-    SetDrawn(true, true);
+    SetDrawn(true, true, kEverySlot);
     ScaleLight(1.0f, 1.0f, 1.0f);
+}
+
+void cCarousel::RenderToTarget(ePass pass, float aspect)
+{
+    if (sRenderTargetSetup* target = mTargets.Pass(uint32_t(pass)))
+        RenderLit(pass == ePass::FrontReflection || pass == ePass::NextReflection, PassSlot(pass), *target, aspect);
 }
 
 void cCarousel::RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect)
@@ -630,15 +644,16 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
     if (!device || !device->DefaultSetup() || !Scene::cSceneManagerDirectory::Get() || Count() == 0 ||
         !RenderSetupDrawsPictures() || !gLook.mRenderBikes.Value() || alpha <= 0.0f)
         return;
+    // The pictures are the box's size in the back buffer's pixels, so that each texel lands on one pixel.
+    const sRenderTargetSetup& screen = *device->DefaultSetup();
     const float left = ScreenLeftWide(true), width = ScreenRightWide(true) - left, height = ScreenBottom();
-    sRenderTargetSetup setup = *device->DefaultSetup();
-    setup.mViewX = std::clamp((topLeft.x - left) / width, 0.0f, 1.0f);
-    setup.mViewY = std::clamp(topLeft.y / height, 0.0f, 1.0f);
-    setup.mViewWidth = std::clamp((bottomRight.x - topLeft.x) / width, 0.0f, 1.0f - setup.mViewX);
-    setup.mViewHeight = std::clamp((bottomRight.y - topLeft.y) / height, 0.0f, 1.0f - setup.mViewY);
-    if (setup.mViewWidth <= 0.0f || setup.mViewHeight <= 0.0f)
+    const float boxWidth = std::clamp((bottomRight.x - topLeft.x) / width, 0.0f, 1.0f);
+    const float boxHeight = std::clamp((bottomRight.y - topLeft.y) / height, 0.0f, 1.0f);
+    const uint32_t pixelsWide = uint32_t(std::lround(boxWidth * float(screen.mWidth)));
+    const uint32_t pixelsHigh = uint32_t(std::lround(boxHeight * float(screen.mHeight)));
+    if (pixelsWide == 0 || pixelsHigh == 0 || !mTargets.Fit(pixelsWide, pixelsHigh))
         return;
-    const float aspect = setup.mViewWidth * float(setup.mWidth) / (setup.mViewHeight * float(setup.mHeight));
+    const float aspect = float(pixelsWide) / float(pixelsHigh);
 
     CountFrame();
     // The next bike shows only while its angle on the ring keeps it in the picture.
@@ -647,15 +662,32 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
 
     UIBatch::End();
     BeginSceneAfter2D();
-    RenderLit(true, setup, aspect);
+    const bool made = mTargets.Begin();
+    if (made)
+    {
+        if (next)
+        {
+            RenderToTarget(ePass::NextReflection, aspect);
+            RenderToTarget(ePass::Next, aspect);
+        }
+        RenderToTarget(ePass::FrontReflection, aspect);
+        RenderToTarget(ePass::Front, aspect);
+    }
     EndSceneBefore2D();
+    if (made)
+        mTargets.CoverDrawn();
     UIBatch::Begin2DBlended();
+    if (!made)
+        return;
+    // Each picture at its bike's fade, the floor's gloss over the reflections, the bikes over the floor.
+    const float shown = std::clamp(alpha, 0.0f, 1.0f);
+    if (next)
+        mTargets.Composite(uint32_t(ePass::NextReflection), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
+    mTargets.Composite(uint32_t(ePass::FrontReflection), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
     DrawFloor(topLeft, bottomRight, alpha);
-    UIBatch::End();
-    BeginSceneAfter2D();
-    RenderLit(false, setup, aspect);
-    EndSceneBefore2D();
-    UIBatch::Begin2DBlended();
+    if (next)
+        mTargets.Composite(uint32_t(ePass::Next), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
+    mTargets.Composite(uint32_t(ePass::Front), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
 }
 
 void cCarousel::CountFrame()

@@ -2,13 +2,15 @@
 // The ring of bikes on stands that the pickers show behind their panels: the selected bike at the front,
 // the next one beside it, turning to bring the next selection round. The bikes are the race's own drawn
 // bikes, read by the background loader (bike_loader.h) from the class archives and drawn through the
-// renderer's main pass into a box of the menu: first as the floor reflects them, then a glossy floor over
-// that, then the bikes themselves. One carousel exists while the menus run.
+// renderer's main pass, each bike with its rider into a picture of its own (carousel_targets.h), which the
+// menu's box then shows at that bike's fade: first as the floor reflects them, then a glossy floor over that,
+// then the bikes themselves. One carousel exists while the menus run.
 
 #include "frontend/carousel/bike_loader.h"
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/carousel/carousel_ring.h"
 #include "frontend/carousel/carousel_stand.h"
+#include "frontend/carousel/carousel_targets.h"
 #include "frontend/carousel/menu_rider.h"
 #include "frontend/carousel/mesh_spinner.h"
 #include "frontend/draw/menu_space.h"
@@ -103,8 +105,11 @@ public:
     };
     /// The item a pass shows (unwrapped ring slot) for the ring's position now.
     int32_t PassSlot(ePass pass) const;
-    /// 0..1: how much of a pass's bike shows, by its angle on the ring and its own fade-in.
+    /// 0..1: how much of a pass's bike and rider shows, by its angle on the ring, its own fade-in and the
+    /// whole ring's.
     float PassAlpha(ePass pass) const;
+    /// 0..1: the whole ring fades in once its first bike is there, a hundredth a tick.
+    float Fade() const { return mFade; }
 
     int32_t Count() const { return int32_t(mItems.size()); }
     /// Whether the item's rider is seated on its bike (its bike and rider are built).
@@ -133,7 +138,9 @@ private:
     cMeshSpinner mSpinner;
     int32_t mSelected = 0;
     float mPosition = 0.0f;
+    float mFade = 0.0f;
     bool mWaitingForFirst = false;
+    cCarouselTargets mTargets{uint32_t(ePass::Count)};
     std::string mHeldArchive; ///< The class archive held in memory; the loader thread's while it reads
 
     /// What the bench reads of a picker's visit, logged as it is left.
@@ -161,10 +168,14 @@ private:
     void QueueAround();
     /// Places the bikes of the two ring slots (the second may be kNoSlot) and every other one out of sight.
     void PlaceBikes(int32_t frontSlot, int32_t nextSlot);
-    /// Which of the placed bikes with their stands, and of the riders, the passes drawn next show.
-    void SetDrawn(bool bikes, bool riders);
-    /// A pass of the bikes and riders, each under its own light.
-    void RenderLit(bool reflection, sRenderTargetSetup& setup, float aspect);
+    static constexpr int32_t kEverySlot = 0x7FFFFFFF;
+    /// Which of the placed bikes with their stands, and of the riders, the passes drawn next show: those of
+    /// one ring slot, or of every slot for kEverySlot.
+    void SetDrawn(bool bikes, bool riders, int32_t slot);
+    /// A pass of one ring slot's bike and rider (or of all), each under its own light.
+    void RenderLit(bool reflection, int32_t slot, sRenderTargetSetup& setup, float aspect);
+    /// The pass's bike and rider into its own picture.
+    void RenderToTarget(ePass pass, float aspect);
     /// The scene's view of that index; the first one clears the depth.
     void RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect);
     /// The camera's view with the spinner's zoom, which brings it toward the front stand.

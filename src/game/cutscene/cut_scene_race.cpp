@@ -89,8 +89,8 @@ Vector3 Row(const Matrix44& m, int r)
     return Vector3(m[r].x, m[r].y, m[r].z);
 }
 
-/// The bike stands at the transform's position (on the ground below or above it), facing its third row
-/// with its second row up, at rest.
+/// The bike stands at the transform's position (on the ground below or above it, or on a step standing that
+/// high above the road), facing its third row with its second row up, at rest.
 void PlaceBike(const cRace& race, cRaceBike& bike, const Matrix44& transform)
 {
     const Vector3 position = race.mTrack.FindGroundHeight(Row(transform, 3));
@@ -105,6 +105,14 @@ void PlaceBike(const cRace& race, cRaceBike& bike, const Matrix44& transform)
     bike.mPhysicalBike.SettleOnGround();
     bike.mPhysicalBike.ReadBack();
     bike.mPhysicalBike.ReadBack();
+    // A place above the road (a podium's step) lifts the drawn bike onto it; no tick moves it from there.
+    constexpr float kOnTheRoad = 0.05f; ///< Metres above the road that still stand on it
+    const float lift = transform[3].y - position.y;
+    if (lift > kOnTheRoad)
+    {
+        pose.mPosition.y += lift;
+        pose.mPreviousPosition = pose.mDisplayPosition = pose.mPosition;
+    }
 }
 
 /// Only the drawn place of the bike: it stands on the ground at the transform, facing its third row.

@@ -9,6 +9,7 @@
 #include "core/heap/heap_interface.h"
 #include "data/game_tables.h"
 #include "platform/memory/memory.h"
+#include "render/bucket/render_item.h"
 #include "render/legacy/legacy_device.h"
 
 #include <algorithm>
@@ -93,6 +94,7 @@ void RecordAutotestRace()
         record->mFreeHeap = heap ? int64_t(heap->GetFreeBytes()) : 0;
         record->mFreePhysical = int64_t(Platform::GetMemoryStatus().mFreePhysical);
         record->mNotRun = false;
+        record->mCombos = DrawnMaterialsLastFrame();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gRun.mStart).count();
         if (timed && seconds > 0.0)
             record->mFps = float(double(gRaceState.mControl.mDrawnSinceStart - gRun.mDrawnAtStart) / seconds);

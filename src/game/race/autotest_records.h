@@ -15,7 +15,7 @@ struct sAutotestRecord
     int64_t mFreeHeap = 0;     ///< Bytes free on the heap the race's data is made on
     int64_t mFreePhysical = 0; ///< Bytes of the machine's memory still available
     float mFps = 0.0f;         ///< Frames drawn over wall seconds since race frame 0
-    int32_t mCombos = 0;
+    int32_t mCombos = 0;       ///< Distinct materials drawn in the last frame recorded
 };
 
 class cAutotestRecords

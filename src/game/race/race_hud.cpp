@@ -1,10 +1,12 @@
 #include "game/race/race_hud.h"
 #include "game/race/race_phases.h"
 
+#include "core/debug_output.h"
 #include "core/format.h"
 #include "core/language_table.h"
 #include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "data/split_times.h"
 #include "frontend/loading/wipe_clip.h"
 #include "game/camera/race_camera.h"
 #include "game/challenge/challenge_tuning.h"
@@ -212,6 +214,7 @@ sHudFrame RaceHudFrame()
     {
         frame.bikes = &race->mBikes;
         frame.rules = &race->mRules;
+        frame.splitTargets = &race->mSplitTargets;
         frame.sections = &race->mTrack.Sections();
         frame.reverseArrows = race->mTrack.Mirrored();
         frame.reversedMap = RenderCheats().On(eCheat::ReverseTrack);
@@ -304,4 +307,16 @@ void ReleaseRaceHud()
     ReleaseHud();
     ReleaseWipeClip();
     gRaceHud.reset();
+}
+
+void UpdateSplitTargets(cRace& race)
+{
+    const eGameMode mode = gGameSettings.Mode();
+    const bool qualifying = mode == eGameMode::KvQualify || mode == eGameMode::ExQualify;
+    const auto& order = race.mBikes.CurrentRaceOrder();
+    const int32_t best =
+        qualifying && !race.mTrack.Reversed() && !order.empty() ? order.front()->mProgress.mLaps.mBestLap : kNoTime;
+    race.mSplitTargets = ScaleSplitTimes(SplitTimesOfTrack(race.mTrackId), best);
+    DebugPrintf("Split targets: %d %d %d %d, lap %d\n", race.mSplitTargets.mSplit[0], race.mSplitTargets.mSplit[1],
+                race.mSplitTargets.mSplit[2], race.mSplitTargets.mSplit[3], race.mSplitTargets.mLap);
 }

@@ -5,6 +5,7 @@
 // The race's objects live on the game heap level that the loading sequence pushed for the race: LoadRace
 // makes one cRace and registers a release callback that deletes it before that level is popped. The
 // plain values of sRaceState outlast a race and are put back by ResetRace.
+#include "data/split_times.h"
 #include "game/ai/ai_groups.h"
 #include "game/ai/ai_rider.h"
 #include "game/race/race_drawing.h"
@@ -109,6 +110,7 @@ public:
     std::array<sRumbleState, kPlayerPorts> mRumble; ///< By controller port
     cMovingAssetsManager mMovingAssets;             ///< Read by the drawing and the sound, so before them
     sRaceScoring mScoring;
+    sSplitTimes mSplitTargets;              ///< What the HUD holds each split against; none until `UpdateSplitTargets`
     std::unique_ptr<sRaceDrawing> mDrawing; ///< Last, so that it leaves the scene before the bikes go
 
     cRace();

@@ -4,6 +4,7 @@
 #include "game/render/camera_manager.h"
 #include "game/render/render_setup.h"
 #include "game/render/screenshot.h"
+#include "render/bucket/render_item.h"
 #include "render/legacy/legacy_device.h"
 #include "render/model/model_instance_list.h"
 #include "render/scene/scene_manager_directory.h"
@@ -94,7 +95,10 @@ void DrawFrame()
     SetFrameDrawCallback(&DrawGameFrame);
     FollowWindowSize();
     WaitForWorkers();
+    StartDrawnMaterialCount();
     const bool drawn = RenderFrame();
+    if (drawn)
+        EndDrawnMaterialCount();
     HandOverToWorkers();
     FlipDrawBuffers();
     if (!drawn)

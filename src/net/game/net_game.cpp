@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/debug_output.h"
 #include "gen/text_ids.h"
 #include "net/game/game_worker.h"
 #include "net/game/net_game_host.h"
@@ -65,7 +66,13 @@ void cNetGame::Activate()
 void cNetGame::SetCurrentMode(cNetBase* mode)
 {
     if (mode != mCurrent)
+    {
         mErrorShown = false;
+        if (mode)
+            DebugPrintf("Network mode %d is current\n", int(mode->Mode()));
+        else
+            DebugPrintf("No network mode is current\n");
+    }
     mCurrent = mode;
     Net::SetActiveTaskManager(mode ? &mode->Session() : nullptr);
 }
@@ -78,6 +85,8 @@ void cNetGame::RaiseHighestRemoteTick(int32_t tick)
 
 void cNetGame::Update(float nowSeconds)
 {
+    if (gFilter)
+        gFilter->SendDue();
     if (!mCurrent)
         return;
     const float elapsed = nowSeconds - mLastUpdate;

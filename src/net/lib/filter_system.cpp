@@ -60,6 +60,18 @@ int cFilterSystem::OpenDatagram(uint32_t ip, uint16_t port, bool broadcast)
 
 void cFilterSystem::Close(int socket)
 {
+    // Datagrams sent before the socket closes are on their way already: they leave now, and none is sent
+    // later from a socket that has closed (or from another that was given its number).
+    for (auto it = mHeld.begin(); it != mHeld.end();)
+    {
+        if (it->mSocket != socket)
+        {
+            ++it;
+            continue;
+        }
+        mInner.SendTo(socket, it->mBytes.data(), static_cast<int32_t>(it->mBytes.size()), it->mTo);
+        it = mHeld.erase(it);
+    }
     mSentTo.erase(socket);
     mInner.Close(socket);
 }

@@ -43,6 +43,9 @@ public:
     eReceive ReceiveFrom(int socket, void* data, int32_t capacity, int32_t& size, sEndpoint& from) override;
     std::vector<sInterface> Interfaces() override { return mInner.Interfaces(); }
     uint64_t Milliseconds() override { return mInner.Milliseconds(); }
+    /// Sends the held datagrams that are due. Runs each frame, so that what was sent last before the
+    /// network goes quiet (a leave) still goes out when nothing sends or receives any more.
+    void SendDue();
 
 private:
     struct sHeld
@@ -53,7 +56,6 @@ private:
         std::vector<uint8_t> mBytes;
     };
     bool Lose();
-    void SendDue();
     bool Admits(int socket, const sEndpoint& from);
 
     INetSystem& mInner;

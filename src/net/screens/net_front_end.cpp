@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "core/chat_log.h"
+#include "core/debug_output.h"
+#include "core/language_table.h"
 #include "data/game_tables.h"
 #include "data/player_profile.h"
 #include "frontend/loading/loading_spinner.h"
@@ -148,6 +150,7 @@ public:
     }
     void ShowNetworkError(int32_t textId) override
     {
+        DebugPrintf("Network error shown: %s\n", LanguageTable::GetString(textId));
         AlertAnswers answers;
         answers.mFlags = AlertFlags::kAcceptWithoutAnswers;
         ShowAlert(AlertText(textId), answers, &ErrorAnswered, -1);

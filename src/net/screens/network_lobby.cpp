@@ -285,6 +285,11 @@ public:
         TextInputReset();
         MenuScreen::Enter(data);
     }
+    void Shown(sScreenData& data) override
+    {
+        MenuScreen::Shown(data);
+        DebugPrintf("Lobby shown with %d players\n", mCount);
+    }
     void Draw(sScreenData& data, float position, bool) override
     {
         sMenuDescription& menu = Description(data);

@@ -30,3 +30,9 @@ public:
 /// Binds the item's declaration and material and draws its renderable; an item without a material, or whose
 /// material has no shader, is not drawn.
 void DrawRenderItem(const cRenderItem& item);
+
+/// Materials drawn in a frame, each counted once: the counting starts with a frame's drawing and ends
+/// with it; the count of the last frame ended stays until the next one ends.
+void StartDrawnMaterialCount();
+void EndDrawnMaterialCount();
+int32_t DrawnMaterialsLastFrame();

@@ -203,14 +203,14 @@ int32_t gSellSlot = -1;
 void BuyAnswered(sScreenData&, int32_t result)
 {
     // The purchase belongs to the bike list it was asked from.
-    if (result != 0 || !BikeListShown())
+    if (result != 0 || !BikePickerShown())
         return;
     PlayerProfile& profile = SeasonProfile();
     if (BuyBike(profile, Season(), gBuyLivery, gDebugCheats.mFreePurchases.Value()) != eBikePurchase::Bought)
         return;
     DebugPrintf("Career: bike %d bought for season %d, %d credits left\n", gBuyLivery, Season(), profile.mCredits);
     SaveProfiles();
-    RefreshBikeList();
+    RefreshBikePicker();
     if (gBuyContinues)
         ShowMessage(
             NameText(TextId::kBikeInGarage, gBikeName), [](sScreenData&, int32_t) { CareerStep(); }, -1);
@@ -248,7 +248,7 @@ void BuyBikeQuestion(int32_t livery, bool continues)
     }
 }
 
-void FirstBikeChosen(sScreenData&, int32_t result)
+void FirstBikeChosen(sScreenData& data, int32_t result)
 {
     if (result == ScreenResult::kBack)
     {
@@ -257,11 +257,12 @@ void FirstBikeChosen(sScreenData&, int32_t result)
         return;
     }
     if (result >= 0)
-        BuyBikeQuestion(result, true);
+        BuyBikeQuestion(static_cast<const sBikePickerData&>(data).mChosenLivery, true);
 }
 
-// The season's own bikes on the bike picker, for choosing the season's bike or selling one.
-void ShowGarage(ScreenCallback callback, int32_t title, uint32_t flags)
+// The season's bikes on the bike picker: its own, for choosing the season's bike or selling one, or those
+// of its class for sale.
+void ShowSeasonBikes(ScreenCallback callback, int32_t title, uint32_t flags)
 {
     sBikePickerData data;
     data.mProfileSlot = SeasonSlot();
@@ -330,12 +331,12 @@ void GarageChosen(sScreenData& data, int32_t result)
         GoBackScreen(ScreenLayer::kMenu);
 }
 
-void BuyOnlyChosen(sScreenData&, int32_t result)
+void BuyOnlyChosen(sScreenData& data, int32_t result)
 {
     if (result == ScreenResult::kBack)
         GoBackScreen(ScreenLayer::kMenu);
     else if (result >= 0)
-        BuyBikeQuestion(result, false);
+        BuyBikeQuestion(static_cast<const sBikePickerData&>(data).mChosenLivery, false);
 }
 
 // ---- The rider, the credits and the level ----
@@ -441,7 +442,9 @@ void SkipAnswered(sScreenData&, int32_t result)
 {
     if (result != 0)
         return;
+    const int32_t round = Record().mCurrentRound + 1;
     const bool finished = SkipSeasonRound(Record(), Kind(), SeasonSlot(), SeasonProfile().mCareerLaps);
+    DebugPrintf("Career: round %d skipped, %d rounds done\n", round, int(Record().mCompletedRounds));
     SaveProfiles();
     if (finished)
         ShowCompletion();
@@ -498,9 +501,11 @@ void WorkshopChosen(sScreenData&, int32_t result)
     case ScreenResult::kBack: GoBackScreen(ScreenLayer::kMenu); break;
     case ScreenResult::kExtra: ShowCareerOptions(); break;
     case int32_t(eWorkshopItem::Garage):
-        ShowGarage(&GarageChosen, TextId::kGarageTitle, BikePickerFlags::kGarage | BikePickerFlags::kYAction);
+        ShowSeasonBikes(&GarageChosen, TextId::kGarageTitle, BikePickerFlags::kGarage | BikePickerFlags::kYAction);
         break;
-    case int32_t(eWorkshopItem::Buy): ShowBikeList(&BuyOnlyChosen, SeasonSlot(), Season()); break;
+    case int32_t(eWorkshopItem::Buy):
+        ShowSeasonBikes(&BuyOnlyChosen, TextId::kBuyBikeTitle, BikePickerFlags::kBuyBike);
+        break;
     case int32_t(eWorkshopItem::RiderLook): ShowCreateRider(SeasonSlot(), Season(), &LookEdited); break;
     case int32_t(eWorkshopItem::Customise): ShowCustomiseBike(SeasonSlot(), Season(), &CustomiseChosen); break;
     default: break;
@@ -716,9 +721,11 @@ void CareerStep()
     }
     switch (NextCareerStep(SeasonProfile()))
     {
-    case eCareerStep::BuyFirstBike: ShowBikeList(&FirstBikeChosen, SeasonSlot(), Season()); break;
+    case eCareerStep::BuyFirstBike:
+        ShowSeasonBikes(&FirstBikeChosen, TextId::kBuyBikeTitle, BikePickerFlags::kFirstBike);
+        break;
     case eCareerStep::ChooseBike:
-        ShowGarage(&OwnedBikeChosen, TextId::kChooseBikeTitle, BikePickerFlags::kGarage);
+        ShowSeasonBikes(&OwnedBikeChosen, TextId::kChooseBikeTitle, BikePickerFlags::kGarage);
         break;
     case eCareerStep::CreateRider: ShowCreateRider(SeasonSlot(), Season(), &RiderCreated, true); break;
     case eCareerStep::DistributeCredits: ShowCredits(&CreditsFromStep); break;

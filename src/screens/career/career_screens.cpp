@@ -210,93 +210,6 @@ void SeasonChoiceScreen::Draw(sScreenData& data, float position, bool focused)
     DrawPanelLines(shown, count);
 }
 
-// ---- The bike lists ----
-
-class BikeListScreen : public CareerMenuScreen
-{
-public:
-    void Enter(sScreenData& data) override;
-    int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
-    void Draw(sScreenData& data, float position, bool focused) override;
-    void Build(sCareerScreenData& d);
-
-private:
-    static constexpr size_t kRows = 64;
-    std::array<MenuItem, kRows> mItems;
-    std::array<std::array<char, 96>, kRows> mNames{};
-    size_t mCount = 0;
-};
-tRegisteredScreen<BikeListScreen> gBikes{ScreenContext::kFrontEnd};
-
-void BikeListScreen::Build(sCareerScreenData& d)
-{
-    mCount = 0;
-    const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
-    if (!profile)
-        return;
-    auto add = [&](int32_t livery, int32_t id) {
-        if (mCount >= kRows)
-            return;
-        char name[64];
-        BikeDisplayName(livery, name, sizeof name);
-        const BikeLiveryData* data = GetBikeLiveryData(livery);
-        StrFormat(mNames[mCount].data(), mNames[mCount].size(), "%s, %s", name,
-                  data && data->mShortDescription.Text() ? data->mShortDescription.Text() : "");
-        mItems[mCount] = MenuItem::FromText(mNames[mCount].data(), MenuItemFlags::kText, id);
-        ++mCount;
-    };
-    for (int i = 0; const BikeLiveryData* livery = GetBikeLiveryData(i); ++i)
-        if (livery->mType == SeasonClass(d.mSeason))
-            add(i, i);
-    d.mItems = MenuItems(mItems.data(), mCount);
-    d.mSelection = std::clamp(d.mSelection, 0, std::max(int32_t(mCount) - 1, 0));
-}
-
-void BikeListScreen::Enter(sScreenData& data)
-{
-    auto& d = static_cast<sCareerScreenData&>(data);
-    Build(d);
-    d.mTitle = Text(TextId::kBuyBikeTitle);
-    d.mScroll = float(d.mSelection);
-    MenuScreen::Enter(data);
-}
-
-int32_t BikeListScreen::HandleInput(sScreenData& data, uint32_t buttons)
-{
-    auto& d = static_cast<sCareerScreenData&>(data);
-    const int32_t result = MenuScreen::HandleInput(data, buttons);
-    if (result >= 0 && result < int32_t(mCount))
-    {
-        d.mChosen = mItems[size_t(result)].mId;
-        return d.mChosen;
-    }
-    return result < 0 ? result : ScreenResult::kNothing;
-}
-
-void BikeListScreen::Draw(sScreenData& data, float position, bool focused)
-{
-    MenuScreen::Draw(data, position, focused);
-    auto& d = static_cast<sCareerScreenData&>(data);
-    const PlayerProfile* profile = ProfileOf(d.mProfileSlot);
-    if (!profile || d.mSelection < 0 || d.mSelection >= int32_t(mCount))
-        return;
-    const int32_t livery = mItems[size_t(d.mSelection)].mId;
-    const BikeLiveryData* bike = GetBikeLiveryData(livery);
-    if (!bike)
-        return;
-    char name[96], look[96], price[96], stats[2][96], money[96];
-    BikeDisplayName(livery, name, sizeof name);
-    StrFormat(look, sizeof look, "%s", bike->mShortDescription.Text() ? bike->mShortDescription.Text() : "");
-    StrFormat(price, sizeof price, "%s: %d", Text(TextId::kPriceLabel), bike->mBuyingCost);
-    StrFormat(stats[0], sizeof stats[0], "%s %d  %s %d", Text(TextId::kExpCornering), bike->mCornering,
-              Text(TextId::kExpBraking), bike->mBraking);
-    StrFormat(stats[1], sizeof stats[1], "%s %d  %s %d", Text(TextId::kExpTopSpeed), bike->mTopSpeed,
-              Text(TextId::kExpAcceleration), bike->mAcceleration);
-    StrFormat(money, sizeof money, "%s: %d", Text(TextId::kMoneyLabel), profile->mCredits);
-    const char* lines[] = {name, look, price, stats[0], stats[1], money};
-    DrawPanelLines(lines, int(std::size(lines)));
-}
-
 // ---- The credits ----
 
 constexpr int32_t kExperienceTexts[4] = {TextId::kExpCornering, TextId::kExpBraking, TextId::kExpTopSpeed,
@@ -475,24 +388,6 @@ bool StreetSeasonOpen(int32_t slot)
     const PlayerProfile* profile = ProfileOf(slot);
     return profile &&
            (IsUnlockBitSet(profile->mUnlockBits, 1, false) || gCareerSettings.mUnlocks.mChampionships.Value());
-}
-
-void ShowBikeList(ScreenCallback callback, int32_t slot, int32_t season)
-{
-    sCareerScreenData data = BlockFor(slot, season, 0);
-    ShowScreen(gBikes.Get(), callback, data, -1, ScreenLayer::kOwn, true, false);
-}
-
-bool BikeListShown()
-{
-    return IsScreenShown(gBikes.Get());
-}
-
-void RefreshBikeList()
-{
-    if (sScreenData* data = FindScreenEntry(gBikes.Get(), nullptr, false))
-        if (auto* d = dynamic_cast<sCareerScreenData*>(data))
-            gBikes.Get()->Build(*d);
 }
 
 void ShowDistributeCredits(ScreenCallback callback, int32_t slot, int32_t mode, int32_t shown)

@@ -1,7 +1,7 @@
 #pragma once
-// The career's own screens: the choice of season, the list of bikes for sale, the distribution of experience
-// credits and the choice of level. The career's flow shows them and acts on what they report; the owned bikes
-// are chosen and sold on the bike picker.
+// The career's own screens: the choice of season, the distribution of experience credits and the choice of
+// level. The career's flow shows them and acts on what they report; bikes are bought, chosen and sold on the
+// bike picker.
 #include "screens/framework/menu_screen.h"
 
 #include <cstdint>
@@ -22,12 +22,6 @@ const Screen* SeasonChoiceScreenObject();
 /// Whether the street season is open to the profile (its class goal, an unlock-everything option or the
 /// "every championship is open" switch).
 bool StreetSeasonOpen(int32_t slot);
-
-/// The bikes of a career season's class for sale: reports the livery index.
-void ShowBikeList(ScreenCallback callback, int32_t slot, int32_t season);
-bool BikeListShown();
-/// Rebuilds the shown bike list after the garage changed.
-void RefreshBikeList();
 
 /// The credits screen: reports 0 after accepting, 1 after cancelling (mode 2 only).
 void ShowDistributeCredits(ScreenCallback callback, int32_t slot, int32_t mode, int32_t shown);

@@ -50,29 +50,62 @@ void DrawChildLine(float y, const char* text, float alpha, bool highlighted, boo
                   TextFlags::kMiddleLeft);
 }
 
-void DrawChildStrip(float y, int32_t count, int32_t selection, void (*label)(int32_t, char (&)[32]), float alpha)
+namespace
 {
-    const float step = 0.085f, size = 0.07f, grown = 0.085f;
+constexpr float kStripStep = 0.085f, kStripSize = 0.07f, kStripGrown = 0.085f;
+
+void DrawStrip(float y, int32_t count, int32_t selection, const Texture* (*picture)(int32_t),
+               void (*label)(int32_t, char (&)[32]), float alpha)
+{
     const float centre = (kChildPanelTopLeft.x + kChildPanelBottomRight.x) * 0.5f;
-    const int32_t reach = int32_t((centre - kChildPanelTopLeft.x - grown * 0.5f) / step);
+    const int32_t reach = int32_t((centre - kChildPanelTopLeft.x - kStripGrown * 0.5f) / kStripStep);
     const uint8_t a = AlphaByte(alpha);
     for (int32_t offset = -reach; offset <= reach; ++offset)
     {
         const int32_t item = selection + offset;
         if (item < 0 || item >= count)
             continue;
-        const float half = (offset == 0 ? grown : size) * 0.5f;
-        const float x = centre + float(offset) * step;
-        const float top = y + grown * 0.5f - half;
+        const float half = (offset == 0 ? kStripGrown : kStripSize) * 0.5f;
+        const float x = centre + float(offset) * kStripStep;
+        const float top = y + kStripGrown * 0.5f - half;
         const MenuPoint tl{x - half, top}, br{x + half, top + half * 2.0f};
         DrawRect(tl, br, offset == 0 ? Colour(255, 210, 40, uint8_t(a * 0.35f)) : Colour(40, 44, 54, a));
         DrawFramedRect(tl, br, Colour(200, 200, 200, a), 0.002f, 0);
+        if (const Texture* texture = picture ? picture(item) : nullptr)
+        {
+            DrawSprite(tl, br, texture, Colour(128, 128, 128, a)); // 128 draws the picture as it is
+            continue;
+        }
         char text[32];
         label(item, text);
         const TextStyle style =
             TextStyle::Init(SmallFontSize() * (offset == 0 ? 1.0f : 0.8f), Colour(240, 240, 240, a));
         DrawTextInBox(tl, br, style, text, TextFlags::kMiddleCentre | TextFlags::kShrinkToFit);
     }
+}
+} // namespace
+
+void DrawChildStrip(float y, int32_t count, int32_t selection, void (*label)(int32_t, char (&)[32]), float alpha)
+{
+    DrawStrip(y, count, selection, nullptr, label, alpha);
+}
+
+void DrawChildPictureStrip(float y, int32_t count, int32_t selection, const Texture* (*picture)(int32_t),
+                           void (*label)(int32_t, char (&)[32]), float alpha)
+{
+    DrawStrip(y, count, selection, picture, label, alpha);
+}
+
+float ChildStripHeight()
+{
+    return kStripGrown;
+}
+
+void DrawChildCentredLine(float y, const char* text, float alpha)
+{
+    const TextStyle style = TextStyle::Init(SmallFontSize(), Colour(240, 240, 240, AlphaByte(alpha)));
+    DrawTextInBox({kChildPanelTopLeft.x + 0.02f, y}, {kChildPanelBottomRight.x - 0.02f, y + style.LineHeight()}, style,
+                  text, TextFlags::kMiddleCentre | TextFlags::kShrinkToFit);
 }
 
 float ChildAlpha(float position)

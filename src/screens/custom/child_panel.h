@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class Texture;
+
 /// Draws the panel and its title; returns the top of the room under the title.
 float DrawChildPanel(const char* title, float alpha);
 /// One line of text in the panel, from its left.
@@ -14,6 +16,13 @@ float ChildLineHeight();
 /// side as far as the panel reaches; label(i) names item i into a buffer of 32 bytes.
 void DrawChildStrip(float y, int32_t count, int32_t selection, void (*label)(int32_t item, char (&text)[32]),
                     float alpha);
+/// The same row with a picture in each box: picture(i) gives item i's, or null to name it by label(i).
+void DrawChildPictureStrip(float y, int32_t count, int32_t selection, const Texture* (*picture)(int32_t item),
+                           void (*label)(int32_t item, char (&text)[32]), float alpha);
+/// The height of the row's selected box, in which the strip's top-to-bottom room is measured.
+float ChildStripHeight();
+/// One line of text centred across the panel.
+void DrawChildCentredLine(float y, const char* text, float alpha);
 
 /// A child's opacity at its transition position: opaque while shown, clear at either end of its slide.
 float ChildAlpha(float position);

@@ -28,8 +28,8 @@ bool HelmetListShown();
 /// wears the number under the cursor at once, and backing out puts the number at entry back.
 void ShowNumberList(int32_t& number);
 
-/// The country list over layer 4, by three-letter code in the country table's order; the country changes
-/// when one is accepted and stays when the player backs out.
+/// The country list over layer 4, by flag in the country table's order with the selected country's full name
+/// under the row; the country changes when one is accepted and stays when the player backs out.
 void ShowNationalityList(int32_t& country);
 
 /// What the logo editor edits: which logo it is (it names the title and the preview's place), the decal

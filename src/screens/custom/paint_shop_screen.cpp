@@ -35,8 +35,19 @@ struct sPaintShopData : tCustomMenuData<sPaintShopData>
 {
 };
 
-/// The flat view of a custom bike's paint: the whole 256 x 256 sheet, both fairing sides, the top line
-/// down the middle.
+constexpr float kDegrees = 3.14159265f / 180.0f;
+/// While a logo is edited the camera comes close to the fairing's side, where the logos sit: focus in metres
+/// from the stand's foot (x toward the nose), pitch and yaw in degrees and the distance, as the rider editor's
+/// views.
+constexpr Vector3 kFairingFocus{-0.45f, 0.8f, 0.0f};
+constexpr float kFairingPitch = 8.0f, kFairingYaw = -20.0f, kFairingRadius = 1.6f;
+constexpr float kViewSpeed = 0.08f; ///< Of the way to the new view, a tick
+/// The flat sheet's place meanwhile: under the menu, on the left, so the bike keeps its own place.
+constexpr MenuPoint kSheetTopLeft{0.13f, 0.385f};
+constexpr float kSheetSide = 0.28f;
+
+/// The bike in its custom paint, on its stand; while a logo is edited the paint is also shown flat: the whole
+/// 256 x 256 sheet, both fairing sides, the top line down the middle.
 class cPaintShopScreen : public tLiveMenuScreen<sPaintShopData>
 {
 public:
@@ -61,6 +72,8 @@ private:
     void Build(sPaintShopData& d) override;
     /// Composes the paint when the record changed, handing a new one to the turning bike.
     void Compose(const sPaintShopData& d);
+    /// The camera on the fairing while a logo is edited, on the whole bike otherwise.
+    void FollowView();
     /// The turning bike shows the style chosen: the custom paint, or the shipped livery.
     int32_t ShownItem(const sPaintShopData& d) const
     {
@@ -74,6 +87,7 @@ private:
     uint32_t mShownVersion = 0;
     int32_t mLookCount = 1;
     bool mBikeShown = false;
+    bool mOnFairing = false; ///< Where the camera went last
 };
 
 tRegisteredScreen<cPaintShopScreen> gPaintShop{ScreenContext::kFrontEnd};
@@ -113,7 +127,21 @@ void cPaintShopScreen::Enter(sScreenData& data)
         CustomBikeLooks(Record(d), d.mGameType == 1, std::make_shared<const sLiveryImage>(mPaint.Image()));
     mLookCount = int32_t(looks.size());
     mBikeShown = false;
+    mOnFairing = false;
     ShowPickerCarousel(std::move(looks), ShownItem(d), true);
+}
+
+void cPaintShopScreen::FollowView()
+{
+    const bool wanted = LogoEditorShown();
+    if (wanted == mOnFairing)
+        return;
+    mOnFairing = wanted;
+    if (wanted)
+        LookAtCarouselBike(kFairingFocus, kFairingPitch * kDegrees, kFairingYaw * kDegrees, kFairingRadius, kViewSpeed);
+    else
+        LookAtCarouselState();
+    DebugPrintf("Paint shop: the camera looks at the %s\n", wanted ? "fairing" : "bike");
 }
 
 void cPaintShopScreen::Leave(sScreenData& data)
@@ -134,6 +162,7 @@ void cPaintShopScreen::Update(sScreenData& data)
             DebugPrintf("Paint shop: the bike is repainted\n");
     }
     UpdatePickerCarousel(ShownItem(d));
+    FollowView();
     if (!mBikeShown && PickerCarouselBuilt(0))
     {
         mBikeShown = true;
@@ -166,12 +195,11 @@ void cPaintShopScreen::Draw(sScreenData& data, float position, bool focused)
 {
     MenuScreen::Draw(data, position, focused);
     const float alpha = 1.0f - std::min(1.0f, std::fabs(position));
-    // While a logo is edited its sheet is shown flat, where every texel of it can be seen; otherwise the
-    // bike turns there in the paint as it stands.
+    // While a logo is edited its sheet is shown flat as well, where every texel of it can be seen, and the
+    // camera is close on the fairing that wears it.
     if (LogoEditorShown())
-        mView.DrawAsPreview(1.0f, alpha);
-    else
-        DrawPickerCarousel(kPreviewTopLeft, {kChildPanelBottomRight.x, kPreviewBottom}, alpha);
+        mView.Draw(kSheetTopLeft, {kSheetTopLeft.x + kSheetSide, kSheetTopLeft.y + kSheetSide}, alpha);
+    DrawPickerCarousel(kPreviewTopLeft, {kChildPanelBottomRight.x, kPreviewBottom}, alpha);
 }
 } // namespace
 

@@ -345,6 +345,11 @@ void ShowBikePicker(const sBikePickerData& data, ScreenCallback callback)
     ShowScreen(gBikeSelect.Get(), callback, data, -1, ScreenLayer::kOwn, true, false);
 }
 
+bool BikePickerShown()
+{
+    return IsScreenShown(gBikeSelect.Get());
+}
+
 void RefreshBikePicker()
 {
     if (sScreenData* data = FindScreenEntry(gBikeSelect.Get(), nullptr, false))

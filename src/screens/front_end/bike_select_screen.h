@@ -15,10 +15,14 @@ struct BikeCustomisation;
 /// What the picker lists and allows.
 namespace BikePickerFlags
 {
-inline constexpr uint32_t kGarage = 0x1;    ///< The garage's bikes of the class
-inline constexpr uint32_t kEveryBike = 0x2; ///< Every livery of the class
-inline constexpr uint32_t kYAction = 0x8;   ///< The Y action (selling) may be offered
-inline constexpr uint32_t kAcceptAny = 0x10;
+inline constexpr uint32_t kGarage = 0x1;     ///< The garage's bikes of the class
+inline constexpr uint32_t kEveryBike = 0x2;  ///< Every livery of the class
+inline constexpr uint32_t kYAction = 0x8;    ///< The Y action (selling) may be offered
+inline constexpr uint32_t kAcceptAny = 0x10; ///< Accept takes any bike, locked or not (buying)
+inline constexpr uint32_t kNoIntro = 0x40;   ///< The ring starts in place; it has no intro to skip
+/// The career's bikes for sale: its first bike and the workshop's Buy.
+inline constexpr uint32_t kFirstBike = kNoIntro | kAcceptAny | kEveryBike;
+inline constexpr uint32_t kBuyBike = kAcceptAny | kEveryBike;
 } // namespace BikePickerFlags
 
 /// One listed bike.
@@ -69,5 +73,6 @@ struct sBikePickerData : tScreenData<sBikePickerData>
 };
 
 void ShowBikePicker(const sBikePickerData& data, ScreenCallback callback);
+bool BikePickerShown();
 /// Lists the shown picker's bikes again, after the garage changed under it.
 void RefreshBikePicker();

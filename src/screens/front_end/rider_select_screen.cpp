@@ -2,6 +2,9 @@
 
 #include "data/game_tables.h"
 #include "data/player_profile.h"
+#include "data/profile_slots.h"
+#include "data/unlock_goals.h"
+#include "data/unlocks.h"
 #include "frontend/carousel/picker_carousel.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/draw/ui_batch.h"
@@ -137,10 +140,17 @@ private:
     const sRiderBiography* BiographyOf(int32_t choice) const;
     /// Whether a choice is the profile's own rider, which heads the list.
     bool IsCustom(int32_t choice) const { return mCustom && choice == 0; }
+    /// Whether a choice is a rider the acting player has not unlocked: listed, never taken.
+    bool IsLocked(int32_t choice) const
+    {
+        return choice >= 0 && size_t(choice) < mLocked.size() && mLocked[size_t(choice)];
+    }
+    void DrawLocked(int32_t choice, MenuPoint topLeft, float right, float alpha) const;
 
     /// The choices in list order; the custom rider's entry is null.
     std::vector<const BuiltInRiderData*> mRiders;
     bool mCustom = false;
+    std::vector<bool> mLocked;
     std::vector<MenuItem> mItems;
     /// The biography shows over the ring while open, fading in and out by a tenth a tick.
     bool mBiography = false;
@@ -157,8 +167,18 @@ void RiderSelectScreen::Enter(sScreenData& data)
     mRiders = mRecord ? ListRiderChoices(type) : std::vector<const BuiltInRiderData*>{};
     std::vector<sCarouselItem> looks = CarouselItemsOfRiders(mRiders);
     mItems.clear();
+    mLocked.clear();
+    // The riders the goals open stay locked to a player until his profile has them; without a player
+    // signed in nothing is locked.
+    const bool signedIn =
+        mCustomPort >= 0 && mCustomPort < kMaxLocalPlayers && GetProfileSlot(mCustomPort).mState != eSlotState::Empty;
     for (const BuiltInRiderData* rider : mRiders)
-        mItems.push_back(MenuItem::FromText(rider->mName.Text()));
+    {
+        const bool locked =
+            signedIn && !IsRiderUnlocked(GetProfileSlot(mCustomPort).mProfile.mUnlockBits, BuiltInRiderIndex(rider));
+        mLocked.push_back(locked);
+        mItems.push_back(MenuItem::FromText(rider->mName.Text(), locked ? MenuItemFlags::kLocked : 0u));
+    }
     mCustom = mRecord && !mRiders.empty() && HasCustomRider(mCustomPort);
     if (mCustom)
     {
@@ -166,6 +186,7 @@ void RiderSelectScreen::Enter(sScreenData& data)
         looks.insert(looks.begin(), CustomRiderItem(profile, type, CustomRiderBase(profile, type)));
         mItems.insert(mItems.begin(), MenuItem::FromText(CustomRiderName(profile)));
         mRiders.insert(mRiders.begin(), nullptr);
+        mLocked.insert(mLocked.begin(), false);
     }
     if (mCustom && RidesCustomRider(*mRecord, mCustomPort))
         picker.mSelection = 0;
@@ -236,9 +257,12 @@ int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
         picker.mScroll = scroll;
     }
     else if (picker.mSelection != before)
-        DebugPrintf("Rider picker: on choice %d of %d\n", picker.mSelection + 1, int32_t(mRiders.size()));
+        DebugPrintf("Rider picker: on choice %d of %d%s\n", picker.mSelection + 1, int32_t(mRiders.size()),
+                    IsLocked(picker.mSelection) ? ", locked" : "");
     const bool valid = picker.mSelection >= 0 && picker.mSelection < int32_t(mRiders.size());
-    if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && valid && mRecord)
+    if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && valid && IsLocked(picker.mSelection))
+        DebugPrintf("Rider picker: %s is locked\n", mRiders[size_t(picker.mSelection)]->mName.Text());
+    else if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && valid && mRecord)
     {
         if (IsCustom(picker.mSelection))
         {
@@ -392,6 +416,24 @@ void RiderSelectScreen::DrawBiography(int32_t choice, MenuPoint topLeft, MenuPoi
     }
 }
 
+void RiderSelectScreen::DrawLocked(int32_t choice, MenuPoint topLeft, float right, float alpha) const
+{
+    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    const TextStyle large = TextStyle::Init(gLayout.mLargeSize.Value(), Colour{20, 20, 20, a});
+    const TextStyle small = TextStyle::Init(SmallFontSize(), Colour{40, 40, 40, a});
+    char goal[kGoalTextSize] = {};
+    FindUnlockableText(eGoalKind::Rider, kRiderBit + BuiltInRiderIndex(mRiders[size_t(choice)]), goal);
+    const float bottom = topLeft.y + 0.03f + large.LineHeight() + (goal[0] ? small.LineHeight() * 2.6f : 0.0f);
+    DrawWhitePanel(topLeft, {right, bottom}, alpha);
+    const float left = topLeft.x + 0.025f;
+    float y = topLeft.y + 0.015f;
+    DrawTextInBox({left, y}, {right - 0.025f, y + large.LineHeight()}, large, MenuText(TextId::kBikeLockedInfo),
+                  TextFlags::kMiddleLeft);
+    y += large.LineHeight() * 1.2f;
+    if (goal[0])
+        DrawTextInBox({left, y}, {right - 0.025f, bottom - 0.01f}, small, goal, TextFlags::kWrap);
+}
+
 void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
@@ -408,7 +450,8 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
             if (BiographyOf(picker.mSelection))
                 ButtonBar::Add(MenuText(TextId::kBiographyLegend), 'Y', 1.0f);
             ButtonBar::Add(MenuText(TextId::kBack), 'B', 1.0f);
-            ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
+            if (!IsLocked(picker.mSelection))
+                ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
         }
         ButtonBar::Draw();
     }
@@ -439,9 +482,11 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
         const float cardLeft = right + gLayout.mCardGap.Value();
         const float cardRight = std::min(cardLeft + gLayout.mCardWidth.Value(), SafeAreaRight(true));
         DrawCard(picker.mSelection, {cardLeft, top}, {cardRight, top + 0.2f}, alpha);
-        if (stats)
+        if (stats && !IsLocked(picker.mSelection))
             DrawStats(picker.mSelection, {left, listBottom + 0.02f}, right, alpha);
         DrawPickerCarousel({cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.06f}, alpha);
+        if (IsLocked(picker.mSelection))
+            DrawLocked(picker.mSelection, {cardLeft, top + 0.22f}, cardRight, alpha);
         if (mBiographyFade > 0.0f)
             DrawBiography(picker.mSelection, {cardLeft, top + 0.22f}, {SafeAreaRight(true), bottom + 0.04f},
                           alpha * mBiographyFade);

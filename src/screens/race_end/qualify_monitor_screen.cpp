@@ -17,6 +17,7 @@
 #include "frontend/text/text_layout.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"
+#include "game/race/race_hud.h"
 #include "game/race/race_state.h"
 #include "game/race/start_placement.h"
 #include "game/settings/game_settings.h"
@@ -198,6 +199,9 @@ void QualifyMonitorScreen::Enter(sScreenData&)
             else
                 PlacePitLaneStart(*race, bike);
         }
+    // The next run's splits are held against the session's best lap so far.
+    if (race)
+        UpdateSplitTargets(*race);
     ParkHumanBikes(true);
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <random>
 
 namespace
 {
@@ -179,6 +180,48 @@ TEST(DecalCompose, PersonalLogoDrawsInsideItsLayerOneLevelDeep)
     EXPECT_LT(RedAt(image, 128 + 80, 128), 10) << "scaled by its layer's box";
     // Without a personal logo the layer shows nothing.
     EXPECT_EQ(RedAt(Compose(decals), 128 + 40, 128), 0);
+}
+
+// Many seeded decal sets of every kind, transform and flip, over an opaque and a see-through ground, in
+// an area that does not fill the image: the composed texels must stay exactly what they were when this
+// was recorded, so that a faster compositor cannot shift a single byte.
+TEST(DecalCompose, SeededDecalSetsComposeToTheRecordedTexels)
+{
+    const cLiveryArt art = TwoGlyphArt();
+    std::vector<sPixelLogo> mirrored;
+    const sDecalArt decalArt = MakeDecalArt(art, {{"logo_halves", true}, {"logo_halves", false}}, mirrored);
+    std::mt19937 random(28);
+    const auto byte = [&] { return uint8_t(random() & 0xFF); };
+    const auto layers = [&](LiveryDecals& decals) {
+        for (DecalLayer& layer : decals.mLayers)
+        {
+            layer.mRed = byte(), layer.mGreen = byte(), layer.mBlue = byte();
+            layer.mLogo = uint8_t(random() % 3);
+            layer.mSizeX = uint8_t(DecalLayer::kMinSize + random() % 247);
+            layer.mSizeY = uint8_t(DecalLayer::kMinSize + random() % 247);
+            layer.mRotation = byte();
+            layer.mSkewX = int8_t(byte()), layer.mSkewY = int8_t(byte());
+            layer.mPosX = int8_t(byte()), layer.mPosY = int8_t(byte());
+            layer.mTypeAndFlips = uint8_t((random() % kDecalTypes) | (byte() & 0xC0));
+            CopyShortText8(layer.mText, random() % 2 ? "ABBA" : "BAB A");
+        }
+    };
+    uint64_t hash = 1469598103934665603ull;
+    for (int set = 0; set < 48; ++set)
+    {
+        LiveryDecals decals, personal;
+        layers(decals);
+        layers(personal);
+        sLiveryImage image(160, 120);
+        image.Fill(20, 40, 60, set % 2 ? 255 : uint8_t(set * 5));
+        const sDecalArea area{float(set % 7) * 3.0f - 9.0f, 10.0f, 100.0f + float(set), 90.0f};
+        ComposeDecals(image, area, decals, &personal, decalArt);
+        for (int y = 0; y < image.mHeight; ++y)
+            for (int x = 0; x < image.mWidth; ++x)
+                for (int k = 0; k < 4; ++k)
+                    hash = (hash ^ image.At(x, y)[k]) * 1099511628211ull;
+    }
+    EXPECT_EQ(hash, 11371994474343510827ull);
 }
 
 TEST(CustomLivery, TheSameBytesGiveTheSamePixelsAndOnlyChangesRedraw)

@@ -1,5 +1,6 @@
 #include "bucket_test_support.h"
 
+#include "render/bucket/render_item.h"
 #include "render/shader/shader_instance.h"
 
 #include "core/debug_output.h"
@@ -298,4 +299,26 @@ TEST_F(Buckets, TheViewStackReappliesTheViewBelow)
     for (int i = 0; i < 16; ++i)
         PopView();
     EXPECT_EQ(GetCurrentView(), nullptr);
+}
+
+TEST_F(Buckets, AFrameCountsEachMaterialItDrawsOnce)
+{
+    cCountingRenderable r0(0), r1(1), r2(2);
+    cRenderItem items[] = {mWorld->Item(r0, 1), mWorld->Item(r1, 2), mWorld->Item(r2, 1)};
+    Pigmo2::cRenderableBucket* track = mWorld->Bucket("track");
+    StartDrawnMaterialCount();
+    for (cRenderItem& item : items)
+        track->Add(&item, nullptr);
+    Manager().RenderPass(kPassMain);
+    EndDrawnMaterialCount();
+    EXPECT_EQ(DrawnMaterialsLastFrame(), 2);
+
+    // What is drawn outside a frame's count changes nothing; a frame drawing nothing counts none.
+    track->Add(&items[1], nullptr);
+    Manager().RenderPass(kPassMain);
+    EndDrawnMaterialCount();
+    EXPECT_EQ(DrawnMaterialsLastFrame(), 2);
+    StartDrawnMaterialCount();
+    EndDrawnMaterialCount();
+    EXPECT_EQ(DrawnMaterialsLastFrame(), 0);
 }

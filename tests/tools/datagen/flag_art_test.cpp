@@ -4,8 +4,11 @@
 #include "art/flag_art.h"
 #include "built_data.h"
 
+#include "core/language_table.h"
 #include "data/game_tables.h"
+#include "gen/text_ids.h"
 #include "storage/files/handles.h"
+#include "storage/files/strings/language_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,21 @@ TEST_F(FlagData, EveryCountryHasItsFlagInTheFrontEndArchive)
     {
         const std::string path = "root_archive|frontend/" + FlagEntryName(CountryCode(i));
         EXPECT_TRUE(VesProbe(path.c_str())) << path;
+    }
+}
+
+// The nationality list names the selected country under its flag: each code of the table has a full name of
+// its own among the texts.
+TEST_F(FlagData, EveryCountryHasAFullNameOfItsOwn)
+{
+    ASSERT_TRUE(LoadLanguageStrings("English", 0));
+    std::set<std::string> names;
+    for (int i = 0; i < kCountryCount; ++i)
+    {
+        const std::string name = LanguageTable::GetString(TextId::kCountryNameFirst + i);
+        EXPECT_NE(name, "Text not yet in use") << CountryCode(i);
+        EXPECT_GT(name.size(), 3u) << CountryCode(i) << " is named by its code";
+        EXPECT_TRUE(names.insert(name).second) << name << " twice";
     }
 }
 

@@ -1,6 +1,6 @@
 // What each hundredth of the lap can see: a solid wall beside the start hides what stands behind it from
-// there, a fence does not, and open land hides nothing; the file lays
-// the maps out as the race reads them.
+// there, a fence does not, and open land hides nothing; the file lays the maps out as the race reads them,
+// and a file kept for one model is handed out only for a model that hides the same.
 #include "shipped_track.h"
 
 #include "render_files/material_set.h"
@@ -68,8 +68,11 @@ TEST(VisibilityMap, ASolidWallHidesWhatStandsBehindItAndAFenceDoesNot)
         builder.AddRenderable(tree);
         Add(builder, Cube(start.mPosition + right * 120.0f), "plain");
         Add(builder, Cube(start.mPosition - right * 120.0f), "plain");
-        const sVisibilityMaps maps = BuildVisibilityMaps(track, builder.Finish());
+        const RenderFiles::sModelRecord model = builder.Finish();
+        const sVisibilityMaps maps = BuildVisibilityMaps(track, model);
         ASSERT_EQ(maps.mRenderables, 4u);
+        // The file kept for a model that hides the same is the file of this one: the fence's is not the wall's.
+        EXPECT_EQ(VisibilityFileOf(track, model), WriteVisibilityFile(maps)) << material;
         const bool solid = std::string(material) == "facade";
         EXPECT_TRUE(Seen(maps, 0, 0)) << material;
         EXPECT_EQ(Seen(maps, 0, 2), !solid) << material;

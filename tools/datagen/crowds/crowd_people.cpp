@@ -87,8 +87,8 @@ public:
             Corner(b, c + f.mRight - f.mUp, n, r.mU1, r.mV1);
             Corner(b, c + f.mRight + f.mUp, n, r.mU1, r.mV0);
             Corner(b, c - f.mRight + f.mUp, n, r.mU0, r.mV0);
-            // Wound counter-clockwise seen from outside.
-            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            // Wound clockwise seen from outside, as the game draws front faces (the road's, seen from above).
+            for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u})
                 mIndices.push_back(uint16_t(first + i));
             mTriangles += 2;
         }
@@ -563,12 +563,16 @@ RenderFiles::sModelRecord BuildPodiumModel(const char* shader)
     cPartMesh mesh;
     RenderFiles::sBounds all;
     mesh.mBounds = RenderFiles::sBounds();
-    // Low plinths where the three bikes stand (the winner in the middle, a little higher), and the backdrop
-    // behind them; the bikes face +z, and the steps are kPodiumStepSpacing apart across x.
-    const float heights[3] = {0.06f, 0.04f, 0.03f}, across[3] = {0.0f, -kPodiumStepSpacing, kPodiumStepSpacing};
+    // The three steps where the bikes stand (the winner in the middle, highest), and the backdrop behind them;
+    // the bikes face +z, and the steps are kPodiumStepSpacing apart across x. Each step reaches well below the
+    // road, so that its sides stand out of a cambered or kerbed surface instead of meeting it.
+    const float across[3] = {0.0f, -kPodiumStepSpacing, kPodiumStepSpacing}, below = 0.3f;
     for (int step = 0; step < 3; ++step)
-        mesh.Box(Block(B::Pelvis, Vector3(across[step], heights[step] * 0.5f, 0.0f),
-                       Vector3(1.6f, heights[step] * 0.5f, 1.5f), eQuadrant::Tops, kWhole, kWhole));
+    {
+        const float top = kPodiumStepHeights[step];
+        mesh.Box(Block(B::Pelvis, Vector3(across[step], (top - below) * 0.5f, 0.0f),
+                       Vector3(1.6f, (top + below) * 0.5f, kPodiumStepHalfDepth), eQuadrant::Tops, kWhole, kWhole));
+    }
     const float wide = kPodiumStepSpacing * 1.5f + 1.6f;
     mesh.Box(
         Block(B::Pelvis, Vector3(0.0f, 1.8f, -2.6f), Vector3(wide, 1.8f, 0.12f), eQuadrant::Jackets, kWhole, kWhole));

@@ -122,7 +122,11 @@ enum class eCrewGear
 RenderFiles::sModelRecord BuildCrewModel(uint32_t partMask, eCrewGear gear, float gearScale, const char* shader);
 /// Metres across between the podium's steps.
 constexpr float kPodiumStepSpacing = 4.5f;
-/// The podium set of the race's end: three plinths and a backdrop, one renderable that rests on the first bone.
+/// Metres from the road to the tops of the first, second and third steps, where the bikes and their crews stand.
+constexpr float kPodiumStepHeights[3] = {0.45f, 0.32f, 0.22f};
+/// Half the depth of a step along the bikes: room for the bike and its crew behind it.
+constexpr float kPodiumStepHalfDepth = 2.2f;
+/// The podium set of the race's end: three steps and a backdrop, one renderable that rests on the first bone.
 RenderFiles::sModelRecord BuildPodiumModel(const char* shader);
 /// The people's material for the shader, whose sampler and tint take the shader's name.
 RenderFiles::sMaterialDesc PeopleMaterial(const std::string& shader);

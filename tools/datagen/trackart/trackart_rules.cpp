@@ -70,10 +70,7 @@ const sArtFile kArtFiles[] = {
     {".caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mModel); }},
     {".textures", [](const sTrackArtBuild& b) { return TrackTextureFile(b); }},
     {".shadows", [](const sTrackArtBuild& b) { return TrackArt::WriteShadowFile(b.mArt.mShadows.mRegions); }},
-    {".vis",
-     [](const sTrackArtBuild& b) {
-         return TrackArt::WriteVisibilityFile(TrackArt::BuildVisibilityMaps(*b.mGeometry, b.mArt.mModel));
-     }},
+    {".vis", [](const sTrackArtBuild& b) { return TrackArt::VisibilityFileOf(*b.mGeometry, b.mArt.mModel); }},
     {".shaderinst", [](const sTrackArtBuild& b) { return RenderFiles::WriteMaterialSet(b.mArt.mMaterials); }},
     {"_sky.caff", [](const sTrackArtBuild& b) { return RenderFiles::WriteModel(b.mArt.mSky); }},
     {"_sky.textures", [](const sTrackArtBuild& b) { return TextureFileOf(*b.mTheme, true); }},

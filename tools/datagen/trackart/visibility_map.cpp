@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <variant>
@@ -56,7 +58,19 @@ struct sTriangle
 {
     Vector3 mA, mEdge1, mEdge2;
     uint32_t mOwner = 0; ///< The renderable it belongs to, which it never hides
+    Vector3 mNormal;     ///< Not unit: edge 1 x edge 2
+    float mPlane = 0.0f; ///< mNormal . mA
 };
+
+float Dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vector3 Cross(const Vector3& a, const Vector3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 Vector3 VertexAt(const RenderFiles::sVertexDataRecord& data, uint32_t index)
 {
@@ -81,21 +95,30 @@ std::vector<sTriangle> SolidTriangles(const sModelRecord& model)
             const Vector3 a = VertexAt(data, data.mIndices[first]);
             const Vector3 b = VertexAt(data, data.mIndices[first + 1]);
             const Vector3 c = VertexAt(data, data.mIndices[first + 2]);
-            out.push_back({a, b - a, c - a, position});
+            sTriangle t{a, b - a, c - a, position};
+            t.mNormal = Cross(t.mEdge1, t.mEdge2);
+            t.mPlane = Dot(t.mNormal, a);
+            out.push_back(t);
         }
     }
     return out;
 }
 
-float Dot(const Vector3& a, const Vector3& b)
+/// The triangles that last hid something from one eye, the latest first: the next ray from there is
+/// mostly hidden by one of them, which spares its walk through the grid.
+struct sBlockers
 {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
+    static constexpr uint32_t kKept = 32;
+    std::array<uint32_t, kKept> mTriangles{};
+    uint32_t mCount = 0;
 
-Vector3 Cross(const Vector3& a, const Vector3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+    void Add(uint32_t triangle)
+    {
+        mCount = std::min(mCount + 1, kKept);
+        std::copy_backward(mTriangles.begin(), mTriangles.begin() + (mCount - 1), mTriangles.begin() + mCount);
+        mTriangles[0] = triangle;
+    }
+};
 
 /// The solid triangles in plan squares, each square with the height of its highest triangle, so that a
 /// ray passing above a square tests none of them.
@@ -135,10 +158,20 @@ public:
         }
     }
 
-    /// True when a solid triangle not of the renderable target lies between the two points.
-    bool Blocked(const Vector3& from, const Vector3& to, uint32_t target) const
+    /// True when a solid triangle not of the renderable target lies between the eye and the point; the
+    /// blockers of recent rays from the eye are tried first, and the one found joins them.
+    bool Blocked(const Vector3& from, const Vector3& to, uint32_t target, sBlockers& recent) const
     {
         const Vector3 d = to - from;
+        // Stop short of the point, which may sit on a surface.
+        const float last = 1.0f - 0.05f / std::max(std::sqrt(Dot(d, d)), 0.05f);
+        for (uint32_t k = 0; k < recent.mCount; ++k)
+            if (Hits(recent.mTriangles[k], from, d, last, target))
+            {
+                std::rotate(recent.mTriangles.begin(), recent.mTriangles.begin() + k,
+                            recent.mTriangles.begin() + k + 1);
+                return true;
+            }
         float gx = (from.x - mX0) / kCell, gz = (from.z - mZ0) / kCell;
         int cx = int(std::floor(gx)), cz = int(std::floor(gz));
         const int endX = int(std::floor((to.x - mX0) / kCell)), endZ = int(std::floor((to.z - mZ0) / kCell));
@@ -156,7 +189,7 @@ public:
             {
                 const size_t cell = size_t(cz) * size_t(mNx) + size_t(cx);
                 const float lowest = std::min(from.y + d.y * t0, from.y + d.y * t1);
-                if (lowest <= mTop[cell] && HitsIn(cell, from, d, target))
+                if (lowest <= mTop[cell] && HitsIn(cell, from, d, last, target, recent))
                     return true;
             }
             if (t1 >= 1.0f || (cx == endX && cz == endZ))
@@ -173,33 +206,42 @@ private:
     int CellX(float x) const { return std::clamp(int(std::floor((x - mX0) / kCell)), 0, mNx - 1); }
     int CellZ(float z) const { return std::clamp(int(std::floor((z - mZ0) / kCell)), 0, mNz - 1); }
 
-    bool HitsIn(size_t cell, const Vector3& from, const Vector3& d, uint32_t target) const
+    bool HitsIn(size_t cell, const Vector3& from, const Vector3& d, float last, uint32_t target,
+                sBlockers& recent) const
     {
-        // Stop short of the end point, which may sit on a surface.
-        const float last = 1.0f - 0.05f / std::max(std::sqrt(Dot(d, d)), 0.05f);
         for (uint32_t i : mCells[cell])
-        {
-            const sTriangle& t = mTriangles[i];
-            if (t.mOwner == target)
-                continue;
-            const Vector3 p = Cross(d, t.mEdge2);
-            const float det = Dot(t.mEdge1, p);
-            if (std::abs(det) < 1e-9f)
-                continue;
-            const float inv = 1.0f / det;
-            const Vector3 s = from - t.mA;
-            const float u = Dot(s, p) * inv;
-            if (u < 0.0f || u > 1.0f)
-                continue;
-            const Vector3 q = Cross(s, t.mEdge1);
-            const float v = Dot(d, q) * inv;
-            if (v < 0.0f || u + v > 1.0f)
-                continue;
-            const float along = Dot(t.mEdge2, q) * inv;
-            if (along > 1e-4f && along < last)
+            if (Hits(i, from, d, last, target))
+            {
+                recent.Add(i);
                 return true;
-        }
+            }
         return false;
+    }
+
+    bool Hits(uint32_t i, const Vector3& from, const Vector3& d, float last, uint32_t target) const
+    {
+        const sTriangle& t = mTriangles[i];
+        if (t.mOwner == target)
+            return false;
+        // A segment whose ends lie on one side of the triangle's plane cannot cross it.
+        const float side = Dot(t.mNormal, from) - t.mPlane;
+        if ((side > 0.0f) == (side + Dot(t.mNormal, d) > 0.0f))
+            return false;
+        const Vector3 p = Cross(d, t.mEdge2);
+        const float det = Dot(t.mEdge1, p);
+        if (std::abs(det) < 1e-9f)
+            return false;
+        const float inv = 1.0f / det;
+        const Vector3 s = from - t.mA;
+        const float u = Dot(s, p) * inv;
+        if (u < 0.0f || u > 1.0f)
+            return false;
+        const Vector3 q = Cross(s, t.mEdge1);
+        const float v = Dot(d, q) * inv;
+        if (v < 0.0f || u + v > 1.0f)
+            return false;
+        const float along = Dot(t.mEdge2, q) * inv;
+        return along > 1e-4f && along < last;
     }
 
     std::vector<sTriangle> mTriangles;
@@ -292,29 +334,52 @@ sRoadPlace RoadAt(const cTrackGeometry& track, float distance)
     return place;
 }
 
-/// The eyes of one hundredth, the middle of the slot first (a renderable seen at all is mostly seen from
-/// there, which ends its search soonest).
-std::vector<Vector3> SlotEyes(const cTrackGeometry& track, int slot)
+/// Eye stations stand at even steps round the lap, a whole number of them to a hundredth, so that
+/// neighbouring hundredths share the stations where their stretches overlap.
+struct sStations
 {
-    const float length = track.Length();
-    const float start = length * float(slot) / kVisibilitySlots - kSlotOverlap;
-    const float end = length * float(slot + 1) / kVisibilitySlots + kSlotOverlap;
-    const int steps = std::max(2, int(std::ceil((end - start) / kEyeStep)));
-    std::vector<float> along;
-    for (int s = 0; s <= steps; ++s)
-        along.push_back(start + (end - start) * float(s) / float(steps));
-    const float middle = (start + end) * 0.5f;
-    std::stable_sort(along.begin(), along.end(),
-                     [&](float a, float b) { return std::abs(a - middle) < std::abs(b - middle); });
+    int mPerSlot = 1;
+    int mCount = kVisibilitySlots;
+    int mOverlap = 0; ///< Stations past each end of a hundredth
+};
+
+sStations StationsOf(const cTrackGeometry& track)
+{
+    sStations stations;
+    const float slotLength = track.Length() / float(kVisibilitySlots);
+    stations.mPerSlot = std::max(1, int(std::ceil(slotLength / kEyeStep)));
+    stations.mCount = stations.mPerSlot * kVisibilitySlots;
+    const float spacing = track.Length() / float(stations.mCount);
+    stations.mOverlap = spacing > 0.0f ? int(std::ceil(kSlotOverlap / spacing)) : 0;
+    return stations;
+}
+
+/// The eyes of one station: across the road and beyond its kerbs, at each height.
+std::vector<Vector3> StationEyes(const cTrackGeometry& track, const sStations& stations, int station)
+{
+    const sRoadPlace place = RoadAt(track, track.Length() * float(station) / float(stations.mCount));
     std::vector<Vector3> eyes;
-    for (float d : along)
-    {
-        const sRoadPlace place = RoadAt(track, d);
-        for (float lateral : {0.0f, -(place.mLeft + kBeyondKerbs), place.mRightWidth + kBeyondKerbs})
-            for (float height : kEyeHeights)
-                eyes.push_back(place.mCentre + place.mRight * lateral + Vector3(0.0f, height, 0.0f));
-    }
+    for (float lateral : {0.0f, -(place.mLeft + kBeyondKerbs), place.mRightWidth + kBeyondKerbs})
+        for (float height : kEyeHeights)
+            eyes.push_back(place.mCentre + place.mRight * lateral + Vector3(0.0f, height, 0.0f));
     return eyes;
+}
+
+/// The stations of one hundredth, its middle first (a renderable seen at all is mostly seen from there,
+/// which ends its search soonest).
+std::vector<int> SlotStations(const sStations& stations, int slot)
+{
+    std::vector<int> out;
+    const int first = slot * stations.mPerSlot - stations.mOverlap;
+    const int last = (slot + 1) * stations.mPerSlot + stations.mOverlap;
+    for (int s = first; s <= last; ++s)
+        out.push_back(s);
+    const int twiceMiddle = first + last;
+    std::stable_sort(out.begin(), out.end(),
+                     [&](int a, int b) { return std::abs(2 * a - twiceMiddle) < std::abs(2 * b - twiceMiddle); });
+    for (int& s : out)
+        s = ((s % stations.mCount) + stations.mCount) % stations.mCount;
+    return out;
 }
 
 bool Inside(const Box3& box, const Vector3& p)
@@ -323,18 +388,68 @@ bool Inside(const Box3& box, const Vector3& p)
            p.z <= box.mMax.z;
 }
 
-bool SeenFrom(const cOccluderGrid& grid, const sTarget& target, const std::vector<Vector3>& eyes)
+/// Whether one ray from one of the eyes reaches one of the target's points, the nearest points first.
+bool SeenFrom(const cOccluderGrid& grid, const sTarget& target, const std::vector<Vector3>& eyes,
+              std::vector<sBlockers>& blockers)
 {
-    for (const Vector3& eye : eyes)
+    std::vector<std::pair<float, uint32_t>> order(target.mPoints.size());
+    for (size_t e = 0; e < eyes.size(); ++e)
     {
+        const Vector3& eye = eyes[e];
         if (Inside(target.mBox, eye))
             return true;
-        for (const Vector3& point : target.mPoints)
-            if (!grid.Blocked(eye, point, target.mIndex))
+        for (uint32_t i = 0; i < target.mPoints.size(); ++i)
+            order[i] = {(target.mPoints[i] - eye).LengthSq(), i};
+        std::sort(order.begin(), order.end());
+        for (const auto& [distance, i] : order)
+            if (!grid.Blocked(eye, target.mPoints[i], target.mIndex, blockers[e]))
                 return true;
     }
     return false;
 }
+
+/// What each station sees of each target, worked out only when a hundredth asks and kept for the
+/// hundredths that share the station.
+class cStationSight
+{
+public:
+    cStationSight(const cTrackGeometry& track, const cOccluderGrid& grid, const std::vector<sTarget>& targets)
+        : mTrack(track), mGrid(grid), mTargets(targets), mStations(StationsOf(track))
+    {
+        mEyes.resize(size_t(mStations.mCount));
+        mBlockers.resize(size_t(mStations.mCount));
+        mKnown.assign(size_t(mStations.mCount) * targets.size(), kUnknown);
+    }
+
+    const sStations& Stations() const { return mStations; }
+
+    bool Sees(int station, size_t target)
+    {
+        uint8_t& known = mKnown[size_t(station) * mTargets.size() + target];
+        if (known == kUnknown)
+        {
+            std::vector<Vector3>& eyes = mEyes[size_t(station)];
+            std::vector<sBlockers>& blockers = mBlockers[size_t(station)];
+            if (eyes.empty())
+            {
+                eyes = StationEyes(mTrack, mStations, station);
+                blockers.resize(eyes.size());
+            }
+            known = SeenFrom(mGrid, mTargets[target], eyes, blockers) ? kSeen : kHidden;
+        }
+        return known == kSeen;
+    }
+
+private:
+    static constexpr uint8_t kUnknown = 0, kSeen = 1, kHidden = 2;
+    const cTrackGeometry& mTrack;
+    const cOccluderGrid& mGrid;
+    const std::vector<sTarget>& mTargets;
+    sStations mStations;
+    std::vector<std::vector<Vector3>> mEyes;
+    std::vector<std::vector<sBlockers>> mBlockers;
+    std::vector<uint8_t> mKnown;
+};
 
 } // namespace
 
@@ -345,15 +460,20 @@ sVisibilityMaps BuildVisibilityMaps(const cTrackGeometry& track, const sModelRec
     const size_t words = (maps.mRenderables + 31) / 32;
     const cOccluderGrid grid(SolidTriangles(model));
     const std::vector<sTarget> targets = Targets(model);
+    cStationSight sight(track, grid, targets);
     std::map<std::vector<uint32_t>, int32_t> known;
     for (int slot = 0; slot < kVisibilitySlots; ++slot)
     {
-        const std::vector<Vector3> eyes = SlotEyes(track, slot);
+        const std::vector<int> stations = SlotStations(sight.Stations(), slot);
         sVisibilityRecord record;
         record.mBits.assign(words, 0u);
-        for (const sTarget& target : targets)
-            if (target.mIndex < maps.mRenderables && SeenFrom(grid, target, eyes))
-                record.mBits[target.mIndex / 32] |= 1u << (target.mIndex % 32);
+        for (size_t t = 0; t < targets.size(); ++t)
+        {
+            const uint32_t index = targets[t].mIndex;
+            if (index < maps.mRenderables &&
+                std::any_of(stations.begin(), stations.end(), [&](int s) { return sight.Sees(s, t); }))
+                record.mBits[index / 32] |= 1u << (index % 32);
+        }
         // A renderable without bounds is never left out.
         for (uint32_t position = 0; position < maps.mRenderables; ++position)
             if (BoundsOf(model.mRenderables[position]).Empty())
@@ -392,6 +512,73 @@ std::vector<uint8_t> WriteVisibilityFile(const sVisibilityMaps& maps)
             bytes.U32(word);
     }
     return bytes.mData;
+}
+
+namespace
+{
+
+/// A 64-bit FNV-1a hash of what the pass reads: the track it stands on, every renderable's box and every
+/// solid triangle with its owner.
+uint64_t SightInputHash(const cTrackGeometry& track, const sModelRecord& model)
+{
+    uint64_t hash = 0xcbf29ce484222325ull;
+    const auto add = [&hash](const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i)
+        {
+            hash ^= static_cast<const uint8_t*>(data)[i];
+            hash *= 0x100000001b3ull;
+        }
+    };
+    const float length = track.Length();
+    add(&length, sizeof(length));
+    for (const sTrackNode& node : track.Nodes())
+    {
+        add(&node.mPosition, sizeof(node.mPosition));
+        add(&node.mRight, sizeof(node.mRight));
+        const float widths[] = {node.mLeftWidth, node.mRightWidth, node.mDistance};
+        add(widths, sizeof(widths));
+        const bool kerbs[] = {node.mKerbLeft, node.mKerbRight};
+        add(kerbs, sizeof(kerbs));
+    }
+    for (const sRenderableRecord& record : model.mRenderables)
+    {
+        const sBounds& bounds = BoundsOf(record);
+        const bool empty = bounds.Empty();
+        add(&empty, sizeof(empty));
+        if (!empty)
+            add(&bounds.mBox, sizeof(bounds.mBox));
+    }
+    for (const sTriangle& t : SolidTriangles(model))
+    {
+        add(&t.mA, sizeof(t.mA));
+        add(&t.mEdge1, sizeof(t.mEdge1));
+        add(&t.mEdge2, sizeof(t.mEdge2));
+        add(&t.mOwner, sizeof(t.mOwner));
+    }
+    return hash;
+}
+
+} // namespace
+
+std::vector<uint8_t> VisibilityFileOf(const cTrackGeometry& track, const sModelRecord& model)
+{
+    static std::mutex lock;
+    static std::map<uint64_t, std::shared_future<std::vector<uint8_t>>> files;
+    const uint64_t key = SightInputHash(track, model);
+    std::promise<std::vector<uint8_t>> mine;
+    std::shared_future<std::vector<uint8_t>> file;
+    bool first = false;
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        auto [it, fresh] = files.try_emplace(key);
+        if (fresh)
+            it->second = mine.get_future().share();
+        file = it->second;
+        first = fresh;
+    }
+    if (first)
+        mine.set_value(WriteVisibilityFile(BuildVisibilityMaps(track, model)));
+    return file.get();
 }
 
 } // namespace TrackArt

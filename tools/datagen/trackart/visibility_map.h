@@ -44,5 +44,9 @@ struct sVisibilityMaps
 /// Deterministic: the same track and model give the same maps.
 sVisibilityMaps BuildVisibilityMaps(const cTrackGeometry& track, const RenderFiles::sModelRecord& model);
 std::vector<uint8_t> WriteVisibilityFile(const sVisibilityMaps& maps);
+/// The file of BuildVisibilityMaps, worked out once per run for each track and model that give the pass
+/// the same input (a track's rain folder has the dry folder's shapes under other colours). Safe to call
+/// from several build jobs at once.
+std::vector<uint8_t> VisibilityFileOf(const cTrackGeometry& track, const RenderFiles::sModelRecord& model);
 
 } // namespace TrackArt

@@ -433,16 +433,18 @@ std::string WritePodiumCutScene(const cTrackGeometry& geometry)
     const float offsets[3] = {0.0f, -kPodiumSpacing, kPodiumSpacing}; // the winner in the middle
     for (int step = 0; step < 3; ++step)
     {
+        // On the step's top: the bike and its crew stand there.
         sFrame place = centre;
-        place.mPosition = centre.mPosition + centre.mRight * offsets[step];
+        place.mPosition =
+            centre.mPosition + centre.mRight * offsets[step] + centre.mUp * CrowdPeople::kPodiumStepHeights[step];
         places.emplace_back("step_" + std::to_string(step + 1), place);
     }
     // In the podium's frame: the bikes face +z, side by side across x.
-    const Vector3 winner(0.0f, 1.0f, 0.0f);
+    const Vector3 winner(0.0f, 1.0f + CrowdPeople::kPodiumStepHeights[0], 0.0f);
     const std::vector<sShot> shots = {
         {"front_wide", 0, 5.0f, 0.9f, [&](float t) { return LookAt(Vector3(-3.0f + 6.0f * t, 3.0f, 14.0f), winner); }},
         {"winner_closeup", 1, 4.0f, 0.55f,
-         [](float t) { return LookAt(Vector3(1.5f, 1.4f + 0.3f * t, 4.0f - t), Vector3(0.0f, 1.1f, 0.0f)); }},
+         [](float t) { return LookAt(Vector3(1.5f, 1.85f + 0.3f * t, 4.0f - t), Vector3(0.0f, 1.55f, 0.0f)); }},
         {"orbit", 0, 5.0f, 0.8f,
          [&](float t) {
              const float a = 0.9f - 1.8f * t;

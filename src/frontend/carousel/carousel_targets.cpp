@@ -1,0 +1,122 @@
+#include "frontend/carousel/carousel_targets.h"
+
+#include "frontend/draw/ui_batch.h"
+#include "render/legacy/legacy_render_states.h"
+#include "render/legacy/legacy_texture.h"
+#include "render/legacy/primitive_batch.h"
+
+#include <algorithm>
+#include <cmath>
+
+cCarouselTargets::cCarouselTargets(uint32_t passes)
+    : mPasses(passes), mColumns(std::max(1u, uint32_t(std::ceil(std::sqrt(float(passes)))))),
+      mRows(std::max(1u, (passes + mColumns - 1) / mColumns))
+{
+}
+
+cCarouselTargets::~cCarouselTargets() = default;
+
+bool cCarouselTargets::Made() const
+{
+    return mColour && mDepth && mColour->Surface() && mDepth->Surface();
+}
+
+bool cCarouselTargets::Fit(uint32_t width, uint32_t height)
+{
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!device || width == 0 || height == 0)
+        return false;
+    if (width != mWidth || height != mHeight || !mColour)
+    {
+        const uint32_t wholeWidth = width * mColumns, wholeHeight = height * mRows;
+        Pigmo2::sDepthBufferDesc depth;
+        depth.mWidth = wholeWidth;
+        depth.mHeight = wholeHeight;
+        mDepth = std::make_unique<Pigmo2::cDepthBufferTexture>(depth);
+        Pigmo2::sRenderTargetDesc colour;
+        colour.mWidth = wholeWidth;
+        colour.mHeight = wholeHeight;
+        colour.mFormat = Gfx::eFormat::A8R8G8B8; // the alpha is the picture's cover
+        mSprite.reset();
+        mWrapped = nullptr;
+        mColour = std::make_unique<Pigmo2::cRenderTargetTexture>(colour);
+        mWhole = sRenderTargetSetup(wholeWidth, wholeHeight);
+        mWhole.mColour = mColour.get();
+        mWhole.mDepth = mDepth.get();
+        mTiles.assign(mPasses, mWhole);
+        for (uint32_t pass = 0; pass < mPasses; ++pass)
+        {
+            sRenderTargetSetup& tile = mTiles[pass];
+            tile.mViewWidth = 1.0f / float(mColumns);
+            tile.mViewHeight = 1.0f / float(mRows);
+            tile.mViewX = float(pass % mColumns) * tile.mViewWidth;
+            tile.mViewY = float(pass / mColumns) * tile.mViewHeight;
+        }
+        mWidth = width;
+        mHeight = height;
+    }
+    return Made();
+}
+
+bool cCarouselTargets::Begin()
+{
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!device || !Made())
+        return false;
+    device->SetRenderTargetSetup(&mWhole);
+    sClearParams clear;
+    clear.mFlags = kClearTarget | kClearZBuffer | kClearStencilBuffer;
+    device->Clear(clear);
+    return true;
+}
+
+sRenderTargetSetup* cCarouselTargets::Pass(uint32_t pass)
+{
+    return pass < mTiles.size() && Made() ? &mTiles[pass] : nullptr;
+}
+
+void cCarouselTargets::CoverDrawn()
+{
+    cRenderDevice* device = cRenderDevice::Current();
+    if (!device || !Made())
+        return;
+    // A rectangle just short of the far plane, over the whole target, writing only alpha where the depth
+    // test (greater or equal, no write) finds something nearer: the cleared depth is the far plane itself.
+    constexpr float kJustShortOfFar = 0.999f; // the 2D batch's z, -1..1 across the depth range
+    constexpr uint32_t kAlphaWhereDrawn =
+        LegacyFlags::kNoCull | LegacyFlags::kNoColourWrite | 6u << LegacyFlags::kDepthShift;
+    device->SetRenderTargetSetup(&mWhole);
+    UIBatch::Begin2D();
+    SetRenderStateFlags(kAlphaWhereDrawn, 0xFFFFFFFFu);
+    UIBatch& batch = UIBatch::Get();
+    const float depth = batch.depth;
+    batch.depth = kJustShortOfFar;
+    DrawRect({-1.0f, -1.0f}, {2.0f, 2.0f}, Colour(255, 255, 255, 255));
+    UIBatch::End();
+    FlushPrimitiveBatch();
+    batch.depth = depth;
+    device->SetRenderTargetSetup(nullptr);
+}
+
+void cCarouselTargets::Composite(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha,
+                                 bool mirrored) const
+{
+    if (pass >= mTiles.size() || !mColour || alpha <= 0.0f)
+        return;
+    Gfx::cTexture* surface = mColour->Surface();
+    if (!surface)
+        return;
+    if (surface != mWrapped)
+    {
+        mSprite = std::make_unique<Texture>(surface, 0u);
+        mWrapped = surface;
+    }
+    const sRenderTargetSetup& tile = mTiles[pass];
+    MenuPoint uvTopLeft{tile.mViewX, tile.mViewY};
+    MenuPoint uvBottomRight{tile.mViewX + tile.mViewWidth, tile.mViewY + tile.mViewHeight};
+    if (mirrored)
+        std::swap(uvTopLeft.x, uvBottomRight.x);
+    // A grey of 128 draws the texture as it is.
+    const Colour tint(128, 128, 128, uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
+    DrawSpriteUV(topLeft, bottomRight, mSprite.get(), uvTopLeft, uvBottomRight, tint, 0u);
+}
