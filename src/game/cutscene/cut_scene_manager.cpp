@@ -60,13 +60,13 @@ void cCutSceneManager::LoadDescriptions(const std::string& folder, eGameMode mod
     }
 }
 
-void cCutSceneManager::BuildCutScenes(int32_t firstGarage, const tBuildModels& models)
+void cCutSceneManager::BuildCutScenes(int32_t firstGarage, const tBuildModels& models, uint32_t slots)
 {
     for (int32_t slot = 0; slot < mFileCount && mArena; ++slot)
     {
         const sCutSceneFiles& files = mFiles[size_t(slot)];
         mScenes[size_t(slot)].reset();
-        if (files.mDescription.empty() || files.mPaths.empty())
+        if ((slots & (1u << slot)) == 0 || files.mDescription.empty() || files.mPaths.empty())
             continue;
         sCutSceneDescription description;
         auto paths = std::make_unique<cNodeRoot>();

@@ -31,9 +31,9 @@ public:
     /// and take no arena.
     void LoadDescriptions(const std::string& folder, eGameMode mode, bool street, bool reversed,
                           size_t arenaBytes = cCutSceneArena::kBytes);
-    /// Builds a scene for each recorded pair whose files both load, with its models; a scene that does not
-    /// fit the arena is reported and left out.
-    void BuildCutScenes(int32_t firstGarage, const tBuildModels& models = {});
+    /// Builds a scene for each recorded pair whose files both load and whose bit is set in `slots`, with
+    /// its models; a scene that does not fit the arena is reported and left out.
+    void BuildCutScenes(int32_t firstGarage, const tBuildModels& models = {}, uint32_t slots = ~0u);
     /// The scenes, then the arena; the models that buildModels made must be gone first.
     void UnloadCutScenes();
 

@@ -156,9 +156,15 @@ void LoadRaceCutScenes(const cRace& race)
         cast.Clear();
     manager.LoadDescriptions(race.mTrack.Folder(), gGameSettings.Mode(), street, race.mTrack.Reversed());
     const int32_t firstGarage = race.mBikes.Count() > 0 ? race.mBikes.Bike(0).GameData().mGarageNumber.Value() : 0;
-    manager.BuildCutScenes(firstGarage, [](int32_t slot, const cCutScene& scene, cCutSceneArena& arena) {
-        return gCasts[size_t(slot)].Build(scene, arena);
-    });
+    // Only the scenes of phases that are on are built: their people and props are most of a track's load.
+    const sPhaseSettings& phases = gGameSettings.mPhases;
+    const uint32_t slots = (phases.mPreRaceCutScene.Value() ? 1u : 0u) | (phases.mPostRaceCutScene.Value() ? 2u : 0u);
+    manager.BuildCutScenes(
+        firstGarage,
+        [](int32_t slot, const cCutScene& scene, cCutSceneArena& arena) {
+            return gCasts[size_t(slot)].Build(scene, arena);
+        },
+        slots);
     // A scene left out takes its people with it.
     for (int32_t slot = 0; slot < cCutSceneManager::kSlots; ++slot)
         if (!manager.Scene(slot))

@@ -4,6 +4,7 @@
 
 #include "core/debug_output.h"
 #include "core/maths/random.h"
+#include "core/thread/thread.h"
 #include "game/flow/run_settings.h"
 #include "tweak/tweak.h"
 
@@ -13,6 +14,9 @@ int32_t GameStepCount = 0;
 
 namespace
 {
+
+// How much of a wait for the next step is polled rather than slept.
+constexpr double kSpinSeconds = 0.0015;
 
 // The renderer's frame-grab switches, found by path: each frame then shows exactly one step.
 bool IsGrabbingFrames()
@@ -95,12 +99,19 @@ void cFixedStepRunner::RunFixedSteps()
     }
     else
     {
-        // Busy: a sleep would overshoot the step by the scheduler's granularity.
-        do
+        // Sleep through most of the wait, which frees the core for the loader threads, and poll only the
+        // last stretch: a sleep to the step itself would overshoot it by the scheduler's granularity.
+        now = mClock.ElapsedTicks();
+        ++mLastFrame.mWaitPolls;
+        const double tick = mClock.GetSecondsPerTick();
+        const int64_t margin = tick > 0.0 ? int64_t(kSpinSeconds / tick) : 0;
+        if (tick > 0.0 && now + margin < mGameTime)
+            Thread::SleepCurrent(float(double(mGameTime - now - margin) * tick));
+        while (now <= mGameTime)
         {
             now = mClock.ElapsedTicks();
             ++mLastFrame.mWaitPolls;
-        } while (now <= mGameTime);
+        }
     }
     if (now > mGameTime + kMaxBacklogSteps * step)
         mGameTime = now - kMaxBacklogSteps * step;

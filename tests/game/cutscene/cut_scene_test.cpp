@@ -355,6 +355,8 @@ TEST_F(CutSceneFiles, TheManagerRecordsScenesOnlyForCircuitRacesAndPractice)
     }
     manager.LoadDescriptions("oval", eGameMode::QuickRace, false, false);
     EXPECT_TRUE(manager.Files()[1].mPaths.empty()) << "the post scene has no paths file";
+    manager.BuildCutScenes(0, {}, 2u);
+    EXPECT_FALSE(manager.HasCutScene(0)) << "a slot left out of the mask is not built";
     manager.BuildCutScenes(0);
     EXPECT_TRUE(manager.HasCutScene(0));
     EXPECT_FALSE(manager.HasCutScene(1));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
+
 namespace
 {
 
@@ -142,6 +145,25 @@ TEST_F(FixedStepRunnerTest, WithoutThrottleAFrameWaitsForItsStep)
     sFakeClock::mPerRead = 100;
     EXPECT_EQ(Frame(0), 1);
     EXPECT_EQ(mRunner.LastFrame().mWaitPolls, 6) << "polls until the clock passes game time";
+}
+
+TEST_F(FixedStepRunnerTest, OnTheSystemClockTheWaitSleepsInsteadOfPolling)
+{
+    cPerformanceTimer clock;
+    cFixedStepRunner runner(clock);
+    runner.ResetGameTime();
+    runner.RunFixedSteps(); // game time is now up to a step ahead of the clock
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        runner.RunFixedSteps();
+        EXPECT_EQ(runner.LastFrame().mSteps, 1) << "each frame waits for its one step";
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    EXPECT_GT(wall, 0.045) << "four waits of about a step each";
+    EXPECT_LT(cpu, wall / 2) << "a polled wait would take the whole wall time of the core";
 }
 
 TEST_F(FixedStepRunnerTest, HaltedGameKeepsTimeSoundAndRaceCamerasGoing)

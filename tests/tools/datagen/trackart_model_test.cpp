@@ -470,6 +470,52 @@ void PaintsItsGridUnderItsOwnSlots(eTrackKind kind, int raced)
 // Each direction's grid is painted under the slots of the start file that a race fills (all twenty on a
 // circuit, the first sixteen on a street course), and its start gantry stands just past the line, in
 // renderables marked for that direction alone, so that a race in the other direction can leave them out.
+TEST_F(TrackArtModels, TheLitObjectsDrawnWithoutTheAlphaTestAreOpaqueEverywhere)
+{
+    // The track bucket draws without the alpha test. A lit object's alpha is its texture's times its tint's
+    // times its vertex colour's, so one of those below the test's reference would have had holes cut.
+    for (const eTrackKind kind : {eTrackKind::Circuit, eTrackKind::Street})
+    {
+        sBuiltTrack track;
+        TrackArt::sTrackArt art;
+        ASSERT_TRUE(BuildFirstTrackArt(track, art, kind));
+        const std::vector<sTextureSource> textures = TrackArt::PaintThemeTextures(*track.mTheme);
+        std::set<uint32_t> untested;
+        for (const sMaterialDesc& m : art.mMaterials)
+        {
+            if (TrackArt::BucketOfMaterial(m.mName) != "track" || m.mShader != "lit_object")
+                continue;
+            untested.insert(MaterialKeyOf(m.mName));
+            for (const sTextureSource& t : textures)
+                if (t.mName == m.mTextures[0].mTexture)
+                {
+                    EXPECT_FALSE(t.mCutOut) << m.mName;
+                    for (size_t i = 3; i < t.mImage.mRgba.size(); i += 4)
+                        ASSERT_EQ(t.mImage.mRgba[i], 255) << m.mName << " texel " << i / 4;
+                }
+            for (const sMaterialConstant& c : m.mConstants)
+                if (c.mRegister == "lit_object_tint")
+                {
+                    EXPECT_EQ(c.mValues[3], 1.0f) << m.mName;
+                }
+        }
+        EXPECT_GE(untested.size(), 10u) << "barriers, boards, buildings and the plain parts";
+        size_t vertices = 0;
+        for (const sRenderableRecord& r : art.mModel.mRenderables)
+            if (const auto* g = std::get_if<sGeomRenderable>(&r); g && untested.count(g->mItems[0].mMaterialKey))
+            {
+                const sVertexDataRecord& data = art.mModel.mVertexData[g->mDraw.mVertexData];
+                for (uint32_t k = 0; k < g->mDraw.mIndexCount; ++k, ++vertices)
+                {
+                    const size_t at = size_t(data.mIndices[g->mDraw.mFirstIndex + k]) * kMeshVertexStride;
+                    ASSERT_EQ(data.mVertices[at + 27], 255)
+                        << "vertex alpha, material key " << g->mItems[0].mMaterialKey;
+                }
+            }
+        EXPECT_GT(vertices, 1000u) << int(kind);
+    }
+}
+
 TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)
 {
     for (const auto& [kind, raced] : {std::pair(eTrackKind::Circuit, 20), std::pair(eTrackKind::Street, 16)})
