@@ -242,9 +242,10 @@ protected:
         {
             ASSERT_TRUE(SendAwaiting("show " + screen, running.mStderr, "Screen shown")) << screen << "\n"
                                                                                          << ReadFile(running.mStderr);
-            // After the entry transition; the list refresh closes itself after a second.
-            const bool closesSoon = screen == "update_entries";
-            std::this_thread::sleep_for(std::chrono::milliseconds(closesSoon ? 300 : 2500));
+            // After the entry transition; the list refresh closes itself after a second, and the grid stands
+            // still for its first rows only until it starts scrolling them up under the title band.
+            const int wait = screen == "update_entries" ? 300 : screen == "starting_grid" ? 1000 : 2500;
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
             SavePicture(running.mStderr, screen + suffix + ".png");
             EXPECT_EQ(PictureSize(screen + suffix + ".png"), suffix.substr(suffix.rfind('_') + 1)) << screen;
             Send("close");

@@ -6,6 +6,7 @@
 #include "screens/framework/screen_stack.h"
 #include "screens/race_end/race_results_layout.h"
 #include "screens/race_end/race_screen_set.h"
+#include "screens/race_end/race_small_screens.h"
 #include "screens/race_end/result_strips.h"
 
 #include "data/game_tables.h"
@@ -267,7 +268,9 @@ void QualifyMonitorScreen::Draw(sScreenData&, float position, bool)
     ButtonBar::Draw();
 
     const float left = SafeAreaLeft(false);
-    const float right = SafeAreaRight(false);
+    // The time column is set in from the panel's own edge: the panel is centred on the screen and is narrower
+    // than the title-safe area, so a column set off the safe edge stands out past it.
+    const float right = BackgroundOverlayBodyRight();
     const float yStart = gLayout.mYStart.Value();
     const float yEnd = gLayout.mYEnd.Value();
     const sResultsScroll& scroll = gLayout.mScroll;

@@ -118,6 +118,13 @@ void BackgroundOverlayRect(MenuPoint& topLeft, MenuPoint& bottomRight)
     bottomRight = {cx + half, cy + (h + hb) * 0.5f};
 }
 
+float BackgroundOverlayBodyRight()
+{
+    MenuPoint tl, br;
+    BackgroundOverlayRect(tl, br);
+    return br.x + gPanel.mBottomOffsetX.Value() - gPanel.mRightFiddle.Value();
+}
+
 void BackgroundOverlayScreen::Draw(sScreenData&, float position, bool)
 {
     const float a = 1.0f - std::fabs(position);

@@ -53,6 +53,8 @@ private:
 
 /// The panel's rectangle; the alert box places itself with it.
 void BackgroundOverlayRect(MenuPoint& topLeft, MenuPoint& bottomRight);
+/// The right edge of the panel's body below its band; screens drawn over the panel keep their columns inside it.
+float BackgroundOverlayBodyRight();
 
 Screen* BackgroundOverlay();
 void ShowGameQuitting();
