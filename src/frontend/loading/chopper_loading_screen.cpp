@@ -174,8 +174,7 @@ float SlideOffset(cSlidingMenuItem::eSlide state, float s, float slideTime, floa
 }
 
 cSlidingMenuItem::cSlidingMenuItem(cSlidingMenu* menu, const Texture* texture, float width, float height, int32_t index)
-    : mTexture(texture), mRowOffset(float(index) * height), mWidth(width), mHeight(height), mIndex(index),
-      mMenu(menu)
+    : mTexture(texture), mRowOffset(float(index) * height), mWidth(width), mHeight(height), mIndex(index), mMenu(menu)
 {
 }
 
