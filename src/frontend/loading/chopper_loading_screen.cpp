@@ -174,7 +174,7 @@ float SlideOffset(cSlidingMenuItem::eSlide state, float s, float slideTime, floa
 }
 
 cSlidingMenuItem::cSlidingMenuItem(cSlidingMenu* menu, const Texture* texture, float width, float height, int32_t index)
-    : mTexture(texture), mWidth(width), mHeight(height), mIndex(index), mMenu(menu)
+    : mTexture(texture), mRowOffset(float(index) * height), mWidth(width), mHeight(height), mIndex(index), mMenu(menu)
 {
 }
 
@@ -261,7 +261,6 @@ void cSlidingMenu::SetItemSize(float width, float height)
     {
         mItems[i]->mWidth = width;
         mItems[i]->mHeight = height;
-        mItems[i]->mRowOffset = float(i) * height;
     }
 }
 

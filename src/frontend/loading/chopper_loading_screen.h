@@ -46,6 +46,8 @@ public:
     eSlide mState = eSlide::Gone;
     const Texture* mTexture = nullptr;
     float mSlideOffset = 0.0f;
+    /// The row's place in the column: index x the height the bar was made with; a later size leaves it, so a
+    /// taller bar overlaps its neighbours and the column keeps its span.
     float mRowOffset = 0.0f;
     float mWidth = 160.0f, mHeight = 40.0f;
     float mDelay = 0.0f;

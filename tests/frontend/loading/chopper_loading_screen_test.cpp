@@ -90,6 +90,24 @@ TEST(SlidingMenu, BarsSlideInStayAndLeaveAndTheColumnHoldsTen)
     EXPECT_EQ(empty.IdleTime(5.0f), 0.0f);
 }
 
+TEST(SlidingMenu, ResizedBarsKeepTheRowsTheyWereMadeWith)
+{
+    // The loading screen's column: five bars made 160 x 40, then drawn 267 wide and a quarter of that tall with
+    // rows stepping up by 0.048 of the width. The rows stay at index x 40, so the fifth bar still ends inside
+    // the panel (its lower edge at 69 + 296).
+    cSlidingMenu menu;
+    for (int i = 0; i < 5; ++i)
+        menu.AddItem(nullptr, 160.0f, 40.0f);
+    menu.SetItemOffsets(0.0f, -0.048f * 267.0f);
+    menu.SetItemSize(267.0f, 267.0f / 4.0f);
+    const auto& last = menu.Item(4);
+    EXPECT_EQ(last.mRowOffset, 160.0f);
+    EXPECT_EQ(last.mHeight, 267.0f / 4.0f);
+    const float bottom = 69.0f + 88.0f + last.mRowOffset + last.mOffsetY + last.mHeight;
+    EXPECT_NEAR(bottom, 332.5f, 0.1f);
+    EXPECT_LT(bottom, 69.0f + 296.0f);
+}
+
 TEST(SlidingMenu, TextsAreCutAtACharacterBoundary)
 {
     cSlidingMenu menu;
