@@ -166,10 +166,8 @@ void cMenuRider::Hide()
 
 void cMenuRider::SetDrawn(bool drawn)
 {
-    if (!mShown)
-        return;
-    if (drawn)
-        mDrawn->ShowPosed(mPose, mFrame);
-    else
-        mDrawn->Hide();
+    // Through the rider's scene objects, as the bikes and stands are left out: hiding the model itself
+    // between the passes of one frame still let it into the passes of other ring slots.
+    if (Ok())
+        mDrawn->SetDrawn(drawn);
 }
