@@ -7,6 +7,7 @@
 #include "frontend/carousel/carousel_targets.h"
 
 #include <initializer_list>
+#include <list>
 #include <utility>
 
 namespace
@@ -26,7 +27,9 @@ protected:
     {
         const sRenderTargetSetup* tile = targets.Pass(pass);
         ASSERT_NE(tile, nullptr);
-        sRenderTargetSetup half = *tile;
+        // The device keeps the setup it is given as its current one until the next: each half lives as
+        // long as the test.
+        sRenderTargetSetup& half = mHalves.emplace_back(*tile);
         (top ? half.mViewHeight : half.mViewWidth) *= 0.5f;
         cRenderDevice* device = cRenderDevice::Current();
         device->SetRenderTargetSetup(&half);
@@ -59,6 +62,8 @@ protected:
     }
     static int Red(uint32_t pixel) { return int(pixel >> 16 & 0xFF); }
     static int Blue(uint32_t pixel) { return int(pixel & 0xFF); }
+
+    std::list<sRenderTargetSetup> mHalves;
 };
 
 // Two frames of a bike fading in: the drawn half goes from mostly menu to mostly picture, the undrawn half
