@@ -7,6 +7,7 @@
 #include "../shader/catalogue/catalogue_files.h"
 #include "../texture/texture_file_writer.h"
 #include "lit_quad_fixture.h"
+#include "lit_quad_scene.h"
 
 #include "race/bike_draw/drawn_bike.h"
 #include "render/bucket/render_env.h"
@@ -61,25 +62,12 @@ TEST(BikeLightingPixels, PlainDrawsThePaintUnchangedColouredScalesItAndGlowAddsT
     lighting.EndTrackLoad();
     WriteModel("bike_lit_quad", Model::WriteModelFile(TexturedQuad()));
 
-    Scene::cSceneManagerBasic manager("main");
-    Pigmo2::cView view = ViewAt();
-    Model::cModelInstanceFile instance("rmodel|bike_lit_quad", nullptr, &materials, false, false);
-    Matrix43 frame;
-    frame.mTranslation = Vector3(0, 0, 5);
-    instance.SetWorldMatrix(frame);
-    instance.SetTransform(0.0f);
-    instance.FlipBuffers();
-    Scene::cSceneObjectModelInstance object(&manager, &instance);
-    manager.Add(&object);
-    manager.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
-    manager.Flip();
-
-    Gfx::IDevice& gfx = *world.mDevice;
+    cQuadScene scene("rmodel|bike_lit_quad", materials);
     const auto draw = [&](const char* name, const sBikeLighting* asked) {
         if (asked)
         {
             const sBikeLightingValues values = BikeLightingValues(*asked, true, false);
-            Pigmo2::cLocalRenderEnv& env = *instance.Env();
+            Pigmo2::cLocalRenderEnv& env = *scene.Instance().Env();
             using Slot = Pigmo2::cLocalRenderEnv::eSlot;
             for (uint32_t b = 0; b < 2; ++b)
             {
@@ -87,16 +75,7 @@ TEST(BikeLightingPixels, PlainDrawsThePaintUnchangedColouredScalesItAndGlowAddsT
                 env.Value(Slot::kBikeGlow, b).SetVector4(values.mGlow);
             }
         }
-        // A new frame: the quad's environment is applied again, as after any other object.
-        Pigmo2::SetCurrentRenderEnv(nullptr);
-        gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF0000FF, 1.0f, 0);
-        PushView(&view);
-        manager.AddVisible(0, view, 0, nullptr);
-        world.mSetup->Manager().RenderPass(kPassMain);
-        PopView();
-        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
-        RenderTest::SavePicture(pixels, name);
-        return pixels;
+        return scene.Draw(world, name);
     };
     // Pixels 25 and 38 lie in the middle of the quad's two halves.
     const uint32_t left = 25, right = 38, y = kSize / 2;
