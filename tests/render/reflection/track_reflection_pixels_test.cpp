@@ -168,6 +168,25 @@ struct sWetTrackScene
         PopView();
         return RenderTest::ReadBack(gfx);
     }
+    /// The frames of a ride along -z at the speed: each frame the post and the eye are placed, the reflection
+    /// is culled with that frame's eye and drawn, as the race view draws, with the eye and transforms of the
+    /// frame before. The last frame's picture.
+    RenderTest::sPixels Ride(int frames, float metresAFrame)
+    {
+        Pigmo2::cView drawn = Eye(0.0f);
+        RenderTest::sPixels pixels;
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            const float travelled = -metresAFrame * float(frame);
+            Place(travelled);
+            const Pigmo2::cView written = Eye(travelled);
+            pixels = Draw(drawn, written.mCamera);
+            drawn = written;
+            mTrack->Flip();
+            FlipBuffers();
+        }
+        return pixels;
+    }
 };
 
 constexpr uint32_t kMiddle = kSize / 2;
@@ -179,15 +198,7 @@ TEST(TrackReflectionPixels, TheWetTrackShowsThePostUpsideDown)
     sWetTrackScene scene;
     ASSERT_TRUE(scene.mLoaded);
     // The table culled in one frame is drawn in the next.
-    Pigmo2::cView camera = sWetTrackScene::Eye(0.0f);
-    RenderTest::sPixels pixels;
-    for (int frame = 0; frame < 2; ++frame)
-    {
-        scene.Place(0.0f);
-        scene.FlipBuffers();
-        pixels = scene.Draw(camera, camera.mCamera);
-        scene.mTrack->Flip();
-    }
+    const RenderTest::sPixels pixels = scene.Ride(2, 0.0f);
     RenderTest::SavePicture(pixels, "track_reflection.png");
 
     // Rows: the post's red foot 38 to 46 and blue top 30 to 38; its reflection red from 50 to 58, blue below.
@@ -208,18 +219,7 @@ TEST(TrackReflectionPixels, AFastPostComingAtTheCameraKeepsItsReflection)
     RENDER_REQUIRE_GL(renderer);
     sWetTrackScene scene;
     ASSERT_TRUE(scene.mLoaded);
-    Pigmo2::cView drawn = sWetTrackScene::Eye(0.0f);
-    RenderTest::sPixels pixels;
-    for (int frame = 0; frame < 3; ++frame)
-    {
-        const float travelled = -10.0f * float(frame);
-        scene.Place(travelled);
-        const Pigmo2::cView written = sWetTrackScene::Eye(travelled);
-        pixels = scene.Draw(drawn, written.mCamera);
-        drawn = written;
-        scene.mTrack->Flip();
-        scene.FlipBuffers();
-    }
+    const RenderTest::sPixels pixels = scene.Ride(3, 10.0f);
     RenderTest::SavePicture(pixels, "track_reflection_fast.png");
     EXPECT_GT(Red(pixels.At(kMiddle, 42)), Blue(pixels.At(kMiddle, 42))) << "the post itself";
     EXPECT_GT(Red(pixels.At(kMiddle, 53)), Blue(pixels.At(kMiddle, 53)) + 20) << "its reflected foot";
