@@ -191,39 +191,36 @@ struct sWetTrackScene
 
 constexpr uint32_t kMiddle = kSize / 2;
 
-TEST(TrackReflectionPixels, TheWetTrackShowsThePostUpsideDown)
+// The post stands still, or comes fast at a camera that rides 4 m in front of it: each frame both move 10 m
+// towards -z. A frame draws the transforms and the camera of the frame before; its spheres are already 10 m
+// on, so tested against the drawn camera the post lay 6 m behind it and its reflection dropped. Culled with
+// the camera of its own frame, into the table the next frame draws, the reflection stays.
+TEST(TrackReflectionPixels, TheWetTrackShowsThePostUpsideDownStillOrComingFastAtTheCamera)
 {
-    RenderTest::cRendererScope renderer(true, kSize, kSize);
-    RENDER_REQUIRE_GL(renderer);
-    sWetTrackScene scene;
-    ASSERT_TRUE(scene.mLoaded);
-    // The table culled in one frame is drawn in the next.
-    const RenderTest::sPixels pixels = scene.Ride(2, 0.0f);
-    RenderTest::SavePicture(pixels, "track_reflection.png");
+    const struct
+    {
+        int mFrames;
+        float mMetresAFrame;
+        const char* mPicture;
+    } rides[] = {{2, 0.0f, "track_reflection.png"}, {3, 10.0f, "track_reflection_fast.png"}};
+    for (const auto& ride : rides)
+    {
+        SCOPED_TRACE(ride.mPicture);
+        RenderTest::cRendererScope renderer(true, kSize, kSize);
+        RENDER_REQUIRE_GL(renderer);
+        sWetTrackScene scene;
+        ASSERT_TRUE(scene.mLoaded);
+        const RenderTest::sPixels pixels = scene.Ride(ride.mFrames, ride.mMetresAFrame);
+        RenderTest::SavePicture(pixels, ride.mPicture);
 
-    // Rows: the post's red foot 38 to 46 and blue top 30 to 38; its reflection red from 50 to 58, blue below.
-    EXPECT_GT(Red(pixels.At(kMiddle, 42)), Blue(pixels.At(kMiddle, 42))) << "the post's foot";
-    EXPECT_GT(Blue(pixels.At(kMiddle, 34)), Red(pixels.At(kMiddle, 34))) << "the post's top";
-    EXPECT_GT(Red(pixels.At(kMiddle, 53)), Blue(pixels.At(kMiddle, 53)) + 20) << "the reflected foot, next to the foot";
-    EXPECT_GT(Blue(pixels.At(kMiddle, 61)), Red(pixels.At(kMiddle, 61)) + 20) << "the reflected top, further down";
-    EXPECT_LE(Red(pixels.At(4, 53)) + Blue(pixels.At(4, 53)), 10) << "beside it the black track reflects nothing";
-}
-
-// A bike coming fast at a camera that rides 4 m in front of it: each frame both move 10 m towards -z. A frame
-// draws the transforms and the camera of the frame before; its spheres are already 10 m on, so tested against
-// the drawn camera the post lay 6 m behind it and its reflection dropped. Culled with the camera of its own
-// frame, into the table the next frame draws, the reflection stays.
-TEST(TrackReflectionPixels, AFastPostComingAtTheCameraKeepsItsReflection)
-{
-    RenderTest::cRendererScope renderer(true, kSize, kSize);
-    RENDER_REQUIRE_GL(renderer);
-    sWetTrackScene scene;
-    ASSERT_TRUE(scene.mLoaded);
-    const RenderTest::sPixels pixels = scene.Ride(3, 10.0f);
-    RenderTest::SavePicture(pixels, "track_reflection_fast.png");
-    EXPECT_GT(Red(pixels.At(kMiddle, 42)), Blue(pixels.At(kMiddle, 42))) << "the post itself";
-    EXPECT_GT(Red(pixels.At(kMiddle, 53)), Blue(pixels.At(kMiddle, 53)) + 20) << "its reflected foot";
-    EXPECT_GT(Blue(pixels.At(kMiddle, 61)), Red(pixels.At(kMiddle, 61)) + 20) << "its reflected top";
+        // Rows: the post's red foot 38 to 46 and blue top 30 to 38; its reflection red from 50 to 58, blue below.
+        EXPECT_GT(Red(pixels.At(kMiddle, 42)), Blue(pixels.At(kMiddle, 42))) << "the post's foot";
+        EXPECT_GT(Blue(pixels.At(kMiddle, 34)), Red(pixels.At(kMiddle, 34))) << "the post's top";
+        EXPECT_GT(Red(pixels.At(kMiddle, 53)), Blue(pixels.At(kMiddle, 53)) + 20)
+            << "the reflected foot, next to the foot";
+        EXPECT_GT(Blue(pixels.At(kMiddle, 61)), Red(pixels.At(kMiddle, 61)) + 20) << "the reflected top, further down";
+        EXPECT_LE(Red(pixels.At(4, 53)) + Blue(pixels.At(4, 53)), 10) << "beside it the black track reflects nothing";
+    }
 }
 
 } // namespace
