@@ -62,12 +62,17 @@ void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoP
     rightU = ru, rightV = rv, upU = uu, upV = uv;
     const float half = float(sheet.mWidth) * kStampScale * 0.5f;
     const int reach = int(std::ceil(half * 1.5f));
-    for (int y = at.mY - reach; y <= at.mY + reach; ++y)
-        for (int x = at.mX - reach; x <= at.mX + reach; ++x)
+    const float across = 1.0f / (2.0f * half);
+    for (int y = std::max(0, at.mY - reach); y <= std::min(paint.mHeight - 1, at.mY + reach); ++y)
+    {
+        // Only the texels whose sheet coordinates may lie on the sheet; the test below decides the edge ones.
+        int from = std::max(0, at.mX - reach), to = std::min(paint.mWidth - 1, at.mX + reach);
+        const float dv = float(y) + 0.5f - float(at.mY);
+        ClipSpan(rightU * across, (dv * rightV - float(at.mX) * rightU) * across, 0.5f, from, to);
+        ClipSpan(-upU * across, -(dv * upV - float(at.mX) * upU) * across, 0.5f, from, to);
+        for (int x = from; x <= to; ++x)
         {
-            if (x < 0 || y < 0 || x >= paint.mWidth || y >= paint.mHeight)
-                continue;
-            const float du = float(x) + 0.5f - float(at.mX), dv = float(y) + 0.5f - float(at.mY);
+            const float du = float(x) + 0.5f - float(at.mX);
             // Project onto the sheet's axes (both unit length and at right angles).
             float sx = (du * rightU + dv * rightV) / (2.0f * half) + 0.5f;
             const float sy = 0.5f - (du * upU + dv * upV) / (2.0f * half);
@@ -96,6 +101,7 @@ void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoP
                 continue;
             for (float& c : rgb)
                 c /= alpha;
-            paint.Blend(x, y, rgb, alpha);
+            sLiveryImage::BlendTexel(paint.At(x, y), rgb, alpha);
         }
+    }
 }

@@ -161,32 +161,6 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
     rgba[3] = sum[3];
 }
 
-/// Narrows the row's texels [from, to] to those whose unit coordinate, slope * (x + 0.5) + offset, may lie
-/// within reach. A texel of margin each side keeps the rounding of the per-texel test the one that decides.
-void ClipSpan(float slope, float offset, float reach, int& from, int& to)
-{
-    // Room for the rounding of the coordinate itself, which grows with its size.
-    reach += 1e-4f * (1.0f + std::fabs(offset) + std::fabs(slope) * float(to + 1));
-    if (std::fabs(slope) < 1e-6f)
-    {
-        if (std::fabs(offset) > reach + 1e-3f)
-            to = from - 1;
-        return;
-    }
-    float lo = (-reach - offset) / slope - 0.5f, hi = (reach - offset) / slope - 0.5f;
-    if (lo > hi)
-        std::swap(lo, hi);
-    // Clamped before the cast, so that a very steep slope cannot overflow an int.
-    const float first = std::max(lo - 1.0f, float(from)), last = std::min(hi + 1.0f, float(to));
-    if (first > last)
-    {
-        to = from - 1;
-        return;
-    }
-    from = std::max(from, int(std::floor(first)));
-    to = std::min(to, int(std::ceil(last)));
-}
-
 void ComposeLayers(sLiveryImage& image, const sAffine& area, const LiveryDecals& decals, const LiveryDecals* personal,
                    const sDecalArt& art, bool inPersonal);
 
