@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr sLogoPlacement kDefaultPlacements[] = {{64, 40, 0, false}, {192, 40, 0, true}};
+constexpr sLogoPlacement kDefaultPlacements[] = {{64, 40, 0, false}, {192, 40, 0, false}};
 constexpr float kStampScale = 0.5f; ///< Paint texels per sheet texel
 } // namespace
 
@@ -51,10 +51,11 @@ void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoP
 {
     if (sheet.mWidth <= 0 || sheet.mHeight <= 0)
         return;
-    // Sheet axes in paint texels: up and right of the sheet on this side of the top line.
+    // Sheet axes in paint texels: up and right of the sheet on this side of the top line. Seen from the
+    // first side (+x) the nose lies to the right, and v falls towards the nose.
     const bool firstSide = at.mX < paint.mWidth / 2;
     float upU = firstSide ? 1.0f : -1.0f, upV = 0.0f;
-    float rightU = 0.0f, rightV = firstSide ? 1.0f : -1.0f;
+    float rightU = 0.0f, rightV = firstSide ? -1.0f : 1.0f;
     const float angle = float(at.mRotation) * 2.0f * std::numbers::pi_v<float> / 256.0f;
     const float cs = std::cos(angle), sn = std::sin(angle);
     const float ru = rightU * cs + upU * sn, rv = rightV * cs + upV * sn;
