@@ -76,14 +76,7 @@ TEST_F(WayBackAlertsTest, ABestTimeThenAGoalAreAnnouncedAndTheListLosesTheGoal)
     const size_t results = Log().size();
 
     // On from the results and the race's replay until the first alert stands.
-    bool noticed = false;
-    for (int attempt = 0; attempt < 40 && !noticed; ++attempt)
-    {
-        const size_t before = Log().size();
-        PressOnce("a");
-        noticed = AwaitLog(mLog, "Notice: ", before, 2);
-    }
-    ASSERT_TRUE(noticed) << Log().substr(results);
+    ASSERT_TRUE(PressUntil("a", "Notice: ")) << Log().substr(results);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const size_t first = Log().find("Notice: ", results);
     EXPECT_EQ(first, Log().find("Notice: Rider set a new best time at track ", results)) << Log().substr(results);
