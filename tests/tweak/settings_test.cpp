@@ -69,8 +69,8 @@ TEST_F(sSettingsFixture, TheRestOfALongLineIsDroppedAndAByteOrderMarkIsSkipped)
     // A comment longer than a line: its tail, from the line's limit on, would set a variable if it were
     // read as a line of its own.
     std::string comment = "# " + std::string(TweakVar::kMaxSettingsLine - 2, 'x') + "test/settings/count = 7\n";
-    std::string value = "test/settings/minzoom = 4" + std::string(TweakVar::kMaxSettingsLine, ' ') +
-                        "test/settings/flag = on\n";
+    std::string value =
+        "test/settings/minzoom = 4" + std::string(TweakVar::kMaxSettingsLine, ' ') + "test/settings/flag = on\n";
     TweakVar::ReadSettingsLines(comment + value + "test/settings/message = after\n", false);
     EXPECT_EQ(mCount.Value(), 0);
     EXPECT_EQ(mZoom.Value(), 4.0f);
