@@ -478,15 +478,17 @@ bool cDebugConsole::ChangeDirectory(sConnection& c, std::string_view argument)
     return true;
 }
 
-// Only a plain name in the home folder: no separators, "..", "|" or leading dot, and never a program.
+// Only a plain name in the home folder: no separators, "..", "|" or leading dot, never a program and
+// never a file the game keeps there itself (the instance locks, the controls, the stored values, the log).
 bool cDebugConsole::CheckFileName(sConnection& c, std::string_view name, std::string& path)
 {
     bool plain = !name.empty() && name.size() <= kNameChars && name.front() != '.' &&
                  name.find_first_of("/\\|:") == std::string_view::npos && name.find("..") == std::string_view::npos;
     for (char ch : name)
         plain = plain && static_cast<unsigned char>(ch) >= 32 && ch != 127;
-    for (const char* program : {"korvan", "launcher", "korvan-datagen"})
-        plain = plain && ComparePaths(name, program) != 0;
+    for (const char* own : {"korvan", "launcher", "korvan-datagen", "korvangame.lock", "korvanlaunch.lock",
+                            "controls.cfg", "korvan.values", "korvan.log"})
+        plain = plain && ComparePaths(name, own) != 0;
     path = mFolder + std::string(name);
     if (plain)
     {

@@ -180,7 +180,8 @@ TEST_F(sConsoleFixture, SaveWritesOnlyPlainNamesInHome)
 
     client.Line("saveall mycfg.txt");
     EXPECT_TRUE(std::filesystem::exists(mHome / "mycfg.txt"));
-    for (const char* bad : {"../escape.cfg", "/tmp/x.cfg", "a|b", ".hidden", "korvan", "sub\\x"})
+    for (const char* bad : {"../escape.cfg", "/tmp/x.cfg", "a|b", ".hidden", "korvan", "sub\\x", "korvangame.lock",
+                            "KorvanLaunch.lock", "controls.cfg", "korvan.values", "korvan.log"})
         EXPECT_NE(Plain(client.Line(std::string("saveall ") + bad)).find("not a plain file name"), std::string::npos)
             << bad;
     EXPECT_FALSE(std::filesystem::exists(mHome.parent_path() / "escape.cfg"));
