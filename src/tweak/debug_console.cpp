@@ -78,7 +78,9 @@ struct cDebugConsole::sConnection
     size_t mLength = 0;
     bool mOverlong = false;
     bool mClosing = false;
+    bool mTimedOut = false;
     std::string mOutput;
+    std::chrono::steady_clock::time_point mLastHeard;
 };
 
 struct cDebugConsole::sCommand
@@ -156,6 +158,13 @@ void cDebugConsole::Poll()
             continue;
         if (!c.mClosing)
             Read(c);
+        // A client that says nothing for long gives its slot up, so idle clients cannot hold them all.
+        if (c.mSocket.IsOpen() && !c.mClosing && std::chrono::steady_clock::now() - c.mLastHeard > mIdleTimeout)
+        {
+            Print(c, Red("Idle too long, closing"));
+            c.mClosing = true;
+            c.mTimedOut = true;
+        }
         Flush(c);
     }
 }
@@ -173,6 +182,7 @@ void cDebugConsole::Accept()
         socket.SetBlocking(false);
         c = sConnection{};
         c.mSocket = std::move(socket);
+        c.mLastHeard = std::chrono::steady_clock::now();
         c.mDirectory.assign(1, '/');
         Print(c, std::string("\n") + kYellow + "Korvan - PC (build #1, final)" + kReset + "\n\n");
         Prompt(c);
@@ -189,11 +199,21 @@ void cDebugConsole::Read(sConnection& c)
         Platform::cSocket::eIo result = c.mSocket.Receive(bytes, sizeof bytes, received);
         if (result == Platform::cSocket::eIo::WouldBlock)
             return;
-        if (result != Platform::cSocket::eIo::Done || received == 0)
+        if (result == Platform::cSocket::eIo::Closed || (result == Platform::cSocket::eIo::Done && received == 0))
+        {
+            // The client has finished sending: what it sent, a last line without its end included, is
+            // answered before the connection ends.
+            if (c.mLength > 0 || c.mOverlong)
+                EndLine(c);
+            c.mClosing = true;
+            return;
+        }
+        if (result != Platform::cSocket::eIo::Done)
         {
             c = sConnection{};
             return;
         }
+        c.mLastHeard = std::chrono::steady_clock::now();
         for (size_t i = 0; i < received && !c.mClosing; ++i)
         {
             unsigned char byte = static_cast<unsigned char>(bytes[i]);
@@ -269,7 +289,8 @@ void cDebugConsole::Flush(sConnection& c)
         size_t received = 0;
         char byte;
         Platform::cSocket::eIo result = c.mSocket.Receive(&byte, 1, received);
-        if (result != Platform::cSocket::eIo::WouldBlock)
+        // A client timed out is not waited for: its slot is free at once.
+        if (result != Platform::cSocket::eIo::WouldBlock || c.mTimedOut)
             c = sConnection{};
     }
 }
