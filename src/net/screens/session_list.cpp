@@ -44,6 +44,7 @@ constexpr float kDetailsLeft = 0.63f;
 constexpr float kDetailsTextLeft = 0.64f;
 constexpr float kDetailsHalfHeight = 0.13375f;
 constexpr float kDetailsTextSize = 15.0f;
+constexpr float kDetailsInset = 0.01f; ///< Between the panel's top edge and its first line
 constexpr float kMenuMiddle = 0.375f; ///< Menu space is 0.75 high
 
 float SettingValue(const char* path)
@@ -209,7 +210,7 @@ private:
         const float step = style.FontLineHeight() + 0.001f;
         std::array<std::string, 8> lines;
         const int32_t count = DetailLines(found, lines);
-        float y = top;
+        float y = top + kDetailsInset;
         for (int32_t i = 0; i < count; ++i, y += step)
             DrawTextInBox({kDetailsTextLeft, y}, {right, y + step}, style, lines[size_t(i)].c_str(),
                           TextFlags::kMiddleLeft | TextFlags::kShrinkToFit);
