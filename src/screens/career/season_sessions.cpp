@@ -77,7 +77,7 @@ void SetSessionRules(const sSeasonSessionStart& start, int trackId)
     case eSeasonSession::Race:
         SetEnum(game.mRaceEnd, eRaceEnd::LapCount);
         SetEnum(game.mScoringMode, eScoringMode::ChampionshipFixedLength);
-        game.mNumLaps.SetClamped(SessionLengthForType(start.mLapsChoice, trackId));
+        game.mNumLaps.SetClamped(SeasonRaceLaps(start.mLapsChoice, trackId));
         SetEnum(messages.mLeader, eMessageOption(0));
         SetEnum(messages.mSplit, eMessageOption(2));
         SetEnum(messages.mCrash, eMessageOption(5));
@@ -139,6 +139,12 @@ void ApplyCareerRider(PlayerGameData& block, const PlayerProfile& profile, eSeas
 }
 
 } // namespace
+
+int SeasonRaceLaps(int lapsChoice, int32_t trackId)
+{
+    const TrackData* track = GetTrackData(trackId);
+    return SessionLengthForSetting(lapsChoice, track ? track->mRealLaps : 3);
+}
 
 bool StartSeasonSession(const sSeasonSessionStart& start)
 {

@@ -8,6 +8,7 @@
 #include "frontend/race_setup/race_setup.h"
 #include "game/race/race_load.h"
 #include "game/season/season_rules.h"
+#include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,31 @@ TEST_F(SeasonSessionsTest, QualifyingAndPracticeTakeTheirOwnRules)
 
     GetProfileSlot(0).mState = eSlotState::Empty;
     EXPECT_FALSE(StartSeasonSession(start)) << "nobody plays in the slot";
+}
+
+// The career's laps table gives a race's length, unless the debug override of every session length is set.
+TEST_F(SeasonSessionsTest, ARacesLapsComeFromTheLapsChoiceOrTheDebugOverride)
+{
+    Season(eSeasonKind::Championship, 0);
+    const TrackData* track = GetTrackData(RoundTrackId(GameType::Kv, 0));
+    ASSERT_NE(track, nullptr);
+    IntTweakVariable& override = gCareerSettings.mDebug.mOverrideNumLaps;
+    struct sCase
+    {
+        int mOverride, mChoice, mLaps;
+    };
+    for (const sCase& c :
+         {sCase{0, 0, 1}, sCase{0, 5, 10}, sCase{0, 8, track->mRealLaps}, sCase{7, 0, 7}, sCase{7, 8, 7}})
+    {
+        override.SetClamped(c.mOverride);
+        sSeasonSessionStart start;
+        start.mSession = eSeasonSession::Race;
+        start.mRider = GetBuiltInRiderData(0);
+        start.mLapsChoice = c.mChoice;
+        EXPECT_TRUE(StartSeasonSession(start));
+        EXPECT_EQ(gGameSettings.mNumLaps.Value(), c.mLaps) << "override " << c.mOverride << ", choice " << c.mChoice;
+    }
+    override.SetClamped(0);
 }
 
 } // namespace
