@@ -63,9 +63,10 @@ void SetSessionRules(const sSeasonSessionStart& start, int trackId)
     phases.mStartingLights.Set(start.mSession == eSeasonSession::Race);
     phases.mReplay.Set(start.mSession == eSeasonSession::Race);
     phases.mSpinCamera.Set(start.mSession == eSeasonSession::Race && start.mKind == eSeasonKind::CareerEx);
-    // No cut scene is made yet, and its phase would wait for one.
-    phases.mPreRaceCutScene.Set(false);
-    phases.mPostRaceCutScene.Set(false);
+    // The championship class has its garage and grid scenes; the street season has none.
+    const bool scenes = start.mKind != eSeasonKind::CareerEx;
+    phases.mPreRaceCutScene.Set(scenes);
+    phases.mPostRaceCutScene.Set(scenes);
     switch (start.mSession)
     {
     case eSeasonSession::Qualifying:

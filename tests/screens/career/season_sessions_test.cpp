@@ -77,6 +77,7 @@ TEST_F(SeasonSessionsTest, QualifyingAndPracticeTakeTheirOwnRules)
     EXPECT_EQ(gGameSettings.mRaceEnd.Get(), eRaceEnd::Never);
     EXPECT_TRUE(gGameSettings.mPitLaneStart.Value());
     EXPECT_FALSE(gGameSettings.mAiCatchUp.Value());
+    EXPECT_FALSE(gGameSettings.mPhases.mPostRaceCutScene.Value()) << "the street season has no garage scene";
 
     GetProfileSlot(0).mState = eSlotState::Empty;
     EXPECT_FALSE(StartSeasonSession(start)) << "nobody plays in the slot";
@@ -103,6 +104,7 @@ TEST_F(SeasonSessionsTest, ARacesLapsComeFromTheLapsChoiceOrTheDebugOverride)
         start.mLapsChoice = c.mChoice;
         EXPECT_TRUE(StartSeasonSession(start));
         EXPECT_EQ(gGameSettings.mNumLaps.Value(), c.mLaps) << "override " << c.mOverride << ", choice " << c.mChoice;
+        EXPECT_TRUE(gGameSettings.mPhases.mPreRaceCutScene.Value()) << "the championship class's grid scene";
     }
     override.SetClamped(0);
 }
