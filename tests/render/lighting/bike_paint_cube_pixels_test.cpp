@@ -28,12 +28,7 @@ constexpr uint32_t kSize = 32;
 // alone.
 std::vector<uint8_t> PaintMaterials()
 {
-    const std::vector<std::pair<uint32_t, uint32_t>> clamp = {{0, 2}, {1, 2}};
-    sMaterialRecord paint{1, "paint", ShaderKey("bike_paint"), {}, {}};
-    paint.mPixelValues = {{"bike_paint_diffuse", 3, {}, kTextureId, clamp},
-                          Colour("bike_paint_tint", 1, 1, 1, 1),
-                          Colour("bike_paint_params", 1.0f / 0.15f, 1, 0, 1)};
-    return WriteShaderInstanceFile({paint});
+    return BikePaintMaterials(Colour("bike_paint_params", 1.0f / 0.15f, 1, 0, 1));
 }
 
 TEST(BikePaintCubePixels, TheCubeMapReplacesTheSkyAndItsAbsenceGivesTheSkyBack)
