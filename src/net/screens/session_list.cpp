@@ -45,7 +45,7 @@ constexpr float kDetailsTextLeft = 0.64f;
 constexpr float kDetailsHalfHeight = 0.13375f;
 constexpr float kDetailsTextSize = 15.0f;
 constexpr float kDetailsInset = 0.01f; ///< Between the panel's top edge and its first line
-constexpr float kMenuMiddle = 0.375f; ///< Menu space is 0.75 high
+constexpr float kMenuMiddle = 0.375f;  ///< Menu space is 0.75 high
 
 float SettingValue(const char* path)
 {
