@@ -107,8 +107,10 @@ protected:
                                          "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"};
         if (report)
             args.push_back("--report=" + copy.mReport.string());
-        // Every copy talks over a lossy, slow link.
-        args.insert(args.end(), {"net/sim/loss=10", "net/sim/delay=100"});
+        // Every copy talks over a lossy, slow link, losing datagrams of its own; the seed is fixed, so that a
+        // run loses what the last one lost and a failure can be had again.
+        args.insert(args.end(), {"net/sim/loss=10", "net/sim/delay=100",
+                                 "net/sim/seed=" + std::to_string(1 + set * kCopies + index)});
         // On the internet each copy is behind a translator of its own and meets the others through the
         // service.
         if (run == eRun::Internet)
@@ -186,12 +188,14 @@ protected:
         return false;
     }
 
-    /// Hosting: the bike class, the first saved game type, the host's rider and the track, each as offered.
-    void Host(int item = 1)
+    /// Hosting: the bike class, the first saved game type, the host's rider and the track, each as offered
+    /// but for the bike class.
+    void Host(int item = 1, int bikeClass = 0)
     {
         ASSERT_TRUE(SelectItem(0, 0, item)) << Log(0);                        // Host on Local Network
         ASSERT_TRUE(Press(0, "Return", "Screen shown on layer 4")) << Log(0); // the bike class
-        ASSERT_TRUE(Press(0, "Return", "Hosting: bike class 0")) << Log(0);
+        ASSERT_TRUE(SelectItem(0, 0, bikeClass)) << Log(0);
+        ASSERT_TRUE(Press(0, "Return", "Hosting: bike class " + std::to_string(bikeClass))) << Log(0);
         ASSERT_TRUE(Press(0, "Return", "Hosting: game type 0")) << Log(0);
         ASSERT_TRUE(Press(0, "Return", "Hosting: player 0 rides")) << Log(0);
         ASSERT_TRUE(Press(0, "Return", "Lobby: 1 players")) << Log(0); // the track, then the lobby
@@ -445,9 +449,10 @@ int CountErrors(const std::string& log, size_t from)
 }
 
 // Two clients in the host's lobby: when the host leaves, each is told once that the session closed; when
-// the host dies, once that the connection was lost. Each answer ends the mode and leaves for the
-// multiplayer menu, from which the clients search again.
-TEST_F(NetworkRaceTest, ClientsAreToldOnceOfAClosedSessionAndOfALostHost)
+// the host dies, once that the connection was lost. Between the two, a join from a list that the host's new
+// session of another bike class has made stale is told once that it failed. Each answer ends the mode and
+// leaves for the main menu, from which the clients search again.
+TEST_F(NetworkRaceTest, ClientsAreToldOnceOfAClosedSessionAnotherGameTypeAndALostHost)
 {
     for (int i = 0; i < kCopies; ++i)
         ASSERT_NO_FATAL_FAILURE(StartCopy(i, eRun::Errors));
@@ -486,13 +491,35 @@ TEST_F(NetworkRaceTest, ClientsAreToldOnceOfAClosedSessionAndOfALostHost)
     ASSERT_NO_FATAL_FAILURE(LeaveForTheMainMenu(0));
     ASSERT_NO_FATAL_FAILURE(toldOnce("The host has closed the session.", from));
 
+    const auto toMultiplayer = [&](int i) {
+        ASSERT_TRUE(SelectItem(i, 0, 1)) << Log(i); // Multiplayer
+        ASSERT_TRUE(Press(i, "Return", "Screen shown on layer 2")) << Log(i);
+    };
+
+    // The first client lists the host's session; the host leaves it and hosts street bikes in its place,
+    // and the join from the list, of the other game type, is told once that it failed.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NO_FATAL_FAILURE(toMultiplayer(i));
+    ASSERT_NO_FATAL_FAILURE(Host());
+    ASSERT_TRUE(Press(1, "Return", "Session list: 1 sessions")) << Log(1);
+    ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer")) << Log(0); // the question
+    ASSERT_NO_FATAL_FAILURE(LeaveForTheMainMenu(0));
+    ASSERT_NO_FATAL_FAILURE(toMultiplayer(0));
+    ASSERT_NO_FATAL_FAILURE(Host(1, 1));
+    from = logEnds();
+    Command(1, "key Return");
+    ASSERT_TRUE(AwaitLog(1, "Network error shown: A network error occurred.", from[1], 60)) << Log(1);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(CountErrors(Log(1), from[1]), 1) << Log(1).substr(from[1]);
+    ASSERT_NO_FATAL_FAILURE(LeaveForTheMainMenu(1));
+    EXPECT_EQ(Log(0).find("Lobby: 2 players", from[0]), std::string::npos) << Log(0).substr(from[0]);
+    ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer")) << Log(0);
+    ASSERT_NO_FATAL_FAILURE(LeaveForTheMainMenu(0));
+
     // Everyone goes back to the multiplayer menu and the host's copy hosts again; it dies with both clients
     // in its lobby, which hear from it no more.
     for (int i = 0; i < kCopies; ++i)
-    {
-        ASSERT_TRUE(SelectItem(i, 0, 1)) << Log(i); // Multiplayer
-        ASSERT_TRUE(Press(i, "Return", "Screen shown on layer 2")) << Log(i);
-    }
+        ASSERT_NO_FATAL_FAILURE(toMultiplayer(i));
     ASSERT_NO_FATAL_FAILURE(Host());
     ASSERT_NO_FATAL_FAILURE(joinBoth());
     from = logEnds();

@@ -1,9 +1,12 @@
 // Split screen in a real window: the first player on the keyboard's port, the others each on a software pad.
 // Alone, the first player finds split screen closed; with the others signed on, the multiplayer menu's split
-// screen hosts the session's game type, every player picks a rider, and the lobby starts a race in one view
-// per player. Leaving the race comes back to the lobby, and leaving the lobby leaves no network mode current.
+// screen hosts the session's game type on street bikes, every player picks a rider, and the lobby starts a
+// race in one view per player, the computer riding every bike. Two players ride one lap to its results,
+// which lead back to the lobby with the race's points; four players, slower to draw, leave the race from
+// the pause menu. Leaving the lobby leaves no network mode current.
 #include "menu_window_test.h"
 
+#include <map>
 #include <regex>
 
 namespace
@@ -83,12 +86,12 @@ protected:
 
     void Start()
     {
-        mRunning =
-            StartInProcess({"--unattended", "--verbose", "net/bind_address=127.0.0.69", "net/game_port=41568",
-                            "net/broadcast_port=41569", "game/phase/scenery=off", "game/phase/prerace_cutscene=off",
-                            "game/phase/spin_camera=off", "game/max_bikes_all=6",
-                            "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"},
-                           &KeyInGame);
+        mRunning = StartInProcess(
+            {"--unattended", "--verbose", "net/bind_address=127.0.0.69", "net/game_port=41568",
+             "net/broadcast_port=41569", "game/phase/scenery=off", "game/phase/prerace_cutscene=off",
+             "game/phase/spin_camera=off", "game/max_bikes_all=6", "debug/override_num_laps=1", "vmode/width=640",
+             "vmode/height=480", "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"},
+            &KeyInGame);
         ASSERT_GT(mRunning.mPid, 0);
         ASSERT_FALSE(AwaitWindow(mRunning.mPid).empty()) << Log();
         ASSERT_TRUE(Await("Title shown", 0, 120)) << Log();
@@ -174,8 +177,10 @@ TEST_P(SplitScreenWindowTest, PlayersRaceTheSessionsGameTypeInOneViewEach)
     ASSERT_TRUE(SelectByPad(0, 0, 4)) << Log();
     ASSERT_TRUE(Act(Pad(0, "a"), "Network mode 3 is current")) << Log();
     ASSERT_TRUE(Settled("Network mode 3 is current", "Screen shown on layer 4")) << Log(); // the bike class
-    ASSERT_TRUE(Act(Pad(0, "a"), "Hosting: bike class 0")) << Log();
-    ASSERT_TRUE(Settled("Hosting: bike class 0", "Screen shown on layer")) << Log();
+    // Street bikes: their courses are the shortest.
+    ASSERT_TRUE(SelectByPad(0, 0, 1)) << Log();
+    ASSERT_TRUE(Act(Pad(0, "a"), "Hosting: bike class 1")) << Log();
+    ASSERT_TRUE(Settled("Hosting: bike class 1", "Screen shown on layer")) << Log();
     ASSERT_TRUE(Act(Pad(0, "a"), "Hosting: game type 0")) << Log();
     // Each player picks his own rider in sign-on order: the keyboard's first, then the pads'.
     ASSERT_TRUE(Settled("Hosting: game type 0", "Screen shown on layer")) << Log();
@@ -215,11 +220,54 @@ TEST_P(SplitScreenWindowTest, PlayersRaceTheSessionsGameTypeInOneViewEach)
     const size_t paused = Log().rfind("Race paused at frame ");
     EXPECT_GT(std::stoi(Log().substr(paused + 21)), std::stoi(Log().substr(ranOn + 22))) << "the race never ran";
     ASSERT_TRUE(Settled("Race paused")) << Log();
-    ASSERT_TRUE(SelectByPad(0, 0, 2)) << Log();                      // Quit Race
-    ASSERT_TRUE(Act(Pad(0, "a"), "Screen shown on layer")) << Log(); // the question
-    const size_t left = Log().size();
-    ASSERT_TRUE(Act(Pad(0, "a"), "Entered the menus")) << Log();
-    ASSERT_TRUE(Await(lobbyShown, left)) << Log();
+    if (players > 2)
+    {
+        ASSERT_TRUE(SelectByPad(0, 0, 2)) << Log();                      // Quit Race
+        ASSERT_TRUE(Act(Pad(0, "a"), "Screen shown on layer")) << Log(); // the question
+        const size_t left = Log().size();
+        ASSERT_TRUE(Act(Pad(0, "a"), "Entered the menus")) << Log();
+        ASSERT_TRUE(Await(lobbyShown, left)) << Log();
+        ASSERT_TRUE(ActOnAnyPad(players - 1, "b", "Screen shown on layer")) << Log(); // the question
+        ASSERT_TRUE(ActOnAnyPad(players - 1, "a", "No network mode is current")) << Log();
+        Send("quit");
+        EXPECT_EQ(Finish(mRunning, 60).mExit, 0);
+        return;
+    }
+    ASSERT_TRUE(Act(Pad(0, "start"), "Race runs on")) << Log();
+
+    // The lap is ridden to its end, the results come in and lead back to the lobby.
+    ASSERT_TRUE(Await("Race results shown", start, 240)) << Log();
+    const size_t shown = Log().find("Race results shown", start);
+    ASSERT_TRUE(Await("Screen shown on layer", shown)) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_NO_FATAL_FAILURE(SavePicture(mRunning.mStderr, "split_screen_results_" + suffix));
+    // The results take the press of any player: the keyboard's, then each pad's in turn.
+    for (int press = 0; press < 10 && Log().find("Entered the menus", shown) == std::string::npos; ++press)
+    {
+        Send(press % players == 0 ? Key("Return") : Pad(press % players - 1, "a"));
+        Await("Entered the menus", shown, 5);
+    }
+    // A first race on new profiles may leave best-time notices over the lobby: each is answered once.
+    size_t answered = shown;
+    for (int wait = 0; wait < 6 && !Await(lobbyShown, shown, 10); ++wait)
+        if (const size_t notice = Log().find("Notice: ", answered); notice != std::string::npos)
+        {
+            Send(Key("Return"));
+            answered = notice + 1;
+        }
+    ASSERT_TRUE(Await(lobbyShown, shown)) << Log();
+    // The session's table took the race's results: the lobby's rows give the players points.
+    const std::string rows = Log().substr(shown);
+    const std::regex row("Lobby row (\\d+): \\d*   [^ ]+   (\\d+)   ");
+    std::map<int, int> points;
+    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), row); it != std::sregex_iterator(); ++it)
+        points[std::stoi((*it)[1])] = std::stoi((*it)[2]);
+    EXPECT_EQ(int(points.size()), players) << rows;
+    int total = 0;
+    for (const auto& [index, value] : points)
+        total += value;
+    EXPECT_GT(total, 0) << rows;
+    ASSERT_NO_FATAL_FAILURE(SavePicture(mRunning.mStderr, "split_screen_lobby_after_" + suffix));
 
     // Leaving the lobby ends the session and the mode.
     ASSERT_TRUE(ActOnAnyPad(players - 1, "b", "Screen shown on layer")) << Log(); // the question

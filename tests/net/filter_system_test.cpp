@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "net/lib/filter_system.h"
+#include "net/lib/net_settings.h"
 #include "net/lib/net_system.h"
+#include "tweak/tweak_variable.h"
 
 namespace
 {
@@ -68,3 +71,59 @@ TEST(FilterSystem, HeldDatagramsLeaveWhenDueOrWhenTheirSocketCloses)
     System().Close(receiver);
 }
 } // namespace
+
+/// Which of 64 numbered datagrams a filter with half the datagrams lost and that seed lets through, over
+/// loopback.
+std::vector<int> Delivered(uint32_t seed)
+{
+    sFilterSettings settings;
+    settings.mLossPercent = 50;
+    cFilterSystem filter(System(), settings, seed);
+    const int receiver = System().OpenDatagram(MakeIp(127, 0, 0, 68), 41569, false);
+    const int sender = filter.OpenDatagram(MakeIp(127, 0, 0, 68), 0, false);
+    std::vector<int> got;
+    if (receiver < 0 || sender < 0)
+        return got;
+    for (uint8_t n = 0; n < 64; ++n)
+        filter.SendTo(sender, &n, 1, {MakeIp(127, 0, 0, 68), 41569});
+    for (int idle = 0; idle < 50;)
+    {
+        uint8_t byte = 0;
+        int32_t size = 0;
+        sEndpoint from;
+        if (System().ReceiveFrom(receiver, &byte, 1, size, from) == eReceive::Got)
+            got.push_back(byte), idle = 0;
+        else
+            ++idle, std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    filter.Close(sender);
+    System().Close(receiver);
+    return got;
+}
+
+// Each copy of the game loses its own datagrams: the seed mixes the copy's address and port with the
+// start's clock, unless "net/sim/seed" fixes it to have a run's losses again.
+TEST(FilterSystem, EachCopyAndEachRunLosesItsOwnDatagramsUnlessTheSeedIsSet)
+{
+    const uint32_t host = SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1000);
+    const uint32_t client = SimSeedSetting(MakeIp(127, 0, 0, 3), 41455, 1000);
+    const uint32_t later = SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1001);
+    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1000), host);
+    EXPECT_NE(host, client);
+    EXPECT_NE(host, later);
+    EXPECT_NE(SimSeedSetting(MakeIp(127, 0, 0, 2), 41456, 1000), host);
+
+    const std::vector<int> first = Delivered(host);
+    EXPECT_GT(first.size(), 8u);
+    EXPECT_LT(first.size(), 56u);
+    EXPECT_EQ(Delivered(host), first);
+    EXPECT_NE(Delivered(client), first);
+
+    TweakVariable* setting = FindTweakVariable("net/sim/seed");
+    ASSERT_NE(setting, nullptr);
+    setting->SetFromText("12345");
+    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1000), 12345u);
+    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 3), 41455, 7), 12345u);
+    setting->SetFromText("0");
+    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1000), host);
+}

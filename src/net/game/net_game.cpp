@@ -1,5 +1,6 @@
 #include "net/game/net_game.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "core/debug_output.h"
@@ -149,7 +150,13 @@ cNetGame& CreateNetCore()
     Net::sFilterSettings filter;
     if (Net::SimFilterSetting(filter))
     {
-        gFilter = std::make_unique<Net::cFilterSystem>(Net::System(), filter);
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const uint32_t seed =
+            Net::SimSeedSetting(Net::BindAddressSetting(), Net::GamePortSetting(), static_cast<uint64_t>(now.count()));
+        // Told so that a run's losses can be had again with "net/sim/seed".
+        DebugPrintf("Network simulation: loss %d %%, delay %d ms, seed %u\n", filter.mLossPercent, filter.mDelayMs,
+                    seed);
+        gFilter = std::make_unique<Net::cFilterSystem>(Net::System(), filter, seed);
         Net::SetSystem(gFilter.get());
     }
     char gameId[16];

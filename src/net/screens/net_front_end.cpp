@@ -64,6 +64,8 @@ public:
     }
     int32_t HandleInput(sScreenData&, uint32_t buttons) override
     {
+        // One step of 1/60 s for the busy indicator's slide and chasing spot.
+        LoadingSpinner.AdvanceSliding(1.0f);
         if (!MultiplayerGameMode() && (GameFlags & kGameFlagFrontEnd) == 0)
             return ScreenResult::kCloseReport;
         if ((buttons & 0x400) != 0)
@@ -83,6 +85,8 @@ public:
     }
     void Draw(sScreenData&, float, bool) override
     {
+        // The indicator the pop-up showed: no picker carousel, which otherwise draws it, is up behind.
+        LoadingSpinner.DrawSliding();
         // Back cancels where a join can be waited for: not in split screen, which has no join task.
         const cNetGame* game = cNetGame::Get();
         cNetBase* mode = game ? game->CurrentMode() : nullptr;

@@ -21,6 +21,7 @@
 #include "net/screens/hosting_flow.h"
 #include "net/screens/lobby_icons.h"
 #include "net/screens/net_front_end.h"
+#include "net/screens/session_details.h"
 #include "net/screens/session_screens.h"
 #include "pc/game_window.h"
 #include "screens/framework/alert_screen.h"
@@ -57,59 +58,6 @@ bool InternetSearch()
 {
     const cNetGame* game = cNetGame::Get();
     return game && game->CurrentMode() && game->CurrentMode()->Mode() == eNetMode::Internet;
-}
-
-/// The name a game-type choice shows for a byte of a found session, or null when the byte is out of range.
-const char* ChoiceName(eGameTypeRow row, int8_t value)
-{
-    return value < 0 ? nullptr : GameTypeChoiceName(row, value);
-}
-
-/// The found session's lines, each a label and its value: its players and places, bike class, whether it
-/// races, then the grid, laps and the computer riders' difficulty (none for a timed session) and the
-/// collisions.
-int32_t DetailLines(const Net::sFoundSession& found, std::array<std::string, 8>& out)
-{
-    const auto text = [](int32_t id) { return std::string(LanguageTable::GetString(id)); };
-    const char* language = GetLanguageName();
-    const char* separator = language && Utf8CompareNoCase(language, "French") == 0 ? " : " : ": ";
-    int32_t count = 0;
-    const auto add = [&](int32_t label, const std::string& value) {
-        out[size_t(count++)] = text(label) + separator + value;
-    };
-    const int8_t* info = found.mGameInfo;
-    add(TextId::kNetPlayers,
-        std::to_string(found.PlayerCount()) + "/" + std::to_string(found.mPublicPlaces + found.mPrivateTotal));
-    static constexpr int32_t kClasses[kGameTypes] = {TextId::kClassChampionship, TextId::kClassStreet};
-    if (info[kInfoGameType] >= 0 && info[kInfoGameType] < kGameTypes)
-        add(TextId::kBikeClassLabel, text(kClasses[info[kInfoGameType]]));
-    add(TextId::kNetStatus, text(info[kInfoInRace] ? TextId::kNetRacing : TextId::kNetInLobby));
-    const std::string none = text(TextId::kNetNotApplicable);
-    if (info[kInfoScoring] == int8_t(eScoringMode::Championship))
-    {
-        add(TextId::kGridOption, none);
-        add(TextId::kLapsOption, none);
-        add(TextId::kAiDifficultyLabel, none);
-    }
-    else
-    {
-        const char* grid = ChoiceName(eGameTypeRow::Grid, info[kInfoGrid]);
-        add(TextId::kGridOption, grid ? grid : none);
-        const auto laps = LapsChoices();
-        const int8_t lap = info[kInfoLaps];
-        add(TextId::kLapsOption, lap >= 0 && size_t(lap) < laps.size()
-                                     ? (laps[size_t(lap)].mTextId >= 0 ? text(laps[size_t(lap)].mTextId)
-                                                                       : std::string(laps[size_t(lap)].mText))
-                                     : none);
-        static constexpr int32_t kDifficulty[] = {TextId::kAiDifficultyNone, TextId::kDifficultyEasy,
-                                                  TextId::kDifficultyNormal, TextId::kDifficultyHard,
-                                                  TextId::kDifficultyLegend};
-        const int8_t level = info[kInfoAiDifficulty];
-        add(TextId::kAiDifficultyLabel, level >= 0 && level <= 4 ? text(kDifficulty[level]) : none);
-    }
-    const char* collisions = ChoiceName(eGameTypeRow::Collisions, info[kInfoCollisions]);
-    add(TextId::kCollisionsOption, collisions ? collisions : none);
-    return count;
 }
 
 void SearchAgain()
@@ -208,7 +156,7 @@ private:
         DrawWhitePanel({kDetailsLeft, top}, {right, top + 2.0f * kDetailsHalfHeight}, 1.0f);
         const TextStyle style = TextStyle::Init(kDetailsTextSize, Colour{140, 140, 140, 255});
         const float step = style.FontLineHeight() + 0.001f;
-        std::array<std::string, 8> lines;
+        std::array<std::string, kDetailLineCount> lines;
         const int32_t count = DetailLines(found, lines);
         float y = top + kDetailsInset;
         for (int32_t i = 0; i < count; ++i, y += step)

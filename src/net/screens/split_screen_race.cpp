@@ -20,7 +20,8 @@ void ApplySessionRaceSettings(eGameMode mode, int32_t difficulty, int32_t lapsCh
     // The skill percent raises the computer riders from the difficulty's base towards full skill.
     const float skill = base + float(std::clamp(skillPercent, 0, 100)) / 100.0f * (1.0f - base);
     SetAISkill(skill, skill, skill);
-    settings.mNumLaps.SetClamped(SessionLengthForType(lapsChoice, track));
+    // "debug/override_num_laps" above 0 sets every session's laps; choice 8 gives the track's real laps.
+    settings.mNumLaps.SetClamped(SessionLengthForSetting(lapsChoice, SessionLengthForType(8, track)));
     settings.mRaceEnd.Set(settings.mRaceEnd.NextAllowed(int(eRaceEnd::LapCount)));
     // A session's race is not recorded: what a machine sees of the other machines' bikes is not its own.
     settings.mStoreReplay.Set(false);

@@ -7,8 +7,8 @@
 enum class eGameMode : int32_t;
 
 /// The settings every session's race shares: its game mode, the computer's difficulty and skill (the
-/// difficulty's base raised by the skill percent towards full skill), the laps of a laps choice on the track,
-/// only the start lights of the opening phases, and no replay.
+/// difficulty's base raised by the skill percent towards full skill), the laps of a laps choice on the track
+/// (or "debug/override_num_laps" when it is above 0), only the start lights of the opening phases, and no replay.
 void ApplySessionRaceSettings(eGameMode mode, int32_t difficulty, int32_t lapsChoice, int32_t track,
                               int32_t skillPercent);
 /// True when the current mode is split screen and this machine hosts it.
