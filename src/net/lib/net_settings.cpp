@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/crc.h"
 #include "net/lib/filter_system.h"
 #include "net/lib/net_system.h"
 #include "platform/socket/socket.h"
@@ -22,17 +23,6 @@ IntTweakVariable gSimLoss(0, "net/sim/loss", 0, 100);
 IntTweakVariable gSimDelay(0, "net/sim/delay", 0, 5000);
 StringTweakVariable<64> gSimNat("", "net/sim/nat");
 IntTweakVariable gSimSeed(0, "net/sim/seed", 0, 0x7FFFFFFF);
-
-/// One step of a 32-bit mix (the finaliser of a well-known hash), so that near inputs give far seeds.
-uint32_t Mix(uint32_t value)
-{
-    value ^= value >> 16;
-    value *= 0x7FEB352Du;
-    value ^= value >> 15;
-    value *= 0x846CA68Bu;
-    value ^= value >> 16;
-    return value;
-}
 } // namespace
 
 bool ParseEndpoint(const char* text, uint32_t& ip, uint32_t& port, uint32_t defaultPort)
@@ -94,8 +84,11 @@ uint32_t SimSeedSetting(uint32_t bindIp, uint16_t gamePort, uint64_t nonce)
 {
     if (gSimSeed > 0)
         return static_cast<uint32_t>(static_cast<int>(gSimSeed));
-    const uint32_t seed =
-        Mix(Mix(Mix(bindIp) ^ gamePort) ^ static_cast<uint32_t>(nonce) ^ static_cast<uint32_t>(nonce >> 32));
+    // A check sum of the three spreads near addresses and clocks over far seeds.
+    const uint32_t port = gamePort;
+    uint32_t seed = Crc32(&bindIp, sizeof bindIp, 0xFFFFFFFFu);
+    seed = Crc32(&port, sizeof port, seed);
+    seed = Crc32(&nonce, sizeof nonce, seed);
     return seed != 0 ? seed : 1;
 }
 } // namespace Net
