@@ -1,5 +1,6 @@
 // The sign-on in a real window: a name typed on the keyboard makes the profile and its folder, and Delete on
-// the profile, once its question is answered Yes, removes both.
+// the profile, once its question is answered Yes, removes both; a pad pulled out leaves its panel, and a
+// profile that one panel has taken cannot be taken by another.
 #include "menu_window_test.h"
 
 namespace
@@ -45,6 +46,46 @@ TEST_F(SignonWindowTest, ATypedNameMakesTheProfileAndDeleteRemovesIt)
     ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Sign-on: deleted the profile kai")) << log();
     ASSERT_TRUE(AwaitLog(running.mStderr, "Sign-on: the profile list holds 0", asked)) << log();
     EXPECT_EQ(CountProfileFolders(mHome, "kai"), 0);
+    Send("quit");
+    const sResult result = Finish(running, 60);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+TEST_F(SignonWindowTest, APulledPadLeavesItsPanelAndATakenProfileIsSkipped)
+{
+    if (!SoftwarePadsWork())
+        GTEST_SKIP() << "software pads need SDL 2.24";
+    const sRunning running = StartInProcess({"--unattended", "--verbose"});
+    const std::string window = EnterSignOn(running);
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+    const auto log = [&] { return ReadFile(running.mStderr); };
+    ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game")) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Sign-on: port 1 joined")) << log();
+    // Pulled out and plugged back in, the pad's panel asks to join again.
+    Send("unplug");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(SendAwaiting("replug", running.mStderr, "The software pad is open in the game")) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const size_t replugged = log().size();
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Sign-on: port 1 joined")) << log().substr(replugged);
+
+    // The keyboard's player makes Rider and takes him; the pad's panel steps up to the guest and no further,
+    // since Rider is taken.
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Sign-on: port 0 joined")) << log();
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Screen shown on layer 4")) << log();
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Sign-on: created the profile Rider")) << log();
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Sign-on: the profile list holds 1", 0)) << log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Sign-on: port 0 ready")) << log();
+    const size_t taken = log().size();
+    for (int i = 0; i < 3; ++i)
+    {
+        Send("press dpup");
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    EXPECT_EQ(log().find("Menu selection moves to item 0", taken), std::string::npos) << log().substr(taken);
+    ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Main menu: 2 playing")) << log().substr(taken);
     Send("quit");
     const sResult result = Finish(running, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;
