@@ -234,6 +234,34 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     Finish(mRunning, 30);
 }
 
+// A track a goal opens stands in the track picker's list, where the cursor reaches it, but accept chooses
+// only an open one.
+TEST_F(FrontEndTest, ALockedTrackIsListedButAcceptChoosesOnlyAnOpenOne)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+    PressKey(mWindow, "Up"); // the guest
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");                                        // Track
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the track picker
+    // The first six circuits are open to a new player; the seventh opens with a goal.
+    for (int item = 1; item <= 6; ++item)
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    const size_t locked = Log().size();
+    PressKey(mWindow, "Return");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(Log().find("Track chosen", locked), std::string::npos) << Log().substr(locked);
+    ASSERT_TRUE(Press("Up", "Menu selection moves to item 5")) << Log();
+    ASSERT_TRUE(Press("Return", "Track chosen: 5, weather 0, variant 0")) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
 // A rider that a goal opens is listed in the rider picker but cannot be taken until the profile has him, or
 // until the switch that opens every such rider is on.
 TEST_F(FrontEndTest, ARiderAGoalOpensIsLockedInThePickerUntilTheSwitchOpensHim)
