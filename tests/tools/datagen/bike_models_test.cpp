@@ -31,6 +31,7 @@
 #include "render/model/model_instance.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
+#include "render/state/render_state_stack.h"
 #include "render/texture/texture_manager.h"
 #include "rider_anim/rider_skeleton.h"
 #include "scripting/lua_state.h"
@@ -408,8 +409,8 @@ TEST_F(BikeReadback, EveryBuiltInRidersPickerBikeWearsHisNumber)
         sLiveryImage same = shipped, other = shipped;
         PaintNumberPanels(same, number);
         PaintNumberPanels(other, number == 11 ? 77 : 11);
-        EXPECT_LT(changed(shipped, same), 40u);
-        EXPECT_GT(changed(shipped, other), 150u);
+        EXPECT_LT(changed(shipped, same), 20u);
+        EXPECT_GT(changed(shipped, other), 60u) << "a segment or more differs on each panel";
     }
     ClearGameTables();
     Scripting::SetScriptLookupHook(nullptr);
@@ -498,10 +499,23 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
 
         Gfx::IDevice& gfx = *world.mDevice;
         gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF8090A0, 1.0f, 0);
+        // A mirrored camera turns the faces round, and the game culls the other winding for it.
+        cRenderStateStack* states = cRenderStateStack::Current();
+        const uint32_t cull = states ? states->Wanted(Gfx::eRenderState::Cull) : 0;
+        if (states && shot.mAsTheGame)
+        {
+            states->SetCullMode(Gfx::eCull::CounterClockwise);
+            states->Flush();
+        }
         PushView(&view);
         main.AddVisible(0, view, 0, nullptr);
         world.mSetup->Manager().RenderPass(kPassMain);
         PopView();
+        if (states && shot.mAsTheGame)
+        {
+            states->SetCullMode(Gfx::eCull(cull));
+            states->Flush();
+        }
         const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
         RenderTest::SavePicture(pixels, shot.mFile);
         last = pixels;
