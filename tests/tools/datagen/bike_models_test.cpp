@@ -31,7 +31,6 @@
 #include "render/model/model_instance.h"
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
-#include "render/state/render_state_stack.h"
 #include "render/texture/texture_manager.h"
 #include "rider_anim/rider_skeleton.h"
 #include "scripting/lua_state.h"
@@ -426,7 +425,7 @@ struct sShot
     const char* mFile;
     Vector3 mCamera;
     float mLean;
-    bool mAsTheGame = false; ///< Mirrored in x as the race's and menus' cameras are
+    bool mAsTheGame = false; ///< Turned left for right, as the race's and menus' cameras show it
 };
 
 TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
@@ -474,11 +473,6 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
         view.mCamera.mNear = 0.3f;
         const Vector3 target(0.0f, 0.55f, 0.0f);
         view.mCamera.mOrientation.SetLookAt(target - shot.mCamera, Vector3(0, 1, 0));
-        if (shot.mAsTheGame)
-        {
-            view.mCamera.mOrientation.Row(0) = view.mCamera.mOrientation.Row(0) * -1.0f;
-            view.mCamera.mMirror = true;
-        }
         view.mCamera.mDirty = true;
         view.Update();
         bike.Update(pose, ShownSteer(shot.mLean > 0 ? 60 : 0, 10.0f), shot.mCamera);
@@ -499,24 +493,18 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
 
         Gfx::IDevice& gfx = *world.mDevice;
         gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF8090A0, 1.0f, 0);
-        // A mirrored camera turns the faces round, and the game culls the other winding for it.
-        cRenderStateStack* states = cRenderStateStack::Current();
-        const uint32_t cull = states ? states->Wanted(Gfx::eRenderState::Cull) : 0;
-        if (states && shot.mAsTheGame)
-        {
-            states->SetCullMode(Gfx::eCull::CounterClockwise);
-            states->Flush();
-        }
         PushView(&view);
         main.AddVisible(0, view, 0, nullptr);
         world.mSetup->Manager().RenderPass(kPassMain);
         PopView();
-        if (states && shot.mAsTheGame)
-        {
-            states->SetCullMode(Gfx::eCull(cull));
-            states->Flush();
-        }
-        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        // The game's cameras negate their right axis: what they show is this picture turned left for right.
+        if (shot.mAsTheGame)
+            for (uint32_t y = 0; y < kHeight; ++y)
+                for (uint32_t x = 0; x < kWidth / 2; ++x)
+                    std::swap_ranges(&pixels.mBgra[(size_t(y) * kWidth + x) * 4],
+                                     &pixels.mBgra[(size_t(y) * kWidth + x) * 4 + 4],
+                                     &pixels.mBgra[(size_t(y) * kWidth + kWidth - 1 - x) * 4]);
         RenderTest::SavePicture(pixels, shot.mFile);
         last = pixels;
         sCount count;
