@@ -17,13 +17,14 @@ namespace
 using namespace KorvanTest;
 
 constexpr int kCopies = 3;
-// Each test has machines and ports of its own, so the two can run side by side.
+// Each test has machines and ports of its own, so that the tests can run side by side: the first three sets
+// share ports on machines of their own, the next two share the other two ports.
 constexpr const char* kAddresses[6][kCopies] = {
     {"127.0.0.60", "127.0.0.61", "127.0.0.62"}, {"127.0.0.63", "127.0.0.64", "127.0.0.65"},
     {"127.0.0.66", "127.0.0.67", "127.0.0.68"}, {"127.0.0.69", "127.0.0.60", "127.0.0.61"},
     {"127.0.0.62", "127.0.0.63", "127.0.0.64"}, {"127.0.0.65", "127.0.0.66", "127.0.0.67"}};
-// Behind a translator a socket is bound 1000 ports up, on the translator's outer address: 41566 and on.
-constexpr int kGamePorts[6] = {41560, 41562, 41564, 41566, 41568, 40566};
+// Behind a translator a socket is bound 1000 ports up, on the translator's outer address: 41568 and 41569.
+constexpr int kGamePorts[6] = {41566, 41566, 41566, 41568, 41568, 40568};
 constexpr uint16_t kServicePort = 41568; // on 127.0.0.1
 constexpr const char* kServiceKey = "race-test-key";
 

@@ -87,8 +87,8 @@ protected:
     void Start()
     {
         mRunning = StartInProcess(
-            {"--unattended", "--verbose", "net/bind_address=127.0.0.69", "net/game_port=41568",
-             "net/broadcast_port=41569", "game/phase/scenery=off", "game/phase/prerace_cutscene=off",
+            {"--unattended", "--verbose", "net/bind_address=127.0.0.69", "net/game_port=41566",
+             "net/broadcast_port=41567", "game/phase/scenery=off", "game/phase/prerace_cutscene=off",
              "game/phase/spin_camera=off", "game/max_bikes_all=6", "debug/override_num_laps=1", "vmode/width=640",
              "vmode/height=480", "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"},
             &KeyInGame);
