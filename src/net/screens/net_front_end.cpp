@@ -5,6 +5,7 @@
 
 #include "core/chat_log.h"
 #include "core/debug_output.h"
+#include "core/format.h"
 #include "core/language_table.h"
 #include "data/game_tables.h"
 #include "data/player_profile.h"
@@ -133,6 +134,19 @@ void ErrorAnswered(sScreenData&, int32_t)
     LeaveNetworkGame();
 }
 
+/// What the race-in-progress alert does with its answer: Wait (0) or Watch (1).
+std::function<void(bool)> gRaceInProgressAnswered;
+
+void RaceInProgressAnswered(sScreenData&, int32_t answer)
+{
+    // The answer is taken once: the alert's next showing brings its own.
+    std::function<void(bool)> answered = std::move(gRaceInProgressAnswered);
+    gRaceInProgressAnswered = nullptr;
+    DebugPrintf("Race in progress: %s\n", answer > 0 ? "watch" : "wait");
+    if (answered)
+        answered(answer > 0);
+}
+
 /// What the network layer reads of the game while the menus or a race run.
 class cGameNetHost final : public INetGameHost
 {
@@ -202,7 +216,31 @@ public:
             profile.mBestRating = rating;
     }
     bool LobbyOnTop() const override { return IsNetworkLobbyShown(); }
-    void ShowRaceInProgress(int32_t, int32_t, int32_t, std::function<void(bool)>) override {}
+    void ShowRaceInProgress(int32_t progress, int32_t laps, int32_t secondsLeft,
+                            std::function<void(bool)> answered) override
+    {
+        // The leader's lap or the session's time left, as the race's own status line tells them.
+        char status[128] = {};
+        if (progress >= 0)
+            StrFormat(status, "%(%d%02d%d)s", progress / 100, progress % 100, laps,
+                      LanguageTable::GetString(TextId::kLapOfLaps));
+        else if (secondsLeft >= 0)
+            StrFormat(status, "%(%d%02d)s", secondsLeft / 60, secondsLeft % 60,
+                      LanguageTable::GetString(TextId::kTimeLeft));
+        char message[256] = {};
+        if (status[0] != '\0')
+            StrFormat(message, "%(%s)s", status, LanguageTable::GetString(TextId::kNetRaceInProgressStatus));
+        else
+            StrFormat(message, "%s", LanguageTable::GetString(TextId::kNetRaceInProgress));
+        DebugPrintf("Race in progress shown: %s\n", message);
+        gRaceInProgressAnswered = std::move(answered);
+        AlertAnswers answers;
+        answers.mAnswers[0] = LanguageTable::GetString(TextId::kNetWait);
+        answers.mAnswers[1] = LanguageTable::GetString(TextId::kNetWatch);
+        AlertText text("%s");
+        text.mArguments[0] = sFormatArg(static_cast<const char*>(message));
+        ShowAlert(text, answers, &RaceInProgressAnswered, -1);
+    }
     void EnterSessionRace() override { EnterSessionRaceHere(); }
 };
 

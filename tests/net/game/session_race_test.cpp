@@ -377,6 +377,29 @@ TEST(NetGameHandOver, AKilledClientIsDroppedAndItsBikesHandedOn)
         60 * 60));
 }
 
+// A machine that joins while a race runs is told so once, in its lobby: Wait keeps it there for the rest of
+// the race, Watch takes it into the race.
+TEST(NetGameEvents, ALateJoinerIsToldOnceOfTheRaceAndWatchesOnlyIfItChoosesTo)
+{
+    for (const bool watch : {false, true})
+    {
+        SCOPED_TRACE(watch ? "watch" : "wait");
+        sThree three;
+        three.StartRace();
+        three.world.Step(60);
+        cGameMachine& late = three.world.Add(5);
+        ASSERT_TRUE(three.world.Join(three.host, late));
+        ASSERT_TRUE(three.world.StepUntil([&] { return late.mHost.mRaceAlerts > 0; }, 600));
+        ASSERT_TRUE(late.mHost.mAnswer);
+        EXPECT_EQ(late.mHost.mEntered, 0) << "nobody enters before the answer";
+        late.mHost.mAnswer(watch);
+        three.world.Step(600);
+        EXPECT_EQ(late.mHost.mRaceAlerts, 1);
+        EXPECT_EQ(late.mHost.mEntered, watch ? 1 : 0);
+        EXPECT_EQ(late.Race().mRaceNumber, three.host.Race().mRaceNumber);
+    }
+}
+
 TEST(NetGameChat, ALineReachesTheOthersWithinTwoSecondsAtLoss)
 {
     sThree three(10, 100);
