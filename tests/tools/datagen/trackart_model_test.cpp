@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -513,6 +514,70 @@ TEST_F(TrackArtModels, TheLitObjectsDrawnWithoutTheAlphaTestAreOpaqueEverywhere)
                 }
             }
         EXPECT_GT(vertices, 1000u) << int(kind);
+    }
+}
+
+/// For each upright front face of a material, whether its texture's u rises to the right of someone standing in
+/// front of it (the right being up x the way they look, as the game's cameras have it): +1 or -1 per face.
+std::vector<int> ReadingDirections(const TrackArt::sTrackArt& art, const char* material)
+{
+    using TrackArt::Cross3;
+    using TrackArt::Dot3;
+    std::vector<int> found;
+    for (const sRenderableRecord& r : art.mModel.mRenderables)
+    {
+        const auto* g = std::get_if<sGeomRenderable>(&r);
+        if (!g || g->mItems[0].mMaterialKey != MaterialKeyOf(material))
+            continue;
+        const sVertexDataRecord& data = art.mModel.mVertexData[g->mDraw.mVertexData];
+        for (uint32_t k = 0; k + 2 < g->mDraw.mIndexCount; k += 3)
+        {
+            Vector3 p[3], n;
+            float u[3];
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint8_t* v =
+                    &data.mVertices[size_t(data.mIndices[g->mDraw.mFirstIndex + k + c]) * kMeshVertexStride];
+                std::memcpy(&p[c], v, 12);
+                std::memcpy(&u[c], v + 28, 4);
+                if (c == 0)
+                    std::memcpy(&n, v + 12, 12);
+            }
+            if (std::fabs(n.y) > 0.6f)
+                continue;
+            // The gradient of u over the triangle, against the viewer's right.
+            const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0];
+            const float a = Dot3(e1, e1), b = Dot3(e1, e2), c = Dot3(e2, e2), det = a * c - b * b;
+            if (det < 1e-6f)
+                continue;
+            const float du1 = u[1] - u[0], du2 = u[2] - u[0];
+            const Vector3 gradient = e1 * ((du1 * c - du2 * b) / det) + e2 * ((du2 * a - du1 * b) / det);
+            const float along = Dot3(gradient, Cross3(Vector3(0, 1, 0), n * -1.0f));
+            if (std::fabs(along) > 1e-4f)
+                found.push_back(along > 0.0f ? 1 : -1);
+        }
+    }
+    return found;
+}
+
+// The garage numbers and team signs of the pit building and the prints of every advertising board (billboards,
+// A-frames and columns) read the way the braking boards' figures do, not mirrored, on every face: from the road,
+// from the pit lane and from the scenes' cameras in front of the garages.
+TEST_F(TrackArtModels, ThePitsSignsAndTheBoardsPrintsReadTheWayTheBrakingBoardsDo)
+{
+    sBuiltTrack track;
+    TrackArt::sTrackArt art;
+    ASSERT_TRUE(BuildFirstTrackArt(track, art, eTrackKind::Circuit));
+    const std::vector<int> boards = ReadingDirections(art, "boards");
+    ASSERT_GE(boards.size(), 6u);
+    const int reads = boards.front();
+    EXPECT_EQ(std::count(boards.begin(), boards.end(), reads), std::ptrdiff_t(boards.size()));
+    for (const char* material : {"pits", "hoardings"})
+    {
+        const std::vector<int> faces = ReadingDirections(art, material);
+        ASSERT_GT(faces.size(), 60u) << material;
+        EXPECT_EQ(std::count(faces.begin(), faces.end(), reads), std::ptrdiff_t(faces.size()))
+            << "faces of the " << material << " read mirrored";
     }
 }
 

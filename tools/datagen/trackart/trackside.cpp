@@ -51,8 +51,9 @@ public:
             RenderFiles::sMeshGroup& walls = mArt.Group(mArt.ChunkOfNode(node), "pits", kCastsShadows);
             RenderFiles::sMeshGroup& roof = mArt.Group(mArt.ChunkOfNode(node), "roof", kCastsShadows);
             const float length = Length3(b - a) + 0.05f;
-            // Eight garages in the texture span 64 m of frontage.
-            const float u0 = std::fmod(float(i - first) * length / 64.0f, 1.0f);
+            // Eight garages in the texture span 64 m of frontage. The building stands on the left of the
+            // track, so its texture runs against the race for the front to read left to right from the road.
+            const float u0 = 1.0f - std::fmod(float(i - first) * length / 64.0f, 1.0f);
             sBox box;
             box.mBase = base;
             box.mRight = Level(b - a);
@@ -60,7 +61,7 @@ public:
             box.mDepth = 15.0f;
             box.mHeight = 9.0f;
             box.mSideMin = {u0, 0.0f};
-            box.mSideMax = {u0 + length / 64.0f, 1.0f};
+            box.mSideMax = {u0 - length / 64.0f, 1.0f};
             box.mTopMin = {0, 0};
             box.mTopMax = {length / 8.0f, 2.0f};
             Box(walls, &roof, box);

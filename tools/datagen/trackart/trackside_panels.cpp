@@ -196,7 +196,8 @@ std::vector<sTracksidePanel> BoardPrints(const sBoardPlace& place)
     {
     case eBoardShape::Billboard: {
         const float half = 4.5f;
-        const Vector3 a = base - along * half, b = base + along * half, up0(0, 3.4f, 0), up1(0, 6.2f, 0);
+        // The print runs against `along` to read left to right from the road, as the hoardings do.
+        const Vector3 a = base + along * half, b = base - along * half, up0(0, 3.4f, 0), up1(0, 6.2f, 0);
         prints.push_back(print({a + up1, b + up1, b + up0, a + up0}, h >> 3, toRoad));
         break;
     }
@@ -205,10 +206,10 @@ std::vector<sTracksidePanel> BoardPrints(const sBoardPlace& place)
         const Vector3 ridge = base + Vector3(0, 1.1f, 0), feetFront = base + toRoad * 0.45f - Vector3(0, 0.1f, 0),
                       feetBack = base - toRoad * 0.45f - Vector3(0, 0.1f, 0);
         prints.push_back(
-            print({ridge - along * half, ridge + along * half, feetFront + along * half, feetFront - along * half},
+            print({ridge + along * half, ridge - along * half, feetFront - along * half, feetFront + along * half},
                   h >> 5, Unit(toRoad * 1.1f + Vector3(0, 0.45f, 0))));
         prints.push_back(
-            print({ridge + along * half, ridge - along * half, feetBack - along * half, feetBack + along * half},
+            print({ridge - along * half, ridge + along * half, feetBack + along * half, feetBack - along * half},
                   h >> 7, Unit(toRoad * -1.1f + Vector3(0, 0.45f, 0))));
         break;
     }
