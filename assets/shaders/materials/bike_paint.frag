@@ -1,6 +1,9 @@
 // Bike paint: the livery under a clear coat that reflects the sky, strongest at grazing angles.
 // Material registers: c8 tint, c9 (reflection, fresnel power, specular, shininess).
+// The environment's cube map takes the sky's place in the reflection by its alpha: the default cube is
+// transparent, so a race without one reflects the sky as before.
 uniform sampler2D kvSampler0; // bike_paint_diffuse
+uniform samplerCube kvSampler8; // cloudshadow_cubemap
 void main()
 {
     vec4 base = texture(kvSampler0, kvTex0.xy) * kvPC[8];
@@ -8,7 +11,12 @@ void main()
     vec3 v = kvToCamera();
     float facing = clamp(dot(n, v), 0.0, 1.0);
     float fresnel = kvPC[9].x * (0.15 + 0.85 * pow(1.0 - facing, max(kvPC[9].y, 1.0)));
-    vec3 reflected = kvSkyColour(reflect(-v, n));
+    vec3 r = reflect(-v, n);
+    vec3 reflected = kvSkyColour(r);
+#ifndef KV_SIMPLE_SHADERS
+    vec4 room = texture(kvSampler8, r);
+    reflected = mix(reflected, room.rgb, room.a);
+#endif
     vec3 lit = kvLight(base.rgb * kvColour0.rgb, n, kvPC[9].z, kvPC[9].w, kvStaticShadows());
     kvOut = vec4(kvHazed(mix(lit, reflected, fresnel)), base.a);
 }

@@ -21,6 +21,9 @@
 #include "render/shader/shader.h"
 #include "render/state/render_state_stack.h"
 #include "render/state/sampler_state_cache.h"
+#include "render/texture/texture.h"
+#include "render/texture/texture_manager.h"
+#include "storage/files/handles.h"
 #include "storage/files/memory/async_file.h"
 #include "storage/files/mounting/mount_table.h"
 #include "tweak/tweak.h"
@@ -41,8 +44,15 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr const char* kLoadedArchiveMount = "fe_load|";
 constexpr uint32_t kCullFlags = Scene::kCullSortSecond | Scene::kCullDeferApart;
 constexpr uint32_t kMainPassNumber = 0;
-// The bikes and the riders are culled as views of their own: a view draws what its last cull saw.
-constexpr uint32_t kBikesView = 0, kRidersView = 1;
+// A view draws what its last cull saw, a frame before. So each ring slot's bikes and riders are culled as
+// views of their own: two slots sharing a view would each draw what the other's pass let through, and the
+// next bike's picture at rest would show the front bike again. A reflection shares its slot's views, since
+// the mirrored camera sees the same bikes on the floor.
+struct sPassViews
+{
+    uint32_t mBikes, mRiders;
+};
+constexpr sPassViews kFrontViews{0, 1}, kNextViews{2, 3};
 constexpr float kItemFadeStep = 0.04f;       // a tick
 constexpr float kRingFadeStep = 0.01f;       // a tick
 constexpr float kNear = 0.1f, kFar = 100.0f; // metres
@@ -123,6 +133,10 @@ int BikeClassOf(const sBikeLook& look)
     return look.mShapeFolder.rfind("bike_ex_archive", 0) == 0 ? 1 : 0;
 }
 
+// The generic texture set of each class, and the studio cube in it that the paint reflects in the menus.
+constexpr const char* kClassTextureSets[2] = {"bike_kv_archive|Generic/Generic", "bike_ex_archive|Generic/Generic"};
+constexpr const char* kStudioCube = "studio_cube";
+
 // "bikes_main/kv.ark": the class archive that holds the shape.
 std::string ArchivePath(const sBikeLook& look)
 {
@@ -184,6 +198,37 @@ cCarousel::~cCarousel()
     mLoader->ReleaseAll();
     mLoader.reset();
     ReleaseArchive();
+    if (cEnvironmentLighting* lighting = cEnvironmentLighting::Get())
+        lighting->SetCloudShadowCubemap(nullptr);
+}
+
+void cCarousel::SetBikeClassTexture(int bikeClass)
+{
+    cEnvironmentLighting* lighting = cEnvironmentLighting::Get();
+    if (!lighting)
+        return;
+    if (bikeClass < 0 || bikeClass >= int(mClassTextures.size()))
+    {
+        lighting->SetCloudShadowCubemap(nullptr);
+        return;
+    }
+    const size_t c = size_t(bikeClass);
+    if (!mClassTexturesTried[c])
+    {
+        mClassTexturesTried[c] = true;
+        // A missing set is survivable: looked for quietly first, since the texture manager's own open
+        // ends the process on a file that is not there.
+        const std::string path = std::string(kClassTextureSets[c]) + ".textures";
+        ::Loader probe;
+        const bool there = probe.OpenQuiet(path.c_str());
+        probe.Close();
+        auto set = std::make_unique<Pigmo2::cTextureManager>(kClassTextureSets[c], false);
+        if (there && set->Load(kClassTextureSets[c]))
+            mClassTextures[c] = std::move(set);
+        else
+            DebugPrintf("Carousel: the texture set '%s' could not be read; the bikes reflect the sky\n", path.c_str());
+    }
+    lighting->SetCloudShadowCubemap(mClassTextures[c] ? mClassTextures[c]->FindByName(kStudioCube) : nullptr);
 }
 
 void cCarousel::ReleaseArchive()
@@ -310,6 +355,8 @@ void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
 void cCarousel::Clear()
 {
     SetItems({}, 0);
+    if (cEnvironmentLighting* lighting = cEnvironmentLighting::Get())
+        lighting->SetCloudShadowCubemap(nullptr);
 }
 
 void cCarousel::WarmUp(sCarouselItem item)
@@ -538,15 +585,19 @@ void cCarousel::SetDrawn(bool bikes, bool riders, int32_t slot)
     }
 }
 
-void cCarousel::RenderLit(bool reflection, int32_t slot, sRenderTargetSetup& setup, float aspect)
+void cCarousel::RenderLit(ePass pass, sRenderTargetSetup& setup, float aspect)
 {
+    const bool reflection = pass == ePass::FrontReflection || pass == ePass::NextReflection;
+    const sPassViews views = pass == ePass::Front || pass == ePass::FrontReflection ? kFrontViews : kNextViews;
+    const int32_t slot = PassSlot(pass);
+    SetBikeClassTexture(BikeClassOf(mItems[size_t(WrapCarouselIndex(slot, Count()))].mBike));
     // The bikes on their stands under the bikes' light, then the riders into the same depth under theirs.
     SetDrawn(true, false, slot);
     ScaleLight(gLighting.mBikeAmbient.Value(), gLighting.mBikeDiffuse.Value(), gLighting.mBikeSpecular.Value());
-    RenderPass(reflection, kBikesView, setup, aspect);
+    RenderPass(reflection, views.mBikes, true, setup, aspect);
     SetDrawn(false, true, slot);
     ScaleLight(gLighting.mRiderAmbient.Value(), gLighting.mRiderDiffuse.Value(), gLighting.mRiderSpecular.Value());
-    RenderPass(reflection, kRidersView, setup, aspect);
+    RenderPass(reflection, views.mRiders, false, setup, aspect);
     SetDrawn(true, true, kEverySlot);
     ScaleLight(1.0f, 1.0f, 1.0f);
 }
@@ -554,10 +605,11 @@ void cCarousel::RenderLit(bool reflection, int32_t slot, sRenderTargetSetup& set
 void cCarousel::RenderToTarget(ePass pass, float aspect)
 {
     if (sRenderTargetSetup* target = mTargets.Pass(uint32_t(pass)))
-        RenderLit(pass == ePass::FrontReflection || pass == ePass::NextReflection, PassSlot(pass), *target, aspect);
+        RenderLit(pass, *target, aspect);
 }
 
-void cCarousel::RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect)
+void cCarousel::RenderPass(bool reflection, uint32_t viewIndex, bool clearDepth, sRenderTargetSetup& setup,
+                           float aspect)
 {
     // The camera stands out from the front of the ring, looking back at the front stand.
     const sCarouselRing ring = CarouselRingSettings();
@@ -585,7 +637,7 @@ void cCarousel::RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSet
     scene.mCamera.mViewIndex = int32_t(viewIndex);
     scene.mSetup = &setup;
     PushView(&scene);
-    if (viewIndex == kBikesView)
+    if (clearDepth)
     {
         sClearParams clear;
         clear.mFlags = kClearZBuffer | kClearStencilBuffer;

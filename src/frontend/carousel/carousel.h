@@ -26,6 +26,10 @@
 #include <vector>
 
 struct sRenderTargetSetup;
+namespace Pigmo2
+{
+class cTextureManager;
+}
 
 /// One choice on the ring: a bike, and the rider seated on it when there is one.
 struct sCarouselItem
@@ -142,6 +146,13 @@ private:
     bool mWaitingForFirst = false;
     cCarouselTargets mTargets{uint32_t(ePass::Count), 2}; ///< the reflections at half size
     std::string mHeldArchive; ///< The class archive held in memory; the loader thread's while it reads
+    /// Each class's generic texture set, read the first time a bike of the class is drawn; null when it
+    /// could not be read.
+    std::array<std::unique_ptr<Pigmo2::cTextureManager>, 2> mClassTextures;
+    std::array<bool, 2> mClassTexturesTried{};
+    /// Binds the studio cube of the class's generic set as the cube map the paint reflects; the default for
+    /// a class without one.
+    void SetBikeClassTexture(int bikeClass);
 
     /// What the bench reads of a picker's visit, logged as it is left.
     struct sTimings
@@ -172,12 +183,12 @@ private:
     /// Which of the placed bikes with their stands, and of the riders, the passes drawn next show: those of
     /// one ring slot, or of every slot for kEverySlot.
     void SetDrawn(bool bikes, bool riders, int32_t slot);
-    /// A pass of one ring slot's bike and rider (or of all), each under its own light.
-    void RenderLit(bool reflection, int32_t slot, sRenderTargetSetup& setup, float aspect);
+    /// The pass's ring slot's bike and rider, each under its own light and culled in the slot's own views.
+    void RenderLit(ePass pass, sRenderTargetSetup& setup, float aspect);
     /// The pass's bike and rider into its own picture.
     void RenderToTarget(ePass pass, float aspect);
-    /// The scene's view of that index; the first one clears the depth.
-    void RenderPass(bool reflection, uint32_t viewIndex, sRenderTargetSetup& setup, float aspect);
+    /// The scene's view of that index, clearing the depth first when asked.
+    void RenderPass(bool reflection, uint32_t viewIndex, bool clearDepth, sRenderTargetSetup& setup, float aspect);
     /// The camera's view with the spinner's zoom, which brings it toward the front stand.
     sCarouselView ShownView() const;
     /// 0..1 down the box: where the front stand's foot shows.

@@ -3,6 +3,7 @@
 #include "core/maths/scalar.h"
 #include "render/shader/global_shader_registers.h"
 #include "render/shader/shader_register_data.h"
+#include "render/texture/texture.h"
 
 #include <cmath>
 
@@ -45,6 +46,9 @@ cEnvironmentLighting::cEnvironmentLighting()
     WriteDaylight();
     SetAcceptFromMaterial(true);
     ReadBack();
+    // A cube sampler left on the 2D default would read opaque black.
+    Pigmo2::CreateDefaultTextures();
+    SetCloudShadowCubemap(nullptr);
 }
 
 cEnvironmentLighting::~cEnvironmentLighting()
@@ -81,7 +85,15 @@ void cEnvironmentLighting::BeginTrackLoad()
             clouds->SetDefaultTexture();
             clouds->SetFresh(true);
         }
+    SetCloudShadowCubemap(nullptr);
     SetAcceptFromMaterial(true);
+}
+
+void cEnvironmentLighting::SetCloudShadowCubemap(const Pigmo2::cTexture* cube)
+{
+    if (cGlobalShaderRegisters* globals = GlobalShaderRegisters())
+        if (Pigmo2::cShaderRegisterDataSampler* sampler = globals->FindSampler("cloudshadow_cubemap"))
+            sampler->SetTexture(cube && cube->IsCube() ? cube : Pigmo2::DefaultCubeTexture());
 }
 
 void cEnvironmentLighting::EndTrackLoad()

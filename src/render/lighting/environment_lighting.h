@@ -14,7 +14,8 @@
 namespace Pigmo2
 {
 class cShaderRegisterDataFloat;
-}
+class cTexture;
+} // namespace Pigmo2
 
 struct sDaylight
 {
@@ -69,6 +70,10 @@ public:
     /// Extinction and in-scattering between a point and the camera. view: world to view; sun: towards the sun.
     void ComputeScattering(const Vector3& position, Vector3& extinction, Vector3& inscattering, const Matrix44& view,
                            const Vector3& camera, const Vector3& sun) const;
+
+    /// Binds the cube map that the bike paint reflects, or the shared default cube (transparent: the paint
+    /// reflects the sky) for none. Each track load puts the default back.
+    void SetCloudShadowCubemap(const Pigmo2::cTexture* cube);
 
     /// Moves the cloud shadow on by the frame's time step (seconds) at the speeds the track's rows give in w.
     void UpdateCloudShadow(float dt);

@@ -89,12 +89,14 @@ cGlobalShaderRegisters::~cGlobalShaderRegisters()
 
 void cGlobalShaderRegisters::ForgetTexture(const Pigmo2::cTexture* texture)
 {
-    // A null texture uploads as the default one, and stays safe while the default texture itself goes.
+    // A null texture uploads as the default one, and stays safe while the default texture itself goes. A
+    // cube sampler falls back to the default cube: a cube lookup in a 2D texture reads opaque black. While
+    // the default cube itself goes, DefaultCubeTexture() is already null.
     if (!texture)
         return;
     for (auto& sampler : mSamplers)
         if (sampler.mValue->Texture() == texture)
-            sampler.mValue->SetTexture(nullptr);
+            sampler.mValue->SetTexture(texture->IsCube() ? Pigmo2::DefaultCubeTexture() : nullptr);
 }
 
 bool cGlobalShaderRegisters::Load(std::span<const uint8_t> bytes, const char* source)

@@ -3,6 +3,7 @@
 #include "bikes/bike_models.h"
 #include "bikes/bike_pivots.h"
 #include "bikes/cockpit_models.h"
+#include "bikes/studio_cube.h"
 #include "frame/build_context.h"
 
 #include <map>
@@ -15,10 +16,12 @@ namespace
 
 struct sBikeClass
 {
-    const char* mName;    ///< Shape folder and description name
-    const char* mArchive; ///< In the data folder
+    const char* mName;           ///< Shape folder and description name
+    const char* mArchive;        ///< In the data folder
+    const char* mGenericArchive; ///< The class's generic texture set, "Generic/Generic" under its mount
 };
-const sBikeClass kClasses[] = {{"kv", "bikes_main/kv.ark"}, {"ex", "bikes_extreme/ex.ark"}};
+const sBikeClass kClasses[] = {{"kv", "bikes_main/kv.ark", "bikes_main/Generic.ark"},
+                               {"ex", "bikes_extreme/ex.ark", "bikes_extreme/Generic.ark"}};
 
 /// The teams of the team script, each with its colours in kColours.
 const char* const kTeams[] = {"amberline", "brightwater", "corvane", "duskfire", "halvard", "zephyr"};
@@ -113,6 +116,13 @@ void AddBikeRules(cArchivePlan& archives)
     {
         const std::string name = bikeClass.mName;
         const std::string source = "bikes/" + name + ".bike";
+        sArchiveMember generic;
+        generic.mName = "Generic.textures";
+        generic.mMake = [street = name == "ex"](cBuildContext&, std::vector<uint8_t>& bytes) {
+            bytes = Bikes::GenericClassTextures(street);
+            return true;
+        };
+        archives.Add(bikeClass.mGenericArchive, std::move(generic));
         Builds().push_back(
             std::make_unique<cShared<sClassBuild>>([name, source](cBuildContext& context, sClassBuild& out) {
                 const std::string* text = context.Read(source);

@@ -16,6 +16,7 @@ namespace
 constexpr uint32_t kTextureFileTag = 0x54455853; ///< "SXET"
 constexpr uint32_t kTextureFileVersion = 8;
 constexpr uint32_t kTypeTwoD = 1;
+constexpr uint32_t kTypeCube = 6;
 
 void GatherBlock(const sRgbaImage& level, uint32_t bx, uint32_t by, Dxt::BlockPixels& pixels)
 {
@@ -127,6 +128,42 @@ std::vector<uint8_t> WriteTextureRecord(const sTextureSource& texture)
     out.U32(uint32_t(levels.size()));
     out.U32(image.mWidth);
     out.U32(image.mHeight);
+    for (const std::vector<uint8_t>& bytes : levels)
+    {
+        out.U32(uint32_t(bytes.size()));
+        out.Bytes(bytes);
+    }
+    out.U32(0);
+    return std::move(out.mData);
+}
+
+std::vector<uint8_t> WriteCubeTextureRecord(const std::string& name, eTextureStore store,
+                                            const std::array<sRgbaImage, 6>& faces)
+{
+    const uint32_t edge = faces[0].mWidth;
+    for (const sRgbaImage& face : faces)
+        if (!IsPowerOfTwo(edge) || face.mWidth != edge || face.mHeight != edge ||
+            face.mRgba.size() != size_t(edge) * edge * 4)
+            return {};
+    // Face by face, each face's levels from the largest down to 1x1.
+    std::vector<std::vector<uint8_t>> levels;
+    for (const sRgbaImage& face : faces)
+        for (sRgbaImage level = face;; level = HalveImage(level))
+        {
+            levels.push_back(EncodeLevel(level, store));
+            if (level.mWidth == 1)
+                break;
+        }
+    cFileBytes out;
+    out.U32(0);
+    out.U32(uint32_t(name.size()));
+    out.Bytes(name.data(), name.size());
+    out.U32(TextureIdOf(name));
+    out.U32(uint32_t(store));
+    out.U32(kTypeCube);
+    out.U32(uint32_t(levels.size() / 6));
+    out.U32(edge);
+    out.U32(edge);
     for (const std::vector<uint8_t>& bytes : levels)
     {
         out.U32(uint32_t(bytes.size()));

@@ -2,6 +2,7 @@
 // Texture files ("%s.textures"): a tag, version 8, and one record per texture with its whole mip chain,
 // stored as 32-bit colour or as DXT1 / DXT5 blocks.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ std::vector<uint8_t> EncodeLevel(const sRgbaImage& level, eTextureStore store, b
 
 /// One record: 2D, every level from the largest down to 1x1. Empty when a side is not a power of two.
 std::vector<uint8_t> WriteTextureRecord(const sTextureSource& texture);
+
+/// One cube record: six square faces of one edge (a power of two) in the order +x, -x, +y, -y, +z, -z, each
+/// seen from inside with the graphics API's own face orientation, every level down to 1x1. Empty for faces
+/// of unequal or wrong sizes.
+std::vector<uint8_t> WriteCubeTextureRecord(const std::string& name, eTextureStore store,
+                                            const std::array<sRgbaImage, 6>& faces);
 
 /// The file around records made by WriteTextureRecord.
 std::vector<uint8_t> WriteTextureFile(const std::vector<std::vector<uint8_t>>& records);

@@ -292,11 +292,16 @@ std::vector<sCatalogueShader> ModelShaders()
     return shaders;
 }
 
+/// The paint also reflects the environment's cube map, a global in sampler 8. Only the paint reads it, so
+/// no other lit material binds it.
 std::vector<sCatalogueShader> BikeShaders()
 {
-    return {
+    sCatalogueShader paint =
         Material("bike_paint", "materials/lit.vert", "materials/bike_paint.frag", {},
-                 {Sampler("bike_paint_diffuse", 0), Constant("bike_paint_tint", 8), Constant("bike_paint_params", 9)})};
+                 {Sampler("bike_paint_diffuse", 0), Constant("bike_paint_tint", 8), Constant("bike_paint_params", 9)});
+    paint.mPixelGlobals.push_back("cloudshadow_cubemap");
+    paint.mPixelRegisters.push_back(Sampler("cloudshadow_cubemap", 8));
+    return {paint};
 }
 
 std::vector<sCatalogueShader> RiderShaders()
