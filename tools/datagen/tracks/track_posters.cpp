@@ -47,7 +47,7 @@ std::string Number(float v)
 
 } // namespace
 
-std::string TrackPosterSvg(const sTrackBuild& track, bool rain)
+std::string TrackPosterSvg(const sTrackBuild& track, bool rain, float drawn)
 {
     const cTrackGeometry& geometry = track.mGeometry;
     const sPalette& palette = PaletteOf(geometry.Description().mTheme);
@@ -96,13 +96,18 @@ std::string TrackPosterSvg(const sTrackBuild& track, bool rain)
             return std::pair{x, y};
         };
         const int step = std::max(1, count / 240);
+        const bool whole = drawn >= 1.0f;
+        const int last = whole ? count : int(std::clamp(drawn, 0.0f, 1.0f) * float(count));
         std::string path;
-        for (int i = 0; i < count; i += step)
+        for (int i = 0; i < last; i += step)
         {
             const auto [x, y] = project(geometry.Node(i).mPosition);
             path += (path.empty() ? "M " : " L ") + Number(x) + " " + Number(y);
         }
-        path += " Z";
+        if (whole)
+            path += " Z";
+        if (path.empty())
+            path = "M 0 0";
         svg += "<path d=\"" + path +
                "\" fill=\"none\" stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"13\" "
                "stroke-linejoin=\"round\" transform=\"translate(0 3)\"/>\n";

@@ -8,8 +8,9 @@
 
 #include <string>
 
-/// The SVG of the poster of a built track, 512 x 256.
-std::string TrackPosterSvg(const sTrackBuild& track, bool rain);
+/// The SVG of the poster of a built track, 512 x 256. drawn (0..1): how much of the lap the ribbon shows,
+/// from the start line on; the films draw it in.
+std::string TrackPosterSvg(const sTrackBuild& track, bool rain, float drawn = 1.0f);
 
 /// "frontend/<folder>_main.tex" and "<folder>_main_rainy.tex" for every track.
 void AddTrackPosterRules(cArchivePlan& archives);
