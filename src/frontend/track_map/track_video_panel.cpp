@@ -9,6 +9,7 @@
 #include "frontend/loading/ui_textures.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/video/background_film.h"
 #include "frontend/video/video_playback.h"
 #include "render/legacy/legacy_texture.h"
 #include "tweak/colour_tweak_variable.h"
@@ -69,6 +70,8 @@ void cUITrackRenderer::StartVideo(int32_t id)
 {
     videoActive = true;
     videoId = id;
+    // The panel takes the one film player from the menus' background until it stops.
+    ShowBackgroundFilm(false);
     std::string path;
     if (id >= kFirstTrainingFilm && id < kFirstTrainingFilm + 5)
         path = "video|training_" + std::to_string(id - kFirstTrainingFilm + 1) + ".vid";
@@ -91,7 +94,10 @@ void cUITrackRenderer::StartVideo(int32_t id)
 void cUITrackRenderer::StopVideo()
 {
     if (videoActive)
+    {
         VideoClose();
+        ShowBackgroundFilm(true);
+    }
     videoActive = false;
 }
 
