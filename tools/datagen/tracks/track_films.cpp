@@ -50,12 +50,7 @@ bool MakeTrackFilm(cBuildContext& context, const std::string& folder, std::vecto
             drew = false;
         canvas.CopyTo(picture);
     };
-    // Silence the film's length, so that its time is the pictures'.
-    sStereo silence;
-    silence.mRate = 22050;
-    silence.mLeft.assign(size_t(kSeconds * float(silence.mRate)), 0.0f);
-    silence.mRight = silence.mLeft;
-    bytes = EncodeFilm(kWidth, kHeight, kFps, frames, draw, silence);
+    bytes = EncodeFilm(kWidth, kHeight, kFps, frames, draw, FilmSilence(kSeconds));
     if (!drew)
         context.Report("The film of " + folder + " does not draw: " + reason);
     return drew && !bytes.empty();

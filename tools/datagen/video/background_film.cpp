@@ -71,15 +71,11 @@ void DrawFrame(bool street, double t, sPicture& picture)
 std::vector<uint8_t> MakeBackgroundFilm(bool streetTheme)
 {
     const int frames = int(kSeconds * float(kFps) + 0.5f);
-    sStereo silence;
-    silence.mRate = 22050;
-    silence.mLeft.assign(size_t(kSeconds * float(silence.mRate)), 0.0f);
-    silence.mRight = silence.mLeft;
     // t runs 0 up to just short of 1, so the last frame leads into the first.
     return EncodeFilm(
         kWidth, kHeight, kFps, frames,
         [streetTheme, frames](int frame, sPicture& picture) {
             DrawFrame(streetTheme, double(frame) / double(frames), picture);
         },
-        silence);
+        FilmSilence(kSeconds));
 }

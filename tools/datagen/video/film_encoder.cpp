@@ -148,3 +148,12 @@ std::vector<uint8_t> EncodeFilm(int width, int height, int fps, int frames,
     th_encode_free(encoder);
     return out;
 }
+
+sStereo FilmSilence(float seconds)
+{
+    sStereo silence;
+    silence.mRate = 22050;
+    silence.mLeft.assign(size_t(std::max(seconds, 0.0f) * float(silence.mRate)), 0.0f);
+    silence.mRight = silence.mLeft;
+    return silence;
+}

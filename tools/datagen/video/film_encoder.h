@@ -17,3 +17,6 @@ struct sPicture
 /// draw(frame, picture) fills each of the frames in turn; sound plays from the first frame.
 std::vector<uint8_t> EncodeFilm(int width, int height, int fps, int frames,
                                 const std::function<void(int, sPicture&)>& draw, const sStereo& sound);
+
+/// Silence of that length, for a silent film: its time is then its pictures'.
+sStereo FilmSilence(float seconds);
