@@ -161,6 +161,7 @@ void StartSound()
     config.mEnableStreams = Audio::StreamsEnabled();
     config.mMusicFolder = VesDataFolders().mMusic;
     config.mFolder = std::string(gRunOptions.mData) + "/sounds";
+    config.mSaveFolder = VesDataFolders().mHome;
     config.mTryDevice = !gRunOptions.mHeadless;
     config.mReport = [](const char* text, void*) { SysLog("%s\n", text); };
     RaceSound::StartUp(config);

@@ -78,7 +78,9 @@ struct cDebugConsole::sConnection
     size_t mLength = 0;
     bool mOverlong = false;
     bool mClosing = false;
+    bool mTimedOut = false;
     std::string mOutput;
+    std::chrono::steady_clock::time_point mLastHeard;
 };
 
 struct cDebugConsole::sCommand
@@ -156,6 +158,13 @@ void cDebugConsole::Poll()
             continue;
         if (!c.mClosing)
             Read(c);
+        // A client that says nothing for long gives its slot up, so idle clients cannot hold them all.
+        if (c.mSocket.IsOpen() && !c.mClosing && std::chrono::steady_clock::now() - c.mLastHeard > mIdleTimeout)
+        {
+            Print(c, Red("Idle too long, closing"));
+            c.mClosing = true;
+            c.mTimedOut = true;
+        }
         Flush(c);
     }
 }
@@ -173,6 +182,7 @@ void cDebugConsole::Accept()
         socket.SetBlocking(false);
         c = sConnection{};
         c.mSocket = std::move(socket);
+        c.mLastHeard = std::chrono::steady_clock::now();
         c.mDirectory.assign(1, '/');
         Print(c, std::string("\n") + kYellow + "Korvan - PC (build #1, final)" + kReset + "\n\n");
         Prompt(c);
@@ -189,11 +199,21 @@ void cDebugConsole::Read(sConnection& c)
         Platform::cSocket::eIo result = c.mSocket.Receive(bytes, sizeof bytes, received);
         if (result == Platform::cSocket::eIo::WouldBlock)
             return;
-        if (result != Platform::cSocket::eIo::Done || received == 0)
+        if (result == Platform::cSocket::eIo::Closed || (result == Platform::cSocket::eIo::Done && received == 0))
+        {
+            // The client has finished sending: what it sent, a last line without its end included, is
+            // answered before the connection ends.
+            if (c.mLength > 0 || c.mOverlong)
+                EndLine(c);
+            c.mClosing = true;
+            return;
+        }
+        if (result != Platform::cSocket::eIo::Done)
         {
             c = sConnection{};
             return;
         }
+        c.mLastHeard = std::chrono::steady_clock::now();
         for (size_t i = 0; i < received && !c.mClosing; ++i)
         {
             unsigned char byte = static_cast<unsigned char>(bytes[i]);
@@ -269,7 +289,8 @@ void cDebugConsole::Flush(sConnection& c)
         size_t received = 0;
         char byte;
         Platform::cSocket::eIo result = c.mSocket.Receive(&byte, 1, received);
-        if (result != Platform::cSocket::eIo::WouldBlock)
+        // A client timed out is not waited for: its slot is free at once.
+        if (result != Platform::cSocket::eIo::WouldBlock || c.mTimedOut)
             c = sConnection{};
     }
 }
@@ -478,15 +499,17 @@ bool cDebugConsole::ChangeDirectory(sConnection& c, std::string_view argument)
     return true;
 }
 
-// Only a plain name in the home folder: no separators, "..", "|" or leading dot, and never a program.
+// Only a plain name in the home folder: no separators, "..", "|" or leading dot, never a program and
+// never a file the game keeps there itself (the instance locks, the controls, the stored values, the log).
 bool cDebugConsole::CheckFileName(sConnection& c, std::string_view name, std::string& path)
 {
     bool plain = !name.empty() && name.size() <= kNameChars && name.front() != '.' &&
                  name.find_first_of("/\\|:") == std::string_view::npos && name.find("..") == std::string_view::npos;
     for (char ch : name)
         plain = plain && static_cast<unsigned char>(ch) >= 32 && ch != 127;
-    for (const char* program : {"korvan", "launcher", "korvan-datagen"})
-        plain = plain && ComparePaths(name, program) != 0;
+    for (const char* own : {"korvan", "launcher", "korvan-datagen", "korvangame.lock", "korvanlaunch.lock",
+                            "controls.cfg", "korvan.values", "korvan.log"})
+        plain = plain && ComparePaths(name, own) != 0;
     path = mFolder + std::string(name);
     if (plain)
     {

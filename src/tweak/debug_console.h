@@ -7,6 +7,7 @@
 // Between frames:                         TweakVar::PollConsole();
 #include "platform/socket/socket.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,6 +57,8 @@ public:
     /// name is appended to.
     void SetFolder(std::string folder) { mFolder = std::move(folder); }
     void SetHooks(sConsoleHooks hooks) { mHooks = std::move(hooks); }
+    /// How long a client may send nothing before its connection is closed.
+    void SetIdleTimeout(std::chrono::milliseconds timeout) { mIdleTimeout = timeout; }
     /// The text of the last "msg".
     const std::string& Message() const { return mMessage; }
 
@@ -101,6 +104,7 @@ private:
     std::string mFolder = "exe|";
     std::string mMessage;
     sConsoleHooks mHooks;
+    std::chrono::milliseconds mIdleTimeout = std::chrono::minutes(10);
 };
 
 /// The game's console, started when the setting "telnet" is true, on "console/address" and

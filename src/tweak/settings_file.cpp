@@ -4,11 +4,13 @@
 #include "tweak/tweak_variable.h"
 
 #include "core/debug_output.h"
+#include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
 #include "storage/files/ves_error.h"
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 
 namespace TweakVar
 {
@@ -72,17 +74,20 @@ int ReadSettingsLines(std::string_view text, bool markSave)
 {
     int firstUnknown = 0;
     int number = 0;
-    size_t position = 0;
+    // A byte-order mark before the first line is not part of its name.
+    size_t position = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (position < text.size())
     {
         size_t start = position;
         size_t end = start;
-        while (end < text.size() && end - start < kMaxSettingsLine && text[end] != '\r' && text[end] != '\n')
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
             ++end;
         position = end;
-        if (position < text.size() && (text[position] == '\r' || text[position] == '\n'))
+        if (position < text.size())
             ++position;
-        std::string_view line = text.substr(start, end - start);
+        // What lies past the longest line is dropped with the line's end, never read as a line of its
+        // own: the tail of a long comment could otherwise set something.
+        std::string_view line = text.substr(start, std::min(end - start, kMaxSettingsLine));
         size_t hash = line.find('#');
         if (hash != std::string_view::npos && (hash + 1 >= line.size() || line[hash + 1] != '!'))
             line = line.substr(0, hash);
@@ -110,6 +115,14 @@ bool ReadWholeFile(const char* path, int flags, std::string& text)
 
 bool LoadSettingsFile(const std::string& path, bool markSave)
 {
+    // Only a regular file: opening a named pipe or a device would wait for a writer that never comes.
+    std::string native = VesNativePath(path.c_str());
+    std::error_code error;
+    if (!native.empty() && std::filesystem::exists(native, error) && !std::filesystem::is_regular_file(native, error))
+    {
+        DebugPrintf("settings: %s is not a regular file and is not read\n", path.c_str());
+        return false;
+    }
     std::string text;
     if (!ReadWholeFile(path.c_str(), 0, text))
         return false;

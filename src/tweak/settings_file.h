@@ -8,7 +8,7 @@
 namespace TweakVar
 {
 
-/// Lines hold at most this many characters; longer ones continue as the next line.
+/// Lines hold at most this many characters; the rest of a longer line is dropped.
 inline constexpr size_t kMaxSettingsLine = 1023;
 
 /// Applies one assignment line. Blanks end the key; the value starts after the "=" and its blanks.

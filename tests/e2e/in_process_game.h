@@ -1,12 +1,13 @@
 #pragma once
 // The game run from this test program in a child process, so that the test can reach inside it: the child
 // takes commands, one a line, from a pipe on a thread of its own. "plug" plugs another software pad in and
-// says so once the game has opened it; a command for a pad goes to the first one plugged, or to the Nth
-// (from 0) when it starts with "pad N ". "press BUTTON" presses one of its buttons (named as in the pad's
-// layout) until the game has it, "hold BUTTON MS" holds it down for MS milliseconds, as a rider holds the
-// throttle, "quit" closes the game as closing its window does, "rumbled" says how many motor requests the
-// pad has had, "shot" asks for a screenshot of the next picture; any other line goes to the test's own
-// handler.
+// says so once the game has opened it ("plug same": one of the same model as the last one plugged);
+// "unplug" pulls a pad out and "replug" plugs it back in; a command for a pad goes to the first one plugged, or to the
+// Nth (from 0) when it starts with "pad N ". "press BUTTON" presses one of its buttons (named as in the pad's layout)
+// until the game has it, "hold BUTTON MS" holds it down for MS milliseconds, as a rider holds the throttle, "axis AXIS
+// VALUE" sets one of its sticks or triggers (named as in the pad's layout, -32768..32767) until the next such line,
+// "quit" closes the game as closing its window does, "rumbled" says how many motor requests the pad has had, "shot"
+// asks for a screenshot of the next picture; any other line goes to the test's own handler.
 #include "../platform/virtual_pad.h"
 #include "game/render/screenshot.h"
 #include "pc/start_up.h"
@@ -32,6 +33,7 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
 {
     FILE* in = fdopen(fd, "r");
     std::vector<std::unique_ptr<cVirtualPad>> pads;
+    std::vector<uint16_t> products;
     char whole[256];
     while (in && std::fgets(whole, sizeof whole, in))
     {
@@ -44,11 +46,24 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
             line += used;
         }
         cVirtualPad* pad = chosen < pads.size() ? pads[chosen].get() : nullptr;
-        if (std::strcmp(line, "plug") == 0)
+        if (std::strcmp(line, "plug") == 0 || std::strcmp(line, "plug same") == 0)
         {
-            // Each pad its own product, so that the system and the game never take two for one device.
-            pads.push_back(std::make_unique<cVirtualPad>(uint16_t(0x0b0c + pads.size())));
+            // Each pad its own product unless asked, so that the system and the game never take two for one
+            // device by chance.
+            if (line[4] == '\0' || products.empty())
+                products.push_back(uint16_t(0x0b0c + products.size()));
+            else
+                products.push_back(products.back());
+            pads.push_back(std::make_unique<cVirtualPad>(products.back()));
             if (pads.back()->AwaitOpened())
+                std::fprintf(stderr, "The software pad is open in the game\n");
+        }
+        else if (std::strcmp(line, "unplug") == 0 && pad)
+            pad->Unplug();
+        else if (std::strcmp(line, "replug") == 0 && pad)
+        {
+            pad->Plug();
+            if (pad->AwaitOpened())
                 std::fprintf(stderr, "The software pad is open in the game\n");
         }
         else if (std::strcmp(line, "quit") == 0)
@@ -70,6 +85,13 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
             pad->SetButton(button, true);
             std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(holdMs, 1, 10000)));
             pad->SetButton(button, false);
+        }
+        else if (std::strncmp(line, "axis ", 5) == 0 && pad)
+        {
+            char name[64] = {};
+            int value = 0;
+            std::sscanf(line + 5, "%63s %d", name, &value);
+            pad->SetAxis(SDL_GameControllerGetAxisFromString(name), int16_t(std::clamp(value, -32768, 32767)));
         }
         else if (std::strncmp(line, "press ", 6) == 0 && pad)
         {

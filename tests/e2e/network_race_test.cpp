@@ -2,6 +2,7 @@
 // through the real menus: one hosts a local-network session, the others find it in the session list and
 // join, and the host starts the race from the lobby. The computer rides every bike, the players' too, over
 // a lossy, slow link; every copy must end with the same order and the same times.
+#include "../matchmaker/server_program.h"
 #include "game/flow/fixed_step_runner.h"
 #include "in_process_game.h"
 
@@ -17,12 +18,14 @@ using namespace KorvanTest;
 
 constexpr int kCopies = 3;
 // Each test has machines and ports of its own, so the two can run side by side.
-constexpr const char* kAddresses[5][kCopies] = {{"127.0.0.60", "127.0.0.61", "127.0.0.62"},
-                                                {"127.0.0.63", "127.0.0.64", "127.0.0.65"},
-                                                {"127.0.0.66", "127.0.0.67", "127.0.0.68"},
-                                                {"127.0.0.69", "127.0.0.60", "127.0.0.61"},
-                                                {"127.0.0.62", "127.0.0.63", "127.0.0.64"}};
-constexpr int kGamePorts[5] = {41560, 41562, 41564, 41566, 41568};
+constexpr const char* kAddresses[6][kCopies] = {
+    {"127.0.0.60", "127.0.0.61", "127.0.0.62"}, {"127.0.0.63", "127.0.0.64", "127.0.0.65"},
+    {"127.0.0.66", "127.0.0.67", "127.0.0.68"}, {"127.0.0.69", "127.0.0.60", "127.0.0.61"},
+    {"127.0.0.62", "127.0.0.63", "127.0.0.64"}, {"127.0.0.65", "127.0.0.66", "127.0.0.67"}};
+// Behind a translator a socket is bound 1000 ports up, on the translator's outer address: 41566 and on.
+constexpr int kGamePorts[6] = {41560, 41562, 41564, 41566, 41568, 40566};
+constexpr uint16_t kServicePort = 41568; // on 127.0.0.1
+constexpr const char* kServiceKey = "race-test-key";
 
 /// Which test a copy belongs to: each has its own machines and ports.
 enum class eRun
@@ -32,6 +35,7 @@ enum class eRun
     KilledClient,
     LeavingClient,
     Errors,
+    Internet,
 };
 
 struct sCopy
@@ -105,6 +109,12 @@ protected:
             args.push_back("--report=" + copy.mReport.string());
         // Every copy talks over a lossy, slow link.
         args.insert(args.end(), {"net/sim/loss=10", "net/sim/delay=100"});
+        // On the internet each copy is behind a translator of its own and meets the others through the
+        // service.
+        if (run == eRun::Internet)
+            args.insert(args.end(), {"net/sim/nat=cone:" + std::string(kAddresses[set][index]),
+                                     "net/matchmaker/host=127.0.0.1:" + std::to_string(kServicePort),
+                                     "net/matchmaker/secret_key=" + std::string(kServiceKey)});
         copy.mCommands = ForkGame(args, copy.mLog, &KeyInGame, copy.mPid);
         ASSERT_GE(copy.mCommands, 0);
     }
@@ -177,9 +187,9 @@ protected:
     }
 
     /// Hosting: the bike class, the first saved game type, the host's rider and the track, each as offered.
-    void Host()
+    void Host(int item = 1)
     {
-        ASSERT_TRUE(SelectItem(0, 0, 1)) << Log(0);                           // Host on Local Network
+        ASSERT_TRUE(SelectItem(0, 0, item)) << Log(0);                        // Host on Local Network
         ASSERT_TRUE(Press(0, "Return", "Screen shown on layer 4")) << Log(0); // the bike class
         ASSERT_TRUE(Press(0, "Return", "Hosting: bike class 0")) << Log(0);
         ASSERT_TRUE(Press(0, "Return", "Hosting: game type 0")) << Log(0);
@@ -216,6 +226,32 @@ protected:
         ASSERT_TRUE(Press(0, "Escape", "Screen shown on layer 2")) << Log(0); // the lobby
     }
 
+    /// Searches the internet until the host's session is listed. A lost part of the service's list leaves
+    /// it empty: the question that follows is answered "search again", as a player would.
+    void SearchUntilFound(int index)
+    {
+        for (int search = 0; search < 4; ++search)
+        {
+            const size_t before = Log(index).size();
+            if (search == 0)
+                Command(index, "key Return"); // Search the Internet
+            else
+            {
+                // The answers stand side by side: "No" is to the right of "Yes".
+                Command(index, "key Right");
+                std::this_thread::sleep_for(std::chrono::milliseconds(700));
+                Command(index, "key Return");
+            }
+            ASSERT_TRUE(AwaitLog(index, "Session list: ", before)) << Log(index);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (Log(index).find("Session list: 1 sessions", before) != std::string::npos)
+                return;
+            ASSERT_TRUE(AwaitLog(index, "Screen shown on layer", before)) << Log(index); // the question
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        }
+        FAIL() << "the host's session was never listed\n" << Log(index);
+    }
+
     /// Three copies through the menus into one race.
     void RaceThroughTheMenus(eRun run)
     {
@@ -224,12 +260,24 @@ protected:
         for (int i = 0; i < kCopies; ++i)
             ASSERT_NO_FATAL_FAILURE(SignIn(i));
 
-        ASSERT_NO_FATAL_FAILURE(Host());
+        const bool internet = run == eRun::Internet;
+        ASSERT_NO_FATAL_FAILURE(Host(internet ? 3 : 1));
         ASSERT_NO_FATAL_FAILURE(ChooseOneLap());
         for (int i = 1; i < kCopies; ++i)
         {
-            ASSERT_TRUE(Press(i, "Return", "Session list: 1 sessions")) << Log(i); // Search Local Network
-            ASSERT_TRUE(Press(i, "Return", "Lobby:")) << Log(i);                   // the host's session
+            if (internet)
+            {
+                ASSERT_TRUE(SelectItem(i, 0, 2)) << Log(i); // Search the Internet
+            }
+            if (internet)
+            {
+                ASSERT_NO_FATAL_FAILURE(SearchUntilFound(i));
+            }
+            else
+            {
+                ASSERT_TRUE(Press(i, "Return", "Session list: 1 sessions")) << Log(i); // Search Local Network
+            }
+            ASSERT_TRUE(Press(i, "Return", "Lobby:")) << Log(i); // the host's session
             ASSERT_TRUE(AwaitLog(0, "Lobby: " + std::to_string(i + 1) + " players")) << Log(0);
         }
         ASSERT_TRUE(Press(0, "Return", "Starting the session's race 1")) << Log(0);
@@ -301,6 +349,14 @@ TEST_F(NetworkRaceTest, AClientLeavingFromThePauseMenuIsHandedOnAndTheOthersRepo
     ASSERT_TRUE(Press(kLeaving, "Return", "Screen shown on layer")) << Log(kLeaving); // the question
     ASSERT_TRUE(Press(kLeaving, "Return", "Entered the menus")) << Log(kLeaving);
     ASSERT_NO_FATAL_FAILURE(ExpectTheSameFinishedReports(kLeaving, end));
+}
+
+TEST_F(NetworkRaceTest, ThreeCopiesEachBehindATranslatorRaceThroughTheServiceAndReportTheSameResults)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(280);
+    NetTest::cServerProgram service(kServiceKey, kServicePort, 300);
+    ASSERT_NO_FATAL_FAILURE(RaceThroughTheMenus(eRun::Internet));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheSameFinishedReports(kCopies, end));
 }
 
 /// The last text of each lobby row the copy has logged since the log's first `from` bytes.

@@ -1,5 +1,7 @@
 // The controller layout in a real window, driven by a software pad: its rows are the pad's controls, a
-// chosen action reaches the pad at once, the rumble row buzzes the pad and the defaults come back on Y.
+// chosen action reaches the pad at once, the rumble row buzzes the pad and the defaults come back on Y. Of two
+// pads of one model, each player's layout and rumble reach only his own pad, whose rows go and come back
+// with it.
 #include "data/player_profile.h"
 #include "game/flow/game_state.h"
 #include "menu_window_test.h"
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <regex>
 
 namespace
@@ -20,6 +23,7 @@ constexpr int32_t kPadPort = 1;
 
 GameStateFn gFrontEndUpdate = nullptr;
 std::atomic<bool> gShowPending{false};
+std::atomic<int32_t> gShownPort{kPadPort};
 
 void UpdateAndShow()
 {
@@ -31,25 +35,28 @@ void UpdateAndShow()
     if (gShowPending.exchange(false))
     {
         // The pad's player holds a new profile, as one signed in would.
-        GetPlayerProfile(kPadPort).Reset();
-        ShowControlStyleScreen(kPadPort, true);
+        GetPlayerProfile(gShownPort).Reset();
+        ShowControlStyleScreen(gShownPort, true);
     }
 }
 
 void Command(const char* line)
 {
     const std::string command = line;
-    if (command == "show controls")
+    if (command.starts_with("show controls"))
     {
+        gShownPort = command == "show controls" ? kPadPort : std::atoi(command.c_str() + 14);
         gFrontEndUpdate = GameUpdateFn;
         gShowPending = true;
         GameUpdateFn = &UpdateAndShow;
     }
-    else if (command == "pad controls")
+    else if (command.starts_with("pad controls"))
     {
-        const sPadControls& c = gPadControls[kPadPort];
-        std::fprintf(stderr, "Pad controls: left_x %d left_y %d right_y %d a %d x %d\n", c.mLeftX, c.mLeftY, c.mRightY,
-                     c.mA, c.mX);
+        const int32_t port = command == "pad controls" ? kPadPort : std::atoi(command.c_str() + 13);
+        const sPadControls& c = gPadControls[port];
+        std::fprintf(stderr, "Pad controls%s: left_x %d left_y %d right_y %d a %d x %d\n",
+                     command == "pad controls" ? "" : (" of port " + std::to_string(port)).c_str(), c.mLeftX, c.mLeftY,
+                     c.mRightY, c.mA, c.mX);
     }
 }
 
@@ -120,6 +127,93 @@ TEST_F(ControllerLayoutTest, ThePadsRowsChangeItsActionsRumbleAndReset)
         << ReadFile(running.mStderr);
     ASSERT_TRUE(SendAwaiting("pad controls", running.mStderr, "Pad controls: left_x 5 left_y 6"))
         << ReadFile(running.mStderr);
+    Send("quit");
+    const sResult result = Finish(running, 60);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+TEST_F(ControllerLayoutTest, OfTwoPadsOfOneModelEachPlayersLayoutAndRumbleReachOnlyHisOwn)
+{
+    if (!SoftwarePadsWork())
+        GTEST_SKIP() << "software pads need SDL 2.24";
+    const sRunning running = StartInProcess({"--unattended", "--verbose"}, &Command);
+    const std::string window = EnterSignOn(running);
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+    ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(SendAwaiting("plug same", running.mStderr, "The software pad is open in the game"))
+        << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // and has given each a port
+    // The rumble requests each pad has had so far.
+    const auto rumbleCounts = [&]() -> std::pair<int, int> {
+        int counts[2] = {-1, -1};
+        for (int pad = 0; pad < 2; ++pad)
+        {
+            const size_t before = ReadFile(running.mStderr).size();
+            Send("pad " + std::to_string(pad) + " rumbled");
+            std::smatch m;
+            if (!AwaitLog(running.mStderr, "rumble requests", before))
+                continue;
+            const std::string after = ReadFile(running.mStderr).substr(before);
+            if (std::regex_search(after, m, std::regex("has had (\\d+) rumble requests")))
+                counts[pad] = std::stoi(m[1]);
+        }
+        return {counts[0], counts[1]};
+    };
+
+    // The second pad's player, on port 2.
+    ASSERT_TRUE(SendAwaiting("show controls 2", running.mStderr, "Controller layout of player 2: 18 control rows"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", ReadFile(running.mStderr).size() - 200, 60));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The first pad's controls as they are, to be held against them later.
+    const auto firstControls = [&] {
+        const size_t before = ReadFile(running.mStderr).size();
+        Send("pad controls 1");
+        std::smatch m;
+        const bool seen = AwaitLog(running.mStderr, "Pad controls of port 1:", before);
+        const std::string after = ReadFile(running.mStderr).substr(before);
+        return seen && std::regex_search(after, m, std::regex("Pad controls of port 1:[^\\n]*")) ? m[0].str()
+                                                                                                 : std::string();
+    };
+    const std::string firstLayout = firstControls();
+    ASSERT_FALSE(firstLayout.empty()) << ReadFile(running.mStderr);
+    const auto [firstBefore, secondBefore] = rumbleCounts();
+    ASSERT_GE(firstBefore, 0) << ReadFile(running.mStderr);
+    Send("pad 1 press dpdown");
+    Send("pad 1 press dpdown");
+    ASSERT_TRUE(SendAwaiting("pad 1 press a", running.mStderr, "Screen shown on layer")) << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Send("pad 1 press dpright");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto [firstAfter, secondAfter] = rumbleCounts();
+    EXPECT_GT(secondAfter, secondBefore) << "the new strength buzzes the player's own pad\n"
+                                         << ReadFile(running.mStderr);
+    EXPECT_EQ(firstAfter, firstBefore) << "and leaves the other player's alone\n" << ReadFile(running.mStderr);
+    Send("pad 1 press a");
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+
+    // The left stick's horizontal row gives way to nothing on the second pad only.
+    Send("pad 1 press dpdown");
+    ASSERT_TRUE(SendAwaiting("pad 1 press a", running.mStderr, "Screen shown on layer")) << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Send("pad 1 press dpup");
+    ASSERT_TRUE(SendAwaiting("pad 1 press a", running.mStderr, "Controller layout of player 2 written: 0 6 0 9"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(SendAwaiting("pad controls 2", running.mStderr, "Pad controls of port 2: left_x 0 left_y 6"))
+        << ReadFile(running.mStderr);
+    EXPECT_EQ(firstControls(), firstLayout) << "the other pad keeps its layout";
+
+    // Pulled, the pad takes its rows with it; plugged back, its rows and its own layout return.
+    ASSERT_TRUE(SendAwaiting("pad 1 unplug", running.mStderr, "Controller layout of player 2: 0 control rows"))
+        << ReadFile(running.mStderr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SavePicture(running.mStderr, "controller_layout_pulled.png");
+    ASSERT_TRUE(SendAwaiting("pad 1 replug", running.mStderr, "Controller layout of player 2: 18 control rows"))
+        << ReadFile(running.mStderr);
+    ASSERT_TRUE(SendAwaiting("pad controls 2", running.mStderr, "Pad controls of port 2: left_x 0 left_y 6"))
+        << ReadFile(running.mStderr);
+    EXPECT_EQ(firstControls(), firstLayout) << "the other pad keeps its layout";
     Send("quit");
     const sResult result = Finish(running, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;

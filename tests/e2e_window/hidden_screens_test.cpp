@@ -13,6 +13,8 @@
 #include "screens/front_end/race_cheat_screen.h"
 
 #include <atomic>
+#include <cmath>
+#include <regex>
 
 namespace
 {
@@ -83,7 +85,11 @@ void Command(const char* line)
     }
 }
 
-using HiddenScreensTest = cMenuWindowTest;
+class HiddenScreensTest : public cMenuWindowTest
+{
+protected:
+    void ShowBikeViewAt(int width, int height);
+};
 
 TEST_F(HiddenScreensTest, TheHiddenOptionsSwitchEveryOptionFromItsOwnState)
 {
@@ -176,12 +182,36 @@ TEST_F(HiddenScreensTest, TheFilmsAskForTheirGoalsUntilTheSwitchOpensThem)
 }
 
 // The bike view over the bike screen: the player's bike of the street class slides in behind it, the one
-// player's credits show in the street class's panel, and back takes the bike away again.
+// player's credits show in the street class's panel, the pad's sticks turn, tilt and pan the bike and its
+// trigger zooms in, and back takes the bike away again.
 TEST_F(HiddenScreensTest, TheBikeViewShowsThePlayersBikeAndHisCredits)
 {
-    const sRunning running = StartInProcess({"--unattended", "--verbose"}, &Command);
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}})
+    {
+        SCOPED_TRACE(width);
+        ShowBikeViewAt(width, height);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+void HiddenScreensTest::ShowBikeViewAt(int width, int height)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::vector<std::string> words = {"--unattended", "--verbose", "vmode/width=" + std::to_string(width),
+                                      "vmode/height=" + std::to_string(height)};
+    // A framed window cannot hold the whole desktop: the full screen is asked for the desktop's size.
+    if (width == 1920)
+        words.push_back("vmode/windowed=off");
+    const sRunning running = StartInProcess(words, &Command);
     const std::string window = EnterSignOn(running);
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+    const bool pad = SoftwarePadsWork();
+    if (pad)
+    {
+        ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
+            << ReadFile(running.mStderr);
+    }
     ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Sign-on: port 0 joined"))
         << ReadFile(running.mStderr);
     ASSERT_TRUE(PressKeyAwaiting(window, "Return", running.mStderr, "Screen shown on layer 4"))
@@ -201,9 +231,31 @@ TEST_F(HiddenScreensTest, TheBikeViewShowsThePlayersBikeAndHisCredits)
     ASSERT_TRUE(AwaitLog(running.mStderr, "Career panel shown: Credits: ", log.find("Bike view shown")))
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(4)); // the bike loads
-    SavePicture(running.mStderr, "bike_view.png");
+    SavePicture(running.mStderr, "bike_view_" + size + ".png");
+    if (pad)
+        for (const char* axis : {"rightx", "righty", "leftx", "lefty", "righttrigger"})
+        {
+            Send(std::string("axis ") + axis + " 9000");
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            Send(std::string("axis ") + axis + " 0");
+        }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    SavePicture(running.mStderr, "bike_view_moved_" + size + ".png");
     ASSERT_TRUE(PressKeyAwaiting(window, "Escape", running.mStderr, "Bike screen stops drawing the bike"))
         << ReadFile(running.mStderr);
+    if (pad)
+    {
+        const std::string log = ReadFile(running.mStderr);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(log, m,
+                                      std::regex("Bike view left with the bike turned (\\S+), tilted (\\S+), "
+                                                 "panned (\\S+) (\\S+), zoomed (\\S+)")))
+            << log;
+        EXPECT_GT(std::fabs(std::stof(m[2])), 0.05f) << "tilted\n" << m[0];
+        EXPECT_GT(std::fabs(std::stof(m[3])), 0.05f) << "panned across\n" << m[0];
+        EXPECT_GT(std::fabs(std::stof(m[4])), 0.05f) << "panned up or down\n" << m[0];
+        EXPECT_GT(std::stof(m[5]), 0.02f) << "zoomed in\n" << m[0];
+    }
     Send("quit");
     const sResult result = Finish(running, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;

@@ -52,7 +52,8 @@ TEST_F(TwoPlayersWindowTest, ThePadsPlayerRidesAloneWhileTheOtherSitsOut)
         << ReadFile(running.mStderr);
     ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Starting the race from the menus"))
         << ReadFile(running.mStderr);
-    EXPECT_NE(ReadFile(running.mStderr).find("Starting the race from the menus with 1 riding", chosen),
+    // The rider is the pad's player, on port 1.
+    EXPECT_NE(ReadFile(running.mStderr).find("Starting the race from the menus with 1 riding, port 1 first", chosen),
               std::string::npos)
         << ReadFile(running.mStderr);
 

@@ -134,8 +134,8 @@ TEST(SessionProtocol, AJoinOfAnotherGameTypeIsSentAway)
     client.Join(kHostIp, cSimWorld::kPort);
     ASSERT_TRUE(StepUntil(
         world, [&] { return client.mWorker->State() != kTaskIdle; }, 400));
-    // It never had a peer of its own: the host is lost.
-    EXPECT_EQ(client.mWorker->State(), kTaskLostHost);
+    // It never had a peer of its own: the host was lost before it had joined.
+    EXPECT_EQ(client.mWorker->State(), kTaskLostBeforeIn);
     EXPECT_EQ(host.PeersIn().size(), 1u);
 }
 

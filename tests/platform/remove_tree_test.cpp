@@ -49,4 +49,24 @@ TEST(RemoveTreeTest, RemovesTheFolderButNothingItsLinksPointAt)
     EXPECT_NE(RemoveTree((root / "missing").string()), eError::None);
 }
 
+// Every file written by replacement (saves, settings, reports, replays) clears what a killed write of it
+// left beside it, and nothing else.
+TEST(RemoveTreeTest, AReplacingWriteRemovesTheTemporariesAKilledWriteOfItsFileLeft)
+{
+    const fs::path root = MakeScratchFolder("stale_temporaries");
+    const fs::path target = root / "korvan.cfg";
+    Touch(root / ".korvan.cfg.Ab12Cd");
+    Touch(root / ".korvan.cfg.keep");
+    Touch(root / ".other.cfg.Ab12Cd");
+    cFile file;
+    ASSERT_EQ(file.Open(target.string(), eOpen::Replace), eError::None);
+    ASSERT_EQ(file.Write("a = 1\n", 6), eError::None);
+    ASSERT_EQ(file.Close(), eError::None);
+    EXPECT_FALSE(fs::exists(root / ".korvan.cfg.Ab12Cd"));
+    EXPECT_TRUE(fs::exists(root / ".korvan.cfg.keep"));
+    EXPECT_TRUE(fs::exists(root / ".other.cfg.Ab12Cd"));
+    EXPECT_EQ(fs::file_size(target), 6u);
+    fs::remove_all(root);
+}
+
 } // namespace

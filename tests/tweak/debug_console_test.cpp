@@ -180,7 +180,8 @@ TEST_F(sConsoleFixture, SaveWritesOnlyPlainNamesInHome)
 
     client.Line("saveall mycfg.txt");
     EXPECT_TRUE(std::filesystem::exists(mHome / "mycfg.txt"));
-    for (const char* bad : {"../escape.cfg", "/tmp/x.cfg", "a|b", ".hidden", "korvan", "sub\\x"})
+    for (const char* bad : {"../escape.cfg", "/tmp/x.cfg", "a|b", ".hidden", "korvan", "sub\\x", "korvangame.lock",
+                            "KorvanLaunch.lock", "controls.cfg", "korvan.values", "korvan.log"})
         EXPECT_NE(Plain(client.Line(std::string("saveall ") + bad)).find("not a plain file name"), std::string::npos)
             << bad;
     EXPECT_FALSE(std::filesystem::exists(mHome.parent_path() / "escape.cfg"));
@@ -213,6 +214,32 @@ TEST_F(sConsoleFixture, ThreeClientsRubbishAndVanishing)
     EXPECT_TRUE(c.Line("quit").empty() || c.mClosed);
     cClient d(mConsole);
     EXPECT_FALSE(d.WaitForPrompt().empty());
+}
+
+TEST_F(sConsoleFixture, AClientThatHalfClosesIsAnsweredAndIdleClientsGiveTheirSlotsUp)
+{
+    {
+        cClient once(mConsole);
+        once.WaitForPrompt();
+        once.Send("ConsoleProbe/fov = 75\r\nls");
+        once.mSocket.ShutdownSend();
+        std::string answer = Plain(once.WaitForPrompt());
+        EXPECT_NE(answer.find("ConsoleProbe/fov = 75"), std::string::npos);
+        EXPECT_NE(answer.find("fov = 75\n"), std::string::npos) << "the last line, without its end, is run";
+        once.WaitForPrompt();
+        EXPECT_TRUE(once.mClosed);
+    }
+    mConsole.SetIdleTimeout(std::chrono::milliseconds(300));
+    cClient a(mConsole), b(mConsole), c(mConsole);
+    a.WaitForPrompt();
+    b.WaitForPrompt();
+    c.WaitForPrompt();
+    cClient late(mConsole);
+    std::string greeting = late.WaitForPrompt();
+    EXPECT_NE(greeting.find("Korvan - PC"), std::string::npos) << "an idle client's slot is given to the next";
+    EXPECT_NE(Plain(late.Line("ConsoleProbe/fov = 85")).find("ConsoleProbe/fov = 85"), std::string::npos);
+    EXPECT_NE(Plain(a.WaitForPrompt()).find("Idle too long"), std::string::npos);
+    EXPECT_TRUE(a.mClosed);
 }
 
 TEST_F(sConsoleFixture, HooksRunOnTheMainThread)

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -62,14 +64,31 @@ TEST_F(sSettingsFixture, ANameWithBlanksReadsIntoItselfAndNotIntoItsFirstWord)
     EXPECT_EQ(spaced.Value(), 4);
 }
 
-TEST_F(sSettingsFixture, LongLinesSplit)
+TEST_F(sSettingsFixture, TheRestOfALongLineIsDroppedAndAByteOrderMarkIsSkipped)
 {
-    std::string line = "test/settings/count = 7" + std::string(1000, ' ');
-    line += "test/settings/minzoom = 9" + std::string(500, ' ');
-    ASSERT_GT(line.size(), TweakVar::kMaxSettingsLine);
-    TweakVar::ReadSettingsLines(line, false);
-    EXPECT_EQ(mCount.Value(), 7);
-    EXPECT_EQ(mZoom.Value(), 9.0f);
+    // A comment longer than a line: its tail, from the line's limit on, would set a variable if it were
+    // read as a line of its own.
+    std::string comment = "# " + std::string(TweakVar::kMaxSettingsLine - 2, 'x') + "test/settings/count = 7\n";
+    std::string value =
+        "test/settings/minzoom = 4" + std::string(TweakVar::kMaxSettingsLine, ' ') + "test/settings/flag = on\n";
+    TweakVar::ReadSettingsLines(comment + value + "test/settings/message = after\n", false);
+    EXPECT_EQ(mCount.Value(), 0);
+    EXPECT_EQ(mZoom.Value(), 4.0f);
+    EXPECT_FALSE(mFlag.Value());
+    EXPECT_STREQ(mMessage.Text(), "after") << "the line after a long one is read";
+    EXPECT_EQ(TweakVar::ReadSettingsLines("\xEF\xBB\xBFtest/settings/count = 5\r\n", false), 0);
+    EXPECT_EQ(mCount.Value(), 5);
+}
+
+TEST_F(sSettingsFixture, ASettingsFileThatIsNotARegularFileIsNotOpened)
+{
+    TestExeFolder();
+    std::filesystem::path pipe = TestExeFolder() / "tweak_pipe.cfg";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Opening the pipe for reading would wait for a writer for ever.
+    EXPECT_FALSE(TweakVar::LoadSettingsFile("exe|tweak_pipe.cfg", true));
+    std::filesystem::remove(pipe);
 }
 
 TEST_F(sSettingsFixture, CommandLineLocks)

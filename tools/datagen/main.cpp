@@ -1,7 +1,6 @@
 // korvan-datagen: makes the game's data folder from the editable sources.
-//     korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N] [--visibility-maps]
-// --visibility-maps also works out each track's visibility maps (FOLDER.vis), about as much work again as
-// the rest of the build.
+//     korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N] [--no-visibility-maps]
+// --no-visibility-maps leaves out each track's visibility maps (FOLDER.vis), the slowest part of a track.
 // Prints what it built; a bad source stops it with the file, the line and the reason, and exit code 1.
 
 #include "frame/content_hash.h"
@@ -52,8 +51,8 @@ int main(int argc, char** argv)
             options.mStamps = value;
         else if (Option(argv[i], "--jobs", value) && std::atoi(value.c_str()) > 0)
             options.mJobs = static_cast<unsigned>(std::atoi(value.c_str()));
-        else if (std::strcmp(argv[i], "--visibility-maps") == 0)
-            SetTrackVisibilityMapsBuilt(true);
+        else if (std::strcmp(argv[i], "--no-visibility-maps") == 0)
+            SetTrackVisibilityMapsBuilt(false);
         else
         {
             std::fprintf(stderr, "korvan-datagen: unknown option '%s'\n", argv[i]);
@@ -63,13 +62,13 @@ int main(int argc, char** argv)
     if (options.mAssets.empty() || options.mOutput.empty() || options.mStamps.empty())
     {
         std::fprintf(stderr,
-                     "usage: korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N] [--visibility-maps]\n");
+                     "usage: korvan-datagen --assets=DIR --out=DIR --stamps=DIR [--jobs=N] [--no-visibility-maps]\n");
         return 2;
     }
     // Any change to the builder remakes everything it made.
     options.mBuilderHash = HashFile("/proc/self/exe");
     // So does turning the visibility maps on or off, which changes what the track archives hold.
-    if (TrackVisibilityMapsBuilt())
+    if (!TrackVisibilityMapsBuilt())
         options.mBuilderHash = ~options.mBuilderHash;
 
     std::vector<sProduct> products;

@@ -1,5 +1,6 @@
 // Bike paint: the livery under a clear coat that reflects the sky, strongest at grazing angles.
-// Material registers: c8 tint, c9 (reflection, fresnel power, specular, shininess).
+// Material registers: c8 tint, c9 (reflection, fresnel power, specular, shininess); the bike lighting's
+// colour scale (alpha in w) in c10 and its glow (strength in w) in c11.
 // The environment's cube map takes the sky's place in the reflection by its alpha: the default cube is
 // transparent, so a race without one reflects the sky as before.
 uniform sampler2D kvSampler0; // bike_paint_diffuse
@@ -18,5 +19,6 @@ void main()
     reflected = mix(reflected, room.rgb, room.a);
 #endif
     vec3 lit = kvLight(base.rgb * kvColour0.rgb, n, kvPC[9].z, kvPC[9].w, kvStaticShadows());
-    kvOut = vec4(kvHazed(mix(lit, reflected, fresnel)), base.a);
+    vec3 shown = mix(lit, reflected, fresnel) * kvPC[10].rgb + kvPC[11].rgb * kvPC[11].w;
+    kvOut = vec4(kvHazed(shown), base.a * kvPC[10].w);
 }

@@ -231,7 +231,7 @@ bool cSoundDatabase::SaveFile(const std::string& path) const
         DebugPrintf("ERROR: Save to '%s' failed\n", path.c_str());
         return false;
     }
-    DebugPrintf("Save to '%s' (data directory) successful\n", path.c_str());
+    DebugPrintf("Save to '%s' successful\n", path.c_str());
     return true;
 }
 

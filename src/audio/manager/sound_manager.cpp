@@ -236,8 +236,8 @@ void cSoundManager::UpdateDatabaseControls()
 {
     // The buttons are settings that the console's thread may press at any time.
     cSoundDatabase::sDebug& debug = mDatabase->Debug();
-    if (std::atomic_ref<bool>(debug.mSave).exchange(false))
-        mDatabase->SaveFile(mConfig.mFolder + "/" + cSoundDatabase::kFileName);
+    if (std::atomic_ref<bool>(debug.mSave).exchange(false) && !mConfig.mSaveFolder.empty())
+        mDatabase->SaveFile(mConfig.mSaveFolder + "/" + cSoundDatabase::kFileName);
     std::atomic_ref<bool>(debug.mUpdate).store(false);
     std::atomic_ref<bool>(debug.mDumpStats).store(false);
 }

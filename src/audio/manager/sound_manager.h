@@ -51,6 +51,7 @@ struct sSoundManagerConfig
     bool mTryDevice = true; ///< False: the silent back end from the start
     bool mEnableStreams = true;
     std::string mFolder;      ///< Folder of the event files and banks
+    std::string mSaveFolder;  ///< Where the live-tuned database is saved (the home folder, never the data)
     std::string mMusicFolder; ///< Folder of the music streams, ending with a slash
     /// Trouble (no device, sound files missing), once per kind. May be null.
     void (*mReport)(const char* text, void* user) = nullptr;

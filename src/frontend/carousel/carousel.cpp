@@ -467,6 +467,10 @@ sCarouselView cCarousel::ShownView() const
 {
     sCarouselView view = mCamera.Current();
     view.mPosition = view.mPosition * (1.0f - kZoomReach * mSpinner.Zoom() / cMeshSpinner::kMaxZoom);
+    // The model's pan moves it across the picture: the camera goes the other way, looking as before.
+    const Vector3 pan = mSpinner.Pan();
+    view.mPosition.x -= pan.x;
+    view.mPosition.y -= pan.y;
     return view;
 }
 
@@ -550,8 +554,8 @@ void cCarousel::PlaceBikes(int32_t frontSlot, int32_t nextSlot)
         // stand's top.
         const sMenuBikePivots& pivots = MenuBikePivots(ShapeName(mItems[size_t(i)].mBike.mShapeFolder).c_str());
         const Vector3 turn = MenuBikeTurningPoint(pivots);
-        const Matrix43 frame =
-            MenuBikeFrame(pivots, mark + Vector3(0.0f, standTop + turn.y, 0.0f), heading, gLook.mTilt.Value());
+        const Matrix43 frame = MenuBikeFrame(pivots, mark + Vector3(0.0f, standTop + turn.y, 0.0f), heading,
+                                             gLook.mTilt.Value() + (atFront ? mSpinner.Pitch() : 0.0f));
         sBikePose pose;
         pose.mForward = frame.Row(2);
         pose.mUp = frame.Row(1);

@@ -90,6 +90,9 @@ public:
     /// turns the front bike on its stand and zooms, and the bike turns slowly by itself while nobody
     /// touches it; in the ring the bike eases back to face the ring.
     void Spin(std::span<const sSpinnerControls> players);
+    /// While the bike view is shown the sticks also tilt the front bike and pan the camera, and the
+    /// triggers zoom.
+    void SetFullControl(bool on) { mSpinner.SetFullControl(on); }
 
     /// Once a tick: loads the front bike and its neighbours, builds what the loader read, turns the ring
     /// and places the bikes.

@@ -28,7 +28,8 @@ void cMeshSpinner::Init(float yaw, float zoom)
     mZoomSpeed = 0.0f;
     mFocus = false;
     mFocusFraction = 0.0f;
-    mPosition = Vector3(0.0f, gStandardY.Value(), kModelDepth);
+    mStandardY = gStandardY.Value();
+    mPosition = Vector3(0.0f, mStandardY, kModelDepth);
     mPanXSpeed = mPanYSpeed = 0.0f;
     mAdvanceTicks = 0;
 }

@@ -53,6 +53,9 @@ public:
     float Zoom() const { return mZoom; }           ///< 0..0.25
     float Focus() const { return mFocusFraction; } ///< Eases to 1 while focused, to 0 otherwise
     const Vector3& Position() const { return mPosition; }
+    /// How far the left stick has panned the model from the standard position (x right, y up).
+    Vector3 Pan() const { return mPosition - Vector3(0.0f, mStandardY, kModelDepth); }
+    bool FullControl() const { return mFullControl; }
     float YawSpeed() const { return mYawSpeed; }
     int32_t IdleTicks() const { return mIdleTicks; }
 
@@ -67,6 +70,7 @@ private:
     bool mFocus = false;
     float mFocusFraction = 0.0f;
     Vector3 mPosition;
+    float mStandardY = 0.0f; ///< The standard position's height when the spinner was set
     float mPanXSpeed = 0.0f, mPanYSpeed = 0.0f;
     bool mFullControl = false;
     int32_t mAdvanceTicks = 0;

@@ -259,6 +259,18 @@ void UpdatePickerCarousel(int32_t selected)
     LoadingSpinner.AdvanceSliding(1.0f);
 }
 
+void SetPickerCarouselFullControl(bool on)
+{
+    if (cCarousel* carousel = cCarousel::Get())
+        carousel->SetFullControl(on);
+}
+
+const cMeshSpinner* PickerCarouselSpinner()
+{
+    const cCarousel* carousel = cCarousel::Get();
+    return carousel && carousel->Count() > 0 ? &carousel->Spinner() : nullptr;
+}
+
 bool PickerCarouselInput(uint32_t buttons)
 {
     const cCarousel* carousel = cCarousel::Get();

@@ -52,6 +52,10 @@ void ToggleCarouselOrbit();
 bool CarouselOrbits();
 /// Once a tick, with the picker's selection.
 void UpdatePickerCarousel(int32_t selected);
+/// The bike view's full control of the front bike (cCarousel::SetFullControl).
+void SetPickerCarouselFullControl(bool on);
+/// The front bike's turn, tilt, pan and zoom; null while the carousel is empty.
+const cMeshSpinner* PickerCarouselSpinner();
 /// The picker's pressed buttons: the view button shows the close view, and back from there the ring again.
 /// True when the carousel took the press (the picker then ignores it).
 bool PickerCarouselInput(uint32_t buttons);

@@ -6,6 +6,7 @@
 #include "frontend/draw/menu_space.h"
 #include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
+#include "frontend/text/text_layout.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_load.h"
 #include "tweak/numeric_tweak_variable.h"
@@ -29,6 +30,8 @@ struct sLogoSettings
 };
 sLogoSettings gLogos;
 
+constexpr float kLogoTextGap = 0.015f; ///< Between a line of text and the logo it is kept clear of
+
 // A picture that did not load is left out.
 void DrawLogo(MenuPoint tl, MenuPoint br, eUITexture which)
 {
@@ -46,30 +49,57 @@ bool IsKvTheme()
     return !track || track->mTrackType == GameType::Kv;
 }
 
-void DrawCornerLogo(bool small, bool force)
+bool CornerLogoBox(bool small, bool force, MenuPoint& topLeft, MenuPoint& bottomRight)
 {
     const float left = SafeAreaLeft(true), top = SafeAreaTop();
-    if (force || IsKvTheme())
+    const bool kv = force || IsKvTheme();
+    if (!kv && !small)
+        return false;
+    if (small)
     {
-        if (small)
-        {
-            const float x = left + gLogos.mBrandX.Value(), y = top + gLogos.mBrandY.Value();
-            const float w = gLogos.mBrandWidth.Value();
-            DrawLogo({x, y}, {x + w, y + w * gLogos.mBrandRatio.Value()}, eUITexture::NegativeLogo);
-        }
-        else
-        {
-            const float x = left + gLogos.mGameX.Value(), y = top + gLogos.mGameY.Value();
-            const float w = gLogos.mGameWidth.Value();
-            DrawLogo({x, y}, {x + w, y + w * gLogos.mGameRatio.Value()}, eUITexture::GameLogo);
-        }
-        return;
+        const float x = left + gLogos.mBrandX.Value(), y = top + gLogos.mBrandY.Value();
+        const float w = gLogos.mBrandWidth.Value();
+        // The street logo is twice as wide, centred where the small logo starts.
+        topLeft = {kv ? x : x - w, y};
+        bottomRight = {x + w, y + w * gLogos.mBrandRatio.Value()};
+        return true;
     }
-    if (!small)
+    const float x = left + gLogos.mGameX.Value(), y = top + gLogos.mGameY.Value();
+    const float w = gLogos.mGameWidth.Value();
+    topLeft = {x, y};
+    bottomRight = {x + w, y + w * gLogos.mGameRatio.Value()};
+    return true;
+}
+
+void DrawCornerLogo(bool small, bool force)
+{
+    MenuPoint topLeft, bottomRight;
+    if (!CornerLogoBox(small, force, topLeft, bottomRight))
         return;
-    const float x = left + gLogos.mBrandX.Value(), y = top + gLogos.mBrandY.Value();
-    const float w = gLogos.mBrandWidth.Value();
-    DrawLogo({x - w, y}, {x + w, y + w * gLogos.mBrandRatio.Value()}, eUITexture::StreetLogo);
+    const bool kv = force || IsKvTheme();
+    DrawLogo(topLeft, bottomRight,
+             !kv     ? eUITexture::StreetLogo
+             : small ? eUITexture::NegativeLogo
+                     : eUITexture::GameLogo);
+}
+
+float RightEdgeClearOf(float right, float width, float top, float bottom, MenuPoint boxTopLeft,
+                       MenuPoint boxBottomRight, float gap)
+{
+    const bool across = right - width < boxBottomRight.x && right > boxTopLeft.x;
+    const bool level = top < boxBottomRight.y && bottom > boxTopLeft.y;
+    return across && level ? boxTopLeft.x - gap : right;
+}
+
+float RightEdgeClearOfSmallLogo(const char* text, const TextStyle& style, float right, float top, float bottom)
+{
+    MenuPoint topLeft, bottomRight;
+    if (!text || !CornerLogoBox(true, false, topLeft, bottomRight))
+        return right;
+    TextLayout line;
+    line.LayoutLine(text, style, right, bottom - top);
+    return RightEdgeClearOf(right, line.lineCount > 0 ? line.lineWidth[0] : 0.0f, top, bottom, topLeft, bottomRight,
+                            kLogoTextGap);
 }
 
 Colour ColourFromVec3(const float rgb[3])

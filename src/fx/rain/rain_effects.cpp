@@ -35,10 +35,10 @@ bool PictureCheatOn()
     return false;
 }
 
-void ReflectionHook(uint32_t view, const cCameraView& camera)
+void ReflectionHook(uint32_t view, const cCameraView& camera, const cCameraView& cull)
 {
     if (gRain)
-        gRain->RenderViewReflection(view, camera);
+        gRain->RenderViewReflection(view, camera, cull);
 }
 
 void DropletHook(uint32_t view)
@@ -171,7 +171,7 @@ void cRainEffects::DrawDroplets(uint32_t view)
     mDropletDrawing->Render(count, mVertices.data(), switches.mNormalScale.Value(), switches.mAlphaScale.Value());
 }
 
-void cRainEffects::RenderViewReflection(uint32_t view, const cCameraView& camera)
+void cRainEffects::RenderViewReflection(uint32_t view, const cCameraView& camera, const cCameraView& cull)
 {
     Pigmo2::cTrackReflectionManager* reflection = Pigmo2::cTrackReflectionManager::Get();
     if (!ReflectionsOn() || !reflection || !reflection->IsEnabled() || view >= reflection->Players() ||
@@ -197,6 +197,8 @@ void cRainEffects::RenderViewReflection(uint32_t view, const cCameraView& camera
         ReflectionQuad(input, seen, RenderCheats().On(eCheat::MirrorTrack), tweaks.mVOffset, tweaks.mRVOffset);
     const std::optional<float> ground =
         GroundUnderBike(mLinks.mTrack ? mLinks.mTrack->Collision() : nullptr, bike.mPose.mPosition);
+    // The next frame's reflection, culled whether or not this frame draws one.
+    reflection->Cull(cull, Pigmo2::MirrorCameraInPlane(cull, ground.value_or(bike.mPose.mPosition.y)), view);
     if (!ground)
     {
         // Nothing under the bike to mirror in: the road shows no reflection in this view this frame.

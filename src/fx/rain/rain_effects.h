@@ -47,7 +47,7 @@ public:
     bool HasRoosterTails() const { return mTails != nullptr; }
 
     /// The race view's hooks: the view's wet reflection, and its drops over the scene.
-    void RenderViewReflection(uint32_t view, const cCameraView& camera);
+    void RenderViewReflection(uint32_t view, const cCameraView& camera, const cCameraView& cull);
     void DrawDroplets(uint32_t view);
 
 private:

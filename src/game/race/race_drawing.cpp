@@ -18,6 +18,7 @@
 #include "render/lighting/environment_lighting.h"
 #include "render/model/model_file.h"
 #include "render/model/model_instance.h"
+#include "render/skinning/model_instance_file_kv.h"
 #include "storage/files/handles.h"
 #include "tweak/korvan_loader.h"
 #include "tweak/tweak.h"
@@ -218,6 +219,19 @@ void FindCockpitViews(const cRace& race, std::vector<uint32_t>& views)
             views[bike] |= 1u << uint32_t(camera.ViewIndex());
     }
 }
+// Every bike and its rider in the plain lighting, lit from the track's sun.
+void LightBikes(sRaceDrawing& drawing)
+{
+    sBikeLighting lighting;
+    if (const cEnvironmentLighting* environment = cEnvironmentLighting::Get())
+    {
+        const Vector4& sun = environment->Cached(cEnvironmentLighting::kSunDirection);
+        lighting.mLight = Vector3(sun.x, sun.y, sun.z);
+    }
+    for (size_t i = 0; i < drawing.mBikes.Count(); ++i)
+        drawing.mBikes.Bike(i).SetBikeLightingMode(
+            lighting, i < drawing.mRiders.Count() ? &drawing.mRiders.Rider(i).Instance() : nullptr);
+}
 } // namespace
 
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera)
@@ -227,6 +241,7 @@ void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& c
     drawing.mTrackObjects.Update();
     drawing.mMovingAssets.Update(race.mMovingAssets);
     FindCockpitViews(race, drawing.mCockpitViews);
+    LightBikes(drawing);
     drawing.mBikes.Update(race.mBikes, camera, drawing.mCockpitViews);
     drawing.mRiders.Update(race.mBikes, camera, drawing.mCockpitViews);
     drawing.mBikes.SetDrawn(gDrawSwitches.mBikes.Value());

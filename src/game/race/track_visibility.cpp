@@ -16,9 +16,9 @@ namespace
 
 struct sCullingSettings
 {
-    /// The maps are used only when asked for; the track's load then turns the cull on where they load.
+    /// The maps are used where asked for; the track's load then turns the cull on where they load.
     BoolTweakVariable mEnableCulling{false, "renderer/culling/Enable_Culling"};
-    BoolTweakVariable mEnableVisMap{false, "renderer/culling/Enable_Vis_Map"};
+    BoolTweakVariable mEnableVisMap{true, "renderer/culling/Enable_Vis_Map"};
     BoolTweakVariable mCalcScreenExtents{false, "renderer/culling/CalcScreenExtents"};
     /// 0 or more replaces the record's value; -1 keeps it.
     IntTweakVariable mMaxRenderables{-1, "renderer/culling/MaxRenderables", -1, 3000};

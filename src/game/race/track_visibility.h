@@ -20,7 +20,7 @@ struct sCullRequest
     const sTrackVisibilityRecord* mRecord = nullptr; ///< Null: every renderable may show
 };
 
-/// Whether the race uses the track's visibility maps ("renderer/culling/Enable_Vis_Map", off by default).
+/// Whether the race uses the track's visibility maps ("renderer/culling/Enable_Vis_Map", on by default).
 bool TrackVisibilityMapsWanted();
 /// The track's two maps (lap in node order, reversed lap), both loaded. The cull follows: on when the maps
 /// are wanted, both read and fit the track's model of renderableCount, off otherwise.

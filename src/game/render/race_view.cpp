@@ -76,20 +76,23 @@ void DrawViewShadows(uint32_t viewIndex, Pigmo2::cView& view)
     shadows->UploadForFrame(false, kShadowZBias);
 }
 
-// In rain the track's materials read the reflection seen by the view's mirrored camera.
-void DrawViewReflection(uint32_t viewIndex, const cCameraView& camera)
+// In rain the track's materials read the reflection seen by the view's mirrored camera. Its passes draw what
+// the frame before culled, as the main view does, and cull for the next frame with the camera of the cull.
+void DrawViewReflection(uint32_t viewIndex, const cCameraView& camera, const cCameraView& cull)
 {
     if (RaceViews().mHooks.mReflection)
     {
-        RaceViews().mHooks.mReflection(viewIndex, camera);
+        RaceViews().mHooks.mReflection(viewIndex, camera, cull);
         return;
     }
     Pigmo2::cTrackReflectionManager* reflection = Pigmo2::cTrackReflectionManager::Get();
     if (!reflection || !reflection->IsEnabled() || viewIndex >= reflection->Players())
         return;
+    const float height = RaceViews().mReflectionHeight;
     reflection->Update();
+    reflection->Cull(cull, Pigmo2::MirrorCameraInPlane(cull, height), viewIndex);
     reflection->ClearTargets(viewIndex);
-    reflection->RenderTrack(Pigmo2::MirrorCameraInPlane(camera, RaceViews().mReflectionHeight), viewIndex);
+    reflection->RenderTrack(Pigmo2::MirrorCameraInPlane(camera, height), viewIndex);
     reflection->RenderBikes(camera, viewIndex);
     reflection->VerticalBlur(viewIndex);
     reflection->BindReflection(viewIndex);
@@ -178,8 +181,9 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
     view.mCamera.mDirty = true;
     view.mSetup = &setup;
 
+    Pigmo2::cView& cull = CullView(viewIndex, view);
     DrawViewShadows(viewIndex, view);
-    DrawViewReflection(viewIndex, view.mCamera);
+    DrawViewReflection(viewIndex, view.mCamera, cull.mCamera);
     if (Veggie::cVeggieManager* vegetation = Veggie::cVeggieManager::Get())
         vegetation->BeginView(view.mCamera.mPosition, view.mCamera.mOrientation[2]);
     PushView(&view);
@@ -202,7 +206,6 @@ void DrawRaceSceneView(uint32_t viewIndex, const cCameraView& camera, const sVie
         // An area test needs the objects' screen rectangles, which only a cull that measures them has.
         const uint32_t mainFlags =
             kMainCullFlags | (filter && filter->mMinimumArea >= 0 ? uint32_t(Scene::kCullScreenRects) : 0u);
-        Pigmo2::cView& cull = CullView(viewIndex, view);
         scenes->Cull("main", viewIndex, cull, mainFlags);
         scenes->AddVisible("main", viewIndex, view, kMainPassNumber, filter);
         scenes->Cull("cutscenes", viewIndex, cull, kMainCullFlags);

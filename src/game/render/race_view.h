@@ -57,10 +57,11 @@ void SetRaceVegetationShown(bool shown);
 
 /// What the race's effects add to each view. The reflection hook, when set, draws the view's wet-track
 /// reflection in place of the flat mirror above; the scene hook draws over the view's scene, in its
-/// rectangle of the scene target, before post-processing.
+/// rectangle of the scene target, before post-processing. The reflection is drawn with the camera drawn now
+/// and culled, for the next frame, with the camera written beside this frame's transforms.
 struct sRaceViewHooks
 {
-    void (*mReflection)(uint32_t viewIndex, const cCameraView& camera) = nullptr;
+    void (*mReflection)(uint32_t viewIndex, const cCameraView& camera, const cCameraView& cull) = nullptr;
     void (*mOverScene)(uint32_t viewIndex) = nullptr;
 };
 void SetRaceViewHooks(const sRaceViewHooks& hooks);

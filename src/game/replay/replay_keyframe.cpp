@@ -138,11 +138,56 @@ void VisitPose(cReplayIO& io, sBikePose& p)
     io.Array(p.mWheelAngle);
 }
 
+// Only the sections up to the last one with a time or a flag are kept: the slots after it stay 0 until
+// the bike reaches them, and a lap that did not count may have none.
 void VisitTelemetryLap(cReplayIO& io, sTelemetryLap& lap)
 {
     io.Value(lap.mLapTime);
-    io.Array(lap.mSectionTime);
-    io.Array(lap.mSectionFlags);
+    int32_t used = 0;
+    for (int32_t i = 0; i < kMaxTrackSections; ++i)
+        if (lap.mSectionTime[i] != 0 || lap.mSectionFlags[i] != 0)
+            used = i + 1;
+    io.Count(used, 0, int32_t(kMaxTrackSections));
+    if (io.Failed())
+        return;
+    for (int32_t i = 0; i < used; ++i)
+        io.Value(lap.mSectionTime[i]);
+    for (int32_t i = 0; i < used; ++i)
+        io.Value(lap.mSectionFlags[i]);
+    if (io.Applying())
+        for (int32_t i = used; i < kMaxTrackSections; ++i)
+        {
+            lap.mSectionTime[i] = 0;
+            lap.mSectionFlags[i] = 0;
+        }
+}
+
+// The frames at which the timing points were reached, each as a byte's step from the one before (they
+// come a second or so apart); a larger step, or one back, escapes to the whole frame.
+void VisitPassFrames(cReplayIO& io, std::vector<int32_t>& frames)
+{
+    constexpr uint8_t kWhole = 255;
+    int32_t count = int32_t(std::min<size_t>(frames.size(), size_t(kMaxTimingPoints)));
+    io.Count(count, 0, kMaxTimingPoints);
+    if (io.Failed())
+        return;
+    if (io.Applying())
+        frames.resize(size_t(count));
+    int64_t previous = kNoTime;
+    for (int32_t i = 0; i < count && !io.Failed(); ++i)
+    {
+        int32_t frame = io.Writing() ? frames[size_t(i)] : 0;
+        const int64_t step = int64_t(frame) - previous;
+        uint8_t small = io.Writing() && step >= 0 && step < kWhole ? uint8_t(step) : kWhole;
+        io.Count(small, uint8_t(0), kWhole);
+        if (small == kWhole)
+            io.Count(frame, INT32_MIN, INT32_MAX);
+        else
+            frame = int32_t(previous + small);
+        if (io.Applying())
+            frames[size_t(i)] = frame;
+        previous = frame;
+    }
 }
 
 template <typename T, typename F>
@@ -175,7 +220,7 @@ void VisitProgress(cReplayIO& io, sRaceProgress& p)
     io.Array(s.mTime);
     io.Array(s.mBest);
     io.Ranged(s.mLastPassed, -1, int32_t(kMaxSplitPoints) - 1);
-    VisitVector(io, p.mPassFrames, kMaxTimingPoints, [&](int32_t& v) { io.Value(v); });
+    VisitPassFrames(io, p.mPassFrames);
 }
 
 void VisitSections(cReplayIO& io, sSectionProgress& s)

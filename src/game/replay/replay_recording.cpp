@@ -67,7 +67,7 @@ int32_t KeyframeInterval(const cRace& race)
     const int64_t inputSpace = seconds * humans * kInputBytesPerSecond;
     const int64_t keyframeSpace = kKeyframeSpace - inputSpace;
     const int64_t bikes = race.mBikes.Count(), cones = TrackObjectCount();
-    const int64_t keyframe = bikes * kBytesPerBike + cones * kBytesPerCone + kKeyframeExtra;
+    const int64_t keyframe = ReplayKeyframeEstimate(bikes, cones);
     const int64_t interval = keyframeSpace > 0 ? (seconds * keyframe / keyframeSpace + 1) * 60 : kDefaultInterval;
     DebugPrintf("estimated race duration: %d:%02d\n", int32_t(seconds / 60), int32_t(seconds % 60));
     DebugPrintf("estimated space for input data: %d bytes\n", int32_t(inputSpace));
@@ -81,6 +81,11 @@ int32_t KeyframeInterval(const cRace& race)
 }
 
 } // namespace
+
+int64_t ReplayKeyframeEstimate(int64_t bikes, int64_t cones)
+{
+    return bikes * kBytesPerBike + cones * kBytesPerCone + kKeyframeExtra;
+}
 
 cReplayBuffer& RaceReplayBuffer()
 {

@@ -19,6 +19,9 @@ cReplayBuffer& GhostBuffer(int which);
 cReplayBuffer* RaceBufferInUse();
 /// Race frames between forced keyframes, as the budget set them.
 int32_t ReplayKeyframeInterval();
+/// The budget's estimate of a race keyframe's bytes: header, every bike's state and controls, the
+/// trackside objects and the race's own values with padding.
+int64_t ReplayKeyframeEstimate(int64_t bikes, int64_t cones);
 /// Replaces the budget's interval for this race (at least one second).
 void SetReplayKeyframeInterval(int32_t frames);
 

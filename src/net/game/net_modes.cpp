@@ -403,6 +403,16 @@ class cInternetMode::cFind final : public Net::cMatchFindSession, public INetFin
 {
 public:
     explicit cFind(Net::cMatchService& service) : cMatchFindSession(service) {}
+    void Update(int32_t ticks) override
+    {
+        // Back on the busy pop-up ends the search before the service's list has come: nothing is listed.
+        if (State() == Net::kTaskBusy && BusyCancelled())
+        {
+            Reset();
+            return;
+        }
+        cMatchFindSession::Update(ticks);
+    }
     bool ReadGameInfo(const Net::Match::sListedHost& host, Net::sFoundSession& record) override
     {
         // A missing or unreadable key gives -1; a session of an unknown game type is not listed.

@@ -116,9 +116,11 @@ void cWorker::Update(int32_t ticks)
         {
             if (!mStatus.Failed())
             {
+                // Without a local peer the host never let this machine in: a joiner it sent away (another
+                // game type) has lost it before joining, as one still unknown to it has.
                 const cSessionPeer* local = session->mLocalPeer;
-                mStatus.Set(local && local->mStatus == kPeerUnk  ? kTaskLostBeforeIn
-                            : local && local->mStatus == kPeerDy ? kTaskSessionClosed
+                mStatus.Set(!local || local->mStatus == kPeerUnk ? kTaskLostBeforeIn
+                            : local->mStatus == kPeerDy          ? kTaskSessionClosed
                                                                  : kTaskLostHost);
             }
             return;

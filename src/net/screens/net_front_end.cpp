@@ -9,9 +9,11 @@
 #include "data/game_tables.h"
 #include "data/player_profile.h"
 #include "frontend/loading/loading_spinner.h"
+#include "frontend/menu/menu_style.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
 #include "game/settings/game_settings.h"
+#include "gen/text_ids.h"
 #include "net/game/net_game.h"
 #include "net/game/net_game_host.h"
 #include "net/game/net_modes.h"
@@ -22,6 +24,7 @@
 #include "platform/processor.h"
 #include "screens/framework/alert_screen.h"
 #include "screens/framework/busy_screens.h"
+#include "screens/framework/button_bar.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/front_end_menus.h"
@@ -77,6 +80,17 @@ public:
         if (status && status->mState != 2)
             return ScreenResult::kNothing;
         return ScreenResult::kCloseReport;
+    }
+    void Draw(sScreenData&, float, bool) override
+    {
+        // Back cancels where a join can be waited for: not in split screen, which has no join task.
+        const cNetGame* game = cNetGame::Get();
+        cNetBase* mode = game ? game->CurrentMode() : nullptr;
+        if (!mode || mode->Mode() == eNetMode::Splitscreen || !mode->JoinSession())
+            return;
+        ButtonBar::Begin(0.0f);
+        ButtonBar::Add(MenuText(TextId::kCancel), 'B', 1.0f);
+        ButtonBar::Draw();
     }
     bool Cancelled() const { return mCancelled; }
 

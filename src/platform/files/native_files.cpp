@@ -201,6 +201,8 @@ eError cFile::Open(const std::string& path, eOpen mode)
     }
     if (FolderExists(path))
         return eError::AccessDenied;
+    // A write of this file that was killed left its temporary behind: it goes with this write.
+    RemoveStaleTemporaries(path);
     const std::string folder = ParentOf(path);
     const size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -14,6 +14,7 @@
 #include "race/race_bike_list.h"
 #include "render/bucket/render_env.h"
 #include "render/bucket/view.h"
+#include "render/legacy/legacy_settings.h"
 #include "render/model/model_file.h"
 #include "render/model/model_instance.h"
 #include "render/model/model_instance_list.h"
@@ -550,6 +551,60 @@ void cDrawnBike::Update(const sBikePose& pose, float steer, const Vector3& camer
     for (const auto& object : mObjects)
         if (Scene::cSceneManager* manager = object->Manager())
             manager->ObjectMoved(object.get());
+}
+
+sBikeLightingValues BikeLightingValues(const sBikeLighting& lighting, bool pixelShaders, bool cartoon)
+{
+    sBikeLightingValues values;
+    const float alpha = float(lighting.mAlpha) / 255.0f;
+    const float colour = lighting.mColour * lighting.mBrightness;
+    if (!pixelShaders)
+        values.mSetUp = eBikeLightingSetUp::Plain;
+    else if (cartoon)
+        values.mSetUp = eBikeLightingSetUp::Cartoon;
+    else if (lighting.mFixed)
+        values.mSetUp = eBikeLightingSetUp::Fixed;
+    else if (lighting.mGlowStrength > 0.0f)
+    {
+        values.mSetUp = eBikeLightingSetUp::Glow;
+        values.mColourScale = Vector4(colour, colour, colour, 1.0f);
+        values.mGlow = Vector4(0.5f, 0.5f, 0.5f, lighting.mGlowStrength * lighting.mGlowFactor * 0.5f);
+    }
+    else if (lighting.mColour > 0.0f)
+    {
+        values.mSetUp = eBikeLightingSetUp::Coloured;
+        values.mColourScale = Vector4(colour, colour, colour, 1.0f);
+    }
+    values.mColourScale.w = alpha;
+    return values;
+}
+
+eBikeLightingSetUp cDrawnBike::SetBikeLightingMode(const sBikeLighting& lighting, Model::cModelInstanceBase* rider)
+{
+    const sLegacyDeviceSettings& device = LegacyDeviceSettings();
+    const sBikeLightingValues values =
+        BikeLightingValues(lighting, device.mPixelShader.Value(), device.mCheatToon.Value());
+    const auto light = [&](Model::cModelInstanceBase* instance) {
+        if (!instance)
+            return;
+        instance->SetLightDirection(lighting.mLight);
+        if (Pigmo2::cLocalRenderEnv* env = instance->Env())
+        {
+            using Slot = Pigmo2::cLocalRenderEnv::eSlot;
+            if (env->Written(Slot::kBikeColourScale).Count() > 0)
+                env->Written(Slot::kBikeColourScale).SetVector4(values.mColourScale);
+            if (env->Written(Slot::kBikeGlow).Count() > 0)
+                env->Written(Slot::kBikeGlow).SetVector4(values.mGlow);
+        }
+    };
+    for (const auto& part : mParts)
+        light(part.get());
+    for (const auto& mounted : mMounted)
+        light(mounted.get());
+    for (const auto& part : mCockpit)
+        light(part.get());
+    light(rider);
+    return values.mSetUp;
 }
 
 bool cDrawnBike::VisibleInView(int32_t view) const

@@ -24,6 +24,7 @@
 // of detail picks (ReadoutLevels).
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
+#include "core/maths/vector4.h"
 #include "race/custom_livery/livery_image.h"
 #include "render/model/shared_models.h"
 #include "render/scene/scene_object.h"
@@ -36,8 +37,9 @@
 
 namespace Model
 {
+class cModelInstanceBase;
 class cModelInstanceFile;
-}
+} // namespace Model
 namespace Pigmo2
 {
 class cTextureManager;
@@ -153,6 +155,42 @@ public:
     uint32_t mViews;
 };
 
+/// The bike lighting a drawing asks for: a light position, the fixed-state flag, brightness b, colour c,
+/// glow strength d, glow factor e and the drawn alpha.
+struct sBikeLighting
+{
+    Vector3 mLight{0.0f, -1.0f, 0.0f};
+    bool mFixed = false;
+    float mBrightness = 1.0f;
+    float mColour = 0.0f;
+    float mGlowStrength = 0.0f;
+    float mGlowFactor = 0.0f;
+    uint8_t mAlpha = 255;
+};
+
+enum class eBikeLightingSetUp
+{
+    Plain,
+    Cartoon,
+    Fixed,
+    Glow,
+    Coloured,
+};
+
+/// The set-up a lighting request draws with and the two values its materials read: the colour scale
+/// (rgb, alpha in w) and the glow (rgb, strength in w).
+struct sBikeLightingValues
+{
+    eBikeLightingSetUp mSetUp = eBikeLightingSetUp::Plain;
+    Vector4 mColourScale{1.0f, 1.0f, 1.0f, 1.0f};
+    Vector4 mGlow{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+/// Chooses the set-up in this order: without pixel shaders plain; with the cartoon cheat cartoon; with the
+/// fixed flag fixed at colour 1; with a glow strength above 0 the glow at colour c x b and glow
+/// (0.5, 0.5, 0.5, d x e x 0.5); with a colour above 0 coloured at c x b; otherwise plain.
+sBikeLightingValues BikeLightingValues(const sBikeLighting& lighting, bool pixelShaders, bool cartoon);
+
 /// One race bike on screen.
 class cDrawnBike
 {
@@ -203,6 +241,9 @@ public:
     /// Whether the bike is drawn at all: in every view, its shadow and its reflections.
     void SetDrawn(bool drawn);
     bool Drawn() const { return mDrawn; }
+    /// Lights the bike's parts, and the rider given, for the frame being written, by "dx/pixel_shader" and
+    /// "cheats/render/toon"; returns the set-up chosen.
+    eBikeLightingSetUp SetBikeLightingMode(const sBikeLighting& lighting, Model::cModelInstanceBase* rider);
 
 private:
     bool mOk = false;

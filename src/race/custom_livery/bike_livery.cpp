@@ -8,7 +8,7 @@
 
 namespace
 {
-constexpr sLogoPlacement kDefaultPlacements[] = {{64, 40, 0, false}, {192, 40, 0, true}};
+constexpr sLogoPlacement kDefaultPlacements[] = {{64, 40, 0, false}, {192, 40, 0, false}};
 constexpr float kStampScale = 0.5f; ///< Paint texels per sheet texel
 } // namespace
 
@@ -51,10 +51,11 @@ void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoP
 {
     if (sheet.mWidth <= 0 || sheet.mHeight <= 0)
         return;
-    // Sheet axes in paint texels: up and right of the sheet on this side of the top line.
+    // Sheet axes in paint texels: up and right of the sheet on this side of the top line. Seen from the
+    // first side (+x) the nose lies to the right, and v falls towards the nose.
     const bool firstSide = at.mX < paint.mWidth / 2;
     float upU = firstSide ? 1.0f : -1.0f, upV = 0.0f;
-    float rightU = 0.0f, rightV = firstSide ? 1.0f : -1.0f;
+    float rightU = 0.0f, rightV = firstSide ? -1.0f : 1.0f;
     const float angle = float(at.mRotation) * 2.0f * std::numbers::pi_v<float> / 256.0f;
     const float cs = std::cos(angle), sn = std::sin(angle);
     const float ru = rightU * cs + upU * sn, rv = rightV * cs + upV * sn;
@@ -62,12 +63,17 @@ void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoP
     rightU = ru, rightV = rv, upU = uu, upV = uv;
     const float half = float(sheet.mWidth) * kStampScale * 0.5f;
     const int reach = int(std::ceil(half * 1.5f));
-    for (int y = at.mY - reach; y <= at.mY + reach; ++y)
-        for (int x = at.mX - reach; x <= at.mX + reach; ++x)
+    const float across = 1.0f / (2.0f * half);
+    for (int y = std::max(0, at.mY - reach); y <= std::min(paint.mHeight - 1, at.mY + reach); ++y)
+    {
+        // Only the texels whose sheet coordinates may lie on the sheet; the test below decides the edge ones.
+        int from = std::max(0, at.mX - reach), to = std::min(paint.mWidth - 1, at.mX + reach);
+        const float dv = float(y) + 0.5f - float(at.mY);
+        ClipSpan(rightU * across, (dv * rightV - float(at.mX) * rightU) * across, 0.5f, from, to);
+        ClipSpan(-upU * across, -(dv * upV - float(at.mX) * upU) * across, 0.5f, from, to);
+        for (int x = from; x <= to; ++x)
         {
-            if (x < 0 || y < 0 || x >= paint.mWidth || y >= paint.mHeight)
-                continue;
-            const float du = float(x) + 0.5f - float(at.mX), dv = float(y) + 0.5f - float(at.mY);
+            const float du = float(x) + 0.5f - float(at.mX);
             // Project onto the sheet's axes (both unit length and at right angles).
             float sx = (du * rightU + dv * rightV) / (2.0f * half) + 0.5f;
             const float sy = 0.5f - (du * upU + dv * upV) / (2.0f * half);
@@ -96,6 +102,7 @@ void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoP
                 continue;
             for (float& c : rgb)
                 c /= alpha;
-            paint.Blend(x, y, rgb, alpha);
+            sLiveryImage::BlendTexel(paint.At(x, y), rgb, alpha);
         }
+    }
 }

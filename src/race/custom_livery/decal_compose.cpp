@@ -88,8 +88,21 @@ float GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
     const float fx = x - 0.5f, fy = y - 0.5f;
     const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
     const float wx = fx - float(x0), wy = fy - float(y0);
-    const float top = art.Coverage(code, x0, y0) * (1 - wx) + art.Coverage(code, x0 + 1, y0) * wx;
-    const float bottom = art.Coverage(code, x0, y0 + 1) * (1 - wx) + art.Coverage(code, x0 + 1, y0 + 1) * wx;
+    const int cell = art.GlyphCell();
+    float c00, c10, c01, c11;
+    if (unsigned(x0) < unsigned(cell - 1) && unsigned(y0) < unsigned(cell - 1))
+    {
+        // All four inside the cell, the common case: read them straight from its rows.
+        const uint8_t* row = art.GlyphTexels(code) + size_t(y0) * cell + x0;
+        c00 = row[0], c10 = row[1], c01 = row[cell], c11 = row[cell + 1];
+    }
+    else
+    {
+        c00 = art.Coverage(code, x0, y0), c10 = art.Coverage(code, x0 + 1, y0);
+        c01 = art.Coverage(code, x0, y0 + 1), c11 = art.Coverage(code, x0 + 1, y0 + 1);
+    }
+    const float top = c00 * (1 - wx) + c10 * wx;
+    const float bottom = c01 * (1 - wx) + c11 * wx;
     return (top * (1 - wy) + bottom * wy) * (1.0f / 255.0f);
 }
 
@@ -143,12 +156,24 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
     const float fx = (x + 0.5f) * float(logo.mWidth) - 0.5f, fy = (y + 0.5f) * float(logo.mHeight) - 0.5f;
     const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
     const float wx = fx - float(x0), wy = fy - float(y0);
+    // The four texels, clamped to the logo's edges; inside, one row pointer serves them all.
+    const uint8_t* taps[4];
+    if (unsigned(x0) < unsigned(logo.mWidth - 1) && unsigned(y0) < unsigned(logo.mHeight - 1))
+    {
+        const uint8_t* row = logo.At(x0, y0);
+        const size_t stride = size_t(logo.mWidth) * 4;
+        taps[0] = row, taps[1] = row + 4, taps[2] = row + stride, taps[3] = row + stride + 4;
+    }
+    else
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 2; ++i)
+                taps[j * 2 + i] =
+                    logo.At(std::clamp(x0 + i, 0, logo.mWidth - 1), std::clamp(y0 + j, 0, logo.mHeight - 1));
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
         {
-            const int sx = std::clamp(x0 + i, 0, logo.mWidth - 1), sy = std::clamp(y0 + j, 0, logo.mHeight - 1);
             const float w = (i ? wx : 1 - wx) * (j ? wy : 1 - wy);
-            const uint8_t* p = logo.At(sx, sy);
+            const uint8_t* p = taps[j * 2 + i];
             // Premultiplied, so that transparent texels bring no colour into the blend.
             const float a = float(p[3]) * (1.0f / 255.0f);
             for (int k = 0; k < 3; ++k)
@@ -159,32 +184,6 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
     for (int k = 0; k < 3; ++k)
         rgba[k] = sum[k] * unpremultiply;
     rgba[3] = sum[3];
-}
-
-/// Narrows the row's texels [from, to] to those whose unit coordinate, slope * (x + 0.5) + offset, may lie
-/// within reach. A texel of margin each side keeps the rounding of the per-texel test the one that decides.
-void ClipSpan(float slope, float offset, float reach, int& from, int& to)
-{
-    // Room for the rounding of the coordinate itself, which grows with its size.
-    reach += 1e-4f * (1.0f + std::fabs(offset) + std::fabs(slope) * float(to + 1));
-    if (std::fabs(slope) < 1e-6f)
-    {
-        if (std::fabs(offset) > reach + 1e-3f)
-            to = from - 1;
-        return;
-    }
-    float lo = (-reach - offset) / slope - 0.5f, hi = (reach - offset) / slope - 0.5f;
-    if (lo > hi)
-        std::swap(lo, hi);
-    // Clamped before the cast, so that a very steep slope cannot overflow an int.
-    const float first = std::max(lo - 1.0f, float(from)), last = std::min(hi + 1.0f, float(to));
-    if (first > last)
-    {
-        to = from - 1;
-        return;
-    }
-    from = std::max(from, int(std::floor(first)));
-    to = std::min(to, int(std::ceil(last)));
 }
 
 void ComposeLayers(sLiveryImage& image, const sAffine& area, const LiveryDecals& decals, const LiveryDecals* personal,

@@ -48,6 +48,9 @@ public:
         return mCoverage[(size_t(code) * mCell + size_t(y)) * mCell + size_t(x)];
     }
 
+    /// A glyph's cell x cell coverage bytes, row by row; only while HasGlyphs().
+    const uint8_t* GlyphTexels(uint8_t code) const { return &mCoverage[size_t(code) * mCell * mCell]; }
+
     int LogoCount() const { return int(mLogos.size()); }
     /// Null past the logos held.
     const sPixelLogo* Logo(int index) const;

@@ -1,9 +1,16 @@
 #include "race/custom_livery/livery_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 void sLiveryImage::Fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
-    for (size_t i = 0; i + 3 < mRgba.size(); i += 4)
-        mRgba[i] = r, mRgba[i + 1] = g, mRgba[i + 2] = b, mRgba[i + 3] = a;
+    // One word a texel: the bytes in memory order whatever the machine's.
+    const uint8_t texel[4] = {r, g, b, a};
+    uint32_t word;
+    std::memcpy(&word, texel, 4);
+    const size_t count = mRgba.size() / 4;
+    uint8_t* out = mRgba.data();
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(out + i * 4, &word, 4);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA image in memory, top row first, that liveries are composed into before they are uploaded.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,6 +12,32 @@ inline int FloorToInt(float v)
 {
     const int i = int(v);
     return float(i) > v ? i - 1 : i;
+}
+
+/// Narrows the row's texels [from, to] to those whose unit coordinate, slope * (x + 0.5) + offset, may lie
+/// within reach. A texel of margin each side keeps the rounding of the per-texel test the one that decides.
+inline void ClipSpan(float slope, float offset, float reach, int& from, int& to)
+{
+    // Room for the rounding of the coordinate itself, which grows with its size.
+    reach += 1e-4f * (1.0f + std::fabs(offset) + std::fabs(slope) * float(to + 1));
+    if (std::fabs(slope) < 1e-6f)
+    {
+        if (std::fabs(offset) > reach + 1e-3f)
+            to = from - 1;
+        return;
+    }
+    float lo = (-reach - offset) / slope - 0.5f, hi = (reach - offset) / slope - 0.5f;
+    if (lo > hi)
+        std::swap(lo, hi);
+    // Clamped before the cast, so that a very steep slope cannot overflow an int.
+    const float first = std::max(lo - 1.0f, float(from)), last = std::min(hi + 1.0f, float(to));
+    if (first > last)
+    {
+        to = from - 1;
+        return;
+    }
+    from = std::max(from, int(std::floor(first)));
+    to = std::min(to, int(std::ceil(last)));
 }
 
 struct sLiveryImage

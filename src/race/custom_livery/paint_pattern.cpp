@@ -51,11 +51,10 @@ void DrawNumber(sPainter& painter, int number, float cu, float cv, float height,
                 for (float gx = boxes[s][0]; gx < boxes[s][2]; gx += 0.5f)
                 {
                     const float along = left + gx, up = gy - 0.5f * height;
-                    // The world's frame is right-handed: seen from the bike's +x side its front lies to the
-                    // left, so the text runs towards the tail (growing v) there and towards the nose on the
-                    // other side.
+                    // Seen from the bike's +x side its nose lies to the right, so the text runs towards the
+                    // nose (falling v) there and towards the tail on the other side.
                     const float u = rightSide ? cu + up : cu - up;
-                    const float v = rightSide ? cv + along : cv - along;
+                    const float v = rightSide ? cv - along : cv + along;
                     painter.Set(int(u), int(v), ink);
                 }
         }

@@ -160,12 +160,20 @@ cLocalRenderEnv::cLocalRenderEnv(uint32_t baseSlots, uint32_t extraSlots)
                                                    "ObjectCameraPos",
                                                    "WorldLightDir",
                                                    "ObjectLightDir",
-                                                   "envshadow_EnvShadowActive"};
+                                                   "envshadow_EnvShadowActive",
+                                                   "bikelight_ColourScale",
+                                                   "bikelight_Glow"};
     for (uint32_t slot = 0; slot < kSlots; ++slot)
         BindGlobalRegister(slot, kNames[slot]);
     for (uint32_t b = 0; b < 2; ++b)
+    {
         if (Value(kEnvShadowActive, b).Count() > 0)
             Value(kEnvShadowActive, b).SetVector4(Vector4(0.0f, 0.0f, -1.0f, 1.0f));
+        if (Value(kBikeColourScale, b).Count() > 0)
+            Value(kBikeColourScale, b).SetVector4(Vector4(1.0f, 1.0f, 1.0f, 1.0f));
+        if (Value(kBikeGlow, b).Count() > 0)
+            Value(kBikeGlow, b).SetVector4(Vector4(0.0f, 0.0f, 0.0f, 0.0f));
+    }
 }
 
 cRenderEnvState* RenderEnvState()

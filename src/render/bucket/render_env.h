@@ -113,6 +113,10 @@ public:
         /// x: how many environment shadows the object stands in (0 to 2). Every object writes it, so that
         /// one object's shadows never reach the next one drawn.
         kEnvShadowActive,
+        /// The bike lighting: a colour scale (rgb, with the drawn alpha in w) and a glow (rgb, strength in
+        /// w) that the bike and rider materials apply. Every object writes the plain (1, 1, 1, 1) and 0.
+        kBikeColourScale,
+        kBikeGlow,
         kSlots,
     };
 

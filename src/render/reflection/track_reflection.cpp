@@ -238,7 +238,43 @@ void cTrackReflectionManager::ClearTargets(uint32_t player)
     }
 }
 
-void cTrackReflectionManager::DrawBuckets(cView& view, std::initializer_list<cRenderableBucket*> active, bool track)
+namespace
+{
+// Each player's two passes keep their culled objects in tables of their own: the track's pass in the
+// player's, the bikes' pass (drawn with one player only) in the next.
+uint32_t TrackTable(uint32_t player)
+{
+    return player;
+}
+
+uint32_t BikesTable(uint32_t player)
+{
+    return player + 1;
+}
+} // namespace
+
+void cTrackReflectionManager::Cull(const cCameraView& camera, const cCameraView& mirrored, uint32_t player)
+{
+    Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get();
+    if (player >= mPlayers.size() || !scenes)
+        return;
+    sPlayer& p = *mPlayers[player];
+    const auto cull = [](cView& view, const cCameraView& from, sRenderTargetSetup& setup) -> cView& {
+        view.mCamera = from;
+        view.mCamera.mDirty = true;
+        view.mSetup = &setup;
+        view.Update();
+        return view;
+    };
+    cView& track = cull(p.mCullViews[0], mirrored, p.mSetups[kReflection]);
+    scenes->Cull("reflection_other", TrackTable(player), track, 0);
+    scenes->Cull("reflection_track", TrackTable(player), track, 0);
+    if (mPlayers.size() == 1)
+        scenes->Cull("reflection_other", BikesTable(player), cull(p.mCullViews[1], camera, p.mSetups[kComposite]), 0);
+}
+
+void cTrackReflectionManager::DrawBuckets(cView& view, std::initializer_list<cRenderableBucket*> active, uint32_t table,
+                                          bool track)
 {
     cRenderableBucketManager* buckets = BucketManager();
     if (!buckets)
@@ -249,11 +285,12 @@ void cTrackReflectionManager::DrawBuckets(cView& view, std::initializer_list<cRe
         if (bucket)
             bucket->mActive = 1;
     PushView(&view);
+    // What the frame before culled, drawn with its transforms and camera.
     if (Scene::cSceneManagerDirectory* scenes = Scene::cSceneManagerDirectory::Get())
     {
-        scenes->CullAndAddAll("reflection_other", view, kOtherPass);
+        scenes->AddVisible("reflection_other", table, view, kOtherPass, nullptr);
         if (track)
-            scenes->CullAndAddAll("reflection_track", view, kTrackPass);
+            scenes->AddVisible("reflection_track", table, view, kTrackPass, nullptr);
     }
     buckets->RenderPass(kAllBuckets);
     PopView();
@@ -269,9 +306,9 @@ void cTrackReflectionManager::RenderTrack(const cCameraView& mirrored, uint32_t 
     p.mViews[kReflection].mCamera = mirrored;
     // With several players only the sky is reflected.
     if (mPlayers.size() == 1)
-        DrawBuckets(p.mViews[kReflection], {mSky, mTrackOpaque, mTrackAlpha}, true);
+        DrawBuckets(p.mViews[kReflection], {mSky, mTrackOpaque, mTrackAlpha}, TrackTable(player), true);
     else
-        DrawBuckets(p.mViews[kReflection], {mSky}, true);
+        DrawBuckets(p.mViews[kReflection], {mSky}, TrackTable(player), true);
     Composite(p);
     if (mFade)
         mFade->SetVector4({mReflectivity, 0.0f, 0.0f, 0.0f});
@@ -307,7 +344,7 @@ void cTrackReflectionManager::RenderBikes(const cCameraView& camera, uint32_t pl
         return;
     sPlayer& p = *mPlayers[player];
     p.mViews[kComposite].mCamera = camera;
-    DrawBuckets(p.mViews[kComposite], {mBikesOpaque, mBikesAlpha}, false);
+    DrawBuckets(p.mViews[kComposite], {mBikesOpaque, mBikesAlpha}, BikesTable(player), false);
 }
 
 void cTrackReflectionManager::VerticalBlur(uint32_t player)

@@ -57,6 +57,10 @@ public:
     /// Once a frame: the reflectivity setting.
     void Update();
     void ClearTargets(uint32_t player);
+    /// Fills the tables that the next frame's two passes draw, with the player's camera written this frame
+    /// beside the objects' spheres, and that camera mirrored: the passes draw the transforms of the frame
+    /// before with that frame's camera, so the spheres must be tested against the camera of their own frame.
+    void Cull(const cCameraView& camera, const cCameraView& mirrored, uint32_t player);
     /// The reflection casters seen by the mirrored camera, copied upright into the composite target.
     void RenderTrack(const cCameraView& mirrored, uint32_t player);
     /// The bikes and riders over the composite, seen by the player's own camera; one player only.
@@ -76,10 +80,12 @@ private:
         std::array<cView, kStages> mViews;
         std::array<sRenderTargetSetup, kStages> mSetups;
         std::array<std::unique_ptr<cRenderTargetTexture>, kStages> mTargets;
+        /// The cameras the track's pass and the bikes' pass are culled with.
+        std::array<cView, 2> mCullViews;
     };
 
     void BindRegisters();
-    void DrawBuckets(cView& view, std::initializer_list<cRenderableBucket*> buckets, bool track);
+    void DrawBuckets(cView& view, std::initializer_list<cRenderableBucket*> buckets, uint32_t table, bool track);
     /// A full-target quad from memory; flip turns the picture upside down.
     void DrawQuad(bool flip);
     void Composite(sPlayer& player);

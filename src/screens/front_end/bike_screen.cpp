@@ -72,12 +72,7 @@ class BikeScreen : public BaseScreen
 public:
     BikeScreen() : BaseScreen(kBikeLayer, 0x3) {}
 
-    void Update(sScreenData&) override
-    {
-        float away = 0.0f;
-        if (gBikeState.mDrawing && BikeWanted(away))
-            UpdatePickerCarousel(0);
-    }
+    void Update(sScreenData&) override;
     int32_t HandleInput(sScreenData&, uint32_t) override { return ScreenResult::kNothing; }
     void Draw(sScreenData&, float, bool) override;
 };
@@ -95,6 +90,12 @@ public:
     {
         ShowCurrentBike(static_cast<sBikeViewData&>(data).mType, false);
         DebugPrintf("Bike view shown\n");
+    }
+    void Leave(sScreenData&) override
+    {
+        if (const cMeshSpinner* spinner = PickerCarouselSpinner())
+            DebugPrintf("Bike view left with the bike turned %.2f, tilted %.2f, panned %.2f %.2f, zoomed %.3f\n",
+                        spinner->Yaw(), spinner->Pitch(), spinner->Pan().x, spinner->Pan().y, spinner->Zoom());
     }
     int32_t HandleInput(sScreenData&, uint32_t buttons) override
     {
@@ -123,6 +124,15 @@ public:
 
 tRegisteredScreen<BikeScreen> gBikeScreen{ScreenContext::kFrontEnd};
 tRegisteredScreen<BikeViewScreen> gBikeView{ScreenContext::kFrontEnd};
+
+void BikeScreen::Update(sScreenData&)
+{
+    // While the bike view is up the sticks tilt and pan the bike and the triggers zoom it, as well as turn it.
+    SetPickerCarouselFullControl(GetLayerScreen(ScreenLayer::kMenu) == gBikeView.Get());
+    float away = 0.0f;
+    if (gBikeState.mDrawing && BikeWanted(away))
+        UpdatePickerCarousel(0);
+}
 
 void BikeScreen::Draw(sScreenData&, float, bool)
 {

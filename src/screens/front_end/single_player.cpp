@@ -81,7 +81,8 @@ void QuickRaceCallback(sScreenData& data, int32_t result);
 void StartRaceLoading(sScreenData&, int32_t)
 {
     const sGameStates& states = GameStates();
-    DebugPrintf("Starting the race from the menus with %d riding\n", LocalPlayers::PlayingCount());
+    DebugPrintf("Starting the race from the menus with %d riding, port %d first\n", LocalPlayers::PlayingCount(),
+                LocalPlayers::ActingPort());
     BeginLoading(states.mLoadRace, states.mRaceUpdate, states.mRaceDraw);
 }
 

@@ -300,8 +300,9 @@ void QualifyMonitorScreen::Draw(sScreenData&, float position, bool)
         const sRaceResultsLayout& results = RaceResultsLayout();
         const float alpha = std::max(0.0f, 1.0f - 1.5f * std::fabs(position));
         const float y = results.mSubtitleY.Value();
-        DrawTextInBox({0.0f, y}, {SafeAreaRight(false) - 0.05f, y + 0.1f},
-                      TextStyle::Init(kTimeLeftSize, Faded(ColourBlack, alpha)), text, TextFlags::kTopRight);
+        const TextStyle style = TextStyle::Init(kTimeLeftSize, Faded(ColourBlack, alpha));
+        const float right = RightEdgeClearOfSmallLogo(text, style, SafeAreaRight(false) - 0.05f, y, y + 0.1f);
+        DrawTextInBox({0.0f, y}, {right, y + 0.1f}, style, text, TextFlags::kTopRight);
     }
     DrawCornerLogo(true, false);
 }

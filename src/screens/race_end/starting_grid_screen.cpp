@@ -294,9 +294,11 @@ void StartingGridScreen::Draw(sScreenData& data, float position, bool)
         const sRaceResultsLayout& results = RaceResultsLayout();
         const float y = results.mSubtitleY.Value();
         const float alpha = std::max(0.0f, 1.0f - 1.5f * std::fabs(position));
-        DrawTextInBox({0.0f, y}, {results.mSubtitleX.Value(), y + kSubtitleHeight},
-                      TextStyle::Init(results.mSubtitleSize.Value(), Faded(ColourBlack, alpha)), track->mKvName.Text(),
-                      TextFlags::kTopRight);
+        const TextStyle style = TextStyle::Init(results.mSubtitleSize.Value(), Faded(ColourBlack, alpha));
+        // The corner logo stands in the title band too: on a 4:3 screen right where the name ends.
+        const float right =
+            RightEdgeClearOfSmallLogo(track->mKvName.Text(), style, results.mSubtitleX.Value(), y, y + kSubtitleHeight);
+        DrawTextInBox({0.0f, y}, {right, y + kSubtitleHeight}, style, track->mKvName.Text(), TextFlags::kTopRight);
     }
     ButtonBar::Begin(0.0f);
     ButtonBar::Add(LanguageTable::GetString(TextId::kSkip), ButtonGlyph::kAccept, 1.0f);

@@ -132,7 +132,6 @@ void MakeFolders(const std::string& native)
 bool PrepareFile(Files::cFile& file, const std::string& native, uint16_t version, const void* block, uint32_t size,
                  const uint8_t* stamp)
 {
-    Files::RemoveStaleTemporaries(native);
     uint8_t header[kHeaderSize] = {uint8_t(version),   uint8_t(version >> 8), uint8_t(size),
                                    uint8_t(size >> 8), uint8_t(size >> 16),   uint8_t(size >> 24)};
     if (file.Open(native, Files::eOpen::Replace) != Files::eError::None)

@@ -203,19 +203,26 @@ TEST(SoundManager, AMissingSoundDatabaseIsOneReportLineAndTheRaceStillRuns)
     std::filesystem::remove_all(folder);
 }
 
-TEST(SoundManager, TheDatabasesSaveButtonWritesItOnceOnTheAudioThread)
+TEST(SoundManager, TheDatabasesSaveButtonWritesItOnceOnTheAudioThreadIntoTheHomeFolder)
 {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("korvan_sound_save_" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path file = folder / cSoundDatabase::kFileName;
+    const std::filesystem::path home = folder / "home";
+    std::filesystem::create_directories(home);
+    const std::filesystem::path data = folder / cSoundDatabase::kFileName;
+    const std::string original =
+        "<Root FileVersion=\"1.0\"><MasterSettings><Default CrowdVolume=\"0.3\" /></MasterSettings></Root>";
     {
-        std::ofstream out(file);
-        out << "<Root FileVersion=\"1.0\"><MasterSettings><Default CrowdVolume=\"0.3\" /></MasterSettings></Root>";
+        std::ofstream out(data);
+        out << original;
     }
+    const std::filesystem::path file = home / cSoundDatabase::kFileName;
+    std::ofstream(file).close();
     {
         sReports reports;
-        cSoundManager manager(SilentConfig(reports, folder.c_str()));
+        sSoundManagerConfig config = SilentConfig(reports, folder.c_str());
+        config.mSaveFolder = home.string();
+        cSoundManager manager(config);
         manager.LoadSoundBanks();
         manager.LoadTrack(1);
         FindTweakVariable("Sound/MasterSettings/Default/CrowdVolume")->SetFromText("1.25");
@@ -237,5 +244,7 @@ TEST(SoundManager, TheDatabasesSaveButtonWritesItOnceOnTheAudioThread)
     std::string error;
     ASSERT_TRUE(saved.LoadFile(file.string(), error)) << error;
     EXPECT_FLOAT_EQ(saved.Master(eMasterVolume::Crowd), 1.25f);
+    std::ifstream kept(data);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), original) << "the data folder's file is untouched";
     std::filesystem::remove_all(folder);
 }

@@ -470,6 +470,31 @@ TEST_F(ReplayRaceTest, AReplayOnAShippedTrackMeetsEveryKeyframe)
     EXPECT_EQ(RaceStateHash(*mRace), raceHash);
 }
 
+TEST_F(ReplayRaceTest, AWholeRacesKeyframesStayWithinTheBudgetsEstimate)
+{
+    constexpr int kBikes = 8;
+    if (!BuildOnShippedTrack("ashford", kBikes, 2))
+        GTEST_SKIP() << "no game data built";
+    SetReplayKeyframeInterval(600);
+    // Past the finish, when every lap's times and passing points are kept: the largest keyframe.
+    int32_t largest = 0;
+    for (int i = 0; i < 40 && !HasFailure(); ++i)
+    {
+        RunToFrame(gRaceState.mFrame + 600);
+        const uint32_t before = Buffer().Cursor();
+        Buffer().Record(true, nullptr);
+        largest = std::max(largest, int32_t(Buffer().Cursor() - before));
+        bool finished = true;
+        for (int b = 0; b < kBikes; ++b)
+            finished &= Bike(b).mProgress.mFinished;
+        if (finished)
+            break;
+    }
+    RecordProperty("largest_keyframe_bytes", largest);
+    EXPECT_LE(largest, ReplayKeyframeEstimate(kBikes, TrackObjectCount()))
+        << "largest keyframe " << largest << " bytes, " << largest / kBikes << " a bike";
+}
+
 TEST_F(ReplayRaceTest, ATrainingReplayKnocksTheSameConesOverAtEveryKeyframe)
 {
     if (!BuildOnShippedTrack("ashford", 8, 1))

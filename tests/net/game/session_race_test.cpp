@@ -415,6 +415,45 @@ TEST(NetGameEvents, AClosedSessionIsToldOnceOnEveryClient)
     }
 }
 
+// A join the host turns away is told once, with the box the refusal names, and the joiner's session ends
+// there: a full session, and a host of another game type (the joiner's bike class changed after the search).
+TEST(NetGameEvents, AJoinTurnedAwayForAFullSessionOrAnotherGameTypeIsToldOnce)
+{
+    struct sCase
+    {
+        const char* name;
+        int32_t places;
+        int32_t joinerGameType;
+        int32_t text;
+    };
+    const sCase cases[] = {{"full", 1, 0, TextId::kNetSessionFull}, {"another game type", 16, 1, TextId::kNetError}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        cGameWorld world;
+        cGameMachine& host = world.AddHost(2);
+        host.Session().mMaxPlayers = c.places;
+        cGameMachine& client = world.Add(3);
+        client.StartSearch(host.mIp);
+        ASSERT_TRUE(world.StepUntil(
+            [&] { return client.Lan().FindSession()->Count() == 1 && !client.Lan().FindSession()->Searching(); },
+            1200));
+        client.Activate();
+        ASSERT_TRUE(client.Lan().JoinSession()->Join(0));
+        client.Race().mGameType = c.joinerGameType;
+        client.Lan().JoinSession()->StartJoin();
+        ASSERT_TRUE(world.StepUntil([&] { return !client.mHost.mErrors.empty(); }, 2400));
+        // The box stays up a while, then is answered: nothing more is told.
+        world.Step(240);
+        client.mHost.mAlertUp = false;
+        world.Step(240);
+        ASSERT_EQ(client.mHost.mErrors.size(), 1u);
+        EXPECT_EQ(client.mHost.mErrors[0], c.text);
+        EXPECT_FALSE(client.Session().mActive);
+        EXPECT_EQ(host.Session().CountJoinedPeers(), 1);
+    }
+}
+
 TEST(NetGameObjects, TheObjectsTableIndexesAreFixed)
 {
     Net::cSimNetwork network;

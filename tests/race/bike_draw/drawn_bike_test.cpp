@@ -295,6 +295,47 @@ TEST(BikeLooks, ACompetitorWearsTheLiveryOfItsRidersTeam)
     VesClearFactories();
 }
 
+TEST(BikeLighting, TheSetUpIsChosenInItsOrderWithItsColourAndGlow)
+{
+    using S = eBikeLightingSetUp;
+    struct sCase
+    {
+        const char* mWhat;
+        bool mPixelShaders, mCartoon, mFixed;
+        float mColour, mGlowStrength;
+        S mSetUp;
+        float mScale, mGlow;
+    };
+    // Brightness 2, glow factor 0.5: the colour is scaled to c x 2, the glow is d x 0.5 x 0.5.
+    const sCase cases[] = {
+        {"no pixel shaders outranks all", false, true, true, 0.5f, 1.0f, S::Plain, 1.0f, 0.0f},
+        {"the cartoon cheat outranks the flag", true, true, true, 0.5f, 1.0f, S::Cartoon, 1.0f, 0.0f},
+        {"the fixed flag outranks the glow", true, false, true, 0.5f, 1.0f, S::Fixed, 1.0f, 0.0f},
+        {"a glow outranks the colour", true, false, false, 0.5f, 1.0f, S::Glow, 1.0f, 0.25f},
+        {"a glow without colour is dark", true, false, false, 0.0f, 2.0f, S::Glow, 0.0f, 0.5f},
+        {"a colour alone", true, false, false, 0.25f, 0.0f, S::Coloured, 0.5f, 0.0f},
+        {"neither", true, false, false, 0.0f, 0.0f, S::Plain, 1.0f, 0.0f},
+        {"a negative glow and colour are neither", true, false, false, -1.0f, -1.0f, S::Plain, 1.0f, 0.0f},
+    };
+    for (const sCase& c : cases)
+    {
+        sBikeLighting lighting;
+        lighting.mFixed = c.mFixed;
+        lighting.mBrightness = 2.0f;
+        lighting.mColour = c.mColour;
+        lighting.mGlowStrength = c.mGlowStrength;
+        lighting.mGlowFactor = 0.5f;
+        lighting.mAlpha = 51;
+        const sBikeLightingValues v = BikeLightingValues(lighting, c.mPixelShaders, c.mCartoon);
+        EXPECT_EQ(v.mSetUp, c.mSetUp) << c.mWhat;
+        EXPECT_FLOAT_EQ(v.mColourScale.x, c.mScale) << c.mWhat;
+        EXPECT_FLOAT_EQ(v.mColourScale.z, c.mScale) << c.mWhat;
+        EXPECT_FLOAT_EQ(v.mColourScale.w, 0.2f) << c.mWhat << ": the alpha byte over 255";
+        EXPECT_FLOAT_EQ(v.mGlow.w, c.mGlow) << c.mWhat;
+        EXPECT_FLOAT_EQ(v.mGlow.x, c.mGlow > 0.0f ? 0.5f : 0.0f) << c.mWhat;
+    }
+}
+
 /// Five small part models and a rig in a scratch "bikes" mount, and the four scene managers.
 class DrawnBike : public ::testing::Test
 {

@@ -5,6 +5,7 @@
 #include "race/custom_livery/decal_compose.h"
 #include "race/custom_livery/leathers_pattern.h"
 #include "race/custom_livery/livery_manager.h"
+#include "race/custom_livery/paint_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -403,4 +404,27 @@ TEST(CustomLivery, CustomLeathersCarryTheFrontAndRearLogosInTheirAreas)
     ComposeCustomLeathers(look, 7, nullptr, leathers);
     EXPECT_EQ(leathers.At(kLeathersRearLogoLeft + 16, kLeathersLogoTop + 16)[0], 255);
     EXPECT_EQ(leathers.At(3, 3)[1], 200) << "the palette as before";
+}
+
+// A "1" is ink at its glyph's right edge. Seen from the bike's +x side (the sheet's left half) the nose
+// lies to the right, at smaller v; from the other side the tail does: so on each fairing panel the "1"
+// must stand on the side that makes the number read the right way round, not mirrored.
+TEST(PaintPattern, TheNumberReadsTheRightWayRoundOnBothSidesOfTheFairing)
+{
+    sLiveryImage image(256, 256);
+    image.Fill(255, 255, 255, 255);
+    PaintNumberPanels(image, 1);
+    const auto inkV = [&](int u0, int u1) {
+        double sum = 0;
+        int count = 0;
+        for (int y = 56; y < 114; ++y)
+            for (int x = u0; x < u1; ++x)
+                if (image.At(x, y)[0] < 60)
+                    sum += y + 0.5, ++count;
+        EXPECT_GT(count, 20);
+        return sum / std::max(count, 1);
+    };
+    const double panelV = 0.33 * 256;
+    EXPECT_LT(inkV(40, 100), panelV) << "the +x side: the glyph's right towards the nose";
+    EXPECT_GT(inkV(156, 216), panelV) << "the -x side: the glyph's right towards the tail";
 }

@@ -67,9 +67,10 @@ inline sGlobalRegisterFile BucketRegisters()
     for (const char* name : {"Trans", "TransViewProj", "View", "Proj", "ViewProj"})
         file.mFloats.push_back({name, 4, -1, -1});
     file.mFloats.push_back({"NormalTrans", 3, -1, -1});
-    for (const char* name : {"ObjectCameraPos", "WorldLightDir", "ObjectLightDir", "WorldCameraPos", "WorldCameraRight",
-                             "WorldCameraFront", "WorldCameraUp", "ObjectCameraRight", "ObjectCameraFront",
-                             "ObjectCameraUp", "sky_brightness", "envshadow_EnvShadowActive"})
+    for (const char* name :
+         {"ObjectCameraPos", "WorldLightDir", "ObjectLightDir", "WorldCameraPos", "WorldCameraRight",
+          "WorldCameraFront", "WorldCameraUp", "ObjectCameraRight", "ObjectCameraFront", "ObjectCameraUp",
+          "sky_brightness", "envshadow_EnvShadowActive", "bikelight_ColourScale", "bikelight_Glow"})
         file.mFloats.push_back({name, 1, -1, -1});
     return file;
 }

@@ -8,6 +8,7 @@
 #include "../texture/texture_file_writer.h"
 #include "../video_environment.h"
 #include "lit_quad_fixture.h"
+#include "lit_quad_scene.h"
 
 #include "render/bucket/view.h"
 #include "render/lighting/environment_lighting.h"
@@ -57,30 +58,8 @@ TEST(LitMaterialPixels, TexelsAreLitBySunAndSkyFromTheFirstMaterialThatNamesThem
         << "a light no material names keeps the built-in daylight";
     WriteModel("lit_textured_quad", Model::WriteModelFile(TexturedQuad()));
 
-    Scene::cSceneManagerBasic manager("main");
-    Pigmo2::cView view = ViewAt();
-    Model::cModelInstanceFile instance("rmodel|lit_textured_quad", nullptr, &materials, false, false);
-    Matrix43 frame;
-    frame.mTranslation = Vector3(0, 0, 5);
-    instance.SetWorldMatrix(frame);
-    instance.SetTransform(0.0f);
-    instance.FlipBuffers();
-    Scene::cSceneObjectModelInstance object(&manager, &instance);
-    manager.Add(&object);
-    manager.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
-    manager.Flip();
-
-    Gfx::IDevice& gfx = *world.mDevice;
-    const auto drawPicture = [&](const char* name) {
-        gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF0000FF, 1.0f, 0);
-        PushView(&view);
-        manager.AddVisible(0, view, 0, nullptr);
-        world.mSetup->Manager().RenderPass(kPassMain);
-        PopView();
-        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
-        RenderTest::SavePicture(pixels, name);
-        return pixels;
-    };
+    cQuadScene scene("rmodel|lit_textured_quad", materials);
+    const auto drawPicture = [&](const char* name) { return scene.Draw(world, name); };
     const Vector4 ambient = lighting.Daylight().mAmbient;
     // The quad spans pixels 19.2 to 44.8; pixels 25 and 38 lie in the middle of its halves. The normal is
     // level, so the sky gives 0.7 of the ambient colour.

@@ -29,6 +29,7 @@ protected:
     }
     void TearDown() override
     {
+        gGameSettings.mScoringMode.Set(int(eScoringMode::ChampionshipFixedLength));
         for (int slot = 0; slot < 4; ++slot)
             CompetitorBlock(slot).mType.Set(int(eBikeType::Off));
     }

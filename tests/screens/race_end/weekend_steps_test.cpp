@@ -87,6 +87,8 @@ protected:
         running.mSession = eSeasonSession::Race;
         gGameSettings.mMode.Set(int(kind == eSeasonKind::CareerEx ? eGameMode::ExRace : eGameMode::KvRace));
         gGameSettings.mNumLaps.SetClamped(2);
+        // A season's race scores by places (the session start sets it); another test may leave any scoring.
+        gGameSettings.mScoringMode.Set(int(eScoringMode::ChampionshipFixedLength));
         for (int s = 0; s < kBikes; ++s)
         {
             PlayerGameData& block = CompetitorBlock(s);

@@ -17,6 +17,7 @@
 #include "bikes/cockpit_models.h"
 #include "race/bike_draw/cockpit_cameras.h"
 #include "race/bike_draw/drawn_bike.h"
+#include "race/custom_livery/bike_livery.h"
 #include "race/custom_livery/parts_catalogue.h"
 #include "race/race_bike.h"
 #include "render/bucket/view.h"
@@ -525,6 +526,43 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
             EXPECT_GT(differing(stock, last), size_t(kWidth * kHeight / 400));
         else
             EXPECT_LT(differing(stock, last), size_t(kWidth * kHeight / 2000));
+    }
+    // A custom paint's number and stamped logos, close up on each side of both shapes: the number reads
+    // the right way round on both, and the logos sit on the fairing's flat sides.
+    CustomLiveryEntry livery;
+    livery.Reset();
+    livery.mStyle = 0;
+    livery.mBaseColour = {40, 90, 200, 255};
+    LiveryDecals decals;
+    decals.Reset();
+    decals.mLayers[0].SetType(eDecalType::Square);
+    decals.mLayers[0].mSizeX = 100, decals.mLayers[0].mSizeY = 200, decals.mLayers[0].mPosX = -60;
+    decals.mLayers[0].mRed = 250, decals.mLayers[0].mGreen = 200;
+    decals.mLayers[1].SetType(eDecalType::Triangle);
+    decals.mLayers[1].mSizeX = decals.mLayers[1].mSizeY = 120, decals.mLayers[1].mPosX = 50;
+    decals.mLayers[1].mGreen = 230;
+    sLiveryImage sheet, paint;
+    ComposeLogoSheet(sheet, decals, nullptr, {});
+    ComposeBikePaint(paint, livery, 32, sheet, DefaultLogoPlacements());
+    const struct
+    {
+        const char* mShape;
+        const char* mTeam;
+        const char* mFile;
+        Vector3 mCamera;
+    } closeUps[] = {{"kv_b2", "zephyr", "bike_custom_right.png", {1.7f, 0.8f, 0.2f}},
+                    {"kv_b2", "zephyr", "bike_custom_left.png", {-1.7f, 0.8f, 0.2f}},
+                    {"ex_a1", "halvard", "bike_street_custom_right.png", {1.7f, 0.8f, 0.2f}},
+                    {"ex_a1", "halvard", "bike_street_custom_left.png", {-1.7f, 0.8f, 0.2f}}};
+    for (const auto& c : closeUps)
+    {
+        SCOPED_TRACE(c.mFile);
+        sBikeLook look = BikeLookFor(c.mShape, c.mTeam);
+        look.mLivery.clear();
+        look.mCustomPaint = std::make_shared<const sLiveryImage>(paint);
+        auto custom = std::make_unique<cDrawnBike>(look, error);
+        ASSERT_TRUE(custom->Ok()) << error;
+        shoot(*custom, c.mShape[0] == 'k' ? *ex : *kv, {c.mFile, c.mCamera, 0.0f});
     }
     cDrawnBike& bike = *kv;
     // Far away, the bike drops to its lightest level.

@@ -28,7 +28,7 @@ struct sTrackArtBuild
     const cTrackGeometry* mGeometry = nullptr;
 };
 
-bool gVisibilityMaps = false;
+bool gVisibilityMaps = true;
 
 std::vector<std::unique_ptr<cShared<sTrackArtBuild>>>& Builds()
 {

@@ -40,6 +40,11 @@ constexpr float kTopRaise = 5.0f;
 constexpr float kPointSpacing = 24.0f;
 constexpr int kMostPointsPerSide = 12;
 constexpr float kCell = 16.0f;
+/// A renderable's own top edge is sampled at its highest vertex in each plan square this wide (wider on a
+/// renderable more than kMostTopPerSide squares across), raised by kVertexRaise.
+constexpr float kTopCell = 8.0f;
+constexpr int kMostTopPerSide = 32;
+constexpr float kVertexRaise = 0.5f;
 
 /// Materials that nothing is seen through. Fences, the gantry's lattice, cards and the sea are left out.
 const std::set<uint32_t>& SolidMaterials()
@@ -264,7 +269,7 @@ const sBounds& BoundsOf(const sRenderableRecord& record)
 }
 
 /// The box's corners, its raised top in a grid, and its middle.
-std::vector<Vector3> SamplePoints(const Box3& box)
+std::vector<Vector3> BoxPoints(const Box3& box)
 {
     std::vector<Vector3> points;
     const int nx = std::clamp(int(std::ceil((box.mMax.x - box.mMin.x) / kPointSpacing)), 1, kMostPointsPerSide);
@@ -277,6 +282,40 @@ std::vector<Vector3> SamplePoints(const Box3& box)
         for (float z : {box.mMin.z, box.mMax.z})
             points.push_back({x, box.mMin.y, z});
     points.push_back((box.mMin + box.mMax) * 0.5f);
+    return points;
+}
+
+/// The highest vertex of each plan square of the renderable's own triangles, raised a little. Where land
+/// shows over a crest or through a gap between buildings it is its top edge that shows, and on a wide
+/// renderable that edge can pass between the box's points.
+std::vector<Vector3> TopVertices(const sModelRecord& model, const sGeomRenderable& geom, const Box3& box)
+{
+    std::vector<Vector3> points;
+    if (geom.mDraw.mVertexData >= model.mVertexData.size())
+        return points;
+    const RenderFiles::sVertexDataRecord& data = model.mVertexData[geom.mDraw.mVertexData];
+    const float cell = std::max({kTopCell, (box.mMax.x - box.mMin.x) / float(kMostTopPerSide),
+                                 (box.mMax.z - box.mMin.z) / float(kMostTopPerSide)});
+    const int nx = int((box.mMax.x - box.mMin.x) / cell) + 1, nz = int((box.mMax.z - box.mMin.z) / cell) + 1;
+    std::vector<int> highest(size_t(nx) * size_t(nz), -1);
+    std::vector<Vector3> vertices;
+    for (uint32_t i = 0; i < geom.mDraw.mIndexCount; ++i)
+    {
+        const uint32_t index = data.mIndices[geom.mDraw.mFirstIndex + i];
+        const Vector3 p = VertexAt(data, index);
+        const int x = std::clamp(int((p.x - box.mMin.x) / cell), 0, nx - 1);
+        const int z = std::clamp(int((p.z - box.mMin.z) / cell), 0, nz - 1);
+        int& best = highest[size_t(z) * size_t(nx) + size_t(x)];
+        if (best < 0)
+        {
+            best = int(vertices.size());
+            vertices.push_back(p);
+        }
+        else if (p.y > vertices[size_t(best)].y)
+            vertices[size_t(best)] = p;
+    }
+    for (const Vector3& p : vertices)
+        points.push_back(p + Vector3(0.0f, kVertexRaise, 0.0f));
     return points;
 }
 
@@ -295,7 +334,12 @@ std::vector<sTarget> Targets(const sModelRecord& model)
         target.mBox = bounds.mBox;
         target.mBox.mMin -= Vector3(kBoxGrowth, kBoxGrowth, kBoxGrowth);
         target.mBox.mMax += Vector3(kBoxGrowth, kBoxGrowth + kTopRaise, kBoxGrowth);
-        target.mPoints = SamplePoints(target.mBox);
+        target.mPoints = BoxPoints(target.mBox);
+        if (const auto* geom = std::get_if<sGeomRenderable>(&model.mRenderables[position]))
+        {
+            const std::vector<Vector3> top = TopVertices(model, *geom, target.mBox);
+            target.mPoints.insert(target.mPoints.end(), top.begin(), top.end());
+        }
         targets.push_back(std::move(target));
     }
     return targets;

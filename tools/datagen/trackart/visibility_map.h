@@ -3,7 +3,8 @@
 // the big model's renderables that can show from there. Eyes stand along each hundredth (and a little past
 // both ends), across the road and beyond its kerbs, from wheel height to above the highest chase camera;
 // a renderable is seen when a ray from one eye reaches one point of its box (raised and widened a little)
-// without meeting the land, a road surface, a building, a stand, a roof, a wall or the pits in between.
+// or one of the highest vertices of its own triangles without meeting the land, a road surface, a
+// building, a stand, a roof, a wall or the pits in between.
 // Alpha-tested cards, fences, the gantry's lattice and the sea never hide anything.
 //
 // "F.vis", little-endian: tag, version, renderable count, record count, then 100 record indices (int32,

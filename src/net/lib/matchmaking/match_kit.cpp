@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/debug_output.h"
 #include "core/str.h"
 #include "net/lib/matchmaking/host_primer.h"
 #include "net/lib/net_settings.h"
@@ -34,6 +35,14 @@ constexpr uint64_t kRegisterEveryMs = 2000;
 constexpr uint64_t kRegisterGiveUpMs = 10000;
 constexpr uint64_t kKeepAliveMs = 15000;
 constexpr int32_t kReportingNoReply = 5;
+
+/// One line of what the kit does, with the address it concerns.
+void LogKit(const char* what, const sEndpoint& at)
+{
+    const uint32_t ip = IpToHost(at.mIp);
+    DebugPrintf("Matchmaking: %s %u.%u.%u.%u:%u\n", what, (ip >> 24) & 255u, (ip >> 16) & 255u, (ip >> 8) & 255u,
+                ip & 255u, uint32_t(at.mPort));
+}
 
 bool SendToServer(const sServiceSettings& settings, const uint8_t* data, int32_t size)
 {
@@ -105,6 +114,7 @@ void cMatchClient::StartAvailability(uint64_t nowMs)
     mAvailRunning = true;
     mAvail = eCheck::Waiting;
     mAvailStart = mAvailSent = nowMs;
+    LogKit("asking whether the service is available at", mSettings.mServer);
     SendAvailQuery();
 }
 
@@ -114,7 +124,10 @@ eCheck cMatchClient::PollAvailability(uint64_t nowMs)
     if (mAvailRunning && mAvail == eCheck::Waiting)
     {
         if (nowMs - mAvailStart >= kAvailGiveUpMs)
+        {
+            LogKit("no availability answer came from", mSettings.mServer);
             mAvail = eCheck::Unavailable;
+        }
         else if (nowMs - mAvailSent >= kAvailResendMs)
         {
             mAvailSent = nowMs;
@@ -130,6 +143,7 @@ void cMatchClient::StartList(uint64_t nowMs)
     mList = eCheck::Waiting;
     mHosts.clear();
     mListStart = mListSent = nowMs;
+    LogKit("asking for the session list at", mSettings.mServer);
     SendList();
 }
 
@@ -139,7 +153,10 @@ eCheck cMatchClient::PollList(uint64_t nowMs)
     if (mListRunning && mList == eCheck::Waiting)
     {
         if (nowMs - mListStart >= kListGiveUpMs)
+        {
+            LogKit("the session list did not end in time from", mSettings.mServer);
             mList = eCheck::Unavailable;
+        }
         else if (nowMs - mListSent >= kListResendMs)
         {
             mListSent = nowMs;
@@ -173,7 +190,10 @@ void cMatchClient::Receive(uint64_t)
         case eKind::AvailReply: {
             const uint32_t answer = in.U8();
             if (mAvailRunning && !in.Failed() && mAvail == eCheck::Waiting)
+            {
                 mAvail = answer == 1 ? eCheck::Available : eCheck::Unavailable;
+                LogKit(answer == 1 ? "the service is available at" : "the service is not available at", from);
+            }
             break;
         }
         case eKind::Challenge: {
@@ -187,8 +207,8 @@ void cMatchClient::Receive(uint64_t)
             break;
         }
         case eKind::ListPart:
-            if (mListRunning && mList == eCheck::Waiting)
-                ReadListPart(d, size, mHosts);
+            if (mListRunning && mList == eCheck::Waiting && !ReadListPart(d, size, mHosts))
+                DebugPrintf("Matchmaking: a part of the session list of %d bytes could not be read\n", size);
             break;
         case eKind::ListEnd: {
             const uint32_t ip = in.Ip();
@@ -197,6 +217,8 @@ void cMatchClient::Receive(uint64_t)
             {
                 mObserved = {ip, static_cast<uint16_t>(port)};
                 mList = eCheck::Available;
+                DebugPrintf("Matchmaking: the session list holds %d hosts\n", int(mHosts.size()));
+                LogKit("the service sees the search at", mObserved);
             }
             break;
         }
@@ -228,6 +250,7 @@ void cMatchReporter::Start(uint64_t nowMs)
     mRegistered = false;
     mDirty = false;
     mStart = mLastSent = mLastAck = nowMs;
+    LogKit("registering the session with", mSettings.mServer);
     SendRegister();
 }
 
@@ -237,6 +260,7 @@ void cMatchReporter::Stop()
         return;
     uint8_t d[kMaxDatagram];
     SendToServer(mSettings, d, BuildTokenOnly(d, eKind::Stop, mToken));
+    LogKit("the session is no longer reported to", mSettings.mServer);
     mRunning = false;
     mRegistered = false;
 }
@@ -249,6 +273,7 @@ int32_t cMatchReporter::Think(uint64_t nowMs)
     {
         if (nowMs - mStart >= kRegisterGiveUpMs)
         {
+            LogKit("no registration came back from", mSettings.mServer);
             mRunning = false;
             return kReportingNoReply;
         }
@@ -289,6 +314,8 @@ void cMatchReporter::Take(const uint8_t* data, int32_t size, const sEndpoint& fr
         if (in.Failed())
             return;
         mToken = token;
+        if (!mRegistered)
+            LogKit("the service challenged the registration from", from);
         SendRegister();
         return;
     }
@@ -297,6 +324,8 @@ void cMatchReporter::Take(const uint8_t* data, int32_t size, const sEndpoint& fr
         const uint32_t port = in.U16();
         if (in.Failed())
             return;
+        if (!mRegistered)
+            LogKit("the session is registered, the service sees it at", {ip, static_cast<uint16_t>(port)});
         mRegistered = true;
         mObserved = {ip, static_cast<uint16_t>(port)};
         // The core learns its public address whenever the server echoes it.
@@ -309,7 +338,10 @@ void cMatchReporter::Take(const uint8_t* data, int32_t size, const sEndpoint& fr
         const uint32_t ip = in.Ip();
         const uint32_t port = in.U16();
         if (!in.Failed() && mCookie)
+        {
+            LogKit("a joiner's cookie was relayed from", {ip, static_cast<uint16_t>(port)});
             mCookie(cookie, {ip, static_cast<uint16_t>(port)});
+        }
         return;
     }
     default: return;
@@ -330,6 +362,7 @@ void cMatchNegotiation::Start(uint32_t cookie, uint8_t index, const sEndpoint& s
     mStart = nowMs;
     mLastInit = 0;
     mLastProbe = 0;
+    LogKit("negotiating a way to the peer behind", scope);
 }
 
 cMatchNegotiation::eState cMatchNegotiation::Think(uint64_t nowMs)
@@ -338,6 +371,7 @@ cMatchNegotiation::eState cMatchNegotiation::Think(uint64_t nowMs)
         return mState;
     if (nowMs - mStart >= kGiveUpMs)
     {
+        LogKit(mPaired ? "no probe came back from" : "the service paired nobody for", mPaired ? mOtherPublic : mScope);
         mState = eState::Failed;
         mEnded = nowMs;
         return mState;
@@ -396,6 +430,8 @@ void cMatchNegotiation::Take(const uint8_t* data, int32_t size, const sEndpoint&
                 return;
             mOtherPublic = {ip, static_cast<uint16_t>(port)};
             mOtherPrivate = {privateIp, static_cast<uint16_t>(privatePort)};
+            if (!mPaired)
+                LogKit("the service paired this machine with", mOtherPublic);
             mPaired = true;
         }
         return;
@@ -422,6 +458,7 @@ void cMatchNegotiation::Take(const uint8_t* data, int32_t size, const sEndpoint&
         if (!mPaired || !(from == mOtherPublic || from == mOtherPrivate))
             return;
         mResult = from;
+        LogKit("the peer's probe came from", from);
         mState = eState::Succeeded;
         mEnded = nowMs;
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/debug_output.h"
 #include "core/str.h"
 #include "net/lib/interface_list.h"
 
@@ -198,6 +199,7 @@ void cMatchFindSession::Update(int32_t)
         if (!mService.Available())
             return;
         mRequested = false;
+        DebugPrintf("Matchmaking: the service is available, the search asks for its list\n");
         mClient = std::make_unique<Match::cMatchClient>(mService.Settings());
         mClient->StartList(Now());
     }
@@ -223,11 +225,17 @@ void cMatchFindSession::Update(int32_t)
         const char* game = host.Key(100);
         const cNetCore* core = cNetCore::Get();
         if (!game || !core || std::strcmp(game, core->GameId()) != 0)
+        {
+            DebugPrintf("Matchmaking: a listed host of another game id is left out\n");
             continue;
+        }
         // This machine's own session: seen from the same public address, with its own address and port.
         if (host.mPublicIp == mClient->Observed().mIp && host.mPrivateIp == ownIp &&
             host.mPrivatePort == core->GamePort())
+        {
+            DebugPrintf("Matchmaking: this machine's own session is left out of the list\n");
             continue;
+        }
         sFoundSession found;
         found.mHost.Clear();
         found.mHost.Set(host.mPublicIp, host.mPublicPort, host.mPrivateIp, host.mPrivatePort);
@@ -239,6 +247,8 @@ void cMatchFindSession::Update(int32_t)
         found.mNeedsNegotiation = host.mDirect ? 0 : 1;
         if (ReadGameInfo(host, found))
             mFound.push_back(found);
+        else
+            DebugPrintf("Matchmaking: a listed session whose game information is unknown is left out\n");
     }
     mClient.reset();
     mStatus.SetIdle();

@@ -48,6 +48,8 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"envshadow_EnvShadowActive", 1, kNone, kNone},
     {"envshadow_Shadow1Proj", 4, kNone, kNone},
     {"envshadow_Shadow2Proj", 4, kNone, kNone},
+    {"bikelight_ColourScale", 1, kNone, kNone},
+    {"bikelight_Glow", 1, kNone, kNone},
     {"realtimeshadow_test_WorldToTightMapRow0", 1, kNone, kNone},
     {"realtimeshadow_test_WorldToTightMapRow1", 1, kNone, kNone},
     {"realtimeshadow_test_WorldToTightMapRow2", 1, kNone, kNone},
@@ -292,13 +294,25 @@ std::vector<sCatalogueShader> ModelShaders()
     return shaders;
 }
 
+/// The bike and rider materials take the bike lighting's colour scale and glow, globals that each part's
+/// render environment writes, in c10 and c11.
+sCatalogueShader BikeLit(sCatalogueShader s)
+{
+    for (sShaderRegisterDescriptor d : {Constant("bikelight_ColourScale", 10), Constant("bikelight_Glow", 11)})
+    {
+        s.mPixelGlobals.push_back(d.mName);
+        s.mPixelRegisters.push_back(d);
+    }
+    return s;
+}
+
 /// The paint also reflects the environment's cube map, a global in sampler 8. Only the paint reads it, so
 /// no other lit material binds it.
 std::vector<sCatalogueShader> BikeShaders()
 {
-    sCatalogueShader paint =
-        Material("bike_paint", "materials/lit.vert", "materials/bike_paint.frag", {},
-                 {Sampler("bike_paint_diffuse", 0), Constant("bike_paint_tint", 8), Constant("bike_paint_params", 9)});
+    sCatalogueShader paint = BikeLit(Material(
+        "bike_paint", "materials/lit.vert", "materials/bike_paint.frag", {},
+        {Sampler("bike_paint_diffuse", 0), Constant("bike_paint_tint", 8), Constant("bike_paint_params", 9)}));
     paint.mPixelGlobals.push_back("cloudshadow_cubemap");
     paint.mPixelRegisters.push_back(Sampler("cloudshadow_cubemap", 8));
     return {paint};
@@ -307,10 +321,10 @@ std::vector<sCatalogueShader> BikeShaders()
 std::vector<sCatalogueShader> RiderShaders()
 {
     const std::vector<sShaderRegisterDescriptor> bones = {{"bonebind_JointToModelMatrices", kFloat, 16, 192}};
-    return {Material("rider_skinned", "materials/rider_skinned.vert", "materials/rider_skinned.frag", bones,
-                     {Sampler("rider_skinned_diffuse", 0), Constant("rider_skinned_tint", 8),
-                      Constant("rider_skinned_params", 9)},
-                     true),
+    return {BikeLit(Material("rider_skinned", "materials/rider_skinned.vert", "materials/rider_skinned.frag", bones,
+                             {Sampler("rider_skinned_diffuse", 0), Constant("rider_skinned_tint", 8),
+                              Constant("rider_skinned_params", 9)},
+                             true)),
             // The riders' shadows: the bones bend the caster as they bend the rider.
             Material("rider_skinned_caster", "materials/skinned_caster.vert", "materials/opaque_caster.frag", bones,
                      {Sampler("rider_skinned_caster_texture", 0)}, true)};
