@@ -310,9 +310,9 @@ sCatalogueShader BikeLit(sCatalogueShader s)
 /// no other lit material binds it.
 std::vector<sCatalogueShader> BikeShaders()
 {
-    sCatalogueShader paint = BikeLit(Material(
-        "bike_paint", "materials/lit.vert", "materials/bike_paint.frag", {},
-        {Sampler("bike_paint_diffuse", 0), Constant("bike_paint_tint", 8), Constant("bike_paint_params", 9)}));
+    sCatalogueShader paint = BikeLit(
+        Material("bike_paint", "materials/lit.vert", "materials/bike_paint.frag", {},
+                 {Sampler("bike_paint_diffuse", 0), Constant("bike_paint_tint", 8), Constant("bike_paint_params", 9)}));
     paint.mPixelGlobals.push_back("cloudshadow_cubemap");
     paint.mPixelRegisters.push_back(Sampler("cloudshadow_cubemap", 8));
     return {paint};
