@@ -9,6 +9,7 @@
 
 #include "data/game_tables.h"
 #include "game/ai/ai_line.h"
+#include "game/cutscene/cut_scene_race.h"
 #include "game/flow/game_flags.h"
 #include "game/flow/game_state.h"
 #include "game/race/race_draw.h"
@@ -680,6 +681,78 @@ INSTANTIATE_TEST_SUITE_P(Keys, DigitalKeysBrake,
                          [](const ::testing::TestParamInfo<sBrakeCase>& info) {
                              return std::to_string(int(info.param.mMph)) + "mph" + (info.param.mRainy ? "_rain" : "");
                          });
+
+class DigitalKeysPractice : public DigitalKeysLap
+{
+protected:
+    void TearDown() override
+    {
+        UnloadRaceCutScenes();
+        DigitalKeysLap::TearDown();
+        gGameSettings.mMode.Set(int(eGameMode::None));
+        gGameSettings.mPitLaneStart.Set(false);
+    }
+};
+
+// A practice from the pit lane: the keys ride the bike out of its box, stop it, and back it in at a walking
+// pace in reverse. Coming back ends the session through the post-race scene; riding out does not.
+TEST_F(DigitalKeysPractice, BackingIntoThePitBoxEndsTheSessionThroughThePostRaceScene)
+{
+    gGameSettings.mMode.Set(int(eGameMode::Practice));
+    gGameSettings.mPitLaneStart.Set(true);
+    LoadOneBikeRace(eBikeType::Human, "harwick", false);
+    LoadRaceCutScenes(*mRace);
+    cRaceBike& bike = mRace->mBikes.Bike(0);
+    const Vector3 box = mRace->mTrack.PitStart().mPosition;
+    auto away = [&] { return Vector3Length(bike.mPose.mPosition - box); };
+    ASSERT_LT(away(), 4.0f) << "the session starts in the box";
+    enum class eLeg
+    {
+        Out,
+        Stop,
+        Let,
+        Back
+    } leg = eLeg::Out;
+    float farthest = 0.0f;
+    int step = 0;
+    for (; step < 60 * 90 && gRaceState.mPendingPhase != eRacePhase::PostRaceCutScene; ++step)
+    {
+        farthest = std::max(farthest, away());
+        if (leg == eLeg::Out && away() > 25.0f)
+            leg = eLeg::Stop;
+        else if (leg == eLeg::Stop && bike.mPose.mSpeedMph < 0.2f)
+            leg = eLeg::Let;
+        else if (leg == eLeg::Let)
+            leg = eLeg::Back; // the brake let go for a step, so that the next press engages reverse
+        mKeys.Hold(cArrowKeys::Up, leg == eLeg::Out);
+        mKeys.Hold(cArrowKeys::Down, leg == eLeg::Stop || leg == eLeg::Back);
+        Pump();
+        UpdateControllerPorts();
+        RaceUpdate();
+        ASSERT_FALSE(bike.mCrash.mCrashed) << "crashed at step " << step;
+        ASSERT_TRUE(leg == eLeg::Back || gRaceState.mPendingPhase != eRacePhase::PostRaceCutScene)
+            << "the session ended on the way out, " << away() << " m from the box";
+    }
+    std::printf("out %.1f m and back into the box in %.1f s\n", farthest, float(step) / 60.0f);
+    ASSERT_EQ(gRaceState.mPendingPhase, eRacePhase::PostRaceCutScene)
+        << "still " << away() << " m from the box after " << step << " steps";
+    EXPECT_LT(away(), 4.0f);
+    EXPECT_LE(bike.mPose.mSpeedMph, 17.0f * 2.2369f);
+    // The garage scene plays for its own length, the bike standing, and then the session is over.
+    mKeys.ReleaseAll();
+    int sceneSteps = 0;
+    for (step = 0; step < 60 * 60 && gRaceState.mPhase <= eRacePhase::PostRaceCutScene; ++step)
+    {
+        Pump();
+        UpdateControllerPorts();
+        RaceUpdate();
+        if (gRaceState.mPhase == eRacePhase::PostRaceCutScene && RaceCutScenePlaying())
+            ++sceneSteps;
+    }
+    std::printf("the garage scene played %.1f s\n", float(sceneSteps) / 60.0f);
+    EXPECT_GT(sceneSteps, 60 * 5) << "the garage scene did not play";
+    EXPECT_GT(gRaceState.mPhase, eRacePhase::PostRaceCutScene) << "the session did not end after the scene";
+}
 
 } // namespace
 

@@ -60,18 +60,31 @@ void Command(const char* line)
     }
 }
 
-using ControllerLayoutTest = cMenuWindowTest;
+class ControllerLayoutTest : public cMenuWindowTest
+{
+protected:
+    /// The game at its sign-on with PADS software pads plugged, each after the first of the first's model, and
+    /// given their ports.
+    void StartWithPads(int pads)
+    {
+        mRunning = StartInProcess({"--unattended", "--verbose"}, &Command);
+        ASSERT_FALSE(EnterSignOn(mRunning).empty()) << ReadFile(mRunning.mStderr);
+        for (int pad = 0; pad < pads; ++pad)
+            ASSERT_TRUE(
+                SendAwaiting(pad == 0 ? "plug" : "plug same", mRunning.mStderr, "The software pad is open in the game"))
+                << ReadFile(mRunning.mStderr);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+
+    sRunning mRunning;
+};
 
 TEST_F(ControllerLayoutTest, ThePadsRowsChangeItsActionsRumbleAndReset)
 {
     if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
-    const sRunning running = StartInProcess({"--unattended", "--verbose"}, &Command);
-    const std::string window = EnterSignOn(running);
-    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
-    ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
-        << ReadFile(running.mStderr);
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // and has given it a port
+    ASSERT_NO_FATAL_FAILURE(StartWithPads(1));
+    const sRunning& running = mRunning;
 
     // A software pad has every control of the standard layout.
     ASSERT_TRUE(SendAwaiting("show controls", running.mStderr, "Controller layout of player 1: 18 control rows"))
@@ -136,14 +149,8 @@ TEST_F(ControllerLayoutTest, OfTwoPadsOfOneModelEachPlayersLayoutAndRumbleReachO
 {
     if (!SoftwarePadsWork())
         GTEST_SKIP() << "software pads need SDL 2.24";
-    const sRunning running = StartInProcess({"--unattended", "--verbose"}, &Command);
-    const std::string window = EnterSignOn(running);
-    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
-    ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game"))
-        << ReadFile(running.mStderr);
-    ASSERT_TRUE(SendAwaiting("plug same", running.mStderr, "The software pad is open in the game"))
-        << ReadFile(running.mStderr);
-    std::this_thread::sleep_for(std::chrono::seconds(2)); // and has given each a port
+    ASSERT_NO_FATAL_FAILURE(StartWithPads(2));
+    const sRunning& running = mRunning;
     // The rumble requests each pad has had so far.
     const auto rumbleCounts = [&]() -> std::pair<int, int> {
         int counts[2] = {-1, -1};

@@ -53,11 +53,6 @@ sAffine LayerTransform(const DecalLayer& layer)
     return t;
 }
 
-float Saturate(float v)
-{
-    return std::clamp(v, 0.0f, 1.0f);
-}
-
 /// Signed distance from the edge of a unit shape, negative inside. The type is a template argument so
 /// that each shape's loop holds only its own formula.
 template <eDecalType type>
@@ -82,14 +77,18 @@ float ShapeDistance(float x, float y)
     }
 }
 
-/// Bilinear coverage of a glyph at a point in its cell's texels.
-float GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
+/// Bilinear weights in 1/1024ths of a texel; a product of two is 2^20 for the whole.
+constexpr int kWeightBits = 10;
+constexpr float kWeightOne = float(1 << kWeightBits);
+
+/// Bilinear coverage of a glyph at a point in its cell's texels, as a blend weight.
+int GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
 {
     const float fx = x - 0.5f, fy = y - 0.5f;
     const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
-    const float wx = fx - float(x0), wy = fy - float(y0);
+    const int wx = int((fx - float(x0)) * kWeightOne + 0.5f), wy = int((fy - float(y0)) * kWeightOne + 0.5f);
     const int cell = art.GlyphCell();
-    float c00, c10, c01, c11;
+    int c00, c10, c01, c11;
     if (unsigned(x0) < unsigned(cell - 1) && unsigned(y0) < unsigned(cell - 1))
     {
         // All four inside the cell, the common case: read them straight from its rows.
@@ -101,9 +100,14 @@ float GlyphCoverage(const cLiveryArt& art, uint8_t code, float x, float y)
         c00 = art.Coverage(code, x0, y0), c10 = art.Coverage(code, x0 + 1, y0);
         c01 = art.Coverage(code, x0, y0 + 1), c11 = art.Coverage(code, x0 + 1, y0 + 1);
     }
-    const float top = c00 * (1 - wx) + c10 * wx;
-    const float bottom = c01 * (1 - wx) + c11 * wx;
-    return (top * (1 - wy) + bottom * wy) * (1.0f / 255.0f);
+    constexpr int kOne = 1 << kWeightBits;
+    const int top = c00 * (kOne - wx) + c10 * wx;
+    const int bottom = c01 * (kOne - wx) + c11 * wx;
+    // 255 << 20 is a whole cover; kOpaque is 1 << 12 of it.
+    constexpr int kToWeight = 255 << (2 * kWeightBits - 12);
+    const int cover = top * (kOne - wy) + bottom * wy;
+    // Any cover at all counts, as it does for the float blend.
+    return cover > 0 ? std::max(1, (cover + kToWeight / 2) / kToWeight) : 0;
 }
 
 /// The text of a layer as Latin-1 codes and its width in glyph texels.
@@ -133,11 +137,11 @@ sLayerText TextOf(const DecalLayer& layer, const cLiveryArt& art)
     return text;
 }
 
-/// Colour (0-255) and alpha of a unit-square point of a text layer.
-float TextAlpha(const sLayerText& text, const cLiveryArt& art, float x, float y)
+/// Blend weight of a unit-square point of a text layer.
+int TextAlpha(const sLayerText& text, const cLiveryArt& art, float x, float y)
 {
     if (text.mWidth <= 0 || std::fabs(x) > 0.5f || std::fabs(y) > 0.5f)
-        return 0.0f;
+        return 0;
     const float gx = (x + 0.5f) * float(text.mWidth), gy = (y + 0.5f) * float(art.GlyphCell());
     // The glyph whose advance holds the column; the last one takes what lies past the end.
     const int column = int(gx);
@@ -145,17 +149,15 @@ float TextAlpha(const sLayerText& text, const cLiveryArt& art, float x, float y)
     return GlyphCoverage(art, text.mCodes[i], gx - float(text.mPen[i]), gy);
 }
 
-/// Bilinear texel of a logo at a unit-square point; alpha 0 outside.
-void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
+/// Bilinear texel of a logo at a unit-square point: its colour (0-255) and its blend weight, 0 outside.
+int LogoSample(const sLiveryImage& logo, float x, float y, float rgb[3])
 {
-    rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0.0f;
+    rgb[0] = rgb[1] = rgb[2] = 0.0f;
     if (std::fabs(x) > 0.5f || std::fabs(y) > 0.5f || logo.mWidth <= 0)
-        return;
-    // Summed in locals, which stay in registers, rather than through the caller's array.
-    float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        return 0;
     const float fx = (x + 0.5f) * float(logo.mWidth) - 0.5f, fy = (y + 0.5f) * float(logo.mHeight) - 0.5f;
     const int x0 = FloorToInt(fx), y0 = FloorToInt(fy);
-    const float wx = fx - float(x0), wy = fy - float(y0);
+    const int wx = int((fx - float(x0)) * kWeightOne + 0.5f), wy = int((fy - float(y0)) * kWeightOne + 0.5f);
     // The four texels, clamped to the logo's edges; inside, one row pointer serves them all.
     const uint8_t* taps[4];
     if (unsigned(x0) < unsigned(logo.mWidth - 1) && unsigned(y0) < unsigned(logo.mHeight - 1))
@@ -169,21 +171,28 @@ void LogoSample(const sLiveryImage& logo, float x, float y, float rgba[4])
             for (int i = 0; i < 2; ++i)
                 taps[j * 2 + i] =
                     logo.At(std::clamp(x0 + i, 0, logo.mWidth - 1), std::clamp(y0 + j, 0, logo.mHeight - 1));
+    // Premultiplied, so that transparent texels bring no colour into the blend; the colour sums
+    // reach 255 * 255 << 20 and so take 64 bits.
+    constexpr int kOne = 1 << kWeightBits;
+    int64_t sum[3] = {0, 0, 0};
+    int cover = 0;
     for (int j = 0; j < 2; ++j)
         for (int i = 0; i < 2; ++i)
         {
-            const float w = (i ? wx : 1 - wx) * (j ? wy : 1 - wy);
+            const int w = (i ? wx : kOne - wx) * (j ? wy : kOne - wy);
             const uint8_t* p = taps[j * 2 + i];
-            // Premultiplied, so that transparent texels bring no colour into the blend.
-            const float a = float(p[3]) * (1.0f / 255.0f);
+            const int a = w * p[3];
             for (int k = 0; k < 3; ++k)
-                sum[k] += w * float(p[k]) * a;
-            sum[3] += w * a;
+                sum[k] += int64_t(a) * p[k];
+            cover += a;
         }
-    const float unpremultiply = sum[3] > 0.0f ? 1.0f / sum[3] : 1.0f;
+    if (cover <= 0)
+        return 0;
+    const float unpremultiply = 1.0f / float(cover);
     for (int k = 0; k < 3; ++k)
-        rgba[k] = sum[k] * unpremultiply;
-    rgba[3] = sum[3];
+        rgb[k] = float(sum[k]) * unpremultiply;
+    constexpr int kToWeight = 255 << (2 * kWeightBits - 12);
+    return std::max(1, (cover + kToWeight / 2) / kToWeight);
 }
 
 void ComposeLayers(sLiveryImage& image, const sAffine& area, const LiveryDecals& decals, const LiveryDecals* personal,
@@ -236,8 +245,8 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
     const int y0 = std::max(0, int(std::floor(minY)) - 1), y1 = std::min(image.mHeight - 1, int(std::ceil(maxY)) + 1);
     // One texel's extent in the unit square, for the shapes' edge ramps.
     const float footprint = std::max(std::hypot(toUnit.a, toUnit.c), std::hypot(toUnit.b, toUnit.d));
-    const float colour[3] = {float(layer.mRed), float(layer.mGreen), float(layer.mBlue)};
-    const float tint[3] = {colour[0] / 255.0f, colour[1] / 255.0f, colour[2] / 255.0f};
+    const int colour[3] = {layer.mRed, layer.mGreen, layer.mBlue};
+    const float tint[3] = {float(colour[0]) / 255.0f, float(colour[1]) / 255.0f, float(colour[2]) / 255.0f};
     // A logo that may not be mirrored keeps its reading side: its flips only move it.
     const float unflipX = logo && !logo->mMirror && layer.FlippedX() ? -1.0f : 1.0f;
     const float unflipY = logo && !logo->mMirror && layer.FlippedY() ? -1.0f : 1.0f;
@@ -268,10 +277,10 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
         });
     else if (logo)
         visit([&](uint8_t* p, float ux, float uy) {
-            float rgba[4];
-            LogoSample(logo->mImage, ux * unflipX, uy * unflipY, rgba);
-            const float tinted[3] = {rgba[0] * tint[0], rgba[1] * tint[1], rgba[2] * tint[2]};
-            sLiveryImage::BlendTexel(p, tinted, rgba[3]);
+            float rgb[3];
+            const int weight = LogoSample(logo->mImage, ux * unflipX, uy * unflipY, rgb);
+            const float tinted[3] = {rgb[0] * tint[0], rgb[1] * tint[1], rgb[2] * tint[2]};
+            sLiveryImage::BlendTexel(p, tinted, weight);
         });
     else
     {
@@ -279,7 +288,8 @@ void ComposeLayer(sLiveryImage& image, const sAffine& area, const DecalLayer& la
         const float perTexel = 1.0f / footprint;
         const auto shape = [&]<eDecalType kind>() {
             visit([&](uint8_t* p, float ux, float uy) {
-                sLiveryImage::BlendTexel(p, colour, Saturate(0.5f - ShapeDistance<kind>(ux, uy) * perTexel));
+                const float cover = 0.5f - ShapeDistance<kind>(ux, uy) * perTexel;
+                sLiveryImage::BlendTexel(p, colour, sLiveryImage::Weight(cover));
             });
         };
         switch (type)

@@ -57,6 +57,17 @@ struct sLiveryImage
     void Blend(int x, int y, const float rgb[3], float alpha);
     /// Blend for a texel known to lie in the image, given by its bytes.
     static void BlendTexel(uint8_t* p, const float rgb[3], float alpha);
+    /// The same with the alpha as a weight of kOpaque for a whole cover (0 leaves the texel).
+    static void BlendTexel(uint8_t* p, const float rgb[3], int weight);
+    /// The same with the colour in bytes (0-255).
+    static void BlendTexel(uint8_t* p, const int rgb[3], int weight);
+    static constexpr int kOpaque = 1 << 12;
+    /// An alpha of 0..1 as a blend weight. The least cover still counts: over a clear texel it brings
+    /// the colour in, as any cover does.
+    static int Weight(float alpha)
+    {
+        return alpha <= 0.0f ? 0 : alpha >= 1.0f ? kOpaque : std::max(1, int(alpha * float(kOpaque) + 0.5f));
+    }
 };
 
 // Inlined even into the compositor's per-kind loops, which call it for every texel a layer covers.
@@ -69,22 +80,38 @@ struct sLiveryImage
 
 [[gnu::always_inline]] inline void sLiveryImage::BlendTexel(uint8_t* p, const float rgb[3], float alpha)
 {
-    if (alpha <= 0.0f)
+    BlendTexel(p, rgb, Weight(alpha));
+}
+
+[[gnu::always_inline]] inline void sLiveryImage::BlendTexel(uint8_t* p, const float rgb[3], int weight)
+{
+    if (weight <= 0)
         return;
-    alpha = std::min(alpha, 1.0f);
-    if (alpha >= 1.0f || p[3] == 255)
+    int colour[3];
+    for (int i = 0; i < 3; ++i)
+        colour[i] = std::clamp(int(rgb[i] + 0.5f), 0, 255);
+    BlendTexel(p, colour, weight);
+}
+
+[[gnu::always_inline]] inline void sLiveryImage::BlendTexel(uint8_t* p, const int colour[3], int weight)
+{
+    if (weight <= 0)
+        return;
+    weight = std::min(weight, kOpaque);
+    if (weight == kOpaque || p[3] == 255)
     {
         // Over an opaque texel, or opaque itself: a plain mix, and the texel ends opaque where it was.
         for (int i = 0; i < 3; ++i)
-            p[i] = uint8_t(std::clamp(float(p[i]) + (rgb[i] - float(p[i])) * alpha + 0.5f, 0.0f, 255.0f));
-        if (alpha >= 1.0f)
+            p[i] = uint8_t(p[i] + (((colour[i] - p[i]) * weight + kOpaque / 2) >> 12));
+        if (weight == kOpaque)
             p[3] = 255;
         return;
     }
-    // Straight (not premultiplied) colour over what is there, which may itself be partly transparent.
-    const float under = float(p[3]) / 255.0f * (1.0f - alpha);
-    const float out = alpha + under;
+    // Straight (not premultiplied) colour over what is there, which may itself be partly transparent;
+    // both covers in 255 * kOpaque.
+    const int under = p[3] * (kOpaque - weight);
+    const int out = weight * 255 + under;
     for (int i = 0; i < 3; ++i)
-        p[i] = uint8_t(std::clamp((rgb[i] * alpha + float(p[i]) * under) / out + 0.5f, 0.0f, 255.0f));
-    p[3] = uint8_t(std::clamp(out * 255.0f + 0.5f, 0.0f, 255.0f));
+        p[i] = uint8_t((colour[i] * weight * 255 + p[i] * under + out / 2) / out);
+    p[3] = uint8_t((out + kOpaque / 2) >> 12);
 }

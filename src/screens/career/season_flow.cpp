@@ -240,7 +240,7 @@ bool TakeSeasonSession(ChampionshipState& state, eSeasonKind kind, eSeasonSessio
 bool SkipSeasonRound(ChampionshipState& state, eSeasonKind kind, int32_t slot, int lapsChoice)
 {
     const int32_t track = SeasonRoundTrack(kind, state);
-    SkipRound(state, slot, -1, SessionLengthForType(lapsChoice, track), ReferenceLap(track), false);
+    SkipRound(state, slot, -1, SeasonRaceLaps(lapsChoice, track), ReferenceLap(track), false);
     return state.mFinished;
 }
 
@@ -256,7 +256,7 @@ void SkipRoundsForDebug(ChampionshipState& state, eSeasonKind kind, int32_t slot
     while (!state.mFinished && int(state.mCompletedRounds) < to)
     {
         const int32_t track = SeasonRoundTrack(kind, state);
-        SkipRound(state, slot, place, SessionLengthForType(lapsChoice, track), ReferenceLap(track), false);
+        SkipRound(state, slot, place, SeasonRaceLaps(lapsChoice, track), ReferenceLap(track), false);
     }
     DebugPrintf("Season: rounds skipped to round %d\n", int(state.mCurrentRound) + 1);
 }

@@ -63,9 +63,10 @@ void SetSessionRules(const sSeasonSessionStart& start, int trackId)
     phases.mStartingLights.Set(start.mSession == eSeasonSession::Race);
     phases.mReplay.Set(start.mSession == eSeasonSession::Race);
     phases.mSpinCamera.Set(start.mSession == eSeasonSession::Race && start.mKind == eSeasonKind::CareerEx);
-    // No cut scene is made yet, and its phase would wait for one.
-    phases.mPreRaceCutScene.Set(false);
-    phases.mPostRaceCutScene.Set(false);
+    // The championship class has its garage and grid scenes; the street season has none.
+    const bool scenes = start.mKind != eSeasonKind::CareerEx;
+    phases.mPreRaceCutScene.Set(scenes);
+    phases.mPostRaceCutScene.Set(scenes);
     switch (start.mSession)
     {
     case eSeasonSession::Qualifying:
@@ -77,7 +78,7 @@ void SetSessionRules(const sSeasonSessionStart& start, int trackId)
     case eSeasonSession::Race:
         SetEnum(game.mRaceEnd, eRaceEnd::LapCount);
         SetEnum(game.mScoringMode, eScoringMode::ChampionshipFixedLength);
-        game.mNumLaps.SetClamped(SessionLengthForType(start.mLapsChoice, trackId));
+        game.mNumLaps.SetClamped(SeasonRaceLaps(start.mLapsChoice, trackId));
         SetEnum(messages.mLeader, eMessageOption(0));
         SetEnum(messages.mSplit, eMessageOption(2));
         SetEnum(messages.mCrash, eMessageOption(5));
@@ -139,6 +140,12 @@ void ApplyCareerRider(PlayerGameData& block, const PlayerProfile& profile, eSeas
 }
 
 } // namespace
+
+int SeasonRaceLaps(int lapsChoice, int32_t trackId)
+{
+    const TrackData* track = GetTrackData(trackId);
+    return SessionLengthForSetting(lapsChoice, track ? track->mRealLaps : 3);
+}
 
 bool StartSeasonSession(const sSeasonSessionStart& start)
 {

@@ -22,6 +22,10 @@ struct sSeasonSessionStart
 /// empty or the round has no track.
 bool StartSeasonSession(const sSeasonSessionStart& start);
 
+/// Laps of a season's race for a laps choice on the track: the career's length table, or the debug
+/// override of every session length when that is set.
+int SeasonRaceLaps(int lapsChoice, int32_t trackId);
+
 /// Leaves the menus for the session set up: the pending accept sound, the menu state the race returns
 /// to, and the loading of the race behind the go-away screen.
 void LaunchSeasonSession(eMenuState state);

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
+#include <sstream>
 
 namespace
 {
@@ -184,9 +186,9 @@ TEST(DecalCompose, PersonalLogoDrawsInsideItsLayerOneLevelDeep)
 }
 
 // Many seeded decal sets of every kind, transform and flip, over an opaque and a see-through ground, in
-// an area that does not fill the image: the composed texels must stay exactly what they were when this
-// was recorded, so that a faster compositor cannot shift a single byte.
-TEST(DecalCompose, SeededDecalSetsComposeToTheRecordedTexels)
+// an area that does not fill the image; each composed image goes to the visitor with its set's number.
+template <typename Visit>
+void ComposeSeededDecalSets(Visit&& visit)
 {
     const cLiveryArt art = TwoGlyphArt();
     std::vector<sPixelLogo> mirrored;
@@ -207,7 +209,6 @@ TEST(DecalCompose, SeededDecalSetsComposeToTheRecordedTexels)
             CopyShortText8(layer.mText, random() % 2 ? "ABBA" : "BAB A");
         }
     };
-    uint64_t hash = 1469598103934665603ull;
     for (int set = 0; set < 48; ++set)
     {
         LiveryDecals decals, personal;
@@ -217,12 +218,54 @@ TEST(DecalCompose, SeededDecalSetsComposeToTheRecordedTexels)
         image.Fill(20, 40, 60, set % 2 ? 255 : uint8_t(set * 5));
         const sDecalArea area{float(set % 7) * 3.0f - 9.0f, 10.0f, 100.0f + float(set), 90.0f};
         ComposeDecals(image, area, decals, &personal, decalArt);
-        for (int y = 0; y < image.mHeight; ++y)
-            for (int x = 0; x < image.mWidth; ++x)
-                for (int k = 0; k < 4; ++k)
-                    hash = (hash ^ image.At(x, y)[k]) * 1099511628211ull;
+        visit(image);
     }
-    EXPECT_EQ(hash, 11371994474343510827ull);
+}
+
+uint64_t HashTexels(uint64_t hash, const std::vector<uint8_t>& texels)
+{
+    for (uint8_t byte : texels)
+        hash = (hash ^ byte) * 1099511628211ull;
+    return hash;
+}
+
+// The composed texels must stay exactly what they were when this was recorded, so that a faster
+// compositor cannot shift a single byte.
+TEST(DecalCompose, SeededDecalSetsComposeToTheRecordedTexels)
+{
+    uint64_t hash = 1469598103934665603ull;
+    ComposeSeededDecalSets([&](const sLiveryImage& image) { hash = HashTexels(hash, image.mRgba); });
+    EXPECT_EQ(hash, 5367752948877348375ull);
+}
+
+// The integer weights round a few bytes the other way from the float weights they replaced, never by
+// more than one level: the listed bytes, moved by one level each, give back the float texels' hash.
+TEST(DecalCompose, SeededDecalSetsStayWithinOneLevelOfTheFloatWeights)
+{
+    std::vector<uint8_t> texels;
+    ComposeSeededDecalSets(
+        [&](const sLiveryImage& image) { texels.insert(texels.end(), image.mRgba.begin(), image.mRgba.end()); });
+    std::ifstream list(std::string(KORVAN_TEST_FIXTURES) + "/seeded_decal_sets_float_weights.txt");
+    ASSERT_TRUE(list);
+    std::string line;
+    int64_t at = -1;
+    int moved = 0;
+    while (std::getline(list, line))
+    {
+        if (line.starts_with('#'))
+            continue;
+        std::istringstream numbers(line);
+        for (int64_t step; numbers >> step; ++moved)
+        {
+            at += std::abs(step);
+            ASSERT_LT(at, int64_t(texels.size()));
+            const int level = texels[size_t(at)] + (step > 0 ? 1 : -1);
+            ASSERT_TRUE(level >= 0 && level <= 255) << at;
+            texels[size_t(at)] = uint8_t(level);
+        }
+    }
+    EXPECT_EQ(moved, 3290);
+    EXPECT_EQ(HashTexels(1469598103934665603ull, texels), 11371994474343510827ull);
 }
 
 TEST(CustomLivery, TheSameBytesGiveTheSamePixelsAndOnlyChangesRedraw)

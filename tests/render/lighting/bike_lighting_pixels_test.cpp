@@ -30,14 +30,8 @@ constexpr uint32_t kSize = 64;
 /// The quad's paint without the clear coat's reflection, lit as the lit objects are.
 std::vector<uint8_t> PaintMaterials()
 {
-    const std::vector<std::pair<uint32_t, uint32_t>> clamp = {{0, 2}, {1, 2}};
-    sMaterialRecord paint{1, "paint", ShaderKey("bike_paint"), {}, {}};
-    paint.mPixelValues = {{"bike_paint_diffuse", 3, {}, kTextureId, clamp},
-                          Colour("bike_paint_tint", 1, 1, 1, 1),
-                          Colour("bike_paint_params", 0, 1, 0, 0),
-                          Colour("light_diffuse", 0.6f, 0.6f, 0.6f, 1),
-                          Colour("light_sun_direction", 0, 0, -1, 0)};
-    return WriteShaderInstanceFile({paint});
+    return BikePaintMaterials(Colour("bike_paint_params", 0, 1, 0, 0), {Colour("light_diffuse", 0.6f, 0.6f, 0.6f, 1),
+                                                                        Colour("light_sun_direction", 0, 0, -1, 0)});
 }
 
 int Channel(uint32_t pixel, int c)

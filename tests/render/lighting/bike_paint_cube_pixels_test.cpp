@@ -7,6 +7,7 @@
 #include "../shader/catalogue/catalogue_files.h"
 #include "../texture/texture_file_writer.h"
 #include "lit_quad_fixture.h"
+#include "lit_quad_scene.h"
 
 #include "render/bucket/view.h"
 #include "render/lighting/environment_lighting.h"
@@ -28,12 +29,7 @@ constexpr uint32_t kSize = 32;
 // alone.
 std::vector<uint8_t> PaintMaterials()
 {
-    const std::vector<std::pair<uint32_t, uint32_t>> clamp = {{0, 2}, {1, 2}};
-    sMaterialRecord paint{1, "paint", ShaderKey("bike_paint"), {}, {}};
-    paint.mPixelValues = {{"bike_paint_diffuse", 3, {}, kTextureId, clamp},
-                          Colour("bike_paint_tint", 1, 1, 1, 1),
-                          Colour("bike_paint_params", 1.0f / 0.15f, 1, 0, 1)};
-    return WriteShaderInstanceFile({paint});
+    return BikePaintMaterials(Colour("bike_paint_params", 1.0f / 0.15f, 1, 0, 1));
 }
 
 TEST(BikePaintCubePixels, TheCubeMapReplacesTheSkyAndItsAbsenceGivesTheSkyBack)
@@ -53,30 +49,8 @@ TEST(BikePaintCubePixels, TheCubeMapReplacesTheSkyAndItsAbsenceGivesTheSkyBack)
     lighting.EndTrackLoad();
     WriteModel("paint_quad", Model::WriteModelFile(TexturedQuad()));
 
-    Scene::cSceneManagerBasic manager("main");
-    Pigmo2::cView view = ViewAt();
-    Model::cModelInstanceFile instance("rmodel|paint_quad", nullptr, &materials, false, false);
-    Matrix43 frame;
-    frame.mTranslation = Vector3(0, 0, 5);
-    instance.SetWorldMatrix(frame);
-    instance.SetTransform(0.0f);
-    instance.FlipBuffers();
-    Scene::cSceneObjectModelInstance object(&manager, &instance);
-    manager.Add(&object);
-    manager.Cull(0, view, Scene::kCullSortSecond | Scene::kCullDeferApart);
-    manager.Flip();
-
-    Gfx::IDevice& gfx = *world.mDevice;
-    const auto middle = [&](const char* name) {
-        gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF0000FF, 1.0f, 0);
-        PushView(&view);
-        manager.AddVisible(0, view, 0, nullptr);
-        world.mSetup->Manager().RenderPass(kPassMain);
-        PopView();
-        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
-        RenderTest::SavePicture(pixels, name);
-        return pixels.At(kSize / 2, kSize / 2) & 0xFFFFFFu;
-    };
+    cQuadScene scene("rmodel|paint_quad", materials);
+    const auto middle = [&](const char* name) { return scene.Draw(world, name).At(kSize / 2, kSize / 2) & 0xFFFFFFu; };
 
     const uint32_t sky = middle("bike_paint_sky.png");
     EXPECT_GT((sky & 0xFF) + ((sky >> 8) & 0xFF), 40u) << "the sky's blue and green";

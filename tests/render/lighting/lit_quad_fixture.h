@@ -10,6 +10,7 @@
 #include "render/shader/shader_key.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace LitQuadTest
@@ -54,6 +55,18 @@ inline std::vector<uint8_t> Materials()
                         Colour("light_sun_direction", 0, 0, -1, 0)};
     sMaterialRecord late{2, "late", ShaderKey("lit_object"), {}, {Colour("light_diffuse", 1, 0, 0, 1)}};
     return WriteShaderInstanceFile({lit, late});
+}
+
+/// The quad painted with "bike_paint": its texture, a white tint, the given paint parameters and any further
+/// values (the light, for a paint lit as the lit objects are).
+inline std::vector<uint8_t> BikePaintMaterials(sMaterialValue params, std::vector<sMaterialValue> more = {})
+{
+    const std::vector<std::pair<uint32_t, uint32_t>> clamp = {{0, 2}, {1, 2}};
+    sMaterialRecord paint{1, "paint", ShaderKey("bike_paint"), {}, {}};
+    paint.mPixelValues = {
+        {"bike_paint_diffuse", 3, {}, kTextureId, clamp}, Colour("bike_paint_tint", 1, 1, 1, 1), std::move(params)};
+    paint.mPixelValues.insert(paint.mPixelValues.end(), more.begin(), more.end());
+    return WriteShaderInstanceFile({paint});
 }
 
 } // namespace LitQuadTest

@@ -8,6 +8,7 @@
 #include "frontend/race_setup/race_setup.h"
 #include "game/race/race_load.h"
 #include "game/season/season_rules.h"
+#include "game/settings/career_settings.h"
 #include "game/settings/game_settings.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,36 @@ TEST_F(SeasonSessionsTest, QualifyingAndPracticeTakeTheirOwnRules)
     EXPECT_EQ(gGameSettings.mRaceEnd.Get(), eRaceEnd::Never);
     EXPECT_TRUE(gGameSettings.mPitLaneStart.Value());
     EXPECT_FALSE(gGameSettings.mAiCatchUp.Value());
+    EXPECT_FALSE(gGameSettings.mPhases.mPostRaceCutScene.Value()) << "the street season has no garage scene";
 
     GetProfileSlot(0).mState = eSlotState::Empty;
     EXPECT_FALSE(StartSeasonSession(start)) << "nobody plays in the slot";
+}
+
+// The career's laps table gives a race's length, unless the debug override of every session length is set.
+TEST_F(SeasonSessionsTest, ARacesLapsComeFromTheLapsChoiceOrTheDebugOverride)
+{
+    Season(eSeasonKind::Championship, 0);
+    const TrackData* track = GetTrackData(RoundTrackId(GameType::Kv, 0));
+    ASSERT_NE(track, nullptr);
+    IntTweakVariable& override = gCareerSettings.mDebug.mOverrideNumLaps;
+    struct sCase
+    {
+        int mOverride, mChoice, mLaps;
+    };
+    for (const sCase& c :
+         {sCase{0, 0, 1}, sCase{0, 5, 10}, sCase{0, 8, track->mRealLaps}, sCase{7, 0, 7}, sCase{7, 8, 7}})
+    {
+        override.SetClamped(c.mOverride);
+        sSeasonSessionStart start;
+        start.mSession = eSeasonSession::Race;
+        start.mRider = GetBuiltInRiderData(0);
+        start.mLapsChoice = c.mChoice;
+        EXPECT_TRUE(StartSeasonSession(start));
+        EXPECT_EQ(gGameSettings.mNumLaps.Value(), c.mLaps) << "override " << c.mOverride << ", choice " << c.mChoice;
+        EXPECT_TRUE(gGameSettings.mPhases.mPreRaceCutScene.Value()) << "the championship class's grid scene";
+    }
+    override.SetClamped(0);
 }
 
 } // namespace

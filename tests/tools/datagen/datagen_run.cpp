@@ -76,9 +76,11 @@ cDatagenWorkspace::~cDatagenWorkspace()
 
 sDatagenRun cDatagenWorkspace::Run() const
 {
+    // The visibility maps take most of a whole build's time; their own tests make them for small scenes.
     const std::string command = std::string(KORVAN_BINARY_DIR) + "/bin/korvan-datagen --assets=" + Assets().string() +
-                                " --out=" + Out().string() + " --stamps=" + (mRoot / "stamps").string() + " >" +
-                                (mRoot / "stdout").string() + " 2>" + (mRoot / "stderr").string();
+                                " --out=" + Out().string() + " --stamps=" + (mRoot / "stamps").string() +
+                                " --no-visibility-maps >" + (mRoot / "stdout").string() + " 2>" +
+                                (mRoot / "stderr").string();
     sDatagenRun run;
     const int status = std::system(command.c_str());
     run.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
