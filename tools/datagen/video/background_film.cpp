@@ -77,5 +77,5 @@ std::vector<uint8_t> MakeBackgroundFilm(bool streetTheme)
         [streetTheme, frames](int frame, sPicture& picture) {
             DrawFrame(streetTheme, double(frame) / double(frames), picture);
         },
-        FilmSilence(kSeconds), true);
+        FilmSilence(kSeconds));
 }
