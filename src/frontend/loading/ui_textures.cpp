@@ -34,6 +34,7 @@ constexpr const char* kPaths[] = {
     "root_archive|frontend/ingame_MenuHighlight_Right_01.tex",
     "root_archive|frontend/Weather_Sun_Icon.tex",
     "root_archive|frontend/Weather_Rain_Icon.tex",
+    "root_archive|frontend/trackselect_videoborder.tex",
 };
 static_assert(std::size(kPaths) == size_t(eUITexture::Count));
 

@@ -33,6 +33,7 @@ enum class eUITexture
     // A season round's weather on its schedule.
     WeatherSun,
     WeatherRain,
+    TrackSelectVideoBorder,
     Count
 };
 

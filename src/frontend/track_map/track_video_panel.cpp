@@ -6,8 +6,10 @@
 #include "frontend/draw/colour.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/loading/country_flags.h"
+#include "frontend/loading/ui_textures.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/video/background_film.h"
 #include "frontend/video/video_playback.h"
 #include "render/legacy/legacy_texture.h"
 #include "tweak/colour_tweak_variable.h"
@@ -68,6 +70,8 @@ void cUITrackRenderer::StartVideo(int32_t id)
 {
     videoActive = true;
     videoId = id;
+    // The panel takes the one film player from the menus' background until it stops.
+    ShowBackgroundFilm(false);
     std::string path;
     if (id >= kFirstTrainingFilm && id < kFirstTrainingFilm + 5)
         path = "video|training_" + std::to_string(id - kFirstTrainingFilm + 1) + ".vid";
@@ -90,7 +94,10 @@ void cUITrackRenderer::StartVideo(int32_t id)
 void cUITrackRenderer::StopVideo()
 {
     if (videoActive)
+    {
         VideoClose();
+        ShowBackgroundFilm(true);
+    }
     videoActive = false;
 }
 
@@ -127,24 +134,21 @@ void cUITrackRenderer::RevealLabels()
 
 void cUITrackRenderer::DrawPanelCorners(MenuPoint topLeft, MenuPoint bottomRight) const
 {
-    // Each corner is an L of two bars, the bottom pair in the darker tint.
+    // One corner piece, its L in the texture's top-left, mirrored into each corner by swapping the sprite's
+    // corner points; the bottom pair in the darker tint. Without the picture the frame has no corners.
+    const Texture* piece = UITexture(eUITexture::TrackSelectVideoBorder);
+    if (!piece)
+        return;
     const float e = gPanel.mEdge.Value();
     const float size = gPanel.mCorner.Value();
-    const float bar = size * 0.3f;
     const float left = topLeft.x + e, right = bottomRight.x - e;
     const float top = topLeft.y + e + gPanel.mCornerY.Value(), bottom = bottomRight.y - e;
-    const auto corner = [&](float x, float y, float dx, float dy, Colour colour) {
-        DrawRect({std::min(x, x + dx * size), std::min(y, y + dy * bar)},
-                 {std::max(x, x + dx * size), std::max(y, y + dy * bar)}, colour);
-        DrawRect({std::min(x, x + dx * bar), std::min(y, y + dy * size)},
-                 {std::max(x, x + dx * bar), std::max(y, y + dy * size)}, colour);
-    };
     const Colour low = HalfTint(gPanel.mBottomColour);
-    corner(left, bottom, 1.0f, -1.0f, low);
-    corner(right, bottom, -1.0f, -1.0f, low);
+    DrawSprite({left, bottom}, {left + size, bottom - size}, piece, low);
+    DrawSprite({right, bottom}, {right - size, bottom - size}, piece, low);
     const Colour high = HalfTint(gPanel.mTopColour);
-    corner(left, top, 1.0f, 1.0f, high);
-    corner(right, top, -1.0f, 1.0f, high);
+    DrawSprite({left, top}, {left + size, top + size}, piece, high);
+    DrawSprite({right, top}, {right - size, top + size}, piece, high);
 }
 
 void cUITrackRenderer::DrawTrackTitle(MenuPoint topLeft, MenuPoint bottomRight)

@@ -40,6 +40,7 @@ struct sPlayerState
     std::unique_ptr<Texture> mTexture;
     std::unique_ptr<sVideoHolder> mHolder;
     sVideoHolder* mCurrentHolder = nullptr;
+    std::string mPath; ///< As the open call named the open film; empty while none is open
 };
 
 sPlayerState gVideo;
@@ -100,6 +101,7 @@ void CloseOpen()
     if (gVideo.mPlayer)
         gVideo.mPlayer->Close();
     gVideo.mOpen = false;
+    gVideo.mPath.clear();
 }
 
 /// A film that cannot be played is skipped with one line naming it, written whatever the debug switch says.
@@ -160,6 +162,8 @@ void VideoOpen(const std::string& path, uint32_t flags)
     gVideo.mCurrentHolder = nullptr;
     std::string error;
     Opened(gVideo.mPlayer->Open(FilmDiskPath(path), error), error);
+    if (gVideo.mOpen)
+        gVideo.mPath = path;
     // The front-end music option, 0..10.
     const int32_t level = std::clamp(GetGameSettingsBlock().mOptions.mFrontEndMusic, 0, 10);
     gVideo.mPlayer->SetVolume(float(level) / 10.0f);
@@ -181,6 +185,8 @@ void VideoOpenFromHolder(sVideoHolder& holder, const std::string& path, uint32_t
         Opened(false, path + ": the file cannot be read");
     else
         Opened(gVideo.mPlayer->OpenFromMemory(holder.mData, path, error), error);
+    if (gVideo.mOpen)
+        gVideo.mPath = path;
     StartStep((flags & VideoFlags::kOpenPaused) == 0);
 }
 
@@ -288,6 +294,11 @@ void VideoClose()
 {
     CloseOpen();
     ReleaseFrameTexture();
+}
+
+const std::string& VideoOpenPath()
+{
+    return gVideo.mPath;
 }
 
 float VideoTimeLeft()

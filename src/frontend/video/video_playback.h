@@ -63,6 +63,8 @@ void VideoPause();
 void VideoResume();
 void VideoRewind();
 void VideoClose();
+/// The path the open film was opened by; empty while none is open.
+const std::string& VideoOpenPath();
 
 /// Seconds still to play, never below 0; 0 without a film.
 float VideoTimeLeft();

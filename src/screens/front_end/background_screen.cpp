@@ -9,6 +9,7 @@
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/video/background_film.h"
 #include "game/settings/game_settings.h"
 #include "screens/framework/screen.h"
 #include "screens/framework/screen_registry.h"
@@ -91,9 +92,13 @@ void BackgroundScreen::Draw(sScreenData&, float position, bool)
     if (alpha <= 0.2f)
         DrawRect(topLeft, bottomRight, Colour{0, 0, 0, 255});
     const uint8_t a = uint8_t(alpha * 255.0f);
-    const Colour top{kFillTop.r, kFillTop.g, kFillTop.b, a};
-    const Colour bottom{kFillBottom.r, kFillBottom.g, kFillBottom.b, a};
-    DrawCornerColourRect(topLeft, bottomRight, top, top, bottom, bottom, 0);
+    // The film holds the fill's own colours; without it the fill alone.
+    if (!DrawBackgroundFilm(a))
+    {
+        const Colour top{kFillTop.r, kFillTop.g, kFillTop.b, a};
+        const Colour bottom{kFillBottom.r, kFillBottom.g, kFillBottom.b, a};
+        DrawCornerColourRect(topLeft, bottomRight, top, top, bottom, bottom, 0);
+    }
     mLines.SetColourState(GetFrontEndTheme() == FrontEndThemes::kKv ? FunkyColourState::kKv
                                                                     : FunkyColourState::kExtreme);
     mLines.Update();

@@ -917,8 +917,10 @@ TEST_F(TrackReadback, ChangingOneTrackRebuildsOnlyItsArchiveAndABadOneStopsTheBu
     work.EditAsset("tracks/s_barrow.track", "theme oldtown", "theme city");
     sDatagenRun run = work.Run();
     ASSERT_EQ(run.mExitCode, 0) << run.mErrors;
-    // The front end's archive holds every track's outline, made from the same description.
-    EXPECT_EQ(run.Built(), (std::vector<std::string>{"pcdata/frontend.ark", "pcdata/tracks/s_barrow.ark"}));
+    // The front end's archive holds every track's outline and poster, and the track's film drifts over its
+    // poster: all made from the same description.
+    EXPECT_EQ(run.Built(), (std::vector<std::string>{"pcdata/frontend.ark", "pcdata/tracks/s_barrow.ark",
+                                                     "pcdata/video/tracks/s_barrow.vid"}));
 
     work.EditAsset("tracks/ashford.track", "theme parkland", "theme moonbase");
     run = work.Run();

@@ -20,6 +20,8 @@ constexpr sSvgPicture kPictures[] = {
     {"loading_item_yellow", "KV_RMenu_Overlay_Yellow_04.tex", 256, 64},
     {"missing_track", "missing_main.tex", 512, 256},
     {"extreme_logo", "New_Extreme_Logo_0100.tex", 512, 128},
+    // The corner pieces of the track picker's film frame.
+    {"trackselect_videoborder", "trackselect_videoborder.tex", 32, 32},
     // The page about the game in the extras.
     {"about_poster", "About_English.tex", 1024, 512},
 };

@@ -28,6 +28,7 @@
 #include "rules/video_rules.h"
 #include "trackart/trackart_rules.h"
 #include "tracks/moving_asset_rules.h"
+#include "tracks/track_films.h"
 #include "tracks/track_object_rules.h"
 #include "tracks/track_rules.h"
 
@@ -82,6 +83,7 @@ void AddStartUpProducts(std::vector<sProduct>& products)
     archives.AppendProducts(products);
     AddSoundProducts(products);
     AddVideoProducts(products);
+    AddTrackFilmProducts(products);
     AddRainProducts(products);
     AddCrowdProducts(products);
     AddLauncherArtProducts(products);

@@ -2,6 +2,7 @@
 
 #include "music/synth.h"
 #include "rules/sound_rules.h"
+#include "video/background_film.h"
 #include "video/credits_film.h"
 #include "video/film_encoder.h"
 #include "video/lesson_film.h"
@@ -162,6 +163,14 @@ void AddVideoProducts(std::vector<sProduct>& products)
                                 return MakeCreditsFilm(context, name, extrasTune, bytes);
                             }});
     }
+    // The films under the menus' lines, one per theme.
+    for (const bool street : {false, true})
+        products.push_back({street ? "video/background_ex.vid" : "video/background.vid",
+                            {},
+                            [street](cBuildContext&, std::vector<uint8_t>& bytes) {
+                                bytes = MakeBackgroundFilm(street);
+                                return !bytes.empty();
+                            }});
     // The training lessons' diagrams, shown on the lesson's description screen.
     for (int lesson = 1; lesson <= 5; ++lesson)
     {

@@ -47,7 +47,37 @@ std::string Number(float v)
 
 } // namespace
 
-std::string TrackPosterSvg(const sTrackBuild& track, bool rain)
+std::vector<std::pair<float, float>> TrackPosterLap(const sTrackBuild& track)
+{
+    const cTrackGeometry& geometry = track.mGeometry;
+    const int count = geometry.Count();
+    std::vector<std::pair<float, float>> lap;
+    if (count <= 2)
+        return lap;
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (int i = 0; i < count; ++i)
+    {
+        const Vector3& p = geometry.Node(i).mPosition;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+    const float spanX = std::max(maxX - minX, 1.0f), spanZ = std::max(maxZ - minZ, 1.0f);
+    const float k = std::min(340.0f / spanX, 200.0f / spanZ);
+    // Seen from low in the south: depth shortened, the near side wider.
+    const int step = std::max(1, count / 240);
+    for (int i = 0; i < count; i += step)
+    {
+        const Vector3& p = geometry.Node(i).mPosition;
+        const float depth = (p.z - minZ) / spanZ; // 0 far, 1 near
+        const float s = 0.7f + 0.3f * depth;
+        lap.emplace_back(kWidth / 2.0f + (p.x - (minX + maxX) / 2.0f) * k * s,
+                         134.0f + depth * 80.0f - (p.y - minY) * k * 0.4f);
+    }
+    return lap;
+}
+
+std::string TrackPosterSvg(const sTrackBuild& track, bool rain, bool withLap)
 {
     const cTrackGeometry& geometry = track.mGeometry;
     const sPalette& palette = PaletteOf(geometry.Description().mTheme);
@@ -74,44 +104,25 @@ std::string TrackPosterSvg(const sTrackBuild& track, bool rain)
            std::string(palette.hills) + "\"" + (rain ? " fill-opacity=\"0.8\"" : "") + "/>\n";
     svg += "<rect x=\"0\" y=\"120\" width=\"512\" height=\"136\" fill=\"" + std::string(palette.ground) + "\"/>\n";
 
-    // The lap seen from low in the south: depth shortened, the near side wider.
-    const int count = geometry.Count();
-    if (count > 2)
+    const std::vector<std::pair<float, float>> lap = TrackPosterLap(track);
+    if (!lap.empty())
     {
-        float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f, minY = 1e9f, maxY = -1e9f;
-        for (int i = 0; i < count; ++i)
+        if (withLap)
         {
-            const Vector3& p = geometry.Node(i).mPosition;
-            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-            minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+            std::string path;
+            for (const auto& [x, y] : lap)
+                path += (path.empty() ? "M " : " L ") + Number(x) + " " + Number(y);
+            path += " Z";
+            svg += "<path d=\"" + path +
+                   "\" fill=\"none\" stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"13\" "
+                   "stroke-linejoin=\"round\" transform=\"translate(0 3)\"/>\n";
+            svg += "<path d=\"" + path +
+                   "\" fill=\"none\" stroke=\"#f2f2f2\" stroke-width=\"11\" stroke-linejoin=\"round\"/>\n";
+            svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + std::string(rain ? "#3e4246" : "#55585c") +
+                   "\" stroke-width=\"8\" stroke-linejoin=\"round\"/>\n";
         }
-        const float spanX = std::max(maxX - minX, 1.0f), spanZ = std::max(maxZ - minZ, 1.0f);
-        const float k = std::min(340.0f / spanX, 200.0f / spanZ);
-        auto project = [&](const Vector3& p) {
-            const float depth = (p.z - minZ) / spanZ; // 0 far, 1 near
-            const float s = 0.7f + 0.3f * depth;
-            const float x = kWidth / 2.0f + (p.x - (minX + maxX) / 2.0f) * k * s;
-            const float y = 134.0f + depth * 80.0f - (p.y - minY) * k * 0.4f;
-            return std::pair{x, y};
-        };
-        const int step = std::max(1, count / 240);
-        std::string path;
-        for (int i = 0; i < count; i += step)
-        {
-            const auto [x, y] = project(geometry.Node(i).mPosition);
-            path += (path.empty() ? "M " : " L ") + Number(x) + " " + Number(y);
-        }
-        path += " Z";
-        svg += "<path d=\"" + path +
-               "\" fill=\"none\" stroke=\"#000000\" stroke-opacity=\"0.25\" stroke-width=\"13\" "
-               "stroke-linejoin=\"round\" transform=\"translate(0 3)\"/>\n";
-        svg += "<path d=\"" + path +
-               "\" fill=\"none\" stroke=\"#f2f2f2\" stroke-width=\"11\" stroke-linejoin=\"round\"/>\n";
-        svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + std::string(rain ? "#3e4246" : "#55585c") +
-               "\" stroke-width=\"8\" stroke-linejoin=\"round\"/>\n";
         // The start gantry over the line.
-        const auto [gx, gy] = project(geometry.Node(0).mPosition);
+        const auto [gx, gy] = lap.front();
         svg += "<rect x=\"" + Number(gx - 14.0f) + "\" y=\"" + Number(gy - 22.0f) +
                "\" width=\"3\" height=\"22\" fill=\"#20242a\"/><rect x=\"" + Number(gx + 11.0f) + "\" y=\"" +
                Number(gy - 22.0f) + "\" width=\"3\" height=\"22\" fill=\"#20242a\"/><rect x=\"" + Number(gx - 16.0f) +

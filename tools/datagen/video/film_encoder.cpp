@@ -18,7 +18,31 @@ struct sTimedPage
 
 uint8_t Clamp(double value)
 {
-    return static_cast<uint8_t>(std::clamp(std::lround(value), 0l, 255l));
+    // As lround within the range: every value here lies well above the one where adding a half rounds up.
+    return value <= 0.0 ? 0 : value >= 255.0 ? 255 : static_cast<uint8_t>(value + 0.5);
+}
+
+/// Each channel's share of a sum, per byte value: the very terms of the sums below, looked up.
+struct sChannelTerms
+{
+    double mY[3][256];
+    double mQuarter[256]; ///< A quarter of the channel, for the colour planes' two by two average
+};
+
+const sChannelTerms& ChannelTerms()
+{
+    static const sChannelTerms terms = [] {
+        sChannelTerms t{};
+        constexpr double kY[3] = {65.481, 128.553, 24.966};
+        for (int v = 0; v < 256; ++v)
+        {
+            for (int c = 0; c < 3; ++c)
+                t.mY[c][v] = kY[c] * (v / 255.0);
+            t.mQuarter[v] = (v / 255.0) / 4.0;
+        }
+        return t;
+    }();
+    return terms;
 }
 
 /// Studio-range BT.601 with the colour planes at half size.
@@ -26,23 +50,24 @@ void ToYCbCr(const sPicture& picture, std::vector<uint8_t>& y, std::vector<uint8
 {
     const int w = picture.mWidth;
     const int h = picture.mHeight;
+    const sChannelTerms& terms = ChannelTerms();
     y.resize(static_cast<size_t>(w) * h);
     cb.resize(static_cast<size_t>(w / 2) * (h / 2));
     cr.resize(cb.size());
-    auto at = [&](int px, int py, int c) { return picture.mRgb[(static_cast<size_t>(py) * w + px) * 3 + c] / 255.0; };
+    auto at = [&](int px, int py, int c) { return picture.mRgb[(static_cast<size_t>(py) * w + px) * 3 + c]; };
     for (int py = 0; py < h; ++py)
         for (int px = 0; px < w; ++px)
             y[static_cast<size_t>(py) * w + px] =
-                Clamp(16.0 + 65.481 * at(px, py, 0) + 128.553 * at(px, py, 1) + 24.966 * at(px, py, 2));
+                Clamp(16.0 + terms.mY[0][at(px, py, 0)] + terms.mY[1][at(px, py, 1)] + terms.mY[2][at(px, py, 2)]);
     for (int py = 0; py < h / 2; ++py)
         for (int px = 0; px < w / 2; ++px)
         {
             double r = 0.0, g = 0.0, b = 0.0;
             for (int k = 0; k < 4; ++k)
             {
-                r += at(2 * px + (k & 1), 2 * py + (k >> 1), 0) / 4.0;
-                g += at(2 * px + (k & 1), 2 * py + (k >> 1), 1) / 4.0;
-                b += at(2 * px + (k & 1), 2 * py + (k >> 1), 2) / 4.0;
+                r += terms.mQuarter[at(2 * px + (k & 1), 2 * py + (k >> 1), 0)];
+                g += terms.mQuarter[at(2 * px + (k & 1), 2 * py + (k >> 1), 1)];
+                b += terms.mQuarter[at(2 * px + (k & 1), 2 * py + (k >> 1), 2)];
             }
             const size_t i = static_cast<size_t>(py) * (w / 2) + px;
             cb[i] = Clamp(128.0 - 37.797 * r - 74.203 * g + 112.0 * b);
@@ -53,7 +78,7 @@ void ToYCbCr(const sPicture& picture, std::vector<uint8_t>& y, std::vector<uint8
 } // namespace
 
 std::vector<uint8_t> EncodeFilm(int width, int height, int fps, int frames,
-                                const std::function<void(int, sPicture&)>& draw, const sStereo& sound)
+                                const std::function<void(int, sPicture&)>& draw, const sStereo& sound, bool quick)
 {
     th_info info;
     th_info_init(&info);
@@ -71,6 +96,12 @@ std::vector<uint8_t> EncodeFilm(int width, int height, int fps, int frames,
     info.target_bitrate = 0;
     th_enc_ctx* encoder = th_encode_alloc(&info);
     th_info_clear(&info);
+    if (quick)
+    {
+        int level = 0;
+        if (th_encode_ctl(encoder, TH_ENCCTL_GET_SPLEVEL_MAX, &level, sizeof level) == 0)
+            th_encode_ctl(encoder, TH_ENCCTL_SET_SPLEVEL, &level, sizeof level);
+    }
     th_comment comment;
     th_comment_init(&comment);
 
@@ -147,4 +178,13 @@ std::vector<uint8_t> EncodeFilm(int width, int height, int fps, int frames,
     th_comment_clear(&comment);
     th_encode_free(encoder);
     return out;
+}
+
+sStereo FilmSilence(float seconds)
+{
+    sStereo silence;
+    silence.mRate = 22050;
+    silence.mLeft.assign(size_t(std::max(seconds, 0.0f) * float(silence.mRate)), 0.0f);
+    silence.mRight = silence.mLeft;
+    return silence;
 }
