@@ -150,6 +150,8 @@ std::unique_ptr<SkinnedModel::cAnimatedCharacter> cKvCrowdGroup::CreateMember(co
     {
         if (outfit < 0 || outfit >= db.OutfitCount())
             outfit = db.ChooseOutfit(record.mPlacement);
+        // Dressed as the exemplar of its imposter slot, so the far picture shows the same clothes.
+        outfit = manager->WornOutfit(outfit);
         look = db.GetOutfit(outfit, false);
     }
     if (!look)
@@ -169,9 +171,14 @@ std::unique_ptr<SkinnedModel::cAnimatedCharacter> cKvCrowdGroup::CreateMember(co
 int32_t cKvCrowdManager::ImposterSlotOf(int32_t outfit, bool crew) const
 {
     // Without the atlas the far people are the batcher's flat figures, which know crews by their own slots.
-    if (mImposterSlots <= 1)
+    if (mImposterSlots <= 1 || mSlotTable.IsEmpty())
         return crew ? SkinnedModel::cCrowdBatcher::kCrewSlot + outfit : outfit;
-    return crew ? mImposterSlots - 1 : std::max(outfit, 0) % (mImposterSlots - 1);
+    return mSlotTable.SlotOf(outfit, crew);
+}
+
+int32_t cKvCrowdManager::WornOutfit(int32_t outfit) const
+{
+    return mSlotTable.IsEmpty() ? outfit : mSlotTable.Worn(outfit);
 }
 
 void cKvImposterGroup::SetInstance(int32_t index, const Matrix43& frame, int32_t outfit, int32_t placement)
@@ -398,6 +405,7 @@ bool cKvCrowdManager::SetUpImposters()
         return false;
     }
     mImposterSlots = setup.mSlotCount;
+    mSlotTable.Build(db, mImposterSlots);
     // The camera frames the quad: 1.4 m either side of the model's origin and 2.8 m up from it.
     const float half = cCharacterImposterManager::kQuadHeight / 2.0f;
     const float radius = half * std::atan(kTileFieldOfView / 2.0f) / std::tan(kTileFieldOfView / 2.0f);
@@ -409,7 +417,7 @@ bool cKvCrowdManager::SetUpImposters()
     for (int32_t slot = 0; slot < mImposterSlots; ++slot)
     {
         const bool marshal = slot == mImposterSlots - 1;
-        const int32_t outfit = marshal ? kMarshalCrewOutfit : slot;
+        const int32_t outfit = marshal ? kMarshalCrewOutfit : mSlotTable.SlotOutfit(slot);
         const cCharacterAssetDatabase::sOutfit* look = db.GetOutfit(outfit, marshal);
         if (!look)
             continue;
@@ -470,6 +478,7 @@ void cKvCrowdManager::Unload()
     imposters.mFacingCamera = nullptr;
     mExemplars.clear();
     mImposterSlots = 0;
+    mSlotTable.Clear();
     if (mBatchObject)
     {
         if (Scene::cSceneManager* main = mBatchObject->Manager())

@@ -3,6 +3,7 @@
 // play; picks each group's mood from the race phase and from how close the racers are to it (calm, bikes
 // coming, bikes going, a crash in front of it); and copies the "Crowd/" tuning into the library once a frame.
 #include "anim/crowd/crowd_manager.h"
+#include "game/crowd/imposter_slots.h"
 #include "render/bucket/view.h"
 
 #include <array>
@@ -119,6 +120,8 @@ public:
 
     /// The imposter slot that draws an outfit (crew: a crew outfit), within the atlas's slots.
     int32_t ImposterSlotOf(int32_t outfit, bool crew) const;
+    /// The spectator outfit a member given this one wears: one that its imposter slot shows.
+    int32_t WornOutfit(int32_t outfit) const;
     int32_t ExemplarCount() const { return int32_t(mExemplars.size()); }
 
 private:
@@ -145,6 +148,7 @@ private:
     int32_t mCachedPhase = 0;
     std::vector<std::unique_ptr<cKvCrowdInstance>> mExemplars;
     int32_t mImposterSlots = 0;
+    cImposterSlotTable mSlotTable;
     cCameraView mFacingCamera; ///< The frame's camera, for quads turned on the processor
     bool mLoaded = false;
     bool mStarted = false; ///< Something of a crowd was set up since the last unload
