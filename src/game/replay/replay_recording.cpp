@@ -170,6 +170,11 @@ void RecordReplayFrame()
     RecordGhostFrame();
     if (!gRecording.mBuffer || !gRecording.mRecording)
         return;
+    // The recording ends where the race heads for its post-race phases: the player's choice on the
+    // results leads there, and no recorded control holds it, so the race simulated again could not follow
+    // the fade, the phase change or anything after them.
+    if (gRaceState.mPhase >= eRacePhase::PostRaceCutScene || gRaceState.mPendingPhase >= eRacePhase::PostRaceCutScene)
+        return;
     const int32_t frame = gRaceState.mFrame;
     // Once per race, whether its replay could be saved: the replay panel offers saving only then.
     if (!gRecording.mFolderChecked && frame > 10)

@@ -4,6 +4,7 @@
 
 #include "game/flow/fixed_step_runner.h"
 #include "game/flow/game_flags.h"
+#include "game/race/race_phases.h"
 #include "game/race/race_report.h"
 #include "game/replay/replay_recording.h"
 #include "game/replay/replay_viewer.h"
@@ -264,6 +265,47 @@ TEST_F(ReplayRaceTest, AReplayWatchedMidRaceReturnsToTheRaceWhichGoesOnAsRecorde
     PlayToEnd();
     EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
     EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+}
+
+// The results lead on to the post-race phases through a fade that the player starts: the recording ends
+// there, so that a replay read back into a fresh buffer (as a saved one is, in a new run) meets every
+// keyframe it holds, jumping back and on included.
+TEST_F(ReplayRaceTest, AReplayReadBackAfterTheRaceHeadsForItsEndMeetsEveryKeyframe)
+{
+    Record(700);
+    RequestRacePhase(eRacePhase::PostRaceCutScene, true);
+    // Through the fade, past a keyframe's frame, into the next phase.
+    for (int i = 0; i < 200 && gRaceState.mPhase < eRacePhase::PostRaceCutScene; ++i)
+        Update();
+    ASSERT_EQ(gRaceState.mPhase, eRacePhase::PostRaceCutScene);
+    ASSERT_GT(gRaceState.mFrame, 720);
+    ASSERT_GE(Buffer().Header(Buffer().LastKeyframe()).mFrame, 600);
+    EXPECT_LE(Buffer().Header(Buffer().LastKeyframe()).mFrame, 700) << "nothing past the request is recorded";
+
+    // The memory and its record as a file keeps them, read into a buffer that has unpacked nothing yet.
+    const std::vector<uint8_t> image(Buffer().Memory().begin(), Buffer().Memory().end());
+    sReplayStateRecord record;
+    Buffer().SaveState(record);
+    const int keyframes = Keyframes();
+    Buffer().Clear();
+    std::copy(image.begin(), image.end(), Buffer().Memory().begin());
+    ASSERT_TRUE(Buffer().RestoreState(record));
+    gRaceState.mPhase = eRacePhase::Racing;
+    gRaceState.mPendingPhase = eRacePhase::SetUp;
+    gRaceState.mTransition = {};
+
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    RunToFrame(500);
+    QueueReplayCommand(eReplayCommand::PreviousKeyframe);
+    Updates(2);
+    QueueReplayCommand(eReplayCommand::PreviousKeyframe);
+    Updates(2);
+    EXPECT_LT(gRaceState.mFrame, 400);
+    QueueReplayCommand(eReplayCommand::NextKeyframe);
+    Updates(2);
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_GE(Buffer().mCheck.mMatched, keyframes - 1);
 }
 
 TEST_F(ReplayRaceTest, TheWayOutThatTheEndOfViewingChoosesStands)
