@@ -21,8 +21,13 @@ constexpr uint32_t kKeyframeAlign = 16;
 constexpr uint32_t kKeptFlags = kGameFlagRace | kGameFlagFrontEnd | kGameFlagLoading | kGameFlagLoadingRace |
                                 kGameFlagReplay | kGameFlagTransition | kGameFlagLeaving | kGameFlagToAttract |
                                 kGameFlagNextRace | kGameFlagQuitFromMenu | kGameFlagFadeOut;
-/// Room for the live state written to compare it with a keyframe.
+/// Room for a keyframe body in plain: the live state as it is written, and a stored one unpacked.
 constexpr uint32_t kScratchCapacity = 1u << 20;
+constexpr uint32_t kPlainLimit = kScratchCapacity - kKeyframeHeaderBytes;
+/// After the header: the unpacked size, the packed size and the packing (32 bits each).
+constexpr uint32_t kPackingBytes = 12;
+constexpr uint32_t kPackedWhole = 0;
+constexpr uint32_t kPackedOnPrevious = 1;
 
 uint32_t AlignOf(uint32_t n)
 {
@@ -46,6 +51,23 @@ cReplayBuffer& Scratch()
         scratch.Init(kScratchCapacity, nullptr);
     return scratch;
 }
+
+/// Where a stored body is laid out in plain to be read field by field.
+cReplayBuffer& PlainScratch()
+{
+    static cReplayBuffer plain;
+    if (plain.Capacity() == 0)
+        plain.Init(kScratchCapacity, nullptr);
+    return plain;
+}
+
+struct sPacking
+{
+    uint32_t mPlainSize = 0;
+    uint32_t mPackedSize = 0;
+    uint32_t mPacking = kPackedWhole;
+    uint32_t mData = 0; ///< Offset of the packed bytes
+};
 
 } // namespace
 
@@ -85,6 +107,8 @@ void cReplayBuffer::ResetRecording()
     mLapTime = -1;
     mLapInvalid = true;
     mPlayedBike = -1;
+    mWrittenAt = kNone;
+    mUnpackedAt = kNone;
 }
 
 uint8_t* cReplayBuffer::Reserve(uint32_t n, uint32_t align)
@@ -137,17 +161,50 @@ uint32_t cReplayBuffer::Offset(uint32_t link) const
     return link - kReplayLinkBase;
 }
 
-void cReplayBuffer::WriteBody(cRaceBike* bike)
+bool cReplayBuffer::WritePlain(cRaceBike* bike, Snapshots& snapshots, sPlainBody& plain)
 {
     cRace* race = CurrentRace();
-    const sReplayInputSlots inputs{mRecordSnapshot.data(), nullptr};
-    cReplayIO io(*this, eReplayIO::Write);
+    if (bike == nullptr && race == nullptr)
+        return false;
+    cReplayBuffer& scratch = Scratch();
+    scratch.ResetRecording();
+    scratch.Reserve(kKeyframeHeaderBytes, kKeyframeAlign);
+    std::vector<sPlainMark> marks;
+    const sReplayInputSlots inputs{snapshots.data(), nullptr};
+    cReplayIO io(scratch, eReplayIO::Write);
+    io.KeepMarks(&marks);
     if (bike != nullptr)
         VisitBikeKeyframe(io, race, *bike, inputs);
-    else if (race != nullptr)
+    else
         VisitRaceKeyframe(io, *race, inputs);
-    if (io.Failed())
+    if (io.Failed() || scratch.mFull)
+        return false;
+    for (sPlainMark& m : marks)
+        m.mOffset = std::max(m.mOffset, kKeyframeHeaderBytes) - kKeyframeHeaderBytes;
+    CutPlainBody({scratch.mMemory + kKeyframeHeaderBytes, scratch.mCursor - kKeyframeHeaderBytes}, marks, plain);
+    return true;
+}
+
+void cReplayBuffer::WriteBody(cRaceBike* bike, const sPlainBody* reference, sPlainBody& plain)
+{
+    if (!WritePlain(bike, mRecordSnapshot, plain))
+    {
         mFull = true;
+        return;
+    }
+    std::vector<uint8_t> packed;
+    PackBody(plain, reference, packed);
+    uint8_t* words = Reserve(kPackingBytes, 4);
+    uint8_t* at = words != nullptr ? Reserve(uint32_t(packed.size()), 1) : nullptr;
+    if (at == nullptr)
+    {
+        mFull = true;
+        return;
+    }
+    const uint32_t values[3] = {uint32_t(plain.mBytes.size()), uint32_t(packed.size()),
+                                reference != nullptr ? kPackedOnPrevious : kPackedWhole};
+    std::memcpy(words, values, sizeof(values));
+    std::memcpy(at, packed.data(), packed.size());
 }
 
 uint32_t cReplayBuffer::WriteKeyframe(cRaceBike* bike)
@@ -169,9 +226,19 @@ uint32_t cReplayBuffer::WriteKeyframe(cRaceBike* bike)
     header.mGameFlags = GameFlags;
     header.mFrame = gRaceState.mFrame;
     SetHeader(keyframe, header);
-    WriteBody(bike);
+    // Keyframes are packed against the one recorded before, the live state kept while a replay is
+    // watched too (it is linked after the last one).
+    const bool onPrevious = mLast != kNone && mWrittenAt == mLast;
+    sPlainBody plain;
+    mUnpackedAt = kNone;
+    WriteBody(bike, onPrevious ? &mWritten : nullptr, plain);
     if (mFull || Reserve(0, kKeyframeAlign) == nullptr)
         return kNone;
+    if (!IsPlaying())
+    {
+        mWritten = std::move(plain);
+        mWrittenAt = keyframe;
+    }
     const uint32_t size = mCursor - keyframe;
     if (mKeyframeSize < 0)
         mKeyframeSize = int32_t(size);
@@ -199,14 +266,17 @@ void cReplayBuffer::BeginRecording(cRaceBike* bike)
     const uint32_t keyframe = WriteKeyframe(bike);
     mFirst = mLast = keyframe;
     mEndFrame = gRaceState.mFrame;
-    if (keyframe == kNone || uint64_t(mKeyframeSize) * 2 > mCapacity)
+    // Room above for two keyframes of the first one's size unpacked (and the packing's own bytes), so
+    // that the live state always fits there.
+    const uint64_t plain = mWritten.mBytes.size();
+    const uint64_t reserve = 2 * uint64_t(AlignUp(uint32_t(plain + plain / 16 + 64), kKeyframeAlign));
+    if (keyframe == kNone || reserve > mCapacity || mCursor > mCapacity - reserve)
     {
         mFirst = mLast = kNone;
         mFull = true;
         return;
     }
-    const uint32_t reserve = uint32_t(mKeyframeSize) * 2;
-    mLimit = mEndReserve = (mCapacity - reserve) & ~(kKeyframeAlign - 1);
+    mLimit = mEndReserve = (mCapacity - uint32_t(reserve)) & ~(kKeyframeAlign - 1);
     SetSoftLimit();
     if (mCursor > mSoftLimit)
         mFull = true;
@@ -346,32 +416,102 @@ bool cReplayBuffer::RestoreState(const sReplayStateRecord& record)
     return true;
 }
 
+const sPlainBody* cReplayBuffer::Unpacked(uint32_t keyframe, uint32_t& end)
+{
+    const auto packing = [&](uint32_t k, sPacking& p) {
+        const uint32_t at = k + kKeyframeHeaderBytes;
+        if (k > mCapacity || at > mCapacity || kPackingBytes > mCapacity - at)
+            return false;
+        uint32_t values[3];
+        std::memcpy(values, mMemory + at, sizeof(values));
+        p = {values[0], values[1], values[2], at + kPackingBytes};
+        return p.mPlainSize <= kPlainLimit && p.mPackedSize <= mCapacity - p.mData && p.mPacking <= kPackedOnPrevious;
+    };
+    const auto stored = [&](const sPacking& p) { return std::span<const uint8_t>(mMemory + p.mData, p.mPackedSize); };
+    const auto cacheHolds = [&](uint32_t k) {
+        sPacking p;
+        if (k != mUnpackedAt || !packing(k, p))
+            return false;
+        const std::span<const uint8_t> bytes = stored(p);
+        return bytes.size() + kPackingBytes == mUnpackedFrom.size() &&
+               std::memcmp(bytes.data(), mUnpackedFrom.data() + kPackingBytes, bytes.size()) == 0 &&
+               std::memcmp(mMemory + k + kKeyframeHeaderBytes, mUnpackedFrom.data(), kPackingBytes) == 0;
+    };
+    sPacking own;
+    if (!packing(keyframe, own))
+        return nullptr;
+    end = own.mData + own.mPackedSize;
+    if (cacheHolds(keyframe))
+        return &mUnpacked;
+
+    // Back through the links to a keyframe that stands on its own, or to the one unpacked last.
+    std::vector<std::pair<uint32_t, sPacking>> chain;
+    bool fromCache = false;
+    for (uint32_t k = keyframe, hops = 0;; ++hops)
+    {
+        sPacking p;
+        if (hops > mCapacity / kKeyframeAlign || !packing(k, p))
+            return nullptr;
+        chain.emplace_back(k, p);
+        if (p.mPacking == kPackedWhole)
+            break;
+        const uint32_t previous = Offset(Header(k).mPrevious);
+        if (previous == kNone || previous >= k)
+            return nullptr;
+        if (cacheHolds(previous))
+        {
+            fromCache = true;
+            break;
+        }
+        k = previous;
+    }
+    sPlainBody reference = fromCache ? mUnpacked : sPlainBody{};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    {
+        sPlainBody body;
+        const bool onPrevious = it->second.mPacking == kPackedOnPrevious;
+        if (!UnpackBody(stored(it->second), onPrevious ? &reference : nullptr, kPlainLimit, body) ||
+            body.mBytes.size() != it->second.mPlainSize)
+            return nullptr;
+        reference = std::move(body);
+    }
+    mUnpacked = std::move(reference);
+    mUnpackedAt = keyframe;
+    const uint8_t* from = mMemory + keyframe + kKeyframeHeaderBytes;
+    mUnpackedFrom.assign(from, from + kPackingBytes + own.mPackedSize);
+    return &mUnpacked;
+}
+
 bool cReplayBuffer::ReadBody(cRaceBike* bike, bool apply)
 {
     cRace* race = CurrentRace();
-    if (bike == nullptr && race == nullptr)
+    if ((bike == nullptr && race == nullptr) || mCursor < kKeyframeHeaderBytes)
         return false;
+    uint32_t end = 0;
+    const sPlainBody* body = Unpacked(mCursor - kKeyframeHeaderBytes, end);
+    if (body == nullptr)
+        return false;
+    cReplayBuffer& plain = PlainScratch();
+    plain.ResetRecording();
+    const uint32_t size = uint32_t(body->mBytes.size());
+    std::memcpy(plain.mMemory + kKeyframeHeaderBytes, body->mBytes.data(), size);
     const sReplayInputSlots inputs{nullptr, mPlayInput.data()};
-    const uint32_t start = mCursor;
     // Checked whole first, so that a damaged body changes nothing.
     for (eReplayIO mode : {eReplayIO::Check, eReplayIO::Read})
     {
         if (mode == eReplayIO::Read && !apply)
             break;
-        mCursor = start;
-        mReadFailed = false;
-        cReplayIO io(*this, mode);
+        plain.mCursor = kKeyframeHeaderBytes;
+        plain.mReadFailed = false;
+        cReplayIO io(plain, mode);
         if (bike != nullptr)
             VisitBikeKeyframe(io, race, *bike, inputs);
         else
             VisitRaceKeyframe(io, *race, inputs);
-        if (io.Failed() || mReadFailed)
-        {
-            mCursor = start;
-            mReadFailed = false;
+        if (io.Failed() || plain.mReadFailed || plain.mCursor != kKeyframeHeaderBytes + size)
             return false;
-        }
     }
+    mCursor = end;
     return true;
 }
 
@@ -402,26 +542,17 @@ bool cReplayBuffer::LiveStateMatches(uint32_t keyframe, cRaceBike* bike)
     cRace* race = CurrentRace();
     if (race == nullptr && bike == nullptr)
         return false;
-    // The stored body's extent, by checking it.
-    const uint32_t saved = mCursor;
-    mCursor = keyframe + kKeyframeHeaderBytes;
-    const bool readable = ReadBody(bike, false);
-    const uint32_t bodyEnd = mCursor;
-    mCursor = saved;
-    if (!readable)
+    uint32_t end = 0;
+    const sPlainBody* stored = Unpacked(keyframe, end);
+    if (stored == nullptr)
         return false;
 
     // The live state as the recording wrote it, the director's pass included.
-    cReplayBuffer& scratch = Scratch();
-    scratch.ResetRecording();
-    scratch.mRecordSnapshot = mRecordSnapshot;
-    scratch.Reserve(kKeyframeHeaderBytes, kKeyframeAlign);
+    Snapshots snapshots = mRecordSnapshot;
     if (race != nullptr)
         ChooseFocusBike(*race);
-    scratch.WriteBody(bike);
-    const uint32_t size = bodyEnd - (keyframe + kKeyframeHeaderBytes);
-    return !scratch.mFull && scratch.mCursor - kKeyframeHeaderBytes == size &&
-           std::memcmp(scratch.mMemory + kKeyframeHeaderBytes, mMemory + keyframe + kKeyframeHeaderBytes, size) == 0;
+    sPlainBody live;
+    return WritePlain(bike, snapshots, live) && live.mBytes == stored->mBytes;
 }
 
 void cReplayBuffer::PlayInputs(cRaceBike* bike)
@@ -480,11 +611,12 @@ bool cReplayBuffer::StartPlayback(cRaceBike* bike, bool restoreLive)
             SetSoftLimit();
             return false;
         }
+        // It is packed against the last keyframe, so it names it as the one before in any case.
+        sKeyframeHeader header = Header(live);
+        header.mPrevious = Link(mLast);
+        SetHeader(live, header);
         if (!wasFull)
         {
-            sKeyframeHeader header = Header(live);
-            header.mPrevious = Link(mLast);
-            SetHeader(live, header);
             sKeyframeHeader last = Header(mLast);
             last.mNext = Link(live);
             last.mSegmentEnd = Link(mRecordedEnd);

@@ -7,6 +7,11 @@
 //
 // Layout: keyframe 0, one input frame per recorded step, keyframe 1, more input frames, ... and at the
 // top an area of two keyframes kept free for the live-state keyframe of a replay watched mid-race.
+// A keyframe's body is packed against the keyframe before it (see replay_packing.h): after the header
+// come its unpacked size, its packed size and whether it is packed against the keyframe before (32 bits
+// each), then the packed bytes.
+#include "game/replay/replay_packing.h"
+
 #include "pc/input.h"
 
 #include <array>
@@ -142,8 +147,14 @@ public:
 private:
     void ResetRecording();
     void SetSoftLimit();
-    void WriteBody(cRaceBike* bike);
+    using Snapshots = std::array<std::array<uint8_t, Input::kReplaySnapshotBytes>, kReplayMaxBikes>;
+    /// The state of the race (bike null) or of the bike, as its fields are written, in plain.
+    bool WritePlain(cRaceBike* bike, Snapshots& snapshots, sPlainBody& plain);
+    void WriteBody(cRaceBike* bike, const sPlainBody* reference, sPlainBody& plain);
     bool ReadBody(cRaceBike* bike, bool apply);
+    /// The body of the keyframe at offset, unpacked through the keyframes it is packed against; null
+    /// when any of them is damaged. end: where its packed bytes end.
+    const sPlainBody* Unpacked(uint32_t keyframe, uint32_t& end);
     void RecordInputs(cRaceBike* bike);
     bool MoveTo(uint32_t keyframe, cRaceBike* bike);
     void NoteCheck(bool matched, int32_t frame);
@@ -171,6 +182,14 @@ private:
     int32_t mPlayedBike = -1; ///< While a ghost plays: the bike it drives
 
     /// Per bike: the controls as the recording last wrote them, and the controls that playback decodes.
-    std::array<std::array<uint8_t, Input::kReplaySnapshotBytes>, kReplayMaxBikes> mRecordSnapshot = {};
+    Snapshots mRecordSnapshot = {};
     std::array<Input, kReplayMaxBikes> mPlayInput;
+
+    /// The keyframe last recorded, unpacked: the next one is packed against it.
+    sPlainBody mWritten;
+    uint32_t mWrittenAt = kNone;
+    /// The keyframe last unpacked, with its packed bytes to tell whether the memory still holds it.
+    sPlainBody mUnpacked;
+    std::vector<uint8_t> mUnpackedFrom;
+    uint32_t mUnpackedAt = kNone;
 };

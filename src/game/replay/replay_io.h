@@ -4,6 +4,7 @@
 // and counts) without changing anything, so that a damaged body is refused before any of it is applied.
 // Values are little-endian, each aligned by the buffer's rule for its size.
 #include "game/replay/replay_buffer.h"
+#include "game/replay/replay_packing.h"
 
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
@@ -31,6 +32,14 @@ public:
     bool Failed() const { return mFailed; }
     void Fail() { mFailed = true; }
     cReplayBuffer& Buffer() const { return mBuffer; }
+
+    /// While writing: where each marked piece of the body begins (offsets in the buffer), for packing.
+    void KeepMarks(std::vector<sPlainMark>* marks) { mMarks = marks; }
+    void Mark(uint32_t mark)
+    {
+        if (Writing() && mMarks != nullptr)
+            mMarks->push_back({mark, mBuffer.Cursor()});
+    }
 
     /// A number, bool or enumeration by its bits.
     template <typename T>
@@ -127,4 +136,5 @@ private:
     cReplayBuffer& mBuffer;
     eReplayIO mMode;
     bool mFailed = false;
+    std::vector<sPlainMark>* mMarks = nullptr;
 };

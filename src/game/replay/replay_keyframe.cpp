@@ -20,6 +20,28 @@ namespace
 constexpr int32_t kMaxStoredLaps = 4096;
 constexpr int32_t kMaxTimingPoints = 65536;
 constexpr int32_t kMaxTrackObjects = 4096;
+// The marks of the pieces a body is packed in (each stored against the same piece of the keyframe
+// before): they rise through the body. A bike's pieces lie under its own mark; its growing lists and
+// each lap's times and flags are pieces of their own, so that what grows does not move what follows.
+constexpr uint32_t kMarkRace = 1;
+constexpr uint32_t kMarkControls = uint32_t(kReplayMaxBikes + 1) << 16;
+constexpr uint32_t kMarkObjects = uint32_t(kReplayMaxBikes + 2) << 16;
+enum : uint32_t
+{
+    kPieceState = 0,
+    kPiecePassFrames = 1,
+    kPieceSections = 2,
+    kPieceLaps = 3, ///< Two pieces a lap: the current, last and best laps, then the stored ones
+    kPieceTracker = 0xf000,
+    kPieceRider = 0xf001,
+    kPieceAIRider = 0xf002,
+};
+
+uint32_t BikeMark(const cRaceBike& bike, uint32_t piece)
+{
+    return (uint32_t(std::clamp(bike.Index(), 0, kReplayMaxBikes - 1) + 1) << 16) | piece;
+}
+
 /// A trackside object's record, as the object writes it: its rest state first, then these sizes.
 constexpr int kObjectAwakeBytes = 160;
 constexpr int kObjectAsleepBytes = 112;
@@ -140,8 +162,9 @@ void VisitPose(cReplayIO& io, sBikePose& p)
 
 // Only the sections up to the last one with a time or a flag are kept: the slots after it stay 0 until
 // the bike reaches them, and a lap that did not count may have none.
-void VisitTelemetryLap(cReplayIO& io, sTelemetryLap& lap)
+void VisitTelemetryLap(cReplayIO& io, sTelemetryLap& lap, uint32_t mark)
 {
+    io.Mark(mark);
     io.Value(lap.mLapTime);
     int32_t used = 0;
     for (int32_t i = 0; i < kMaxTrackSections; ++i)
@@ -152,6 +175,7 @@ void VisitTelemetryLap(cReplayIO& io, sTelemetryLap& lap)
         return;
     for (int32_t i = 0; i < used; ++i)
         io.Value(lap.mSectionTime[i]);
+    io.Mark(mark + 1);
     for (int32_t i = 0; i < used; ++i)
         io.Value(lap.mSectionFlags[i]);
     if (io.Applying())
@@ -206,7 +230,7 @@ void VisitVector(cReplayIO& io, std::vector<T>& values, int32_t most, F&& each)
     }
 }
 
-void VisitProgress(cReplayIO& io, sRaceProgress& p)
+void VisitProgress(cReplayIO& io, sRaceProgress& p, uint32_t mark)
 {
     io.Values(p.mGridIndex, p.mDistance, p.mHighWater, p.mLapPosition, p.mLap, p.mStartLap, p.mFinished);
     io.Values(p.mFinishedByClock, p.mFinishFrame, p.mRaceTime, p.mBackwardSteps, p.mWrongWay, p.mOffTrack,
@@ -220,17 +244,25 @@ void VisitProgress(cReplayIO& io, sRaceProgress& p)
     io.Array(s.mTime);
     io.Array(s.mBest);
     io.Ranged(s.mLastPassed, -1, int32_t(kMaxSplitPoints) - 1);
+    io.Mark(mark + kPiecePassFrames);
     VisitPassFrames(io, p.mPassFrames);
 }
 
-void VisitSections(cReplayIO& io, sSectionProgress& s)
+void VisitSections(cReplayIO& io, sSectionProgress& s, uint32_t mark)
 {
+    io.Mark(mark + kPieceSections);
     io.Ranged(s.mCurrent, -1, int32_t(kMaxTrackSections) - 1);
     io.Values(s.mEnterFrame, s.mTimed);
-    VisitTelemetryLap(io, s.mLap);
-    VisitTelemetryLap(io, s.mLastLap);
-    VisitTelemetryLap(io, s.mBestLap);
-    VisitVector(io, s.mLaps, kMaxStoredLaps, [&](sTelemetryLap& lap) { VisitTelemetryLap(io, lap); });
+    uint32_t lapMark = mark + kPieceLaps;
+    for (sTelemetryLap* lap : {&s.mLap, &s.mLastLap, &s.mBestLap})
+    {
+        VisitTelemetryLap(io, *lap, lapMark);
+        lapMark += 2;
+    }
+    VisitVector(io, s.mLaps, kMaxStoredLaps, [&](sTelemetryLap& lap) {
+        VisitTelemetryLap(io, lap, lapMark);
+        lapMark += 2;
+    });
 }
 
 void VisitTracker(cReplayIO& io, TrackSplineTracker& tracker)
@@ -305,6 +337,8 @@ void VisitAIRider(cReplayIO& io, cAIRider& a)
 // rode; its own place in the race is worked out by the race step as for every bike.
 void VisitBikeState(cReplayIO& io, cRace* race, cRaceBike& bike, bool whole)
 {
+    const uint32_t mark = BikeMark(bike, kPieceState);
+    io.Mark(mark);
     VisitBody(io, bike);
     VisitPose(io, bike.mPose);
     sBikeControls& c = bike.mControls;
@@ -313,9 +347,10 @@ void VisitBikeState(cReplayIO& io, cRace* race, cRaceBike& bike, bool whole)
     io.Values(c.mInputFlags, c.mSteering, c.mLeanForward, c.mManualGears, c.mGoodShift, c.mSpeedLimit, c.mParked);
     if (whole)
     {
-        VisitProgress(io, bike.mProgress);
-        VisitSections(io, bike.mSections);
+        VisitProgress(io, bike.mProgress, mark);
+        VisitSections(io, bike.mSections, mark);
     }
+    io.Mark(mark + kPieceTracker);
     VisitTracker(io, bike.mTracker);
     io.Value(bike.mDirection);
     VisitCrash(io, bike.mCrash);
@@ -339,10 +374,16 @@ void VisitBikeState(cReplayIO& io, cRace* race, cRaceBike& bike, bool whole)
     if (hasRider != (bike.mRider != nullptr))
         io.Fail();
     else if (bike.mRider)
+    {
+        io.Mark(mark + kPieceRider);
         VisitRider(io, race, *bike.mRider);
+    }
     const size_t index = size_t(bike.Index());
     if (whole && race && index < race->mAIRiders.size() && race->mAIRiders[index])
+    {
+        io.Mark(mark + kPieceAIRider);
         VisitAIRider(io, *race->mAIRiders[index]);
+    }
 }
 
 void VisitFullInput(cReplayIO& io, cRaceBike& bike, const sReplayInputSlots& inputs)
@@ -438,6 +479,7 @@ void VisitTrackObjects(cReplayIO& io)
     for (int i = 0; i < count && !io.Failed(); ++i)
     {
         // Each object writes its own record, whose size depends on whether it sleeps.
+        io.Mark(kMarkObjects + uint32_t(i));
         cTrackObject& object = TrackObject(i);
         cReplayBuffer& buffer = io.Buffer();
         if (io.Writing())
@@ -484,9 +526,11 @@ void VisitRaceKeyframe(cReplayIO& io, cRace& race, const sReplayInputSlots& inpu
         io.Fail();
     if (io.Failed())
         return;
+    io.Mark(kMarkRace);
     VisitRaceValues(io, race);
     for (int i = 0; i < race.mBikes.Count() && !io.Failed(); ++i)
         VisitBikeState(io, &race, race.mBikes.Bike(i), true);
+    io.Mark(kMarkControls);
     for (int i = 0; i < race.mBikes.Count() && !io.Failed(); ++i)
         VisitFullInput(io, race.mBikes.Bike(i), inputs);
     VisitTrackObjects(io);
@@ -497,5 +541,6 @@ void VisitRaceKeyframe(cReplayIO& io, cRace& race, const sReplayInputSlots& inpu
 void VisitBikeKeyframe(cReplayIO& io, cRace* race, cRaceBike& bike, const sReplayInputSlots& inputs)
 {
     VisitBikeState(io, race, bike, false);
+    io.Mark(kMarkControls);
     VisitFullInput(io, bike, inputs);
 }

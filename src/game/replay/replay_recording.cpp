@@ -22,9 +22,11 @@ namespace
 constexpr int64_t kSecondsPerRace = 9600;
 constexpr int64_t kInputBytesPerSecond = 120; ///< Per recorded bike: two bytes a step at 60 steps
 constexpr int64_t kKeyframeSpace = 2066432;   ///< The buffer less a margin
-constexpr int64_t kBytesPerBike = 3200;       ///< A bike's state and controls in a keyframe
-constexpr int64_t kBytesPerCone = 176;
-constexpr int64_t kKeyframeExtra = 2048; ///< The race's own values, padding and luck
+// A keyframe is packed against the one before, so a bike takes what changed of its state and controls:
+// measured over whole races, about 1,150 to 1,250 bytes once the race runs.
+constexpr int64_t kBytesPerBike = 1280;
+constexpr int64_t kBytesPerCone = 80;
+constexpr int64_t kKeyframeExtra = 512; ///< The race's own values, padding and luck
 constexpr int32_t kDefaultInterval = 3600;
 
 struct sReplayBuffers
@@ -167,6 +169,11 @@ void RecordReplayFrame()
         return;
     RecordGhostFrame();
     if (!gRecording.mBuffer || !gRecording.mRecording)
+        return;
+    // The recording ends where the race heads for its post-race phases: the player's choice on the
+    // results leads there, and no recorded control holds it, so the race simulated again could not follow
+    // the fade, the phase change or anything after them.
+    if (gRaceState.mPhase >= eRacePhase::PostRaceCutScene || gRaceState.mPendingPhase >= eRacePhase::PostRaceCutScene)
         return;
     const int32_t frame = gRaceState.mFrame;
     // Once per race, whether its replay could be saved: the replay panel offers saving only then.

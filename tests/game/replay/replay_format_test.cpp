@@ -1,7 +1,8 @@
 // The replay buffer's byte format against hand-made bytes: the alignment of every write, and the controls
-// of one bike, whole and as a step's changes.
+// of one bike, whole and as a step's changes; a keyframe body packed against the one before.
 #include "game/replay/replay_buffer.h"
 #include "game/replay/replay_input.h"
+#include "game/replay/replay_packing.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,88 @@ TEST_F(ReplayFormat, WholeControlsHoldThePreviousButtonsThenAWordAndTheBytesInAS
     EXPECT_EQ(decoded.mPressed, uint32_t(kButtonAction4));
     EXPECT_EQ(decoded.mSteer, -3);
     EXPECT_EQ(decoded.mSpare, 9);
+}
+
+sPlainBody Body(std::vector<std::pair<uint32_t, std::vector<uint8_t>>> pieces)
+{
+    std::vector<uint8_t> bytes;
+    std::vector<sPlainMark> marks;
+    for (const auto& [mark, content] : pieces)
+    {
+        marks.push_back({mark, uint32_t(bytes.size())});
+        bytes.insert(bytes.end(), content.begin(), content.end());
+    }
+    sPlainBody body;
+    CutPlainBody(bytes, marks, body);
+    return body;
+}
+
+std::vector<uint8_t> Counting(size_t n, uint8_t from)
+{
+    std::vector<uint8_t> bytes(n);
+    for (size_t i = 0; i < n; ++i)
+        bytes[i] = uint8_t(from + i);
+    return bytes;
+}
+
+TEST(ReplayPacking, ABodyComesBackExactlyAndWhatRepeatsTakesAlmostNoRoom)
+{
+    const std::vector<uint8_t> zeros(600, 0);
+    const sPlainBody before =
+        Body({{1, Counting(40, 1)}, {0x10000, zeros}, {0x10001, Counting(64, 9)}, {0x20000, zeros}});
+    struct sCase
+    {
+        const char* mName;
+        sPlainBody mBody;
+        bool mOnBefore;
+        size_t mMostBytes;
+    };
+    std::vector<uint8_t> grown = Counting(64, 9);
+    grown.insert(grown.end(), {7, 7, 7});
+    std::vector<uint8_t> oneChanged = zeros;
+    oneChanged[301] = 5;
+    const sCase cases[] = {
+        {"alone: zeros cost a run, other bytes themselves", before, false, 40 + 64 + 40},
+        {"the same body again", before, true, 20},
+        {"one byte changed",
+         Body({{1, Counting(40, 1)}, {0x10000, oneChanged}, {0x10001, Counting(64, 9)}, {0x20000, zeros}}), true, 25},
+        {"a list grown at its end", Body({{1, Counting(40, 1)}, {0x10000, zeros}, {0x10001, grown}, {0x20000, zeros}}),
+         true, 25},
+        {"a piece the one before lacks, and one it had gone",
+         Body({{1, Counting(40, 1)}, {0x10000, zeros}, {0x18000, Counting(16, 3)}, {0x20000, zeros}}), true, 45},
+        {"empty", sPlainBody{}, true, 4},
+    };
+    for (const sCase& c : cases)
+    {
+        std::vector<uint8_t> packed;
+        PackBody(c.mBody, c.mOnBefore ? &before : nullptr, packed);
+        EXPECT_LE(packed.size(), c.mMostBytes) << c.mName;
+        sPlainBody back;
+        ASSERT_TRUE(UnpackBody(packed, c.mOnBefore ? &before : nullptr, 1u << 20, back)) << c.mName;
+        EXPECT_EQ(back.mBytes, c.mBody.mBytes) << c.mName;
+        ASSERT_EQ(back.mPieces.size(), c.mBody.mPieces.size()) << c.mName;
+        for (size_t i = 0; i < back.mPieces.size(); ++i)
+            EXPECT_EQ(back.mPieces[i].mMark, c.mBody.mPieces[i].mMark) << c.mName;
+    }
+}
+
+TEST(ReplayPacking, ACutOrLongerPackingOrABodyOverTheLimitIsRefused)
+{
+    const sPlainBody before = Body({{1, Counting(40, 1)}, {0x10000, std::vector<uint8_t>(300, 0)}});
+    sPlainBody body = before;
+    body.mBytes[50] = 1;
+    std::vector<uint8_t> packed;
+    PackBody(body, &before, packed);
+    sPlainBody back;
+    for (size_t n = 0; n < packed.size(); ++n)
+        EXPECT_FALSE(UnpackBody({packed.data(), n}, &before, 1u << 20, back)) << "cut to " << n;
+    std::vector<uint8_t> longer = packed;
+    longer.push_back(0);
+    EXPECT_FALSE(UnpackBody(longer, &before, 1u << 20, back));
+    EXPECT_FALSE(UnpackBody(packed, &before, 339, back));
+    // A piece kept at the size of one the reference lacks.
+    EXPECT_FALSE(UnpackBody(packed, nullptr, 1u << 20, back));
+    EXPECT_TRUE(UnpackBody(packed, &before, 340, back));
 }
 
 } // namespace

@@ -1,0 +1,272 @@
+#include "game/replay/replay_packing.h"
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr uint32_t kMostZeroRun = 255;
+
+void PutNumber(uint64_t value, std::vector<uint8_t>& out)
+{
+    while (value >= 0x80)
+    {
+        out.push_back(uint8_t(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(uint8_t(value));
+}
+
+bool GetNumber(std::span<const uint8_t> in, size_t& at, uint64_t& value)
+{
+    value = 0;
+    for (int shift = 0; shift < 64; shift += 7)
+    {
+        if (at >= in.size())
+            return false;
+        const uint8_t byte = in[at++];
+        value |= uint64_t(byte & 0x7f) << shift;
+        if ((byte & 0x80) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A piece is coded by 32-bit words (the last one filled out with zeros), four to a tag byte of two bits
+// each: the word as before; the same as a word shortly before it in the piece (a byte giving how far
+// back); changed in its low three bytes only (those bytes, exclusive-or'd); changed (all four so). A tag
+// byte of four unchanged words is followed by how many more such groups come.
+enum : uint32_t
+{
+    kSame = 0,
+    kRepeat = 1,
+    kLowBytes = 2,
+    kWhole = 3,
+};
+constexpr size_t kWordsPerTag = 4;
+constexpr size_t kFarthestRepeat = 255;
+
+uint32_t WordAt(std::span<const uint8_t> bytes, size_t word)
+{
+    uint32_t value = 0;
+    for (size_t k = 0; k < 4 && word * 4 + k < bytes.size(); ++k)
+        value |= uint32_t(bytes[word * 4 + k]) << (8 * k);
+    return value;
+}
+
+void PutBytes(uint32_t value, int count, std::vector<uint8_t>& out)
+{
+    for (int k = 0; k < count; ++k)
+        out.push_back(uint8_t(value >> (8 * k)));
+}
+
+void PackDifference(std::span<const uint8_t> now, std::span<const uint8_t> before, std::vector<uint8_t>& out)
+{
+    const size_t words = (now.size() + 3) / 4;
+    std::vector<uint32_t> values(words);
+    for (size_t i = 0; i < words; ++i)
+        values[i] = WordAt(now, i);
+    const auto same = [&](size_t i) { return values[i] == WordAt(before, i); };
+    const auto groupSame = [&](size_t g) {
+        for (size_t i = g * kWordsPerTag; i < std::min(words, (g + 1) * kWordsPerTag); ++i)
+            if (!same(i))
+                return false;
+        return true;
+    };
+    const size_t groups = (words + kWordsPerTag - 1) / kWordsPerTag;
+    for (size_t g = 0; g < groups;)
+    {
+        const size_t tagAt = out.size();
+        out.push_back(0);
+        uint8_t tag = 0;
+        for (size_t k = 0; k < kWordsPerTag && g * kWordsPerTag + k < words; ++k)
+        {
+            const size_t i = g * kWordsPerTag + k;
+            if (same(i))
+                continue;
+            const uint32_t change = values[i] ^ WordAt(before, i);
+            size_t back = 1;
+            while (back <= std::min(i, kFarthestRepeat) && values[i - back] != values[i])
+                ++back;
+            uint32_t kind = kWhole;
+            if (back <= std::min(i, kFarthestRepeat))
+            {
+                kind = kRepeat;
+                out.push_back(uint8_t(back));
+            }
+            else if ((change >> 24) == 0)
+            {
+                kind = kLowBytes;
+                PutBytes(change, 3, out);
+            }
+            else
+                PutBytes(change, 4, out);
+            tag |= uint8_t(kind << (2 * k));
+        }
+        out[tagAt] = tag;
+        if (tag != 0)
+        {
+            ++g;
+            continue;
+        }
+        size_t run = 0;
+        while (run < kMostZeroRun && g + 1 + run < groups && groupSame(g + 1 + run))
+            ++run;
+        out.push_back(uint8_t(run));
+        g += 1 + run;
+    }
+}
+
+bool UnpackDifference(std::span<const uint8_t> in, size_t& at, std::span<const uint8_t> before, std::span<uint8_t> now)
+{
+    const size_t words = (now.size() + 3) / 4;
+    std::vector<uint32_t> values(words);
+    const size_t groups = (words + kWordsPerTag - 1) / kWordsPerTag;
+    const auto take = [&](int count, uint32_t& value) {
+        if (in.size() - at < size_t(count))
+            return false;
+        value = 0;
+        for (int k = 0; k < count; ++k)
+            value |= uint32_t(in[at++]) << (8 * k);
+        return true;
+    };
+    for (size_t g = 0; g < groups;)
+    {
+        uint32_t tag = 0;
+        if (!take(1, tag))
+            return false;
+        size_t last = g;
+        if (tag == 0)
+        {
+            uint32_t run = 0;
+            if (!take(1, run) || g + run >= groups)
+                return false;
+            last = g + run;
+        }
+        for (size_t i = g * kWordsPerTag; i < std::min(words, (last + 1) * kWordsPerTag); ++i)
+        {
+            const uint32_t was = WordAt(before, i);
+            uint32_t part = 0;
+            switch ((tag >> (2 * (i - g * kWordsPerTag))) & 3)
+            {
+            case kSame: values[i] = was; break;
+            case kRepeat:
+                if (!take(1, part) || part == 0 || part > i)
+                    return false;
+                values[i] = values[i - part];
+                break;
+            case kLowBytes:
+                if (!take(3, part))
+                    return false;
+                values[i] = was ^ part;
+                break;
+            default:
+                if (!take(4, part))
+                    return false;
+                values[i] = was ^ part;
+                break;
+            }
+        }
+        g = last + 1;
+    }
+    // Past the piece's end the last word holds only zeros.
+    for (size_t k = now.size(); k < words * 4; ++k)
+        if (((values[k / 4] >> (8 * (k % 4))) & 0xff) != 0)
+            return false;
+    for (size_t k = 0; k < now.size(); ++k)
+        now[k] = uint8_t(values[k / 4] >> (8 * (k % 4)));
+    return true;
+}
+
+/// The piece of the reference with this mark; index walks forward with the rising marks.
+const sPlainPiece* Earlier(const sPlainBody* reference, size_t& index, uint32_t mark)
+{
+    if (reference == nullptr)
+        return nullptr;
+    while (index < reference->mPieces.size() && reference->mPieces[index].mMark < mark)
+        ++index;
+    if (index < reference->mPieces.size() && reference->mPieces[index].mMark == mark)
+        return &reference->mPieces[index];
+    return nullptr;
+}
+
+std::span<const uint8_t> BytesOf(const sPlainBody* body, const sPlainPiece* piece)
+{
+    if (body == nullptr || piece == nullptr)
+        return {};
+    return std::span<const uint8_t>(body->mBytes).subspan(piece->mStart, piece->mSize);
+}
+
+} // namespace
+
+void CutPlainBody(std::span<const uint8_t> bytes, std::span<const sPlainMark> marks, sPlainBody& body)
+{
+    body.mBytes.assign(bytes.begin(), bytes.end());
+    body.mPieces.clear();
+    const uint32_t size = uint32_t(bytes.size());
+    uint32_t start = 0;
+    uint32_t mark = 0;
+    for (const sPlainMark& m : marks)
+    {
+        const uint32_t at = std::clamp(m.mOffset, start, size);
+        if (at > start || !body.mPieces.empty() || m.mOffset > 0)
+            body.mPieces.push_back({mark, start, at - start});
+        start = at;
+        mark = m.mMark;
+    }
+    body.mPieces.push_back({mark, start, size - start});
+}
+
+void PackBody(const sPlainBody& body, const sPlainBody* reference, std::vector<uint8_t>& out)
+{
+    PutNumber(body.mPieces.size(), out);
+    uint32_t mark = 0;
+    size_t index = 0;
+    for (const sPlainPiece& piece : body.mPieces)
+    {
+        const sPlainPiece* earlier = Earlier(reference, index, piece.mMark);
+        const bool sameSize = earlier != nullptr && earlier->mSize == piece.mSize;
+        PutNumber((uint64_t(piece.mMark - mark) << 1) | (sameSize ? 1 : 0), out);
+        if (!sameSize)
+            PutNumber(piece.mSize, out);
+        PackDifference(BytesOf(&body, &piece), BytesOf(reference, earlier), out);
+        mark = piece.mMark;
+    }
+}
+
+bool UnpackBody(std::span<const uint8_t> packed, const sPlainBody* reference, uint32_t limit, sPlainBody& body)
+{
+    body.Clear();
+    size_t at = 0;
+    uint64_t count = 0;
+    if (!GetNumber(packed, at, count) || count > packed.size())
+        return false;
+    uint32_t mark = 0;
+    size_t index = 0;
+    for (uint64_t i = 0; i < count; ++i)
+    {
+        uint64_t word = 0;
+        if (!GetNumber(packed, at, word) || (word >> 1) > UINT32_MAX)
+            return false;
+        mark += uint32_t(word >> 1);
+        const sPlainPiece* earlier = Earlier(reference, index, mark);
+        uint64_t size = 0;
+        if ((word & 1) != 0)
+        {
+            if (earlier == nullptr)
+                return false;
+            size = earlier->mSize;
+        }
+        else if (!GetNumber(packed, at, size))
+            return false;
+        const size_t start = body.mBytes.size();
+        if (size > limit - start)
+            return false;
+        body.mBytes.resize(start + size_t(size));
+        body.mPieces.push_back({mark, uint32_t(start), uint32_t(size)});
+        if (!UnpackDifference(packed, at, BytesOf(reference, earlier),
+                              std::span<uint8_t>(body.mBytes).subspan(start, size_t(size))))
+            return false;
+    }
+    return at == packed.size();
+}
