@@ -63,6 +63,12 @@ float Divisor(float value)
     return std::max(value, 1.0f);
 }
 
+/// Rain slows every group's pace by the same share.
+float RainPace()
+{
+    return gGameSettings.IsRainy() ? 0.9f : 1.0f;
+}
+
 } // namespace
 
 float AIGroupCurve(float x)
@@ -129,7 +135,7 @@ void cAIGroupManager::SetDifficulty(float level)
     float v[sAIDifficultyRow::kValues];
     for (int k = 0; k < sAIDifficultyRow::kValues; ++k)
         v[k] = (1.0f - w) * gAIGroups.mRows[r].mValues[k].Value() + w * gAIGroups.mRows[r + 1].mValues[k].Value();
-    const float rain = gGameSettings.IsRainy() ? 0.9f : 1.0f;
+    const float rain = RainPace();
     for (int j = 0; j < mGroupCount; ++j)
     {
         const float t = static_cast<float>(j) / static_cast<float>(mGroupCount - 1);
@@ -259,6 +265,8 @@ void cAIGroupManager::ApplyCatchUp(cAIRider& rider)
         if (phase < kPushLength)
             e *= 1.1f;
     }
-    rider.mSpeedMult = std::min(e, gAIGroups.mMaxSpeed.Value());
+    // The ceiling is a pace too: in rain it comes down with the groups' own, or a rider catching up
+    // would reach the dry pace on the wet road.
+    rider.mSpeedMult = std::min(e, gAIGroups.mMaxSpeed.Value() * RainPace());
     rider.mAccelMult = a;
 }
