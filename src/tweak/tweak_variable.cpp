@@ -83,19 +83,27 @@ private:
     {
         if (mHoles == 0)
             return;
+        // Erasing keeps the order, so the sorted front stays sorted, short by its own holes.
+        mSorted -= static_cast<size_t>(std::count(mSlots.begin(), mSlots.begin() + mSorted, nullptr));
         std::erase(mSlots, nullptr);
         mHoles = 0;
         Renumber();
     }
 
+    // Lookups come between registrations all through loading: only the variables added since the last
+    // lookup are sorted, then merged into the sorted front, rather than sorting the whole table again.
     void Prepare()
     {
         CloseHoles();
         if (!mUnsorted)
             return;
-        std::sort(mSlots.begin(), mSlots.end(), [](const TweakVariable* a, const TweakVariable* b) {
+        const auto byName = [](const TweakVariable* a, const TweakVariable* b) {
             return TweakVar::CompareNames(a->mName, b->mName) < 0;
-        });
+        };
+        const auto middle = mSlots.begin() + mSorted;
+        std::sort(middle, mSlots.end(), byName);
+        std::inplace_merge(mSlots.begin(), middle, mSlots.end(), byName);
+        mSorted = mSlots.size();
         mUnsorted = false;
         Renumber();
     }
@@ -107,6 +115,7 @@ private:
     }
 
     std::vector<TweakVariable*> mSlots;
+    size_t mSorted = 0; ///< Leading slots in name order
     size_t mHoles = 0;
     bool mUnsorted = false;
 };

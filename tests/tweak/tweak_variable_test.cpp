@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace
 {
 
@@ -34,6 +38,27 @@ TEST(TweakVariable, RegistrationAfterLookUpSortsAgain)
     ASSERT_NE(FindTweakVariable("camera/heli/minheight"), nullptr);
     IntTweakVariable late(1, "aaa/late", 0, 5);
     EXPECT_EQ(FindTweakVariable("AAA/LATE"), &late);
+    EXPECT_EQ(FindTweakVariable("camera/heli/minheight"), &gMinZoom);
+}
+
+// Rounds of registrations, each followed by lookups, with variables of the sorted front destroyed
+// between them: every live variable is still found and every destroyed one is gone.
+TEST(TweakVariable, LookUpsBetweenRegistrationsAndRemovals)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i)
+        names.push_back("test/rounds/v" + std::to_string((i * 37) % 60 + 100));
+    std::vector<std::unique_ptr<IntTweakVariable>> live(names.size());
+    for (size_t round = 0; round < 3; ++round)
+    {
+        for (size_t i = round * 20; i < round * 20 + 20; ++i)
+            live[i] = std::make_unique<IntTweakVariable>(0, names[i].c_str(), 0, 9);
+        if (round > 0)
+            for (size_t i = (round - 1) * 20; i < round * 20; i += 3)
+                live[i].reset();
+        for (size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(FindTweakVariable(names[i]), live[i].get()) << names[i] << " in round " << round;
+    }
     EXPECT_EQ(FindTweakVariable("camera/heli/minheight"), &gMinZoom);
 }
 

@@ -11,6 +11,7 @@
 #include "render/bucket/render_env.h"
 #include "render/device/render_device.h"
 #include "render/draw/buffered_vertex_data.h"
+#include "render/geometry/draw_primitive.h"
 #include "render/geometry/vertex_data.h"
 #include "render/image/debug_lines/debug_lines.h"
 #include "render/legacy/legacy_device.h"
@@ -114,6 +115,9 @@ constexpr int32_t kDebugLineCapacity = 200;
 constexpr uint32_t kBatchVertices = 2048;
 constexpr uint32_t kBatchStride = 64;
 constexpr uint32_t kBatchIndices = 4096;
+// A full batch is one dynamic draw, which the draw ring must hold several times over.
+static_assert(kBatchVertices * kBatchStride * 4 <= Pigmo2::cDrawPrimitive::kVertexRingBytes);
+static_assert(kBatchIndices * 2 * 4 <= Pigmo2::cDrawPrimitive::kIndexRingBytes);
 
 void RegisterSceneManagers(Scene::cSceneManagerDirectory& scenes)
 {

@@ -17,7 +17,9 @@ namespace Pigmo2
 class cDrawPrimitive : public Core::cSingleton<cDrawPrimitive>, public Pigmo::cDeviceResourceManager
 {
 public:
-    static constexpr uint32_t kVertexRingBytes = 0x400000;
+    // A race draws about 64 KB of dynamic vertices a frame and no single draw of more than about 24 KB: a
+    // ring of 1 MB wraps every dozen or so frames, and every page of it lives twice, here and in the driver.
+    static constexpr uint32_t kVertexRingBytes = 0x100000;
     static constexpr uint32_t kIndexRingBytes = 0x200000;
 
     cDrawPrimitive();

@@ -61,8 +61,8 @@ Box3 ComputeScreenRect(const cSceneObject& object, Pigmo2::cView& view)
 }
 
 cSceneManagerBasic::cSceneManagerBasic(const char* name)
-    : mName(name), mTables(size_t(kViews) * 2 * kVisibleCapacity), mScratch(kDeferredCapacity),
-      mDeferred(kDeferredCapacity)
+    : mName(name), mTables(new cSceneObject*[size_t(kViews) * 2 * kVisibleCapacity]),
+      mScratch(new cSceneObject*[kDeferredCapacity]), mDeferred(new cSceneObject*[kDeferredCapacity])
 {
 }
 
@@ -131,10 +131,10 @@ void cSceneManagerBasic::Cull(uint32_t viewIndex, Pigmo2::cView& view, uint32_t 
     }
     if (deferApart)
     {
-        SortByDistance(mScratch.data(), mScratchCount);
+        SortByDistance(mScratch.get(), mScratchCount);
         if (n + mScratchCount < kVisibleCapacity)
         {
-            std::copy_n(mScratch.data(), mScratchCount, table + n);
+            std::copy_n(mScratch.get(), mScratchCount, table + n);
             n += mScratchCount;
         }
     }

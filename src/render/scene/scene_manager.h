@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -103,10 +104,12 @@ private:
     uint32_t mSubmitCount = 1;
     uint32_t mBufferIndex = 0;
     Core::cIntrusiveList<cSceneObject> mObjects;
-    std::vector<cSceneObject*> mTables; ///< (view, half) tables of kVisibleCapacity, allocated once
+    // The tables are allocated once at their most and left uncleared: only the first mCounts entries of a
+    // table are ever read, so the pages past what a scene fills are never touched.
+    std::unique_ptr<cSceneObject*[]> mTables; ///< (view, half) tables of kVisibleCapacity
     std::array<uint32_t, kViews * 2> mCounts{};
-    std::vector<cSceneObject*> mScratch;  ///< Deferred objects of one cull
-    std::vector<cSceneObject*> mDeferred; ///< Deferred objects of one draw
+    std::unique_ptr<cSceneObject*[]> mScratch;  ///< Deferred objects of one cull, mScratchCount of them
+    std::unique_ptr<cSceneObject*[]> mDeferred; ///< Deferred objects of one draw, mDeferredCount of them
     uint32_t mScratchCount = 0;
     uint32_t mDeferredCount = 0;
 };

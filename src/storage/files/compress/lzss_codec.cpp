@@ -57,6 +57,55 @@ const uint8_t* DecodeWholeGroup(const uint8_t* next, uint8_t* ring, uint32_t& wr
     return next;
 }
 
+/// The same as DecodeWholeGroup once the output of this call holds the last kRingSize bytes: every match
+/// is read from the output behind o, and the ring is left to be filled from the output afterwards. Needs
+/// 8 bytes of output room beyond the group's most.
+const uint8_t* DecodeGroupFromOutput(const uint8_t* next, uint32_t& write, uint8_t*& o)
+{
+    uint32_t flags = *next++;
+    for (int item = 0; item < 8; ++item, flags >>= 1)
+    {
+        if (flags & 1u)
+        {
+            *o++ = *next++;
+            write = (write + 1) & kMask;
+            continue;
+        }
+        const uint32_t first = next[0], second = next[1];
+        next += 2;
+        const uint32_t from = first | (second & 0xF0u) << 4;
+        const uint32_t length = (second & 0x0Fu) + kMinMatch;
+        // How far back the ring position was written: a match of the write position itself reaches a
+        // whole ring back.
+        const uint32_t distance = ((write - from - 1) & kMask) + 1;
+        const uint8_t* source = o - distance;
+        if (distance >= 8)
+        {
+            // Eight bytes at a time, each read from bytes already final; the last word may write past the
+            // match, into room the next item overwrites.
+            for (uint32_t k = 0; k < length; k += 8)
+                std::memcpy(o + k, source + k, 8);
+        }
+        else
+        {
+            // A match that overlaps its own output repeats its first bytes: byte by byte.
+            for (uint32_t k = 0; k < length; ++k)
+                o[k] = source[k];
+        }
+        o += length;
+        write = (write + length) & kMask;
+    }
+    return next;
+}
+
+/// Puts the last kRingSize bytes of output, ending at end, into the ring, the newest just before write.
+void RingFromOutput(uint8_t* ring, uint32_t write, const uint8_t* end)
+{
+    const uint8_t* oldest = end - kRingSize;
+    std::memcpy(ring + write, oldest, kRingSize - write);
+    std::memcpy(ring, oldest + (kRingSize - write), write);
+}
+
 } // namespace
 
 void cLzssDecoder::Reset()
@@ -90,6 +139,8 @@ size_t cLzssDecoder::Decode(const uint8_t* in, size_t inSize, size_t& used, uint
     // this much output.
     constexpr size_t kGroupInput = 1 + 8 * 2;
     constexpr size_t kGroupOutput = 8 * kMaxMatch;
+    // While set, the ring lags the output and is refilled from it before anything else reads it.
+    bool ringBehind = false;
     while (o < outEnd)
     {
         // Between groups, with room for a whole one on both sides, the group runs without the checks that
@@ -97,8 +148,24 @@ size_t cLzssDecoder::Decode(const uint8_t* in, size_t inSize, size_t& used, uint
         if (flagsLeft == 0 && !matchLeft && !haveFirstByte && static_cast<size_t>(inEnd - next) >= kGroupInput &&
             static_cast<size_t>(outEnd - o) >= kGroupOutput)
         {
-            next = DecodeWholeGroup(next, ring, write, o);
+            if (static_cast<size_t>(o - out) >= kRingSize && static_cast<size_t>(outEnd - o) >= kGroupOutput + 8)
+            {
+                next = DecodeGroupFromOutput(next, write, o);
+                ringBehind = true;
+            }
+            else
+            {
+                if (ringBehind)
+                    RingFromOutput(ring, write, o);
+                ringBehind = false;
+                next = DecodeWholeGroup(next, ring, write, o);
+            }
             continue;
+        }
+        if (ringBehind)
+        {
+            RingFromOutput(ring, write, o);
+            ringBehind = false;
         }
         if (matchLeft)
         {
@@ -151,6 +218,8 @@ size_t cLzssDecoder::Decode(const uint8_t* in, size_t inSize, size_t& used, uint
             haveFirstByte = true;
         }
     }
+    if (ringBehind)
+        RingFromOutput(ring, write, o);
     mWrite = write;
     mFlags = flags;
     mFlagsLeft = flagsLeft;

@@ -5,7 +5,8 @@
 
 namespace
 {
-constexpr uint32_t kOutputBuffer = 1024;
+// Big enough that an LZSS fill reads most of its matches from its own output rather than from the ring.
+constexpr uint32_t kOutputBuffer = 32768;
 /// Zero bits a stream may take past its coded bytes. A stream of our compressor needs at most seven
 /// (the padding of its last byte); beyond this the data is cut short and decoding stops.
 constexpr uint32_t kMaxBitsPastEnd = 64;

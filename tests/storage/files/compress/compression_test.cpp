@@ -84,7 +84,8 @@ TEST(Lzss, DecodesTheSameInAnyPieces)
     const std::vector<uint8_t> data = SampleData(20000, 5);
     const std::vector<uint8_t> stream = LzssEncode(data.data(), data.size());
     for (size_t inPiece : {size_t{1}, size_t{2}, size_t{7}, size_t{17}, size_t{18}, size_t{200}, stream.size()})
-        for (size_t outPiece : {size_t{1}, size_t{3}, size_t{143}, size_t{144}, size_t{145}, size_t{4096}})
+        for (size_t outPiece : {size_t{1}, size_t{3}, size_t{143}, size_t{144}, size_t{145}, size_t{4096}, size_t{4249},
+                                size_t{9000}, data.size()})
         {
             cLzssDecoder decoder;
             std::vector<uint8_t> out;
@@ -107,6 +108,81 @@ TEST(Lzss, DecodesTheSameInAnyPieces)
             }
             EXPECT_EQ(out, data) << "in " << inPiece << " out " << outPiece;
         }
+}
+
+// Past its first ring's worth of output a call reads matches from the output itself: runs that overlap
+// their own output (one byte and five bytes back), near and far matches, and the ring the next call starts
+// from all come out the same, whole or in pieces.
+TEST(Lzss, LongOutputsDecodeTheSameWholeOrInPieces)
+{
+    std::vector<uint8_t> data = SampleData(6000, 9);
+    data.insert(data.end(), 300, 'x');
+    for (int i = 0; i < 60; ++i)
+        data.insert(data.end(), {'a', 'b', 'c', 'd', 'e'});
+    const std::vector<uint8_t> tail = SampleData(7000, 9);
+    data.insert(data.end(), tail.begin(), tail.end());
+    const std::vector<uint8_t> stream = LzssEncode(data.data(), data.size());
+    for (size_t outPiece : {size_t{5000}, size_t{8191}, data.size()})
+    {
+        cLzssDecoder decoder;
+        std::vector<uint8_t> out(data.size() + 32, 0xFF);
+        size_t in = 0, made = 0;
+        while (made < data.size())
+        {
+            size_t used = 0;
+            const size_t wanted = std::min(outPiece, data.size() - made);
+            const size_t step = decoder.Decode(stream.data() + in, stream.size() - in, used, out.data() + made, wanted);
+            ASSERT_GT(step, 0u);
+            ASSERT_EQ(out[made + wanted], 0xFF) << "wrote past the piece";
+            in += used;
+            made += step;
+        }
+        out.resize(data.size());
+        EXPECT_EQ(out, data) << "out " << outPiece;
+    }
+}
+
+// A match of the write position itself reaches a whole ring back: by hand, a ring of literals and then
+// such matches only, decoded in one call and a byte at a time.
+TEST(Lzss, AMatchOfTheWritePositionRepeatsTheBytesAWholeRingBack)
+{
+    std::vector<uint8_t> stream, expected;
+    for (uint32_t i = 0; i < Lzss::kRingSize; ++i)
+    {
+        if (i % 8 == 0)
+            stream.push_back(0xFF);
+        stream.push_back(static_cast<uint8_t>(i * 7 + i / 256));
+        expected.push_back(stream.back());
+    }
+    // After a whole ring of literals the write position is back at the start; every match of 18 keeps it
+    // there modulo the ring as the matches advance it together with their source.
+    uint32_t write = Lzss::kStartPosition;
+    for (int item = 0; item < 20 * 8; ++item)
+    {
+        if (item % 8 == 0)
+            stream.push_back(0x00);
+        stream.push_back(static_cast<uint8_t>(write & 0xFF));
+        stream.push_back(static_cast<uint8_t>((write >> 4 & 0xF0) | (Lzss::kMaxMatch - Lzss::kMinMatch)));
+        for (uint32_t k = 0; k < Lzss::kMaxMatch; ++k)
+            expected.push_back(expected[expected.size() - Lzss::kRingSize]);
+        write = (write + Lzss::kMaxMatch) & (Lzss::kRingSize - 1);
+    }
+    for (size_t outPiece : {expected.size(), size_t{1}})
+    {
+        cLzssDecoder decoder;
+        std::vector<uint8_t> out(expected.size());
+        size_t in = 0, made = 0;
+        while (made < out.size())
+        {
+            size_t used = 0;
+            const size_t step = decoder.Decode(stream.data() + in, stream.size() - in, used, out.data() + made,
+                                               std::min(outPiece, out.size() - made));
+            ASSERT_GT(step, 0u);
+            in += used;
+            made += step;
+        }
+        EXPECT_EQ(out, expected) << "out " << outPiece;
+    }
 }
 
 // Hand-made LZAH: the first symbol of a fresh tree. Symbol 'A' (65) is leaf 65; its path from the
