@@ -69,6 +69,22 @@ protected:
         ASSERT_TRUE(Press("Return", "Quick race options")) << Log();      // Quick Race
     }
 
+    /// From the title of a first start to the track picker of a guest's quick race.
+    void TrackPickerOfAGuest()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+        ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+        ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+        PressKey(mWindow, "Up"); // the guest
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
+        ASSERT_TRUE(Press("Return", "Quick race options")) << Log();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        PressKey(mWindow, "Down");
+        PressKey(mWindow, "Down");                                        // Track
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the track picker
+    }
+
     /// On a mode's options: down to Rider, and the profile's own rider chosen at the top of the picker.
     void ChooseTheOwnRider(const char* mode)
     {
@@ -166,19 +182,8 @@ TEST_F(FrontEndTest, TheShortestRoadFromTheTitleReachesTheRaceAndTheMenusReturnT
 
 TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRace)
 {
-    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
-    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
-    PressKey(mWindow, "Up"); // the guest
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();
-    ASSERT_TRUE(Press("Return", "Quick race options")) << Log();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-
-    PressKey(mWindow, "Down");
-    PressKey(mWindow, "Down");                                        // Track
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the track picker
-    PressKey(mWindow, "Down");                                        // the second circuit
+    ASSERT_NO_FATAL_FAILURE(TrackPickerOfAGuest());
+    PressKey(mWindow, "Down"); // the second circuit
     ASSERT_TRUE(Press("Return", "Track chosen: 1, weather 0, variant 0")) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     PressKey(mWindow, "Down");                                        // Rider
@@ -230,6 +235,24 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     EXPECT_NE(chosen.find("track 1, variant 0"), std::string::npos) << chosen;
     EXPECT_NE(chosen.find("difficulty 1, laps 1"), std::string::npos) << chosen;
     EXPECT_EQ(options.back(), chosen) << "the menus return to the same race";
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// A track a goal opens stands in the track picker's list, where the cursor reaches it, but accept chooses
+// only an open one.
+TEST_F(FrontEndTest, ALockedTrackIsListedButAcceptChoosesOnlyAnOpenOne)
+{
+    ASSERT_NO_FATAL_FAILURE(TrackPickerOfAGuest());
+    // The first six circuits are open to a new player; the seventh opens with a goal.
+    for (int item = 1; item <= 6; ++item)
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    const size_t locked = Log().size();
+    PressKey(mWindow, "Return");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(Log().find("Track chosen", locked), std::string::npos) << Log().substr(locked);
+    ASSERT_TRUE(Press("Up", "Menu selection moves to item 5")) << Log();
+    ASSERT_TRUE(Press("Return", "Track chosen: 5, weather 0, variant 0")) << Log();
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }

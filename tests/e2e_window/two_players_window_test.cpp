@@ -1,5 +1,6 @@
 // Two players on one machine, the keyboard and a pad, in a real window: the pad's player picks the single
-// player menu and rides alone while the keyboard's player sits out, and back at the main menu both play again.
+// player menu and rides alone while the keyboard's player sits out, his presses reaching none of its menus,
+// and back at the main menu both play again.
 #include "menu_window_test.h"
 
 namespace
@@ -45,6 +46,11 @@ TEST_F(TwoPlayersWindowTest, ThePadsPlayerRidesAloneWhileTheOtherSitsOut)
     const size_t chosen = ReadFile(running.mStderr).size();
     ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Screen shown on layer 2")) << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The keyboard's player sits out: his presses move nothing on the single-player menu.
+    const size_t sitting = ReadFile(running.mStderr).size();
+    PressKey(window, "Down");
+    EXPECT_EQ(ReadFile(running.mStderr).find("Menu selection moves", sitting), std::string::npos)
+        << ReadFile(running.mStderr).substr(sitting);
     ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Quick race options")) << ReadFile(running.mStderr);
     // The options take input once they have come in.
     ASSERT_TRUE(

@@ -82,7 +82,7 @@ bool cCharacterImposterManager::Init(const sImposterSetup& setup)
     mCapacity = setup.mQuadCapacity;
     for (sQuadSet& set : mSets)
     {
-        set.mVertices.assign(size_t(mCapacity) * 4, sImposterVertex{});
+        set.mVertices.clear();
         set.mQuadCount = 0;
     }
     mCurrentBuffer = 0;
@@ -286,6 +286,10 @@ void cCharacterImposterManager::AddQuad(const Matrix43& frame, int32_t slot, flo
     }
     float uv[8];
     HalvesToFloats(UvEntry(slot, facing), uv);
+    // The sets grow with the quads the stands really show, by halves of what they hold, up to the capacity.
+    const size_t needed = size_t(set.mQuadCount + 1) * 4;
+    if (set.mVertices.size() < needed)
+        set.mVertices.resize(std::min(size_t(mCapacity) * 4, std::max(needed, set.mVertices.size() * 3 / 2 + 256)));
     sImposterVertex* v = set.mVertices.data() + size_t(set.mQuadCount) * 4;
     for (int32_t k = 0; k < 4; ++k, ++v)
     {

@@ -180,7 +180,7 @@ public:
 private:
     struct sQuadSet
     {
-        std::vector<sImposterVertex> mVertices; ///< Capacity × 4, made at Init
+        std::vector<sImposterVertex> mVertices; ///< Grows with the quads added, up to capacity × 4
         int32_t mQuadCount = 0;
     };
 

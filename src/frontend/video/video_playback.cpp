@@ -71,6 +71,30 @@ void StartStep(bool start)
     gVideo.mPlayer->SetPaused(!start);
 }
 
+/// The frame texture is made for the first film opened and kept until a film is closed: 4 MB that a game
+/// whose films are over, or that plays none, does not hold.
+bool EnsureFrameTexture()
+{
+    if (gVideo.mTexture)
+        return true;
+    Gfx::IDevice* device = LegacyDevice();
+    if (!device)
+        return false;
+    Gfx::sTextureDesc desc;
+    desc.mWidth = desc.mHeight = uint32_t(kVideoTextureSize);
+    desc.mFormat = Gfx::eFormat::A8R8G8B8;
+    gVideo.mDevice = device->CreateTexture(desc);
+    if (gVideo.mDevice)
+        gVideo.mTexture = std::make_unique<Texture>(gVideo.mDevice.get(), 0u);
+    return gVideo.mTexture != nullptr;
+}
+
+void ReleaseFrameTexture()
+{
+    gVideo.mTexture.reset();
+    gVideo.mDevice.reset();
+}
+
 void CloseOpen()
 {
     if (gVideo.mPlayer)
@@ -95,17 +119,7 @@ void VideoInit()
     gVideo.mFlags = 0;
     Audio::cAudioSystem* audio = Audio::cAudioSystem::Get();
     gVideo.mPlayer = std::make_unique<Video::cPlayer>(audio ? &audio->EventSystem() : nullptr);
-    gVideo.mTexture.reset();
-    gVideo.mDevice.reset();
-    if (Gfx::IDevice* device = LegacyDevice())
-    {
-        Gfx::sTextureDesc desc;
-        desc.mWidth = desc.mHeight = uint32_t(kVideoTextureSize);
-        desc.mFormat = Gfx::eFormat::A8R8G8B8;
-        gVideo.mDevice = device->CreateTexture(desc);
-        if (gVideo.mDevice)
-            gVideo.mTexture = std::make_unique<Texture>(gVideo.mDevice.get(), 0u);
-    }
+    ReleaseFrameTexture();
     gVideo.mHolder = std::make_unique<sVideoHolder>();
     gVideo.mCurrentHolder = nullptr;
 }
@@ -114,8 +128,7 @@ void VideoShutdown()
 {
     CloseOpen();
     gVideo.mPlayer.reset();
-    gVideo.mTexture.reset();
-    gVideo.mDevice.reset();
+    ReleaseFrameTexture();
     if (gVideo.mCurrentHolder == gVideo.mHolder.get())
         gVideo.mCurrentHolder = nullptr;
     gVideo.mHolder.reset();
@@ -142,6 +155,7 @@ void VideoOpen(const std::string& path, uint32_t flags)
     if (!gVideo.mPlayer || !gDetailSettings.mVideos.Value())
         return;
     CloseOpen();
+    EnsureFrameTexture();
     gVideo.mFlags = flags;
     gVideo.mCurrentHolder = nullptr;
     std::string error;
@@ -154,7 +168,7 @@ void VideoOpen(const std::string& path, uint32_t flags)
 
 void VideoOpenFromHolder(sVideoHolder& holder, const std::string& path, uint32_t flags)
 {
-    if (!gVideo.mPlayer || !gVideo.mTexture || !gDetailSettings.mVideos.Value())
+    if (!gVideo.mPlayer || !gDetailSettings.mVideos.Value() || !EnsureFrameTexture())
         return;
     CloseOpen();
     gVideo.mFlags = flags;
@@ -273,6 +287,7 @@ void VideoRewind()
 void VideoClose()
 {
     CloseOpen();
+    ReleaseFrameTexture();
 }
 
 float VideoTimeLeft()

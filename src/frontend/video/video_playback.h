@@ -70,7 +70,8 @@ float VideoTimeElapsed();
 bool VideoIsPaused();
 bool VideoIsOpen();
 
-/// The frame texture, null before VideoInit; the film's picture fills its top-left VideoWidth x VideoHeight.
+/// The frame texture, null until a film is opened and again once it is closed; the film's picture fills its
+/// top-left VideoWidth x VideoHeight.
 const Texture* VideoTexture();
 int VideoWidth();
 int VideoHeight();

@@ -10,6 +10,7 @@
 #include "race/custom_livery/livery_manager.h"
 #include "race/custom_livery/livery_texture.h"
 #include "race/custom_livery/parts_catalogue.h"
+#include "race/custom_livery/shipped_paint.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "render/bucket/render_env.h"
@@ -243,6 +244,14 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
         if (rider && std::strcmp(rider->mName.Text(), block.mFullName.Text()) == 0)
             if (const TeamData* data = GetTeamData(rider->mTeam.mIndex))
                 team = data->mKey.Text();
+    // A player rides a built-in rider's bike and number under the profile's name; numbers are unique
+    // within a class, so the two still name the rider and his team.
+    if (team.empty())
+        for (const auto& rider : GameTables().mRiders)
+            if (rider && rider->mSave && rider->mSave->mNumber == block.mBikeNumber.Value() &&
+                std::strcmp(rider->mBikeMesh.Text(), block.mMeshName.Text()) == 0)
+                if (const TeamData* data = GetTeamData(rider->mTeam.mIndex))
+                    team = data->mKey.Text();
     sBikeLook look = BikeLookFor(block.mMeshName.Text(), team);
     if (block.mCustomBike.Value())
     {
@@ -256,6 +265,7 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
             look.mCustomPaint = std::move(paint);
         FitBodyModels(look, &block.mCustomBikeRecord);
     }
+    WearNumber(look, block.mBikeNumber.Value());
     if (const PlayerProfile* profile = ProfileOfRacer(block))
         look.mKmh = profile->mMetricSpeed;
     if (block.mType.Get() == eBikeType::Human)
@@ -263,6 +273,12 @@ sBikeLook BikeLookOf(const PlayerGameData& block)
             if (model && look.mModel == model->mKey.Text())
                 look.mWithCockpit = model->mCockpit.Text()[0] != '\0';
     return look;
+}
+
+void WearNumber(sBikeLook& look, int number)
+{
+    if (!look.mCustomPaint && number > 0 && number != ShippedLiveryNumber(look.mLivery))
+        look.mNumber = number;
 }
 
 cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error, Model::cSharedModels* shared) : mKmh(look.mKmh)
@@ -289,10 +305,18 @@ cDrawnBike::cDrawnBike(const sBikeLook& look, std::string& error, Model::cShared
         if (mLiveryTextures->Count() > 0)
             textures = mLiveryTextures.get();
     }
-    if (look.mCustomPaint)
+    std::shared_ptr<const sLiveryImage> customPaint = look.mCustomPaint;
+    if (!customPaint && look.mNumber > 0)
+    {
+        auto renumbered = std::make_shared<sLiveryImage>();
+        const std::string file = textures == shapeTextures ? base : look.mShapeFolder + "/livery_" + look.mLivery;
+        if (RenumberedPaint(file, look.mNumber, *renumbered))
+            customPaint = std::move(renumbered);
+    }
+    if (customPaint)
     {
         auto custom = std::make_unique<cLiveryTextureSet>(textures);
-        if (cLiveryTexture* paint = custom->Texture("paint"); paint && paint->Upload(*look.mCustomPaint))
+        if (cLiveryTexture* paint = custom->Texture("paint"); paint && paint->Upload(*customPaint))
         {
             textures = custom.get();
             mCustomTextures = std::move(custom);

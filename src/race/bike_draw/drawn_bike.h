@@ -119,6 +119,9 @@ struct sBikeLook
     bool mWithCockpit = false;                        ///< Load the cockpit and its cameras
     bool mKmh = false;                                ///< The clocks read km/h, else mph
     std::shared_ptr<const sLiveryImage> mCustomPaint; ///< A custom bike's own paint, or null
+    /// Above 0, without a custom paint: the livery's (or shape's) paint is read back and this race number
+    /// painted on its panels, for a bike ridden under another number than the one its livery carries.
+    int mNumber = 0;
     /// Empty: the stock "F/body". Else the models of the shape folder drawn in its place with the body's frame:
     /// the bodywork first ("body_race_fairing"), then the exhaust and screen that ride on it.
     std::vector<std::string> mBodyModels;
@@ -132,11 +135,14 @@ void FitBodyModels(sBikeLook& look, const BikeCustomisation* bike);
 /// "bike_ex_archive|ex"; the livery is "TEAM_MODEL" when a team is given.
 sBikeLook BikeLookFor(const std::string& bikeModel, const std::string& team);
 /// The look of a competitor block: its bike mesh, in the livery of the team of the built-in rider of its
-/// name (none when no built-in rider has it), with a cockpit when a player rides it and its model names one;
+/// name, or of the one whose bike and number it rides (a profile's name stands in for its rider's), with
+/// the block's race number on its panels; with a cockpit when a player rides it and its model names one;
 /// its clocks read in the unit of the racer's profile. A custom bike shows its custom bike record: the
 /// shipped livery it names, or its own paint composed from the record and the rider's number, and the body
 /// of its fitted parts.
 sBikeLook BikeLookOf(const PlayerGameData& block);
+/// Has a look without a custom paint wear a race number (above 0) that its livery does not carry.
+void WearNumber(sBikeLook& look, int number);
 
 /// A model's scene entry that culls itself out of some views: view index i draws it while bit i of
 /// mViews is set, and passes of no view draw what view 0 draws.

@@ -8,8 +8,9 @@
 
 namespace
 {
-constexpr sLogoPlacement kDefaultPlacements[] = {{64, 40, 0, false}, {192, 40, 0, false}};
-constexpr float kStampScale = 0.5f; ///< Paint texels per sheet texel
+// Low on each side of the fairing, behind the front wheel and under the vents, where the side is flat.
+constexpr sLogoPlacement kDefaultPlacements[] = {{36, 111, 0, false}, {220, 111, 0, false}};
+constexpr float kStampScale = 0.25f; ///< Paint texels per sheet texel
 } // namespace
 
 std::span<const sLogoPlacement> DefaultLogoPlacements()
@@ -51,11 +52,11 @@ void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoP
 {
     if (sheet.mWidth <= 0 || sheet.mHeight <= 0)
         return;
-    // Sheet axes in paint texels: up and right of the sheet on this side of the top line. Seen from the
-    // first side (+x) the nose lies to the right, and v falls towards the nose.
+    // Sheet axes in paint texels: up and right of the sheet on this side of the top line. The race and menu
+    // cameras mirror x: seen from the first side (+x) the nose lies to the left, and v rises to the right.
     const bool firstSide = at.mX < paint.mWidth / 2;
     float upU = firstSide ? 1.0f : -1.0f, upV = 0.0f;
-    float rightU = 0.0f, rightV = firstSide ? -1.0f : 1.0f;
+    float rightU = 0.0f, rightV = firstSide ? 1.0f : -1.0f;
     const float angle = float(at.mRotation) * 2.0f * std::numbers::pi_v<float> / 256.0f;
     const float cs = std::cos(angle), sn = std::sin(angle);
     const float ru = rightU * cs + upU * sn, rv = rightV * cs + upV * sn;

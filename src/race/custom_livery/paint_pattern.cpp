@@ -25,7 +25,7 @@ struct sPainter
 };
 
 /// Draws a number upright on a side panel: the glyph's up runs along +u (right side) or -u (left),
-/// its right towards the front or the back of the bike.
+/// its right towards the back or the front of the bike.
 void DrawNumber(sPainter& painter, int number, float cu, float cv, float height, bool rightSide, const float ink[3])
 {
     const std::string text = std::to_string(number);
@@ -51,10 +51,11 @@ void DrawNumber(sPainter& painter, int number, float cu, float cv, float height,
                 for (float gx = boxes[s][0]; gx < boxes[s][2]; gx += 0.5f)
                 {
                     const float along = left + gx, up = gy - 0.5f * height;
-                    // Seen from the bike's +x side its nose lies to the right, so the text runs towards the
-                    // nose (falling v) there and towards the tail on the other side.
+                    // The race and menu cameras mirror x: seen from the bike's +x side its nose lies to the
+                    // left, so the text runs towards the tail (rising v) there and towards the nose on the
+                    // other side.
                     const float u = rightSide ? cu + up : cu - up;
-                    const float v = rightSide ? cv - along : cv + along;
+                    const float v = rightSide ? cv + along : cv - along;
                     painter.Set(int(u), int(v), ink);
                 }
         }
@@ -111,22 +112,35 @@ void PaintNumberPanels(sLiveryImage& image, int number)
     const float kSize = float(image.mWidth);
     sPainter painter{image};
     const float white[3] = {0.96f, 0.96f, 0.96f}, black[3] = {0.05f, 0.05f, 0.06f};
-    // Number panels on both sides of the fairing and of the tail.
+    // Rounded panels on the flat of both sides of the fairing and of the tail (centre in the sheet, half
+    // extents and the digits' largest height in texels of a 256 sheet). The fairing's panels lie between
+    // the head lamps' ends (v 0.17 on the championship bike, 0.20 on the street bike) and the vents behind
+    // the front wheel (from v 0.35 and 0.42).
     const struct
     {
-        float mU, mV, mSize;
+        float mU, mV, mHalfU, mHalfV, mHeight;
         bool mRight;
-    } panels[] = {{0.27f, 0.33f, 32.0f, true},
-                  {0.73f, 0.33f, 32.0f, false},
-                  {0.30f, 0.86f, 18.0f, true},
-                  {0.70f, 0.86f, 18.0f, false}};
+    } panels[] = {{0.27f, 0.273f, 20.0f, 17.0f, 26.0f, true},
+                  {0.73f, 0.273f, 20.0f, 17.0f, 26.0f, false},
+                  {0.30f, 0.86f, 15.0f, 15.0f, 18.0f, true},
+                  {0.70f, 0.86f, 15.0f, 15.0f, 18.0f, false}};
+    const std::string digits = std::to_string(number % 1000);
+    const float widthPerHeight = float(digits.size()) * 0.55f + float(digits.size() - 1) * 0.15f;
+    const float scale = kSize / 256.0f;
     for (const auto& p : panels)
     {
-        const float cu = p.mU * kSize, cv = p.mV * kSize, r = p.mSize * 0.85f;
-        for (int dy = -int(r); dy <= int(r); ++dy)
-            for (int dx = -int(r * 1.1f); dx <= int(r * 1.1f); ++dx)
-                if (float(dx * dx) / (r * r * 1.21f) + float(dy * dy) / (r * r) <= 1.0f)
+        const float cu = p.mU * kSize, cv = p.mV * kSize, hu = p.mHalfU * scale, hv = p.mHalfV * scale;
+        const float round = 0.4f * std::min(hu, hv);
+        for (int dy = -int(hv); dy <= int(hv); ++dy)
+            for (int dx = -int(hu); dx <= int(hu); ++dx)
+            {
+                const float ox = std::max(0.0f, std::fabs(float(dx)) - (hu - round)),
+                            oy = std::max(0.0f, std::fabs(float(dy)) - (hv - round));
+                if (ox * ox + oy * oy <= round * round)
                     painter.Set(int(cu) + dx, int(cv) + dy, white);
-        DrawNumber(painter, number % 1000, cu, cv, p.mSize, p.mRight, black);
+            }
+        // The digits fit the panel's length, with a margin each end.
+        const float height = std::min(p.mHeight * scale, (2.0f * hv - 4.0f * scale) / widthPerHeight);
+        DrawNumber(painter, number % 1000, cu, cv, height, p.mRight, black);
     }
 }

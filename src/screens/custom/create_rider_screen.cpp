@@ -188,7 +188,7 @@ public:
         mLeathersKey.mNumber = -1;
         Compose(profile);
         const BikeCustomisation& bike = CustomBikeRecordOf(profile, street);
-        std::vector<sBikeLook> looks = CustomBikeLooks(bike, street, mPaintImage);
+        std::vector<sBikeLook> looks = CustomBikeLooks(bike, street, mPaintImage, profile.mRiderSave.mNumber);
         sCarouselItem item;
         const size_t shown = CustomBikeLookShown(bike, looks.size());
         mCustomPaint = shown == 0;

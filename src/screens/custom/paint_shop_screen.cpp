@@ -124,7 +124,8 @@ void cPaintShopScreen::Enter(sScreenData& data)
     Compose(d);
     mShownVersion = mPaint.Version();
     std::vector<sBikeLook> looks =
-        CustomBikeLooks(Record(d), d.mGameType == 1, std::make_shared<const sLiveryImage>(mPaint.Image()));
+        CustomBikeLooks(Record(d), d.mGameType == 1, std::make_shared<const sLiveryImage>(mPaint.Image()),
+                        Profile(d).mRiderSave.mNumber);
     mLookCount = int32_t(looks.size());
     mBikeShown = false;
     mOnFairing = false;

@@ -18,7 +18,7 @@ std::string CustomBikeModelOf(const BikeCustomisation& bike, bool street)
 }
 
 std::vector<sBikeLook> CustomBikeLooks(const BikeCustomisation& bike, bool street,
-                                       std::shared_ptr<const sLiveryImage> paint)
+                                       std::shared_ptr<const sLiveryImage> paint, int number)
 {
     std::vector<sBikeLook> looks;
     sBikeLook own = BikeLookFor(CustomBikeModelOf(bike, street), "");
@@ -33,6 +33,7 @@ std::vector<sBikeLook> CustomBikeLooks(const BikeCustomisation& bike, bool stree
         const BikeModelData* model = livery ? GetBikeModelData(livery->mModel.mIndex) : nullptr;
         if (model && own.mModel == model->mKey.Text())
             team.mLivery = livery->mKey.Text();
+        WearNumber(team, number);
         looks.push_back(team);
     }
     return looks;
@@ -46,5 +47,6 @@ std::vector<sBikeLook> ComposeCustomBikeLooks(const PlayerProfile& profile, cons
     shown.mStyle = 0;
     paint.Set(shown, profile.mRiderSave.mNumber, &profile.mRider.mPersonalLogo, LogoPlacementsOf(bike));
     paint.Compose(LiveryDecalArt());
-    return CustomBikeLooks(bike, street, std::make_shared<const sLiveryImage>(paint.Image()));
+    return CustomBikeLooks(bike, street, std::make_shared<const sLiveryImage>(paint.Image()),
+                           profile.mRiderSave.mNumber);
 }

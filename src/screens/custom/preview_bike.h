@@ -16,9 +16,9 @@ struct PlayerProfile;
 std::string CustomBikeModelOf(const BikeCustomisation& bike, bool street);
 /// The looks of the record's bike: the custom paint first, then for the street class the bike in its
 /// record's shipped livery, which the team-colours style shows (the shape's own paint when that livery is
-/// of another bike, as the race draws it).
+/// of another bike, as the race draws it), wearing the rider's race number.
 std::vector<sBikeLook> CustomBikeLooks(const BikeCustomisation& bike, bool street,
-                                       std::shared_ptr<const sLiveryImage> paint);
+                                       std::shared_ptr<const sLiveryImage> paint, int number);
 /// The same looks with the record's custom paint composed into paint as the race draws it, from the
 /// profile's number and personal logo.
 std::vector<sBikeLook> ComposeCustomBikeLooks(const PlayerProfile& profile, const BikeCustomisation& bike, bool street,

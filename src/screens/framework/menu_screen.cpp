@@ -1,5 +1,6 @@
 #include "screens/framework/menu_screen.h"
 
+#include "data/profile_slots.h"
 #include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
@@ -145,8 +146,19 @@ void MenuScreen::DrawLegend(sMenuDescription& menu)
 void MenuScreen::DrawTitle(sMenuDescription& menu, float position)
 {
     DrawScreenTitle(this, menu.mTitle, position);
-    if (MenusInFrontEnd())
-        DrawTitleCornerText(this, menu.mCornerText, position);
+    if (!MenusInFrontEnd())
+        return;
+    // With several players signed in, a screen that acts for one of them names him in the corner.
+    const char* corner = menu.mCornerText;
+    if (menu.mFlags & MenuFlags::kNamePlayer)
+    {
+        int32_t signedIn = 0;
+        for (int32_t slot = 0; slot < kMaxLocalPlayers; ++slot)
+            signedIn += GetProfileSlot(slot).mState != eSlotState::Empty ? 1 : 0;
+        if (signedIn > 1)
+            corner = GetProfileSlot(int32_t(menu.mFlags & MenuFlags::kPlayerSlotMask)).mProfile.mName;
+    }
+    DrawTitleCornerText(this, corner, position);
 }
 
 void MenuScreen::DrawItems(sMenuDescription& menu, float position, bool)

@@ -219,9 +219,13 @@ void ShowScreen(Screen* screen, ScreenCallback callback, const sScreenData& data
     if (player < 0)
         player = gStack.mActingPlayer;
 
-    // Text shows the button icons of the controller that drives the screen (the first port for any player).
+    // Text shows the button icons of the controller that drives the screen: for any player, the first port
+    // whose presses reach the menus.
     sMenuInput probe;
-    if (ReadPort(player < 0 ? 0 : player, probe))
+    bool probed = player >= 0 && ReadPort(player, probe);
+    for (int32_t port = 0; player < 0 && !probed && port < gStack.mPlayerCount; ++port)
+        probed = ReadPort(port, probe);
+    if (probed)
         SetUsePadIcons(probe.mUsesPad);
 
     if (layerIndex == ScreenLayer::kOwn)

@@ -15,6 +15,7 @@
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
+#include "screens/front_end/race_options_screen.h"
 #include "tweak/tweak.h"
 
 #include "core/debug_output.h"
@@ -52,13 +53,15 @@ const BikeModelData* ModelOf(int32_t livery)
     return data ? GetBikeModelData(data->mModel.mIndex) : nullptr;
 }
 
-sBikeLook LookOf(const sBikeChoice& choice)
+/// A choice's bike, wearing the race number (0: the one its livery carries).
+sBikeLook LookOf(const sBikeChoice& choice, int number)
 {
     const BikeLiveryData* livery = GetBikeLiveryData(choice.mLivery);
     const BikeModelData* model = ModelOf(choice.mLivery);
     sBikeLook look = BikeLookFor(model ? model->mKey.Text() : "", "");
     if (livery)
         look.mLivery = livery->mKey.Text();
+    WearNumber(look, number);
     return look;
 }
 
@@ -102,15 +105,18 @@ bool Shows(const sBikeChoices& list, int32_t index)
 void BikeSelectScreen::Enter(sScreenData& data)
 {
     auto& d = static_cast<sBikePickerData&>(data);
-    const ProfileSlot& slot = GetProfileSlot(std::clamp(d.mProfileSlot, 0, kMaxLocalPlayers - 1));
+    const int32_t port = std::clamp(d.mProfileSlot, 0, kMaxLocalPlayers - 1);
+    const ProfileSlot& slot = GetProfileSlot(port);
     mList = ListBikeChoices(slot.mProfile, d.mClass, d.mFlags);
+    // The profile's own rider rides these bikes under his number.
+    const int number = HasCustomRider(port) ? slot.mProfile.mRiderSave.mNumber : 0;
     mItems.clear();
     std::vector<sBikeLook> looks;
     for (const sBikeChoice& choice : mList.mChoices)
     {
         const BikeModelData* model = ModelOf(choice.mLivery);
         mItems.push_back(MenuItem::FromText(model ? model->mShortName.Text() : ""));
-        looks.push_back(LookOf(choice));
+        looks.push_back(LookOf(choice, number));
     }
     d.mSelection = Shows(mList, mList.mSelection) ? mList.mSelection : 0;
     d.mScroll = float(d.mSelection);

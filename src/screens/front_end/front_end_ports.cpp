@@ -1,10 +1,16 @@
 #include "screens/front_end/front_end_ports.h"
 
 #include "pc/controller_ports.h"
+#include "screens/front_end/local_players.h"
+#include "screens/front_end/signon_screen.h"
 
 bool ReadControllerPortMenus(int32_t player, sMenuInput& out)
 {
     if (player < 0 || player >= gControllerPortCount || !gControllerPorts[player])
+        return false;
+    // A player who sits out the current single-player mode has no say in its menus; the sign-on, which asks
+    // everyone who rides next, still hears him.
+    if (player < kMaxLocalPlayers && LocalPlayers::Slot(player).mState == eLocalSlot::SittingOut && !IsSignonShown())
         return false;
     const Input& port = *gControllerPorts[player];
     out.mPressed = port.mPressed;

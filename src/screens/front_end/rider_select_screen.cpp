@@ -70,6 +70,7 @@ sCarouselItem CustomRiderItem(const PlayerProfile& profile, GameType type, const
     auto paint = std::make_shared<sLiveryImage>();
     if (ComposeCustomBikePaint(bike, number, &profile.mRider.mPersonalLogo, *paint))
         item.mBike.mCustomPaint = std::move(paint);
+    WearNumber(item.mBike, number);
     const RiderAppearance& look = street ? profile.mRider.mStreetLook : profile.mRider.mChampionshipLook;
     auto leathers = std::make_shared<sLiveryImage>();
     ComposeCustomLeathers(look, number, &profile.mRider.mPersonalLogo, *leathers);

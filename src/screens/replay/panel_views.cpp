@@ -126,9 +126,18 @@ float FadePanel(float alpha, bool hidden, float rateIn, float rateOut)
     return target;
 }
 
-cPanelIcons::cPanelIcons() : mTextures(std::make_unique<cTextureRequestList>())
+cPanelIcons::cPanelIcons() = default;
+
+cPanelIcons::~cPanelIcons()
+{
+    if (mTextures)
+        mTextures->Release();
+}
+
+void cPanelIcons::LoadPages() const
 {
     static_assert(std::size(kIconPages) == size_t(kIconCount));
+    mTextures = std::make_unique<cTextureRequestList>();
     char path[96];
     for (int32_t i = 0; i < kIconCount; ++i)
         if (kIconPages[i])
@@ -139,14 +148,11 @@ cPanelIcons::cPanelIcons() : mTextures(std::make_unique<cTextureRequestList>())
     mTextures->Process();
 }
 
-cPanelIcons::~cPanelIcons()
-{
-    mTextures->Release();
-}
-
 void cPanelIcons::Draw(ePanelIcon icon, MenuPoint topLeft, MenuPoint bottomRight, bool highlighted,
                        MenuPoint spacing) const
 {
+    if (!mTextures)
+        LoadPages();
     const uint8_t alpha = IsPanelIconDisabled(icon) ? kDisabledAlpha : 255;
     const int32_t kind = int32_t(icon);
     if (kind >= 0 && kind < kIconCount && mPages[kind])

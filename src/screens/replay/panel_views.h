@@ -21,7 +21,8 @@ void ApplyPanelCamera(int32_t index);
 /// A panel's alpha one step towards shown (1) or hidden (0), at the two rates per step.
 float FadePanel(float alpha, bool hidden, float rateIn, float rateOut);
 
-/// The icon pages of the panels' cells, requested at construction and released with the object.
+/// The icon pages of the panels' cells, read when the first icon is drawn (a race whose panels never show
+/// reads none) and released with the object.
 class cPanelIcons
 {
 public:
@@ -36,6 +37,8 @@ public:
 
 private:
     static constexpr int32_t kIconCount = 17;
-    const Font* mPages[kIconCount] = {};
-    std::unique_ptr<cTextureRequestList> mTextures;
+    void LoadPages() const;
+
+    mutable const Font* mPages[kIconCount] = {};
+    mutable std::unique_ptr<cTextureRequestList> mTextures;
 };

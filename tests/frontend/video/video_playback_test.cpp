@@ -109,7 +109,7 @@ protected:
         CheckTextureLoadFormats();
         InitPrimitiveBatch();
         VideoInit();
-        ASSERT_NE(VideoTexture(), nullptr);
+        EXPECT_EQ(VideoTexture(), nullptr) << "no frame texture is held before a film opens";
     }
     void TearDown() override
     {
@@ -141,6 +141,7 @@ TEST_F(VideoPlayback, AFilmPlaysIntoTheTextureKeepingTimeAndHoldsItsLastFrame)
 {
     VideoOpen(WriteFilm("ten.vid", 64, 32, 10), 0);
     ASSERT_TRUE(VideoIsOpen());
+    ASSERT_NE(VideoTexture(), nullptr);
     EXPECT_EQ(VideoWidth(), 64);
     EXPECT_NEAR(VideoTimeLeft(), 0.4f, 1e-5f);
     EXPECT_FLOAT_EQ(VideoTimeElapsed(), 0.0f);
@@ -159,6 +160,7 @@ TEST_F(VideoPlayback, AFilmPlaysIntoTheTextureKeepingTimeAndHoldsItsLastFrame)
     VideoClose();
     EXPECT_FALSE(VideoIsOpen());
     EXPECT_FLOAT_EQ(VideoTimeLeft(), 0.0f);
+    EXPECT_EQ(VideoTexture(), nullptr) << "a closed film gives its frame texture back";
 }
 
 TEST_F(VideoPlayback, PlayFlagsPauseRewindAndLoop)

@@ -281,15 +281,40 @@ TEST(BikeLooks, ACompetitorWearsTheLiveryOfItsRidersTeam)
     PlayerGameData& block = CompetitorBlock(3);
     FindSurname(block, "Tor Halden", false);
     block.mMeshName.SetText("kv_a1");
+    block.mBikeNumber.SetClamped(82);
     const sBikeLook look = BikeLookOf(block);
     EXPECT_EQ(look.mShapeFolder, "bike_kv_archive|kv");
     EXPECT_EQ(look.mLivery, "amberline_kv_a1");
-    FindSurname(block, "Nobody Known", false);
-    block.mMeshName.SetText("ex_b3");
-    EXPECT_EQ(BikeLookOf(block).mLivery, "");
+    EXPECT_EQ(look.mNumber, 0) << "the livery carries his number";
+    // A player on a built-in rider's bike and number under the profile's name: that rider's livery as it is;
+    // under a number of his own the panels are painted again, on the livery or on the shape's paint.
+    const struct
+    {
+        const char* mName;
+        const char* mMesh;
+        int mNumber;
+        const char* mLivery;
+        int mPainted;
+    } riders[] = {{"Rider", "kv_a1", 82, "amberline_kv_a1", 0},
+                  {"Rider", "kv_a2", 58, "halvard_kv_a2", 0},
+                  {"Rider", "kv_a1", 7, "", 7},
+                  {"Tor Halden", "kv_a1", 7, "amberline_kv_a1", 7},
+                  {"Nobody Known", "ex_b3", 0, "", 0},
+                  {"Nobody Known", "ex_b3", 15, "corvane_ex_b3", 0}};
+    for (const auto& r : riders)
+    {
+        SCOPED_TRACE(std::string(r.mName) + " on " + r.mMesh + " #" + std::to_string(r.mNumber));
+        FindSurname(block, r.mName, false);
+        block.mMeshName.SetText(r.mMesh);
+        block.mBikeNumber.SetClamped(r.mNumber);
+        const sBikeLook seen = BikeLookOf(block);
+        EXPECT_EQ(seen.mLivery, r.mLivery);
+        EXPECT_EQ(seen.mNumber, r.mPainted);
+    }
     EXPECT_EQ(BikeLookOf(block).mShapeFolder, "bike_ex_archive|ex");
     FindSurname(block, "", false);
     block.mMeshName.SetText("none");
+    block.mBikeNumber.SetClamped(23);
     ClearGameTables();
     Scripting::SetScriptLookupHook(nullptr);
     VesClearFactories();

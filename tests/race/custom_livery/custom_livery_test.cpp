@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -449,9 +450,9 @@ TEST(CustomLivery, CustomLeathersCarryTheFrontAndRearLogosInTheirAreas)
     EXPECT_EQ(leathers.At(3, 3)[1], 200) << "the palette as before";
 }
 
-// A "1" is ink at its glyph's right edge. Seen from the bike's +x side (the sheet's left half) the nose
-// lies to the right, at smaller v; from the other side the tail does: so on each fairing panel the "1"
-// must stand on the side that makes the number read the right way round, not mirrored.
+// A "1" is ink at its glyph's right edge. The game's cameras mirror x: seen from the bike's +x side (the
+// sheet's left half) the nose lies to the left, at smaller v; from the other side to the right. So on each
+// fairing panel the "1" must stand on the side that makes the number read the right way round.
 TEST(PaintPattern, TheNumberReadsTheRightWayRoundOnBothSidesOfTheFairing)
 {
     sLiveryImage image(256, 256);
@@ -460,14 +461,49 @@ TEST(PaintPattern, TheNumberReadsTheRightWayRoundOnBothSidesOfTheFairing)
     const auto inkV = [&](int u0, int u1) {
         double sum = 0;
         int count = 0;
-        for (int y = 56; y < 114; ++y)
+        for (int y = 40; y < 100; ++y)
             for (int x = u0; x < u1; ++x)
                 if (image.At(x, y)[0] < 60)
                     sum += y + 0.5, ++count;
         EXPECT_GT(count, 20);
         return sum / std::max(count, 1);
     };
-    const double panelV = 0.33 * 256;
-    EXPECT_LT(inkV(40, 100), panelV) << "the +x side: the glyph's right towards the nose";
-    EXPECT_GT(inkV(156, 216), panelV) << "the -x side: the glyph's right towards the tail";
+    const double panelV = 0.273 * 256;
+    EXPECT_GT(inkV(40, 100), panelV) << "the +x side: the glyph's right towards the tail";
+    EXPECT_LT(inkV(156, 216), panelV) << "the -x side: the glyph's right towards the nose";
+}
+
+// Both bike shapes carry head lamps on the nose up to v 0.20 and vents behind the front wheel from v 0.35
+// (championship) and 0.42 (street), at the side's middle height (u about 0.23-0.30 and 0.70-0.77). The
+// number panels, with the widest number, and the default logo stamps stay off both.
+TEST(PaintPattern, TheNumbersAndLogosLieClearOfTheLampsAndVents)
+{
+    sLiveryImage sheet(kLogoSheetSize, kLogoSheetSize);
+    sheet.Fill(0, 255, 0, 255);
+    for (int number : {1, 88, 100})
+    {
+        SCOPED_TRACE(number);
+        sLiveryImage image(256, 256);
+        image.Fill(255, 0, 255, 255);
+        PaintNumberPanels(image, number);
+        for (const sLogoPlacement& at : DefaultLogoPlacements())
+            StampLogoSheet(image, sheet, at);
+        int panel = 0, stamped = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 256; ++x)
+            {
+                const uint8_t* p = image.At(x, y);
+                if (p[0] == 255 && p[1] == 0 && p[2] == 255)
+                    continue;
+                const float u = (float(x) + 0.5f) / 256.0f, v = (float(y) + 0.5f) / 256.0f;
+                const float side = std::min(std::fabs(u - 0.265f), std::fabs(u - 0.735f));
+                const bool logo = p[1] > 200 && p[0] < 60;
+                (logo ? stamped : panel) += 1;
+                EXPECT_FALSE(v < 0.20f) << (logo ? "a logo" : "the panel") << " on the lamps at " << x << ", " << y;
+                EXPECT_FALSE(v >= 0.345f && side < 0.04f)
+                    << (logo ? "a logo" : "the panel") << " on the vents at " << x << ", " << y;
+            }
+        EXPECT_GT(panel, 1000);
+        EXPECT_GT(stamped, 1000);
+    }
 }

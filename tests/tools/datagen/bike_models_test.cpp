@@ -15,10 +15,14 @@
 #include "bikes/bike_models.h"
 #include "bikes/bike_rules.h"
 #include "bikes/cockpit_models.h"
+#include "data/game_tables.h"
+#include "frontend/carousel/picker_carousel.h"
 #include "race/bike_draw/cockpit_cameras.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "race/custom_livery/bike_livery.h"
+#include "race/custom_livery/paint_pattern.h"
 #include "race/custom_livery/parts_catalogue.h"
+#include "race/custom_livery/shipped_paint.h"
 #include "race/race_bike.h"
 #include "render/bucket/view.h"
 #include "render/geometry/draw_primitive.h"
@@ -29,6 +33,7 @@
 #include "render/scene/scene_manager_directory.h"
 #include "render/texture/texture_manager.h"
 #include "rider_anim/rider_skeleton.h"
+#include "scripting/lua_state.h"
 #include "storage/files/handles.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +371,50 @@ TEST_F(BikeReadback, EveryPartOfBothClassesReadsWithThreeLevelsOfDetail)
     EXPECT_EQ(livery.FindByName("tyre"), shape.FindByName("tyre"));
 }
 
+// Each built-in rider's bike as the rider picker shows it wears his own number: its livery is the one
+// baked with it, so painting his number on that paint again changes next to nothing, and another
+// number changes the panels.
+TEST_F(BikeReadback, EveryBuiltInRidersPickerBikeWearsHisNumber)
+{
+    Scripting::SetScriptLookupHook([](const char* name) {
+        return std::make_unique<Scripting::LuaScript>(("scripts/" + std::string(name) + ".English.lua").c_str());
+    });
+    ASSERT_TRUE(LoadTeams() && LoadBikeModels() && LoadRiders());
+    std::vector<const BuiltInRiderData*> riders;
+    for (const auto& rider : GameTables().mRiders)
+        riders.push_back(rider.get());
+    const std::vector<sCarouselItem> items = CarouselItemsOfRiders(riders);
+    ASSERT_EQ(items.size(), 42u);
+    const auto changed = [](const sLiveryImage& a, const sLiveryImage& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.mRgba.size(); i += 4)
+            n += std::abs(int(a.mRgba[i]) - int(b.mRgba[i])) + std::abs(int(a.mRgba[i + 1]) - int(b.mRgba[i + 1])) +
+                     std::abs(int(a.mRgba[i + 2]) - int(b.mRgba[i + 2])) >
+                 96;
+        return n;
+    };
+    for (size_t i = 0; i < riders.size(); ++i)
+    {
+        const BuiltInRiderData& rider = *riders[i];
+        const int number = rider.mSave->mNumber;
+        SCOPED_TRACE(std::string(rider.mName.Text()) + " #" + std::to_string(number));
+        const sBikeLook& look = items[i].mBike;
+        EXPECT_EQ(look.mLivery,
+                  std::string(GetTeamData(rider.mTeam.mIndex)->mKey.Text()) + "_" + rider.mBikeMesh.Text());
+        EXPECT_EQ(ShippedLiveryNumber(look.mLivery), number);
+        sLiveryImage shipped;
+        ASSERT_TRUE(ReadPaintTexture(look.mShapeFolder + "/livery_" + look.mLivery, shipped));
+        ASSERT_EQ(shipped.mWidth, 256);
+        sLiveryImage same = shipped, other = shipped;
+        PaintNumberPanels(same, number);
+        PaintNumberPanels(other, number == 11 ? 77 : 11);
+        EXPECT_LT(changed(shipped, same), 20u);
+        EXPECT_GT(changed(shipped, other), 60u) << "a segment or more differs on each panel";
+    }
+    ClearGameTables();
+    Scripting::SetScriptLookupHook(nullptr);
+}
+
 /// A lit picture of a drawn bike from the side and three-quarters front, with the colours it shows.
 class BikePicture : public BikeReadback
 {
@@ -376,6 +425,7 @@ struct sShot
     const char* mFile;
     Vector3 mCamera;
     float mLean;
+    bool mAsTheGame = false; ///< Turned left for right, as the race's and menus' cameras show it
 };
 
 TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
@@ -447,7 +497,14 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
         main.AddVisible(0, view, 0, nullptr);
         world.mSetup->Manager().RenderPass(kPassMain);
         PopView();
-        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        // The game's cameras negate their right axis: what they show is this picture turned left for right.
+        if (shot.mAsTheGame)
+            for (uint32_t y = 0; y < kHeight; ++y)
+                for (uint32_t x = 0; x < kWidth / 2; ++x)
+                    std::swap_ranges(&pixels.mBgra[(size_t(y) * kWidth + x) * 4],
+                                     &pixels.mBgra[(size_t(y) * kWidth + x) * 4 + 4],
+                                     &pixels.mBgra[(size_t(y) * kWidth + kWidth - 1 - x) * 4]);
         RenderTest::SavePicture(pixels, shot.mFile);
         last = pixels;
         sCount count;
@@ -527,8 +584,8 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
         else
             EXPECT_LT(differing(stock, last), size_t(kWidth * kHeight / 2000));
     }
-    // A custom paint's number and stamped logos, close up on each side of both shapes: the number reads
-    // the right way round on both, and the logos sit on the fairing's flat sides.
+    // A custom paint's number and stamped logos, close up on each side of both shapes as the game's cameras
+    // see them: the number reads the right way round on both, and both sit on the fairing's flat sides.
     CustomLiveryEntry livery;
     livery.Reset();
     livery.mStyle = 0;
@@ -562,7 +619,7 @@ TEST_F(BikePicture, ADrawnBikeShowsAMotorbikeInItsLivery)
         look.mCustomPaint = std::make_shared<const sLiveryImage>(paint);
         auto custom = std::make_unique<cDrawnBike>(look, error);
         ASSERT_TRUE(custom->Ok()) << error;
-        shoot(*custom, c.mShape[0] == 'k' ? *ex : *kv, {c.mFile, c.mCamera, 0.0f});
+        shoot(*custom, c.mShape[0] == 'k' ? *ex : *kv, {c.mFile, c.mCamera, 0.0f, true});
     }
     cDrawnBike& bike = *kv;
     // Far away, the bike drops to its lightest level.

@@ -45,6 +45,11 @@ bool cGlDevice::IsFormatSupported(eFormat format, eFormatUse use) const
 bool cGlDevice::Present()
 {
     DrainDeletes();
+    // The scratch grows to the largest level uploaded (a loaded track's, megabytes); once the uploads have
+    // stopped for a second or so it is given back, and a film's frames, uploaded every few frames, keep it.
+    constexpr uint32_t kScratchKeptFrames = 60;
+    if (mScratch.capacity() != 0 && ++mFramesSinceScratch > kScratchKeptFrames)
+        std::vector<uint8_t>().swap(mScratch);
     if (mLost)
         return false;
     const GLuint back = EnsureTexture(*mBackBuffer);

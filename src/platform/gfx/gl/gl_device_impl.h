@@ -163,6 +163,7 @@ private:
     uint32_t mBoundFramebuffer = kUnknown;
     GLuint mCurrentProgram = 0;
     std::vector<uint8_t> mScratch;
+    uint32_t mFramesSinceScratch = 0; ///< Presents since the last upload through mScratch
 };
 
 } // namespace Gfx::Gl

@@ -83,6 +83,7 @@ void cGlDevice::UploadLevel(const cTexture& t, const sGlFormat& f, uint32_t leve
     const GLsizei w = GLsizei(t.Width(level)), h = GLsizei(t.Height(level));
     const size_t bytes = FormatLevelBytes(t.Format(), t.Width(level), t.Height(level));
     const uint8_t* bits = t.LevelBits(level, face);
+    mFramesSinceScratch = 0;
     if (f.mCompressed)
     {
         glCompressedTexImage2D(target, GLint(level), f.mInternal, w, h, 0, GLsizei(bytes), bits);
