@@ -105,6 +105,13 @@ protected:
 
 TEST_F(CrowdBadFilesTest, AMissingOrDamagedFileLeavesTheRaceWithoutACrowdAndNamesTheFile)
 {
+    // The copied data as it is: the same race has its crowd.
+    const sResult whole =
+        Run(With({"game/track=ashford", "game/draw_unseen=on", "--verbose", "--quit-at=40"}), CopiedData(), 90);
+    EXPECT_EQ(whole.mExit, 0) << whole.mStderr;
+    EXPECT_NE(whole.mStderr.find("groups of"), std::string::npos) << whole.mStderr;
+    EXPECT_EQ(whole.mStderr.find("Crowd: cannot use"), std::string::npos) << whole.mStderr;
+
     const sCase cases[] = {
         {"crowds/crowd_asset_db.xml", eDamage::Removed, "crowds/crowd_asset_db.xml"},
         {"crowds/crowd_asset_db.xml", eDamage::Cut, "crowds/crowd_asset_db.xml"},
