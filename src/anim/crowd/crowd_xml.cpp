@@ -1,6 +1,7 @@
 #include "anim/crowd/crowd_xml.h"
 
 #include "core/debug_output.h"
+#include "storage/files/handles.h"
 #include "storage/store/store_file.h"
 #include "storage/store/vesh/vesh_file_system.h"
 
@@ -23,7 +24,8 @@ Store::VeshFileSystem& Files()
 
 std::unique_ptr<cCrowdXml> cCrowdXml::Open(const char* path)
 {
-    Store::cFile* file = Files().OpenFile(path, Store::kModeRead, 0);
+    // A missing file is the crowd's to report, not a read error that stops the game.
+    Store::cFile* file = VesProbe(path) ? Files().OpenFile(path, Store::kModeRead, 0) : nullptr;
     if (!file)
     {
         DebugPrintf("Cannot open the crowd file '%s'\n", path);

@@ -262,10 +262,16 @@ void cKvCrowdManager::AdaptOutfitsToWeather(bool rainy)
     }
 }
 
-bool cKvCrowdManager::LoadModels()
+bool cKvCrowdManager::LoadModels(std::string& failed)
 {
     cCharacterAssetDatabase& db = cCharacterAssetDatabase::Get();
     mTextures = std::make_unique<Pigmo2::cTextureManager>(kPeopleBase, true);
+    // A damaged picture file loads no pictures at all: the people would stand undressed.
+    if (mTextures->Count() == 0)
+    {
+        failed = std::string(kPeopleBase) + ".textures";
+        return false;
+    }
     mMaterials = std::make_unique<Pigmo2::cMaterialComboManager>(kPeopleBase, mTextures.get());
     SkinnedModel::cRenderableAnim::SetMakeCpuRenderables(true);
     for (int32_t lod = 0; lod < db.ModelCount() && lod < 2; ++lod)
@@ -281,6 +287,7 @@ bool cKvCrowdManager::LoadModels()
     for (int32_t lod = 0; lod < db.ModelCount() && lod < 2; ++lod)
     {
         const Model::cModelFile* model = mModels[size_t(lod)] ? mModels[size_t(lod)]->ModelFile() : nullptr;
+        failed = db.Model(lod).mName + ".caff";
         if (!model || int32_t(model->RenderableCount()) < db.PartCount())
             return false;
         SkinnedModel::sLodParts& parts = mLodParts[size_t(lod)];
@@ -350,10 +357,18 @@ bool cKvCrowdManager::LoadCrowd(const char* folder)
         v->SetRange(-1, lastClip);
         v->SetClamped(v->Value());
     }
+    // The model readers take a missing file for a broken installation; the crowd only goes without.
+    std::vector<std::string> modelFiles = {std::string(kPeopleBase) + ".textures",
+                                           std::string(kPeopleBase) + ".shaderinst"};
+    for (int32_t lod = 0; lod < db.ModelCount() && lod < 2; ++lod)
+        modelFiles.push_back(db.Model(lod).mName + ".caff");
+    for (const std::string& file : modelFiles)
+        if (!VesProbe(file.c_str()))
+            return Fail(file);
     mSharedEnv = std::make_unique<cCrowdCpuRenderEnv>();
     mSharedEnv->SetShared(true);
-    if (!LoadModels())
-        return Fail(db.Model(0).mName + ".caff");
+    if (std::string failed; !LoadModels(failed))
+        return Fail(failed);
     if (!SetUpImposters())
         DebugPrintf("Crowd: no imposter atlas; the far people are flat figures\n");
     if (!Crowd::cCrowdManager::LoadCrowd(smart.c_str()))

@@ -125,7 +125,8 @@ public:
     int32_t ExemplarCount() const { return int32_t(mExemplars.size()); }
 
 private:
-    bool LoadModels();
+    /// False, with the model file that failed, when a model lacks its parts or their vertices.
+    bool LoadModels(std::string& failed);
     /// The atlas and one exemplar per imposter slot; false leaves the far people as flat figures.
     bool SetUpImposters();
     void TuneImposters();

@@ -6,6 +6,8 @@
 #include "../../render/model/model_test_support.h"
 #include "trackart_preview.h"
 
+#include "crowds/crowd_content.h"
+#include "crowds/crowd_placements.h"
 #include "render_files/material_set.h"
 #include "render_files/model_writer.h"
 #include "trackart/crowd_file.h"
@@ -622,6 +624,46 @@ TEST_F(TrackArtModels, TheCrowdFileIsFullAlongEachStandAndFadesBeyondIt)
     EXPECT_NEAR(right(30.0f + TrackArt::kCrowdFade * 0.5f), 128, 12) << "half way out";
     EXPECT_EQ(right(30.0f + TrackArt::kCrowdFade + 10.0f), 0);
     EXPECT_GT(right(geometry.Length() - 20.0f), 200) << "behind the line";
+}
+
+TEST_F(TrackArtModels, HalfTheStandsWearWeatherGearWithImposterSlotsNearAndFar)
+{
+    sBuiltTrack track;
+    TrackArt::sTrackArt art;
+    ASSERT_TRUE(BuildFirstTrackArt(track, art));
+    const auto groups = CrowdPlacements::PlaceCrowd(track.mGeometry, art.mStands, false);
+    int people[2] = {}, dressed[2] = {}, umbrellas[2] = {}, sunHats[2] = {};
+    for (const CrowdPlacements::sPlacedGroup& g : groups)
+        for (const CrowdPlacements::sPerson& p : g.mPeople)
+        {
+            const bool stand = p.mPlacement == CrowdPlacements::ePlacement::Stand ||
+                               p.mPlacement == CrowdPlacements::ePlacement::Dressed;
+            if (!stand)
+            {
+                EXPECT_EQ(p.mOutfit, -1) << "only the stands are dressed by the placement";
+                continue;
+            }
+            ++people[g.mImposters];
+            // The game drops a stored outfit of a person with a placement kind.
+            EXPECT_EQ(p.mOutfit >= 0, p.mPlacement == CrowdPlacements::ePlacement::Dressed);
+            if (p.mOutfit < 0)
+                continue;
+            ++dressed[g.mImposters];
+            ASSERT_LT(p.mOutfit, CrowdContent::kSlottedSpectatorOutfits) << "an outfit without an imposter slot";
+            const std::string parts = CrowdContent::SpectatorParts(p.mOutfit) + " ";
+            umbrellas[g.mImposters] += parts.find(" umbrella ") != std::string::npos;
+            sunHats[g.mImposters] += parts.find(" sun_hat ") != std::string::npos;
+        }
+    for (const bool far : {false, true})
+    {
+        ASSERT_GT(people[far], 30) << "far " << far;
+        EXPECT_NEAR(double(dressed[far]) / people[far], 0.5, 0.02) << "far " << far;
+        // Umbrellas for the wet and sun hats for the dry, each on about half of the dressed.
+        EXPECT_NEAR(double(umbrellas[far]) / dressed[far], 0.5, 0.05) << "far " << far;
+        EXPECT_NEAR(double(sunHats[far]) / dressed[far], 0.5, 0.05) << "far " << far;
+    }
+    EXPECT_EQ(CrowdPlacements::WriteSmartFile(groups),
+              CrowdPlacements::WriteSmartFile(CrowdPlacements::PlaceCrowd(track.mGeometry, art.mStands, false)));
 }
 
 /// Triangle counts of every track, and pictures when asked for.

@@ -3,6 +3,7 @@
 #include "crowds/crowd_clips.h"
 #include "crowds/crowd_people.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace CrowdContent
@@ -69,6 +70,46 @@ std::string Outfit(const std::string& parts, const std::vector<std::pair<std::st
 }
 } // namespace
 
+std::string SpectatorParts(int i)
+{
+    const char* heads[] = {"", " cap", " sun_hat", " woolly_hat", " hood", "", " cap"};
+    std::string parts = i % 2 ? "body_female" : "body_male";
+    parts += (i / 2) % 3 == 1 ? " jacket" : " tee";
+    parts += " trousers";
+    parts += heads[i % 7];
+    if (i % 9 == 4)
+        parts += " scarf";
+    if (i % 6 == 5)
+        parts += " flag";
+    else if (i % 8 == 3)
+        parts += " umbrella";
+    else if (i % 11 == 7)
+        parts += " camera";
+    return parts;
+}
+
+std::vector<int> WeatherOutfits()
+{
+    std::vector<int> umbrellas, sunHats;
+    for (int i = 0; i < std::min(kSpectatorOutfits, kSlottedSpectatorOutfits); ++i)
+    {
+        const std::string parts = SpectatorParts(i) + " ";
+        if (parts.find(" umbrella ") != std::string::npos)
+            umbrellas.push_back(i);
+        else if (parts.find(" sun_hat ") != std::string::npos)
+            sunHats.push_back(i);
+    }
+    // Umbrellas and sun hats in turn, so that each weather shows its gear on half of the dressed people.
+    std::vector<int> outfits;
+    const size_t n = std::max(umbrellas.size(), sunHats.size());
+    for (size_t k = 0; k < n && !umbrellas.empty() && !sunHats.empty(); ++k)
+    {
+        outfits.push_back(umbrellas[k % umbrellas.size()]);
+        outfits.push_back(sunHats[k % sunHats.size()]);
+    }
+    return outfits;
+}
+
 std::string AssetDatabaseXml()
 {
     std::string x = "<?xml version=\"1.0\"?>\n<Root FileVersion=\"1.0\">\n";
@@ -114,28 +155,15 @@ std::string AssetDatabaseXml()
     // Spectators: heads and hats vary; some carry a flag, a camera or (in the wet) an umbrella.
     sPick pick;
     x += "  <Outfits" + Attr("Max_Outfits", std::to_string(kMaxOutfits)) + ">\n";
-    const char* heads[] = {"", " cap", " sun_hat", " woolly_hat", " hood", "", " cap"};
     for (int i = 0; i < kSpectatorOutfits; ++i)
     {
-        std::string parts = i % 2 ? "body_female" : "body_male";
-        parts += (i / 2) % 3 == 1 ? " jacket" : " tee";
-        parts += " trousers";
-        parts += heads[i % 7];
-        if (i % 9 == 4)
-            parts += " scarf";
-        if (i % 6 == 5)
-            parts += " flag";
-        else if (i % 8 == 3)
-            parts += " umbrella";
-        else if (i % 11 == 7)
-            parts += " camera";
-        x += Outfit(parts, {{"skin", pick.Next(48)},
-                            {"hair", pick.Next(16)},
-                            {"tops", pick.Next(16)},
-                            {"jackets", pick.Next(CrowdPeople::kTeamJacketTile)},
-                            {"trousers", pick.Next(16)},
-                            {"hats", pick.Next(16)},
-                            {"props", i % 8 == 3 ? 48 + pick.Next(16) : pick.Next(48)}});
+        x += Outfit(SpectatorParts(i), {{"skin", pick.Next(48)},
+                                        {"hair", pick.Next(16)},
+                                        {"tops", pick.Next(16)},
+                                        {"jackets", pick.Next(CrowdPeople::kTeamJacketTile)},
+                                        {"trousers", pick.Next(16)},
+                                        {"hats", pick.Next(16)},
+                                        {"props", i % 8 == 3 ? 48 + pick.Next(16) : pick.Next(48)}});
     }
     x += "  </Outfits>\n";
     x += "  <CrewOutfits" + Attr("Max_Outfits", std::to_string(kCrewOutfits)) + ">\n";

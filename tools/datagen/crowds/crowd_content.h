@@ -15,10 +15,18 @@ constexpr int kMaxOutfits = 96;
 constexpr int kCrewOutfits = 14;
 constexpr int kMarshalCrewOutfit = 6;
 constexpr int kCustomCrewOutfit = 13;
+/// The imposter atlas's 64 slots, less the marshals', go first to the outfits the game draws at random (those
+/// after the hand-made ones); the hand-made outfits below this number have the slots that remain.
+constexpr int kSlottedSpectatorOutfits = 64 - 1 - (kMaxOutfits - kSpectatorOutfits);
 /// Variants of each mood in the sequence table.
 constexpr int kSequencesPerState = 2;
 
 std::string AssetDatabaseXml();
+/// The parts of hand-made spectator outfit i, as the database lists them ("body_female tee trousers cap").
+std::string SpectatorParts(int i);
+/// The hand-made outfits with slots in the imposter atlas that carry the weather's gear (an umbrella for the
+/// wet, a sun hat for the dry): the stands give them to a share of their people.
+std::vector<int> WeatherOutfits();
 std::string AnimationConfigXml();
 
 } // namespace CrowdContent

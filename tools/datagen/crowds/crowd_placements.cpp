@@ -1,5 +1,6 @@
 #include "crowds/crowd_placements.h"
 
+#include "crowds/crowd_content.h"
 #include "trackart/trackside_panels.h"
 #include "tracks/track_file_writers.h"
 #include "tracks/track_geometry.h"
@@ -20,13 +21,28 @@ constexpr int kRows = 18;
 /// Per mille of seats left empty, so the rows do not look planted.
 constexpr uint32_t kEmptySeats = 180;
 
+/// One stand person in this many wears weather gear. The game drops most stored outfits as it loads (those it
+/// keeps are some three in ten), so half are dressed for every stand to show umbrellas in the wet and sun hats
+/// in the dry, near and far, while most still wear the game's own choice of clothes.
+constexpr int kWeatherShare = 2;
+
 struct sSeats
 {
     uint32_t mSeed = 99;
+    int mSeated = 0;
+    std::vector<int> mWeatherOutfits = CrowdContent::WeatherOutfits();
     bool Taken()
     {
         mSeed = mSeed * 1103515245u + 12345u;
         return (mSeed >> 16) % 1000u >= kEmptySeats;
+    }
+    /// The outfit of the next person seated: in turn one of the weather outfits, or the game's choice.
+    int32_t NextOutfit()
+    {
+        const int n = mSeated++;
+        if (mWeatherOutfits.empty() || n % kWeatherShare != 0)
+            return -1;
+        return mWeatherOutfits[size_t(n / kWeatherShare) % mWeatherOutfits.size()];
     }
 };
 
@@ -56,7 +72,8 @@ void PlaceStand(const TrackArt::sStandPlace& stand, std::vector<sPlacedGroup>& o
                 sPerson p;
                 p.mPosition = stand.mFront + stand.mAcross * depth + stand.mAlong * along + Vector3(0, height, 0);
                 p.mYaw = yaw;
-                p.mPlacement = ePlacement::Stand;
+                p.mOutfit = seats.NextOutfit();
+                p.mPlacement = p.mOutfit < 0 ? ePlacement::Stand : ePlacement::Dressed;
                 (row < kNearRows ? near : far).mPeople.push_back(p);
             }
         }
@@ -176,14 +193,14 @@ std::vector<uint8_t> WriteSmartFile(const std::vector<sPlacedGroup>& groups)
                 {
                     PutString(out, "crowds/person_lod0");
                     PutString(out, "person");
-                    out.I32(-1);
+                    out.I32(p.mOutfit);
                     out.I32(int32_t(p.mPlacement));
                     PutPose(out, p);
                 }
                 else
                 {
                     PutPose(out, p);
-                    out.I32(-1);
+                    out.I32(p.mOutfit);
                     out.I32(int32_t(p.mPlacement));
                 }
             }

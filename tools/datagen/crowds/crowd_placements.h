@@ -13,9 +13,11 @@ class cTrackGeometry;
 namespace CrowdPlacements
 {
 
-/// Placement kinds as the asset database numbers them.
+/// Placement kinds as the asset database numbers them. The game keeps a stored outfit only for a person
+/// without a placement kind (Dressed); the others wear an outfit of their kind's block.
 enum class ePlacement : int32_t
 {
+    Dressed = -1,
     Marshal = 0,
     Crew = 1,
     Stand = 2,
@@ -27,6 +29,7 @@ struct sPerson
     Vector3 mPosition;
     float mYaw = 0.0f; ///< Radians about +y; 0 faces +z
     ePlacement mPlacement = ePlacement::Stand;
+    int32_t mOutfit = -1; ///< A hand-made outfit, or -1 for the game's choice
 };
 
 struct sPlacedGroup
