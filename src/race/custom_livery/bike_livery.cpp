@@ -10,7 +10,7 @@ namespace
 {
 // Low on each side of the fairing, behind the front wheel and under the vents, where the side is flat.
 constexpr sLogoPlacement kDefaultPlacements[] = {{36, 111, 0, false}, {220, 111, 0, false}};
-constexpr float kStampScale = 0.25f; ///< Paint texels per sheet texel
+constexpr float kStampScale = 0.3125f; ///< Paint texels per sheet texel: 40 texels a side
 } // namespace
 
 std::span<const sLogoPlacement> DefaultLogoPlacements()

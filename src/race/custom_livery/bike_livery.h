@@ -32,6 +32,6 @@ void StripeOf(const sColour4& base, float stripe[3]);
 void ComposeBikePaint(sLiveryImage& paint, const CustomLiveryEntry& livery, int number, const sLiveryImage& logos,
                       std::span<const sLogoPlacement> placements);
 
-/// Blends a sheet onto the paint at a quarter of its size, upright on the side it lands on: on the sheet's side of
+/// Blends a sheet onto the paint at 5/16 of its size, upright on the side it lands on: on the sheet's side of
 /// u = 0.5, its up points to the top line and its right along the bike, as the number panels read.
 void StampLogoSheet(sLiveryImage& paint, const sLiveryImage& sheet, const sLogoPlacement& at);

@@ -111,7 +111,8 @@ void PaintNumberPanels(sLiveryImage& image, int number)
         return;
     const float kSize = float(image.mWidth);
     sPainter painter{image};
-    const float white[3] = {0.96f, 0.96f, 0.96f}, black[3] = {0.05f, 0.05f, 0.06f};
+    // The panel's rim is dark grey, so that a white panel still stands out on light paint.
+    const float white[3] = {0.96f, 0.96f, 0.96f}, black[3] = {0.05f, 0.05f, 0.06f}, rim[3] = {0.28f, 0.28f, 0.3f};
     // Rounded panels on the flat of both sides of the fairing and of the tail (centre in the sheet, half
     // extents and the digits' largest height in texels of a 256 sheet). The fairing's panels lie between
     // the head lamps' ends (v 0.17 on the championship bike, 0.20 on the street bike) and the vents behind
@@ -126,21 +127,24 @@ void PaintNumberPanels(sLiveryImage& image, int number)
                   {0.70f, 0.86f, 15.0f, 15.0f, 18.0f, false}};
     const std::string digits = std::to_string(number % 1000);
     const float widthPerHeight = float(digits.size()) * 0.55f + float(digits.size() - 1) * 0.15f;
-    const float scale = kSize / 256.0f;
+    const float scale = kSize / 256.0f, rimWidth = 2.0f * scale;
     for (const auto& p : panels)
     {
         const float cu = p.mU * kSize, cv = p.mV * kSize, hu = p.mHalfU * scale, hv = p.mHalfV * scale;
         const float round = 0.4f * std::min(hu, hv);
+        // Inside the rounded panel shrunk by inset texels on every side.
+        const auto inside = [&](int dx, int dy, float inset) {
+            const float r = round - inset;
+            const float ox = std::max(0.0f, std::fabs(float(dx)) - (hu - round)),
+                        oy = std::max(0.0f, std::fabs(float(dy)) - (hv - round));
+            return ox * ox + oy * oy <= r * r;
+        };
         for (int dy = -int(hv); dy <= int(hv); ++dy)
             for (int dx = -int(hu); dx <= int(hu); ++dx)
-            {
-                const float ox = std::max(0.0f, std::fabs(float(dx)) - (hu - round)),
-                            oy = std::max(0.0f, std::fabs(float(dy)) - (hv - round));
-                if (ox * ox + oy * oy <= round * round)
-                    painter.Set(int(cu) + dx, int(cv) + dy, white);
-            }
-        // The digits fit the panel's length, with a margin each end.
-        const float height = std::min(p.mHeight * scale, (2.0f * hv - 4.0f * scale) / widthPerHeight);
+                if (inside(dx, dy, 0.0f))
+                    painter.Set(int(cu) + dx, int(cv) + dy, inside(dx, dy, rimWidth) ? white : rim);
+        // The digits fit inside the rim along the panel's length, with a margin each end.
+        const float height = std::min(p.mHeight * scale, (2.0f * (hv - rimWidth) - 3.0f * scale) / widthPerHeight);
         DrawNumber(painter, number % 1000, cu, cv, height, p.mRight, black);
     }
 }

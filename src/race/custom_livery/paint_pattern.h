@@ -8,5 +8,5 @@ inline constexpr int kPaintSize = 256;
 
 /// The pattern in a base and a stripe colour (channels 0..1), with the number on its panels when above 0.
 void PaintPattern(sLiveryImage& image, const float base[3], const float stripe[3], int number);
-/// White panels on both sides of the fairing and the tail, the number (up to three digits) on them.
+/// White panels with a dark rim on both sides of the fairing and the tail, the number (up to three digits) on them.
 void PaintNumberPanels(sLiveryImage& image, int number);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace
 {
@@ -471,6 +472,31 @@ TEST(PaintPattern, TheNumberReadsTheRightWayRoundOnBothSidesOfTheFairing)
     const double panelV = 0.273 * 256;
     EXPECT_GT(inkV(40, 100), panelV) << "the +x side: the glyph's right towards the tail";
     EXPECT_LT(inkV(156, 216), panelV) << "the -x side: the glyph's right towards the nose";
+}
+
+// On white paint a white panel would vanish: each panel's rim is dark, between the digits and the paint,
+// across the bike and along it.
+TEST(PaintPattern, AWhitePanelStandsOutOnWhitePaint)
+{
+    sLiveryImage image(256, 256);
+    image.Fill(255, 255, 255, 255);
+    PaintNumberPanels(image, 88);
+    const struct
+    {
+        int mU, mV, mHalfU, mHalfV;
+    } panels[] = {{69, 69, 20, 17}, {186, 69, 20, 17}, {76, 220, 15, 15}, {179, 220, 15, 15}};
+    for (const auto& p : panels)
+        for (const auto& [du, dv, from, to] :
+             {std::tuple{1, 0, 14, p.mHalfU + 3}, std::tuple{-1, 0, 14, p.mHalfU + 3},
+              std::tuple{0, 1, p.mHalfV - 2, p.mHalfV + 3}, std::tuple{0, -1, p.mHalfV - 2, p.mHalfV + 3}})
+        {
+            SCOPED_TRACE(testing::Message() << "panel at " << p.mU << ", " << p.mV << " towards " << du << ", " << dv);
+            int darkest = 255;
+            for (int step = from; step <= to; ++step)
+                darkest = std::min<int>(darkest, image.At(p.mU + du * step, p.mV + dv * step)[0]);
+            EXPECT_LT(darkest, 110) << "a dark rim";
+            EXPECT_EQ(image.At(p.mU + du * (to + 2), p.mV + dv * (to + 2))[0], 255) << "the paint beyond it";
+        }
 }
 
 // Both bike shapes carry head lamps on the nose up to v 0.20 and vents behind the front wheel from v 0.35
