@@ -70,9 +70,9 @@ protected:
     }
 
     /// From the title of a first start to the track picker of a guest's quick race.
-    void TrackPickerOfAGuest()
+    void TrackPickerOfAGuest(const std::vector<std::string>& words = {})
     {
-        ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+        ASSERT_NO_FATAL_FAILURE(StartAtTitle(false, words));
         ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
         ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
         PressKey(mWindow, "Up"); // the guest
@@ -253,6 +253,49 @@ TEST_F(FrontEndTest, ALockedTrackIsListedButAcceptChoosesOnlyAnOpenOne)
     EXPECT_EQ(Log().find("Track chosen", locked), std::string::npos) << Log().substr(locked);
     ASSERT_TRUE(Press("Up", "Menu selection moves to item 5")) << Log();
     ASSERT_TRUE(Press("Return", "Track chosen: 5, weather 0, variant 0")) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// On a circuit that can be rainy, left or right changes the weather, and Y finds no variant to change to; on
+// a street course Y turns it round. The options keep what the picker chose.
+TEST_F(FrontEndTest, TheTrackPickerSetsTheWeatherOfARainyCircuitAndTurnsAStreetCourseRound)
+{
+    ASSERT_NO_FATAL_FAILURE(TrackPickerOfAGuest({"game/unlock_tracks=on"}));
+    // The eighth circuit is one of those where it rains.
+    for (int item = 1; item <= 7; ++item)
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    PressKey(mWindow, "Tab");
+    PressKey(mWindow, "Right");
+    size_t before = OptionsLines(Log()).size();
+    ASSERT_TRUE(Press("Return", "Track chosen: 7, weather 1, variant 0")) << Log();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OptionsLines(Log()).size() <= before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(OptionsLines(Log()).size(), before) << Log();
+    EXPECT_NE(OptionsLines(Log()).back().find("class 0, track 7, variant 0, weather 2"), std::string::npos)
+        << OptionsLines(Log()).back();
+
+    // The street class, through its editor, then its first course turned round.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(mWindow, "Up");                                          // Class
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // its editor
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Return"); // Street
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(mWindow, "Down");                                        // Track
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the street courses
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(mWindow, "Right"); // no weather to change on a street course
+    PressKey(mWindow, "Tab");
+    before = OptionsLines(Log()).size();
+    ASSERT_TRUE(Press("Return", "weather 0, variant 2")) << Log();
+    end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OptionsLines(Log()).size() <= before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(OptionsLines(Log()).size(), before) << Log();
+    EXPECT_NE(OptionsLines(Log()).back().find("class 1, track "), std::string::npos) << OptionsLines(Log()).back();
+    EXPECT_NE(OptionsLines(Log()).back().find("variant 2, weather 0"), std::string::npos) << OptionsLines(Log()).back();
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }
