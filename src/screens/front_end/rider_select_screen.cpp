@@ -13,6 +13,7 @@
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/rider_stats_panel.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/text/text_style.h"
 #include "overlays/overlay.h"
 #include "race/custom_livery/custom_participant.h"
 #include "race/custom_livery/livery_manager.h"
@@ -178,7 +179,11 @@ void RiderSelectScreen::Enter(sScreenData& data)
         const bool locked =
             signedIn && !IsRiderUnlocked(GetProfileSlot(mCustomPort).mProfile.mUnlockBits, BuiltInRiderIndex(rider));
         mLocked.push_back(locked);
-        mItems.push_back(MenuItem::FromText(rider->mName.Text(), locked ? MenuItemFlags::kLocked : 0u));
+        // A locked rider is marked with the lock, as a locked track is.
+        MenuItem item =
+            MenuItem::FromText(rider->mName.Text(), locked ? MenuItemFlags::kLocked | MenuItemFlags::kIconAtEnd : 0u);
+        item.mIcon = locked ? LockedTrackIconTexture() : nullptr;
+        mItems.push_back(item);
     }
     mCustom = mRecord && !mRiders.empty() && HasCustomRider(mCustomPort);
     if (mCustom)
