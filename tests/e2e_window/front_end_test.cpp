@@ -85,6 +85,18 @@ protected:
         ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the track picker
     }
 
+    /// Presses up until the log shows the text after that offset; the rider picker moves only onto a bike it
+    /// has loaded, so each press waits for the move.
+    void UpUntilLogged(const char* text, size_t from)
+    {
+        for (int i = 0; i < 30 && Log().find(text, from) == std::string::npos; ++i)
+        {
+            PressKey(mWindow, "Up");
+            for (int w = 0; w < 40 && Log().find(text, from) == std::string::npos; ++w)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
     /// On a mode's options: down to Rider, and the profile's own rider chosen at the top of the picker.
     void ChooseTheOwnRider(const char* mode)
     {
@@ -94,12 +106,7 @@ protected:
         // The picker opens on the class's first built-in rider, with the profile's own rider above it: up
         // reaches it once the carousel has loaded its bike.
         const size_t shown = Log().size();
-        for (int i = 0; i < 30 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++i)
-        {
-            PressKey(mWindow, "Up");
-            for (int w = 0; w < 40 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++w)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        UpUntilLogged("Rider picker: on choice", shown);
         ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
         ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
         const std::regex options(std::string(mode) + " options: [^\\n]*rider \\*custom");
@@ -477,6 +484,53 @@ TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRa
     ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
     ASSERT_TRUE(AwaitLog("Rider rides the profile's own rider")) << Log();
     ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// The newest write time of the files in the profile's folder under the run's home.
+fs::file_time_type LastProfileWrite(const fs::path& home, const std::string& name)
+{
+    fs::file_time_type newest = fs::file_time_type::min();
+    for (const auto& entry : fs::recursive_directory_iterator(home / "save"))
+    {
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "Player " + name)
+            newest = std::max(newest, entry.last_write_time());
+    }
+    return newest;
+}
+
+// Delete on the own rider asks first: back keeps him, and accept makes him a new rider, saves the profile and
+// lists the riders again, the own rider still at their head.
+TEST_F(FrontEndTest, DeletingTheOwnRiderAsksThenStartsHimAfreshAndSavesTheProfile)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
+    const fs::path home = mRoot / ("home" + std::to_string(mRuns - 1));
+    for (int item = 1; item <= 3; ++item) // down to Rider
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
+    const size_t shown = Log().size();
+    UpUntilLogged("Rider picker: on choice 1 of", shown);
+    ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
+    const fs::file_time_type saved = LastProfileWrite(home, "Rider");
+    ASSERT_NE(saved, fs::file_time_type::min()) << "the new profile is saved under " << home;
+
+    ASSERT_TRUE(Press("Delete", "Screen shown on layer 4")) << Log().substr(shown);
+    PressKey(mWindow, "Escape");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(Log().find("own rider was reset", shown), std::string::npos) << Log().substr(shown);
+
+    ASSERT_TRUE(Press("Delete", "Screen shown on layer 4")) << Log().substr(shown);
+    ASSERT_TRUE(Press("Return", "Rider picker: the profile's own rider was reset")) << Log().substr(shown);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (LastProfileWrite(home, "Rider") <= saved && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GT(LastProfileWrite(home, "Rider"), saved) << "the profile is saved with the new rider";
+    // Listed again, the picker stands on the record's rider; the new own rider, under the profile's name,
+    // heads the list and can be taken.
+    UpUntilLogged("Rider picker: on choice 1 of", Log().size());
+    ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log().substr(shown);
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }
