@@ -97,17 +97,25 @@ protected:
         }
     }
 
-    /// On a mode's options: down to Rider, and the profile's own rider chosen at the top of the picker.
-    void ChooseTheOwnRider(const char* mode)
+    /// On a mode's options: down to Rider, and in the picker up to the profile's own rider; the log's length
+    /// when the picker showed.
+    void UpToTheOwnRider(size_t& shown)
     {
         for (int item = 1; item <= 3; ++item) // down to Rider
             ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
         ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
         // The picker opens on the class's first built-in rider, with the profile's own rider above it: up
         // reaches it once the carousel has loaded its bike.
-        const size_t shown = Log().size();
+        shown = Log().size();
         UpUntilLogged("Rider picker: on choice", shown);
         ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
+    }
+
+    /// On a mode's options: down to Rider, and the profile's own rider chosen at the top of the picker.
+    void ChooseTheOwnRider(const char* mode)
+    {
+        size_t shown = 0;
+        ASSERT_NO_FATAL_FAILURE(UpToTheOwnRider(shown));
         ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
         const std::regex options(std::string(mode) + " options: [^\\n]*rider \\*custom");
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -507,12 +515,8 @@ TEST_F(FrontEndTest, DeletingTheOwnRiderAsksThenStartsHimAfreshAndSavesTheProfil
     ASSERT_NO_FATAL_FAILURE(StartAtTitle());
     ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
     const fs::path home = mRoot / ("home" + std::to_string(mRuns - 1));
-    for (int item = 1; item <= 3; ++item) // down to Rider
-        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
-    const size_t shown = Log().size();
-    UpUntilLogged("Rider picker: on choice 1 of", shown);
-    ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
+    size_t shown = 0;
+    ASSERT_NO_FATAL_FAILURE(UpToTheOwnRider(shown));
     const fs::file_time_type saved = LastProfileWrite(home, "Rider");
     ASSERT_NE(saved, fs::file_time_type::min()) << "the new profile is saved under " << home;
 
