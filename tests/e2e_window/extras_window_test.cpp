@@ -143,4 +143,44 @@ TEST_F(ExtrasWindowTest, TheExtrasListReplaysGoalsCreditsAndTheAboutPage)
     EXPECT_EQ(result.mExit, 0) << result.mStderr;
 }
 
+// With no scrolling of their own, the credits stay until a held down moves them past their last line, where
+// they end by themselves and give the menus their music again; held up moves them back instead.
+TEST_F(ExtrasWindowTest, HeldDownScrollsTheCreditsToTheirEnd)
+{
+    mRunning = Start({"--unattended", "--verbose", "newfrontend/credits/01: Auto Scroll Speed=0",
+                      "newfrontend/credits/02: Manual Scroll Speed=0.05"},
+                     kData, mHome);
+    mWindow = AwaitWindow(mRunning.mPid);
+    ASSERT_FALSE(mWindow.empty());
+    ASSERT_TRUE(AwaitLog("Title shown", 0, 120)) << Log();
+    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+    PressKey(mWindow, "Up");                                          // the guest
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
+    for (int i = 0; i < 3; ++i)
+        PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Extras
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Down");
+    ASSERT_TRUE(Press("Return", "Credits shown")) << Log();
+    const size_t shown = Log().rfind("Credits shown");
+    const auto hold = [this](const char* key, int seconds) {
+        RunShell("xdotool keydown --window " + mWindow + " " + key);
+        AwaitLog("Credits ended", 0, seconds);
+        RunShell("xdotool keyup --window " + mWindow + " " + key);
+    };
+    hold("Up", 4);
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    EXPECT_EQ(Log().find("Credits ended", shown), std::string::npos) << Log().substr(shown);
+    hold("Down", 60);
+    ASSERT_TRUE(AwaitLog("Credits ended", shown)) << Log().substr(shown);
+    EXPECT_EQ(Log().find("Credits left", shown), std::string::npos) << Log().substr(shown);
+    EXPECT_TRUE(AwaitLog("Stream frontend opened", shown)) << Log().substr(shown);
+    // Back on the extras: accept opens the credits again.
+    ASSERT_TRUE(Press("Return", "Credits shown")) << Log().substr(shown);
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+    mRunning.mPid = 0;
+}
+
 } // namespace

@@ -70,9 +70,9 @@ protected:
     }
 
     /// From the title of a first start to the track picker of a guest's quick race.
-    void TrackPickerOfAGuest()
+    void TrackPickerOfAGuest(const std::vector<std::string>& words = {})
     {
-        ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+        ASSERT_NO_FATAL_FAILURE(StartAtTitle(false, words));
         ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
         ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
         PressKey(mWindow, "Up"); // the guest
@@ -85,22 +85,37 @@ protected:
         ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the track picker
     }
 
-    /// On a mode's options: down to Rider, and the profile's own rider chosen at the top of the picker.
-    void ChooseTheOwnRider(const char* mode)
+    /// Presses up until the log shows the text after that offset; the rider picker moves only onto a bike it
+    /// has loaded, so each press waits for the move.
+    void UpUntilLogged(const char* text, size_t from)
+    {
+        for (int i = 0; i < 30 && Log().find(text, from) == std::string::npos; ++i)
+        {
+            PressKey(mWindow, "Up");
+            for (int w = 0; w < 40 && Log().find(text, from) == std::string::npos; ++w)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    /// On a mode's options: down to Rider, and in the picker up to the profile's own rider; the log's length
+    /// when the picker showed.
+    void UpToTheOwnRider(size_t& shown)
     {
         for (int item = 1; item <= 3; ++item) // down to Rider
             ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
         ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
         // The picker opens on the class's first built-in rider, with the profile's own rider above it: up
         // reaches it once the carousel has loaded its bike.
-        const size_t shown = Log().size();
-        for (int i = 0; i < 30 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++i)
-        {
-            PressKey(mWindow, "Up");
-            for (int w = 0; w < 40 && Log().find("Rider picker: on choice", shown) == std::string::npos; ++w)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        shown = Log().size();
+        UpUntilLogged("Rider picker: on choice", shown);
         ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
+    }
+
+    /// On a mode's options: down to Rider, and the profile's own rider chosen at the top of the picker.
+    void ChooseTheOwnRider(const char* mode)
+    {
+        size_t shown = 0;
+        ASSERT_NO_FATAL_FAILURE(UpToTheOwnRider(shown));
         ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
         const std::regex options(std::string(mode) + " options: [^\\n]*rider \\*custom");
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -253,6 +268,49 @@ TEST_F(FrontEndTest, ALockedTrackIsListedButAcceptChoosesOnlyAnOpenOne)
     EXPECT_EQ(Log().find("Track chosen", locked), std::string::npos) << Log().substr(locked);
     ASSERT_TRUE(Press("Up", "Menu selection moves to item 5")) << Log();
     ASSERT_TRUE(Press("Return", "Track chosen: 5, weather 0, variant 0")) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// On a circuit that can be rainy, left or right changes the weather, and Y finds no variant to change to; on
+// a street course Y turns it round. The options keep what the picker chose.
+TEST_F(FrontEndTest, TheTrackPickerSetsTheWeatherOfARainyCircuitAndTurnsAStreetCourseRound)
+{
+    ASSERT_NO_FATAL_FAILURE(TrackPickerOfAGuest({"game/unlock_tracks=on"}));
+    // The eighth circuit is one of those where it rains.
+    for (int item = 1; item <= 7; ++item)
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
+    PressKey(mWindow, "Tab");
+    PressKey(mWindow, "Right");
+    size_t before = OptionsLines(Log()).size();
+    ASSERT_TRUE(Press("Return", "Track chosen: 7, weather 1, variant 0")) << Log();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OptionsLines(Log()).size() <= before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(OptionsLines(Log()).size(), before) << Log();
+    EXPECT_NE(OptionsLines(Log()).back().find("class 0, track 7, variant 0, weather 2"), std::string::npos)
+        << OptionsLines(Log()).back();
+
+    // The street class, through its editor, then its first course turned round.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(mWindow, "Up");                                          // Class
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 4")) << Log(); // its editor
+    PressKey(mWindow, "Down");
+    PressKey(mWindow, "Return"); // Street
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(mWindow, "Down");                                        // Track
+    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the street courses
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    PressKey(mWindow, "Right"); // no weather to change on a street course
+    PressKey(mWindow, "Tab");
+    before = OptionsLines(Log()).size();
+    ASSERT_TRUE(Press("Return", "weather 0, variant 2")) << Log();
+    end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (OptionsLines(Log()).size() <= before && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(OptionsLines(Log()).size(), before) << Log();
+    EXPECT_NE(OptionsLines(Log()).back().find("class 1, track "), std::string::npos) << OptionsLines(Log()).back();
+    EXPECT_NE(OptionsLines(Log()).back().find("variant 2, weather 0"), std::string::npos) << OptionsLines(Log()).back();
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }
@@ -434,6 +492,49 @@ TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRa
     ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
     ASSERT_TRUE(AwaitLog("Rider rides the profile's own rider")) << Log();
     ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// The newest write time of the files in the profile's folder under the run's home.
+fs::file_time_type LastProfileWrite(const fs::path& home, const std::string& name)
+{
+    fs::file_time_type newest = fs::file_time_type::min();
+    for (const auto& entry : fs::recursive_directory_iterator(home / "save"))
+    {
+        if (entry.is_regular_file() && entry.path().parent_path().filename() == "Player " + name)
+            newest = std::max(newest, entry.last_write_time());
+    }
+    return newest;
+}
+
+// Delete on the own rider asks first: back keeps him, and accept makes him a new rider, saves the profile and
+// lists the riders again, the own rider still at their head.
+TEST_F(FrontEndTest, DeletingTheOwnRiderAsksThenStartsHimAfreshAndSavesTheProfile)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
+    const fs::path home = mRoot / ("home" + std::to_string(mRuns - 1));
+    size_t shown = 0;
+    ASSERT_NO_FATAL_FAILURE(UpToTheOwnRider(shown));
+    const fs::file_time_type saved = LastProfileWrite(home, "Rider");
+    ASSERT_NE(saved, fs::file_time_type::min()) << "the new profile is saved under " << home;
+
+    ASSERT_TRUE(Press("Delete", "Screen shown on layer 4")) << Log().substr(shown);
+    PressKey(mWindow, "Escape");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(Log().find("own rider was reset", shown), std::string::npos) << Log().substr(shown);
+
+    ASSERT_TRUE(Press("Delete", "Screen shown on layer 4")) << Log().substr(shown);
+    ASSERT_TRUE(Press("Return", "Rider picker: the profile's own rider was reset")) << Log().substr(shown);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (LastProfileWrite(home, "Rider") <= saved && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GT(LastProfileWrite(home, "Rider"), saved) << "the profile is saved with the new rider";
+    // Listed again, the picker stands on the record's rider; the new own rider, under the profile's name,
+    // heads the list and can be taken.
+    UpUntilLogged("Rider picker: on choice 1 of", Log().size());
+    ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log().substr(shown);
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }

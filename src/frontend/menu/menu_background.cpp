@@ -116,6 +116,20 @@ void cMenuBackgroundBlack::Draw()
              SlantFlags::kRightFull);
 }
 
+float cMenuBackgroundBlack::DrawnRightAt(float y) const
+{
+    // The right end slants out towards the top, and the shadow, drawn with the same slant, may stand out
+    // past it.
+    const auto slantedRight = [y](MenuPoint tl, MenuPoint br) {
+        if (y < tl.y || y > br.y)
+            return br.x;
+        return br.x + (br.y - y) * kSlantPerHeight;
+    };
+    const MenuPoint shadowTl{mTopLeft.x + gPanel.mShadowX.Value(), mTopLeft.y + gPanel.mShadowY.Value()};
+    const MenuPoint shadowBr{mBottomRight.x + gPanel.mShadowX.Value(), mBottomRight.y + gPanel.mShadowY.Value()};
+    return std::max(slantedRight(mTopLeft, mBottomRight), slantedRight(shadowTl, shadowBr));
+}
+
 float cMenuBackgroundPopup::HeaderHeight()
 {
     return 0.1f;

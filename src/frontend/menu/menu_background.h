@@ -14,6 +14,9 @@ public:
     virtual void Draw() {}
     virtual MenuPoint TopLeft() const;
     virtual MenuPoint BottomRight() const;
+    /// How far right the panel's art reaches as drawn at height y, shadow included; what stands beside it
+    /// starts there.
+    virtual float DrawnRightAt(float /*y*/) const { return mBottomRight.x; }
 
     void SetRect(MenuPoint topLeft, MenuPoint bottomRight);
     void SetAlpha(float alpha) { mAlpha = alpha; }
@@ -30,6 +33,7 @@ class cMenuBackgroundBlack : public cMenuBackgroundBase
 {
 public:
     void Draw() override;
+    float DrawnRightAt(float y) const override;
 };
 
 /// The panel of popup boxes: a dark rounded box with a light top line and an optional title band.

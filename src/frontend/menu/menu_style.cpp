@@ -79,6 +79,8 @@ bool DrawRaceHighlight(MenuPoint tl, MenuPoint br, uint8_t alpha)
     return true;
 }
 constexpr Colour kUnselectedBar{20, 20, 20, 200};
+// Under a dimmed row the bar is light enough for the dark dimmed text to be read on it.
+constexpr Colour kDimmedBar{150, 150, 150, 200};
 constexpr float kUnfittedIconFactor = 0.9f;
 
 bool ItemDisabled(MenuItems items, int32_t index)
@@ -613,7 +615,7 @@ void MenuStyleMainMenu::Draw()
     MenuStyle::Draw();
 }
 
-void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, float weight)
+void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, float weight, bool dimmed)
 {
     const float rowHeight = rowBottomRight.y - rowTopLeft.y;
     const float centreY = (rowTopLeft.y + rowBottomRight.y) * 0.5f;
@@ -625,7 +627,7 @@ void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, 
             return;
         const float half = rowHeight * 0.5f * gMenu.mUnselectedHeight.Value() * 0.8f;
         const float left = rowTopLeft.x + MainMenuBarLeft(mParams, false) + gMenu.mTransitionFudge.Value() * mArrowFade;
-        Colour c = kUnselectedBar;
+        Colour c = dimmed && mParams.mPreset == 0 ? kDimmedBar : kUnselectedBar;
         c.a = uint8_t(float(c.a) * mParams.mBarAlpha * fade);
         DrawRect({left, centreY - half}, {left + mParams.mUnselectedWidth, centreY + half}, c, SlantFlags::kRightFull);
         return;
@@ -671,8 +673,9 @@ void MenuStyleMainMenu::DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, Me
     float left =
         rowTopLeft.x + Lerp(mParams.mUnselectedTextOffsetX, mParams.mSelectedTextOffsetX, weight) - slide + dropped;
     const float offsetY = Lerp(gMenu.mUnselectedOffsetY.Value(), gMenu.mSelectedOffsetY.Value(), weight) * 0.25f;
-    const bool icon = item.mIcon && !(item.mFlags & MenuItemFlags::kLocked);
-    const bool iconAtEnd = icon && (item.mFlags & MenuItemFlags::kIconAtEnd);
+    // A locked row loses the icon before its text; one at its end is its lock mark and stays.
+    const bool iconAtEnd = item.mIcon && (item.mFlags & MenuItemFlags::kIconAtEnd);
+    const bool icon = iconAtEnd || (item.mIcon && !(item.mFlags & MenuItemFlags::kLocked));
     const float iconSize = (rowBottomRight.y - rowTopLeft.y) * size / std::max(mSizes.mBase + mSizes.mBonus, 1.0f);
     if (icon && !iconAtEnd)
     {
@@ -717,8 +720,15 @@ void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint 
             std::max(mParams.mUnselectedWidth, MainMenuBarWidth(mParams, mSmallTextWidth, false));
         mParams.mSelectedWidth = std::max(mParams.mSelectedWidth, MainMenuBarWidth(mParams, mTextWidth, true));
     }
+    const MenuItem& item = mItems[size_t(index)];
     if (!Horizontal() && !(mFlags & MenuStyleFlags::kNoBars))
-        DrawBar(rowTopLeft, rowBottomRight, weight);
+    {
+        // A row with nothing written on it is a separator, and keeps the plain bar.
+        char text[kMenuItemTextSize];
+        ItemText(index, text, sizeof text);
+        const bool dimmed = (item.mFlags & (MenuItemFlags::kLocked | MenuItemFlags::kDisabled)) && text[0] != '\0';
+        DrawBar(rowTopLeft, rowBottomRight, weight, dimmed);
+    }
     else if (Horizontal() && !MenusInFrontEnd() && weight >= 0.5f)
     {
         // A horizontal choice in a race is marked by a box behind it.
@@ -727,7 +737,6 @@ void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint 
         const float pad = 0.01f;
         DrawRoundBox({rowTopLeft.x - pad, rowTopLeft.y}, {rowBottomRight.x + pad, rowBottomRight.y}, c, 0);
     }
-    const MenuItem& item = mItems[size_t(index)];
     if (item.mFlags & (MenuItemFlags::kCustom | MenuItemFlags::kPicture))
     {
         MenuStyle::DrawItem(index, rowTopLeft, rowBottomRight, menuTopLeft, menuBottomRight, rowExtent, weights);

@@ -178,7 +178,7 @@ public:
 
 private:
     void ItemText(int32_t index, char* buffer, size_t size) const;
-    void DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, float weight);
+    void DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, float weight, bool dimmed);
     void DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, MenuPoint rowBottomRight, MenuPoint menuTopLeft,
                           MenuPoint menuBottomRight, float weight);
 };

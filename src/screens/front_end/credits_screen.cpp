@@ -211,7 +211,8 @@ void CreditsScreen::Draw(sScreenData&, float position, bool)
         SetMusicLevel(2.0f * (gCredits.mBottom.Value() - mPosition));
     float y = mPosition;
     bool wordsBelowTop = false;
-    for (int32_t id = kFirstCreditLine; id <= mLastLine && y < bottom; ++id)
+    int32_t id = kFirstCreditLine;
+    for (; id <= mLastLine && y < bottom; ++id)
     {
         const char* text = LanguageTable::GetString(id);
         const float height = CreditLine(text, y, alpha, false);
@@ -223,7 +224,9 @@ void CreditsScreen::Draw(sScreenData&, float position, bool)
         }
         y += height;
     }
-    if (!wordsBelowTop)
+    // Lines still waiting below the bottom edge have yet to rise into view: without scrolling of their
+    // own the credits stand there until a player moves them.
+    if (!wordsBelowTop && id > mLastLine)
         mEnded = true;
 }
 

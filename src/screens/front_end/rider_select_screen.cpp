@@ -13,9 +13,11 @@
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/rider_stats_panel.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/text/text_style.h"
 #include "overlays/overlay.h"
 #include "race/custom_livery/custom_participant.h"
 #include "race/custom_livery/livery_manager.h"
+#include "screens/framework/alert_screen.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -161,6 +163,24 @@ private:
 
 tRegisteredScreen<RiderSelectScreen> gRiderSelect{ScreenContext::kFrontEnd};
 
+// Deleting the own rider: the port whose rider the question is about, and whether the picker must list its
+// riders again, which it does at its next update.
+int32_t gDeleteRiderPort = -1;
+bool gRelistRiders = false;
+
+void DeleteRiderAnswered(sScreenData&, int32_t result)
+{
+    if (result != 0 || gDeleteRiderPort < 0 || gDeleteRiderPort >= kMaxLocalPlayers)
+        return;
+    ProfileSlot& slot = GetProfileSlot(gDeleteRiderPort);
+    if (slot.mState == eSlotState::Empty)
+        return;
+    slot.mProfile.mRider.Init(nullptr);
+    SaveProfile(gDeleteRiderPort);
+    DebugPrintf("Rider picker: the profile's own rider was reset\n");
+    gRelistRiders = true;
+}
+
 void RiderSelectScreen::Enter(sScreenData& data)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
@@ -178,7 +198,11 @@ void RiderSelectScreen::Enter(sScreenData& data)
         const bool locked =
             signedIn && !IsRiderUnlocked(GetProfileSlot(mCustomPort).mProfile.mUnlockBits, BuiltInRiderIndex(rider));
         mLocked.push_back(locked);
-        mItems.push_back(MenuItem::FromText(rider->mName.Text(), locked ? MenuItemFlags::kLocked : 0u));
+        // A locked rider is marked with the lock, as a locked track is.
+        MenuItem item =
+            MenuItem::FromText(rider->mName.Text(), locked ? MenuItemFlags::kLocked | MenuItemFlags::kIconAtEnd : 0u);
+        item.mIcon = locked ? LockedTrackIconTexture() : nullptr;
+        mItems.push_back(item);
     }
     mCustom = mRecord && !mRiders.empty() && HasCustomRider(mCustomPort);
     if (mCustom)
@@ -216,6 +240,11 @@ const sRiderBiography* RiderSelectScreen::BiographyOf(int32_t choice) const
 void RiderSelectScreen::Update(sScreenData& data)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
+    if (gRelistRiders)
+    {
+        gRelistRiders = false;
+        Enter(data);
+    }
     UpdateMenuScroll(MenuItems(mItems), picker.mSelection, picker.mScroll);
     UpdatePickerCarousel(picker.mSelection);
     mBiographyFade = std::clamp(mBiographyFade + (mBiography ? 0.1f : -0.1f), 0.0f, 1.0f);
@@ -240,6 +269,15 @@ int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
             mBiography = false;
             DebugPrintf("Rider picker: choosing\n");
         }
+        return ScreenResult::kNothing;
+    }
+    if ((buttons & MenuButton::kDelete) && IsCustom(picker.mSelection))
+    {
+        PlayMenuSound(eMenuSound::Accept);
+        gDeleteRiderPort = mCustomPort;
+        AlertAnswers answers;
+        answers.mFlags = AlertFlags::kAcceptWithoutAnswers | AlertFlags::kBackCancels;
+        ShowAlert(AlertText(TextId::kDeleteRiderQuestion), answers, &DeleteRiderAnswered, -1);
         return ScreenResult::kNothing;
     }
     if ((buttons & MenuButton::kExtra) && BiographyOf(picker.mSelection))

@@ -7,6 +7,7 @@
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/text/text_style.h"
 #include "frontend/track_map/track_renderer.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
@@ -106,9 +107,12 @@ void TrackSelectScreen::BuildList(eTrackList kind)
         const bool street = track->mTrackType != GameType::Kv;
         if ((kind == eTrackList::Championship && street) || (kind == eTrackList::Street && !street))
             continue;
-        // A locked track stays in the list, dimmed; it cannot be chosen.
-        const uint32_t locked = IsTrackAvailable(id, 0) ? 0u : MenuItemFlags::kLocked;
-        mList.mItems.push_back(MenuItem::FromText(track->mLocationName.Text(), locked, id));
+        // A locked track stays in the list, dimmed and marked with the lock; it cannot be chosen.
+        const bool open = IsTrackAvailable(id, 0);
+        MenuItem item = MenuItem::FromText(track->mLocationName.Text(),
+                                           open ? 0u : MenuItemFlags::kLocked | MenuItemFlags::kIconAtEnd, id);
+        item.mIcon = open ? nullptr : LockedTrackIconTexture();
+        mList.mItems.push_back(item);
         mList.mIds.push_back(id);
     }
 }

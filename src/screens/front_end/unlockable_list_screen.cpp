@@ -249,7 +249,10 @@ void UnlockableListScreen::Draw(sScreenData& data, float position, bool focused)
     const std::vector<std::string> texts = PanelTexts(menu.mSelection);
     if (texts.empty())
         return;
-    const MenuPoint topLeft{0.56f, 0.22f};
+    // The goal panel stands clear of the list panel's slanted end, however wide the list's texts make it;
+    // the slant reaches furthest at the goal panel's top.
+    constexpr float kGoalPanelTop = 0.22f;
+    const MenuPoint topLeft{std::max(0.56f, mPanel->DrawnRightAt(kGoalPanelTop) + 0.015f), kGoalPanelTop};
     const MenuPoint bottomRight{SafeAreaRight(true), 0.62f};
     DrawWhitePanel(topLeft, bottomRight, alpha);
     // The texts step down in size until they all fit the panel.
