@@ -149,8 +149,11 @@ public:
             const cRaceBike& bike = mRace.mBikes.Bike(i);
             if (mOriginalType[size_t(i)] != eBikeType::Human && mOriginalType[size_t(i)] != eBikeType::HumanNet)
                 continue;
+            // Laps done in hundreds, the running lap's share in the last two digits ("Lap 1.40 of 3").
             const int32_t laps = std::max(0, bike.mProgress.mLap - 1);
-            best = std::max(best, bike.HasFinishedRace() ? LapCount() * 100 : laps * 100);
+            const int32_t share =
+                bike.mProgress.mLap > 0 ? std::min(99, int32_t(bike.mProgress.mLapPosition) * 100 / kLapUnits) : 0;
+            best = std::max(best, bike.HasFinishedRace() ? LapCount() * 100 : laps * 100 + share);
         }
         return best;
     }
