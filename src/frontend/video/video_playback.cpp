@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace
@@ -37,7 +38,9 @@ struct sPlayerState
     float mDuration = 0.0f; ///< Seconds
     float mTimeLeft = 0.0f; ///< As VideoTimeLeft last returned it
     std::unique_ptr<Gfx::cTexture> mDevice;
-    std::unique_ptr<Texture> mTexture;
+    /// Held in place rather than on the game heap: the first film may open while a game state's heap level
+    /// is pushed (a race's films), and the texture outlives that level.
+    std::optional<Texture> mTexture;
     std::unique_ptr<sVideoHolder> mHolder;
     sVideoHolder* mCurrentHolder = nullptr;
     std::string mPath; ///< As the open call named the open film; empty while none is open
@@ -86,8 +89,8 @@ bool EnsureFrameTexture()
     desc.mFormat = Gfx::eFormat::A8R8G8B8;
     gVideo.mDevice = device->CreateTexture(desc);
     if (gVideo.mDevice)
-        gVideo.mTexture = std::make_unique<Texture>(gVideo.mDevice.get(), 0u);
-    return gVideo.mTexture != nullptr;
+        gVideo.mTexture.emplace(gVideo.mDevice.get(), 0u);
+    return gVideo.mTexture.has_value();
 }
 
 void ReleaseFrameTexture()
@@ -245,9 +248,9 @@ void VideoDraw(MenuPoint topLeft, MenuPoint bottomRight, uint8_t fade, float alp
     Colour colour = ColourMidGrey; // no tint
     colour.a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
     if (VideoLetterboxed(flags))
-        DrawSpriteLetterboxed(topLeft, bottomRight, gVideo.mTexture.get(), uv0, uv1, ColourBlack, colour);
+        DrawSpriteLetterboxed(topLeft, bottomRight, &*gVideo.mTexture, uv0, uv1, ColourBlack, colour);
     else
-        DrawSpriteUV(topLeft, bottomRight, gVideo.mTexture.get(), uv0, uv1, colour, 0);
+        DrawSpriteUV(topLeft, bottomRight, &*gVideo.mTexture, uv0, uv1, colour, 0);
     UIBatch::End();
     if (fade < 255)
     {
@@ -326,7 +329,7 @@ bool VideoIsOpen()
 
 const Texture* VideoTexture()
 {
-    return gVideo.mTexture.get();
+    return gVideo.mTexture ? &*gVideo.mTexture : nullptr;
 }
 
 int VideoWidth()
