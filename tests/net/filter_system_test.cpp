@@ -51,11 +51,12 @@ TEST(FilterSystem, HeldDatagramsLeaveWhenDueOrWhenTheirSocketCloses)
     sFilterSettings settings;
     settings.mDelayMs = 40;
     cFilterSystem filter(System(), settings);
-    const int receiver = System().OpenDatagram(MakeIp(127, 0, 0, 67), 41569, false);
-    const int sender = filter.OpenDatagram(MakeIp(127, 0, 0, 66), 41569, false);
+    // 127.0.0.68:41568 is the one address and port that no network race of the tests binds.
+    const int receiver = System().OpenDatagram(MakeIp(127, 0, 0, 68), 41568, false);
+    const int sender = filter.OpenDatagram(MakeIp(127, 0, 0, 68), 0, false);
     ASSERT_GE(receiver, 0);
     ASSERT_GE(sender, 0);
-    const sEndpoint to{MakeIp(127, 0, 0, 67), 41569};
+    const sEndpoint to{MakeIp(127, 0, 0, 68), 41568};
     const char leave[] = "leave";
 
     ASSERT_TRUE(filter.SendTo(sender, leave, 5, to));
