@@ -62,7 +62,7 @@ struct sRiderView
     const char* mName; ///< For the log
 };
 constexpr sRiderView kRiderViews[] = {
-    {{-0.05f, 1.0f, 0.0f}, 5.0f, -20.0f, 2.3f, "body"},
+    {{-0.05f, 0.85f, 0.0f}, 5.0f, -20.0f, 2.75f, "body"},
     {{-0.15f, 1.3f, 0.0f}, 8.0f, -20.0f, 1.3f, "helmet"},
     {{0.2f, 1.1f, 0.0f}, 35.0f, 80.0f, 1.4f, "front logo"},
     {{-0.2f, 1.1f, 0.0f}, 35.0f, -80.0f, 1.4f, "back logo"},

@@ -41,6 +41,9 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 /// views.
 constexpr Vector3 kFairingFocus{-0.45f, 0.8f, 0.0f};
 constexpr float kFairingPitch = 8.0f, kFairingYaw = -20.0f, kFairingRadius = 1.6f;
+/// Otherwise the whole bike and the stand's near rim fill the preview's box, wheels and all.
+constexpr Vector3 kBikeFocus{0.0f, 0.45f, 0.0f};
+constexpr float kBikePitch = 12.0f, kBikeYaw = -20.0f, kBikeRadius = 2.9f;
 constexpr float kViewSpeed = 0.08f; ///< Of the way to the new view, a tick
 /// The flat sheet's place meanwhile: under the menu, on the left, so the bike keeps its own place.
 constexpr MenuPoint kSheetTopLeft{0.13f, 0.385f};
@@ -88,6 +91,7 @@ private:
     int32_t mLookCount = 1;
     bool mBikeShown = false;
     bool mOnFairing = false; ///< Where the camera went last
+    bool mViewTaken = false; ///< Whether it went anywhere since the screen was entered
 };
 
 tRegisteredScreen<cPaintShopScreen> gPaintShop{ScreenContext::kFrontEnd};
@@ -129,19 +133,23 @@ void cPaintShopScreen::Enter(sScreenData& data)
     mLookCount = int32_t(looks.size());
     mBikeShown = false;
     mOnFairing = false;
+    mViewTaken = false;
     ShowPickerCarousel(std::move(looks), ShownItem(d), true);
 }
 
 void cPaintShopScreen::FollowView()
 {
     const bool wanted = LogoEditorShown();
-    if (wanted == mOnFairing)
+    if (wanted == mOnFairing && mViewTaken)
         return;
+    // The first view is taken at once: the bike shows framed from the start.
+    const bool atOnce = !mViewTaken;
+    mViewTaken = true;
     mOnFairing = wanted;
     if (wanted)
         LookAtCarouselBike(kFairingFocus, kFairingPitch * kDegrees, kFairingYaw * kDegrees, kFairingRadius, kViewSpeed);
     else
-        LookAtCarouselState();
+        LookAtCarouselBike(kBikeFocus, kBikePitch * kDegrees, kBikeYaw * kDegrees, kBikeRadius, kViewSpeed, atOnce);
     DebugPrintf("Paint shop: the camera looks at the %s\n", wanted ? "fairing" : "bike");
 }
 
