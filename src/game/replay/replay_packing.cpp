@@ -147,7 +147,8 @@ bool UnpackDifference(std::span<const uint8_t> in, size_t& at, std::span<const u
         {
             const uint32_t was = WordAt(before, i);
             uint32_t part = 0;
-            switch ((tag >> (2 * (i - g * kWordsPerTag))) & 3)
+            // A run of unchanged groups has tag 0 for each of them; a tag's own words are its four.
+            switch ((tag >> (2 * (i % kWordsPerTag))) & 3)
             {
             case kSame: values[i] = was; break;
             case kRepeat:
