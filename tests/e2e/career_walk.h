@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace KorvanTest
 {
@@ -119,6 +120,19 @@ protected:
         Step("signed in");
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ASSERT_TRUE(PressToScreen("a")) << Log(); // single player
+    }
+
+    /// Starts the game headless with the words after its own, on the test's keys, and walks from the title
+    /// of a first start to the single-player menu.
+    void StartHeadlessAtSinglePlayer(const std::vector<std::string>& words, typename tGameTest::sRunning& running)
+    {
+        std::vector<std::string> all = {"--headless", "--verbose"};
+        all.insert(all.end(), words.begin(), words.end());
+        running = this->StartInProcess(all, &KeyInGame);
+        ASSERT_GT(running.mPid, 0);
+        mLog = running.mStderr;
+        mKeys = true;
+        ASSERT_NO_FATAL_FAILURE(WalkToSinglePlayer());
     }
 
     /// From the single-player menu into a new career's season (0 championship class, 1 street, which must be

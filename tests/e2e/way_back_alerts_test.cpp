@@ -51,14 +51,9 @@ TEST_F(WayBackAlertsTest, ABestTimeThenAGoalAreAnnouncedAndTheListLosesTheGoal)
 {
     if (!fs::exists(kData / "tracks" / "ashford.ark"))
         GTEST_SKIP() << "the game data has no track files";
-    mRunning =
-        StartInProcess({"--headless", "--verbose", "newfrontend/AIControlHuman/01: Let AI Control Human Players=on",
-                        "game/max_bikes_all=1", "game/fast=on"},
-                       &KeyInGame);
-    ASSERT_GT(mRunning.mPid, 0);
-    mLog = mRunning.mStderr;
-    mKeys = true;
-    ASSERT_NO_FATAL_FAILURE(WalkToSinglePlayer());
+    ASSERT_NO_FATAL_FAILURE(StartHeadlessAtSinglePlayer(
+        {"newfrontend/AIControlHuman/01: Let AI Control Human Players=on", "game/max_bikes_all=1", "game/fast=on"},
+        mRunning));
     ASSERT_TRUE(Press("b", "Main menu: 1 playing")) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const int before = StillToUnlockRows();
