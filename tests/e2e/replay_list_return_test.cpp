@@ -20,15 +20,9 @@ TEST_F(ReplayListReturnTest, AReplayWatchedFromTheListLeadsBackToTheList)
 {
     if (!fs::exists(kData / "tracks" / "ashford.ark"))
         GTEST_SKIP() << "the game data has no track files";
-    ASSERT_NO_FATAL_FAILURE(StartHeadlessAtSinglePlayer(
-        {"newfrontend/AIControlHuman/01: Let AI Control Human Players=on", "game/max_bikes_all=1", "game/fast=on"},
-        mRunning));
-    ASSERT_TRUE(Press("a", "Quick race options")) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const size_t started = Log().size();
-    ASSERT_TRUE(Press("a", "Starting the race from the menus with 1 riding")) << Log();
-    ASSERT_TRUE(AwaitLog(mLog, "Race results shown", started, 240)) << Log().substr(started);
-    Step("the results");
+    ASSERT_NO_FATAL_FAILURE(StartHeadlessAtSinglePlayer(kComputerRidesAlone, mRunning));
+    size_t started = 0;
+    ASSERT_NO_FATAL_FAILURE(RideQuickRaceToResults(started));
 
     // On to the race-end replay; its first key shows the panel on stop, whose save cell lies three to the
     // right. A typed letter puts the name entry's cursor on done.

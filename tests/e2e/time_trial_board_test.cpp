@@ -1,7 +1,7 @@
 // The way back from a time trial, headless, with the computer on the player's bike: a new profile rides
 // laps at the first circuit and leaves through the pause menu; the time trial's options come back with the
 // lap just set on the scoreboard as the player's own line, the same lap that the next time trial rides as
-// its ghost.
+// its ghost. A guest's quick-race lap stands on the scoreboard under the guest's name as well.
 #include "career_walk.h"
 
 #include <regex>
@@ -60,6 +60,50 @@ TEST_F(TimeTrialBoardTest, TheOptionsShowTheLapJustSetOnTheScoreboard)
     const size_t again = Log().size();
     ASSERT_TRUE(Press("a", "Ghost lap of track 0: ")) << Log().substr(again);
     EXPECT_EQ(Number(Log().substr(again), "Ghost lap of track 0: (\\d+) steps"), shown) << Log().substr(again);
+    Send("quit");
+    const sResult result = Finish(running, 60);
+    EXPECT_EQ(result.mExit, 0) << result.mStderr;
+}
+
+TEST_F(TimeTrialBoardTest, AGuestsQuickRaceLapStandsOnTheScoreboard)
+{
+    if (!fs::exists(kData / "tracks" / "ashford.ark"))
+        GTEST_SKIP() << "the game data has no track files";
+    std::vector<std::string> words = {"--headless", "--verbose"};
+    words.insert(words.end(), kComputerRidesAlone.begin(), kComputerRidesAlone.end());
+    const sRunning running = StartInProcess(words, &KeyInGame);
+    ASSERT_GT(running.mPid, 0);
+    mLog = running.mStderr;
+    mKeys = true;
+    ASSERT_TRUE(AwaitLog(mLog, "Title shown", 0, 120)) << Log();
+    ASSERT_TRUE(Press("a", "Entered the menus")) << Log();
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", 0, 60)) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(Press("a", "joined")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(Press("dpup", "Menu selection moves to item 0")) << Log(); // the guest, above New Profile
+    const size_t from = Log().size();
+    ASSERT_TRUE(Press("a", "port 0 ready")) << Log();
+    ASSERT_TRUE(AwaitLog(mLog, "Screen shown on layer 2", from, 60)) << Log(); // the main menu
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // single player
+    size_t started = 0;
+    ASSERT_NO_FATAL_FAILURE(RideQuickRaceToResults(started));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(PressUntil("a", "Quick race options")) << Log().substr(started);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+
+    ASSERT_TRUE(PressToScreen("b")) << Log(); // the single-player menu
+    for (int item = 1; item <= 3; ++item)
+        ASSERT_TRUE(Press("dpdown", "Menu selection moves to item " + std::to_string(item))) << Log();
+    const size_t options = Log().size();
+    ASSERT_TRUE(Press("a", "Time trial options: ")) << Log();
+    EXPECT_GT(Number(Log().substr(options), "Time trial options: [^\\n]*best time shown (-?\\d+)"), 0)
+        << Log().substr(options);
+    int profiles = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(mHome))
+        profiles += entry.path().filename() == "profile" ? 1 : 0;
+    EXPECT_EQ(profiles, 0) << "nothing is written for a guest";
     Send("quit");
     const sResult result = Finish(running, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;
