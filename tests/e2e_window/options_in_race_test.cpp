@@ -92,6 +92,9 @@ TEST_F(OptionsInRaceTest, TheOptionsChosenAreWhatTheNextRacesHudShows)
     const size_t hud = log.find("Race HUD of view 0: ", started);
     EXPECT_EQ(log.substr(hud, log.find('\n', hud) - hud),
               "Race HUD of view 0: opacity 50%, km/h 1, speedometer 1, map 0");
+    // A picture of the race under those choices, to be looked at.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    SavePicture(mLog, "race_hud_chosen_options.png");
     Send("quit");
     const sResult result = Finish(mRunning, 60);
     EXPECT_EQ(result.mExit, 0) << result.mStderr;
