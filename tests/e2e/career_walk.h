@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace KorvanTest
 {
@@ -26,6 +27,10 @@ inline const char* KeyForButton(const std::string& button)
            : button == "y"       ? "Tab"
                                  : "Escape";
 }
+
+/// The words of the quick races that the computer rides on the player's bike, alone on the grid.
+inline const std::vector<std::string> kComputerRidesAlone = {
+    "newfrontend/AIControlHuman/01: Let AI Control Human Players=on", "game/max_bikes_all=1", "game/fast=on"};
 
 template <class tGameTest>
 class cCareerWalk : public tGameTest
@@ -119,6 +124,31 @@ protected:
         Step("signed in");
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         ASSERT_TRUE(PressToScreen("a")) << Log(); // single player
+    }
+
+    /// Starts the game headless with the words after its own, on the test's keys, and walks from the title
+    /// of a first start to the single-player menu.
+    void StartHeadlessAtSinglePlayer(const std::vector<std::string>& words, typename tGameTest::sRunning& running)
+    {
+        std::vector<std::string> all = {"--headless", "--verbose"};
+        all.insert(all.end(), words.begin(), words.end());
+        running = this->StartInProcess(all, &KeyInGame);
+        ASSERT_GT(running.mPid, 0);
+        mLog = running.mStderr;
+        mKeys = true;
+        ASSERT_NO_FATAL_FAILURE(WalkToSinglePlayer());
+    }
+
+    /// From the single-player menu: the quick race's options, Start Race, and the race ridden to its
+    /// results; started is the log's length when the race was started.
+    void RideQuickRaceToResults(size_t& started)
+    {
+        ASSERT_TRUE(Press("a", "Quick race options")) << Log();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        started = Log().size();
+        ASSERT_TRUE(Press("a", "Starting the race from the menus with 1 riding")) << Log();
+        ASSERT_TRUE(this->AwaitLog(mLog, "Race results shown", started, 240)) << Log().substr(started);
+        Step("the results");
     }
 
     /// From the single-player menu into a new career's season (0 championship class, 1 street, which must be

@@ -115,6 +115,16 @@ inline void ServeGameCommands(int fd, GameCommandHandler handler)
 // press, however fast or slow the copy runs.
 inline void KeyInGame(const char* line)
 {
+    // "text WORD" types the word, as the window system hands typed letters to the game.
+    if (std::strncmp(line, "text ", 5) == 0)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", line + 5);
+        if (SDL_PushEvent(&event) != 1)
+            std::fprintf(stderr, "The text %s did not reach the game's events\n", line + 5);
+        return;
+    }
     if (std::strncmp(line, "key ", 4) != 0)
         return;
     const SDL_Scancode code = SDL_GetScancodeFromName(line + 4);

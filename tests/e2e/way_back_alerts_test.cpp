@@ -51,14 +51,7 @@ TEST_F(WayBackAlertsTest, ABestTimeThenAGoalAreAnnouncedAndTheListLosesTheGoal)
 {
     if (!fs::exists(kData / "tracks" / "ashford.ark"))
         GTEST_SKIP() << "the game data has no track files";
-    mRunning =
-        StartInProcess({"--headless", "--verbose", "newfrontend/AIControlHuman/01: Let AI Control Human Players=on",
-                        "game/max_bikes_all=1", "game/fast=on"},
-                       &KeyInGame);
-    ASSERT_GT(mRunning.mPid, 0);
-    mLog = mRunning.mStderr;
-    mKeys = true;
-    ASSERT_NO_FATAL_FAILURE(WalkToSinglePlayer());
+    ASSERT_NO_FATAL_FAILURE(StartHeadlessAtSinglePlayer(kComputerRidesAlone, mRunning));
     ASSERT_TRUE(Press("b", "Main menu: 1 playing")) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     const int before = StillToUnlockRows();
@@ -67,12 +60,8 @@ TEST_F(WayBackAlertsTest, ABestTimeThenAGoalAreAnnouncedAndTheListLosesTheGoal)
 
     // Single player, quick race, and its options open on Start Race.
     ASSERT_TRUE(PressToScreen("a")) << Log();
-    ASSERT_TRUE(Press("a", "Quick race options")) << Log();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const size_t started = Log().size();
-    ASSERT_TRUE(Press("a", "Starting the race from the menus with 1 riding")) << Log();
-    ASSERT_TRUE(AwaitLog(mLog, "Race results shown", started, 240)) << Log().substr(started);
-    Step("the results");
+    size_t started = 0;
+    ASSERT_NO_FATAL_FAILURE(RideQuickRaceToResults(started));
     const size_t results = Log().size();
 
     // On from the results and the race's replay until the first alert stands.

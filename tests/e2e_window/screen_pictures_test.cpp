@@ -178,6 +178,13 @@ void Command(const char* line)
         gClosePending = true;
 }
 
+// Keys for the game's keyboard, and the screens to show.
+void KeysAndCommands(const char* line)
+{
+    KeyInGame(line);
+    Command(line);
+}
+
 // The width and height a saved picture's header gives, as "WxH".
 std::string PictureSize(const std::string& name)
 {
@@ -208,13 +215,8 @@ protected:
     {
         for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}})
         {
-            std::vector<std::string> words = {"--unattended", "--verbose", "--quit-at=100000",
-                                              "vmode/width=" + std::to_string(width),
-                                              "vmode/height=" + std::to_string(height)};
-            // A window with its frame cannot hold the whole desktop, which the game then shrinks to the next
-            // standard size: the desktop's own size is asked of the full screen.
-            if (width == 1920)
-                words.push_back("vmode/windowed=off");
+            std::vector<std::string> words = SizeWords(width, height);
+            words.push_back("--quit-at=100000");
             // The other players on the next grid slots, and the computer riders after them.
             for (int slot = 1; slot < players; ++slot)
                 words.insert(words.end(),
@@ -226,6 +228,18 @@ protected:
                                   (players > 1 ? "_" + std::to_string(players) + "views_" : std::string("_")) +
                                       std::to_string(width) + "x" + std::to_string(height));
         }
+    }
+
+    /// The game's words for a window of that size.
+    static std::vector<std::string> SizeWords(int width, int height)
+    {
+        std::vector<std::string> words = {"--unattended", "--verbose", "vmode/width=" + std::to_string(width),
+                                          "vmode/height=" + std::to_string(height)};
+        // A window with its frame cannot hold the whole desktop, which the game then shrinks to the next
+        // standard size: the desktop's own size is asked of the full screen.
+        if (width == 1920)
+            words.push_back("vmode/windowed=off");
+        return words;
     }
 
     void TakePicturesOfOneRace(const std::vector<std::string>& words, const std::vector<std::string>& screens,
@@ -274,6 +288,45 @@ TEST_F(ScreenPicturesTest, TheRaceResultsAreDrawnOverSplitViews)
 TEST_F(ScreenPicturesTest, TheSeasonsScreensAreDrawnAtBothSizes)
 {
     TakePictures({"race_results", "champ_standings", "starting_grid", "qualify_monitor"}, 1, 19);
+}
+
+// The sign-on with two panels: the keyboard's player has made and taken the profile Rider, whose row the
+// pad's panel, moved up to the guest, draws as taken.
+TEST_F(ScreenPicturesTest, TheSignOnDrawsAProfileAnotherPanelTookAtBothSizes)
+{
+    if (!SoftwarePadsWork())
+        GTEST_SKIP() << "software pads need SDL 2.24";
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}})
+    {
+        const sRunning running = StartInProcess(SizeWords(width, height), &KeysAndCommands);
+        ASSERT_GT(running.mPid, 0);
+        const auto log = [&] { return ReadFile(running.mStderr); };
+        const auto key = [&](const char* name, const char* outcome) {
+            const bool seen = SendAwaiting(std::string("key ") + name, running.mStderr, outcome);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            return seen;
+        };
+        ASSERT_TRUE(AwaitLog(running.mStderr, "Title shown", 0, 180)) << log();
+        ASSERT_TRUE(key("Return", "Entered the menus")) << log();
+        ASSERT_TRUE(AwaitLog(running.mStderr, "Screen shown on layer 2", 0, 60)) << log();
+        ASSERT_TRUE(SendAwaiting("plug", running.mStderr, "The software pad is open in the game")) << log();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(PressPadAwaiting("a", running.mStderr, "Sign-on: port 1 joined")) << log();
+        ASSERT_TRUE(key("Return", "Sign-on: port 0 joined")) << log();
+        ASSERT_TRUE(key("Return", "Screen shown on layer 4")) << log(); // the name entry
+        ASSERT_TRUE(key("Return", "Sign-on: created the profile Rider")) << log();
+        ASSERT_TRUE(AwaitLog(running.mStderr, "Sign-on: the profile list holds 1", 0)) << log();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_TRUE(key("Return", "Sign-on: port 0 ready")) << log();
+        ASSERT_TRUE(PressPadAwaiting("dpup", running.mStderr, "Menu selection moves to item 1")) << log();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SavePicture(running.mStderr, "signon_taken_" + size + ".png");
+        EXPECT_EQ(PictureSize("signon_taken_" + size + ".png"), size);
+        Send("quit");
+        const sResult result = Finish(running, 60);
+        EXPECT_EQ(result.mExit, 0) << result.mStderr;
+    }
 }
 
 } // namespace

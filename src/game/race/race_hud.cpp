@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -47,6 +48,7 @@ struct sRaceHudState
     cTrackAchievements mAchievements;
     std::vector<bool> mNewAchievement; ///< By race-bike index: the player's profile gained one this step
     std::array<sCrashMeasures, kMaxHudViews> mCrash{};
+    bool mChoicesLogged = false; ///< The first drawn HUD has said which player choices it shows
 
     void Reset(size_t bikes)
     {
@@ -292,8 +294,17 @@ void UpdateRaceHud()
 
 void DrawRaceHud()
 {
-    if (CurrentRace())
-        DrawHud(RaceHudFrame());
+    if (!CurrentRace())
+        return;
+    const sHudFrame frame = RaceHudFrame();
+    if (gRaceHud && !gRaceHud->mChoicesLogged && frame.viewCount > 0)
+    {
+        gRaceHud->mChoicesLogged = true;
+        DebugPrintf("Race HUD of view 0: opacity %d%%, km/h %d, speedometer %d, map %d\n",
+                    int32_t(std::lround(frame.views[0].opacity * 100.0f)), frame.views[0].kmh ? 1 : 0,
+                    frame.speedometer ? 1 : 0, frame.mapSetting);
+    }
+    DrawHud(frame);
 }
 
 void DrawRaceCockpits()

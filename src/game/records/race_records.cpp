@@ -171,8 +171,9 @@ void UpdateProfileTrackRecords(const cRace& race)
             {
                 best.mTime = lap;
                 best.mPending = 1;
-                if (!slot->mGuest)
-                    GetGameSettingsBlock().EnterBestTime(track, profile.mName, lap);
+                // A guest's lap enters the machine's table under the guest's name too: only his profile
+                // is never written.
+                GetGameSettingsBlock().EnterBestTime(track, profile.mName, lap);
             }
             if (mode == eGameMode::TimeTrial &&
                 (profile.mTimeTrialBest[track] < 1 || lap < profile.mTimeTrialBest[track]))

@@ -2,6 +2,7 @@
 #include "net/screens/session_screens.h"
 #include "screens/multiplayer/multiplayer_menu.h"
 
+#include "data/profile_slots.h"
 #include "frontend/draw/theme.h"
 #include "screens/career/career_flow.h"
 #include "screens/career/championship_flow.h"
@@ -84,9 +85,13 @@ void ShowSignonAfterLeaving()
     ShowSignonScreen(RecordedSignonData(), false);
 }
 
-// Yes quits, Change Player leaves the profiles for the sign-on screen, No stays.
+// Yes quits, Change Player leaves the profiles for the sign-on screen, No stays. Either way out, what the
+// players changed since their profiles were last written (their options, say) is written first: leaving
+// puts the profile slots back to new-profile defaults.
 void MainMenuBackAnswered(sScreenData& data, int32_t result)
 {
+    if (result == 0 || result == 1)
+        SaveChangedProfiles(nullptr, nullptr);
     if (result == 0)
     {
         QuitAnswered(data, 0);

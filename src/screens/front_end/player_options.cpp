@@ -13,6 +13,7 @@
 #include "screens/front_end/front_end_menus.h"
 #include "screens/front_end/local_players.h"
 
+#include "core/debug_output.h"
 #include "gen/text_ids.h"
 
 #include <algorithm>
@@ -111,6 +112,15 @@ void WriteProfile(int32_t player)
     profile.mAiSkill = std::clamp(words.mAiSkill, 0, 100);
 }
 
+void LogOptions(const char* when)
+{
+    const sOptionWords& words = gOptions.mWords;
+    DebugPrintf("Player options %s for %s: rider names %d, speedometer %d, map %d, speed unit %d, HUD opacity %d, "
+                "AI skill %d\n",
+                when, GetPlayerProfile(gOptions.mPlayer).mName, words.mRiderNames, words.mSpeedometer, words.mMap,
+                words.mSpeedUnit, words.mHudOpacity, words.mAiSkill);
+}
+
 class PlayerOptionsScreen : public MenuScreen
 {
 public:
@@ -139,6 +149,7 @@ void PlayerOptionsScreen::Enter(sScreenData& data)
     gOptions.mSavedActing = ActingPlayer();
     SetActingPlayer(gOptions.mPlayer);
     ReadProfile(gOptions.mPlayer);
+    LogOptions("shown");
     gOptions.mSavedState = MenuState();
     SetMenuState(eMenuState::InsideOptions);
     MenuScreen::Enter(data);
@@ -146,6 +157,7 @@ void PlayerOptionsScreen::Enter(sScreenData& data)
 
 void PlayerOptionsScreen::Leave(sScreenData& data)
 {
+    LogOptions("left");
     SetActingPlayer(gOptions.mSavedActing);
     MenuScreen::Leave(data);
 }
