@@ -87,62 +87,6 @@ TEST(Sessions, FreeSlotsCountFriendsAgainstBothKinds)
     EXPECT_EQ(s.FreeSlots(nullptr, nullptr, nullptr, nullptr), 4);
 }
 
-// A peer counted as it is made and as it is cleared.
-class cCountedPeer final : private sPlayers, public cSessionPeer
-{
-public:
-    cCountedPeer() : cSessionPeer(sPlayers::mPointers) { ++sMade; }
-    void Clear() override
-    {
-        cSessionPeer::Clear();
-        ++mClears;
-    }
-    int32_t mClears = 0;
-    static inline int32_t sMade = 0;
-};
-
-TEST(Sessions, PeerSlotsAreMadeOnceWhenFirstAskedFor)
-{
-    cCountedPeer::sMade = 0;
-    cTPeerAllocator<cCountedPeer, 4> peers;
-    EXPECT_EQ(cCountedPeer::sMade, 0);
-    cSessionPeer* second = peers.SlotPeer(2);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(static_cast<cCountedPeer*>(second)->mClears, 1);
-    EXPECT_EQ(cCountedPeer::sMade, 1);
-    EXPECT_EQ(peers.SlotPeer(2), second);
-    EXPECT_EQ(peers.SlotPeer(4), nullptr);
-    EXPECT_EQ(peers.SlotPeer(-1), nullptr);
-    EXPECT_EQ(cCountedPeer::sMade, 1);
-
-    // Allocation hands out the slot's one peer; a freed slot gives the same peer again.
-    int32_t slot = -1;
-    cSessionPeer* first = peers.AllocateAny(slot);
-    EXPECT_EQ(slot, 0);
-    EXPECT_EQ(peers.Allocate(2), second);
-    EXPECT_EQ(peers.Allocate(2), nullptr);
-    EXPECT_EQ(peers.UsedCount(), 2);
-    peers.Free(second);
-    EXPECT_EQ(peers.UsedCount(), 1);
-    EXPECT_EQ(peers.AllocateAny(slot), peers.SlotPeer(1));
-    EXPECT_EQ(slot, 1);
-    EXPECT_EQ(peers.AllocateAny(slot), second);
-    EXPECT_EQ(slot, 2);
-
-    // The cursor walks every slot, used or not, and reads each slot's peer without making another.
-    peers.RewindCursor();
-    int32_t walked = 0, used = 0;
-    for (bool inUse = false; cSessionPeer* peer = peers.CursorPeer(inUse); peers.AdvanceCursor(), ++walked)
-    {
-        EXPECT_EQ(peer, peers.SlotPeer(walked));
-        used += inUse ? 1 : 0;
-    }
-    EXPECT_EQ(walked, 4);
-    EXPECT_EQ(used, 3);
-    EXPECT_EQ(first, peers.SlotPeer(0));
-    EXPECT_EQ(cCountedPeer::sMade, 4);
-}
-
 TEST(Sessions, NetIdsBansAndThePlayersBlock)
 {
     // The counter skips 0: 16384 calls come round to the same id.

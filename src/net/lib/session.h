@@ -150,19 +150,26 @@ protected:
     int32_t mUsed = 0;
 };
 
-/// A fixed pool of N peers of type T, each constructed once, when its slot is first asked for: a mode that
-/// never holds a session keeps none.
+/// A fixed pool of N peers of type T, each constructed once.
 template <typename T, int32_t N>
 class cTPeerAllocator final : public cPeerAllocator
 {
 public:
+    cTPeerAllocator()
+    {
+        for (auto& slot : mSlots)
+        {
+            slot.mPeer = std::make_unique<T>();
+            slot.mPeer->Clear();
+        }
+    }
     cSessionPeer* Allocate(int32_t slot) override
     {
         if (slot < 0 || slot >= N || mSlots[slot].mUsed)
             return nullptr;
         mSlots[slot].mUsed = true;
         ++mUsed;
-        return &Peer(slot);
+        return mSlots[slot].mPeer.get();
     }
     cSessionPeer* AllocateAny(int32_t& slot) override
     {
@@ -177,7 +184,7 @@ public:
     void Free(cSessionPeer* peer) override
     {
         for (auto& slot : mSlots)
-            if (slot.mPeer && slot.mPeer.get() == peer && slot.mUsed)
+            if (slot.mPeer.get() == peer && slot.mUsed)
             {
                 slot.mUsed = false;
                 --mUsed;
@@ -190,20 +197,11 @@ public:
         if (mCursor < 0 || mCursor >= N)
             return nullptr;
         used = mSlots[mCursor].mUsed;
-        return &Peer(mCursor);
+        return mSlots[mCursor].mPeer.get();
     }
     cSessionPeer* AllocateAtCursor() override { return Allocate(mCursor); }
-    cSessionPeer* SlotPeer(int32_t slot) override { return slot >= 0 && slot < N ? &Peer(slot) : nullptr; }
-    T& Peer(int32_t slot)
-    {
-        std::unique_ptr<T>& peer = mSlots[slot].mPeer;
-        if (!peer)
-        {
-            peer = std::make_unique<T>();
-            peer->Clear();
-        }
-        return *peer;
-    }
+    cSessionPeer* SlotPeer(int32_t slot) override { return slot >= 0 && slot < N ? mSlots[slot].mPeer.get() : nullptr; }
+    T& Peer(int32_t slot) { return *mSlots[slot].mPeer; }
 
 private:
     struct sSlot
