@@ -142,6 +142,11 @@ void ReleaseWipeClip()
     gClipPath.clear();
 }
 
+bool WipeClipOpen()
+{
+    return gClip != nullptr;
+}
+
 namespace
 {
 

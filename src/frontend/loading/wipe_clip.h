@@ -44,5 +44,7 @@ float WipeAlpha(double seconds, double end, double fade);
 /// clip gives one line of report when a wipe first asks for it, and is not asked for again in that race.
 void LoadWipeClip(bool championshipTrack);
 void ReleaseWipeClip();
+/// True while the race holds its clip open, from a wipe's first picture to the end of its fade.
+bool WipeClipOpen();
 /// The race's wipes after the race's picture: the whole screen's, then each view's in its viewport.
 void DrawRaceWipes();
