@@ -24,6 +24,10 @@ IntTweakVariable gFadeTime{5, "overlays/logowipe/fade time", 0, 15}; ///< Thirti
 constexpr Colour kClipTint = ColourMidGrey; // the clip's pictures at their own colours
 
 std::unique_ptr<cWipeClip> gClip;
+// The race's clip, opened when a wipe first shows and closed once no wipe or fading tail is left: its decoder
+// and texture are held only while they draw.
+std::string gClipPath;
+bool gClipUnplayable = false; ///< The clip failed to open in this race: it is not read again
 
 constexpr int kWipeSlots = kMaxWipeViews + 1; // the whole screen's, then the views'
 
@@ -127,20 +131,41 @@ void LoadWipeClip(bool championshipTrack)
 {
     for (sWipeTail& tail : gTails)
         tail = {};
-    gClip = std::make_unique<cWipeClip>();
-    const std::string path = VesDataFolders().mVideo + (championshipTrack ? "swipe_kv.vid" : "swipe_ex.vid");
-    std::string reason;
-    if (!gClip->Open(path, reason))
-    {
-        DebugPrintf("The logo wipes play no clip: %s\n", reason.c_str());
-        gClip.reset();
-    }
+    gClip.reset();
+    gClipPath = VesDataFolders().mVideo + (championshipTrack ? "swipe_kv.vid" : "swipe_ex.vid");
+    gClipUnplayable = false;
 }
 
 void ReleaseWipeClip()
 {
     gClip.reset();
+    gClipPath.clear();
 }
+
+bool WipeClipOpen()
+{
+    return gClip != nullptr;
+}
+
+namespace
+{
+
+cWipeClip* OpenedClip()
+{
+    if (gClip || gClipUnplayable || gClipPath.empty())
+        return gClip.get();
+    gClip = std::make_unique<cWipeClip>();
+    std::string reason;
+    if (!gClip->Open(gClipPath, reason))
+    {
+        DebugPrintf("The logo wipes play no clip: %s\n", reason.c_str());
+        gClip.reset();
+        gClipUnplayable = true;
+    }
+    return gClip.get();
+}
+
+} // namespace
 
 namespace
 {
@@ -165,7 +190,8 @@ void DrawLogoWipe(const LogoWipe& wipe, sWipeTail& tail, MenuPoint tl, MenuPoint
     const float alpha = WipeAlpha(seconds, double(end) * kWipeStepSeconds, fade);
     if (alpha <= 0.0f && !wipe.active)
         tail = {};
-    const Texture* picture = alpha > 0.0f && gClip ? gClip->PictureAt(seconds) : nullptr;
+    cWipeClip* clip = alpha > 0.0f ? OpenedClip() : nullptr;
+    const Texture* picture = clip ? clip->PictureAt(seconds) : nullptr;
     if (!picture)
         return;
     Colour tint;
@@ -181,7 +207,12 @@ void DrawRaceWipes()
     const Pigmo2::cCameraManager* cameras = Pigmo2::cCameraManager::Get();
     const bool tails =
         std::any_of(std::begin(gTails), std::end(gTails), [](const sWipeTail& t) { return t.mEndAge >= 0; });
-    if (!gClip || !cameras || (!wipes.Global().active && !wipes.AnyViewWipeRunning() && !tails))
+    if (!wipes.Global().active && !wipes.AnyViewWipeRunning() && !tails)
+    {
+        gClip.reset();
+        return;
+    }
+    if (!cameras || gClipUnplayable || gClipPath.empty())
         return;
     Pigmo2::BeginLoading2D();
     MenuPoint tl, br;

@@ -2,6 +2,9 @@
 // in at the wipe's start and out after its end; a file that is not a clip is refused with its reason.
 #include "frontend/loading/wipe_clip.h"
 
+#include "game/render/camera_manager.h"
+#include "storage/files/mounting/mount_table.h"
+
 #include "platform/gfx/resources.h"
 #include "platform/video/video_player.h"
 #include "render/legacy/legacy_texture.h"
@@ -78,6 +81,54 @@ TEST(WipeClip, FadesInAtTheStartAndOutAfterTheWipesEnd)
                  {0.0, 0.0, 1.0f},  {0.7, 0.0, 1.0f},  {0.71, 0.0, 0.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(WipeAlpha(c.seconds, 0.7, c.fade), c.alpha, 1e-4f) << c.seconds << " s, fade " << c.fade;
+}
+
+// The race's own clip is read when a wipe's first picture shows and let go once the wipe has faded out.
+TEST(WipeClip, TheRaceHoldsItsClipOnlyWhileAWipeShows)
+{
+    const std::filesystem::path bin = std::filesystem::path(KORVAN_BINARY_DIR) / "bin";
+    if (!std::filesystem::exists(bin / "pcdata" / "video" / "swipe_kv.vid"))
+        GTEST_SKIP() << "no game data built in " << bin / "pcdata";
+    sMountSettings settings;
+    settings.mFolders.mCommandLine = (bin / "korvan").string();
+    settings.mFolders.mHome = MakeScratchFolder("wipe_clip_race").string();
+    settings.mFolders.mData = (bin / "pcdata").string();
+    ASSERT_TRUE(MountFileSystems(settings));
+    Pigmo2::cCameraManager cameras;
+    cRaceWipes& wipes = RaceWipes();
+    wipes.Clear();
+    LoadWipeClip(true);
+    DrawRaceWipes();
+    EXPECT_FALSE(WipeClipOpen()) << "no wipe yet";
+
+    StartLogoWipe(wipes.Global());
+    int32_t frame = 0, openedAt = -1, closedAt = -1;
+    for (; frame < 600 && closedAt < 0; ++frame)
+    {
+        wipes.Step(frame, LogoWipeTicks(), false);
+        DrawRaceWipes();
+        if (WipeClipOpen() && openedAt < 0)
+            openedAt = frame;
+        if (!WipeClipOpen() && openedAt >= 0)
+            closedAt = frame;
+    }
+    EXPECT_GE(openedAt, 0) << "the clip opened for the wipe";
+    EXPECT_LT(openedAt, 10);
+    ASSERT_GT(closedAt, 0) << "the clip was let go after the wipe";
+    EXPECT_GT(closedAt, LogoWipeTicks()) << "held through the wipe and its fade";
+    EXPECT_FALSE(wipes.Global().active);
+
+    // The next wipe opens it again; the race's end lets it go at once.
+    StartLogoWipe(wipes.Global());
+    for (int i = 0; i < 5; ++i, ++frame)
+    {
+        wipes.Step(frame, LogoWipeTicks(), false);
+        DrawRaceWipes();
+    }
+    EXPECT_TRUE(WipeClipOpen());
+    ReleaseWipeClip();
+    EXPECT_FALSE(WipeClipOpen());
+    wipes.Clear();
 }
 
 } // namespace
