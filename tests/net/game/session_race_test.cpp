@@ -73,6 +73,15 @@ struct sThree
             m->Go();
     }
 
+    /// A machine that joins while a race runs, once it has been told of the race.
+    cGameMachine& JoinLate(uint8_t last)
+    {
+        cGameMachine& late = world.Add(last);
+        EXPECT_TRUE(world.Join(host, late));
+        EXPECT_TRUE(world.StepUntil([&] { return late.mHost.mRaceAlerts > 0; }, 600));
+        return late;
+    }
+
     bool AllConfirmed(cGameMachine& m) const
     {
         for (int32_t i = 0; i < kBikes; ++i)
@@ -387,9 +396,7 @@ TEST(NetGameEvents, ALateJoinerIsToldOnceOfTheRaceAndWatchesOnlyIfItChoosesTo)
         sThree three;
         three.StartRace();
         three.world.Step(60);
-        cGameMachine& late = three.world.Add(5);
-        ASSERT_TRUE(three.world.Join(three.host, late));
-        ASSERT_TRUE(three.world.StepUntil([&] { return late.mHost.mRaceAlerts > 0; }, 600));
+        cGameMachine& late = three.JoinLate(5);
         ASSERT_TRUE(late.mHost.mAnswer);
         EXPECT_EQ(late.mHost.mEntered, 0) << "nobody enters before the answer";
         late.mHost.mAnswer(watch);
@@ -398,6 +405,66 @@ TEST(NetGameEvents, ALateJoinerIsToldOnceOfTheRaceAndWatchesOnlyIfItChoosesTo)
         EXPECT_EQ(late.mHost.mEntered, watch ? 1 : 0);
         EXPECT_EQ(late.Race().mRaceNumber, three.host.Race().mRaceNumber);
     }
+}
+
+// A machine that watched the last race comes back to the lobby with the others and races the next one
+// untold; a machine that joins during that second race is told once of it.
+TEST(NetGameEvents, AfterALateWatchersRaceTheNextRaceTakesItAndTellsTheNextLateJoinerOnce)
+{
+    sThree three;
+    three.StartRace();
+    three.world.Step(60);
+    cGameMachine& watcher = three.JoinLate(5);
+    ASSERT_TRUE(watcher.mHost.mAnswer);
+    watcher.mHost.mAnswer(true);
+    ASSERT_EQ(watcher.mHost.mEntered, 1);
+    watcher.EnterRace(kBikes);
+    watcher.Go();
+    ASSERT_TRUE(three.world.StepUntil([&] { return three.AllConfirmed(three.host); }, 60 * 60));
+
+    // Everyone's results, then the lobby.
+    std::vector<cGameMachine*> all = {&three.host, &three.first, &three.second, &watcher};
+    for (cGameMachine* m : all)
+    {
+        m->Activate();
+        m->mGame->SetRace(nullptr);
+        m->mRace.reset();
+        m->mHost.mSituation = sLocalSituation{.mFrontEnd = true, .mLobbyShown = true};
+    }
+    const auto inLobby = [&](cGameMachine& m) {
+        cNetPeer* peer = three.host.mGame->CurrentMode()->FindPeer(m.Local()->mNetId);
+        return peer && peer->mState == ePeerState::Lobby;
+    };
+    ASSERT_TRUE(three.world.StepUntil(
+        [&] { return std::all_of(all.begin(), all.end(), [&](cGameMachine* m) { return inLobby(*m); }); }, 600));
+
+    three.host.Activate();
+    three.host.mGame->Worker().StartSessionRace(kBikes, kAiRiders, 8);
+    ASSERT_EQ(three.host.Race().mRaceNumber, 2u);
+    bool watcherRaces = false;
+    for (int32_t i = 0; i < three.host.Race().mParticipantCount; ++i)
+        watcherRaces =
+            watcherRaces || (!three.host.Race().mParticipants[i].mIsAI &&
+                             MachineOf(three.host.Race().mParticipants[i].mOwnerId) == watcher.Local()->mNetId);
+    EXPECT_TRUE(watcherRaces);
+    for (cGameMachine* m : all)
+        ASSERT_TRUE(three.world.StepUntil([&] { return m->mHost.mEntered == 2; }, 1200)) << m->mIp;
+    EXPECT_EQ(watcher.mHost.mRaceAlerts, 1) << "a racer of the race is not told of it";
+    for (cGameMachine* m : all)
+        m->EnterRace(kBikes);
+    three.world.Step(60);
+    for (cGameMachine* m : all)
+        m->Go();
+    three.world.Step(60);
+
+    cGameMachine& late = three.JoinLate(6);
+    ASSERT_TRUE(late.mHost.mAnswer);
+    EXPECT_EQ(late.Race().mRaceNumber, 2u);
+    late.mHost.mAnswer(false);
+    three.world.Step(600);
+    EXPECT_EQ(late.mHost.mRaceAlerts, 1);
+    EXPECT_EQ(late.mHost.mEntered, 0);
+    EXPECT_EQ(watcher.mHost.mRaceAlerts, 1);
 }
 
 TEST(NetGameChat, ALineReachesTheOthersWithinTwoSecondsAtLoss)
