@@ -6,11 +6,18 @@
 #include "data/player_profile.h"
 #include "game/flow/cheats.h"
 #include "game/flow/fixed_step_runner.h"
+#include "game/race/autotest_records.h"
 #include "game/race/race_load.h"
 #include "game/settings/game_settings.h"
 #include "race/direct_start.h"
 
+#include "core/debug_output.h"
+#include "platform/events.h"
+
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace
@@ -21,8 +28,74 @@ struct sRaceSetup
     int32_t mParticipants = 0;
     std::vector<const BuiltInRiderData*> mUsedRiders;
     float mAssist[3] = {};
+    bool mAutotestRace = false;
 };
 sRaceSetup gSetup;
+
+// The soak test's place in its round; it outlives every set-up.
+struct sAutotestDriver
+{
+    int32_t mCalls = 0;      ///< Since the round's track was set
+    int32_t mLastTrack = -2; ///< The track it set; another value was set from outside
+};
+sAutotestDriver gDriver;
+
+constexpr int32_t kFirstStreetTrack = 18;
+constexpr int32_t kCircuitGrid = 20;
+constexpr int32_t kStreetGrid = 16;
+constexpr int32_t kRainy = 2;
+/// The circuits the soak test also races in the rain.
+constexpr std::array<int32_t, 6> kAutotestRainTracks = {3, 4, 8, 12, 15, 16};
+
+bool IsAutotestRainTrack(int32_t track)
+{
+    return std::find(kAutotestRainTracks.begin(), kAutotestRainTracks.end(), track) != kAutotestRainTracks.end();
+}
+
+// The next track and weather: each track in turn, the rain tracks dry and then wet; in the practice,
+// qualifying and race round every track three times, the rain tracks wet.
+void AdvanceAutotest(sAutotestSettings& autotest)
+{
+    int32_t track = autotest.mTrack.Value();
+    int32_t weather = autotest.mWeather.Value();
+    // A track set from outside starts its round again.
+    if (track != gDriver.mLastTrack)
+        gDriver.mCalls = 0;
+    if (autotest.mPracticeQualifyRace.Value())
+    {
+        if (gDriver.mCalls % 3 == 0)
+            track = autotest.mTrack.Clamp(track + 1);
+        weather = IsAutotestRainTrack(track) ? kRainy : 0;
+    }
+    else if (IsAutotestRainTrack(track) && weather != kRainy)
+        weather = kRainy;
+    else
+    {
+        track = autotest.mTrack.Clamp(track + 1);
+        weather = 0;
+    }
+    ++gDriver.mCalls;
+    if (autotest.mExtreme.Value() && track < kFirstStreetTrack)
+    {
+        track = kFirstStreetTrack;
+        weather = 0;
+    }
+    gDriver.mLastTrack = autotest.mTrack.SetClamped(track);
+    autotest.mWeather.SetClamped(weather);
+}
+
+// After the last track: the program ends in order (its levels released and its settings kept), or at
+// once when "game/autotest_force_exit" is on, so that a shut-down that hangs cannot stall the rig.
+void EndAutotest(const sAutotestSettings& autotest)
+{
+    DebugPrintf("Soak test complete: every track raced\n");
+    if (autotest.mForceExit.Value() != 0)
+    {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    Platform::PostQuit(0);
+}
 
 template <class E>
 void SetEnum(Kv2EnumTweakVariable<E>& variable, E value)
@@ -144,6 +217,9 @@ bool SetRaceTrackById(int32_t trackId, int32_t weather, bool mirrored, bool reve
     const char* key = TrackKey(trackId);
     if (!key)
         return false;
+    gSetup.mAutotestRace = AutotestRunning();
+    if (gSetup.mAutotestRace)
+        RequestAutotestScreenshot();
     SetEnum(gGameSettings.mWeather, eWeather(weather));
     ChosenCheats()[eCheat::MirrorTrack].Set(mirrored);
     ChosenCheats()[eCheat::ReverseTrack].Set(reversed);
@@ -193,11 +269,13 @@ void AddRandomAIParticipants(GameType type, int32_t count, int32_t gridSize)
             break;
         if (IsUsed(rider))
             continue;
-        while (place < gridSize && GridPlaceTaken(place))
+        // A soak-test race fills the grid from the back.
+        const auto gridPlace = [&] { return gSetup.mAutotestRace ? gridSize - place - 1 : place; };
+        while (place < gridSize && GridPlaceTaken(gridPlace()))
             ++place;
         if (place >= gridSize)
             break;
-        PlayerGameData* block = AddRaceParticipant(eBikeType::Ai, rider, place, nullptr, -1);
+        PlayerGameData* block = AddRaceParticipant(eBikeType::Ai, rider, gridPlace(), nullptr, -1);
         if (!block)
             break;
         FindSurname(*block, rider->mName.Text(), false);
@@ -208,4 +286,41 @@ void AddRandomAIParticipants(GameType type, int32_t count, int32_t gridSize)
 int32_t RaceParticipantCount()
 {
     return gSetup.mParticipants;
+}
+
+bool AutotestRunning()
+{
+    const sAutotestSettings& autotest = gGameSettings.mAutotest;
+    return autotest.mMemory.Value() || autotest.mFps.Value();
+}
+
+bool IsAutotestRace()
+{
+    return gSetup.mAutotestRace;
+}
+
+bool SetUpNextAutotestRace()
+{
+    sAutotestSettings& autotest = gGameSettings.mAutotest;
+    WriteAutotestReport();
+    AdvanceAutotest(autotest);
+    const int32_t track = autotest.mTrack.Value();
+    if (track >= sAutotestSettings::kTracks)
+    {
+        EndAutotest(autotest);
+        return false;
+    }
+    ResetRaceSetup();
+    if (!SetRaceTrackById(track, autotest.mWeather.Value()))
+    {
+        DebugPrintf("Soak test: track %d cannot be raced\n", track);
+        EndAutotest(autotest);
+        return false;
+    }
+    const bool street = track >= kFirstStreetTrack;
+    const int32_t grid = street ? kStreetGrid : kCircuitGrid;
+    AddRandomAIParticipants(street ? GameType::Extreme : GameType::Kv, grid, grid);
+    DebugPrintf("Soak test: track %d (%s), weather %d, %d riders\n", track, TrackKey(track), autotest.mWeather.Value(),
+                RaceParticipantCount());
+    return true;
 }

@@ -18,7 +18,8 @@ void ResetRaceSetup();
 void SetAISkill(float collision, float handling, float offroad);
 
 /// The track by id, with the weather (street tracks are raced dry) and the mirrored and reversed
-/// variants; false for an id that is no track.
+/// variants; false for an id that is no track. While the soak test runs the race is marked as one of its
+/// races and asks for its one screenshot.
 bool SetRaceTrackById(int32_t trackId, int32_t weather, bool mirrored = false, bool reversed = false);
 
 /// Appends a participant in the next block: its controller type, its rider (none keeps the block's
@@ -33,3 +34,13 @@ void AddRandomAIParticipants(GameType type, int32_t count, int32_t gridSize);
 
 /// Blocks in use since the last reset.
 int32_t RaceParticipantCount();
+
+/// Whether the soak test runs ("autotest/memory" or "autotest/fps"): the menus then race every track in
+/// turn without a player.
+bool AutotestRunning();
+/// Whether the race set up is one of the soak test's; its computer riders fill the grid from the back.
+bool IsAutotestRace();
+/// The soak test's next race: prints the table of the races so far, moves on to the next track and
+/// weather and sets that race up with a full field of computer riders. After the last track it prints
+/// that the test is complete, asks the program to end and returns false: nothing is set up.
+bool SetUpNextAutotestRace();
