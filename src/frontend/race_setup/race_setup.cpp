@@ -1,5 +1,6 @@
 #include "frontend/race_setup/race_setup.h"
 
+#include "core/maths/random.h"
 #include "data/bike_setup_store.h"
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace
@@ -44,6 +46,7 @@ constexpr int32_t kFirstStreetTrack = 18;
 constexpr int32_t kCircuitGrid = 20;
 constexpr int32_t kStreetGrid = 16;
 constexpr int32_t kRainy = 2;
+constexpr int32_t kAttractTracks = 18; ///< The championship's circuits
 /// The circuits the soak test also races in the rain.
 constexpr std::array<int32_t, 6> kAutotestRainTracks = {3, 4, 8, 12, 15, 16};
 
@@ -173,22 +176,38 @@ bool GridPlaceTaken(int32_t place)
     return false;
 }
 
-// The riders in a random order seeded by the game's step count, as the menus' set-up has always drawn
-// them; a set-up made at the same step draws the same order.
-std::vector<const BuiltInRiderData*> ShuffledRiders(GameType type)
+// The class's enabled riders in list order, and a random order of their indices seeded by the game's step
+// count, as the menus' set-up has always drawn them; a set-up made at the same step draws the same order.
+struct sRiderDraw
 {
-    std::vector<const BuiltInRiderData*> riders;
+    std::vector<const BuiltInRiderData*> mRiders;
+    std::vector<int32_t> mOrder;
+};
+
+sRiderDraw ShuffledRiders(GameType type)
+{
+    sRiderDraw draw;
     for (const auto& rider : GameTables().mRiders)
         if (rider->mEnabled && rider->mType == type)
-            riders.push_back(rider.get());
+            draw.mRiders.push_back(rider.get());
+    for (int32_t i = 0; i < int32_t(draw.mRiders.size()); ++i)
+        draw.mOrder.push_back(i);
     uint64_t state = uint64_t(GameStepCount) + 925475u;
-    for (size_t i = riders.size(); i > 1; --i)
+    for (size_t i = draw.mOrder.size(); i > 1; --i)
     {
         state = state * 6364136223846793005ull + 1442695040888963407ull;
-        std::swap(riders[i - 1], riders[size_t((state >> 33) % i)]);
+        std::swap(draw.mOrder[i - 1], draw.mOrder[size_t((state >> 33) % i)]);
     }
-    return riders;
+    return draw;
 }
+
+// Picks among the first riders of the random order once the grid has as many different bikes as it may
+// load; it runs on from set-up to set-up.
+cRandom gBikeLimitDraw;
+
+// The attract sequence's demonstration races draw their tracks from their own sequence.
+uint64_t gAttractSeed = 925475u;
+int32_t gAttractRaces = 0;
 
 } // namespace
 
@@ -258,15 +277,36 @@ PlayerGameData* AddRaceParticipant(eBikeType type, const BuiltInRiderData* rider
     return &block;
 }
 
+PlayerGameData* AddRaceParticipantFromController(const BuiltInRiderData* rider, int32_t gridPlace, int32_t finishPlace,
+                                                 eBikeType type)
+{
+    PlayerGameData* block = AddRaceParticipant(type, rider, gridPlace, nullptr, -1);
+    if (!block)
+        return nullptr;
+    block->mWantedFinishPos.SetClamped(finishPlace);
+    block->mSimCollision.SetClamped(0.0f);
+    block->mSimHandling.SetClamped(0.0f);
+    block->mSimOffroad.SetClamped(0.0f);
+    if (rider)
+        FindSurname(*block, rider->mName.Text(), false);
+    return block;
+}
+
 void AddRandomAIParticipants(GameType type, int32_t count, int32_t gridSize)
 {
-    const std::vector<const BuiltInRiderData*> riders = ShuffledRiders(type);
+    const sRiderDraw draw = ShuffledRiders(type);
+    const int32_t riders = int32_t(draw.mOrder.size());
+    count = std::min(count, riders);
+    // The bikes the grid loads: the first block's, whether or not it races, and one per rider added
+    // until "game/max_unique_ai_bikes" is reached.
+    std::vector<std::string> bikes = {CompetitorBlock(0).mMeshName.Text()};
+    const size_t bikeLimit = size_t(std::max(0, gGameSettings.mMaxUniqueAiBikes.Value()));
     int32_t place = 0;
     int32_t added = 0;
-    for (const BuiltInRiderData* rider : riders)
+    for (int32_t k = 0; k < riders && added < count; ++k)
     {
-        if (added >= count)
-            break;
+        const int32_t index = draw.mOrder[size_t(k)];
+        const BuiltInRiderData* rider = draw.mRiders[size_t(index)];
         if (IsUsed(rider))
             continue;
         // A soak-test race fills the grid from the back.
@@ -275,12 +315,62 @@ void AddRandomAIParticipants(GameType type, int32_t count, int32_t gridSize)
             ++place;
         if (place >= gridSize)
             break;
-        PlayerGameData* block = AddRaceParticipant(eBikeType::Ai, rider, gridPlace(), nullptr, -1);
-        if (!block)
+        // The finish place asked of the rider: its rank by the class's list among the riders drawn.
+        int32_t finish = 0;
+        for (int32_t j = 0; j < count; ++j)
+            if (draw.mOrder[size_t(j)] < index)
+                ++finish;
+        const BuiltInRiderData* racer = rider;
+        if (bikes.size() < bikeLimit)
+        {
+            const char* bike = rider->mBikeMesh.Text() ? rider->mBikeMesh.Text() : "";
+            if (std::find(bikes.begin(), bikes.end(), bike) == bikes.end())
+                bikes.emplace_back(bike);
+        }
+        else
+        {
+            // No other bike may be loaded: one of the riders already drawn races again, on a bike in use.
+            const uint32_t state = gBikeLimitDraw.NextInt();
+            const size_t position = size_t((uint64_t(state >> 15) * bikes.size()) >> 15);
+            racer = draw.mRiders[size_t(draw.mOrder[std::min(position, size_t(riders - 1))])];
+        }
+        if (!AddRaceParticipantFromController(racer, gridPlace(), finish, eBikeType::Ai))
             break;
-        FindSurname(*block, rider->mName.Text(), false);
         ++added;
     }
+}
+
+void SetUpAttractRace()
+{
+    ResetRaceSetup();
+    sGameSettings& game = gGameSettings;
+    SetEnum(game.mAiDifficulty, eAiDifficulty::Hard);
+    game.mPitLaneStart.Set(false);
+    game.mRollingStart.Set(false);
+    game.mGhostBike.Set(false);
+    SetEnum(game.mMode, eGameMode::Demo);
+    SetEnum(game.mRaceEnd, eRaceEnd::Never);
+    game.mStoreReplay.Set(false);
+    const int32_t track = FindTrackByIndex(int32_t(RandomNext(&gAttractSeed) % kAttractTracks), GameType::Kv);
+    SetRaceTrackById(track, 0);
+    sPhaseSettings& phases = game.mPhases;
+    for (BoolTweakVariable* phase :
+         {&phases.mScenery, &phases.mDemoLap, &phases.mPreRaceCutScene, &phases.mUmbrellaGirls, &phases.mSpinCamera,
+          &phases.mPostRaceCutScene, &phases.mReplay})
+        phase->Set(false);
+    phases.mStartingGrid.Set(true);
+    phases.mStartingLights.Set(true);
+    ++gAttractRaces;
+    const TrackData* data = GetTrackData(track);
+    if (data && data->mTrackType != GameType::Kv)
+        AddRandomAIParticipants(GameType::Extreme, kStreetGrid, kStreetGrid);
+    else
+        AddRandomAIParticipants(GameType::Kv, game.mMaxBikesAll.Value(), game.mMaxBikesAll.Value());
+}
+
+int32_t AttractRaceCount()
+{
+    return gAttractRaces;
 }
 
 int32_t RaceParticipantCount()

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -109,6 +110,65 @@ TEST_F(RaceSetup, AStreetTrackIsRacedDryAndAnIdThatIsNoTrackIsRefused)
     EXPECT_FALSE(SetRaceTrackById(kNoTrack, 0));
     EXPECT_FALSE(SetRaceTrackById(-1, 0));
     EXPECT_EQ(RaceTrackId(), 18);
+}
+
+TEST_F(RaceSetup, TheFieldIsAskedToFinishInTheClasssOrderAndKeepsToTheBikesItMayLoad)
+{
+    // The class's list order, by name.
+    std::map<std::string, int> listed;
+    for (const auto& rider : GameTables().mRiders)
+        if (rider->mEnabled && rider->mType == GameType::Kv)
+            listed.emplace(rider->mName.Text(), int(listed.size()));
+    ResetRaceSetup();
+    ASSERT_TRUE(SetRaceTrackById(0, 0));
+    AddRandomAIParticipants(GameType::Kv, 12, 20);
+    ASSERT_EQ(RaceParticipantCount(), 12);
+    std::map<int, int> finishByListPlace; // list place -> wanted finish place
+    for (int slot = 0; slot < 12; ++slot)
+    {
+        const PlayerGameData& block = CompetitorBlock(slot);
+        ASSERT_EQ(listed.count(block.mFullName.Text()), 1u) << block.mFullName.Text();
+        finishByListPlace[listed[block.mFullName.Text()]] = block.mWantedFinishPos.Value();
+    }
+    int expected = 0;
+    for (const auto& [listPlace, finish] : finishByListPlace)
+        EXPECT_EQ(finish, expected++) << "rider " << listPlace << " of the list";
+
+    // Only the first participant's bike may be loaded: every rider the fill adds is the first it drew.
+    gGameSettings.mMaxUniqueAiBikes.SetClamped(1);
+    ResetRaceSetup();
+    ASSERT_TRUE(SetRaceTrackById(0, 0));
+    ASSERT_NE(AddRaceParticipant(eBikeType::Human, FirstRider(GameType::Kv), 19, &GetPlayerProfile(0), 0), nullptr);
+    AddRandomAIParticipants(GameType::Kv, 19, 20);
+    gGameSettings.mMaxUniqueAiBikes.SetClamped(20);
+    ASSERT_EQ(RaceParticipantCount(), 20);
+    std::set<std::string> computerRiders;
+    for (int slot = 1; slot < 20; ++slot)
+        computerRiders.insert(CompetitorBlock(slot).mFullName.Text());
+    EXPECT_EQ(computerRiders.size(), 1u);
+}
+
+TEST_F(RaceSetup, AnAttractRaceIsAFullFieldOnAChampionshipCircuitWithTheGridAndTheLights)
+{
+    const int before = AttractRaceCount();
+    std::set<int> tracks;
+    for (int race = 0; race < 6; ++race)
+    {
+        SetUpAttractRace();
+        const int track = RaceTrackId();
+        tracks.insert(track);
+        ASSERT_NE(GetTrackData(track), nullptr);
+        EXPECT_EQ(GetTrackData(track)->mTrackType, GameType::Kv) << track;
+        EXPECT_EQ(RaceParticipantCount(), gGameSettings.mMaxBikesAll.Value());
+        EXPECT_EQ(CompetitorBlock(0).mType.Get(), eBikeType::Ai);
+        EXPECT_EQ(gGameSettings.mAiDifficulty.Get(), eAiDifficulty::Hard);
+        EXPECT_FALSE(gGameSettings.mStoreReplay.Value());
+        EXPECT_TRUE(gGameSettings.mPhases.mStartingGrid.Value());
+        EXPECT_TRUE(gGameSettings.mPhases.mStartingLights.Value());
+        EXPECT_FALSE(gGameSettings.mPhases.mReplay.Value());
+    }
+    EXPECT_EQ(AttractRaceCount(), before + 6);
+    EXPECT_GT(tracks.size(), 1u) << "each race draws its circuit anew";
 }
 
 /// The soak test's settings, off again after each test.
