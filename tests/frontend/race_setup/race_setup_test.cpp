@@ -248,10 +248,15 @@ TEST_F(SoakTest, FillsTheGridFromTheBackWithComputerRidersOfTheTracksClass)
         EXPECT_TRUE(IsAutotestRace());
         ASSERT_EQ(RaceParticipantCount(), c.mGrid);
         EXPECT_EQ(CompetitorBlock(0).mPos.Value(), c.mGrid - 1) << "the first rider added starts last";
+        std::set<std::string> classRiders;
+        for (const auto& rider : GameTables().mRiders)
+            if (rider->mType == c.mClass)
+                classRiders.insert(rider->mName.Text());
         std::set<int> places;
         for (int slot = 0; slot < c.mGrid; ++slot)
         {
             EXPECT_EQ(CompetitorBlock(slot).mType.Get(), eBikeType::Ai);
+            EXPECT_EQ(classRiders.count(CompetitorBlock(slot).mFullName.Text()), 1u) << slot;
             places.insert(CompetitorBlock(slot).mPos.Value());
         }
         EXPECT_EQ(int(places.size()), c.mGrid);
