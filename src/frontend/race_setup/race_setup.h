@@ -18,7 +18,8 @@ void ResetRaceSetup();
 void SetAISkill(float collision, float handling, float offroad);
 
 /// The track by id, with the weather (street tracks are raced dry) and the mirrored and reversed
-/// variants; false for an id that is no track.
+/// variants; false for an id that is no track. While the soak test runs the race is marked as one of its
+/// races and asks for its one screenshot.
 bool SetRaceTrackById(int32_t trackId, int32_t weather, bool mirrored = false, bool reversed = false);
 
 /// Appends a participant in the next block: its controller type, its rider (none keeps the block's
@@ -27,9 +28,33 @@ bool SetRaceTrackById(int32_t trackId, int32_t weather, bool mirrored = false, b
 PlayerGameData* AddRaceParticipant(eBikeType type, const BuiltInRiderData* rider, int32_t gridPlace,
                                    const PlayerProfile* profile, int32_t port);
 
+/// Appends a computer-controlled participant for a built-in rider: its grid place and the finish place the
+/// riders' pace groups aim it at; no riding aids. Null when every block is taken.
+PlayerGameData* AddRaceParticipantFromController(const BuiltInRiderData* rider, int32_t gridPlace, int32_t finishPlace,
+                                                 eBikeType type);
+
 /// Fills up to count places with the enabled built-in riders of the class in a random order, each on
-/// the lowest free grid place below gridSize; riders already on the grid are skipped.
+/// the lowest free grid place below gridSize (the highest in a soak-test race); riders already on the grid
+/// are skipped. Each is asked to finish in the order of the class's list among the riders drawn. Once the
+/// grid holds "game/max_unique_ai_bikes" different bikes, the places left go to riders already drawn, on
+/// bikes already loaded.
 void AddRandomAIParticipants(GameType type, int32_t count, int32_t gridSize);
+
+/// The demonstration race behind the title: one of the championship's circuits in turn from its own
+/// random sequence, a full field of computer riders on hard, the grid and the lights, no replay.
+void SetUpAttractRace();
+/// Demonstration races set up since the start.
+int32_t AttractRaceCount();
 
 /// Blocks in use since the last reset.
 int32_t RaceParticipantCount();
+
+/// Whether the soak test runs ("autotest/memory" or "autotest/fps"): the menus then race every track in
+/// turn without a player.
+bool AutotestRunning();
+/// Whether the race set up is one of the soak test's; its computer riders fill the grid from the back.
+bool IsAutotestRace();
+/// The soak test's next race: prints the table of the races so far, moves on to the next track and
+/// weather and sets that race up with a full field of computer riders. After the last track it prints
+/// that the test is complete, asks the program to end and returns false: nothing is set up.
+bool SetUpNextAutotestRace();

@@ -27,12 +27,12 @@ struct sAutotestRun
     const cRace* mRace = nullptr;
     int32_t mTrack = -1;
     int32_t mWeather = -1;
-    bool mScreenshotPending = false;
     bool mEnded = false;
     std::chrono::steady_clock::time_point mStart;
     int32_t mDrawnAtStart = 0;
 };
 sAutotestRun gRun;
+bool gScreenshotRequested = false;
 } // namespace
 
 cAutotestRecords& AutotestRecords()
@@ -85,8 +85,7 @@ void RecordAutotestRace()
     const int32_t track = race->mTrackId;
     const int32_t weather = int32_t(gGameSettings.Weather());
     if (race != gRun.mRace || track != gRun.mTrack || weather != gRun.mWeather)
-        gRun = {
-            race, track, weather, timed, false, std::chrono::steady_clock::now(), gRaceState.mControl.mDrawnSinceStart};
+        gRun = {race, track, weather, false, std::chrono::steady_clock::now(), gRaceState.mControl.mDrawnSinceStart};
     sAutotestRecord* record = AutotestRecords().Find(track, weather);
     if (record)
     {
@@ -99,16 +98,20 @@ void RecordAutotestRace()
         if (timed && seconds > 0.0)
             record->mFps = float(double(gRaceState.mControl.mDrawnSinceStart - gRun.mDrawnAtStart) / seconds);
     }
-    if (gRun.mScreenshotPending && gRaceState.mFrame > kScreenshotFrame)
+    if (gScreenshotRequested && gRaceState.mFrame > kScreenshotFrame)
     {
         gScreenDump = 1;
-        gRun.mScreenshotPending = false;
+        gScreenshotRequested = false;
     }
-    // Without the timed minute, or once it is over, the race ends and the table is printed.
+    // Without the timed minute, or once it is over, the race ends; the menus print the table before the next.
     if ((!timed || gRaceState.mFrame > kTimedFrames) && !gRun.mEnded && !(GameFlags & kGameFlagLeaving))
     {
         gRun.mEnded = true;
-        WriteAutotestReport();
         LeaveRace();
     }
+}
+
+void RequestAutotestScreenshot()
+{
+    gScreenshotRequested = true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The soak test's results ("autotest/memory", "autotest/fps"): one record per track and weather, filled
 // once per race step while the test runs, and printed as a tab-separated table before the next race. With
-// "autotest/fps" every race runs one timed minute, takes one screenshot after its first second and ends.
+// "autotest/fps" every race runs one timed minute, then ends; each race takes one screenshot after its
+// first second when it lasts that long.
 
 #include "game/settings/game_settings.h"
 
@@ -38,5 +39,7 @@ cAutotestRecords& AutotestRecords();
 
 /// Once per race step; nothing unless "autotest/memory" or "autotest/fps" is on.
 void RecordAutotestRace();
+/// Asks for one screenshot after the coming race's first second; the race set-up asks for each soak-test race.
+void RequestAutotestScreenshot();
 /// Prints the table through the debug output.
 void WriteAutotestReport();

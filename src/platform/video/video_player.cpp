@@ -1,6 +1,7 @@
 #include "platform/video/video_player.h"
 
 #include "platform/files/native_files.h"
+#include "platform/video/picture_smoothing.h"
 
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
@@ -34,11 +35,6 @@ ogg_packet AsOgg(sPacket& packet, int64_t number)
     ogg.granulepos = packet.mGranule;
     ogg.packetno = number;
     return ogg;
-}
-
-uint8_t Clamp255(int value)
-{
-    return uint8_t(std::clamp(value, 0, 255));
 }
 
 } // namespace
@@ -401,24 +397,37 @@ bool cPlayer::DecodePicture()
     const th_info& info = s.mInfo;
     const int xShift = info.pixel_fmt == TH_PF_444 ? 0 : 1;
     const int yShift = info.pixel_fmt == TH_PF_420 ? 1 : 0;
+    // The planes in finer steps than a byte, their flat blocks' edges smoothed (the decoder's own planes
+    // are its reference for the next picture and stay untouched).
+    for (int p = 0; p < 3; ++p)
+    {
+        const th_img_plane& plane = planes[p];
+        std::vector<int32_t>& fine = mPlanes[p];
+        fine.resize(size_t(plane.width) * size_t(plane.height));
+        for (int y = 0; y < plane.height; ++y)
+            for (int x = 0; x < plane.width; ++x)
+                fine[size_t(y) * size_t(plane.width) + size_t(x)] = plane.data[y * plane.stride + x] * kPlaneFraction;
+        SmoothFlatBlockEdges(fine, plane.width, plane.height);
+    }
     const int width = int(info.pic_width);
+    const int chromaWidth = planes[1].width;
     for (int y = 0; y < int(info.pic_height); ++y)
     {
         const int py = int(info.pic_y) + y;
-        const uint8_t* luma = planes[0].data + py * planes[0].stride + info.pic_x;
-        const uint8_t* cb = planes[1].data + (py >> yShift) * planes[1].stride;
-        const uint8_t* cr = planes[2].data + (py >> yShift) * planes[2].stride;
+        const int32_t* luma = mPlanes[0].data() + size_t(py) * size_t(planes[0].width) + info.pic_x;
+        const int32_t* cb = mPlanes[1].data() + size_t(py >> yShift) * size_t(chromaWidth);
+        const int32_t* cr = mPlanes[2].data() + size_t(py >> yShift) * size_t(chromaWidth);
         uint8_t* out = mPicture.data() + size_t(y) * width * 4;
         for (int x = 0; x < width; ++x)
         {
             const int px = int(info.pic_x) + x;
-            // Studio-range BT.601, in 1/256 steps.
-            const int c = 298 * (luma[x] - 16);
-            const int d = cb[px >> xShift] - 128;
-            const int e = cr[px >> xShift] - 128;
-            out[x * 4 + 0] = Clamp255((c + 409 * e + 128) >> 8);
-            out[x * 4 + 1] = Clamp255((c - 100 * d - 208 * e + 128) >> 8);
-            out[x * 4 + 2] = Clamp255((c + 516 * d + 128) >> 8);
+            // Studio-range BT.601, in 1/4096 steps.
+            const int32_t c = 298 * (luma[x] - 16 * kPlaneFraction);
+            const int32_t d = cb[px >> xShift] - 128 * kPlaneFraction;
+            const int32_t e = cr[px >> xShift] - 128 * kPlaneFraction;
+            out[x * 4 + 0] = DitheredLevel(c + 409 * e, x, y);
+            out[x * 4 + 1] = DitheredLevel(c - 100 * d - 208 * e, x, y);
+            out[x * 4 + 2] = DitheredLevel(c + 516 * d, x, y);
             out[x * 4 + 3] = 255;
         }
     }

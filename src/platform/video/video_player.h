@@ -73,7 +73,8 @@ private:
     Sound::cEventSystem* mSound;
     std::unique_ptr<sStreams> mStreams;
     std::unique_ptr<Sound::cPcmOutput> mOutput;
-    std::vector<uint8_t> mPicture; ///< Last decoded frame, RGBA
+    std::vector<uint8_t> mPicture;   ///< Last decoded frame, RGBA
+    std::vector<int32_t> mPlanes[3]; ///< Its planes in 1/16 steps, while it is converted
     bool mPaused = false;
     float mVolume = 1.0f;
     // The clock when there is no sound to follow.

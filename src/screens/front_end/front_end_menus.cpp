@@ -4,6 +4,7 @@
 
 #include "data/profile_slots.h"
 #include "frontend/draw/theme.h"
+#include "frontend/race_setup/race_setup.h"
 #include "screens/career/career_flow.h"
 #include "screens/career/championship_flow.h"
 #include "screens/framework/alert_screen.h"
@@ -210,6 +211,13 @@ void EnterFrontEndMenus(bool keepTheme)
     if (!keepTheme)
         SetFrontEndTheme(FrontEndThemes::kNeutral, true, true);
     SetActingPlayer(-1);
+    // The soak test goes from race to race through the menus, without a player.
+    if (AutotestRunning())
+    {
+        if (SetUpNextAutotestRace())
+            LaunchRaceFromMenus();
+        return;
+    }
     ShowFrontEndEntryScreen();
     if (Screen* menu = GetLayerScreen(ScreenLayer::kMenu))
         if (sScreenData* data = FindScreenEntry(menu, nullptr, false))

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -107,6 +110,165 @@ TEST_F(RaceSetup, AStreetTrackIsRacedDryAndAnIdThatIsNoTrackIsRefused)
     EXPECT_FALSE(SetRaceTrackById(kNoTrack, 0));
     EXPECT_FALSE(SetRaceTrackById(-1, 0));
     EXPECT_EQ(RaceTrackId(), 18);
+}
+
+TEST_F(RaceSetup, TheFieldIsAskedToFinishInTheClasssOrderAndKeepsToTheBikesItMayLoad)
+{
+    // The class's list order, by name.
+    std::map<std::string, int> listed;
+    for (const auto& rider : GameTables().mRiders)
+        if (rider->mEnabled && rider->mType == GameType::Kv)
+            listed.emplace(rider->mName.Text(), int(listed.size()));
+    ResetRaceSetup();
+    ASSERT_TRUE(SetRaceTrackById(0, 0));
+    AddRandomAIParticipants(GameType::Kv, 12, 20);
+    ASSERT_EQ(RaceParticipantCount(), 12);
+    std::map<int, int> finishByListPlace; // list place -> wanted finish place
+    for (int slot = 0; slot < 12; ++slot)
+    {
+        const PlayerGameData& block = CompetitorBlock(slot);
+        ASSERT_EQ(listed.count(block.mFullName.Text()), 1u) << block.mFullName.Text();
+        finishByListPlace[listed[block.mFullName.Text()]] = block.mWantedFinishPos.Value();
+    }
+    int expected = 0;
+    for (const auto& [listPlace, finish] : finishByListPlace)
+        EXPECT_EQ(finish, expected++) << "rider " << listPlace << " of the list";
+
+    // Only the first participant's bike may be loaded: every rider the fill adds is the first it drew.
+    gGameSettings.mMaxUniqueAiBikes.SetClamped(1);
+    ResetRaceSetup();
+    ASSERT_TRUE(SetRaceTrackById(0, 0));
+    ASSERT_NE(AddRaceParticipant(eBikeType::Human, FirstRider(GameType::Kv), 19, &GetPlayerProfile(0), 0), nullptr);
+    AddRandomAIParticipants(GameType::Kv, 19, 20);
+    gGameSettings.mMaxUniqueAiBikes.SetClamped(20);
+    ASSERT_EQ(RaceParticipantCount(), 20);
+    std::set<std::string> computerRiders;
+    for (int slot = 1; slot < 20; ++slot)
+        computerRiders.insert(CompetitorBlock(slot).mFullName.Text());
+    EXPECT_EQ(computerRiders.size(), 1u);
+}
+
+TEST_F(RaceSetup, AnAttractRaceIsAFullFieldOnAChampionshipCircuitWithTheGridAndTheLights)
+{
+    const int before = AttractRaceCount();
+    std::set<int> tracks;
+    for (int race = 0; race < 6; ++race)
+    {
+        SetUpAttractRace();
+        const int track = RaceTrackId();
+        tracks.insert(track);
+        ASSERT_NE(GetTrackData(track), nullptr);
+        EXPECT_EQ(GetTrackData(track)->mTrackType, GameType::Kv) << track;
+        EXPECT_EQ(RaceParticipantCount(), gGameSettings.mMaxBikesAll.Value());
+        EXPECT_EQ(CompetitorBlock(0).mType.Get(), eBikeType::Ai);
+        EXPECT_EQ(gGameSettings.mAiDifficulty.Get(), eAiDifficulty::Hard);
+        EXPECT_FALSE(gGameSettings.mStoreReplay.Value());
+        EXPECT_TRUE(gGameSettings.mPhases.mStartingGrid.Value());
+        EXPECT_TRUE(gGameSettings.mPhases.mStartingLights.Value());
+        EXPECT_FALSE(gGameSettings.mPhases.mReplay.Value());
+    }
+    EXPECT_EQ(AttractRaceCount(), before + 6);
+    EXPECT_GT(tracks.size(), 1u) << "each race draws its circuit anew";
+}
+
+/// The soak test's settings, off again after each test.
+class SoakTest : public RaceSetup
+{
+protected:
+    void SetUp() override
+    {
+        RaceSetup::SetUp();
+        gGameSettings.mAutotest.mMemory.Set(true);
+    }
+    void TearDown() override
+    {
+        sAutotestSettings& autotest = gGameSettings.mAutotest;
+        autotest.mMemory.Set(false);
+        autotest.mExtreme.Set(false);
+        autotest.mPracticeQualifyRace.Set(false);
+        autotest.mTrack.SetClamped(-1);
+        autotest.mWeather.SetClamped(0);
+        RaceSetup::TearDown();
+    }
+
+    static void StartAt(int track)
+    {
+        gGameSettings.mAutotest.mTrack.SetClamped(track);
+        gGameSettings.mAutotest.mWeather.SetClamped(0);
+    }
+    // (track, weather) of each race set up from here on.
+    static std::vector<std::pair<int, int>> Races(int count)
+    {
+        std::vector<std::pair<int, int>> races;
+        for (int i = 0; i < count; ++i)
+        {
+            if (!SetUpNextAutotestRace())
+                break;
+            races.emplace_back(RaceTrackId(), int(gGameSettings.Weather()));
+        }
+        return races;
+    }
+};
+
+TEST_F(SoakTest, RacesTheRainTracksDryThenWetAndEndsAfterTheLastTrack)
+{
+    using List = std::vector<std::pair<int, int>>;
+    StartAt(-1);
+    EXPECT_EQ(Races(6), (List{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2}, {4, 0}}));
+    StartAt(16);
+    EXPECT_EQ(Races(3), (List{{16, 2}, {17, 0}, {18, 0}})) << "a dry rain track goes on to its wet race";
+    StartAt(33);
+    EXPECT_EQ(Races(3), (List{{34, 0}})) << "no race after the last track";
+    EXPECT_EQ(gGameSettings.mAutotest.mTrack.Value(), 35);
+
+    gGameSettings.mAutotest.mExtreme.Set(true);
+    StartAt(2);
+    EXPECT_EQ(Races(2), (List{{18, 0}, {19, 0}})) << "the street-only round skips the circuits";
+    gGameSettings.mAutotest.mExtreme.Set(false);
+
+    gGameSettings.mAutotest.mPracticeQualifyRace.Set(true);
+    StartAt(2);
+    EXPECT_EQ(Races(7), (List{{3, 2}, {3, 2}, {3, 2}, {4, 2}, {4, 2}, {4, 2}, {5, 0}}))
+        << "three races a track, the rain tracks wet";
+}
+
+TEST_F(SoakTest, FillsTheGridFromTheBackWithComputerRidersOfTheTracksClass)
+{
+    struct sCase
+    {
+        int mTrack;
+        int mGrid;
+        GameType mClass;
+    } const cases[] = {{0, 20, GameType::Kv}, {20, 16, GameType::Extreme}};
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(c.mTrack);
+        StartAt(c.mTrack - 1);
+        ASSERT_TRUE(SetUpNextAutotestRace());
+        EXPECT_TRUE(IsAutotestRace());
+        ASSERT_EQ(RaceParticipantCount(), c.mGrid);
+        EXPECT_EQ(CompetitorBlock(0).mPos.Value(), c.mGrid - 1) << "the first rider added starts last";
+        std::set<std::string> classRiders;
+        for (const auto& rider : GameTables().mRiders)
+            if (rider->mType == c.mClass)
+                classRiders.insert(rider->mName.Text());
+        std::set<int> places;
+        for (int slot = 0; slot < c.mGrid; ++slot)
+        {
+            EXPECT_EQ(CompetitorBlock(slot).mType.Get(), eBikeType::Ai);
+            EXPECT_EQ(classRiders.count(CompetitorBlock(slot).mFullName.Text()), 1u) << slot;
+            places.insert(CompetitorBlock(slot).mPos.Value());
+        }
+        EXPECT_EQ(int(places.size()), c.mGrid);
+        EXPECT_EQ(*places.rbegin(), c.mGrid - 1);
+    }
+    // Outside the soak test the same fill starts at the front.
+    gGameSettings.mAutotest.mMemory.Set(false);
+    ResetRaceSetup();
+    ASSERT_TRUE(SetRaceTrackById(0, 0));
+    EXPECT_FALSE(IsAutotestRace());
+    AddRandomAIParticipants(GameType::Kv, 5, 20);
+    EXPECT_EQ(CompetitorBlock(0).mPos.Value(), 0);
 }
 
 } // namespace
