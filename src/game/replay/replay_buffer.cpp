@@ -28,6 +28,10 @@ constexpr uint32_t kPlainLimit = kScratchCapacity - kKeyframeHeaderBytes;
 constexpr uint32_t kPackingBytes = 12;
 constexpr uint32_t kPackedWhole = 0;
 constexpr uint32_t kPackedOnPrevious = 1;
+/// At most this many keyframes in a row are packed against the one before; the next stands whole. A
+/// jump unpacks the chain back to a whole keyframe, so this bounds the cost of a jump back, whatever
+/// the race's length, for a whole keyframe's room every so often.
+constexpr int32_t kMostPackedInARow = 8;
 
 uint32_t AlignOf(uint32_t n)
 {
@@ -108,6 +112,7 @@ void cReplayBuffer::ResetRecording()
     mLapInvalid = true;
     mPlayedBike = -1;
     mWrittenAt = kNone;
+    mPackedRun = 0;
     mUnpackedAt = kNone;
 }
 
@@ -228,7 +233,7 @@ uint32_t cReplayBuffer::WriteKeyframe(cRaceBike* bike)
     SetHeader(keyframe, header);
     // Keyframes are packed against the one recorded before, the live state kept while a replay is
     // watched too (it is linked after the last one).
-    const bool onPrevious = mLast != kNone && mWrittenAt == mLast;
+    const bool onPrevious = mLast != kNone && mWrittenAt == mLast && mPackedRun < kMostPackedInARow;
     sPlainBody plain;
     mUnpackedAt = kNone;
     WriteBody(bike, onPrevious ? &mWritten : nullptr, plain);
@@ -238,6 +243,7 @@ uint32_t cReplayBuffer::WriteKeyframe(cRaceBike* bike)
     {
         mWritten = std::move(plain);
         mWrittenAt = keyframe;
+        mPackedRun = onPrevious ? mPackedRun + 1 : 0;
     }
     const uint32_t size = mCursor - keyframe;
     if (mKeyframeSize < 0)

@@ -7,7 +7,8 @@
 //
 // Layout: keyframe 0, one input frame per recorded step, keyframe 1, more input frames, ... and at the
 // top an area of two keyframes kept free for the live-state keyframe of a replay watched mid-race.
-// A keyframe's body is packed against the keyframe before it (see replay_packing.h): after the header
+// A keyframe's body is packed against the keyframe before it (see replay_packing.h), but for the first
+// one and one in every few, which stand whole so that a jump unpacks a short chain: after the header
 // come its unpacked size, its packed size and whether it is packed against the keyframe before (32 bits
 // each), then the packed bytes.
 #include "game/replay/replay_packing.h"
@@ -188,6 +189,7 @@ private:
     /// The keyframe last recorded, unpacked: the next one is packed against it.
     sPlainBody mWritten;
     uint32_t mWrittenAt = kNone;
+    int32_t mPackedRun = 0; ///< Keyframes packed in a row since the last whole one
     /// The keyframe last unpacked, with its packed bytes to tell whether the memory still holds it.
     sPlainBody mUnpacked;
     std::vector<uint8_t> mUnpackedFrom;

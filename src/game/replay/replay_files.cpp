@@ -475,14 +475,18 @@ bool LoadGhost(int trackId)
     auto header = std::make_unique<sGhostHeader>();
     const std::string path = GhostPath(slot, trackId);
     sGhostRead read;
-    const DataFiles::sDataFileJob job =
+    DataFiles::sDataFileJob job =
         PairReadJob(path, header.get(), sizeof(sGhostHeader), ghost, TextId::kGhostLapJob, slot.mProfile.mName, read);
+    // A ghost lap saved under an older layout cannot be ridden: it is no ghost, not a damaged file, and
+    // the next best lap replaces it.
+    job.mOtherVersionIsMissing = true;
     if (!DataFiles::StartReadDataFile(job) || !read.mDone)
     {
         ghost.Clear();
         return false;
     }
-    // A ghost file that does not exist yet is an empty ghost: the best lap may be saved.
+    // A ghost file that does not exist yet (or is of an older layout) is an empty ghost: the best lap
+    // may be saved.
     gFiles.mGhostPresent = read.mCode == DataFiles::eJobCode::Done || read.mMissing;
     if (read.mCode == DataFiles::eJobCode::Done && !read.mMissing && header->mStored == 1 &&
         ghost.RestoreState(header->mState))

@@ -103,7 +103,8 @@ void StartWatchingSavedReplay();
 void WatchedReplayCheck(int32_t& matched, int32_t& differed);
 
 /// The best-lap ghost of the track for the current profile, before a time trial: B takes its lap, or is
-/// emptied when there is none. A missing or cleared file is no ghost and no error. Returns whether the
+/// emptied when there is none. A missing or cleared file, or one of an older layout, is no ghost and no
+/// error. Returns whether the
 /// ghost was read without an error (the best lap may then be saved).
 bool LoadGhost(int trackId);
 /// At the end of a time trial: stores the best lap, when one is unsaved and the ghost was read.

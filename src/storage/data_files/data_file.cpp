@@ -53,6 +53,7 @@ enum class ePair
     Missing,
     Unopenable,
     Invalid,
+    OtherVersion, ///< Read whole, but written under another version
 };
 
 std::string NativeOf(const char* path)
@@ -68,6 +69,11 @@ std::string CompanionOf(const std::string& native)
 uint32_t ReadU32(const uint8_t* at)
 {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
+}
+
+bool OfOtherVersion(const std::vector<uint8_t>& bytes, uint16_t version)
+{
+    return bytes.size() >= kHeaderSize && (bytes[0] | bytes[1] << 8) != version;
 }
 
 bool HeaderFits(const std::vector<uint8_t>& bytes, uint16_t version, uint32_t size)
@@ -93,13 +99,17 @@ ePair ReadPair(const std::string& main, const std::string& second, uint16_t vers
     const ePair got = ReadOne(main, mainBytes);
     if (got != ePair::Valid)
         return got;
+    if (OfOtherVersion(mainBytes, version))
+        return ePair::OtherVersion;
     if (!HeaderFits(mainBytes, version, mainSize))
         return ePair::Invalid;
     std::vector<uint8_t> secondBytes;
     if (withSecond)
     {
-        if (ReadOne(second, secondBytes) != ePair::Valid || !HeaderFits(secondBytes, version, secondSize) ||
-            mainSize < 4)
+        const ePair read = ReadOne(second, secondBytes);
+        if (read == ePair::Valid && OfOtherVersion(secondBytes, version))
+            return ePair::OtherVersion;
+        if (read != ePair::Valid || !HeaderFits(secondBytes, version, secondSize) || mainSize < 4)
             return ePair::Invalid;
         const uint32_t stamp = PairStamp(secondBytes.data() + kHeaderSize, secondSize);
         const uint8_t* head = mainBytes.data() + kHeaderSize;
@@ -320,7 +330,7 @@ eReadResult ReadDataFile()
                                   job.mSecond, job.mSecondSize, withSecond);
     if (backup == ePair::Valid)
     {
-        if (current == ePair::Invalid)
+        if (current == ePair::Invalid || current == ePair::OtherVersion)
         {
             MoveAside(native, withSecond);
             DebugPrintf("%s is damaged: its backup was read and the file kept as %s.damaged\n", native.c_str(),
@@ -330,6 +340,12 @@ eReadResult ReadDataFile()
     }
     if (current == ePair::Missing)
     {
+        gCurrent.mMissing = true;
+        return eReadResult::NotReadable;
+    }
+    if (current == ePair::OtherVersion && job.mOtherVersionIsMissing)
+    {
+        DebugPrintf("%s was written under another version and is not read\n", native.c_str());
         gCurrent.mMissing = true;
         return eReadResult::NotReadable;
     }

@@ -68,6 +68,9 @@ struct sDataFileJob
     /// A missing file is written from the blocks as they are (settings and profiles); off for files
     /// whose absence means "none" (a ghost, a replay).
     bool mCreateWhenMissing = true;
+    /// A file (or companion) of another version, with no usable backup, reads as missing instead of
+    /// damaged: a ghost lap saved under an older layout is no ghost, and may be replaced.
+    bool mOtherVersionIsMissing = false;
 };
 
 /// The questions and notices of the jobs, shown by the front end.

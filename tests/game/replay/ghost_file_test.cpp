@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace ReplayTest
 {
@@ -88,6 +91,50 @@ TEST_F(GhostFileTest, TheStoredBestLapRidesTheNextTimeTrial)
     BudgetReplay(false);
     EXPECT_EQ(ReplayGhostLapTime(), -1);
     EXPECT_FALSE(DataFiles::IsDataFileJobPending());
+}
+
+// Counts the damaged-file questions; each is answered "leave it".
+class cCountedPrompts : public DataFiles::IDataFilePrompts
+{
+public:
+    void AskAboutDamagedFile(const char*, const char*, void (*answer)(int32_t)) override
+    {
+        ++mQuestions;
+        answer(1);
+    }
+    void ShowNotSaved(const char*, const char*, bool) override {}
+    int mQuestions = 0;
+};
+
+TEST_F(GhostFileTest, AGhostLapOfAnOlderLayoutIsNoGhostAndTheNextBestLapReplacesIt)
+{
+    Build(3, 3, false, true, eBikeType::Ghost);
+    // The ghost files of the track as a game of the layout before wrote them, read by the race's set-up.
+    const auto older = [](const std::filesystem::path& file, uint32_t size) {
+        std::vector<char> bytes(6 + size, 0);
+        bytes[0] = char(kReplayFileVersion - 1);
+        std::memcpy(&bytes[2], &size, 4);
+        std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    };
+    older(GhostFile(), 1388);
+    older(GhostFile().string() + "_", kGhostReplayCapacity);
+    cCountedPrompts prompts;
+    DataFiles::SetDataFilePrompts(&prompts);
+    BudgetReplay(false);
+    DataFiles::SetDataFilePrompts(nullptr);
+    EXPECT_EQ(ReplayGhostLapTime(), -1);
+    EXPECT_EQ(prompts.mQuestions, 0);
+    EXPECT_FALSE(DataFiles::IsDataFileJobPending());
+
+    // The race's best lap is stored in its place and rides the race after.
+    RideCrossings(3);
+    const int32_t lap = ReplayGhostLapTime();
+    ASSERT_GT(lap, 0);
+    ASSERT_TRUE(SaveBestLapGhost());
+    std::ifstream in(GhostFile(), std::ios::binary);
+    EXPECT_EQ(in.get(), kReplayFileVersion);
+    BudgetReplay(false);
+    EXPECT_EQ(ReplayGhostLapTime(), lap);
 }
 
 TEST(ReplayNames, PathSyntaxIsRefused)

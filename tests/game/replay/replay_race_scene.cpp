@@ -32,7 +32,7 @@ namespace ReplayTest
 namespace
 {
 
-constexpr int kMaxSlots = 8;
+constexpr int kMaxSlots = kReplayMaxBikes;
 /// Lateral half-width of a bike that a computer rider follows. The shipped riders keep well clear of the
 /// bike ahead; this pack rides close, as the riders once did, so that the rammer's hits put riders down.
 constexpr float kCloseFollowWidth = 0.1f;

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -557,6 +559,61 @@ TEST_F(ReplayRaceTest, AWholeRacesKeyframesStayWithinTheBudgetsEstimate)
     PlayToEnd(60000);
     EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
     EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
+}
+
+TEST_F(ReplayRaceTest, AJumpBackLateInAFullFieldsLongRaceUnpacksAShortChainAndPlaysOnAsRecorded)
+{
+    constexpr int kBikes = 20;
+    mHumanFirst = false;
+    if (!BuildOnShippedTrack("ashford", kBikes, 6))
+        GTEST_SKIP() << "no game data built";
+    // Keyframes closer than the budget's, so that the recording fills the buffer before the race ends:
+    // the longest chain a recording can hold.
+    SetReplayKeyframeInterval(300);
+    for (int i = 0; i < 200 && !Buffer().IsFull(); ++i)
+        RunToFrame(gRaceState.mFrame + 600);
+    ASSERT_TRUE(Buffer().IsFull());
+    const int keyframes = Keyframes();
+    ASSERT_GE(keyframes, 50);
+    // Each keyframe is packed against the one before or stands whole (the third word after its header);
+    // a jump unpacks the run of packed ones back to a whole one.
+    int longest = 0, run = 0, whole = 0;
+    for (uint32_t k = Buffer().FirstKeyframe(); k != cReplayBuffer::kNone;
+         k = Buffer().Offset(Buffer().Header(k).mNext))
+    {
+        uint32_t packing = 0;
+        std::memcpy(&packing, Buffer().Memory().data() + k + kKeyframeHeaderBytes + 8, 4);
+        run = packing == 0 ? 0 : run + 1;
+        whole += packing == 0 ? 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LE(longest, 8);
+    EXPECT_LT(whole * 6, keyframes);
+
+    // From the last keyframe one back, timed (the median of a few), then on to the end: every keyframe
+    // after the jump is met by the race simulated again.
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, false));
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i)
+    {
+        ASSERT_TRUE(Buffer().JumpToLastKeyframe(nullptr));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(Buffer().PreviousKeyframe(nullptr));
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    RecordProperty("keyframes", keyframes);
+    RecordProperty("jump_back_microseconds", int32_t(times[times.size() / 2]));
+    Buffer().mCheck = {};
+    QueueReplayCommand(eReplayCommand::LastKeyframe);
+    Updates(2);
+    QueueReplayCommand(eReplayCommand::PreviousKeyframe);
+    Updates(2);
+    QueueReplayCommand(eReplayCommand::Play);
+    Updates(2);
+    PlayToEnd();
+    EXPECT_EQ(Buffer().mCheck.mDiffered, 0) << "first at frame " << Buffer().mCheck.mFirstDifferentFrame;
+    EXPECT_GE(Buffer().mCheck.mMatched, 1);
 }
 
 TEST_F(ReplayRaceTest, ATrainingReplayKnocksTheSameConesOverAtEveryKeyframe)

@@ -88,7 +88,7 @@ protected:
         VesClearFactories();
     }
     // A read job over a 16-byte block, with a 32-byte companion when paired.
-    bool Read(const char* path, bool paired = false, bool create = true)
+    bool Read(const char* path, bool paired = false, bool create = true, bool otherVersionIsMissing = false)
     {
         sDataFileJob job;
         job.mPath = path;
@@ -99,6 +99,7 @@ protected:
         job.mVersion = 7;
         job.mCompletion = OnDone;
         job.mCreateWhenMissing = create;
+        job.mOtherVersionIsMissing = otherVersionIsMissing;
         return StartReadDataFile(job);
     }
     bool Write(const char* path, uint8_t fill, bool paired = false)
@@ -227,6 +228,33 @@ TEST_F(DataFileTest, AMissingFileIsCreatedOnlyWhenItIsAbsent)
     EXPECT_FALSE(gDone.mMissing);
     EXPECT_TRUE(fs::is_directory(mFolder / "busy"));
     EXPECT_EQ(gDone.mCalls, 3);
+}
+
+TEST_F(DataFileTest, AFileOfAnotherVersionMayReadAsMissing)
+{
+    // Another version in the main file or in the companion alone: read as missing, without a question,
+    // and left as it is; a good backup is still read.
+    for (const char* name : {"main", "companion"})
+    {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("save(noassert)|") + name;
+        const fs::path file = mFolder / (std::string(name) + (name[0] == 'c' ? "_" : ""));
+        ASSERT_TRUE(Write(path.c_str(), 1, true));
+        std::vector<uint8_t> bytes = Bytes(file);
+        bytes[0] = 6;
+        Put(file, bytes);
+        ASSERT_TRUE(Read(path.c_str(), true, false, true));
+        EXPECT_EQ(gDone.mCode, eJobCode::NotDone);
+        EXPECT_TRUE(gDone.mMissing);
+        EXPECT_EQ(mPrompts.mQuestions, 0);
+        EXPECT_EQ(Bytes(file), bytes);
+
+        ASSERT_TRUE(Write(path.c_str(), 2, true)); // the older pair is not kept as the backup
+        EXPECT_FALSE(fs::exists(mFolder / (std::string(name) + ".bak")));
+        Put(file, bytes);
+        ASSERT_TRUE(Read(path.c_str(), true, false, true));
+        EXPECT_EQ(gDone.mCode, eJobCode::NotDone);
+    }
 }
 
 TEST_F(DataFileTest, TheSwitchesSkipWritesAndReads)
