@@ -237,6 +237,11 @@ int PlayerProfile::FixUp(const char* source)
     fix.Text(mRider.mDisplayName, "rider name");
     fix.Text(mRider.mEditName, "rider edit name");
     fix.Range(mRiderSave.mCountry, 0, 43, 0, "rider country");
+    // A look of no known kind has no model to dress: the menus would show the bike without its rider.
+    fix.Range(mRider.mChampionshipLook.mLookKind, eLookKind::ChampionshipRider, eLookKind::StreetFighter,
+              eLookKind::ChampionshipRider, "rider look kind");
+    fix.Range(mRider.mStreetLook.mLookKind, eLookKind::ChampionshipRider, eLookKind::StreetFighter,
+              eLookKind::ChampionshipRider, "street rider look kind");
     fix.Range(mCareerGameType, 0, 1, 0, "career game type");
     for (sSeasonRecord& season : mSeasons)
         FixChampionship(fix, season.mChampionship, "career season");

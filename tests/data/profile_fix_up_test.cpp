@@ -84,6 +84,8 @@ TEST(PlayerProfile, EveryFieldOutOfItsRangeLoadsAsItsDefault)
          [](PlayerProfile& p) { std::memset(p.mRider.mEditName, 0, sizeof p.mRider.mEditName); }},
         {"rider country", [](PlayerProfile& p) { p.mRiderSave.mCountry = 44; },
          [](PlayerProfile& p) { p.mRiderSave.mCountry = 0; }},
+        {"rider look kind", [](PlayerProfile& p) { p.mRider.mChampionshipLook.mLookKind = eLookKind(3); }, same},
+        {"street rider look kind", [](PlayerProfile& p) { p.mRider.mStreetLook.mLookKind = eLookKind(-1); }, same},
         {"career class", [](PlayerProfile& p) { p.mCareerGameType = 2; }, same},
         {"replaced rider", [](PlayerProfile& p) { p.mReplacedRider = kBuiltInRiderCount; },
          [](PlayerProfile& p) { p.mReplacedRider = -1; }},

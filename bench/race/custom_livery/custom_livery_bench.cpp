@@ -1,5 +1,5 @@
-// Composing a custom bike's paint and a rider's two logos, every layer in use, as the editors do each time
-// a byte changes.
+// Composing a custom bike's paint, a rider's two logos and the leathers that carry them, every layer in
+// use, as the rider editor does each time a byte changes.
 #include "race/custom_livery/livery_manager.h"
 
 #include <benchmark/benchmark.h>
@@ -53,8 +53,11 @@ void BM_BikePaintAndRiderLogos(benchmark::State& state)
     livery.mStyle = 0;
     livery.mDecals = FullDecals(1);
     LiveryDecals front = FullDecals(2), rear = FullDecals(5);
+    RiderAppearance look;
+    look.Reset();
     cCustomBikePaint paint;
     cCustomLiveryLogo frontLogo, rearLogo;
+    sLiveryImage leathers;
     int frame = 0;
     for (auto _ : state)
     {
@@ -68,6 +71,9 @@ void BM_BikePaintAndRiderLogos(benchmark::State& state)
         benchmark::DoNotOptimize(paint.Compose(decalArt));
         benchmark::DoNotOptimize(frontLogo.Compose(decalArt));
         benchmark::DoNotOptimize(rearLogo.Compose(decalArt));
+        look.mFront = front, look.mRear = rear;
+        ComposeCustomLeathers(look, 42, &personal, leathers, decalArt);
+        benchmark::DoNotOptimize(leathers.mRgba.data());
     }
 }
 BENCHMARK(BM_BikePaintAndRiderLogos)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,17 +22,19 @@ void PaintNumber(sLiveryImage& image, int number, const float base[3], const flo
     };
     const float white[3] = {0.95f, 0.95f, 0.93f}, black[3] = {0.05f, 0.05f, 0.06f};
     const int side = kLeathersNumberSide;
+    // The digits' proportions are those of a 32-texel board, scaled to the board's side.
+    const int scale = std::max(1, side / 32), rim = 2 * scale;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
         {
-            const bool corner = (x < 2 || x >= side - 2) && (y < 2 || y >= side - 2);
-            const bool border = x < 2 || y < 2 || x >= side - 2 || y >= side - 2;
+            const bool corner = (x < rim || x >= side - rim) && (y < rim || y >= side - rim);
+            const bool border = x < rim || y < rim || x >= side - rim || y >= side - rim;
             put(x, y, number <= 0 || corner ? base : (border ? black : white));
         }
     if (number <= 0)
         return;
     const std::string text = std::to_string(number % 100);
-    const int height = 20, width = text.size() == 1 ? 12 : 10, stroke = 3, gap = 2;
+    const int height = 20 * scale, width = (text.size() == 1 ? 12 : 10) * scale, stroke = 3 * scale, gap = 2 * scale;
     const int total = int(text.size()) * width + int(text.size() - 1) * gap;
     std::vector<uint8_t> ink(size_t(side * side), 0);
     for (size_t i = 0; i < text.size(); ++i)
@@ -39,11 +42,11 @@ void PaintNumber(sLiveryImage& image, int number, const float base[3], const flo
         const uint8_t seg = kDigitSegments[text[i] - '0'];
         const int left = (side - total) / 2 + int(i) * (width + gap), top = (side - height) / 2;
         const int boxes[7][4] = {{0, 0, width, stroke},
-                                 {width - stroke, 0, width, height / 2 + 1},
+                                 {width - stroke, 0, width, height / 2 + scale},
                                  {width - stroke, height / 2, width, height},
                                  {0, height - stroke, width, height},
                                  {0, height / 2, stroke, height},
-                                 {0, 0, stroke, height / 2 + 1},
+                                 {0, 0, stroke, height / 2 + scale},
                                  {0, (height - stroke) / 2, width, (height + stroke) / 2}};
         for (int s = 0; s < 7; ++s)
             if (seg & (1 << s))
@@ -51,23 +54,24 @@ void PaintNumber(sLiveryImage& image, int number, const float base[3], const flo
                     for (int x = boxes[s][0]; x < boxes[s][2]; ++x)
                         ink[size_t((top + y) * side + left + x)] = 1;
     }
-    for (int y = 1; y < side - 1; ++y)
-        for (int x = 1; x < side - 1; ++x)
+    // The outline is one texel of the 32-texel board thick.
+    for (int y = scale; y < side - scale; ++y)
+        for (int x = scale; x < side - scale; ++x)
         {
             if (ink[size_t(y * side + x)])
             {
                 put(x, y, stripe);
                 continue;
             }
-            for (int d = 0; d < 4; ++d)
-            {
-                const int nx = x + (d == 0) - (d == 1), ny = y + (d == 2) - (d == 3);
-                if (ink[size_t(ny * side + nx)])
+            bool edge = false;
+            for (int d = 0; d < 4 && !edge; ++d)
+                for (int step = 1; step <= scale && !edge; ++step)
                 {
-                    put(x, y, black);
-                    break;
+                    const int nx = x + step * ((d == 0) - (d == 1)), ny = y + step * ((d == 2) - (d == 3));
+                    edge = ink[size_t(ny * side + nx)] != 0;
                 }
-            }
+            if (edge)
+                put(x, y, black);
         }
 }
 } // namespace
@@ -75,6 +79,10 @@ void PaintNumber(sLiveryImage& image, int number, const float base[3], const flo
 void PaintLeathers(sLiveryImage& image, const float* const colours[kLeathersPaints], int number)
 {
     const auto byte = [](float c) { return uint8_t(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    uint8_t texels[kLeathersPaints][4];
+    for (int slot = 0; slot < kLeathersPaints; ++slot)
+        for (int c = 0; c < 4; ++c)
+            texels[slot][c] = c < 3 ? byte(colours[slot][c]) : 255;
     const int perRow = kLeathersPaletteSide / kLeathersBlock;
     for (int y = 0; y < image.mHeight; ++y)
         for (int x = 0; x < image.mWidth; ++x)
@@ -82,12 +90,7 @@ void PaintLeathers(sLiveryImage& image, const float* const colours[kLeathersPain
             const int slot = x < kLeathersPaletteSide && y < kLeathersPaletteSide
                                  ? (y / kLeathersBlock) * perRow + x / kLeathersBlock
                                  : -1;
-            const float* c = slot >= 0 && slot < kLeathersPaints ? colours[slot] : colours[0];
-            uint8_t* p = image.At(x, y);
-            p[0] = byte(c[0]);
-            p[1] = byte(c[1]);
-            p[2] = byte(c[2]);
-            p[3] = 255;
+            std::memcpy(image.At(x, y), texels[slot >= 0 && slot < kLeathersPaints ? slot : 0], 4);
         }
     PaintNumber(image, number, colours[0], colours[1]);
 }

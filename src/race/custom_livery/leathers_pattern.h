@@ -1,17 +1,18 @@
 #pragma once
 // The riders' leathers sheet, shared by the data builder (the shipped leathers) and the custom riders:
-// 64 x 64 texels, a palette of 8-texel blocks in the top left quarter that the rider's mesh maps its
+// 128 x 128 texels, a palette of 16-texel blocks in the top left quarter that the rider's mesh maps its
 // parts to, the race number's board in the top right quarter, the chest's and the hump's logo areas in the
 // bottom half (the leathers' colour on shipped leathers, a custom rider's front and rear logos), the rest
 // in the leathers' colour.
 #include "race/custom_livery/livery_image.h"
 
-inline constexpr int kLeathersSide = 64;
-inline constexpr int kLeathersPaletteSide = 32;
-inline constexpr int kLeathersBlock = 8;
-inline constexpr int kLeathersNumberLeft = 32, kLeathersNumberTop = 0, kLeathersNumberSide = 32;
-inline constexpr int kLeathersLogoTop = 32, kLeathersLogoSide = 32;
-inline constexpr int kLeathersFrontLogoLeft = 0, kLeathersRearLogoLeft = 32;
+// The logo areas are 64 texels a side so that a logo's text still reads on the rider at full screen.
+inline constexpr int kLeathersSide = 128;
+inline constexpr int kLeathersPaletteSide = 64;
+inline constexpr int kLeathersBlock = 16;
+inline constexpr int kLeathersNumberLeft = 64, kLeathersNumberTop = 0, kLeathersNumberSide = 64;
+inline constexpr int kLeathersLogoTop = 64, kLeathersLogoSide = 64;
+inline constexpr int kLeathersFrontLogoLeft = 0, kLeathersRearLogoLeft = 64;
 /// The palette's blocks in order: leathers, stripe, gloves and boots, visor, helmet, helmet stripe,
 /// sliders, visor rim.
 inline constexpr int kLeathersPaints = 8;

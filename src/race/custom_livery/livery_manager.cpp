@@ -129,7 +129,7 @@ sHelmetPaints HelmetPaintsOf(const RiderAppearance& look)
 }
 
 void ComposeCustomLeathers(const RiderAppearance& look, int number, const LiveryDecals* personal,
-                           sLiveryImage& leathers)
+                           sLiveryImage& leathers, const sDecalArt& art)
 {
     float base[3], stripe[3];
     base[0] = look.mBaseColour.r / 255.0f, base[1] = look.mBaseColour.g / 255.0f, base[2] = look.mBaseColour.b / 255.0f;
@@ -146,8 +146,7 @@ void ComposeCustomLeathers(const RiderAppearance& look, int number, const Livery
     {
         sLiveryImage tile(kLeathersLogoSide, kLeathersLogoSide);
         tile.Fill(look.mBaseColour.r, look.mBaseColour.g, look.mBaseColour.b, 255);
-        ComposeDecals(tile, {0.0f, 0.0f, float(kLeathersLogoSide), float(kLeathersLogoSide)}, *decals, personal,
-                      LiveryDecalArt());
+        ComposeDecals(tile, {0.0f, 0.0f, float(kLeathersLogoSide), float(kLeathersLogoSide)}, *decals, personal, art);
         for (int y = 0; y < kLeathersLogoSide; ++y)
             std::memcpy(leathers.At(left, kLeathersLogoTop + y), tile.At(0, y), size_t(kLeathersLogoSide) * 4);
     }

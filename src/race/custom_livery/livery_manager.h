@@ -45,9 +45,9 @@ sHelmetPaints HelmetPaintsOf(const RiderAppearance& look);
 
 /// A custom rider's leathers sheet: the look's leathers colour with its stripe, the helmet it wears, the
 /// number on the board and the front and rear logos (with the personal logo, which may be null, inside
-/// their type-7 layers) on the chest and the hump.
+/// their type-7 layers) on the chest and the hump, drawn with the game's decal art unless told otherwise.
 void ComposeCustomLeathers(const RiderAppearance& look, int number, const LiveryDecals* personal,
-                           sLiveryImage& leathers);
+                           sLiveryImage& leathers, const sDecalArt& art = LiveryDecalArt());
 
 /// One logo sheet: what it shows (a decal set and the personal logo inside it) and its picture.
 class cCustomLiveryLogo

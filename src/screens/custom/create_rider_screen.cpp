@@ -1,5 +1,6 @@
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
+#include "data/rider_looks.h"
 #include "frontend/carousel/picker_carousel.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
@@ -277,6 +278,10 @@ public:
             profile.mRiderSave.mNumber = StepNumber(profile.mRiderSave.mNumber, 1);
         if (!IsTerminated(profile.mRider.mEditName) || profile.mRider.mEditName[0] == '\0')
             CopySavedText(profile.mRider.mEditName, profile.mName);
+        // A look the tables lack (a damaged or older profile) is edited as the table's first.
+        RiderAppearance& look = CustomLookOf(profile, d.mGameType == 1);
+        if (CountLooks(d.mGameType) > 0 && !LookEntry(look.mLook, d.mGameType))
+            look.SetLook(look.mLook, d.mGameType);
     }
     void Enter(sScreenData& data) override
     {

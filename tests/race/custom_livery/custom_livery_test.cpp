@@ -370,19 +370,19 @@ TEST(CustomLivery, CustomLeathersPaintTheLeathersAndHelmetBlocks)
     look.mHelmetColour = {250, 5, 120, 255};
     sLiveryImage leathers;
     ComposeCustomLeathers(look, 7, nullptr, leathers);
-    ASSERT_EQ(leathers.mWidth, 64);
-    const uint8_t* body = leathers.At(3, 3);    // the first block
-    const uint8_t* helmet = leathers.At(3, 11); // the fifth: second row, first column
+    ASSERT_EQ(leathers.mWidth, 128);
+    const uint8_t* body = leathers.At(3, 3);                    // the first block
+    const uint8_t* helmet = leathers.At(3, kLeathersBlock + 3); // the fifth: second row, first column
     EXPECT_EQ(body[0], 10);
     EXPECT_EQ(body[1], 200);
     EXPECT_EQ(helmet[0], 250);
     EXPECT_EQ(helmet[2], 120);
-    EXPECT_EQ(leathers.At(40, 60)[1], 200) << "outside the palette and the board";
+    EXPECT_EQ(leathers.At(kLeathersRearLogoLeft + 8, kLeathersLogoTop + 28)[1], 200) << "an empty logo area";
     int white = 0;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 32; x < 64; ++x)
+    for (int y = 0; y < kLeathersNumberSide; ++y)
+        for (int x = kLeathersNumberLeft; x < kLeathersNumberLeft + kLeathersNumberSide; ++x)
             white += leathers.At(x, y)[0] > 230 && leathers.At(x, y)[2] > 230 ? 1 : 0;
-    EXPECT_GT(white, 100) << "the number board";
+    EXPECT_GT(white, kLeathersNumberSide * kLeathersNumberSide / 4) << "the number board";
 }
 
 // A worn helmet other than the painted one comes in its rider's colours, from the table of the look's kind;
@@ -406,7 +406,7 @@ TEST(CustomLivery, ChosenHelmetsPaintTheHelmetBlocksFromTheirTable)
     const auto shell = [&] {
         sLiveryImage leathers;
         ComposeCustomLeathers(look, 7, nullptr, leathers);
-        const uint8_t* p = leathers.At(3, 11);
+        const uint8_t* p = leathers.At(3, kLeathersBlock + 3);
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     look.mRacerHelmet = 1;
@@ -438,8 +438,9 @@ TEST(CustomLivery, CustomLeathersCarryTheFrontAndRearLogosInTheirAreas)
     look.mFront.mLayers[0] = square;
     sLiveryImage leathers;
     ComposeCustomLeathers(look, 7, nullptr, leathers);
-    const uint8_t* front = leathers.At(kLeathersFrontLogoLeft + 28, kLeathersLogoTop + 16);
-    const uint8_t* rear = leathers.At(kLeathersRearLogoLeft + 2, kLeathersLogoTop + 16);
+    const uint8_t* front =
+        leathers.At(kLeathersFrontLogoLeft + kLeathersLogoSide - 4, kLeathersLogoTop + kLeathersLogoSide / 2);
+    const uint8_t* rear = leathers.At(kLeathersRearLogoLeft + 2, kLeathersLogoTop + kLeathersLogoSide / 2);
     EXPECT_EQ(front[0], 255);
     EXPECT_EQ(front[1], 0);
     EXPECT_EQ(rear[0], 10);
@@ -447,7 +448,8 @@ TEST(CustomLivery, CustomLeathersCarryTheFrontAndRearLogosInTheirAreas)
 
     look.mRear.mLayers[0] = Red(eDecalType::Circle);
     ComposeCustomLeathers(look, 7, nullptr, leathers);
-    EXPECT_EQ(leathers.At(kLeathersRearLogoLeft + 16, kLeathersLogoTop + 16)[0], 255);
+    EXPECT_EQ(leathers.At(kLeathersRearLogoLeft + kLeathersLogoSide / 2, kLeathersLogoTop + kLeathersLogoSide / 2)[0],
+              255);
     EXPECT_EQ(leathers.At(3, 3)[1], 200) << "the palette as before";
 }
 

@@ -161,6 +161,25 @@ TEST_F(RiderEditorTest, TheLookListRestoresOnBackAndAFixedLookOffersOnlyItsChoic
     EXPECT_EQ(GetLayerScreen(kChildLayer), nullptr);
 }
 
+// A look past the table, as a damaged profile holds, opens as the table's first, whose logos can be edited.
+TEST_F(RiderEditorTest, ALookPastTheTableOpensAsTheFirstOneWithItsLogos)
+{
+    Tap(MenuButton::kBack); // the editor that opened on a good look
+    Look().mLook = 9;
+    ShowCreateRider(0, 0, nullptr);
+    Settle();
+    EXPECT_EQ(Look().mLook, 0);
+    EXPECT_EQ(Look().mLookKind, eLookKind::ChampionshipRider);
+    Tap(MenuButton::kDown);
+    Tap(MenuButton::kAccept);
+    Screen* leathers = GetLayerScreen(kChildLayer);
+    ASSERT_NE(leathers, nullptr);
+    Tap(MenuButton::kDown);
+    Tap(MenuButton::kAccept);
+    EXPECT_EQ(GetLayerScreen(kPickerLayer), nullptr) << "not the look list";
+    EXPECT_NE(GetLayerScreen(kChildLayer), leathers) << "the front logo's editor";
+}
+
 int32_t gNewRiderResult = 0;
 
 TEST_F(RiderEditorTest, ANewRiderIsKeptByDoneAndDroppedByBackingOut)

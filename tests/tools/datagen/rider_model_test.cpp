@@ -1,5 +1,6 @@
 // The rider's model as the builder makes it: three levels of detail near their triangle counts, every
 // vertex on bones the skeleton has with weights that sum to one, and the palette's blocks each of one colour.
+#include "race/custom_livery/leathers_pattern.h"
 #include "rider/rider_mesh.h"
 #include "rider_anim/rider_skeleton.h"
 
@@ -168,8 +169,8 @@ TEST(RiderModel, StreetLeathersAreDarkWithTheTeamsColourInTheStripes)
     EXPECT_NE(std::memcmp(texel(street, RiderMesh::ePaint::Dark), texel(circuit, RiderMesh::ePaint::Dark), 3), 0);
     // The number board, the top right quarter, is white as on the circuit leathers.
     size_t white = 0;
-    for (uint32_t y = 0; y < 32; ++y)
-        for (uint32_t x = 32; x < 64; ++x)
+    for (uint32_t y = 0; y < kLeathersNumberSide; ++y)
+        for (uint32_t x = kLeathersNumberLeft; x < kLeathersNumberLeft + kLeathersNumberSide; ++x)
             white += street.At(x, y)[0] > 230 && street.At(x, y)[1] > 230 && street.At(x, y)[2] > 230;
     EXPECT_GT(white, 300u);
 }
@@ -182,8 +183,8 @@ TEST(RiderModel, TheBackCarriesTheRidersNumberOnABoard)
     // The board fills the top right quarter: white with the digits in the stripe colour; without a
     // number it is the leathers' own colour.
     size_t white = 0, ink = 0;
-    for (uint32_t y = 0; y < 32; ++y)
-        for (uint32_t x = 32; x < 64; ++x)
+    for (uint32_t y = 0; y < kLeathersNumberSide; ++y)
+        for (uint32_t x = kLeathersNumberLeft; x < kLeathersNumberLeft + kLeathersNumberSide; ++x)
         {
             const uint8_t* t = numbered.At(x, y);
             white += t[0] > 230 && t[1] > 230 && t[2] > 230;
@@ -192,13 +193,15 @@ TEST(RiderModel, TheBackCarriesTheRidersNumberOnABoard)
         }
     EXPECT_GT(white, 300u);
     EXPECT_GT(ink, 80u);
-    // The digits read left to right: the 4 (no top bar) on the left, the 7 (a top bar) on the right.
+    // The digits read left to right: the 4 (no top bar) on the left, the 7 (a top bar) on the right. The
+    // places are those of a 32-texel board, scaled.
+    const uint32_t scale = kLeathersNumberSide / 32;
     const auto inked = [&](uint32_t x, uint32_t y) { return numbered.At(x, y)[2] == 0 && numbered.At(x, y)[0] == 255; };
     bool topLeft = false, topRight = false;
-    for (uint32_t x = 32 + 8; x < 32 + 12; ++x)
-        topLeft = topLeft || inked(x, 7);
-    for (uint32_t x = 32 + 20; x < 32 + 24; ++x)
-        topRight = topRight || inked(x, 7);
+    for (uint32_t x = 8 * scale; x < 12 * scale; ++x)
+        topLeft = topLeft || inked(kLeathersNumberLeft + x, 7 * scale);
+    for (uint32_t x = 20 * scale; x < 24 * scale; ++x)
+        topRight = topRight || inked(kLeathersNumberLeft + x, 7 * scale);
     EXPECT_FALSE(topLeft);
     EXPECT_TRUE(topRight);
 
