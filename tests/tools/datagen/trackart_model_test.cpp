@@ -14,6 +14,7 @@
 #include "trackart/shapes.h"
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
+#include "tracks/camera_writer.h"
 #include "tracks/start_writer.h"
 
 #include "render/shader/material_combo_manager.h"
@@ -664,6 +665,36 @@ TEST_F(TrackArtModels, HalfTheStandsWearWeatherGearWithImposterSlotsNearAndFar)
     }
     EXPECT_EQ(CrowdPlacements::WriteSmartFile(groups),
               CrowdPlacements::WriteSmartFile(CrowdPlacements::PlaceCrowd(track.mGeometry, art.mStands, false)));
+}
+
+// A crown between a trackside or television camera and the road it follows fills its picture.
+TEST_F(TrackArtModels, NoTreeStandsBetweenACameraAndItsRoad)
+{
+    sBuiltTrack track;
+    TrackArt::sTrackArt plain;
+    ASSERT_TRUE(BuildFirstTrackArt(track, plain));
+    TrackArt::sTrackArt art;
+    TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art);
+    const std::vector<sCameraStand> cameras = CameraStands(track.mGeometry);
+    ASSERT_FALSE(cameras.empty());
+    // Plan distance from a point to the line of sight from a camera to a node.
+    const auto distance = [](const Vector3& p, const Vector3& a, const Vector3& b) {
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        const float t = std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / (dx * dx + dz * dz), 0.0f, 1.0f);
+        return std::hypot(p.x - a.x - dx * t, p.z - a.z - dz * t);
+    };
+    size_t trees = 0;
+    for (const sRenderableRecord& r : art.mModel.mRenderables)
+        if (const auto* tree = std::get_if<sTreeRenderable>(&r))
+        {
+            ++trees;
+            for (const sCameraStand& c : cameras)
+                for (int i = c.mFirst; i <= c.mLast; i += 2)
+                    ASSERT_GE(distance(tree->mPosition, c.mAt, track.mGeometry.Node(i).mPosition), 6.0f)
+                        << "a tree at " << tree->mPosition.x << ", " << tree->mPosition.z << " before the camera at "
+                        << c.mAt.x << ", " << c.mAt.z;
+        }
+    EXPECT_GT(trees, 20u) << "the trees keep out of the cameras' views, not away from the track";
 }
 
 /// Triangle counts of every track, and pictures when asked for.

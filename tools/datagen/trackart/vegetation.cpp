@@ -8,6 +8,7 @@
 #include "trackart/shapes.h"
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
+#include "tracks/camera_writer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,9 @@ constexpr int kTreesNearWalls = 90;  ///< Engine trees at most, spread round the
 constexpr int kTuftsPerChunk = 24;   ///< Clumps of grass or bushes per road chunk
 constexpr float kForestFrom = 20.0f; ///< Metres beyond the walls where the woods begin
 constexpr float kForestTo = 420.0f;
+/// Metres of plan distance between a tree and a camera's line of sight to the road it covers: the widest
+/// crown's half width with some room.
+constexpr float kSightClearance = 8.0f;
 
 struct sTreeShape
 {
@@ -71,6 +75,26 @@ public:
         : mArt(art), mTrack(art.Track()), mTheme(art.Theme()), mRandom(Hash(uint32_t(art.Track().Count()), 4242))
     {
         mDensity = std::clamp(mTrack.Description().Hint("trees", mTheme.mTreeDensity), 0.0f, 1.0f);
+        if (mDensity > 0.0f)
+            mCameras = CameraStands(mTrack);
+    }
+
+    /// Whether a tree at a place stands clear of every camera's lines of sight to the road it covers.
+    bool ClearOfCameras(const Vector3& p) const
+    {
+        for (const sCameraStand& c : mCameras)
+            for (int i = c.mFirst; i <= c.mLast; i += 2)
+                if (PlanDistanceToSegment(p, c.mAt, mTrack.Node(i).mPosition) < kSightClearance)
+                    return false;
+        return true;
+    }
+
+    static float PlanDistanceToSegment(const Vector3& p, const Vector3& a, const Vector3& b)
+    {
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        const float length2 = dx * dx + dz * dz;
+        const float t = length2 > 0.0f ? std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / length2, 0.0f, 1.0f) : 0.0f;
+        return std::hypot(p.x - (a.x + dx * t), p.z - (a.z + dz * t));
     }
 
     /// A place on the ground a distance beyond the walls beside a node, or false where it is taken or wet.
@@ -108,7 +132,7 @@ public:
             const float beyond = kForestFrom + (kForestTo - kForestFrom) * std::pow(mRandom.Unit(), 0.8f);
             // Clumps: the noise keeps clearings between woods, fewer of them in thick woodland.
             Vector3 p;
-            if (!Spot(node, right, beyond, p))
+            if (!Spot(node, right, beyond, p) || !ClearOfCameras(p))
                 continue;
             if (TileFbm(p.x / 300.0f, p.z / 300.0f, 512, 3, 0.5f, 99) < 0.52f - 0.2f * mDensity)
                 continue;
@@ -133,7 +157,7 @@ public:
         {
             const bool right = (Hash(uint32_t(node), 5) & 1) != 0;
             Vector3 p;
-            if (!Spot(node, right, mRandom.Range(8.0f, 22.0f), p))
+            if (!Spot(node, right, mRandom.Range(8.0f, 22.0f), p) || !ClearOfCameras(p))
                 continue;
             mArt.Occupy(p.x, p.z, 2.0f);
             const float scale = mRandom.Range(0.85f, 1.2f);
@@ -272,6 +296,7 @@ private:
     const sTheme& mTheme;
     mutable cRandomStream mRandom;
     float mDensity = 0.5f;
+    std::vector<sCameraStand> mCameras; ///< Trackside and television cameras, whose views trees keep clear of
 };
 } // namespace
 

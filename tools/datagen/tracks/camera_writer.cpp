@@ -228,23 +228,55 @@ Vector3 PlaceCamera(const cSightCheck& sight, const sPlace& place, const std::ve
     return best;
 }
 
-std::vector<uint8_t> WriteTrackNodes(const cTrackGeometry& geometry, const sCameraKind& kind, int phase)
+std::vector<sPlace> KindPlaces(const cTrackGeometry& geometry, const sCameraKind& kind, int phase)
 {
     const float share = IsStreet(geometry) ? kind.mStreetShare : 1.0f;
-    const std::vector<sPlace> places = Places(geometry, kind.mSpacing * share, phase);
+    return Places(geometry, kind.mSpacing * share, phase);
+}
+
+int LeadInNodes(const cTrackGeometry& geometry, const sCameraKind& kind)
+{
+    const float share = IsStreet(geometry) ? kind.mStreetShare : 1.0f;
+    return static_cast<int>(kind.mLeadIn * share / kNodeSpacing);
+}
+
+/// Where each camera of a kind stands and the stretch it covers, in the order of its places.
+std::vector<sCameraStand> KindStands(const cTrackGeometry& geometry, const sCameraKind& kind, int phase)
+{
+    const float share = IsStreet(geometry) ? kind.mStreetShare : 1.0f;
+    const int leadIn = LeadInNodes(geometry, kind);
+    const int spacing = std::max(1, static_cast<int>(kind.mSpacing * share / kNodeSpacing));
+    const std::vector<sStand>& stands = IsStreet(geometry) ? kind.mStreetStands : kind.mCircuitStands;
+    const cSightCheck sight(geometry);
+    std::vector<sCameraStand> cameras;
+    for (const sPlace& place : KindPlaces(geometry, kind, phase))
+    {
+        // The camera follows the bike from where it takes over to where the next one does.
+        const int first = place.mNode - leadIn, last = place.mNode + spacing - leadIn;
+        cameras.push_back({PlaceCamera(sight, place, stands, first, last), first, last});
+    }
+    return cameras;
+}
+
+int TelevisionPhase()
+{
+    return static_cast<int>(kTrackside.mSpacing / kNodeSpacing / 2.0f);
+}
+
+std::vector<uint8_t> WriteTrackNodes(const cTrackGeometry& geometry, const sCameraKind& kind, int phase)
+{
+    const std::vector<sPlace> places = KindPlaces(geometry, kind, phase);
+    const std::vector<sCameraStand> cameras = KindStands(geometry, kind, phase);
     cByteWriter out;
     out.U32(static_cast<uint32_t>(places.size()));
     out.U32(0);
     out.U32(0);
-    const int leadIn = static_cast<int>(kind.mLeadIn * share / kNodeSpacing);
-    const int spacing = std::max(1, static_cast<int>(kind.mSpacing * share / kNodeSpacing));
-    const std::vector<sStand>& stands = IsStreet(geometry) ? kind.mStreetStands : kind.mCircuitStands;
-    const cSightCheck sight(geometry);
-    for (const sPlace& place : places)
+    const int leadIn = LeadInNodes(geometry, kind);
+    for (size_t i = 0; i < places.size(); ++i)
     {
+        const sPlace& place = places[i];
         const sTrackNode& node = geometry.Node(place.mNode);
-        // The camera follows the bike from where it takes over to where the next one does.
-        const Vector3 camera = PlaceCamera(sight, place, stands, place.mNode - leadIn, place.mNode + spacing - leadIn);
+        const Vector3 camera = cameras[i].mAt;
         const Vector3 aim = node.mPosition;
         out.Vector(camera);
         out.U32(0);
@@ -278,7 +310,15 @@ std::vector<uint8_t> WriteTrackCamsFile(const cTrackGeometry& geometry)
 
 std::vector<uint8_t> WriteTvCamsFile(const cTrackGeometry& geometry)
 {
-    return WriteTrackNodes(geometry, kTelevision, static_cast<int>(kTrackside.mSpacing / kNodeSpacing / 2.0f));
+    return WriteTrackNodes(geometry, kTelevision, TelevisionPhase());
+}
+
+std::vector<sCameraStand> CameraStands(const cTrackGeometry& geometry)
+{
+    std::vector<sCameraStand> cameras = KindStands(geometry, kTrackside, 0);
+    const std::vector<sCameraStand> television = KindStands(geometry, kTelevision, TelevisionPhase());
+    cameras.insert(cameras.end(), television.begin(), television.end());
+    return cameras;
 }
 
 std::vector<uint8_t> WriteHeliCamsFile(const cTrackGeometry& geometry)

@@ -49,3 +49,16 @@ std::vector<uint8_t> WriteTrackCamsFile(const cTrackGeometry& geometry);
 std::vector<uint8_t> WriteTvCamsFile(const cTrackGeometry& geometry);
 std::vector<uint8_t> WriteHeliCamsFile(const cTrackGeometry& geometry);
 std::vector<uint8_t> WriteShotCamsFile(const cTrackGeometry& geometry);
+
+/// A trackside or television camera as its file places it, and the nodes of the road it follows a bike along
+/// (first to last, not wrapped).
+struct sCameraStand
+{
+    Vector3 mAt;
+    int mFirst = 0;
+    int mLast = 0;
+};
+
+/// Every trackside and television camera: the scenery keeps its trees out of their lines of sight to the
+/// road, so that no crown fills a camera's picture.
+std::vector<sCameraStand> CameraStands(const cTrackGeometry& geometry);
