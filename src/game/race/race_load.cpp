@@ -20,6 +20,7 @@
 #include "game/race/race_drawing.h"
 #include "game/race/race_scoring.h"
 #include "game/race/start_placement.h"
+#include "game/replay/replay_files.h"
 #include "game/replay/replay_recording.h"
 #include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
@@ -345,9 +346,8 @@ void LoadRace()
     if (StartedStraightIntoRace() && ChallengeRaceActive())
         SetUpChallengeRace();
     const TrackData& record = RequireTrackAndGrid();
-    // Without the menus, the command line gave the grid slots their types only.
     if (StartedStraightIntoRace())
-        SetUpDirectStartGrid(record.mTrackId, gGameSettings.IsRainy());
+        CompleteCommandLineGrid(record.mTrackId);
     gRaceState.mFrame = kNoRaceFrame;
     gRaceState.mNetTargetFrame = kNoRaceFrame;
     gRaceState.mControl = {};
@@ -390,6 +390,15 @@ void LoadRace()
     RaceSound::LoadRace(gRaceState.mRace->mViewCount, gRaceState.mRace->mTrack.Folder(),
                         track && track->mTrackType == GameType::Kv);
     LoadMovingAssets(*gRaceState.mRace);
+}
+
+void CompleteCommandLineGrid(int trackId)
+{
+    // The recording was made with the grid the replay keeps: a grid place or a profile's option set anew
+    // here would make the race simulated again another race.
+    if (IsWatchingSavedReplay())
+        return;
+    SetUpDirectStartGrid(trackId, gGameSettings.IsRainy());
 }
 
 void ResetRace()

@@ -7,6 +7,10 @@
 /// whose files do not load or a grid without a bike end the game with the fatal-error report naming it.
 void LoadRace();
 void ResetRace();
+/// A race started straight from the command line: the grid slots have their types only, and the riders,
+/// the local players' profiles and the grid places are filled in. A saved replay being watched brings its
+/// grid whole, as it was raced, and keeps it.
+void CompleteCommandLineGrid(int trackId);
 
 /// "game/track" as a built-in track id, or kNoTrack.
 int RaceTrackId();

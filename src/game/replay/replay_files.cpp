@@ -11,6 +11,7 @@
 #include "game/settings/game_settings.h"
 
 #include "data/game_tables.h"
+#include "data/player_game_data.h"
 #include "data/profile_slots.h"
 #include "storage/data_files/data_file.h"
 #include "storage/files/folder/folder_factory.h"
@@ -383,7 +384,14 @@ bool LoadReplay(const char* name, const char*& message)
         if (header->mPlayers[slot].mType == 0)
             CompetitorBlock(slot).mType.Set(0);
         else
-            AssignPlayerGameData(CompetitorBlock(slot), header->mPlayers[slot]);
+        {
+            PlayerGameData& block = CompetitorBlock(slot);
+            AssignPlayerGameData(block, header->mPlayers[slot]);
+            // The watched race keeps the grid as recorded; only the short name shown is made again.
+            char name[kPackedNameLength];
+            CopySavedText(name, block.mFullName.Text());
+            FindSurname(block, name, false);
+        }
     }
     sGameSettings& s = gGameSettings;
     SetRaceTrack(key);

@@ -4,7 +4,9 @@
 
 #include "../../scratch_folder.h"
 
+#include "data/player_game_data.h"
 #include "game/flow/cheats.h"
+#include "game/race/race_load.h"
 #include "game/replay/replay_files.h"
 #include "game/replay/replay_recording.h"
 #include "game/settings/career_settings.h"
@@ -109,6 +111,50 @@ TEST_F(ReplayFileTest, ASavedReplayReadsBackWithItsRace)
     EXPECT_TRUE(DeleteReplay("Oval run"));
     EXPECT_FALSE(ReplayExists("Oval run"));
     EXPECT_FALSE(LoadReplay("Oval run", message));
+}
+
+// A race from the menus puts the player at the back of the grid and takes the rider's options from the
+// profile there; the grid places count in the simulation. A new run that watches the replay straight from
+// the command line must race that grid again, not complete it as a command-line grid of its own.
+TEST_F(ReplayFileTest, AReplayWatchedStraightFromTheCommandLineKeepsTheGridAsRaced)
+{
+    Build(4, 1, true);
+    const int places[] = {3, 0, 1, 2};
+    const char* names[][2] = {
+        {"Ola Brant", "Brant"}, {"Ivo Castel", "Castel"}, {"Uma Dorn", "Dorn"}, {"Eli Fenn", "Fenn"}};
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        CompetitorBlock(slot).mPos.SetClamped(places[slot]);
+        FindSurname(CompetitorBlock(slot), names[slot][0], false);
+    }
+    PlayerGameData& player = CompetitorBlock(0);
+    player.mManualGears.Set(true);
+    player.mPowerslideSensitivity.SetClamped(9);
+    RunToFrame(200);
+    EXPECT_TRUE(CheckReplayFolderWritable());
+    ASSERT_TRUE(SaveReplay("Menu race"));
+
+    // The new run's blocks are its own until the replay is read.
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        CompetitorBlock(slot).mPos.SetClamped(slot);
+        FindSurname(CompetitorBlock(slot), "", false);
+    }
+    player.mManualGears.Set(false);
+    player.mPowerslideSensitivity.SetClamped(4);
+    const char* message = nullptr;
+    ASSERT_TRUE(LoadReplay("Menu race", message));
+    CompleteCommandLineGrid(mRace->mTrackId);
+    for (int slot = 0; slot < 4; ++slot)
+    {
+        EXPECT_EQ(CompetitorBlock(slot).mPos.Value(), places[slot]) << slot;
+        EXPECT_STREQ(CompetitorBlock(slot).mFullName.Text(), names[slot][0]) << slot;
+        EXPECT_STREQ(ShortName(CompetitorBlock(slot)), names[slot][1]) << slot;
+    }
+    EXPECT_TRUE(player.mManualGears.Value());
+    EXPECT_EQ(player.mPowerslideSensitivity.Value(), 9);
+    EXPECT_EQ(player.PlayerPort(), 0);
+    EXPECT_TRUE(DeleteReplay("Menu race"));
 }
 
 TEST_F(ReplayFileTest, TenReplaysListNewestFirstInPagesOfEight)
