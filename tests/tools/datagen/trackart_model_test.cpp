@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <span>
@@ -695,6 +696,76 @@ TEST_F(TrackArtModels, NoTreeStandsBetweenACameraAndItsRoad)
                         << c.mAt.x << ", " << c.mAt.z;
         }
     EXPECT_GT(trees, 20u) << "the trees keep out of the cameras' views, not away from the track";
+}
+
+/// The land and the run-off are laid beside the road and under it, never over it: a ground triangle above the
+/// asphalt hides the road wherever it lies, whatever is drawn first.
+TEST_F(TrackArtModels, NoGroundLiesOverTheRoadOfAnyTrack)
+{
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    std::set<uint32_t> ground;
+    for (const char* name : {"terrain", "grass", "gravel", "sand", "concrete", "water"})
+        ground.insert(MaterialKeyOf(name));
+    size_t tracks = 0;
+    for (const std::string& folder : TrackFolders())
+    {
+        sBuiltTrack track;
+        if (!BuildFromAssets(context, folder, track))
+            continue;
+        ++tracks;
+        TrackArt::sTrackArt art;
+        TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art);
+        const cTrackGeometry& g = track.mGeometry;
+        size_t over = 0;
+        Vector3 first;
+        // Height of the road surface under a plan point, when the point lies on the road between its edges.
+        const auto roadBelow = [&](const Vector3& p, float& y) {
+            float lateral = 0.0f;
+            const sTrackNode& n = g.Node(g.NearestNode(p.x, p.z, &lateral));
+            const Vector3 d = p - n.mPosition;
+            const float along = d.x * n.mForward.x + d.z * n.mForward.z;
+            if (std::fabs(along) > kNodeSpacing || lateral < 0.3f - n.mLeftWidth || lateral > n.mRightWidth - 0.3f)
+                return false;
+            y = n.Across(lateral).y + along * n.mForward.y;
+            return true;
+        };
+        for (const sRenderableRecord& r : art.mModel.mRenderables)
+        {
+            const auto* geom = std::get_if<sGeomRenderable>(&r);
+            if (!geom || !ground.count(geom->mItems[0].mMaterialKey))
+                continue;
+            const sVertexDataRecord& data = art.mModel.mVertexData[geom->mDraw.mVertexData];
+            const auto vertex = [&](uint32_t k) {
+                float f[3];
+                std::memcpy(f, &data.mVertices[size_t(data.mIndices[geom->mDraw.mFirstIndex + k]) * kMeshVertexStride],
+                            sizeof(f));
+                return Vector3(f[0], f[1], f[2]);
+            };
+            for (uint32_t k = 0; k + 2 < geom->mDraw.mIndexCount; k += 3)
+            {
+                const Vector3 a = vertex(k), b = vertex(k + 1), c = vertex(k + 2);
+                const Vector3 mid = (a + b + c) * (1.0f / 3.0f);
+                const int near = g.NearestNode(mid.x, mid.z);
+                const float size = std::max({(a - mid).LengthSq(), (b - mid).LengthSq(), (c - mid).LengthSq()});
+                if ((g.Node(near).mPosition - mid).LengthSq() > (std::sqrt(size) + 30.0f) * (std::sqrt(size) + 30.0f))
+                    continue;
+                // Points spread over the triangle, a few metres apart on the largest cells.
+                constexpr int kSteps = 12;
+                for (int u = 0; u <= kSteps; ++u)
+                    for (int v = 0; u + v <= kSteps; ++v)
+                    {
+                        const float s = float(u) / kSteps, t = float(v) / kSteps;
+                        const Vector3 p = a * (1.0f - s - t) + b * s + c * t;
+                        float road = 0.0f;
+                        if (roadBelow(p, road) && p.y > road + 0.02f && over++ == 0)
+                            first = p;
+                    }
+            }
+        }
+        EXPECT_EQ(over, 0u) << folder << ": ground over the road, first at " << first.x << ", " << first.y << ", "
+                            << first.z;
+    }
+    EXPECT_GT(tracks, 1u);
 }
 
 /// Triangle counts of every track, and pictures when asked for.

@@ -21,6 +21,7 @@ constexpr float kFineCell = 40.0f;
 constexpr float kNearMargin = 600.0f; ///< Metres of fine grid round the track
 constexpr int kEdgeSplit = 4;         ///< A fine cell across a wall is drawn as 4 x 4 smaller ones
 constexpr float kInsideWalls = -2.0f; ///< Land this far inside the walls lies under the run-off
+constexpr float kSinkReach = 12.0f;   ///< Metres beyond the walls where the land begins to sink under them
 constexpr float kHorizon = 5000.0f;   ///< Metres of land beyond the track's bounds
 constexpr float kShoreFall = 100.0f;  ///< Metres over which the land east of the shore line sinks to the sea bed
 constexpr float kSeaDepth = 12.0f;    ///< Metres of the sea bed below the water
@@ -62,9 +63,11 @@ public:
             const float shore = Smoothstep(from, from + kShoreFall, x);
             h = h * (1.0f - shore) + (WaterLevel() - kSeaDepth) * shore;
         }
-        // Under the run-off and road the land stays below what is built on it.
-        if (away < 4.0f)
-            h -= 1.5f * Smoothstep(4.0f, -2.0f, away) + 0.3f;
+        // Under the run-off and road the land stays below what is built on it. The last 0.3 m fade out
+        // over a cell's width beyond the walls, so that a cell reaching over the road from there lies under
+        // it too and not level with it.
+        if (away < kSinkReach)
+            h -= 1.5f * Smoothstep(4.0f, -2.0f, away) + 0.3f * Smoothstep(kSinkReach, 4.0f, away);
         return h;
     }
 
@@ -109,10 +112,12 @@ public:
             {
                 const size_t c[4] = {at(i, k), at(i, k + 1), at(i + 1, k + 1), at(i + 1, k)};
                 // Cells wholly inside the walls are the run-off's.
-                const auto [inner, outer] = std::minmax({away[c[0]], away[c[1]], away[c[2]], away[c[3]]});
-                if (outer < kInsideWalls)
+                if (std::max({away[c[0]], away[c[1]], away[c[2]], away[c[3]]}) < kInsideWalls)
                     continue;
-                if (inner < kInsideWalls)
+                // The nearest the walls come anywhere in the cell, not at its corners only: a street can
+                // run down the middle of a cell with every corner well beyond its walls.
+                const float x = mX0 + float(i) * kFineCell, z = mZ0 + float(k) * kFineCell;
+                if (mArt.FromTrackOver(x, z, x + kFineCell, z + kFineCell) < kInsideWalls)
                     EdgeCell(p[c[0]], p[c[1]], p[c[2]], p[c[3]]);
                 else
                     Cell(p[c[0]], p[c[1]], p[c[2]], p[c[3]], kFineCell, 1);
@@ -144,6 +149,8 @@ public:
             {
                 const size_t e[4] = {at(u, v), at(u, v + 1), at(u + 1, v + 1), at(u + 1, v)};
                 if (std::max({away[e[0]], away[e[1]], away[e[2]], away[e[3]]}) < kInsideWalls)
+                    continue;
+                if (UnderTheRun(q[e[0]]) && UnderTheRun(q[e[1]]) && UnderTheRun(q[e[2]]) && UnderTheRun(q[e[3]]))
                     continue;
                 Cell(q[e[0]], q[e[1]], q[e[2]], q[e[3]], kFineCell / float(n), 1);
             }
@@ -186,6 +193,19 @@ public:
     }
 
 private:
+    /// Whether a point of the land lies a metre or more inside the walls of the road beside it, under its
+    /// run-off. The walls' circles fall short of a street's walls between their nodes; this follows the
+    /// nearest node's own widths. A road passing high over the land, on a bridge, leaves the land alone.
+    bool UnderTheRun(const Vector3& p) const
+    {
+        float lateral = 0.0f;
+        const sTrackNode& n = mTrack.Node(mTrack.NearestNode(p.x, p.z, &lateral));
+        const bool right = lateral > 0.0f;
+        const float wall = (right ? n.mRightWidth + n.mRunOffRight : n.mLeftWidth + n.mRunOffLeft) +
+                           ((right ? n.mKerbRight : n.mKerbLeft) ? kKerbWidth : 0.0f);
+        return std::fabs(lateral) < wall - 1.0f && n.mPosition.y - p.y < 3.0f;
+    }
+
     /// The shore's westernmost x along a stretch of coast.
     float LowestShore(float z0, float z1) const
     {

@@ -86,6 +86,17 @@ float cArtBuilder::FromTrack(float x, float z) const
     return best;
 }
 
+float cArtBuilder::FromTrackOver(float x0, float z0, float x1, float z1) const
+{
+    float best = 1e30f;
+    for (const sCircle& s : mSamples)
+    {
+        const float dx = std::max({x0 - s.mX, 0.0f, s.mX - x1}), dz = std::max({z0 - s.mZ, 0.0f, s.mZ - z1});
+        best = std::min(best, std::sqrt(dx * dx + dz * dz) - s.mRadius);
+    }
+    return best;
+}
+
 bool cArtBuilder::Free(float x, float z, float radius) const
 {
     for (const sCircle& c : mTaken)

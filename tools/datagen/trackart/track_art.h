@@ -92,6 +92,8 @@ public:
 
     /// Metres from a plan point to the nearest wall of the track (negative inside the walls).
     float FromTrack(float x, float z) const;
+    /// The least of FromTrack over a plan rectangle: a street can pass between its corners.
+    float FromTrackOver(float x0, float z0, float x1, float z1) const;
     /// Mean height of the road.
     float BaseHeight() const { return mBase; }
     /// Themes with water: the sea lies east of the lap, its shore following the walls' eastern edge. East of
