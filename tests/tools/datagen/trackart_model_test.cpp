@@ -523,13 +523,11 @@ TEST_F(TrackArtModels, TheLitObjectsDrawnWithoutTheAlphaTestAreOpaqueEverywhere)
     }
 }
 
-/// For each upright front face of a material, whether its texture's u rises to the right of someone standing in
-/// front of it (the right being up x the way they look, as the game's cameras have it): +1 or -1 per face.
-std::vector<int> ReadingDirections(const TrackArt::sTrackArt& art, const char* material)
+/// Calls visit(corners, us, normal) for every triangle of the material: its corners, their texture u and the
+/// first corner's normal.
+template <class Visit>
+void ForEachTriangle(const TrackArt::sTrackArt& art, const char* material, Visit&& visit)
 {
-    using TrackArt::Cross3;
-    using TrackArt::Dot3;
-    std::vector<int> found;
     for (const sRenderableRecord& r : art.mModel.mRenderables)
     {
         const auto* g = std::get_if<sGeomRenderable>(&r);
@@ -549,20 +547,34 @@ std::vector<int> ReadingDirections(const TrackArt::sTrackArt& art, const char* m
                 if (c == 0)
                     std::memcpy(&n, v + 12, 12);
             }
-            if (std::fabs(n.y) > 0.6f)
-                continue;
-            // The gradient of u over the triangle, against the viewer's right.
-            const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0];
-            const float a = Dot3(e1, e1), b = Dot3(e1, e2), c = Dot3(e2, e2), det = a * c - b * b;
-            if (det < 1e-6f)
-                continue;
-            const float du1 = u[1] - u[0], du2 = u[2] - u[0];
-            const Vector3 gradient = e1 * ((du1 * c - du2 * b) / det) + e2 * ((du2 * a - du1 * b) / det);
-            const float along = Dot3(gradient, Cross3(Vector3(0, 1, 0), n * -1.0f));
-            if (std::fabs(along) > 1e-4f)
-                found.push_back(along > 0.0f ? 1 : -1);
+            if (visit(p, u, n))
+                return;
         }
     }
+}
+
+/// For each upright front face of a material, whether its texture's u rises to the right of someone standing in
+/// front of it (the right being up x the way they look, as the game's cameras have it): +1 or -1 per face.
+std::vector<int> ReadingDirections(const TrackArt::sTrackArt& art, const char* material)
+{
+    using TrackArt::Cross3;
+    using TrackArt::Dot3;
+    std::vector<int> found;
+    ForEachTriangle(art, material, [&](const Vector3(&p)[3], const float(&u)[3], const Vector3& n) {
+        if (std::fabs(n.y) > 0.6f)
+            return false;
+        // The gradient of u over the triangle, against the viewer's right.
+        const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0];
+        const float a = Dot3(e1, e1), b = Dot3(e1, e2), c = Dot3(e2, e2), det = a * c - b * b;
+        if (det < 1e-6f)
+            return false;
+        const float du1 = u[1] - u[0], du2 = u[2] - u[0];
+        const Vector3 gradient = e1 * ((du1 * c - du2 * b) / det) + e2 * ((du2 * a - du1 * b) / det);
+        const float along = Dot3(gradient, Cross3(Vector3(0, 1, 0), n * -1.0f));
+        if (std::fabs(along) > 1e-4f)
+            found.push_back(along > 0.0f ? 1 : -1);
+        return false;
+    });
     return found;
 }
 
@@ -603,41 +615,24 @@ Vector3 FocalRow(const std::string& scene, const std::string& name, int r)
 std::optional<float> FaceUAt(const TrackArt::sTrackArt& art, const char* material, const Vector3& point,
                              const Vector3& out)
 {
-    using TrackArt::Cross3;
     using TrackArt::Dot3;
-    for (const sRenderableRecord& r : art.mModel.mRenderables)
-    {
-        const auto* g = std::get_if<sGeomRenderable>(&r);
-        if (!g || g->mItems[0].mMaterialKey != MaterialKeyOf(material))
-            continue;
-        const sVertexDataRecord& data = art.mModel.mVertexData[g->mDraw.mVertexData];
-        for (uint32_t k = 0; k + 2 < g->mDraw.mIndexCount; k += 3)
-        {
-            Vector3 p[3], n;
-            float u[3];
-            for (int c = 0; c < 3; ++c)
-            {
-                const uint8_t* v =
-                    &data.mVertices[size_t(data.mIndices[g->mDraw.mFirstIndex + k + c]) * kMeshVertexStride];
-                std::memcpy(&p[c], v, 12);
-                std::memcpy(&u[c], v + 28, 4);
-                if (c == 0)
-                    std::memcpy(&n, v + 12, 12);
-            }
-            if (Dot3(n, out) < 0.9f || std::fabs(Dot3(point - p[0], n)) > 0.5f)
-                continue;
-            // Barycentric weights of the point in the triangle's plane.
-            const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0], d = point - p[0];
-            const float a = Dot3(e1, e1), b = Dot3(e1, e2), c = Dot3(e2, e2), det = a * c - b * b;
-            if (det < 1e-6f)
-                continue;
-            const float s = (Dot3(d, e1) * c - Dot3(d, e2) * b) / det;
-            const float t = (Dot3(d, e2) * a - Dot3(d, e1) * b) / det;
-            if (s >= 0.0f && t >= 0.0f && s + t <= 1.0f)
-                return u[0] + (u[1] - u[0]) * s + (u[2] - u[0]) * t;
-        }
-    }
-    return std::nullopt;
+    std::optional<float> found;
+    ForEachTriangle(art, material, [&](const Vector3(&p)[3], const float(&u)[3], const Vector3& n) {
+        if (Dot3(n, out) < 0.9f || std::fabs(Dot3(point - p[0], n)) > 0.5f)
+            return false;
+        // Barycentric weights of the point in the triangle's plane.
+        const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0], d = point - p[0];
+        const float a = Dot3(e1, e1), b = Dot3(e1, e2), c = Dot3(e2, e2), det = a * c - b * b;
+        if (det < 1e-6f)
+            return false;
+        const float s = (Dot3(d, e1) * c - Dot3(d, e2) * b) / det;
+        const float t = (Dot3(d, e2) * a - Dot3(d, e1) * b) / det;
+        if (s < 0.0f || t < 0.0f || s + t > 1.0f)
+            return false;
+        found = u[0] + (u[1] - u[0]) * s + (u[2] - u[0]) * t;
+        return true;
+    });
+    return found;
 }
 
 // Over the door of each garage that the garage scenes show, the pit building paints that garage's number:
