@@ -43,6 +43,7 @@ std::vector<sShownBike> gShownBikes;
 cRace* gShownRace = nullptr;
 /// The shown bikes' whole state as the scene began, put back as it stops.
 cReplayBuffer gShownBefore;
+bool gShownRidden = false; ///< Ridden along the path, or only drawn along it (after practice)
 constexpr uint32_t kShownBeforeBytes = 64 * 1024;
 
 /// The drawn frames and wall time at the scene's start, for the frame rate told as it ends.
@@ -138,6 +139,17 @@ void StandBikeAt(cRaceBike& bike, const sBikePose& pose)
     bike.mPhysicalBike.ReadBack();
 }
 
+/// Only the drawn place of the bike: it stands on the ground at the transform, facing its third row. The
+/// scene after practice shows its bike so along the way back, whose start lies off the ground laid for the
+/// ride out, where a ridden bike would fall.
+void ShowBikeAt(const cRace& race, cRaceBike& bike, const Matrix44& transform)
+{
+    sBikePose& pose = bike.mPose;
+    pose.mPosition = pose.mPreviousPosition = pose.mDisplayPosition = race.mTrack.FindGroundHeight(Row(transform, 3));
+    pose.mForward = Row(transform, 2);
+    pose.mUp = Row(transform, 1);
+}
+
 cAIRider* AIRiderOf(cRace& race, int32_t racer)
 {
     return size_t(racer) < race.mAIRiders.size() ? race.mAIRiders[size_t(racer)].get() : nullptr;
@@ -204,7 +216,8 @@ void PutShownBikesBack()
     if (gShownRace && !gShownBikes.empty())
     {
         for (const sShownBike& shown : gShownBikes)
-            DebugPrintf("Cut scene bike %d rode %.1f m from its garage\n", int(shown.mRacer),
+            DebugPrintf("Cut scene bike %d %s %.1f m from its garage\n", int(shown.mRacer),
+                        gShownRidden ? "rode" : "was shown",
                         double(Vector3Length(gShownRace->mBikes.Bike(shown.mRacer).mPose.mPosition - shown.mFrom)));
         gShownBefore.Clear();
         cReplayIO io(gShownBefore, eReplayIO::Read);
@@ -273,6 +286,7 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
     if (garage && !placements.empty())
     {
         gShownRace = &race;
+        gShownRidden = CutSceneManager().Current()->Type() != eCutSceneType::PostPractice;
         for (const sCutScenePlacement& placement : placements)
             gShownBikes.push_back({placement.mRacer, race.mBikes.Bike(placement.mRacer).mPose, {}});
         KeepShownBikes();
@@ -280,6 +294,12 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
     for (size_t i = 0; i < placements.size(); ++i)
     {
         cRaceBike& bike = race.mBikes.Bike(placements[i].mRacer);
+        if (garage && !gShownRidden)
+        {
+            ShowBikeAt(race, bike, placements[i].mTransform);
+            gShownBikes[i].mFrom = bike.mPose.mPosition;
+            continue;
+        }
         PlaceBike(race, bike, placements[i].mTransform);
         if (!garage)
             continue;
@@ -345,7 +365,14 @@ void StepRaceCutScene(float seconds)
     if (slot >= 0 && slot < cCutSceneManager::kSlots)
         gCasts[size_t(slot)].Update(seconds, (GameFlags & kGameFlagPaused) != 0);
     if (const cCutScene* scene = CutSceneManager().Current(); scene && gShownRace && !gShownBikes.empty())
-        RideShownBikes(*gShownRace, *scene, seconds);
+    {
+        if (gShownRidden)
+            RideShownBikes(*gShownRace, *scene, seconds);
+        else
+            for (const sShownBike& shown : gShownBikes)
+                if (scene->RacerPlace(shown.mRacer) >= 0)
+                    ShowBikeAt(*gShownRace, gShownRace->mBikes.Bike(shown.mRacer), scene->BikeTarget(shown.mRacer, 0));
+    }
 }
 
 const cCutSceneCast* RaceCutSceneCast(int32_t slot)
