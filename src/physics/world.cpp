@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -351,6 +353,21 @@ void PhysicsTick(float dt)
         StepBodies();
         IntegrateBodies();
     }
+}
+
+void PhysicsTickOnly(std::span<PhysObj* const> entries, float dt)
+{
+    std::vector<std::pair<PhysObj*, uint8_t>> held;
+    for (const ePhysList list : {ePhysList::Dynamic, ePhysList::Special})
+        for (PhysObj* e : PhysList(list))
+            if (e->mSimulated && std::find(entries.begin(), entries.end(), e) == entries.end())
+            {
+                held.emplace_back(e, e->mSimulated);
+                e->mSimulated = 0;
+            }
+    PhysicsTick(dt);
+    for (const auto& [e, simulated] : held)
+        e->mSimulated = simulated;
 }
 
 void ResetPhysicsWorld()

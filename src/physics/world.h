@@ -83,6 +83,9 @@ int CollideSkins(cCollSkin* a, cCollSkin* b);
 
 /// One game tick (the race calls it with 1/60 s): two sub-steps.
 void PhysicsTick(float dt);
+/// One tick of the given entries alone: every other entry stands still, as if it were not simulated, and
+/// keeps its own flag for the ticks after.
+void PhysicsTickOnly(std::span<PhysObj* const> entries, float dt);
 /// The first half of a sub-step: empties both contact pools, then detects on the dynamic and special lists.
 void PhysicsDetectOnly();
 void DetectCollisions(std::span<PhysObj* const> list);

@@ -65,7 +65,7 @@ TEST_F(CutSceneRaceTest, TheGridSceneEndsByItselfAndTheRaceAfterItIsTheSameAsWit
     }
 }
 
-TEST_F(CutSceneRaceTest, PracticeOpensInTheGaragesWithThePlayersBikeRollingOutAndBackToItsPlace)
+TEST_F(CutSceneRaceTest, PracticeOpensInTheGaragesWithThePlayersBikeRiddenOutAndBackToItsPlace)
 {
     const std::vector<std::string> words = {"game/track=harwick", "game/mode=practice", "gamedata/bike/0/type=human",
                                             "--quit-at=1500"};
@@ -82,12 +82,14 @@ TEST_F(CutSceneRaceTest, PracticeOpensInTheGaragesWithThePlayersBikeRollingOutAn
     // with the player's own fourth who sees him off.
     EXPECT_TRUE(std::regex_search(played.mStderr, std::regex("Cut scene shows (9|5) of 89 people and props")))
         << played.mStderr;
-    std::smatch rolled;
+    std::smatch ridden;
     ASSERT_TRUE(
-        std::regex_search(played.mStderr, rolled, std::regex("Cut scene bike 0 rolled ([0-9.]+) m from its garage")))
+        std::regex_search(played.mStderr, ridden, std::regex("Cut scene bike 0 rode ([0-9.]+) m from its garage")))
         << played.mStderr;
-    EXPECT_GT(std::stod(rolled[1]), 6.0) << "out of the door and into the pit lane";
-    EXPECT_EQ(played.mStderr.find("Cut scene bike 1 rolled"), std::string::npos) << "the computer's bike stays put";
+    // Ridden by the computer rider on the ground of the garage and the pit lane: it neither stands nor falls.
+    EXPECT_GT(std::stod(ridden[1]), 6.0) << "out of the door and into the pit lane";
+    EXPECT_LT(std::stod(ridden[1]), 20.0) << "no further than its path goes while the scene lasts";
+    EXPECT_EQ(played.mStderr.find("Cut scene bike 1 rode"), std::string::npos) << "the computer's bike stays put";
     // The session starts where it would have without the scene.
     ASSERT_EQ(RaceReport(words, false, plain).mExit, 0);
     EXPECT_FALSE(report.empty());

@@ -3,13 +3,19 @@
 #include "core/debug_output.h"
 #include "core/maths/random.h"
 #include "data/game_tables.h"
+#include "game/ai/ai_rider.h"
 #include "game/camera/race_camera.h"
 #include "game/cutscene/cut_scene_cast.h"
 #include "game/cutscene/cut_scene_manager.h"
 #include "game/flow/game_flags.h"
 #include "game/race/race_state.h"
+#include "game/replay/replay_buffer.h"
+#include "game/replay/replay_io.h"
+#include "game/replay/replay_keyframe.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
+#include "physics/bike/coll_skin_kv_bike.h"
+#include "physics/world.h"
 #include "race/race_bike.h"
 #include "race/race_rider.h"
 
@@ -24,16 +30,21 @@ namespace
 /// The people and props of each slot's scene.
 std::array<cCutSceneCast, cCutSceneManager::kSlots> gCasts;
 
-/// The bikes a garage scene shows on its path, with where they stood before: the scene moves only what is
-/// drawn of them and puts them back as it stops, so the session starts as it would without the scene.
+/// The bikes a garage scene rides on its path, with where they stood before: the computer rider takes each
+/// out of, or back into, its garage while nothing else of the race moves, and the scene puts it back as it
+/// stops, so the session starts as it would without the scene.
 struct sShownBike
 {
     int32_t mRacer = 0;
     sBikePose mPose;
-    Vector3 mFrom; ///< Where the scene first showed it
+    Vector3 mFrom; ///< Where the scene first put it
 };
 std::vector<sShownBike> gShownBikes;
 cRace* gShownRace = nullptr;
+/// The shown bikes' whole state as the scene began, put back as it stops.
+cReplayBuffer gShownBefore;
+bool gShownRidden = false; ///< Ridden along the path, or only drawn along it (after practice)
+constexpr uint32_t kShownBeforeBytes = 64 * 1024;
 
 /// The drawn frames and wall time at the scene's start, for the frame rate told as it ends.
 int32_t gDrawnAtStart = 0;
@@ -115,7 +126,22 @@ void PlaceBike(const cRace& race, cRaceBike& bike, const Matrix44& transform)
     }
 }
 
-/// Only the drawn place of the bike: it stands on the ground at the transform, facing its third row.
+/// The bike's body put back where the pose says, at rest.
+void StandBikeAt(cRaceBike& bike, const sBikePose& pose)
+{
+    bike.mPose = pose;
+    bike.mPose.mVelocity = bike.mPose.mDisplacement = Vector3(0.0f, 0.0f, 0.0f);
+    bike.mTracker = TrackSplineTracker(bike.mTracker.Spline());
+    bike.mTracker.Update(pose.mPosition);
+    bike.mPhysicalBike.AlignToTrack();
+    bike.mPhysicalBike.SettleOnGround();
+    bike.mPhysicalBike.ReadBack();
+    bike.mPhysicalBike.ReadBack();
+}
+
+/// Only the drawn place of the bike: it stands on the ground at the transform, facing its third row. The
+/// scene after practice shows its bike so along the way back, whose start lies off the ground laid for the
+/// ride out, where a ridden bike would fall.
 void ShowBikeAt(const cRace& race, cRaceBike& bike, const Matrix44& transform)
 {
     sBikePose& pose = bike.mPose;
@@ -124,22 +150,88 @@ void ShowBikeAt(const cRace& race, cRaceBike& bike, const Matrix44& transform)
     pose.mUp = Row(transform, 1);
 }
 
+cAIRider* AIRiderOf(cRace& race, int32_t racer)
+{
+    return size_t(racer) < race.mAIRiders.size() ? race.mAIRiders[size_t(racer)].get() : nullptr;
+}
+
+/// One step of the bikes on the garage path, as a race step runs it for them alone: the body moves on the
+/// controls of the step before, then the computer rider steers a driven bike after the path's target and a
+/// held bike gets no controls.
+void RideShownBikes(cRace& race, const cCutScene& scene, float seconds)
+{
+    std::vector<PhysObj*> entries;
+    for (const sShownBike& shown : gShownBikes)
+    {
+        cRaceBike& bike = race.mBikes.Bike(shown.mRacer);
+        bike.BeginStep();
+        if (PhysObj* entry = bike.mPhysicalBike.ListEntry())
+            entries.push_back(entry);
+    }
+    PhysicsTickOnly(entries, seconds);
+    race.mAI.mCutScene = true;
+    for (const sShownBike& shown : gShownBikes)
+    {
+        cRaceBike& bike = race.mBikes.Bike(shown.mRacer);
+        bike.mPhysicalBike.ReadBack();
+        Input input;
+        cAIRider* rider = AIRiderOf(race, shown.mRacer);
+        if (rider && scene.BikeMode(shown.mRacer) == eCutSceneBikeMode::Driven)
+        {
+            rider->SetCutSceneTargets(Row(scene.BikeTarget(shown.mRacer, 0), 3),
+                                      Row(scene.BikeTarget(shown.mRacer, 1), 3));
+            UpdateAIRider(*rider, input);
+        }
+        bike.UpdateInput(input);
+        bike.mPhysicalBike.ApplyControls();
+    }
+}
+
 bool GarageScene(const cCutScene& scene)
 {
     return scene.Type() == eCutSceneType::PrePractice || scene.Type() == eCutSceneType::PostPractice;
 }
 
+std::vector<cRaceBike*> ShownBikes()
+{
+    std::vector<cRaceBike*> bikes;
+    for (const sShownBike& shown : gShownBikes)
+        bikes.push_back(&gShownRace->mBikes.Bike(shown.mRacer));
+    return bikes;
+}
+
+/// Keeps the whole state of the bikes that the scene is about to ride.
+void KeepShownBikes()
+{
+    gShownBefore.Init(kShownBeforeBytes, nullptr);
+    gShownBefore.Clear();
+    cReplayIO io(gShownBefore, eReplayIO::Write);
+    VisitBikesAlone(io, *gShownRace, ShownBikes());
+    if (io.Failed())
+        DebugPrintf("Cut scene: the garage path's bikes do not fit their keeping; they are put back at rest\n");
+}
+
 void PutShownBikesBack()
 {
-    if (gShownRace)
+    if (gShownRace && !gShownBikes.empty())
+    {
         for (const sShownBike& shown : gShownBikes)
-            if (shown.mRacer < gShownRace->mBikes.Count())
+            DebugPrintf("Cut scene bike %d %s %.1f m from its garage\n", int(shown.mRacer),
+                        gShownRidden ? "rode" : "was shown",
+                        double(Vector3Length(gShownRace->mBikes.Bike(shown.mRacer).mPose.mPosition - shown.mFrom)));
+        gShownBefore.Clear();
+        cReplayIO io(gShownBefore, eReplayIO::Read);
+        VisitBikesAlone(io, *gShownRace, ShownBikes());
+        if (io.Failed())
+            for (const sShownBike& shown : gShownBikes)
             {
-                sBikePose& pose = gShownRace->mBikes.Bike(shown.mRacer).mPose;
-                DebugPrintf("Cut scene bike %d rolled %.1f m from its garage\n", int(shown.mRacer),
-                            double(Vector3Length(pose.mPosition - shown.mFrom)));
-                pose = shown.mPose;
+                cRaceBike& bike = gShownRace->mBikes.Bike(shown.mRacer);
+                if (cAIRider* rider = AIRiderOf(*gShownRace, shown.mRacer))
+                    rider->ReleaseCutScene();
+                bike.UpdateInput(Input{});
+                StandBikeAt(bike, shown.mPose);
             }
+    }
     gShownBikes.clear();
     gShownRace = nullptr;
 }
@@ -188,20 +280,33 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
     if (!CutSceneManager().StartCutScene(slot, racers, placements))
         return false;
     const bool garage = GarageScene(*CutSceneManager().Current());
-    for (const sCutScenePlacement& placement : placements)
+    std::erase_if(placements, [&](const sCutScenePlacement& placement) {
+        return placement.mRacer < 0 || placement.mRacer >= race.mBikes.Count();
+    });
+    if (garage && !placements.empty())
     {
-        if (placement.mRacer < 0 || placement.mRacer >= race.mBikes.Count())
-            continue;
-        cRaceBike& bike = race.mBikes.Bike(placement.mRacer);
-        if (!garage)
+        gShownRace = &race;
+        gShownRidden = CutSceneManager().Current()->Type() != eCutSceneType::PostPractice;
+        for (const sCutScenePlacement& placement : placements)
+            gShownBikes.push_back({placement.mRacer, race.mBikes.Bike(placement.mRacer).mPose, {}});
+        KeepShownBikes();
+    }
+    for (size_t i = 0; i < placements.size(); ++i)
+    {
+        cRaceBike& bike = race.mBikes.Bike(placements[i].mRacer);
+        if (garage && !gShownRidden)
         {
-            PlaceBike(race, bike, placement.mTransform);
+            ShowBikeAt(race, bike, placements[i].mTransform);
+            gShownBikes[i].mFrom = bike.mPose.mPosition;
             continue;
         }
-        gShownBikes.push_back({placement.mRacer, bike.mPose, {}});
-        gShownRace = &race;
-        ShowBikeAt(race, bike, placement.mTransform);
-        gShownBikes.back().mFrom = bike.mPose.mPosition;
+        PlaceBike(race, bike, placements[i].mTransform);
+        if (!garage)
+            continue;
+        // Held at the path's start until the path moves.
+        bike.UpdateInput(Input{});
+        bike.mPhysicalBike.ApplyControls();
+        gShownBikes[i].mFrom = bike.mPose.mPosition;
     }
     // The first three celebrate on their steps.
     if (CutSceneManager().Current()->Type() == eCutSceneType::Podium)
@@ -259,10 +364,15 @@ void StepRaceCutScene(float seconds)
     const int32_t slot = CutSceneManager().CurrentSlot();
     if (slot >= 0 && slot < cCutSceneManager::kSlots)
         gCasts[size_t(slot)].Update(seconds, (GameFlags & kGameFlagPaused) != 0);
-    if (const cCutScene* scene = CutSceneManager().Current(); scene && gShownRace)
-        for (const sShownBike& shown : gShownBikes)
-            if (scene->RacerPlace(shown.mRacer) >= 0 && shown.mRacer < gShownRace->mBikes.Count())
-                ShowBikeAt(*gShownRace, gShownRace->mBikes.Bike(shown.mRacer), scene->BikeTarget(shown.mRacer, 0));
+    if (const cCutScene* scene = CutSceneManager().Current(); scene && gShownRace && !gShownBikes.empty())
+    {
+        if (gShownRidden)
+            RideShownBikes(*gShownRace, *scene, seconds);
+        else
+            for (const sShownBike& shown : gShownBikes)
+                if (scene->RacerPlace(shown.mRacer) >= 0)
+                    ShowBikeAt(*gShownRace, gShownRace->mBikes.Bike(shown.mRacer), scene->BikeTarget(shown.mRacer, 0));
+    }
 }
 
 const cCutSceneCast* RaceCutSceneCast(int32_t slot)

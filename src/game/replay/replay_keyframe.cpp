@@ -544,3 +544,15 @@ void VisitBikeKeyframe(cReplayIO& io, cRace* race, cRaceBike& bike, const sRepla
     io.Mark(kMarkControls);
     VisitFullInput(io, bike, inputs);
 }
+
+void VisitBikesAlone(cReplayIO& io, cRace& race, std::span<cRaceBike* const> bikes)
+{
+    VisitAIWork(io, race);
+    for (cRaceBike* bike : bikes)
+    {
+        if (io.Failed())
+            return;
+        VisitBikeState(io, &race, *bike, true);
+        VisitFullInput(io, *bike, {});
+    }
+}

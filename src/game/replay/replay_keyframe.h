@@ -6,6 +6,8 @@
 // bike's state and controls.
 #include "game/replay/replay_input.h"
 
+#include <span>
+
 class cReplayIO;
 class cRace;
 class cRaceBike;
@@ -20,3 +22,7 @@ struct sReplayInputSlots
 
 void VisitRaceKeyframe(cReplayIO& io, cRace& race, const sReplayInputSlots& inputs);
 void VisitBikeKeyframe(cReplayIO& io, cRace* race, cRaceBike& bike, const sReplayInputSlots& inputs);
+/// What a race step run for some bikes alone changes: their whole state and controls and the computer
+/// riders' shared work block, kept before and put back after, so that the race goes on as if they had
+/// never moved.
+void VisitBikesAlone(cReplayIO& io, cRace& race, std::span<cRaceBike* const> bikes);

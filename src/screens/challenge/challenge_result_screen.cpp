@@ -200,6 +200,21 @@ void OnChallengeFailureClosed(sScreenData& data, int32_t result)
 
 } // namespace
 
+sResultPictures ResultPictures(eChallengeTargetKind kind, int32_t medal)
+{
+    sResultPictures pictures;
+    const bool passed = medal > 0;
+    if (kind != eChallengeTargetKind::None)
+    {
+        pictures.mAttempt = cMedalPictures::eImage(std::clamp(medal, 0, 3));
+        return pictures;
+    }
+    pictures.mAttempt = passed ? cMedalPictures::Tick : cMedalPictures::NoMedal;
+    pictures.mTargets[0] = pictures.mAttempt;
+    pictures.mTargetRows = 1;
+    return pictures;
+}
+
 float UpdateChallengeBest(bool store)
 {
     sChallengeResult* entry = ProfileEntry();
@@ -286,9 +301,9 @@ void ChallengePassedScreen::Draw(sScreenData&, float position, bool)
     const TextStyle style = TextStyle::Init(SmallFontSize(), ColourBlack);
     const sResultTexts texts = ResultTexts(kind);
 
+    const sResultPictures pictures = ResultPictures(kind, medal);
     // This attempt: its medal (the tick for a lesson passed) and its result, or why it failed.
-    const auto attempt = medal > 0 && none ? cMedalPictures::Tick : cMedalPictures::eImage(medal);
-    DrawSprite({left, top}, {left + size, top + size}, mMedals.Image(attempt), kImageTint);
+    DrawSprite({left, top}, {left + size, top + size}, mMedals.Image(pictures.mAttempt), kImageTint);
     const float textX = left + size + gapX;
     const float targetsX = right - gLayout.mTargetsOffsetX.Value();
     if (medal > 0)
@@ -304,14 +319,11 @@ void ChallengePassedScreen::Draw(sScreenData&, float position, bool)
                       TextFlags::kMiddleLeft | TextFlags::kWrap);
     }
 
-    // The targets, gold first; a lesson has its tick and one line.
-    const cMedalPictures::eImage images[3] = {none ? cMedalPictures::Tick : cMedalPictures::Gold,
-                                              cMedalPictures::Silver, cMedalPictures::Bronze};
-    const int rows = none ? 1 : 3;
-    for (int i = 0; i < rows; ++i)
+    // The targets, gold first; a lesson has one line, its time limit.
+    for (int i = 0; i < pictures.mTargetRows; ++i)
     {
         const float y = top + rowStep * float(i);
-        DrawSprite({targetsX, y}, {targetsX + size, y + size}, mMedals.Image(images[i]), kImageTint);
+        DrawSprite({targetsX, y}, {targetsX + size, y + size}, mMedals.Image(pictures.mTargets[i]), kImageTint);
         DrawTextInBox({targetsX + size + gapX, y}, {right + 0.2f, y + size}, style, texts.mTargets[i],
                       TextFlags::kMiddleLeft);
     }

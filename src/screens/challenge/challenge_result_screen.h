@@ -2,6 +2,7 @@
 // The end of a challenge: one screen whether a medal was won or not, with the medal, the result and the
 // best, the three targets and a comment; accept retries, back goes on. Its callbacks keep the medal and
 // the best in the first player's profile. The failed screen is built too but no flow shows it.
+#include "game/challenge/challenge_manager.h"
 #include "screens/challenge/medal_pictures.h"
 #include "screens/framework/screen.h"
 
@@ -40,6 +41,17 @@ void ShowChallengeResult();
 void ShowChallengeFailure();
 /// Installs the two actions with the challenge of the race.
 void InstallChallengeResultScreens();
+
+/// The result screen's pictures: this attempt's beside its result or why it failed, and one beside each
+/// target. A lesson passed shows its tick on both sides; a lesson failed shows no medal beside its time
+/// limit as beside its reason, so nothing on the screen says that it was passed.
+struct sResultPictures
+{
+    cMedalPictures::eImage mAttempt = cMedalPictures::NoMedal;
+    cMedalPictures::eImage mTargets[3] = {cMedalPictures::Gold, cMedalPictures::Silver, cMedalPictures::Bronze};
+    int32_t mTargetRows = 3;
+};
+sResultPictures ResultPictures(eChallengeTargetKind kind, int32_t medal);
 
 /// The better of the profile's best and this attempt: higher for a speed challenge, lower otherwise; a
 /// best of zero or below counts as none. With store the profile takes it.

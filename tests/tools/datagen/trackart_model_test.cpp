@@ -15,6 +15,8 @@
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
 #include "tracks/camera_writer.h"
+#include "tracks/cut_scene_writer.h"
+#include "tracks/pit_garages.h"
 #include "tracks/start_writer.h"
 
 #include "render/shader/material_combo_manager.h"
@@ -25,9 +27,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <span>
 #include <sstream>
@@ -521,13 +525,11 @@ TEST_F(TrackArtModels, TheLitObjectsDrawnWithoutTheAlphaTestAreOpaqueEverywhere)
     }
 }
 
-/// For each upright front face of a material, whether its texture's u rises to the right of someone standing in
-/// front of it (the right being up x the way they look, as the game's cameras have it): +1 or -1 per face.
-std::vector<int> ReadingDirections(const TrackArt::sTrackArt& art, const char* material)
+/// Calls visit(corners, us, normal) for every triangle of the material: its corners, their texture u and the
+/// first corner's normal.
+template <class Visit>
+void ForEachTriangle(const TrackArt::sTrackArt& art, const char* material, Visit&& visit)
 {
-    using TrackArt::Cross3;
-    using TrackArt::Dot3;
-    std::vector<int> found;
     for (const sRenderableRecord& r : art.mModel.mRenderables)
     {
         const auto* g = std::get_if<sGeomRenderable>(&r);
@@ -547,20 +549,34 @@ std::vector<int> ReadingDirections(const TrackArt::sTrackArt& art, const char* m
                 if (c == 0)
                     std::memcpy(&n, v + 12, 12);
             }
-            if (std::fabs(n.y) > 0.6f)
-                continue;
-            // The gradient of u over the triangle, against the viewer's right.
-            const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0];
-            const float a = Dot3(e1, e1), b = Dot3(e1, e2), c = Dot3(e2, e2), det = a * c - b * b;
-            if (det < 1e-6f)
-                continue;
-            const float du1 = u[1] - u[0], du2 = u[2] - u[0];
-            const Vector3 gradient = e1 * ((du1 * c - du2 * b) / det) + e2 * ((du2 * a - du1 * b) / det);
-            const float along = Dot3(gradient, Cross3(Vector3(0, 1, 0), n * -1.0f));
-            if (std::fabs(along) > 1e-4f)
-                found.push_back(along > 0.0f ? 1 : -1);
+            if (visit(p, u, n))
+                return;
         }
     }
+}
+
+/// For each upright front face of a material, whether its texture's u rises to the right of someone standing in
+/// front of it (the right being up x the way they look, as the game's cameras have it): +1 or -1 per face.
+std::vector<int> ReadingDirections(const TrackArt::sTrackArt& art, const char* material)
+{
+    using TrackArt::Cross3;
+    using TrackArt::Dot3;
+    std::vector<int> found;
+    ForEachTriangle(art, material, [&](const Vector3(&p)[3], const float(&u)[3], const Vector3& n) {
+        if (std::fabs(n.y) > 0.6f)
+            return false;
+        // The gradient of u over the triangle, against the viewer's right.
+        const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0];
+        const float a = Dot3(e1, e1), b = Dot3(e1, e2), c = Dot3(e2, e2), det = a * c - b * b;
+        if (det < 1e-6f)
+            return false;
+        const float du1 = u[1] - u[0], du2 = u[2] - u[0];
+        const Vector3 gradient = e1 * ((du1 * c - du2 * b) / det) + e2 * ((du2 * a - du1 * b) / det);
+        const float along = Dot3(gradient, Cross3(Vector3(0, 1, 0), n * -1.0f));
+        if (std::fabs(along) > 1e-4f)
+            found.push_back(along > 0.0f ? 1 : -1);
+        return false;
+    });
     return found;
 }
 
@@ -582,6 +598,62 @@ TEST_F(TrackArtModels, ThePitsSignsAndTheBoardsPrintsReadTheWayTheBrakingBoardsD
         ASSERT_GT(faces.size(), 60u) << material;
         EXPECT_EQ(std::count(faces.begin(), faces.end(), reads), std::ptrdiff_t(faces.size()))
             << "faces of the " << material << " read mirrored";
+    }
+}
+
+/// Row r of the named focal point's transform in a cut-scene description.
+Vector3 FocalRow(const std::string& scene, const std::string& name, int r)
+{
+    const size_t at = scene.find("Name=\"" + name + "\"");
+    const std::string row = "<Row" + std::to_string(r) + " ";
+    const size_t found = at == std::string::npos ? at : scene.find(row, at);
+    Vector3 v(0, 0, 0);
+    if (found != std::string::npos)
+        std::sscanf(scene.c_str() + found + row.size(), "X=\"%f\" Y=\"%f\" Z=\"%f\"", &v.x, &v.y, &v.z);
+    return v;
+}
+
+/// The u of the material's upright face that faces out and passes through the point, or nothing.
+std::optional<float> FaceUAt(const TrackArt::sTrackArt& art, const char* material, const Vector3& point,
+                             const Vector3& out)
+{
+    using TrackArt::Dot3;
+    std::optional<float> found;
+    ForEachTriangle(art, material, [&](const Vector3(&p)[3], const float(&u)[3], const Vector3& n) {
+        if (Dot3(n, out) < 0.9f || std::fabs(Dot3(point - p[0], n)) > 0.5f)
+            return false;
+        // Barycentric weights of the point in the triangle's plane.
+        const Vector3 e1 = p[1] - p[0], e2 = p[2] - p[0], d = point - p[0];
+        const float a = Dot3(e1, e1), b = Dot3(e1, e2), c = Dot3(e2, e2), det = a * c - b * b;
+        if (det < 1e-6f)
+            return false;
+        const float s = (Dot3(d, e1) * c - Dot3(d, e2) * b) / det;
+        const float t = (Dot3(d, e2) * a - Dot3(d, e1) * b) / det;
+        if (s < 0.0f || t < 0.0f || s + t > 1.0f)
+            return false;
+        found = u[0] + (u[1] - u[0]) * s + (u[2] - u[0]) * t;
+        return true;
+    });
+    return found;
+}
+
+// Over the door of each garage that the garage scenes show, the pit building paints that garage's number:
+// 1 to 22 along the building, none repeated.
+TEST_F(TrackArtModels, EachGarageDoorShowsTheNumberTheGarageScenesGiveIt)
+{
+    sBuiltTrack track;
+    TrackArt::sTrackArt art;
+    ASSERT_TRUE(BuildFirstTrackArt(track, art, eTrackKind::Circuit));
+    const std::string scene = WritePracticeCutScene(track.mGeometry);
+    for (int garage = 1; garage <= PitGarages::kGarages; ++garage)
+    {
+        const std::string name = "garage_" + std::to_string(garage);
+        // Half way up the door, where the sign above it is in the same bay of the texture.
+        const Vector3 door = FocalRow(scene, name, 3) + Vector3(0, 2.0f, 0);
+        const std::optional<float> u = FaceUAt(art, "pits", door, FocalRow(scene, name, 2));
+        ASSERT_TRUE(u.has_value()) << name << " has no pit front at its door";
+        const float wrapped = *u - std::floor(*u);
+        EXPECT_EQ(PitGarages::GarageOfBay(int(wrapped * float(PitGarages::kTextureBays))), garage) << name;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "trackart/noise.h"
 #include "trackart/paint.h"
+#include "tracks/pit_garages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,22 +355,33 @@ sRgbaImage Gantry(const sTheme& theme)
 
 sRgbaImage Pits(const sTheme& theme, uint32_t seed)
 {
-    // Ground floor: eight garage doors under team signs; upper floor: a glazed band and a roof edge.
-    sRgbaImage image(512, 256);
+    // Ground floor: a bay of 64 texels for each garage door, numbered under its team sign (garages run
+    // against u, PitGarages::GarageOfBay), and plain shut doors for the ends of a long building; upper floor:
+    // a glazed band and a roof edge.
+    constexpr int kBayTexels = 64;
+    constexpr int kWidth = PitGarages::kTextureBays * kBayTexels;
+    sRgbaImage image(kWidth, 256);
     const sColour wall = Mix(theme.mConcrete, kWhiteColour, 0.5f);
-    Shade(image, [&](float u, float v, uint8_t* p) { Put(p, Scale(wall, 0.92f + 0.1f * Fbm(u, v, 8, 3, seed))); });
-    cCanvas canvas(512, 256);
-    canvas.Rect(0, 0, 512, 14, Rgb(0x2A2E36));
-    for (int i = 0; i < 16; ++i)
+    // The wall's grain repeats every eight bays, as it did over the old eight-garage texture.
+    const float grain = float(PitGarages::kTextureBays) / 8.0f;
+    Shade(image,
+          [&](float u, float v, uint8_t* p) { Put(p, Scale(wall, 0.92f + 0.1f * Fbm(u * grain, v, 8, 3, seed))); });
+    cCanvas canvas(kWidth, 256);
+    canvas.Rect(0, 0, float(kWidth), 14, Rgb(0x2A2E36));
+    for (int i = 0; i < 2 * PitGarages::kTextureBays; ++i)
         canvas.Rect(4 + float(i) * 32.0f, 22, 28, 70, Mix(Rgb(0x24384E), theme.mSkyHorizon, 0.35f));
-    canvas.Rect(0, 96, 512, 8, Rgb(0x2A2E36));
+    canvas.Rect(0, 96, float(kWidth), 8, Rgb(0x2A2E36));
     const sColour teams[] = {Rgb(0xC81E1E), Rgb(0x1E4EC8), Rgb(0x1E9A3C), Rgb(0xE8A010),
                              Rgb(0x6A2AA0), Rgb(0x101010), Rgb(0x1AA0B0), Rgb(0xE05A10)};
-    for (int i = 0; i < 8; ++i)
+    for (int bay = 0; bay < PitGarages::kTextureBays; ++bay)
     {
-        const float x = float(i) * 64.0f;
-        canvas.Rect(x + 6, 110, 52, 16, teams[i]);
-        canvas.Text(std::to_string(i + 1), x + 32, 118, 14, 40, kWhiteColour);
+        const float x = float(bay * kBayTexels);
+        const int garage = PitGarages::GarageOfBay(bay);
+        if (garage > 0)
+        {
+            canvas.Rect(x + 6, 110, 52, 16, teams[(garage - 1) % 8]);
+            canvas.Text(std::to_string(garage), x + 32, 118, 14, 40, kWhiteColour);
+        }
         canvas.Rect(x + 6, 132, 52, 120, Rgb(0x9A9EA4));
         for (int slat = 0; slat < 20; ++slat)
             canvas.Rect(x + 6, 132 + float(slat) * 6.0f, 52, 1.5f, Rgb(0x6A6E74));

@@ -7,6 +7,7 @@
 #include "trackart/shapes.h"
 #include "trackart/track_art.h"
 #include "trackart/trackside_panels.h"
+#include "tracks/pit_garages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,21 +40,24 @@ public:
     /// The pits along the start straight, on the left, and the gantry over the line.
     void StartArea()
     {
-        const int half = 16; // nodes either side of the line
+        const int half = PitGarages::kPitNodes / 2;
         const int first = -half, last = half;
+        const float spacing = PitGarages::NodeSpacing(mTrack);
+        const float pitch = PitGarages::Pitch(mTrack);
         // The pit building follows the straight in blocks of one node.
         for (int i = first; i < last; ++i)
         {
             const int node = mTrack.Wrap(i);
-            const Vector3 a = Behind(mArt, node, false, 6.0f), b = Behind(mArt, mTrack.Wrap(i + 1), false, 6.0f);
+            const Vector3 a = Behind(mArt, node, false, PitGarages::kPitSetBack),
+                          b = Behind(mArt, mTrack.Wrap(i + 1), false, PitGarages::kPitSetBack);
             const Vector3 right = Level(mTrack.Node(node).mRight);
             const Vector3 base = (a + b) * 0.5f - right * 7.5f;
             RenderFiles::sMeshGroup& walls = mArt.Group(mArt.ChunkOfNode(node), "pits", kCastsShadows);
             RenderFiles::sMeshGroup& roof = mArt.Group(mArt.ChunkOfNode(node), "roof", kCastsShadows);
             const float length = Length3(b - a) + 0.05f;
-            // Eight garages in the texture span 64 m of frontage. The building stands on the left of the
-            // track, so its texture runs against the race for the front to read left to right from the road.
-            const float u0 = 1.0f - std::fmod(float(i - first) * length / 64.0f, 1.0f);
+            // Each garage's door shows its own number, where the garage scenes put that garage.
+            const float u0 = PitGarages::FrontU(float(i) * spacing, pitch);
+            const float u1 = PitGarages::FrontU(float(i + 1) * spacing, pitch);
             sBox box;
             box.mBase = base;
             box.mRight = Level(b - a);
@@ -61,7 +65,7 @@ public:
             box.mDepth = 15.0f;
             box.mHeight = 9.0f;
             box.mSideMin = {u0, 0.0f};
-            box.mSideMax = {u0 - length / 64.0f, 1.0f};
+            box.mSideMax = {u1, 1.0f};
             box.mTopMin = {0, 0};
             box.mTopMax = {length / 8.0f, 2.0f};
             Box(walls, &roof, box);

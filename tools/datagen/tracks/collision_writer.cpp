@@ -2,6 +2,7 @@
 
 #include "physics/coll_triangle.h"
 #include "physics/track_tree.h"
+#include "tracks/pit_garages.h"
 #include "tracks/track_file_writers.h"
 
 #include <algorithm>
@@ -47,6 +48,38 @@ void WriteTriangle(cByteWriter& out, const sCollTriangle& t)
     out.U32(t.mFlags);
 }
 
+/// The ground behind a circuit's left wall along the pit building, from the wall's foot into the garages, so
+/// that a bike can be ridden out of its garage and along the pit lane: level with the foot of the wall.
+int32_t AddPitApron(const cTrackGeometry& geometry, sCollTriangle* triangles)
+{
+    constexpr float kIntoGarages = 4.0f; ///< Metres of garage floor behind the building's front
+    const float depth = PitGarages::kPitSetBack + kIntoGarages;
+    const auto section = [&](int i, Vector3& outer, Vector3& inner) {
+        const sTrackNode& node = geometry.Node(i);
+        Vector3 flat(node.mRight.x, 0.0f, node.mRight.z);
+        flat.NormaliseSafe();
+        Vector3 columns[kCollisionColumns];
+        CollisionSection(geometry, i, columns);
+        inner = columns[1];
+        outer = inner - flat * depth;
+    };
+    const uint32_t flags = static_cast<uint32_t>(eSurface::Concrete);
+    int32_t count = 0;
+    const int half = PitGarages::kPitNodes / 2;
+    for (int i = -half; i < half; ++i)
+    {
+        Vector3 outer0, inner0, outer1, inner1;
+        section(geometry.Wrap(i), outer0, inner0);
+        section(geometry.Wrap(i + 1), outer1, inner1);
+        // Left to right and along the lap, as the road's strips: facing up.
+        if (MakeCollTriangle(outer0, outer1, inner0, flags, triangles[count]))
+            ++count;
+        if (MakeCollTriangle(inner0, outer1, inner1, flags, triangles[count]))
+            ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 void CollisionSection(const cTrackGeometry& geometry, int i, Vector3 (&columns)[kCollisionColumns])
@@ -88,7 +121,8 @@ std::vector<uint8_t> WriteCollisionFile(const cTrackGeometry& geometry)
         CollisionSection(geometry, i, columns);
         std::copy(std::begin(columns), std::end(columns), sections[static_cast<size_t>(i)].begin());
     }
-    const int32_t capacity = n * (kCollisionColumns - 1) * 2;
+    const bool pits = geometry.Description().mKind == eTrackKind::Circuit;
+    const int32_t capacity = n * (kCollisionColumns - 1) * 2 + (pits ? PitGarages::kPitNodes * 2 : 0);
     auto triangles = std::make_unique<sCollTriangle[]>(static_cast<size_t>(capacity));
     int32_t count = 0;
     for (int i = 0; i < n; ++i)
@@ -109,6 +143,8 @@ std::vector<uint8_t> WriteCollisionFile(const cTrackGeometry& geometry)
                 ++count;
         }
     }
+    if (pits)
+        count += AddPitApron(geometry, &triangles[count]);
     cCollSkinKDTree tree;
     tree.Build(std::move(triangles), count, kLeafLimit);
 

@@ -1,6 +1,7 @@
 #include "tracks/cut_scene_writer.h"
 
 #include "crowds/cut_scene_cast.h"
+#include "tracks/pit_garages.h"
 #include "tracks/start_writer.h"
 
 #include <algorithm>
@@ -18,12 +19,7 @@ constexpr float kPodiumSpacing = CrowdPeople::kPodiumStepSpacing;
 /// The camera man and the sound man walk down the grid on these paths, beside the left of the bikes.
 constexpr const char* kCameraManWalk = "cameraman_walk";
 constexpr const char* kSoundManWalk = "soundman_walk";
-/// The garages along the front of the pit building, which stands on the left of the start straight over the
-/// 16 nodes either side of the line, its front 6 m behind the wall; eight garages span 64 m of frontage.
-constexpr int kGarages = 22;
-constexpr int kPitNodes = 32;
-constexpr float kPitSetBack = 6.0f;
-constexpr float kGaragePitch = 8.0f;
+using PitGarages::kGarages;
 /// The player's bike rolls out of, or back into, its garage on this path.
 constexpr const char* kGaragePath = "garage";
 /// The place that stands for the player's own garage in models and cameras.
@@ -269,14 +265,13 @@ sFrame AlongLap(const cTrackGeometry& geometry, float distance, float lateral)
 /// pit lane: the garage frames' +z points out of the garage, their -x along the race's direction.
 sFrame FrontOfPits(const cTrackGeometry& geometry, float distance)
 {
-    const float spacing = geometry.Length() / float(geometry.Count());
-    const float at = distance / spacing;
+    const float at = distance / PitGarages::NodeSpacing(geometry);
     const int node = int(std::floor(at));
     const auto front = [&](int i) {
         Vector3 right = geometry.Node(i).mRight;
         right.y = 0.0f;
         right.NormaliseSafe();
-        return std::make_pair(geometry.WallFootLeft(i) - right * kPitSetBack, right);
+        return std::make_pair(geometry.WallFootLeft(i) - right * PitGarages::kPitSetBack, right);
     };
     const auto [a, outA] = front(node);
     const auto [b, outB] = front(node + 1);
@@ -284,22 +279,15 @@ sFrame FrontOfPits(const cTrackGeometry& geometry, float distance)
     return FrameOf(Lerp(a, b, t), Lerp(outA, outB, t), Vector3(0.0f, 1.0f, 0.0f));
 }
 
-/// Metres between garage doors: 8, closer where the building is shorter than 22 garages of that.
-float GaragePitch(const cTrackGeometry& geometry)
-{
-    const float spacing = geometry.Length() / float(geometry.Count());
-    return std::min(kGaragePitch, spacing * float(kPitNodes) / float(kGarages));
-}
-
 /// A garage scene: the crews in the garages and the player's bike on the garage path, the shots framed
 /// by the pit building (place 0) and by the player's garage.
 std::string WriteGarageCutScene(const cTrackGeometry& geometry, int type, bool leaving)
 {
-    const float pitch = GaragePitch(geometry);
+    const float pitch = PitGarages::Pitch(geometry);
     std::vector<std::pair<std::string, sFrame>> places = {{"pits", FrontOfPits(geometry, 0.0f)}};
     for (int garage = 1; garage <= kGarages; ++garage)
         places.emplace_back("garage_" + std::to_string(garage),
-                            FrontOfPits(geometry, (float(garage) - 0.5f - 0.5f * float(kGarages)) * pitch));
+                            FrontOfPits(geometry, PitGarages::GarageDistance(garage, pitch)));
     const float frontage = pitch * float(kGarages);
     // Leaving: from inside the garage along the pit lane; coming back: the other way round.
     const float side = leaving ? -1.0f : 1.0f;
