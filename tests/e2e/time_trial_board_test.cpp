@@ -55,10 +55,18 @@ TEST_F(TimeTrialBoardTest, TheOptionsShowTheLapJustSetOnTheScoreboard)
     const int shown = Number(Log().substr(left), "Time trial options: [^\\n]*best time shown (-?\\d+)");
     EXPECT_GT(shown, 0) << Log().substr(left);
 
-    // The next time trial rides the lap kept as the ghost: the board showed that very lap.
+    // The next time trial rides the lap kept as the ghost: the board showed that very lap. The new best
+    // time's notice may come up over the options a moment after them and take the first press, so accept is
+    // pressed again while no time trial has started.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     const size_t again = Log().size();
-    ASSERT_TRUE(Press("a", "Ghost lap of track 0: ")) << Log().substr(again);
+    bool ghostRead = false;
+    for (int attempt = 0; attempt < 4 && !ghostRead; ++attempt)
+    {
+        PressOnce("a");
+        ghostRead = AwaitLog(mLog, "Ghost lap of track 0: ", again, 30);
+    }
+    ASSERT_TRUE(ghostRead) << Log().substr(again);
     EXPECT_EQ(Number(Log().substr(again), "Ghost lap of track 0: (\\d+) steps"), shown) << Log().substr(again);
     Send("quit");
     const sResult result = Finish(running, 60);
