@@ -24,12 +24,16 @@ TEST_F(ReplayListReturnTest, AReplayWatchedFromTheListLeadsBackToTheList)
     size_t started = 0;
     ASSERT_NO_FATAL_FAILURE(RideQuickRaceToResults(started));
 
-    // On to the race-end replay; its first key shows the panel on stop, whose save cell lies three to the
-    // right. A typed letter puts the name entry's cursor on done.
+    // On to the race-end replay; its first key raises the panel on stop, whose save cell lies three to the
+    // right. A press meant for the results may be the one that raises it: the panel's view key, which does
+    // nothing there, raises it otherwise. A typed letter puts the name entry's cursor on done.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(PressUntil("a", "Replay panel shown")) << Log().substr(started);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    PressOnce("a");
+    if (Log().find("Replay panel raised", started) == std::string::npos)
+    {
+        ASSERT_TRUE(PressUntil("x", "Replay panel raised")) << Log().substr(started);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     for (int i = 0; i < 3; ++i)
     {

@@ -337,7 +337,10 @@ int32_t ReplayPanelScreen::HandleInput(sScreenData&, uint32_t buttons)
         const bool wasHidden = gPanel.mHidden;
         gPanel.mHidden = false;
         if (wasHidden)
+        {
+            DebugPrintf("Replay panel raised\n");
             return ScreenResult::kNothing;
+        }
     }
     RefreshPlayCell();
     cReplayPanelGrid& grid = gPanel.mGrid;
