@@ -1,4 +1,5 @@
 #include "data/game_tables.h"
+#include "data/unlocks.h"
 
 #include "core/debug_output.h"
 #include "core/format.h"
@@ -269,6 +270,9 @@ bool LoadLiveryTables()
         const std::string prefix = "bikes/" + text;
         Fill<BikeLiveryDataConstructor>(state, key, *livery, tweakable ? prefix.c_str() : nullptr);
         state.EnterTable(key);
+        // A livery without a custom livery number is never locked (an absent field reads as 0).
+        if (!state.HasField(ScriptKey("custom_livery")))
+            livery->mCustomLivery = -1;
         if (state.HasField(ScriptKey("overlay_layout")))
         {
             state.EnterField(ScriptKey("overlay_layout"));
@@ -289,6 +293,23 @@ bool LoadLiveryTables()
         state.Leave();
         liveries.push_back(std::move(livery));
     });
+    // Each custom livery number names one unlock bit, so it may stand on one livery only.
+    bool numbered[kCustomLiveryCount] = {};
+    for (const auto& livery : liveries)
+    {
+        int& number = livery->mCustomLivery;
+        if (number < 0)
+            continue;
+        if (number >= kCustomLiveryCount || numbered[number])
+        {
+            DebugPrintf("Game data: livery %s has custom livery number %d, already given or past %d; it is never "
+                        "locked\n",
+                        livery->mKey.Text(), number, kCustomLiveryCount - 1);
+            number = -1;
+            continue;
+        }
+        numbered[number] = true;
+    }
     LoadKeyed<RiderLiveryDataConstructor>(state, "kv_riders", "riders/", tables.mKvRiderLooks);
     LoadKeyed<RiderLiveryDataConstructor>(state, "extreme_riders", "riders/", tables.mExtremeRiderLooks);
     LoadKeyed<HelmetDataConstructor>(state, "racer_helmets", "riders/helmets/", tables.mRacerHelmets);

@@ -1,5 +1,6 @@
 #include "data/unlocks.h"
 
+#include "data/game_tables.h"
 #include "data/player_profile.h"
 #include "data/profile_slots.h"
 #include "game/flow/cheats.h"
@@ -95,6 +96,20 @@ bool IsCustomLiveryUnlocked(const uint32_t* bits, int n)
     if (n < 0 || n >= kCustomLiveryCount)
         return false;
     return LiverySwitchOn() || TestUnlockBit(bits, kCustomLiveryBit + n);
+}
+
+int CustomLiveryNumber(int livery)
+{
+    const BikeLiveryData* data = GetBikeLiveryData(livery);
+    if (!data || data->mCustomLivery < 0 || data->mCustomLivery >= kCustomLiveryCount)
+        return -1;
+    return data->mCustomLivery;
+}
+
+bool IsLiveryUnlocked(const PlayerProfile& profile, int livery)
+{
+    const int number = CustomLiveryNumber(livery);
+    return number < 0 || IsCustomLiveryUnlocked(profile.mUnlockBits, number);
 }
 
 bool IsRiderUnlocked(const uint32_t* bits, int rider)

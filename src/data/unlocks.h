@@ -43,6 +43,11 @@ void GiveNewProfileUnlocks(PlayerProfile& profile);
 /// Class n (bit 225 + n); when not strict, also true while an unlock-everything option is on.
 bool IsUnlockBitSet(const uint32_t* bits, int n, bool strict);
 bool IsCustomLiveryUnlocked(const uint32_t* bits, int n);
+/// The livery's custom livery number (0-26), or -1 for a livery that is never locked or no livery.
+int CustomLiveryNumber(int livery);
+/// Whether the profile may take the livery: one without a custom livery number always, else while
+/// its custom livery is unlocked.
+bool IsLiveryUnlocked(const PlayerProfile& profile, int livery);
 bool IsRiderUnlocked(const uint32_t* bits, int rider);
 /// Whether this profile allows the track variant (without the global switches).
 bool ProfileAllowsTrack(const PlayerProfile& profile, int trackId, int flipBits);

@@ -402,6 +402,41 @@ TEST_F(CareerRaceTest, TheFirstBikeIsBoughtOnThePickerAndSkippedRoundsScoreNothi
     Quit();
 }
 
+// A new profile's first bikes for sale: the picker moves onto a bike whose livery is still locked, accept
+// there asks nothing, and the open bike beside it is bought.
+TEST_F(CareerRaceTest, ALockedLiveryIsRefusedOnTheFirstBikesForSaleAndAnOpenOneIsBought)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGame({}));
+    if (IsSkipped())
+        return;
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
+    ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log();
+    ASSERT_TRUE(Press("a", "Career: started with")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // the championship class's bikes for sale
+    // The class's fifth livery carries a custom livery number past the three a new profile has open; the
+    // fourth carries one of those three.
+    for (int item = 1; item < 5; ++item)
+        ASSERT_TRUE(PressUntil("dpdown", "Bike picker: on bike " + std::to_string(item + 1) + " of")) << Log();
+    size_t from = Log().size();
+    ASSERT_TRUE(Press("a", " is locked")) << Log().substr(from);
+    const int locked = Number(Log().substr(from), "Bike picker: livery (\\d+) is locked");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(Log().find("Bike chosen", from), std::string::npos) << Log().substr(from);
+    EXPECT_EQ(Log().find("Screen shown on layer", from), std::string::npos) << "a question over a locked bike";
+    Step("the locked bike refused");
+
+    ASSERT_TRUE(PressUntil("dpup", "Bike picker: on bike 4 of")) << Log();
+    ASSERT_TRUE(PressToScreen("a")) << Log(); // buy it: the question, on No
+    from = Log().size();
+    ASSERT_TRUE(AnswerYes("bought for season 0")) << Log().substr(from);
+    const int bought = Number(Log().substr(from), "Career: bike (\\d+) bought for season 0");
+    EXPECT_GE(bought, 0);
+    EXPECT_NE(bought, locked);
+    Step("the open bike bought");
+    Quit();
+}
+
 TEST_F(CareerRaceTest, TheLastRoundRiddenEndsTheSeasonWithItsCompletionAndTheChampionsFilm)
 {
     // The first 17 rounds simulated, the player winning each.

@@ -292,6 +292,23 @@ PlayerGameData* AddRaceParticipantFromController(const BuiltInRiderData* rider, 
     return block;
 }
 
+int32_t AddAIParticipants(const sGridEntry* grid, int32_t entries, int32_t count, int32_t firstPlace, bool skip,
+                          GameType type)
+{
+    const auto enabled = std::count_if(GameTables().mRiders.begin(), GameTables().mRiders.end(),
+                                       [type](const auto& rider) { return rider->mEnabled && rider->mType == type; });
+    count = std::min({count, entries, int32_t(enabled)});
+    int32_t added = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t place = skip && i >= firstPlace ? i + 1 : i;
+        if (!AddRaceParticipantFromController(grid[i].mRider, place, grid[i].mFinishPlace, eBikeType::Ai))
+            break;
+        ++added;
+    }
+    return added;
+}
+
 void AddRandomAIParticipants(GameType type, int32_t count, int32_t gridSize)
 {
     const sRiderDraw draw = ShuffledRiders(type);

@@ -33,6 +33,19 @@ PlayerGameData* AddRaceParticipant(eBikeType type, const BuiltInRiderData* rider
 PlayerGameData* AddRaceParticipantFromController(const BuiltInRiderData* rider, int32_t gridPlace, int32_t finishPlace,
                                                  eBikeType type);
 
+/// One computer rider of a prepared grid: the rider and the finish place its pace group aims it at.
+struct sGridEntry
+{
+    const BuiltInRiderData* mRider = nullptr;
+    int32_t mFinishPlace = -1;
+};
+
+/// Places the grid's riders in its order, entry i on grid place i, or i + 1 from firstPlace on when skip
+/// is set (the place a player already holds); at most count of them, and no more than the class has
+/// enabled riders. Returns how many were added.
+int32_t AddAIParticipants(const sGridEntry* grid, int32_t entries, int32_t count, int32_t firstPlace, bool skip,
+                          GameType type);
+
 /// Fills up to count places with the enabled built-in riders of the class in a random order, each on
 /// the lowest free grid place below gridSize (the highest in a soak-test race); riders already on the grid
 /// are skipped. Each is asked to finish in the order of the class's list among the riders drawn. Once the

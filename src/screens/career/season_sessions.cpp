@@ -176,29 +176,40 @@ bool StartSeasonSession(const sSeasonSessionStart& start)
     running.mProfileSlot = start.mProfileSlot;
     running.mSession = start.mSession;
     std::array<sSessionResult, kStandingsEntries> order{};
-    const int count = SessionOrder(record, start, order);
+    const int count = std::min(SessionOrder(record, start, order), kCompetitorSlots);
+    // The player first, on his place in the session's order; the field then fills the other places in that
+    // order, each rider aiming for his strength's place.
+    const auto player = std::find_if(order.begin(), order.begin() + count,
+                                     [](const sSessionResult& who) { return who.mKind == eStandingsKind::Profile; });
+    const int playerPlace = player == order.begin() + count ? -1 : int(player - order.begin());
     int playerSlot = -1;
-    for (int place = 0; place < count && place < kCompetitorSlots; ++place)
+    if (playerPlace >= 0)
     {
-        const sSessionResult& who = order[size_t(place)];
-        const bool player = who.mKind == eStandingsKind::Profile;
         const bool career = start.mKind != eSeasonKind::Championship;
-        const BuiltInRiderData* rider = !player  ? GetBuiltInRiderData(who.mCompetitor)
-                                        : career ? CareerBikeRider(profile, start.mKind)
-                                                 : start.mRider;
-        PlayerGameData* block = AddRaceParticipant(player ? eBikeType::Human : eBikeType::Ai, rider, place,
-                                                   player ? &profile : nullptr, player ? start.mPort : -1);
+        const BuiltInRiderData* rider = career ? CareerBikeRider(profile, start.mKind) : start.mRider;
+        PlayerGameData* block = AddRaceParticipant(eBikeType::Human, rider, playerPlace, &profile, start.mPort);
         if (!block)
-            break;
-        if (player)
-            playerSlot = block->mSlot;
-        if (player && career)
+            return false;
+        playerSlot = block->mSlot;
+        if (career)
             ApplyCareerRider(*block, profile, start.mKind);
-        // Each field rider aims for his strength's place in every session.
-        if (!player)
-            block->mWantedFinishPos.SetClamped(FieldRank(record, who.mCompetitor));
-        running.mBlocks[block->mSlot] = who;
+        running.mBlocks[block->mSlot] = *player;
     }
+    std::array<sGridEntry, kStandingsEntries> grid{};
+    std::array<sSessionResult, kStandingsEntries> field{};
+    int entries = 0;
+    for (int place = 0; place < count; ++place)
+        if (place != playerPlace)
+        {
+            field[size_t(entries)] = order[size_t(place)];
+            grid[size_t(entries++)] = {GetBuiltInRiderData(order[size_t(place)].mCompetitor),
+                                       FieldRank(record, order[size_t(place)].mCompetitor)};
+        }
+    const int first = RaceParticipantCount();
+    const int added =
+        AddAIParticipants(grid.data(), entries, entries, std::max(playerPlace, 0), playerPlace >= 0, type);
+    for (int i = 0; i < added; ++i)
+        running.mBlocks[first + i] = field[size_t(i)];
     DebugPrintf("Season: session %d of round %d at %s, %d riders, the player in slot %d\n", int(start.mSession),
                 round + 1, TrackKey(trackId), count, playerSlot);
     return true;

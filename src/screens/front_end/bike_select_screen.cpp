@@ -3,12 +3,16 @@
 #include "data/game_tables.h"
 #include "data/player_profile.h"
 #include "data/profile_slots.h"
+#include "data/unlock_goals.h"
+#include "data/unlocks.h"
 #include "frontend/carousel/picker_carousel.h"
 #include "frontend/draw/menu_space.h"
+#include "frontend/draw/ui_batch.h"
 #include "frontend/menu/menu_background.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
+#include "frontend/text/text_style.h"
 #include "game/season/season_garage.h"
 #include "race/bike_draw/drawn_bike.h"
 #include "screens/framework/button_bar.h"
@@ -16,6 +20,7 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 #include "screens/front_end/race_options_screen.h"
+#include "screens/front_end/rider_select_screen.h"
 #include "tweak/tweak.h"
 
 #include "core/debug_output.h"
@@ -115,7 +120,10 @@ void BikeSelectScreen::Enter(sScreenData& data)
     for (const sBikeChoice& choice : mList.mChoices)
     {
         const BikeModelData* model = ModelOf(choice.mLivery);
-        mItems.push_back(MenuItem::FromText(model ? model->mShortName.Text() : ""));
+        MenuItem item = MenuItem::FromText(model ? model->mShortName.Text() : "",
+                                           choice.mLocked ? MenuItemFlags::kLocked | MenuItemFlags::kIconAtEnd : 0u);
+        item.mIcon = choice.mLocked ? LockedTrackIconTexture() : nullptr;
+        mItems.push_back(item);
         looks.push_back(LookOf(choice, number));
     }
     d.mSelection = Shows(mList, mList.mSelection) ? mList.mSelection : 0;
@@ -181,7 +189,10 @@ int32_t BikeSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
         Follow(d);
         DebugPrintf("Bike picker: on bike %d of %d\n", d.mSelection + 1, int32_t(mItems.size()));
     }
-    if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && MayTake(d))
+    const bool accept = (buttons & (MenuButton::kAccept | MenuButton::kStart)) != 0;
+    if (accept && Shows(mList, d.mSelection) && mList.mChoices[size_t(d.mSelection)].mLocked)
+        DebugPrintf("Bike picker: livery %d is locked\n", d.mChosenLivery);
+    if (accept && MayTake(d))
     {
         PlayMenuSound(eMenuSound::Accept);
         DebugPrintf("Bike chosen: livery %d\n", d.mChosenLivery);
@@ -213,16 +224,27 @@ void BikeSelectScreen::DrawCard(const sBikePickerData& d, float alpha) const
     char line[160] = {};
     if (model)
         StrFormat(line, "%s %s", model->mManufacturer.Text(), model->mShortName.Text());
-    DrawTextInBox({left + 0.02f, kCardTop}, {right - 0.02f, top - 0.01f}, large, line, TextFlags::kMiddleLeft);
+    const float nameRight = choice.mLocked ? right - 0.06f : right - 0.02f;
+    DrawTextInBox({left + 0.02f, kCardTop}, {nameRight, top - 0.01f}, large, line, TextFlags::kMiddleLeft);
+    if (choice.mLocked)
+    {
+        // The lock at the end of the name, as on a locked track or rider, and the goal that opens the livery
+        // in place of its price.
+        const float middle = (kCardTop + top - 0.01f) * 0.5f;
+        DrawSprite({right - 0.05f, middle - 0.018f}, {right - 0.02f, middle + 0.018f}, LockedTrackIconTexture(),
+                   Colour{255, 255, 255, a});
+        char goal[kGoalTextSize] = {};
+        FindUnlockableText(eGoalKind::CustomLivery, kCustomLiveryBit + CustomLiveryNumber(choice.mLivery), goal);
+        DrawLockedPanel({left, top}, right, goal, alpha);
+        return;
+    }
 
     const bool street = d.mClass == GameType::Extreme;
-    const int32_t rows = street && !choice.mLocked ? 3 : 1;
+    const int32_t rows = street ? 3 : 1;
     const float bottom = std::max(top + gLayout.mInfoHeight.Value(), top + (rows + 0.6f) * small.LineHeight() * 1.3f);
     DrawWhitePanel({left, top}, {right, bottom}, alpha);
     if ((d.mFlags & BikePickerFlags::kYAction) && choice.mGarageBike)
         StrFormat(line, "%(%d)s", FittedParts(*choice.mGarageBike), MenuText(TextId::kPartsFittedInfo));
-    else if ((d.mFlags & BikePickerFlags::kAcceptAny) && choice.mLocked)
-        StrFormat(line, "%s", MenuText(TextId::kBikeLockedInfo));
     else
         StrFormat(line, "%(%d)s", livery ? livery->mBuyingCost : 0, MenuText(TextId::kBikePriceInfo));
     float y = top + 0.015f;
@@ -304,30 +326,39 @@ sBikeChoices ListBikeChoices(const PlayerProfile& profile, GameType type, uint32
     };
     if (flags & BikePickerFlags::kGarage)
     {
+        // The garage is walked twice: the bikes the profile may ride first, the season's bike among them
+        // selected, then those whose livery it has still to unlock.
         const sSeasonRecord& season = profile.mSeasons[SeasonOf(type)];
-        for (int32_t slot = 0; slot < kGarageSlots; ++slot)
-        {
-            const int32_t livery = GarageLivery(season, slot);
-            const BikeLiveryData* data = GetBikeLiveryData(livery);
-            if (!data || data->mType != type || slot >= kOwnedBikeRecords)
-                continue;
-            if (add(livery, &season.mChampionship.mOwnedBikes[slot], slot) && slot == season.mBike)
-                list.mSelection = int32_t(list.mChoices.size()) - 1;
-        }
+        for (const bool locked : {false, true})
+            for (int32_t slot = 0; slot < kGarageSlots; ++slot)
+            {
+                const int32_t livery = GarageLivery(season, slot);
+                const BikeLiveryData* data = GetBikeLiveryData(livery);
+                if (!data || data->mType != type || slot >= kOwnedBikeRecords ||
+                    IsLiveryUnlocked(profile, livery) == locked)
+                    continue;
+                if (!add(livery, &season.mChampionship.mOwnedBikes[slot], slot))
+                    continue;
+                list.mChoices.back().mLocked = locked;
+                if (!locked && slot == season.mBike)
+                    list.mSelection = int32_t(list.mChoices.size()) - 1;
+            }
     }
     if (flags & BikePickerFlags::kEveryBike)
         for (int32_t i = 0; const BikeLiveryData* livery = GetBikeLiveryData(i); ++i)
-            if (livery->mType == type)
-                add(i, nullptr, -1);
+            if (livery->mType == type && add(i, nullptr, -1))
+                list.mChoices.back().mLocked = !IsLiveryUnlocked(profile, i);
     return list;
 }
 
 bool MayTakeBikeChoice(const sBikeChoice& choice, GameType type, uint32_t flags)
 {
-    if (flags & BikePickerFlags::kAcceptAny)
-        return true;
+    // A locked livery is never taken, not even where any bike is accepted: bought, it would stand in the
+    // garage as a bike the season can neither ride nor sell.
     if (choice.mLocked)
         return false;
+    if (flags & BikePickerFlags::kAcceptAny)
+        return true;
     if (choice.mGarageSlot < 0)
         return true;
     const BikeModelData* model = ModelOf(choice.mLivery);

@@ -18,7 +18,7 @@ namespace BikePickerFlags
 inline constexpr uint32_t kGarage = 0x1;     ///< The garage's bikes of the class
 inline constexpr uint32_t kEveryBike = 0x2;  ///< Every livery of the class
 inline constexpr uint32_t kYAction = 0x8;    ///< The Y action (selling) may be offered
-inline constexpr uint32_t kAcceptAny = 0x10; ///< Accept takes any bike, locked or not (buying)
+inline constexpr uint32_t kAcceptAny = 0x10; ///< Accept takes any unlocked bike, of any class (buying)
 inline constexpr uint32_t kNoIntro = 0x40;   ///< The ring starts in place; it has no intro to skip
 /// The career's bikes for sale: its first bike and the workshop's Buy.
 inline constexpr uint32_t kFirstBike = kNoIntro | kAcceptAny | kEveryBike;
@@ -45,11 +45,12 @@ struct sBikeChoices
     int32_t mSelection = 0; ///< The garage's current bike, else the first
 };
 
-/// The bikes the flags list for the class: the garage's bikes first (the season's bike selected), then
-/// every livery of the class; at most `kMaxBikeChoices`.
+/// The bikes the flags list for the class: the garage's bikes first, those the profile may ride (the
+/// season's bike selected) before those whose livery is locked, then every livery of the class, locked
+/// where the profile has not unlocked it; at most `kMaxBikeChoices`.
 sBikeChoices ListBikeChoices(const PlayerProfile& profile, GameType type, uint32_t flags);
-/// Whether accept takes the choice: any with `kAcceptAny`; else an unlocked bike, from the garage only when
-/// its livery's model belongs to the class.
+/// Whether accept takes the choice: never a locked one; any other with `kAcceptAny`; else a bike from the
+/// garage only when its livery's model belongs to the class.
 bool MayTakeBikeChoice(const sBikeChoice& choice, GameType type, uint32_t flags);
 /// Whether the Y action is offered on the choice: allowed by the flags, for the street class, on an
 /// unlocked bike that is of another class or one of several garage bikes.

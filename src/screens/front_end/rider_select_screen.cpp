@@ -457,20 +457,9 @@ void RiderSelectScreen::DrawBiography(int32_t choice, MenuPoint topLeft, MenuPoi
 
 void RiderSelectScreen::DrawLocked(int32_t choice, MenuPoint topLeft, float right, float alpha) const
 {
-    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
-    const TextStyle large = TextStyle::Init(gLayout.mLargeSize.Value(), Colour{20, 20, 20, a});
-    const TextStyle small = TextStyle::Init(SmallFontSize(), Colour{40, 40, 40, a});
     char goal[kGoalTextSize] = {};
     FindUnlockableText(eGoalKind::Rider, kRiderBit + BuiltInRiderIndex(mRiders[size_t(choice)]), goal);
-    const float bottom = topLeft.y + 0.03f + large.LineHeight() + (goal[0] ? small.LineHeight() * 2.6f : 0.0f);
-    DrawWhitePanel(topLeft, {right, bottom}, alpha);
-    const float left = topLeft.x + 0.025f;
-    float y = topLeft.y + 0.015f;
-    DrawTextInBox({left, y}, {right - 0.025f, y + large.LineHeight()}, large, MenuText(TextId::kBikeLockedInfo),
-                  TextFlags::kMiddleLeft);
-    y += large.LineHeight() * 1.2f;
-    if (goal[0])
-        DrawTextInBox({left, y}, {right - 0.025f, bottom - 0.01f}, small, goal, TextFlags::kWrap);
+    DrawLockedPanel(topLeft, right, goal, alpha);
 }
 
 void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
@@ -533,6 +522,23 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
 }
 
 } // namespace
+
+void DrawLockedPanel(MenuPoint topLeft, float right, const char* goal, float alpha)
+{
+    const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
+    const TextStyle large = TextStyle::Init(gLayout.mLargeSize.Value(), Colour{20, 20, 20, a});
+    const TextStyle small = TextStyle::Init(SmallFontSize(), Colour{40, 40, 40, a});
+    const bool hasGoal = goal && goal[0];
+    const float bottom = topLeft.y + 0.03f + large.LineHeight() + (hasGoal ? small.LineHeight() * 2.6f : 0.0f);
+    DrawWhitePanel(topLeft, {right, bottom}, alpha);
+    const float left = topLeft.x + 0.025f;
+    float y = topLeft.y + 0.015f;
+    DrawTextInBox({left, y}, {right - 0.025f, y + large.LineHeight()}, large, MenuText(TextId::kBikeLockedInfo),
+                  TextFlags::kMiddleLeft);
+    y += large.LineHeight() * 1.2f;
+    if (hasGoal)
+        DrawTextInBox({left, y}, {right - 0.025f, bottom - 0.01f}, small, goal, TextFlags::kWrap);
+}
 
 void ShowRiderPicker(sModeRaceSettings& record, int32_t customPort)
 {

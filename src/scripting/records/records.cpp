@@ -159,7 +159,8 @@ void DeclareFields(const BikeLiveryData*, bool rebuild)
             .Add("top_speed_graph", &T::mTopSpeedGraph)
             .Add("braking_graph", &T::mBrakingGraph)
             .Add("torque_graph", &T::mTorqueGraph)
-            .Add("owned_at_startup", &T::mOwnedAtStartup);
+            .Add("owned_at_startup", &T::mOwnedAtStartup)
+            .Add("custom_livery", &T::mCustomLivery);
     });
 }
 

@@ -152,6 +152,8 @@ struct BikeLiveryData
     Scripting::Spaghetto mBrakingGraph;
     Scripting::Spaghetto mTorqueGraph;
     bool mOwnedAtStartup = false;
+    /// Its number among the custom liveries whose unlock bits a profile keeps, -1 for a livery never locked.
+    int mCustomLivery = -1;
     OverlayLayout mOverlays[3];
 };
 

@@ -97,6 +97,52 @@ TEST_F(RaceSetup, ThePlayerStartsLastAndTheFieldFillsTheOtherPlacesWithDifferent
     }
 }
 
+// A prepared grid goes on in its order around the place a player holds, each rider with the finish place
+// asked of him; no more riders than asked, than the grid holds or than the class has.
+TEST_F(RaceSetup, APreparedGridFillsThePlacesAroundThePlayersInItsOrder)
+{
+    std::vector<sGridEntry> grid;
+    for (const auto& rider : GameTables().mRiders)
+        if (rider->mEnabled && rider->mType == GameType::Extreme)
+            grid.push_back({rider.get(), int32_t(grid.size()) * 2});
+    const int classRiders = int(grid.size());
+    ASSERT_GE(classRiders, 4);
+    grid.push_back(grid.front()); // one past the class's riders
+    struct sCase
+    {
+        int mCount, mEntries, mFirst;
+        bool mSkip;
+        std::vector<int> mPlaces; ///< Of the riders added, in the grid's order
+    } const cases[] = {
+        {3, 4, 1, true, {0, 2, 3}},  // the player holds place 1
+        {3, 4, 0, true, {1, 2, 3}},  // the player on pole
+        {3, 4, 1, false, {0, 1, 2}}, // nothing held
+        {2, 1, 0, false, {0}},       // a grid shorter than asked
+    };
+    for (const sCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.mFirst << (c.mSkip ? " held" : ""));
+        ResetRaceSetup();
+        const int players = c.mSkip ? 1 : 0;
+        if (c.mSkip)
+            AddRaceParticipant(eBikeType::Human, FirstRider(GameType::Extreme), c.mFirst, &GetPlayerProfile(0), 0);
+        ASSERT_EQ(AddAIParticipants(grid.data(), c.mEntries, c.mCount, c.mFirst, c.mSkip, GameType::Extreme),
+                  int(c.mPlaces.size()));
+        ASSERT_EQ(RaceParticipantCount(), players + int(c.mPlaces.size()));
+        for (size_t i = 0; i < c.mPlaces.size(); ++i)
+        {
+            const PlayerGameData& block = CompetitorBlock(players + int(i));
+            EXPECT_EQ(block.mType.Get(), eBikeType::Ai);
+            EXPECT_EQ(block.mPos.Value(), c.mPlaces[i]);
+            EXPECT_EQ(block.mFullName.Text(), std::string(grid[i].mRider->mName.Text()));
+            EXPECT_EQ(block.mWantedFinishPos.Value(), grid[i].mFinishPlace);
+        }
+    }
+    ResetRaceSetup();
+    EXPECT_EQ(AddAIParticipants(grid.data(), int(grid.size()), 30, 0, false, GameType::Extreme), classRiders)
+        << "no more riders than the class has";
+}
+
 TEST_F(RaceSetup, AStreetTrackIsRacedDryAndAnIdThatIsNoTrackIsRefused)
 {
     ASSERT_TRUE(SetRaceTrackById(0, int(eWeather::Rainy), false, true));
