@@ -317,6 +317,7 @@ void cCarousel::BuildRider(int32_t item)
     std::string error;
     // Each rider's own seed, so that riders side by side pick their idles apart.
     auto rider = std::make_unique<cMenuRider>(*data, *look, mRiderModels, uint64_t(item) * 2654435761u + 1u, error);
+    rider->SetRandomIdles(mRandomIdles);
     if (rider->Ok())
         mRiders[size_t(item)] = std::move(rider);
     else
@@ -340,6 +341,7 @@ void cCarousel::SetItems(std::vector<sCarouselItem> items, int32_t selected)
     mStandModels.Clear();
     mBikes.clear();
     mItems = std::move(items);
+    mRandomIdles = true;
     mBikes.resize(mItems.size());
     mRiders.resize(mItems.size());
     mStands.resize(mItems.size());
@@ -427,6 +429,14 @@ bool cCarousel::RepaintRider(int32_t item, std::shared_ptr<const sLiveryImage> l
         return false;
     look->mCustomLeathers = std::move(leathers);
     return mRiders[index] && mRiders[index]->Repaint(*look->mCustomLeathers);
+}
+
+void cCarousel::SetRiderIdles(bool random)
+{
+    mRandomIdles = random;
+    for (const auto& rider : mRiders)
+        if (rider)
+            rider->SetRandomIdles(random);
 }
 
 const cDrawnBike* cCarousel::Bike(int32_t item) const

@@ -79,6 +79,8 @@ public:
     /// New custom leathers for an item's rider, kept for a rider seated later as well. True when a seated
     /// rider took them.
     bool RepaintRider(int32_t item, std::shared_ptr<const sLiveryImage> leathers);
+    /// Whether the riders pick their idles at random (on) or all sit up and breathe, riders seated later too.
+    void SetRiderIdles(bool random);
     /// The item's bike while it is built, else null.
     const cDrawnBike* Bike(int32_t item) const;
     /// Eases the camera toward a view.
@@ -135,6 +137,7 @@ private:
     std::vector<std::unique_ptr<cCarouselStand>> mStands;
     Model::cSharedModels mRiderModels; ///< Outlives the riders, whose copies draw its geometry
     std::vector<std::unique_ptr<cMenuRider>> mRiders;
+    bool mRandomIdles = true;
     std::vector<float> mFades;
     std::unique_ptr<cBikeLoader> mLoader;
     cCarouselCamera mCamera;

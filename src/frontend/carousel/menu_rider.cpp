@@ -136,6 +136,14 @@ void cMenuRiderIdle::Update(cRiderPose& pose)
         pose.BuildMatrices();
 }
 
+void cMenuRider::SetRandomIdles(bool on)
+{
+    if (mIdle.RandomIdles() == on)
+        return;
+    mIdle.SetRandomIdles(on);
+    mIdle.Start();
+}
+
 cMenuRider::cMenuRider(const sMenuRiderData& data, const sRiderLook& look, Model::cSharedModels& shared, uint64_t seed,
                        std::string& error)
 {

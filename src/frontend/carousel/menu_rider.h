@@ -65,6 +65,7 @@ public:
     void Init(const sMenuRiderData& data, uint64_t seed);
     /// Off: the breathing idle alone.
     void SetRandomIdles(bool on) { mRandomIdles = on; }
+    bool RandomIdles() const { return mRandomIdles; }
     /// The next idle from its first frame.
     void Start();
     /// The next idle, then up to 299 frames on (restarting the idle each time it ends), so that riders
@@ -100,6 +101,9 @@ public:
     bool Repaint(const sLiveryImage& leathers) { return Ok() && mDrawn->Repaint(leathers); }
     /// Once a tick.
     void Update() { mIdle.Update(mPose); }
+    /// Off: the rider sits up and breathes, the idle that leaves his chest in sight over the screen; a
+    /// change starts the next idle at once.
+    void SetRandomIdles(bool on);
     /// Seated on the bike whose frame (bike space to world) is given.
     void Show(const Matrix43& bikeFrame);
     void Hide();

@@ -306,6 +306,12 @@ bool RepaintPickerCarouselRider(int32_t item, std::shared_ptr<const sLiveryImage
     return carousel && carousel->RepaintRider(item, std::move(leathers));
 }
 
+void SetPickerCarouselRiderIdles(bool random)
+{
+    if (cCarousel* carousel = cCarousel::Get())
+        carousel->SetRiderIdles(random);
+}
+
 bool PickerCarouselBuilt(int32_t item)
 {
     const cCarousel* carousel = cCarousel::Get();

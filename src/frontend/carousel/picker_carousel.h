@@ -67,6 +67,8 @@ bool PickerCarouselAllowsMove(int32_t index);
 bool RepaintPickerCarousel(int32_t item, std::shared_ptr<const sLiveryImage> paint);
 /// A custom rider's leathers changed: the item's rider wears the new ones. True when its seated rider took them.
 bool RepaintPickerCarouselRider(int32_t item, std::shared_ptr<const sLiveryImage> leathers);
+/// Whether the riders pick their idles at random or all sit up and breathe.
+void SetPickerCarouselRiderIdles(bool random);
 /// Whether the item's bike is loaded and built.
 bool PickerCarouselBuilt(int32_t item);
 /// Draws the ring into the box (menu space, wide form) and the busy ring while the front bike loads.

@@ -65,7 +65,7 @@ struct sRiderView
 constexpr sRiderView kRiderViews[] = {
     {{-0.05f, 0.85f, 0.0f}, 5.0f, -20.0f, 2.75f, "body"},
     {{-0.15f, 1.3f, 0.0f}, 8.0f, -20.0f, 1.3f, "helmet"},
-    {{0.2f, 1.1f, 0.0f}, 35.0f, 80.0f, 1.4f, "front logo"},
+    {{-0.1f, 1.22f, 0.0f}, 15.0f, 60.0f, 1.1f, "front logo"},
     {{-0.2f, 1.1f, 0.0f}, 35.0f, -80.0f, 1.4f, "back logo"},
 };
 static_assert(std::size(kRiderViews) == size_t(eRiderView::Count));
@@ -347,6 +347,8 @@ void cCreateRiderScreen::FollowView()
     if (wanted == mCameraView)
         return;
     mCameraView = wanted;
+    // Leaning over the tank the rider hides his chest: while its logo is edited he sits up.
+    SetPickerCarouselRiderIdles(wanted != eRiderView::FrontLogo);
     const sRiderView& v = kRiderViews[size_t(wanted)];
     LookAtCarouselBike(v.mFocus, v.mPitch * kDegrees, v.mYaw * kDegrees, v.mRadius, kViewSpeed);
     DebugPrintf("Rider editor: the camera looks at the %s\n", v.mName);

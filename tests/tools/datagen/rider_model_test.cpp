@@ -350,3 +350,36 @@ TEST(RiderModel, TheStreetCutsHaveTheirOwnHelmetsAndJackets)
 }
 
 } // namespace
+
+// The chest's logo lies on the upper chest, from the chest joint to below the neck: the part a rider sitting
+// up on the bike shows over its screen. Lower down, the chest faces the tank and hides the logo.
+TEST(RiderModel, TheChestLogoLiesOnTheUpperChest)
+{
+    const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt();
+    const RenderFiles::sVertexDataRecord& data = art.mModel.mVertexData[0];
+    const auto& drawn = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[0]).mDraw;
+    const auto bind = [](RiderAnim::eJoint j) { return RiderAnim::JointTable()[size_t(j)].mBindPosition; };
+    const Vector3 chest = bind(RiderAnim::eJoint::Chest), neck = bind(RiderAnim::eJoint::Neck);
+    const float length = Vector3Length(neck - chest);
+    const Vector3 up = (neck - chest) * (1.0f / length);
+    float lowest = 1e9f, highest = -1e9f;
+    size_t corners = 0;
+    for (uint32_t i = 0; i < drawn.mIndexCount; ++i)
+    {
+        const uint8_t* p = data.mVertices.data() + size_t(data.mIndices[drawn.mFirstIndex + i]) * data.mStride;
+        float position[3], uv[2];
+        std::memcpy(position, p, sizeof position);
+        std::memcpy(uv, p + 28, sizeof uv);
+        const float u = uv[0] * float(kLeathersSide), v = uv[1] * float(kLeathersSide);
+        if (u < float(kLeathersFrontLogoLeft) || u > float(kLeathersFrontLogoLeft + kLeathersLogoSide) ||
+            v < float(kLeathersLogoTop) || v > float(kLeathersLogoTop + kLeathersLogoSide))
+            continue;
+        ++corners;
+        const Vector3 at = Vector3(position[0], position[1], position[2]) - chest;
+        const float along = at.x * up.x + at.y * up.y + at.z * up.z;
+        lowest = std::min(lowest, along), highest = std::max(highest, along);
+    }
+    ASSERT_GT(corners, 20u) << "no chest logo";
+    EXPECT_GT(lowest, -0.03f) << "the logo reaches down the ribs toward the tank";
+    EXPECT_LT(highest, length) << "the logo reaches past the neck";
+}

@@ -417,11 +417,12 @@ void AddRingPanel(cMesh& mesh, const std::vector<sRing>& rings, const sPanelPlac
             mesh.QuadMapped({point(r, c), point(r, c + 1), point(r + 1, c + 1), point(r + 1, c)});
 }
 
-/// The front logo on the chest, from the middle of the ribs to below the collar.
+/// The front logo on the upper chest, from the top of the ribs to below the collar: the part of the chest
+/// that a rider sitting up shows over the screen.
 void AddChestLogo(cMesh& mesh, int32_t level)
 {
     const float perBone = float(TorsoRingsPerBone(level));
-    const sPanelPlace place{2.2f * perBone,         3.4f * perBone,   1.5f * kPi,       0.62f,
+    const sPanelPlace place{2.9f * perBone,         3.85f * perBone,  1.5f * kPi,       0.62f,
                             kLeathersFrontLogoLeft, kLeathersLogoTop, kLeathersLogoSide};
     AddRingPanel(mesh, TorsoRings(TorsoRingsPerBone(level)), place, level);
 }
