@@ -117,7 +117,7 @@ const uint8_t* cTexture::LevelBits(uint32_t level, uint32_t face) const
 }
 
 cBuffer::cBuffer(IResourceOwner* owner, eResourceKind kind, uint64_t serial, uint32_t bytes, uint32_t usage, ePool pool)
-    : cResource(owner, kind, pool, serial), mData(bytes), mUsage(usage)
+    : cResource(owner, kind, pool, serial), mData(bytes), mBytes(uint32_t(mData.size())), mUsage(usage)
 {
     mDirty = {0, bytes, true};
 }
@@ -132,6 +132,8 @@ uint8_t* cBuffer::Lock(uint32_t offset, uint32_t bytes, uint32_t lockFlags)
     if (bytes > size - offset || size == 0)
         return nullptr;
     std::lock_guard lock(mMutex);
+    if (!mData.data())
+        return nullptr;
     mLockBegin = offset;
     mLockEnd = offset + bytes;
     mLockFlags = lockFlags;
@@ -177,6 +179,34 @@ void cBuffer::MarkAllDirty()
     std::lock_guard lock(mMutex);
     mDirty = {0, Bytes(), true};
     mAnyDirty.store(true, std::memory_order_release);
+}
+
+void cBuffer::KeepOnlyOnDevice()
+{
+    std::lock_guard lock(mMutex);
+    mOnlyOnDevice = true;
+}
+
+bool cBuffer::HoldsCopy() const
+{
+    std::lock_guard lock(mMutex);
+    return mData.data() != nullptr;
+}
+
+void cBuffer::DropSentCopy()
+{
+    std::lock_guard lock(mMutex);
+    if (mOnlyOnDevice && mLocks == 0 && mDirty.mEnd == mDirty.mBegin)
+        mData = cZeroedBytes();
+}
+
+uint8_t* cBuffer::CopyToRestore()
+{
+    std::lock_guard lock(mMutex);
+    if (mData.data() || mBytes == 0)
+        return nullptr;
+    mData = cZeroedBytes(mBytes);
+    return mData.data();
 }
 
 cVertexLayout::cVertexLayout(IResourceOwner* owner, uint64_t serial, const sVertexElement* elements, size_t count)

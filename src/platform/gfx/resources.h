@@ -129,17 +129,24 @@ private:
     std::mutex mMutex;
 };
 
-/// A vertex or index buffer. Its contents always stay in memory: write-only buffers can be read back, and only
-/// the locked range is sent to the device.
+/// A vertex or index buffer. Its contents stay in memory, so write-only buffers can be read back, and only the
+/// locked range is sent to the device; unless its owner says that nothing reads it after it is filled.
 class cBuffer : public cResource
 {
 public:
-    uint32_t Bytes() const { return uint32_t(mData.size()); }
+    uint32_t Bytes() const { return mBytes; }
     uint32_t Usage() const { return mUsage; }
 
-    /// Bytes 0 locks to the end. Null when the range lies outside the buffer.
+    /// Bytes 0 locks to the end. Null when the range lies outside the buffer, or once only the device holds it.
     uint8_t* Lock(uint32_t offset, uint32_t bytes, uint32_t lockFlags = kLockNone);
     void Unlock();
+
+    /// For static contents that nothing locks again once they are written: after the device has the whole
+    /// buffer, its memory copy goes and Lock gives null. A device that makes new objects (a reset) reads the
+    /// contents back first, and lets the copy go again once they are sent.
+    void KeepOnlyOnDevice();
+    bool OnlyOnDevice() const { return mOnlyOnDevice; }
+    bool HoldsCopy() const;
 
     // For the back end, on the render thread.
     struct sPendingRange
@@ -152,18 +159,24 @@ public:
     bool HasDirtyRange() const { return mAnyDirty.load(std::memory_order_acquire); }
     void MarkAllDirty();
     const uint8_t* Bits() const { return mData.data(); }
+    /// Lets the memory copy go when the buffer is kept only on the device and the device has all of it.
+    void DropSentCopy();
+    /// A zeroed copy to read the device's contents back into, or null when the copy is still there.
+    uint8_t* CopyToRestore();
 
 protected:
     cBuffer(IResourceOwner* owner, eResourceKind kind, uint64_t serial, uint32_t bytes, uint32_t usage, ePool pool);
 
 private:
-    cZeroedBytes mData;
+    cZeroedBytes mData; ///< Empty while only the device holds the contents
+    uint32_t mBytes;
     uint32_t mUsage;
+    bool mOnlyOnDevice = false;
     uint32_t mLockBegin = 0, mLockEnd = 0, mLockFlags = 0;
     uint32_t mLocks = 0;
     sPendingRange mDirty;
     std::atomic<bool> mAnyDirty{true};
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
 };
 
 class cVertexBuffer : public cBuffer

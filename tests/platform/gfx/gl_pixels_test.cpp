@@ -671,6 +671,56 @@ TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
     EXPECT_TRUE(mDevice->Present());
 }
 
+TEST_F(GlPixels, ABufferKeptOnlyOnTheDeviceDrawsThroughEvictionsAndResets)
+{
+    auto vertices = mDevice->CreateVertexBuffer(4 * sizeof(sVertex), kUsageWriteOnly, ePool::Managed);
+    auto indices = mDevice->CreateIndexBuffer(4 * 2, kUsageWriteOnly, ePool::Managed);
+    ASSERT_TRUE(vertices && indices);
+    auto fill = [&] {
+        const float w = float(mDevice->BackBuffer()->Width()), h = float(mDevice->BackBuffer()->Height());
+        const sVertex quad[4] = {mPaint->At(0, 0, 0.5f, kGreen), mPaint->At(w, 0, 0.5f, kGreen),
+                                 mPaint->At(0, h, 0.5f, kGreen), mPaint->At(w, h, 0.5f, kGreen)};
+        std::memcpy(vertices->Lock(0, 0), quad, sizeof quad);
+        vertices->Unlock();
+    };
+    fill();
+    const uint16_t strip[4] = {0, 1, 2, 3};
+    std::memcpy(indices->Lock(0, 0), strip, sizeof strip);
+    indices->Unlock();
+    vertices->KeepOnlyOnDevice();
+    indices->KeepOnlyOnDevice();
+    auto draw = [&](const char* when) {
+        mDevice->Clear(kClearColour | kClearDepth, kBlack, 1.0f, 0);
+        mPaint->UseColour();
+        mDevice->SetStream(0, vertices.get(), 0, sizeof(sVertex));
+        mDevice->SetIndices(indices.get());
+        mDevice->DrawIndexed(ePrimitive::TriangleStrip, 0, 4, 0, 2);
+        cPicture picture(*mDevice);
+        EXPECT_EQ(Hex(picture.At(2, 2)), Hex(kGreen)) << when;
+        EXPECT_EQ(Hex(picture.At(picture.mWidth - 3, picture.mHeight - 3)), Hex(kGreen)) << when;
+    };
+    EXPECT_TRUE(vertices->HoldsCopy()) << "nothing has been sent yet";
+    draw("first");
+    EXPECT_FALSE(vertices->HoldsCopy());
+    EXPECT_FALSE(indices->HoldsCopy());
+    EXPECT_EQ(vertices->Lock(0, 0), nullptr) << "nothing is left in memory to lock";
+    EXPECT_EQ(vertices->Bytes(), 4 * sizeof(sVertex));
+
+    mDevice->EvictManaged();
+    draw("after an eviction");
+    mDevice->SimulateLoss();
+    std::string reason;
+    ASSERT_TRUE(mDevice->Reset(mDevice->Settings(), &reason)) << reason;
+    draw("after a loss");
+    EXPECT_FALSE(vertices->HoldsCopy()) << "let go again once sent to the new context";
+
+    // A buffer that is not kept only on the device keeps its copy through drawing.
+    auto kept = mDevice->CreateVertexBuffer(4 * sizeof(sVertex), kUsageWriteOnly, ePool::Managed);
+    mDevice->SetStream(0, kept.get(), 0, sizeof(sVertex));
+    mDevice->Draw(ePrimitive::TriangleStrip, 0, 2);
+    EXPECT_TRUE(kept->HoldsCopy());
+}
+
 TEST_F(GlPixels, AddressModesOutsideTheTexture)
 {
     // Two texels, red then green; drawn over u from -1 to 2 with point sampling.

@@ -121,14 +121,36 @@ GLuint cGlDevice::EnsureBuffer(cBuffer& b)
     if (!b.HasDirtyRange())
         return n.mNames[0];
     const cBuffer::sPendingRange range = b.TakeDirtyRange();
-    if (range.mEnd > range.mBegin)
+    // A buffer whose copy has gone has nothing to send: its object was made anew without a read-back.
+    if (range.mEnd > range.mBegin && b.Bits())
     {
         glBindBuffer(GL_COPY_WRITE_BUFFER, n.mNames[0]);
         if (range.mOrphan)
             glBufferData(GL_COPY_WRITE_BUFFER, b.Bytes(), nullptr, usage);
         glBufferSubData(GL_COPY_WRITE_BUFFER, range.mBegin, range.mEnd - range.mBegin, b.Bits() + range.mBegin);
     }
+    if (b.OnlyOnDevice())
+        b.DropSentCopy();
     return n.mNames[0];
+}
+
+void cGlDevice::ReadBackDeviceOnlyBuffers()
+{
+    ForEachResource([this](cResource& r) {
+        if (r.Kind() != eResourceKind::VertexBuffer && r.Kind() != eResourceKind::IndexBuffer)
+            return;
+        auto& b = static_cast<cBuffer&>(r);
+        const sNative& n = b.Native();
+        if (!b.OnlyOnDevice() || n.mGeneration != mGeneration.load() || !n.mNames[0])
+            return;
+        if (uint8_t* bits = b.CopyToRestore())
+        {
+            glBindBuffer(GL_COPY_READ_BUFFER, n.mNames[0]);
+            glGetBufferSubData(GL_COPY_READ_BUFFER, 0, b.Bytes(), bits);
+            b.MarkAllDirty();
+        }
+    });
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
 }
 
 GLuint cGlDevice::EnsureShader(cProgram& p, GLenum stage, uint32_t variant, std::string* log)
