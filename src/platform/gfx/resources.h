@@ -102,9 +102,17 @@ public:
     bool IsTarget() const { return (mDesc.mUsage & (kUsageRenderTarget | kUsageDepthStencil)) != 0; }
     bool IsDepth() const;
 
-    /// Null for render targets and depth surfaces, whose contents live only on the device.
+    /// Null for render targets and depth surfaces, whose contents live only on the device, and once only the
+    /// device holds a texture's levels.
     sMappedLevel Lock(uint32_t level, eCubeFace face = eCubeFace::PositiveX);
     void Unlock(uint32_t level, eCubeFace face = eCubeFace::PositiveX);
+
+    /// For a loaded texture that nothing locks again: after the device has every level, the memory copy goes.
+    /// A device that makes new objects (a reset) reads the texels back first, as 8-bit RGBA, which holds
+    /// every texel of the formats this applies to; other formats keep their copy.
+    void KeepOnlyOnDevice();
+    bool OnlyOnDevice() const { return mOnlyOnDevice; }
+    bool HoldsCopy() const;
 
     // For the back end, on the render thread.
     struct sPendingLevel
@@ -117,16 +125,27 @@ public:
     bool HasDirtyLevels() const { return mAnyDirty.load(std::memory_order_acquire); }
     void MarkAllDirty();
     const uint8_t* LevelBits(uint32_t level, uint32_t face) const;
+    /// Lets the levels go when the texture is kept only on the device and the device has all of them.
+    void DropSentCopy();
+    /// Gives the texture zeroed 8-bit RGBA levels to read the device's texels back into; false when the copy
+    /// is still there.
+    bool MakeReadBackLevels();
+    uint8_t* ReadBackBits(uint32_t level, uint32_t face);
+    /// The levels hold texels read back from the device, as 8-bit RGBA, not the texture's own format.
+    bool HoldsReadBack() const { return mReadBack; }
 
 private:
     size_t Slot(uint32_t level, uint32_t face) const { return size_t(face) * mDesc.mLevels + level; }
+    bool LevelsGone() const { return !mLevels.empty() && !mLevels[0].data(); }
 
     sTextureDesc mDesc;
     std::vector<cZeroedBytes> mLevels; ///< Per face, per level; empty for targets
     std::vector<uint8_t> mDirty;       ///< Per slot
     std::vector<uint16_t> mLockCount;  ///< Per slot
     std::atomic<bool> mAnyDirty{false};
-    std::mutex mMutex;
+    bool mOnlyOnDevice = false;
+    bool mReadBack = false;
+    mutable std::mutex mMutex;
 };
 
 /// A vertex or index buffer. Its contents stay in memory, so write-only buffers can be read back, and only the

@@ -77,7 +77,7 @@ bool cGlDevice::Reset(const sDeviceSettings& settings, std::string* reason)
     // A lost context takes every object with it; making a new one proves that everything comes back. The
     // old context still answers, so what only it holds is read back first.
     if (mContext)
-        ReadBackDeviceOnlyBuffers();
+        ReadBackDeviceOnlyResources();
     DestroyContextObjects();
     SDL_GL_MakeCurrent(mWindow, nullptr);
     SDL_GL_DeleteContext(mContext);
@@ -102,6 +102,9 @@ void cGlDevice::EvictManaged()
             return;
         if (r.Kind() == eResourceKind::Texture)
         {
+            // Likewise the device's object is the only copy of such a texture.
+            if (!static_cast<cTexture&>(r).HoldsCopy())
+                return;
             ForgetTextureName(n.mNames[0]);
             glDeleteTextures(1, &n.mNames[0]);
         }
