@@ -1,9 +1,10 @@
 // Shared by the material pixel programs. Registers: c0 light_ambient, c1 light_diffuse, c2 light_specular
 // (w: the default shininess), c3 light_sun_direction (towards the sun), c4 WorldCameraPos, c5 sky_brightness.
-// c16-c19 and c20-c23 the world-to-map rows of the tight and the wide shadow map, samplers 6 and 7 the maps.
-// c24, c25 the cloud shadow's world-to-texture rows for u and v (w: the scrolled offset), sampler 5 its
-// texture; c26.x the number of environment shadows the object stands in, c27-c30 and c31-c34 their
-// world-to-texture matrices, samplers 3 and 4 their textures.
+// Samplers 6 and 7 the tight and the wide shadow map; the point in each comes from the vertex program. c24,
+// c25 the cloud shadow's world-to-texture rows for u and v (here only tested for zero, on a track without
+// clouds: the coordinates come from the vertex program too), sampler 5 its texture; c26.x the number of
+// environment shadows the object stands in, c27-c30 and c31-c34 their world-to-texture matrices, samplers 3
+// and 4 their textures.
 // The material's own registers start at c8; its samplers at 0.
 vec3 kvToCamera()
 {
@@ -54,14 +55,10 @@ float kvShadowTest(float depth, float stored)
     return stored < 1.0 && depth > stored ? 0.0 : 1.0;
 }
 
-// One map's say on the point: its depth test where the map covers the point, else 1 (sun). row is the first
-// of the map's four world-to-map registers.
-float kvShadowMap(sampler2D map, int row)
+// One map's say on the point: its depth test where the map covers the point, else 1 (sun). m is the point in
+// the map, worked out by the vertex program (kvPlace).
+float kvShadowMap(sampler2D map, vec3 m)
 {
-    vec4 p = vec4(kvTex4.xyz, 1.0);
-    vec3 m = vec3(dot(p, vec4(kvPC[row].x, kvPC[row + 1].x, kvPC[row + 2].x, kvPC[row + 3].x)),
-                  dot(p, vec4(kvPC[row].y, kvPC[row + 1].y, kvPC[row + 2].y, kvPC[row + 3].y)),
-                  dot(p, vec4(kvPC[row].z, kvPC[row + 1].z, kvPC[row + 2].z, kvPC[row + 3].z)));
     if (all(greaterThan(m.xy, vec2(0.0))) && all(lessThan(m.xy, vec2(1.0))))
         return kvShadowTest(m.z, texture(map, m.xy).r);
     return 1.0;
@@ -76,10 +73,10 @@ float kvShadowMaps()
     float sun = 1.0;
 #ifndef KV_SIMPLE_SHADERS
 #ifndef KV_NO_TIGHT_MAP
-    sun = kvShadowMap(kvSampler6, 16);
+    sun = kvShadowMap(kvSampler6, kvTex2.xyz);
 #endif
 #ifndef KV_NO_WIDE_MAP
-    sun = min(sun, kvShadowMap(kvSampler7, 20));
+    sun = min(sun, kvShadowMap(kvSampler7, kvColour1.xyz));
 #endif
 #endif
     return sun;
@@ -103,8 +100,7 @@ float kvCloudShadow()
     if (dot(kvPC[24].xyz, kvPC[24].xyz) > 0.0)
         // The clouds are tens of metres across: the finest level never shimmers, and choosing none saves
         // the slope work on every lit pixel.
-        sun = textureLod(kvSampler5, vec2(dot(kvTex4.xyz, kvPC[24].xyz) + kvPC[24].w,
-                                          dot(kvTex4.xyz, kvPC[25].xyz) + kvPC[25].w), 0.0).r;
+        sun = textureLod(kvSampler5, vec2(kvTex2.w, kvColour1.w), 0.0).r;
 #endif
     return sun;
 }

@@ -59,6 +59,8 @@ sMappedLevel cTexture::Lock(uint32_t level, eCubeFace face)
     if (mLevels.empty() || level >= mDesc.mLevels || f >= Faces())
         return {};
     std::lock_guard lock(mMutex);
+    if (LevelsGone() || mReadBack)
+        return {};
     ++mLockCount[Slot(level, f)];
     return {mLevels[Slot(level, f)].data(), FormatPitch(mDesc.mFormat, Width(level))};
 }
@@ -70,7 +72,7 @@ void cTexture::Unlock(uint32_t level, eCubeFace face)
         return;
     std::lock_guard lock(mMutex);
     uint16_t& count = mLockCount[Slot(level, f)];
-    if (count == 0)
+    if (count == 0 || LevelsGone())
         return;
     --count;
     mDirty[Slot(level, f)] = 1;
@@ -116,8 +118,67 @@ const uint8_t* cTexture::LevelBits(uint32_t level, uint32_t face) const
     return mLevels[Slot(level, face)].data();
 }
 
+void cTexture::KeepOnlyOnDevice()
+{
+    // Formats of at most eight bits a channel, which 8-bit RGBA read back holds exactly.
+    switch (mDesc.mFormat)
+    {
+    case eFormat::A8R8G8B8:
+    case eFormat::X8R8G8B8:
+    case eFormat::A8:
+    case eFormat::DXT1:
+    case eFormat::DXT2:
+    case eFormat::DXT3:
+    case eFormat::DXT4:
+    case eFormat::DXT5: break;
+    default: return;
+    }
+    if (IsTarget())
+        return;
+    std::lock_guard lock(mMutex);
+    mOnlyOnDevice = true;
+}
+
+bool cTexture::HoldsCopy() const
+{
+    std::lock_guard lock(mMutex);
+    return !LevelsGone();
+}
+
+void cTexture::DropSentCopy()
+{
+    std::lock_guard lock(mMutex);
+    if (!mOnlyOnDevice || LevelsGone() || mAnyDirty.load(std::memory_order_acquire))
+        return;
+    for (uint16_t count : mLockCount)
+        if (count != 0)
+            return;
+    for (cZeroedBytes& level : mLevels)
+        level = cZeroedBytes();
+    mReadBack = false;
+}
+
+bool cTexture::MakeReadBackLevels()
+{
+    std::lock_guard lock(mMutex);
+    if (!LevelsGone())
+        return false;
+    for (uint32_t face = 0; face < Faces(); ++face)
+        for (uint32_t level = 0; level < mDesc.mLevels; ++level)
+            mLevels[Slot(level, face)] = cZeroedBytes(size_t(Width(level)) * Height(level) * 4);
+    mReadBack = true;
+    return true;
+}
+
+uint8_t* cTexture::ReadBackBits(uint32_t level, uint32_t face)
+{
+    if (!mReadBack || level >= mDesc.mLevels || face >= Faces())
+        return nullptr;
+    return mLevels[Slot(level, face)].data();
+}
+
 cBuffer::cBuffer(IResourceOwner* owner, eResourceKind kind, uint64_t serial, uint32_t bytes, uint32_t usage, ePool pool)
-    : cResource(owner, kind, pool, serial), mData(bytes), mUsage(usage)
+    : cResource(owner, kind, pool, serial), mData(bytes), mBytes(uint32_t(mData.size())), mUsage(usage)
 {
     mDirty = {0, bytes, true};
 }
@@ -132,6 +193,8 @@ uint8_t* cBuffer::Lock(uint32_t offset, uint32_t bytes, uint32_t lockFlags)
     if (bytes > size - offset || size == 0)
         return nullptr;
     std::lock_guard lock(mMutex);
+    if (!mData.data())
+        return nullptr;
     mLockBegin = offset;
     mLockEnd = offset + bytes;
     mLockFlags = lockFlags;
@@ -177,6 +240,34 @@ void cBuffer::MarkAllDirty()
     std::lock_guard lock(mMutex);
     mDirty = {0, Bytes(), true};
     mAnyDirty.store(true, std::memory_order_release);
+}
+
+void cBuffer::KeepOnlyOnDevice()
+{
+    std::lock_guard lock(mMutex);
+    mOnlyOnDevice = true;
+}
+
+bool cBuffer::HoldsCopy() const
+{
+    std::lock_guard lock(mMutex);
+    return mData.data() != nullptr;
+}
+
+void cBuffer::DropSentCopy()
+{
+    std::lock_guard lock(mMutex);
+    if (mOnlyOnDevice && mLocks == 0 && mDirty.mEnd == mDirty.mBegin)
+        mData = cZeroedBytes();
+}
+
+uint8_t* cBuffer::CopyToRestore()
+{
+    std::lock_guard lock(mMutex);
+    if (mData.data() || mBytes == 0)
+        return nullptr;
+    mData = cZeroedBytes(mBytes);
+    return mData.data();
 }
 
 cVertexLayout::cVertexLayout(IResourceOwner* owner, uint64_t serial, const sVertexElement* elements, size_t count)

@@ -102,9 +102,17 @@ public:
     bool IsTarget() const { return (mDesc.mUsage & (kUsageRenderTarget | kUsageDepthStencil)) != 0; }
     bool IsDepth() const;
 
-    /// Null for render targets and depth surfaces, whose contents live only on the device.
+    /// Null for render targets and depth surfaces, whose contents live only on the device, and once only the
+    /// device holds a texture's levels.
     sMappedLevel Lock(uint32_t level, eCubeFace face = eCubeFace::PositiveX);
     void Unlock(uint32_t level, eCubeFace face = eCubeFace::PositiveX);
+
+    /// For a loaded texture that nothing locks again: after the device has every level, the memory copy goes.
+    /// A device that makes new objects (a reset) reads the texels back first, as 8-bit RGBA, which holds
+    /// every texel of the formats this applies to; other formats keep their copy.
+    void KeepOnlyOnDevice();
+    bool OnlyOnDevice() const { return mOnlyOnDevice; }
+    bool HoldsCopy() const;
 
     // For the back end, on the render thread.
     struct sPendingLevel
@@ -117,29 +125,47 @@ public:
     bool HasDirtyLevels() const { return mAnyDirty.load(std::memory_order_acquire); }
     void MarkAllDirty();
     const uint8_t* LevelBits(uint32_t level, uint32_t face) const;
+    /// Lets the levels go when the texture is kept only on the device and the device has all of them.
+    void DropSentCopy();
+    /// Gives the texture zeroed 8-bit RGBA levels to read the device's texels back into; false when the copy
+    /// is still there.
+    bool MakeReadBackLevels();
+    uint8_t* ReadBackBits(uint32_t level, uint32_t face);
+    /// The levels hold texels read back from the device, as 8-bit RGBA, not the texture's own format.
+    bool HoldsReadBack() const { return mReadBack; }
 
 private:
     size_t Slot(uint32_t level, uint32_t face) const { return size_t(face) * mDesc.mLevels + level; }
+    bool LevelsGone() const { return !mLevels.empty() && !mLevels[0].data(); }
 
     sTextureDesc mDesc;
     std::vector<cZeroedBytes> mLevels; ///< Per face, per level; empty for targets
     std::vector<uint8_t> mDirty;       ///< Per slot
     std::vector<uint16_t> mLockCount;  ///< Per slot
     std::atomic<bool> mAnyDirty{false};
-    std::mutex mMutex;
+    bool mOnlyOnDevice = false;
+    bool mReadBack = false;
+    mutable std::mutex mMutex;
 };
 
-/// A vertex or index buffer. Its contents always stay in memory: write-only buffers can be read back, and only
-/// the locked range is sent to the device.
+/// A vertex or index buffer. Its contents stay in memory, so write-only buffers can be read back, and only the
+/// locked range is sent to the device; unless its owner says that nothing reads it after it is filled.
 class cBuffer : public cResource
 {
 public:
-    uint32_t Bytes() const { return uint32_t(mData.size()); }
+    uint32_t Bytes() const { return mBytes; }
     uint32_t Usage() const { return mUsage; }
 
-    /// Bytes 0 locks to the end. Null when the range lies outside the buffer.
+    /// Bytes 0 locks to the end. Null when the range lies outside the buffer, or once only the device holds it.
     uint8_t* Lock(uint32_t offset, uint32_t bytes, uint32_t lockFlags = kLockNone);
     void Unlock();
+
+    /// For static contents that nothing locks again once they are written: after the device has the whole
+    /// buffer, its memory copy goes and Lock gives null. A device that makes new objects (a reset) reads the
+    /// contents back first, and lets the copy go again once they are sent.
+    void KeepOnlyOnDevice();
+    bool OnlyOnDevice() const { return mOnlyOnDevice; }
+    bool HoldsCopy() const;
 
     // For the back end, on the render thread.
     struct sPendingRange
@@ -152,18 +178,24 @@ public:
     bool HasDirtyRange() const { return mAnyDirty.load(std::memory_order_acquire); }
     void MarkAllDirty();
     const uint8_t* Bits() const { return mData.data(); }
+    /// Lets the memory copy go when the buffer is kept only on the device and the device has all of it.
+    void DropSentCopy();
+    /// A zeroed copy to read the device's contents back into, or null when the copy is still there.
+    uint8_t* CopyToRestore();
 
 protected:
     cBuffer(IResourceOwner* owner, eResourceKind kind, uint64_t serial, uint32_t bytes, uint32_t usage, ePool pool);
 
 private:
-    cZeroedBytes mData;
+    cZeroedBytes mData; ///< Empty while only the device holds the contents
+    uint32_t mBytes;
     uint32_t mUsage;
+    bool mOnlyOnDevice = false;
     uint32_t mLockBegin = 0, mLockEnd = 0, mLockFlags = 0;
     uint32_t mLocks = 0;
     sPendingRange mDirty;
     std::atomic<bool> mAnyDirty{true};
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
 };
 
 class cVertexBuffer : public cBuffer

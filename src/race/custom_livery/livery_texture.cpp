@@ -47,7 +47,9 @@ bool cLiveryTexture::Upload(const sLiveryImage& image)
     if (image.mWidth <= 0 || image.mHeight <= 0)
         return false;
     const uint32_t levels = LevelsOf(image.mWidth, image.mHeight);
-    if (!DeviceTexture() || mWidth != uint32_t(image.mWidth) || mHeight != uint32_t(image.mHeight))
+    // A texture whose levels only the device holds cannot be locked: it is made anew.
+    if (!DeviceTexture() || !DeviceTexture()->HoldsCopy() || mWidth != uint32_t(image.mWidth) ||
+        mHeight != uint32_t(image.mHeight))
     {
         if (!Create(uint32_t(image.mWidth), uint32_t(image.mHeight), Gfx::eFormat::A8R8G8B8, levels))
             return false;

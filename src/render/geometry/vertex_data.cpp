@@ -159,6 +159,14 @@ uint16_t* cVertexData::LockIndices()
     return mIndexBuffer ? reinterpret_cast<uint16_t*>(mIndexBuffer->Lock(0, 0)) : nullptr;
 }
 
+void cVertexData::KeepOnlyOnDevice()
+{
+    if (mVertexBuffer)
+        mVertexBuffer->KeepOnlyOnDevice();
+    if (mIndexBuffer)
+        mIndexBuffer->KeepOnlyOnDevice();
+}
+
 void cVertexData::UnlockVertices()
 {
     if (mVertexBuffer)

@@ -37,6 +37,8 @@ public:
     void UnlockVertices();
     void UnlockIndices();
     void ReleaseBuffers();
+    /// Once filled and read by whoever copies it, nothing locks the data again: the device alone keeps it.
+    void KeepOnlyOnDevice();
 
     Gfx::cVertexBuffer* VertexBuffer() const { return mVertexBuffer.get(); }
     Gfx::cIndexBuffer* IndexBuffer() const { return mIndexBuffer.get(); }

@@ -455,6 +455,8 @@ Texture::Texture(Loader& loader, bool grow, bool)
         DebugPrintf("Legacy texture stream ends inside its levels\n");
         mFailed = true;
     }
+    else if (fill)
+        fill->KeepOnlyOnDevice(); // Read from a stream, then only sampled
 }
 
 Texture::~Texture()

@@ -232,6 +232,8 @@ bool cLoadedModel::ReadImage(const std::vector<uint8_t>& image, const char* path
             std::memcpy(bits, tables.mData.data() + offset, size);
             buffer->Unlock();
         }
+        // A prepared model's buffers are only ever drawn.
+        buffer->KeepOnlyOnDevice();
     };
     const auto inData = [&tables](uint32_t offset, uint32_t size) {
         return size > 0 && offset <= tables.mData.size() && size <= tables.mData.size() - offset;

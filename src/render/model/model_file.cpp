@@ -296,6 +296,9 @@ bool cModelFile::ReadVertexDataLayout(Loader& loader, const char* path)
         sum += uint64_t(renderable->GetExtraRecordCount()) + 1;
         mParts->mRenderables.push_back(std::move(renderable));
     }
+    // The skinned parts have taken their copies while loading; from here the vertex data is only drawn.
+    for (const std::unique_ptr<Pigmo2::cVertexData>& data : mParts->mVertexData)
+        data->KeepOnlyOnDevice();
     return true;
 }
 

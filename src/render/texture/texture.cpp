@@ -141,6 +141,9 @@ bool cTexture::Load(Loader& loader)
     if (!ok || loader.Remaining() < 4)
         return false;
     loader.ReadU32();
+    // A texture read from a file is only ever sampled.
+    if (mDevice)
+        mDevice->KeepOnlyOnDevice();
     return true;
 }
 

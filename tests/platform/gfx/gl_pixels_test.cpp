@@ -671,6 +671,67 @@ TEST_F(GlPixels, DeviceLossAndANewSizeRestoreEverything)
     EXPECT_TRUE(mDevice->Present());
 }
 
+TEST_F(GlPixels, WhatIsKeptOnlyOnTheDeviceDrawsThroughEvictionsAndResets)
+{
+    const uint32_t texels[4] = {kRed, kGreen, kBlue, kWhite};
+    auto texture = MakeFilled(*mDevice, 2, 2, texels);
+    auto vertices = mDevice->CreateVertexBuffer(4 * sizeof(sVertex), kUsageWriteOnly, ePool::Managed);
+    auto indices = mDevice->CreateIndexBuffer(4 * 2, kUsageWriteOnly, ePool::Managed);
+    ASSERT_TRUE(texture && vertices && indices);
+    const float w = float(mDevice->BackBuffer()->Width()), h = float(mDevice->BackBuffer()->Height());
+    const sVertex quad[4] = {mPaint->At(0, 0, 0.5f, kWhite, 0, 0), mPaint->At(w, 0, 0.5f, kWhite, 1, 0),
+                             mPaint->At(0, h, 0.5f, kWhite, 0, 1), mPaint->At(w, h, 0.5f, kWhite, 1, 1)};
+    std::memcpy(vertices->Lock(0, 0), quad, sizeof quad);
+    vertices->Unlock();
+    const uint16_t strip[4] = {0, 1, 2, 3};
+    std::memcpy(indices->Lock(0, 0), strip, sizeof strip);
+    indices->Unlock();
+    texture->KeepOnlyOnDevice();
+    vertices->KeepOnlyOnDevice();
+    indices->KeepOnlyOnDevice();
+    auto draw = [&](const char* when) {
+        mDevice->Clear(kClearColour | kClearDepth, kBlack, 1.0f, 0);
+        mPaint->UseTexture(texture.get());
+        mDevice->SetStream(0, vertices.get(), 0, sizeof(sVertex));
+        mDevice->SetIndices(indices.get());
+        mDevice->DrawIndexed(ePrimitive::TriangleStrip, 0, 4, 0, 2);
+        cPicture picture(*mDevice);
+        const uint32_t pw = picture.mWidth, ph = picture.mHeight;
+        EXPECT_EQ(Hex(picture.At(2, 2)), Hex(kRed)) << when;
+        EXPECT_EQ(Hex(picture.At(pw - 3, 2)), Hex(kGreen)) << when;
+        EXPECT_EQ(Hex(picture.At(2, ph - 3)), Hex(kBlue)) << when;
+        EXPECT_EQ(Hex(picture.At(pw - 3, ph - 3)), Hex(kWhite)) << when;
+    };
+    EXPECT_TRUE(vertices->HoldsCopy() && texture->HoldsCopy()) << "nothing has been sent yet";
+    draw("first");
+    EXPECT_FALSE(vertices->HoldsCopy());
+    EXPECT_FALSE(indices->HoldsCopy());
+    EXPECT_FALSE(texture->HoldsCopy());
+    EXPECT_EQ(vertices->Lock(0, 0), nullptr) << "nothing is left in memory to lock";
+    EXPECT_EQ(texture->Lock(0).mBits, nullptr);
+    EXPECT_EQ(vertices->Bytes(), 4 * sizeof(sVertex));
+
+    mDevice->EvictManaged();
+    draw("after an eviction");
+    mDevice->SimulateLoss();
+    std::string reason;
+    ASSERT_TRUE(mDevice->Reset(mDevice->Settings(), &reason)) << reason;
+    draw("after a loss");
+    EXPECT_FALSE(vertices->HoldsCopy() || texture->HoldsCopy()) << "let go again once sent to the new context";
+
+    // What is not kept only on the device keeps its copy through drawing; so do formats that 8-bit texels
+    // read back could not hold.
+    sTextureDesc wide;
+    wide.mFormat = eFormat::A16B16G16R16F;
+    auto half = mDevice->CreateTexture(wide);
+    half->KeepOnlyOnDevice();
+    EXPECT_FALSE(half->OnlyOnDevice());
+    auto kept = mDevice->CreateVertexBuffer(4 * sizeof(sVertex), kUsageWriteOnly, ePool::Managed);
+    mDevice->SetStream(0, kept.get(), 0, sizeof(sVertex));
+    mDevice->Draw(ePrimitive::TriangleStrip, 0, 2);
+    EXPECT_TRUE(kept->HoldsCopy());
+}
+
 TEST_F(GlPixels, AddressModesOutsideTheTexture)
 {
     // Two texels, red then green; drawn over u from -1 to 2 with point sampling.

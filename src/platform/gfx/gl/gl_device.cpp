@@ -74,7 +74,10 @@ bool cGlDevice::Reset(const sDeviceSettings& settings, std::string* reason)
 {
     if (!PrepareReset(settings, reason))
         return false;
-    // A lost context takes every object with it; making a new one proves that everything comes back.
+    // A lost context takes every object with it; making a new one proves that everything comes back. The
+    // old context still answers, so what only it holds is read back first.
+    if (mContext)
+        ReadBackDeviceOnlyResources();
     DestroyContextObjects();
     SDL_GL_MakeCurrent(mWindow, nullptr);
     SDL_GL_DeleteContext(mContext);
@@ -99,11 +102,19 @@ void cGlDevice::EvictManaged()
             return;
         if (r.Kind() == eResourceKind::Texture)
         {
+            // Likewise the device's object is the only copy of such a texture.
+            if (!static_cast<cTexture&>(r).HoldsCopy())
+                return;
             ForgetTextureName(n.mNames[0]);
             glDeleteTextures(1, &n.mNames[0]);
         }
         else if (r.Kind() == eResourceKind::VertexBuffer || r.Kind() == eResourceKind::IndexBuffer)
+        {
+            // The device's object is the only copy of such a buffer: it stays.
+            if (!static_cast<cBuffer&>(r).HoldsCopy())
+                return;
             glDeleteBuffers(1, &n.mNames[0]);
+        }
         else
             return;
         n.mNames.fill(0);

@@ -95,6 +95,9 @@ private:
     void ReadCaps();
     void InitContextObjects();
     void DestroyContextObjects();
+    /// Gives the buffers and textures kept only on the device their memory copy again, from the current context.
+    void ReadBackDeviceOnlyResources();
+    void ReadBackDeviceOnlyTexture(cTexture& t);
     static sRect Whole(const cTexture& t) { return {0, 0, int32_t(t.Width()), int32_t(t.Height())}; }
     static bool Inside(const cTexture& t, const sRect& r, uint32_t level = 0);
     static GLenum DepthAttachment(const cTexture& t);

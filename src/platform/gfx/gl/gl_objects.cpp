@@ -71,8 +71,12 @@ GLuint cGlDevice::EnsureTexture(cTexture& t)
     else
         glBindTexture(target, n.mNames[0]);
     if (!t.IsTarget())
+    {
         for (const cTexture::sPendingLevel& p : t.TakeDirtyLevels())
             UploadLevel(t, f, p.mLevel, p.mFace);
+        if (t.OnlyOnDevice())
+            t.DropSentCopy();
+    }
     return n.mNames[0];
 }
 
@@ -83,8 +87,13 @@ void cGlDevice::UploadLevel(const cTexture& t, const sGlFormat& f, uint32_t leve
     const GLsizei w = GLsizei(t.Width(level)), h = GLsizei(t.Height(level));
     const size_t bytes = FormatLevelBytes(t.Format(), t.Width(level), t.Height(level));
     const uint8_t* bits = t.LevelBits(level, face);
+    // A texture whose copy has gone has nothing to send: its object was made anew without a read-back.
+    if (!bits)
+        return;
     mFramesSinceScratch = 0;
-    if (f.mCompressed)
+    if (t.HoldsReadBack())
+        glTexImage2D(target, GLint(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, bits);
+    else if (f.mCompressed)
     {
         glCompressedTexImage2D(target, GLint(level), f.mInternal, w, h, 0, GLsizei(bytes), bits);
         // A software renderer decodes blocks for every texel it filters, on a slow path. Decoded once
@@ -121,14 +130,54 @@ GLuint cGlDevice::EnsureBuffer(cBuffer& b)
     if (!b.HasDirtyRange())
         return n.mNames[0];
     const cBuffer::sPendingRange range = b.TakeDirtyRange();
-    if (range.mEnd > range.mBegin)
+    // A buffer whose copy has gone has nothing to send: its object was made anew without a read-back.
+    if (range.mEnd > range.mBegin && b.Bits())
     {
         glBindBuffer(GL_COPY_WRITE_BUFFER, n.mNames[0]);
         if (range.mOrphan)
             glBufferData(GL_COPY_WRITE_BUFFER, b.Bytes(), nullptr, usage);
         glBufferSubData(GL_COPY_WRITE_BUFFER, range.mBegin, range.mEnd - range.mBegin, b.Bits() + range.mBegin);
     }
+    if (b.OnlyOnDevice())
+        b.DropSentCopy();
     return n.mNames[0];
+}
+
+void cGlDevice::ReadBackDeviceOnlyTexture(cTexture& t)
+{
+    const sNative& n = t.Native();
+    if (!t.OnlyOnDevice() || n.mGeneration != mGeneration.load() || !n.mNames[0] || !t.MakeReadBackLevels())
+        return;
+    const bool cube = t.Desc().mShape == eTextureShape::Cube;
+    glActiveTexture(kScratchUnit);
+    glBindTexture(cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D, n.mNames[0]);
+    for (uint32_t face = 0; face < t.Faces(); ++face)
+        for (uint32_t level = 0; level < t.Levels(); ++level)
+            if (uint8_t* bits = t.ReadBackBits(level, face))
+                glGetTexImage(cube ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : GL_TEXTURE_2D, GLint(level), GL_RGBA,
+                              GL_UNSIGNED_BYTE, bits);
+    t.MarkAllDirty();
+}
+
+void cGlDevice::ReadBackDeviceOnlyResources()
+{
+    ForEachResource([this](cResource& r) {
+        if (r.Kind() == eResourceKind::Texture)
+            ReadBackDeviceOnlyTexture(static_cast<cTexture&>(r));
+        if (r.Kind() != eResourceKind::VertexBuffer && r.Kind() != eResourceKind::IndexBuffer)
+            return;
+        auto& b = static_cast<cBuffer&>(r);
+        const sNative& n = b.Native();
+        if (!b.OnlyOnDevice() || n.mGeneration != mGeneration.load() || !n.mNames[0])
+            return;
+        if (uint8_t* bits = b.CopyToRestore())
+        {
+            glBindBuffer(GL_COPY_READ_BUFFER, n.mNames[0]);
+            glGetBufferSubData(GL_COPY_READ_BUFFER, 0, b.Bytes(), bits);
+            b.MarkAllDirty();
+        }
+    });
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
 }
 
 GLuint cGlDevice::EnsureShader(cProgram& p, GLenum stage, uint32_t variant, std::string* log)

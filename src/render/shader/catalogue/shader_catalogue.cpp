@@ -157,6 +157,18 @@ const std::vector<sShaderRegisterDescriptor> kLitVertexRegisters = {
     {"lightscattering_gLS_C1", kFloat, 13, 1},
     {"lightscattering_gLS_C2", kFloat, 14, 1},
     {"lightscattering_gLS_C3", kFloat, 15, 1},
+    // The shadow maps' and the clouds' coordinates are affine in the world position, so the vertex program
+    // works them out and the pixels only interpolate them; above every material's own registers.
+    {"realtimeshadow_test_WorldToTightMapRow0", kFloat, 240, 1},
+    {"realtimeshadow_test_WorldToTightMapRow1", kFloat, 241, 1},
+    {"realtimeshadow_test_WorldToTightMapRow2", kFloat, 242, 1},
+    {"realtimeshadow_test_WorldToTightMapRow3", kFloat, 243, 1},
+    {"realtimeshadow_test_WorldToWideMapRow0", kFloat, 244, 1},
+    {"realtimeshadow_test_WorldToWideMapRow1", kFloat, 245, 1},
+    {"realtimeshadow_test_WorldToWideMapRow2", kFloat, 246, 1},
+    {"realtimeshadow_test_WorldToWideMapRow3", kFloat, 247, 1},
+    {"cloudshadow_Cloud_Shadow_MatU", kFloat, 248, 1},
+    {"cloudshadow_Cloud_Shadow_MatV", kFloat, 249, 1},
 };
 const std::vector<sShaderRegisterDescriptor> kLitPixelRegisters = {
     {"light_ambient", kFloat, 0, 1},
@@ -165,14 +177,6 @@ const std::vector<sShaderRegisterDescriptor> kLitPixelRegisters = {
     {"light_sun_direction", kFloat, 3, 1},
     {"WorldCameraPos", kFloat, 4, 1},
     {"sky_brightness", kFloat, 5, 1},
-    {"realtimeshadow_test_WorldToTightMapRow0", kFloat, 16, 1},
-    {"realtimeshadow_test_WorldToTightMapRow1", kFloat, 17, 1},
-    {"realtimeshadow_test_WorldToTightMapRow2", kFloat, 18, 1},
-    {"realtimeshadow_test_WorldToTightMapRow3", kFloat, 19, 1},
-    {"realtimeshadow_test_WorldToWideMapRow0", kFloat, 20, 1},
-    {"realtimeshadow_test_WorldToWideMapRow1", kFloat, 21, 1},
-    {"realtimeshadow_test_WorldToWideMapRow2", kFloat, 22, 1},
-    {"realtimeshadow_test_WorldToWideMapRow3", kFloat, 23, 1},
     {"realtimeshadow_test_lookupzTight", kSampler, 6, 1},
     {"realtimeshadow_test_lookupzWide", kSampler, 7, 1},
     {"cloudshadow_Cloud_Shadow_MatU", kFloat, 24, 1},
