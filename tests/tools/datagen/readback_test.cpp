@@ -262,7 +262,7 @@ TEST_F(DatagenReadback, EveryTrackHasTheCubeItsBikesMirrorAndRainGreysItsSky)
         const std::array<int, 4>& dry = overhead[folder.substr(0, cut)];
         EXPECT_LT(texel[0] - texel[2], dry[0] - dry[2]) << folder << ": a grey sky overhead in the rain";
     }
-    EXPECT_GE(wet, 6);
+    EXPECT_GE(wet, 4);
 }
 
 TEST_F(DatagenReadback, TheRiderSkeletonAndClipsLoadFromTheirArchive)

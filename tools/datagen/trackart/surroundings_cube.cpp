@@ -178,9 +178,9 @@ void SurroundingsColour(const sTheme& theme, bool street, const float dir[3], fl
     rgba[0] = c.r;
     rgba[1] = c.g;
     rgba[2] = c.b;
-    // The sun's disc and glow are left to the paint.
+    // The sun's disc and glow are left to the paint, unless the skyline stands in front of them.
     const float toSun = std::acos(std::clamp(dir[0] * sun[0] + dir[1] * sun[1] + dir[2] * sun[2], -1.0f, 1.0f));
-    rgba[3] = Smoothstep(4.0f * kDegree, 12.0f * kDegree, toSun);
+    rgba[3] = sky ? Smoothstep(4.0f * kDegree, 12.0f * kDegree, toSun) : 1.0f;
 }
 
 std::vector<uint8_t> SurroundingsCubeRecord(const sTheme& theme, bool street, uint32_t edge)

@@ -1,8 +1,8 @@
 #pragma once
 // What a bike's paint mirrors on a track: a small cube of the track's own sky with its clouds, the land's
 // skyline (hills and a tree line on a circuit, a row of buildings on the streets) and the lit ground, the
-// road beneath. The cube covers everything but the sun: round the sun its alpha falls to nothing, so that
-// the paint's own sun glint, brighter than a texel can hold, shows there.
+// road beneath. The cube covers everything but the sun: round the sun, where the skyline does not hide it,
+// its alpha falls to nothing, so that the paint's own sun glint, brighter than a texel can hold, shows there.
 
 #include "render_files/texture_file.h"
 #include "trackart/theme.h"
