@@ -178,7 +178,11 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
         lighting->BeginTrackLoad();
     const bool track = drawing->mTrack.Load(race.mTrack, error);
     if (lighting)
+    {
+        // The bikes' paint mirrors the track's own surroundings; a track without its cube leaves the sky.
+        lighting->SetCloudShadowCubemap(track ? drawing->mTrack.SurroundingsCube() : nullptr);
         lighting->EndTrackLoad();
+    }
     if (!track || !drawing->mBikes.Create(race.mBikes, error) || !drawing->mRiders.Create(race.mBikes, error))
         return nullptr;
     LoadTrackLook(*drawing, race);

@@ -9,6 +9,8 @@
 #include "render/scene/scene_manager_directory.h"
 #include "render/scene/scene_object.h"
 #include "render/shader/shader_set.h"
+#include "render/texture/texture.h"
+#include "render/texture/texture_manager.h"
 #include "render/vegetation/renderable_veggie.h"
 #include "render/vegetation/veggie_manager.h"
 #include "storage/files/handles.h"
@@ -17,6 +19,9 @@
 
 namespace
 {
+
+/// The track texture set's cube of its surroundings.
+constexpr const char* kSurroundingsCube = "surroundings_cube";
 
 constexpr const char* kListNames[] = {"main", "shadowcaster", "reflection_track", "reflection_other"};
 static_assert(std::size(kListNames) == static_cast<size_t>(eTrackSceneList::Count));
@@ -121,6 +126,13 @@ bool cDrawnTrack::Load(const cLoadedTrack& track, std::string& error)
     if (ModelExists(sky))
         mSky = std::make_unique<cSceneModel>(sky);
     return true;
+}
+
+const Pigmo2::cTexture* cDrawnTrack::SurroundingsCube() const
+{
+    const Pigmo2::cTextureManager* textures = mTrack && mTrack->ModelFile() ? mTrack->ModelFile()->Textures() : nullptr;
+    const Pigmo2::cTexture* cube = textures ? textures->FindByName(kSurroundingsCube) : nullptr;
+    return cube && cube->IsCube() ? cube : nullptr;
 }
 
 void cDrawnTrack::AddTrackObjects(uint32_t leftOut)

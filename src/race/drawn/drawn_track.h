@@ -21,6 +21,10 @@ namespace Scene
 {
 class cSceneObject;
 }
+namespace Pigmo2
+{
+class cTexture;
+}
 class cLoadedTrack;
 
 /// The scene lists the track fills.
@@ -56,6 +60,9 @@ public:
     }
 
     Model::cBigModelInstanceFile* Track() const { return mTrack.get(); }
+    /// The cube of the track's sky, skyline and ground in its texture set, which the bikes' paint mirrors;
+    /// null when the set has none.
+    const Pigmo2::cTexture* SurroundingsCube() const;
     const cSceneModel* Sky() const { return mSky.get(); }
     /// Scene objects entered into a list.
     size_t ObjectCount(eTrackSceneList list) const;

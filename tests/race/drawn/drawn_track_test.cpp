@@ -1,6 +1,7 @@
 #include "race/drawn/drawn_track.h"
 
 #include "../../render/model/model_test_support.h"
+#include "../../render/texture/texture_file_writer.h"
 #include "../track_test_files.h"
 #include "platform/gfx/null/null_device.h"
 #include "race/loaded_track.h"
@@ -8,6 +9,7 @@
 #include "render/scene/scene_manager.h"
 #include "render/scene/scene_manager_directory.h"
 #include "render/scene/scene_object.h"
+#include "render/texture/texture.h"
 
 #include <algorithm>
 
@@ -156,6 +158,23 @@ TEST_F(DrawnTrack, RainPicksTheWetModelsAndAMissingModelIsNamed)
     cDrawnTrack again;
     EXPECT_FALSE(again.Load(mTrack, error));
     EXPECT_EQ(again.ObjectCount(eTrackSceneList::Main), 0u);
+}
+
+// The big model's texture set holds the cube of the track's surroundings, which the race gives the bikes'
+// paint to mirror.
+TEST_F(DrawnTrack, TheTracksOwnCubeIsWhatItsBikesMirror)
+{
+    RenderTest::cBytes records;
+    const std::vector<std::vector<uint8_t>> faces(6, std::vector<uint8_t>{90, 120, 200, 255});
+    RenderTest::AppendTextureRecord(records, "surroundings_cube", 0x5C0BE, 1, 1, faces, 2, 6);
+    Write("oval.textures", RenderTest::TextureFile(records.mData, 1));
+    Write("oval.caff", Model::WriteModelFile(TrackModel({{0, {"opaque"}}})));
+    cDrawnTrack drawn;
+    std::string error;
+    ASSERT_TRUE(drawn.Load(mTrack, error)) << error;
+    const Pigmo2::cTexture* cube = drawn.SurroundingsCube();
+    ASSERT_NE(cube, nullptr);
+    EXPECT_TRUE(cube->IsCube());
 }
 
 } // namespace

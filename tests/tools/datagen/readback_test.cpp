@@ -14,6 +14,8 @@
 #include "race/drawn/track_visibility_map.h"
 #include "render/model/model_file.h"
 #include "render/shader/global_register_file.h"
+#include "render/texture/texture.h"
+#include "render/texture/texture_manager.h"
 #include "render/trees/renderable_tree.h"
 #include "render/vegetation/renderable_veggie.h"
 #include "storage/files/handles.h"
@@ -34,6 +36,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -217,6 +220,49 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
             EXPECT_LT(fewest, model.RenderableCount()) << name;
         }
     }
+}
+
+TEST_F(DatagenReadback, EveryTrackHasTheCubeItsBikesMirrorAndRainGreysItsSky)
+{
+    ASSERT_TRUE(MountData());
+    ModelTest::cModelWorld world(Gfx::CreateNullDevice(Gfx::sDeviceSettings()));
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(Data() / "tracks"))
+        if (entry.path().extension() == ".ark" && entry.path().stem() != "instances" && entry.path().stem() != "movers")
+            folders.push_back(entry.path().stem().string());
+    ASSERT_GE(folders.size(), 35u);
+    // Blue, green, red and alpha of the texel straight overhead.
+    std::map<std::string, std::array<int, 4>> overhead;
+    for (const std::string& folder : folders)
+    {
+        // The set the track's big model loads.
+        Pigmo2::cGenericTextureManager textures("track_archive|" + folder + "/" + folder);
+        const Pigmo2::cTexture* cube = textures.FindByName("surroundings_cube");
+        ASSERT_NE(cube, nullptr) << folder;
+        ASSERT_TRUE(cube->IsCube()) << folder;
+        Gfx::cTexture* device = cube->DeviceTexture();
+        ASSERT_NE(device, nullptr) << folder;
+        EXPECT_EQ(device->Width(), 32u) << folder;
+        EXPECT_EQ(device->Levels(), 6u) << folder;
+        const Gfx::sMappedLevel map = device->Lock(0, Gfx::eCubeFace::PositiveY);
+        ASSERT_NE(map.mBits, nullptr) << folder;
+        const uint8_t* t = map.mBits + 16 * size_t(map.mPitch) + 16 * 4;
+        overhead[folder] = {t[0], t[1], t[2], t[3]};
+        device->Unlock(0, Gfx::eCubeFace::PositiveY);
+        EXPECT_EQ(overhead[folder][3], 255) << folder << ": the sun stands well away from the zenith";
+    }
+    int wet = 0;
+    for (const auto& [folder, texel] : overhead)
+    {
+        const size_t cut = folder.rfind("_rainy");
+        if (cut == std::string::npos || cut + 6 != folder.size())
+            continue;
+        ++wet;
+        ASSERT_TRUE(overhead.count(folder.substr(0, cut))) << folder;
+        const std::array<int, 4>& dry = overhead[folder.substr(0, cut)];
+        EXPECT_LT(texel[0] - texel[2], dry[0] - dry[2]) << folder << ": a grey sky overhead in the rain";
+    }
+    EXPECT_GE(wet, 4);
 }
 
 TEST_F(DatagenReadback, TheRiderSkeletonAndClipsLoadFromTheirArchive)

@@ -21,18 +21,6 @@ float Soft(float d, float half, float rim)
     return std::clamp((half + rim - d) / rim, 0.0f, 1.0f);
 }
 
-// The direction through a texel's middle, as the graphics API reads each face.
-void FaceDirection(uint32_t face, float s, float t, float out[3])
-{
-    const float sc = 2.0f * s - 1.0f, tc = 2.0f * t - 1.0f;
-    const float dirs[6][3] = {{1.0f, -tc, -sc}, {-1.0f, -tc, sc}, {sc, 1.0f, tc},
-                              {sc, -1.0f, -tc}, {sc, -tc, 1.0f},  {-sc, -tc, -1.0f}};
-    const float* d = dirs[face];
-    const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    for (int i = 0; i < 3; ++i)
-        out[i] = d[i] / length;
-}
-
 } // namespace
 
 void StudioColour(float x, float y, float z, bool streetClass, float rgb[3])
@@ -74,22 +62,11 @@ void StudioColour(float x, float y, float z, bool streetClass, float rgb[3])
 
 std::vector<uint8_t> GenericClassTextures(bool streetClass, uint32_t edge)
 {
-    std::array<RenderFiles::sRgbaImage, 6> faces;
-    for (uint32_t face = 0; face < 6; ++face)
-    {
-        faces[face] = RenderFiles::sRgbaImage(edge, edge);
-        for (uint32_t y = 0; y < edge; ++y)
-            for (uint32_t x = 0; x < edge; ++x)
-            {
-                float d[3], rgb[3];
-                FaceDirection(face, (float(x) + 0.5f) / float(edge), (float(y) + 0.5f) / float(edge), d);
-                StudioColour(d[0], d[1], d[2], streetClass, rgb);
-                uint8_t* p = faces[face].At(x, y);
-                for (int i = 0; i < 3; ++i)
-                    p[i] = uint8_t(std::lround(std::clamp(rgb[i], 0.0f, 1.0f) * 255.0f));
-                p[3] = 255;
-            }
-    }
+    const std::array<RenderFiles::sRgbaImage, 6> faces =
+        RenderFiles::PaintCubeFaces(edge, 1, [&](const float d[3], float rgba[4]) {
+            StudioColour(d[0], d[1], d[2], streetClass, rgba);
+            rgba[3] = 1.0f;
+        });
     return RenderFiles::WriteTextureFile(
         {RenderFiles::WriteCubeTextureRecord(kStudioCubeName, RenderFiles::eTextureStore::Argb, faces)});
 }

@@ -6,6 +6,7 @@
 #include "render/shader/shader_key.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace RenderFiles
@@ -171,6 +172,43 @@ std::vector<uint8_t> WriteCubeTextureRecord(const std::string& name, eTextureSto
     }
     out.U32(0);
     return std::move(out.mData);
+}
+
+std::array<sRgbaImage, 6> PaintCubeFaces(uint32_t edge, uint32_t samples,
+                                         const std::function<void(const float dir[3], float rgba[4])>& colour)
+{
+    samples = std::max(samples, 1u);
+    std::array<sRgbaImage, 6> faces;
+    for (uint32_t face = 0; face < 6; ++face)
+    {
+        faces[face] = sRgbaImage(edge, edge);
+        for (uint32_t y = 0; y < edge; ++y)
+            for (uint32_t x = 0; x < edge; ++x)
+            {
+                float sum[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                for (uint32_t j = 0; j < samples; ++j)
+                    for (uint32_t i = 0; i < samples; ++i)
+                    {
+                        const float s = (float(x) + (float(i) + 0.5f) / float(samples)) / float(edge);
+                        const float t = (float(y) + (float(j) + 0.5f) / float(samples)) / float(edge);
+                        const float sc = 2.0f * s - 1.0f, tc = 2.0f * t - 1.0f;
+                        const float dirs[6][3] = {{1.0f, -tc, -sc}, {-1.0f, -tc, sc}, {sc, 1.0f, tc},
+                                                  {sc, -1.0f, -tc}, {sc, -tc, 1.0f},  {-sc, -tc, -1.0f}};
+                        const float* d = dirs[face];
+                        const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+                        const float unit[3] = {d[0] / length, d[1] / length, d[2] / length};
+                        float rgba[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+                        colour(unit, rgba);
+                        for (int c = 0; c < 4; ++c)
+                            sum[c] += rgba[c];
+                    }
+                uint8_t* p = faces[face].At(x, y);
+                const float n = float(samples * samples);
+                for (int c = 0; c < 4; ++c)
+                    p[c] = uint8_t(std::lround(std::clamp(sum[c] / n, 0.0f, 1.0f) * 255.0f));
+            }
+    }
+    return faces;
 }
 
 std::vector<uint8_t> WriteTextureFile(const std::vector<std::vector<uint8_t>>& records)

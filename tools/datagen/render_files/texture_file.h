@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,12 @@ std::vector<uint8_t> WriteTextureRecord(const sTextureSource& texture);
 /// of unequal or wrong sizes.
 std::vector<uint8_t> WriteCubeTextureRecord(const std::string& name, eTextureStore store,
                                             const std::array<sRgbaImage, 6>& faces);
+
+/// Six faces of edge texels in the order of WriteCubeTextureRecord, painted along world directions as the
+/// graphics API reads each face: colour gets a unit direction (x, y, z) and gives red, green, blue and alpha
+/// from 0 to 1. Each texel is the mean of samples x samples directions spread evenly over it.
+std::array<sRgbaImage, 6> PaintCubeFaces(uint32_t edge, uint32_t samples,
+                                         const std::function<void(const float dir[3], float rgba[4])>& colour);
 
 /// The file around records made by WriteTextureRecord.
 std::vector<uint8_t> WriteTextureFile(const std::vector<std::vector<uint8_t>>& records);

@@ -619,25 +619,10 @@ sRgbaImage Bark(const sTheme& theme, uint32_t seed)
     return image;
 }
 
-sRgbaImage Sky(const sTheme& theme, uint32_t seed)
+sRgbaImage Sky(const sTheme& theme)
 {
-    // u around the horizon, v from the zenith (0) to a little below the horizon (1; horizon at 0.9).
     sRgbaImage image(1024, 512);
-    Shade(image, [&](float u, float v, uint8_t* p) {
-        const float elevation = std::clamp(1.0f - v / 0.9f, 0.0f, 1.0f); // 0 horizon, 1 zenith
-        sColour c = Mix(theme.mSkyHorizon, theme.mSkyTop, std::pow(elevation, 0.55f));
-        if (v > 0.9f)
-            c = Mix(theme.mSkyHorizon, theme.mHaze, Smoothstep(0.9f, 1.0f, v));
-        // Clouds: fractal noise stretched towards the horizon, thresholded by the cover.
-        const float stretch = 1.0f + 5.0f * (1.0f - elevation);
-        const float n = TileFbm(u * 8.0f, v * 8.0f * stretch / 2.0f, 8, 6, 0.55f, seed);
-        const float threshold = 0.62f - 0.3f * theme.mCloudCover;
-        const float density = Smoothstep(threshold, threshold + 0.18f, n) * Smoothstep(0.0f, 0.08f, elevation + 0.02f);
-        const float lit = 0.75f + 0.25f * Smoothstep(threshold, threshold + 0.35f, n);
-        const sColour cloud = Mix(Scale(theme.mCloud, 0.7f), theme.mCloud, lit);
-        c = Mix(c, cloud, density * 0.92f);
-        Put(p, c);
-    });
+    Shade(image, [&](float u, float v, uint8_t* p) { Put(p, SkyColour(theme, u, v)); });
     return image;
 }
 
@@ -672,6 +657,23 @@ sRgbaImage White()
 }
 } // namespace
 
+sColour SkyColour(const sTheme& theme, float u, float v)
+{
+    const uint32_t seed = Seed(theme, 19);
+    const float elevation = std::clamp(1.0f - v / 0.9f, 0.0f, 1.0f); // 0 horizon, 1 zenith
+    sColour c = Mix(theme.mSkyHorizon, theme.mSkyTop, std::pow(elevation, 0.55f));
+    if (v > 0.9f)
+        c = Mix(theme.mSkyHorizon, theme.mHaze, Smoothstep(0.9f, 1.0f, v));
+    // Clouds: fractal noise stretched towards the horizon, thresholded by the cover.
+    const float stretch = 1.0f + 5.0f * (1.0f - elevation);
+    const float n = TileFbm(u * 8.0f, v * 8.0f * stretch / 2.0f, 8, 6, 0.55f, seed);
+    const float threshold = 0.62f - 0.3f * theme.mCloudCover;
+    const float density = Smoothstep(threshold, threshold + 0.18f, n) * Smoothstep(0.0f, 0.08f, elevation + 0.02f);
+    const float lit = 0.75f + 0.25f * Smoothstep(threshold, threshold + 0.35f, n);
+    const sColour cloud = Mix(Scale(theme.mCloud, 0.7f), theme.mCloud, lit);
+    return Mix(c, cloud, density * 0.92f);
+}
+
 std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
 {
     std::vector<sTextureSource> out;
@@ -704,7 +706,7 @@ std::vector<sTextureSource> PaintThemeTextures(const sTheme& theme)
     add(eTex::kTree, Dxt1, TreeCard(theme, Seed(theme, 16)));
     add(eTex::kTuft, Dxt1, Tufts(theme, Seed(theme, 17)));
     add(eTex::kBark, Dxt1, Bark(theme, Seed(theme, 18)));
-    add(eTex::kSky, Dxt1, Sky(theme, Seed(theme, 19)));
+    add(eTex::kSky, Dxt1, Sky(theme));
     add(eTex::kWater, Dxt1, Water(theme, Seed(theme, 20)));
     add(eTex::kDetail, Dxt1, Detail(Seed(theme, 21)));
     add(eTex::kWhite, eTextureStore::Argb, White());

@@ -47,6 +47,10 @@ inline const std::string kDetail = "detail"; ///< Grey about 128: the road's fin
 /// colours, divided by this, tint to the ground's colour.
 constexpr float kTerrainTextureMean = 0.78f;
 
+/// The sky texture's colour at (u, v): u round the horizon from 0 to 1, v from the zenith (0) to a little
+/// below the horizon (1; the horizon at 0.9), clouds included.
+sColour SkyColour(const sTheme& theme, float u, float v);
+
 /// Paints every texture of the theme (deterministic).
 std::vector<RenderFiles::sTextureSource> PaintThemeTextures(const sTheme& theme);
 

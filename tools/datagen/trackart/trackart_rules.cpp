@@ -6,6 +6,7 @@
 #include "render_files/texture_file.h"
 #include "trackart/crowd_file.h"
 #include "trackart/static_shadows.h"
+#include "trackart/surroundings_cube.h"
 #include "trackart/textures.h"
 #include "trackart/theme.h"
 #include "trackart/track_art.h"
@@ -45,7 +46,8 @@ std::vector<uint8_t> TextureFileOf(const TrackArt::sTheme& theme, bool sky)
     return RenderFiles::WriteTextureFile(records);
 }
 
-/// The big model's textures: the theme's, the clouds' shadow and the track's static shadows.
+/// The big model's textures: the theme's, the clouds' shadow, the track's static shadows and the cube that
+/// the bikes' paint mirrors.
 std::vector<uint8_t> TrackTextureFile(const sTrackArtBuild& build)
 {
     std::vector<std::vector<uint8_t>> records;
@@ -55,6 +57,8 @@ std::vector<uint8_t> TrackTextureFile(const sTrackArtBuild& build)
     records.push_back(RenderFiles::WriteTextureRecord(TrackArt::CloudShadowTexture(*build.mTheme)));
     for (const RenderFiles::sTextureSource& shadow : build.mArt.mShadows.mTextures)
         records.push_back(RenderFiles::WriteTextureRecord(shadow));
+    const bool street = build.mGeometry->Description().mKind == eTrackKind::Street;
+    records.push_back(TrackArt::SurroundingsCubeRecord(*build.mTheme, street));
     return RenderFiles::WriteTextureFile(records);
 }
 
