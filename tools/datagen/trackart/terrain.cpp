@@ -278,6 +278,8 @@ private:
         // The sea bed is hidden by the water over it: drawing it would cost triangles for nothing.
         if (mTheme.mWater && std::max({a.y, b.y, c.y, d.y}) < WaterLevel() - 0.5f)
             return;
+        if (chunkScale == 1)
+            mArt.AddLandCell(a, b, c, d);
         const float cx = (a.x + c.x) * 0.5f, cz = (a.z + c.z) * 0.5f;
         sMeshGroup& group =
             mArt.Group(mArt.ChunkOfPoint(cx, cz, chunkScale > 1 ? 1 : 0, 400.0f * float(chunkScale)), "terrain");
