@@ -26,11 +26,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -300,6 +302,26 @@ std::vector<std::string> TrackFolders()
             folders.push_back(entry.path().stem().string());
     std::sort(folders.begin(), folders.end());
     return folders;
+}
+
+/// Builds the art of every track of the assets in turn and hands each to visit(folder, track, art); the number
+/// of tracks built.
+template <class Visit>
+size_t ForEachTrackArt(Visit&& visit)
+{
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    size_t tracks = 0;
+    for (const std::string& folder : TrackFolders())
+    {
+        sBuiltTrack track;
+        if (!BuildFromAssets(context, folder, track))
+            continue;
+        ++tracks;
+        TrackArt::sTrackArt art;
+        TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art);
+        visit(folder, track, art);
+    }
+    return tracks;
 }
 
 /// The shape and art of the first track of a kind, with plain cards for the vegetation.
@@ -774,19 +796,11 @@ TEST_F(TrackArtModels, NoTreeStandsBetweenACameraAndItsRoad)
 /// asphalt hides the road wherever it lies, whatever is drawn first.
 TEST_F(TrackArtModels, NoGroundLiesOverTheRoadOfAnyTrack)
 {
-    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
     std::set<uint32_t> ground;
     for (const char* name : {"terrain", "grass", "gravel", "sand", "concrete", "water"})
         ground.insert(MaterialKeyOf(name));
-    size_t tracks = 0;
-    for (const std::string& folder : TrackFolders())
-    {
-        sBuiltTrack track;
-        if (!BuildFromAssets(context, folder, track))
-            continue;
-        ++tracks;
-        TrackArt::sTrackArt art;
-        TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art);
+    const size_t tracks = ForEachTrackArt([&](const std::string& folder, const sBuiltTrack& track,
+                                              const TrackArt::sTrackArt& art) {
         const cTrackGeometry& g = track.mGeometry;
         size_t over = 0;
         Vector3 first;
@@ -836,7 +850,90 @@ TEST_F(TrackArtModels, NoGroundLiesOverTheRoadOfAnyTrack)
         }
         EXPECT_EQ(over, 0u) << folder << ": ground over the road, first at " << first.x << ", " << first.y << ", "
                             << first.z;
-    }
+    });
+    EXPECT_GT(tracks, 1u);
+}
+
+/// Grass, bushes and trees stand on the land as it is drawn. The land sinks under the walls and runs straight
+/// between its cell corners, so what is set at the track's own ground height floats beside the walls.
+TEST_F(TrackArtModels, NoTuftOrTreeFloatsOverTheDrawnLand)
+{
+    const uint32_t terrain = MaterialKeyOf("terrain");
+    const size_t tracks = ForEachTrackArt([&](const std::string& folder, const sBuiltTrack&,
+                                              const TrackArt::sTrackArt& art) {
+        // The land's triangles near the track, found by 10 m squares of plan.
+        std::vector<std::array<Vector3, 3>> land;
+        std::map<std::pair<int, int>, std::vector<size_t>> squares;
+        const auto square = [](float v) { return int(std::floor(v / 10.0f)); };
+        for (const sRenderableRecord& r : art.mModel.mRenderables)
+        {
+            const auto* geom = std::get_if<sGeomRenderable>(&r);
+            if (!geom || geom->mItems[0].mMaterialKey != terrain)
+                continue;
+            const sVertexDataRecord& data = art.mModel.mVertexData[geom->mDraw.mVertexData];
+            for (uint32_t k = 0; k + 2 < geom->mDraw.mIndexCount; k += 3)
+            {
+                std::array<Vector3, 3> t;
+                for (int c = 0; c < 3; ++c)
+                    std::memcpy(&t[size_t(c)],
+                                &data.mVertices[size_t(data.mIndices[geom->mDraw.mFirstIndex + k + uint32_t(c)]) *
+                                                kMeshVertexStride],
+                                12);
+                const auto [x0, x1] = std::minmax({t[0].x, t[1].x, t[2].x});
+                const auto [z0, z1] = std::minmax({t[0].z, t[1].z, t[2].z});
+                if (x1 - x0 > 50.0f)
+                    continue; // the coarse ring, far from anything placed
+                for (int i = square(x0); i <= square(x1); ++i)
+                    for (int j = square(z0); j <= square(z1); ++j)
+                        squares[{i, j}].push_back(land.size());
+                land.push_back(t);
+            }
+        }
+        // Height of the land drawn under a plan point, or nothing where none is drawn.
+        const auto landAt = [&](const Vector3& p) -> std::optional<float> {
+            const auto found = squares.find({square(p.x), square(p.z)});
+            if (found == squares.end())
+                return std::nullopt;
+            for (size_t index : found->second)
+            {
+                const auto& t = land[index];
+                const float d = (t[1].z - t[2].z) * (t[0].x - t[2].x) + (t[2].x - t[1].x) * (t[0].z - t[2].z);
+                const float u = ((t[1].z - t[2].z) * (p.x - t[2].x) + (t[2].x - t[1].x) * (p.z - t[2].z)) / d;
+                const float v = ((t[2].z - t[0].z) * (p.x - t[2].x) + (t[0].x - t[2].x) * (p.z - t[2].z)) / d;
+                if (u >= -1e-4f && v >= -1e-4f && u + v <= 1.0001f)
+                    return t[0].y * u + t[1].y * v + t[2].y * (1.0f - u - v);
+            }
+            return std::nullopt;
+        };
+        float worst = -1.0f;
+        Vector3 worstAt;
+        size_t placed = 0;
+        const auto stands = [&](const Vector3& base) {
+            ++placed;
+            if (const std::optional<float> y = landAt(base); y && base.y - *y > worst)
+                worst = base.y - *y, worstAt = base;
+        };
+        for (const sRenderableRecord& r : art.mModel.mRenderables)
+        {
+            if (const auto* tree = std::get_if<sTreeRenderable>(&r))
+                stands(tree->mPosition);
+            const auto* veggie = std::get_if<sVeggieRenderable>(&r);
+            if (!veggie)
+                continue;
+            // Each clump is a card of four corners; its foot is the middle of its two lowest.
+            const sVertexDataRecord& data = art.mModel.mVertexData[veggie->mDraw.mVertexData];
+            for (uint32_t q = 0; q < veggie->mDraw.mActive; ++q)
+            {
+                std::array<Vector3, 4> corner;
+                for (size_t c = 0; c < 4; ++c)
+                    std::memcpy(&corner[c], &data.mVertices[(size_t(q) * 4 + c) * kMeshVertexStride], 12);
+                std::sort(corner.begin(), corner.end(), [](const Vector3& a, const Vector3& b) { return a.y < b.y; });
+                stands((corner[0] + corner[1]) * 0.5f);
+            }
+        }
+        EXPECT_GT(placed, 0u) << folder;
+        EXPECT_LT(worst, 0.04f) << folder << ": " << worst << " m over the land at " << worstAt.x << ", " << worstAt.z;
+    });
     EXPECT_GT(tracks, 1u);
 }
 

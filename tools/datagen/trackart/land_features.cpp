@@ -79,7 +79,7 @@ private:
             if (mTheme.mFeature != eLandFeature::Dunes && mTheme.mWater && p.x > mArt.ShoreX(p.z) - radius)
                 continue;
             mArt.Occupy(p.x, p.z, radius);
-            p.y = mTrack.TerrainHeight(p.x, p.z);
+            p.y = mArt.LandHeight(p.x, p.z);
             (this->*make)(p, mArt.ChunkOfPoint(p.x, p.z, 4, 300.0f));
             ++k;
         }

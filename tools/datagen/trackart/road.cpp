@@ -182,6 +182,19 @@ struct cRoadBuilder
             const Vector3 strips[2][4] = {{a0, b0, b1, a1}, {a1, b1, b2, a2}};
             const bool grass = std::string(RunOffMaterial(surface)) == "grass";
             const auto colour = [&](const Vector3& p) { return grass ? VergeColour(p) : 0xFFFFFFFFu; };
+            // A plain surface whose middle line lies level with its edges (the narrow, flat run-off of the
+            // streets) is one strip: the middle's vertices would add triangles and nothing to see. Grass
+            // keeps them for its tint.
+            const auto straight = [](const Vector3& p0, const Vector3& p1, const Vector3& p2) {
+                return std::fabs(p1.y - (p0.y + p2.y) * 0.5f) < 0.05f;
+            };
+            if (!grass && straight(a0, a1, a2) && straight(b0, b1, b2))
+            {
+                const Vector3 q[4] = {a0, b0, b2, a2};
+                FaceSmooth(group, q, {up, up, up, up}, {uv(q[0]), uv(q[1]), uv(q[2]), uv(q[3])},
+                           {colour(q[0]), colour(q[1]), colour(q[2]), colour(q[3])}, up);
+                continue;
+            }
             for (const auto& q : strips)
                 FaceSmooth(group, q, {up, up, up, up}, {uv(q[0]), uv(q[1]), uv(q[2]), uv(q[3])},
                            {colour(q[0]), colour(q[1]), colour(q[2]), colour(q[3])}, up);

@@ -144,9 +144,38 @@ public:
                 q[at(u, v)] = point;
                 away[at(u, v)] = FromTrack(point.x, point.z);
             }
+        // Two by two smaller cells wholly beyond the sink's reach are drawn as one: the land there is no
+        // finer than a whole cell's. The vertices in the middle of its sides follow its straight edges, so
+        // that the smaller cells beside it meet them.
+        std::array<bool, (n / 2) * (n / 2)> merged{};
+        for (int v = 0; v < n; v += 2)
+            for (int u = 0; u < n; u += 2)
+            {
+                bool far = true;
+                for (int j = 0; j <= 2; ++j)
+                    for (int i = 0; i <= 2; ++i)
+                        far &= away[at(u + i, v + j)] >= kSinkReach;
+                if (!far)
+                    continue;
+                merged[size_t(v / 2) * (n / 2) + size_t(u / 2)] = true;
+                const auto middle = [&](int u0, int v0, int u1, int v1) {
+                    q[at((u0 + u1) / 2, (v0 + v1) / 2)].y = (q[at(u0, v0)].y + q[at(u1, v1)].y) * 0.5f;
+                };
+                middle(u, v, u + 2, v);
+                middle(u, v + 2, u + 2, v + 2);
+                middle(u, v, u, v + 2);
+                middle(u + 2, v, u + 2, v + 2);
+            }
+        for (int v = 0; v < n; v += 2)
+            for (int u = 0; u < n; u += 2)
+                if (merged[size_t(v / 2) * (n / 2) + size_t(u / 2)])
+                    Cell(q[at(u, v)], q[at(u, v + 2)], q[at(u + 2, v + 2)], q[at(u + 2, v)],
+                         kFineCell * 2.0f / float(n), 1);
         for (int v = 0; v < n; ++v)
             for (int u = 0; u < n; ++u)
             {
+                if (merged[size_t(v / 2) * (n / 2) + size_t(u / 2)])
+                    continue;
                 const size_t e[4] = {at(u, v), at(u, v + 1), at(u + 1, v + 1), at(u + 1, v)};
                 if (std::max({away[e[0]], away[e[1]], away[e[2]], away[e[3]]}) < kInsideWalls)
                     continue;
@@ -278,6 +307,8 @@ private:
         // The sea bed is hidden by the water over it: drawing it would cost triangles for nothing.
         if (mTheme.mWater && std::max({a.y, b.y, c.y, d.y}) < WaterLevel() - 0.5f)
             return;
+        if (chunkScale == 1)
+            mArt.AddLandCell(a, b, c, d);
         const float cx = (a.x + c.x) * 0.5f, cz = (a.z + c.z) * 0.5f;
         sMeshGroup& group =
             mArt.Group(mArt.ChunkOfPoint(cx, cz, chunkScale > 1 ? 1 : 0, 400.0f * float(chunkScale)), "terrain");

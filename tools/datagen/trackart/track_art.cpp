@@ -97,6 +97,38 @@ float cArtBuilder::FromTrackOver(float x0, float z0, float x1, float z1) const
     return best;
 }
 
+void cArtBuilder::AddLandCell(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d)
+{
+    const uint32_t index = uint32_t(mLand.size());
+    mLand.push_back({a, b, c, d});
+    // A cell lies in every bucket it overlaps; its edges on bucket lines stay out of the next bucket.
+    constexpr float kEdge = 0.01f;
+    const int i0 = int(std::floor(a.x / kLandBucket)), i1 = int(std::floor((c.x - kEdge) / kLandBucket));
+    const int k0 = int(std::floor(a.z / kLandBucket)), k1 = int(std::floor((c.z - kEdge) / kLandBucket));
+    for (int k = k0; k <= k1; ++k)
+        for (int i = i0; i <= i1; ++i)
+            mLandBuckets[LandBucket(i, k)].push_back(index);
+}
+
+float cArtBuilder::LandHeight(float x, float z) const
+{
+    const auto found =
+        mLandBuckets.find(LandBucket(int(std::floor(x / kLandBucket)), int(std::floor(z / kLandBucket))));
+    if (found != mLandBuckets.end())
+        for (uint32_t index : found->second)
+        {
+            const sLandCell& q = mLand[index];
+            const float s = (x - q.mA.x) / (q.mC.x - q.mA.x), t = (z - q.mA.z) / (q.mC.z - q.mA.z);
+            if (s < 0.0f || s > 1.0f || t < 0.0f || t > 1.0f)
+                continue;
+            // The diagonal runs from a to c: a b c above it (t over s), a c d below.
+            if (t >= s)
+                return q.mA.y + s * (q.mC.y - q.mB.y) + t * (q.mB.y - q.mA.y);
+            return q.mA.y + s * (q.mD.y - q.mA.y) + t * (q.mC.y - q.mD.y);
+        }
+    return mTrack.TerrainHeight(x, z);
+}
+
 bool cArtBuilder::Free(float x, float z, float radius) const
 {
     for (const sCircle& c : mTaken)

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace TrackArt
@@ -101,6 +102,13 @@ public:
     float ShoreX(float z) const;
     /// Height of the sea, below the lowest point of the road.
     float WaterLevel() const { return mLowest - 3.0f; }
+    /// The land's cells near the track as they are drawn, for what stands on the land: a square in plan, its
+    /// corners from the least x and z round by +z (a, b, c, d), drawn as triangles a b c and a c d.
+    void AddLandCell(const Vector3& a, const Vector3& b, const Vector3& c, const Vector3& d);
+    /// Height of the drawn land under a plan point; the track's own ground height where no land cell lies
+    /// (under the road and run-off). The drawn land sinks under the walls and is straight between its cell
+    /// corners, so it lies lower or higher than the track's ground.
+    float LandHeight(float x, float z) const;
     /// Places taken by buildings and stands, so that trees and others keep out of them.
     bool Free(float x, float z, float radius) const;
     void Occupy(float x, float z, float radius) { mTaken.push_back({x, z, radius}); }
@@ -123,6 +131,7 @@ public:
 
     static constexpr int kNodesPerChunk = 32; ///< About 144 m of lap
     static constexpr int kTerrainChunkBase = 1 << 20;
+    static constexpr float kLandBucket = 10.0f; ///< Metres of the squares the land's cells are found by
 
 private:
     void MakeShore();
@@ -142,9 +151,17 @@ private:
     {
         float mX, mZ, mRadius;
     };
+    struct sLandCell
+    {
+        Vector3 mA, mB, mC, mD;
+    };
+    static int64_t LandBucket(int i, int k) { return (int64_t(i) << 32) ^ int64_t(uint32_t(k)); }
+
     const cTrackGeometry& mTrack;
     const sTheme& mTheme;
-    std::vector<sCircle> mSamples; ///< Every third node, with the reach of its walls
+    std::vector<sLandCell> mLand;
+    std::unordered_map<int64_t, std::vector<uint32_t>> mLandBuckets; ///< Cells over each kLandBucket square
+    std::vector<sCircle> mSamples;                                   ///< Every third node, with the reach of its walls
     std::vector<sCircle> mTaken;
     std::vector<float> mShore; ///< ShoreX in steps of kShoreStep from mShoreZ0
     float mShoreZ0 = 0.0f;

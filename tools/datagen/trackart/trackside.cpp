@@ -400,7 +400,7 @@ public:
                 (mTheme.mWater && p.x > mArt.ShoreX(p.z)))
                 continue;
             mArt.Occupy(p.x, p.z, size * 0.8f);
-            p.y = mTrack.TerrainHeight(p.x, p.z) - 0.15f * size;
+            p.y = mArt.LandHeight(p.x, p.z) - 0.15f * size;
             Boulder(mArt.Group(mArt.ChunkOfNode(node), "plain", kCastsShadows), p, size, random);
         }
     }

@@ -106,7 +106,7 @@ public:
         out = foot + flat * beyond + Unit(Vector3(n.mForward.x, 0, n.mForward.z)) * mRandom.Range(-2.0f, 2.0f);
         if (mArt.FromTrack(out.x, out.z) < std::min(beyond * 0.8f, 10.0f) || !mArt.Free(out.x, out.z, 4.0f))
             return false;
-        out.y = mTrack.TerrainHeight(out.x, out.z);
+        out.y = mArt.LandHeight(out.x, out.z);
         if (mTheme.mWater && out.x > mArt.ShoreX(out.z))
             return false;
         return true;
