@@ -1,5 +1,7 @@
 #include "data/packed_player.h"
 
+#include "data/game_tables.h"
+
 #include <cstring>
 
 namespace
@@ -32,6 +34,14 @@ void AssignEnum(Kv2EnumTweakVariableWorker& variable, int32_t value)
     variable.Set(known ? value : variable.NextAllowed(0));
 }
 
+// The shipped bikes' meshes are named as their models; a record without its model's key rides the model
+// its mesh names, or the first model when none has that key.
+const char* ModelOfMesh(const char* mesh)
+{
+    const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(mesh));
+    return model && std::strcmp(model->mKey.Text(), mesh) == 0 ? mesh : "";
+}
+
 } // namespace
 
 void PackPlayerGameData(const PlayerGameData& block, sPackedPlayer& record)
@@ -43,6 +53,8 @@ void PackPlayerGameData(const PlayerGameData& block, sPackedPlayer& record)
         CopyName(name, block.mMeshName.Text());
     record.mCustomBike = block.mCustomBike.Value() ? 1 : 0;
     record.mCustomRider = block.mCustomRider.Value() ? 1 : 0;
+    record.mGhosted = block.mGhosted.Value() ? 1 : 0;
+    CopyName(record.mBikeModel, block.mBikeModel.Text());
     record.mPlayerNumber = block.mPlayerNumber.Value();
     CopyName(record.mRiderTexture, block.mRiderTexture.Text());
     CopyName(record.mFullName, block.mFullName.Text());
@@ -89,7 +101,7 @@ bool IsPackedPlayerUsable(const sPackedPlayer& record)
     for (const auto& name : record.mMeshNames)
         if (!PlainName(name))
             return false;
-    return PlainName(record.mRiderTexture) && IsTerminated(record.mFullName);
+    return PlainName(record.mBikeModel) && PlainName(record.mRiderTexture) && IsTerminated(record.mFullName);
 }
 
 bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record)
@@ -103,6 +115,8 @@ bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record)
     block.mMeshNameRedcliff.SetText(record.mMeshNames[2]);
     block.mCustomBike.Set(record.mCustomBike != 0);
     block.mCustomRider.Set(record.mCustomRider != 0);
+    block.mGhosted.Set(record.mGhosted != 0);
+    block.mBikeModel.SetText(record.mBikeModel[0] ? record.mBikeModel : ModelOfMesh(record.mMeshNames[0]));
     block.mPlayerNumber.SetClamped(record.mPlayerNumber);
     block.mRiderTexture.SetText(record.mRiderTexture);
     block.mFullName.SetText(record.mFullName);
