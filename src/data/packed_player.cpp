@@ -43,6 +43,8 @@ void PackPlayerGameData(const PlayerGameData& block, sPackedPlayer& record)
         CopyName(name, block.mMeshName.Text());
     record.mCustomBike = block.mCustomBike.Value() ? 1 : 0;
     record.mCustomRider = block.mCustomRider.Value() ? 1 : 0;
+    record.mGhosted = block.mGhosted.Value() ? 1 : 0;
+    CopyName(record.mBikeModel, block.mBikeModel.Text());
     record.mPlayerNumber = block.mPlayerNumber.Value();
     CopyName(record.mRiderTexture, block.mRiderTexture.Text());
     CopyName(record.mFullName, block.mFullName.Text());
@@ -89,7 +91,7 @@ bool IsPackedPlayerUsable(const sPackedPlayer& record)
     for (const auto& name : record.mMeshNames)
         if (!PlainName(name))
             return false;
-    return PlainName(record.mRiderTexture) && IsTerminated(record.mFullName);
+    return PlainName(record.mBikeModel) && PlainName(record.mRiderTexture) && IsTerminated(record.mFullName);
 }
 
 bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record)
@@ -103,6 +105,8 @@ bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record)
     block.mMeshNameRedcliff.SetText(record.mMeshNames[2]);
     block.mCustomBike.Set(record.mCustomBike != 0);
     block.mCustomRider.Set(record.mCustomRider != 0);
+    block.mGhosted.Set(record.mGhosted != 0);
+    block.mBikeModel.SetText(record.mBikeModel);
     block.mPlayerNumber.SetClamped(record.mPlayerNumber);
     block.mRiderTexture.SetText(record.mRiderTexture);
     block.mFullName.SetText(record.mFullName);

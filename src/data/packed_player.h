@@ -17,10 +17,10 @@ struct sPackedPlayer
     char mMeshNames[3][kPackedNameLength] = {}; ///< One per mesh variant, the same name in each
     uint8_t mCustomBike = 0;
     uint8_t mCustomRider = 0;
-    uint8_t mPad127 = 0;
+    uint8_t mGhosted = 0; ///< The bike rides through the others
     int32_t mRaw128 = 0;
     int32_t mPlayerNumber = 0;
-    uint8_t mUnused136[40] = {};
+    char mBikeModel[kPackedNameLength] = {}; ///< The key of the model whose handling, gearbox and engine it rides
     char mRiderTexture[kPackedNameLength] = {};
     char mFullName[kPackedNameLength] = {};
     int32_t mExperience[4] = {};
@@ -45,6 +45,7 @@ struct sPackedPlayer
     int32_t mSeason = 0; ///< The season noted when the block was built
 };
 static_assert(offsetof(sPackedPlayer, mRaw128) == 128);
+static_assert(offsetof(sPackedPlayer, mBikeModel) == 136);
 static_assert(offsetof(sPackedPlayer, mRiderTexture) == 176);
 static_assert(offsetof(sPackedPlayer, mExperience) == 256);
 static_assert(offsetof(sPackedPlayer, mWetWeather) == 324);
@@ -58,7 +59,7 @@ static_assert(sizeof(sPackedPlayer) == 1356);
 
 /// Writes the record of a block.
 void PackPlayerGameData(const PlayerGameData& block, sPackedPlayer& record);
-/// False for a record whose texts lack a terminator or whose mesh or texture names have path syntax.
+/// False for a record whose texts lack a terminator or whose mesh, model or texture names have path syntax.
 bool IsPackedPlayerUsable(const sPackedPlayer& record);
 /// Copies a record (from a file) into a block. A text without a terminator, or a mesh or texture name
 /// with path syntax, makes the record unusable: false, and the block is left as it was.

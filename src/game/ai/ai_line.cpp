@@ -243,7 +243,7 @@ void ComputeAITargetSpeed(cAIRider& rider)
     if (gAILine.mLookAheadEnd.Value() > sAIWork::kLookahead)
         Store(gAILine.mLookAheadEnd, sAIWork::kLookahead);
     const bool reversed = rider.Race().mReverseTrack;
-    const float braking = gAIControl.mBrakingAccel.Value();
+    const float braking = AIBrakingAccel();
 
     // Every rider runs this every step over the whole look-ahead: the override slots that can touch a node
     // of this track in this direction are gathered once, in their order, since the last one that covers a

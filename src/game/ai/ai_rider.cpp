@@ -45,7 +45,7 @@ void MeasureMotion(const cAIRider& rider)
     gAIWork.mSpeed = Vector3Length(body.mVelocity);
     const float maxVel = gAIControl.mApproxMaxVel.Value();
     gAIWork.mSpeedFraction = maxVel > 0.0f ? std::min(gAIWork.mSpeed / maxVel, 1.0f) : 1.0f;
-    const float braking = gAIControl.mBrakingAccel.Value();
+    const float braking = AIBrakingAccel();
     // At 0 the bike cannot brake at all: every distance is too short, which the largest float says.
     gAIWork.mBrakingDistance = braking < 0.0f ? gAIWork.mSpeed * gAIWork.mSpeed / (-2.0f * braking) : 3.0e38f;
     gAIWork.mSideVector = AIFlatSide(body.mRotation.mRow[2]);

@@ -131,7 +131,7 @@ void Follow(cAIRider& rider)
         fs = 0.5f * vL;
     else if (gap > 0.0f)
     {
-        const float x = (gAIControl.mBrakingAccel.Value() - leader->mForwardAccel) * gap * -2.0f;
+        const float x = (AIBrakingAccel() - leader->mForwardAccel) * gap * -2.0f;
         fs = vL + g * (x < 0.0f ? 100000.0f - vL : std::sqrt(x));
     }
     // A zero avoid width would divide by zero; the smallest width keeps the rule.

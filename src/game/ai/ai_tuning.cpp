@@ -1,5 +1,7 @@
 #include "game/ai/ai_tuning.h"
 
+#include "game/settings/game_settings.h"
+
 #include <algorithm>
 #include <string>
 
@@ -76,3 +78,14 @@ sAIControlTuning gAIControl;
 sAILineTuning gAILine;
 sAITrafficTuning gAITraffic;
 sAIGroupTuning gAIGroups;
+
+// Braking planned at the dry figure in rain left the back of a full field running into the riders ahead on
+// the first lap (five crashes at Kestrel at legend); at 16 m/s2 a full field on every circuit in rain keeps
+// under 0.2 crashes a bike, at 15 the pile-up moves to Brenmoor.
+constexpr float kWetBrakingAccel = -16.0f;
+
+float AIBrakingAccel()
+{
+    const float braking = gAIControl.mBrakingAccel.Value();
+    return gGameSettings.IsRainy() ? std::max(braking, kWetBrakingAccel) : braking;
+}

@@ -37,6 +37,10 @@ struct sAIControlTuning
     sAIControlTuning();
 };
 
+/// The deceleration a computer rider plans its braking with, m/s2 (negative): "/ai/speed/brakingaccel", and
+/// on a wet road no harder than the grip there gives.
+float AIBrakingAccel();
+
 struct sAIOverrideSlot
 {
     IntTweakVariable mPoint;

@@ -64,6 +64,8 @@ void DeleteRace(void*)
     DisconnectRaceFromNetwork();
     delete gRaceState.mRace;
     gRaceState.mRace = nullptr;
+    // Otherwise the next race from the menus would be set up as the replay once more, unrecorded.
+    LeaveWatchedReplay();
 }
 
 int CountBikes(eBikeType a, eBikeType b)
@@ -76,17 +78,6 @@ int CountBikes(eBikeType a, eBikeType b)
             ++count;
     }
     return count;
-}
-
-// "GraphicsDetail/MaxBikes" limits the field for a slow machine: the computer riders beyond it stay out of
-// the race, in slot order. A network race keeps its whole grid, which every machine must share.
-int AllowedAiBikes()
-{
-    const int net = CountBikes(eBikeType::HumanNet, eBikeType::AiNet);
-    if (net > 0)
-        return kCompetitorSlots;
-    const int others = CountBikes(eBikeType::Human, eBikeType::Ghost);
-    return std::max(0, gDetailSettings.mMaxBikes.Value() - others);
 }
 
 bool AnyBikeOnTheGrid()
@@ -311,6 +302,18 @@ uint64_t RaceRandomSeed(int trackId)
 }
 
 } // namespace
+
+// "GraphicsDetail/MaxBikes" limits the field for a slow machine. A network race keeps its whole grid, which
+// every machine must share, and a watched replay the grid it was recorded with, which its keyframes hold
+// bike by bike.
+int AllowedAiBikes()
+{
+    const int net = CountBikes(eBikeType::HumanNet, eBikeType::AiNet);
+    if (net > 0 || IsWatchingSavedReplay())
+        return kCompetitorSlots;
+    const int others = CountBikes(eBikeType::Human, eBikeType::Ghost);
+    return std::max(0, gDetailSettings.mMaxBikes.Value() - others);
+}
 
 void SetNextRaceSeed(uint64_t seed)
 {

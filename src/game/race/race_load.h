@@ -12,6 +12,11 @@ void ResetRace();
 /// grid whole, as it was raced, and keeps it.
 void CompleteCommandLineGrid(int trackId);
 
+/// How many computer riders the next race fields from the grid, the first ones in slot order: as many as
+/// "GraphicsDetail/MaxBikes" leaves beside the other bikes, or the whole grid in a network race or a
+/// watched replay.
+int AllowedAiBikes();
+
 /// "game/track" as a built-in track id, or kNoTrack.
 int RaceTrackId();
 /// Makes a built-in track the race's: "game/track", dry weather on a street track, the track's own start

@@ -463,6 +463,12 @@ void StartWatchingSavedReplay()
         DebugPrintf("The watched replay cannot be played\n");
 }
 
+void LeaveWatchedReplay()
+{
+    if (gWatch.mStarted)
+        gWatch = {};
+}
+
 void WatchedReplayCheck(int32_t& matched, int32_t& differed)
 {
     matched = RaceReplayBuffer().mCheck.mMatched;

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr uint16_t kReplayFileVersion = 11; ///< Keyframe bodies packed against the one before
+inline constexpr uint16_t kReplayFileVersion = 12; ///< Keyframes without the bikes' physics pose
 inline constexpr int kReplayNameLength = 40;
 inline constexpr int kReplayListSize = 8;
 
@@ -99,6 +99,9 @@ bool IsWatchingSavedReplay();
 void RestoreWatchedReplay();
 /// The first race step of a watched replay: viewing starts, and the race is left when it ends.
 void StartWatchingSavedReplay();
+/// The race of a watched replay is unloaded: the races after it are the player's own again. A replay read
+/// whose race has not yet run stays chosen.
+void LeaveWatchedReplay();
 /// The keyframes the watched replay reached and matched, and those that differed.
 void WatchedReplayCheck(int32_t& matched, int32_t& differed);
 

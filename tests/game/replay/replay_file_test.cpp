@@ -4,13 +4,17 @@
 
 #include "../../scratch_folder.h"
 
+#include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "game/flow/cheats.h"
 #include "game/race/race_load.h"
 #include "game/replay/replay_files.h"
 #include "game/replay/replay_recording.h"
+#include "game/replay/replay_viewer.h"
 #include "game/settings/career_settings.h"
+#include "game/settings/detail_settings.h"
 #include "game/settings/game_settings.h"
+#include "scripting/lua_state.h"
 #include "storage/data_files/data_file.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +43,9 @@ protected:
         mReplay.SetFolder(mFolder.string() + "/");
         VesRegisterFactory(&mReplay);
         DataFiles::ResetDataFileState();
+        // No replay chosen to be watched is left from an earlier test: a name that cannot be read.
+        const char* message = nullptr;
+        LoadReplay("", message);
     }
     void TearDown() override
     {
@@ -59,6 +66,7 @@ protected:
 
     fs::path mFolder;
     WinFileFactory mReplay{"replay", 4096};
+    WinFileFactory mScripts{"data", 4096}; ///< The game's own scripts, for the bike models
     sReplayListEntry mFirst, mLast;
 };
 
@@ -155,6 +163,80 @@ TEST_F(ReplayFileTest, AReplayWatchedStraightFromTheCommandLineKeepsTheGridAsRac
     EXPECT_EQ(player.mPowerslideSensitivity.Value(), 9);
     EXPECT_EQ(player.PlayerPort(), 0);
     EXPECT_TRUE(DeleteReplay("Menu race"));
+}
+
+// Each grid slot rides its own bike model (its handling, gearbox and engine) and may ride through the
+// others; a new run's blocks know neither until the replay is read. The detail setting that thins a field
+// on a slow machine leaves a watched replay's grid whole, as its keyframes hold every bike.
+TEST_F(ReplayFileTest, AWatchedReplayRidesEverySlotsOwnBikeModelAndTheWholeGrid)
+{
+    mScripts.SetFolder(std::string(KORVAN_SOURCE_DIR) + "/assets/scripts/");
+    VesRegisterFactory(&mScripts);
+    Scripting::SetScriptLookupHook([](const char* name) {
+        const std::string path = std::string("data|") + name + ".lua";
+        return std::make_unique<Scripting::LuaScript>(path.c_str());
+    });
+    ASSERT_TRUE(LoadBikeModels());
+    const char* models[] = {"kv_b2", "ex_a1", "kv_d3", "ex_c4", "kv_a1", "ex_b2",
+                            "kv_c1", "ex_a3", "kv_b4", "ex_c2", "kv_d1", "ex_b1"};
+    constexpr int kBikes = 12;
+    Build(kBikes, 1, true);
+    for (int slot = 0; slot < kBikes; ++slot)
+    {
+        CompetitorBlock(slot).mBikeModel.SetText(models[slot]);
+        CompetitorBlock(slot).mMeshName.SetText(models[slot]);
+        CompetitorBlock(slot).mGhosted.Set(slot == 5);
+    }
+    RunToFrame(120);
+    EXPECT_TRUE(CheckReplayFolderWritable());
+    ASSERT_TRUE(SaveReplay("Mixed grid"));
+
+    // The new run, on a slow machine's detail: 1 human and 9 of the 11 computer riders would race.
+    IntTweakVariable& maxBikes = gDetailSettings.mMaxBikes;
+    const int32_t shippedMaxBikes = maxBikes.Value();
+    maxBikes.SetClamped(10);
+    for (int slot = 0; slot < kBikes; ++slot)
+    {
+        CompetitorBlock(slot).mBikeModel.SetText("");
+        CompetitorBlock(slot).mMeshName.SetText("none");
+        CompetitorBlock(slot).mGhosted.Set(false);
+    }
+    EXPECT_EQ(AllowedAiBikes(), 9);
+    const char* message = nullptr;
+    ASSERT_TRUE(LoadReplay("Mixed grid", message));
+    EXPECT_GE(AllowedAiBikes(), kBikes - 1);
+    for (int slot = 0; slot < kBikes; ++slot)
+    {
+        const PlayerGameData& block = CompetitorBlock(slot);
+        EXPECT_STREQ(block.mBikeModel.Text(), models[slot]) << slot;
+        // The model the race load gives the slot's bike.
+        const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(block.mBikeModel.Text()));
+        ASSERT_NE(model, nullptr) << slot;
+        EXPECT_STREQ(model->mKey.Text(), models[slot]) << slot;
+        EXPECT_STREQ(block.mMeshName.Text(), models[slot]) << slot;
+        EXPECT_EQ(block.mGhosted.Value(), slot == 5) << slot;
+    }
+
+    // A model key with path syntax makes the record unusable.
+    sPackedPlayer record;
+    PackPlayerGameData(CompetitorBlock(3), record);
+    CopySavedText(record.mBikeModel, "../kv_a1");
+    EXPECT_FALSE(IsPackedPlayerUsable(record));
+
+    // Once the watched race has run and is left, the next race is the player's own and thinned again.
+    RestoreWatchedReplay();
+    StartWatchingSavedReplay();
+    LeaveWatchedReplay();
+    EXPECT_FALSE(IsWatchingSavedReplay());
+    ResetReplayViewer();
+    EXPECT_EQ(AllowedAiBikes(), 9);
+
+    maxBikes.SetClamped(shippedMaxBikes);
+    EXPECT_TRUE(DeleteReplay("Mixed grid"));
+    for (int slot = 0; slot < kBikes; ++slot)
+        CompetitorBlock(slot).mGhosted.Set(false);
+    ClearGameTables();
+    Scripting::SetScriptLookupHook(nullptr);
 }
 
 TEST_F(ReplayFileTest, TenReplaysListNewestFirstInPagesOfEight)
