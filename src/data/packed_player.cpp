@@ -1,5 +1,7 @@
 #include "data/packed_player.h"
 
+#include "data/game_tables.h"
+
 #include <cstring>
 
 namespace
@@ -30,6 +32,14 @@ void AssignEnum(Kv2EnumTweakVariableWorker& variable, int32_t value)
 {
     const bool known = value >= 0 && value < EnumCount(variable) && value < 32 && (variable.Allowed() >> value & 1u);
     variable.Set(known ? value : variable.NextAllowed(0));
+}
+
+// The shipped bikes' meshes are named as their models; a record without its model's key rides the model
+// its mesh names, or the first model when none has that key.
+const char* ModelOfMesh(const char* mesh)
+{
+    const BikeModelData* model = GetBikeModelData(FindBikeModelIndex(mesh));
+    return model && std::strcmp(model->mKey.Text(), mesh) == 0 ? mesh : "";
 }
 
 } // namespace
@@ -106,7 +116,7 @@ bool AssignPlayerGameData(PlayerGameData& block, const sPackedPlayer& record)
     block.mCustomBike.Set(record.mCustomBike != 0);
     block.mCustomRider.Set(record.mCustomRider != 0);
     block.mGhosted.Set(record.mGhosted != 0);
-    block.mBikeModel.SetText(record.mBikeModel);
+    block.mBikeModel.SetText(record.mBikeModel[0] ? record.mBikeModel : ModelOfMesh(record.mMeshNames[0]));
     block.mPlayerNumber.SetClamped(record.mPlayerNumber);
     block.mRiderTexture.SetText(record.mRiderTexture);
     block.mFullName.SetText(record.mFullName);

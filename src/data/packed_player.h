@@ -17,10 +17,12 @@ struct sPackedPlayer
     char mMeshNames[3][kPackedNameLength] = {}; ///< One per mesh variant, the same name in each
     uint8_t mCustomBike = 0;
     uint8_t mCustomRider = 0;
-    uint8_t mGhosted = 0; ///< The bike rides through the others
+    uint8_t mGhosted = 0; ///< The bike rides through the others; 0 in records written before it was kept
     int32_t mRaw128 = 0;
     int32_t mPlayerNumber = 0;
-    char mBikeModel[kPackedNameLength] = {}; ///< The key of the model whose handling, gearbox and engine it rides
+    /// The bike model's key, whose handling, gearbox and engine the bike rides with; empty in records
+    /// written before it was kept, which take the model named as the mesh.
+    char mBikeModel[kPackedNameLength] = {};
     char mRiderTexture[kPackedNameLength] = {};
     char mFullName[kPackedNameLength] = {};
     int32_t mExperience[4] = {};

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr uint16_t kReplayFileVersion = 12; ///< Keyframes without the bikes' physics pose
+inline constexpr uint16_t kReplayFileVersion = 11; ///< Keyframe bodies packed against the one before
 inline constexpr int kReplayNameLength = 40;
 inline constexpr int kReplayListSize = 8;
 

@@ -145,13 +145,12 @@ void VisitBody(cReplayIO& io, cRaceBike& bike)
     VisitNoise(io, physical.mBrakingWobble);
 }
 
-// The physics pose is not kept: the read-back writes the whole of it from the body after every tick, and
-// nothing else reads it.
 void VisitPose(cReplayIO& io, sBikePose& p)
 {
     for (Vector3* v :
          {&p.mPosition, &p.mPreviousPosition, &p.mDisplacement, &p.mForward, &p.mUp, &p.mPhysicsForward, &p.mPhysicsUp})
         io.Vector(*v);
+    io.Matrix(p.mPhysicsPose);
     io.Vector(p.mDisplayPosition);
     io.Vector(p.mOrientation);
     io.Vector(p.mVelocity);

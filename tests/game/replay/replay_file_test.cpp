@@ -217,11 +217,20 @@ TEST_F(ReplayFileTest, AWatchedReplayRidesEverySlotsOwnBikeModelAndTheWholeGrid)
         EXPECT_EQ(block.mGhosted.Value(), slot == 5) << slot;
     }
 
+    // A record written before the model was kept has zeros there: the slot rides the model its mesh
+    // names, and a mesh that names no model leaves the block's own.
+    sPackedPlayer older;
+    PackPlayerGameData(CompetitorBlock(3), older);
+    std::fill(std::begin(older.mBikeModel), std::end(older.mBikeModel), '\0');
+    older.mGhosted = 0;
+    ASSERT_TRUE(AssignPlayerGameData(CompetitorBlock(3), older));
+    EXPECT_STREQ(CompetitorBlock(3).mBikeModel.Text(), "ex_c4");
+    CopySavedText(older.mMeshNames[0], "none");
+    ASSERT_TRUE(AssignPlayerGameData(CompetitorBlock(3), older));
+    EXPECT_STREQ(CompetitorBlock(3).mBikeModel.Text(), "");
     // A model key with path syntax makes the record unusable.
-    sPackedPlayer record;
-    PackPlayerGameData(CompetitorBlock(3), record);
-    CopySavedText(record.mBikeModel, "../kv_a1");
-    EXPECT_FALSE(IsPackedPlayerUsable(record));
+    CopySavedText(older.mBikeModel, "../kv_a1");
+    EXPECT_FALSE(IsPackedPlayerUsable(older));
 
     // Once the watched race has run and is left, the next race is the player's own and thinned again.
     RestoreWatchedReplay();
