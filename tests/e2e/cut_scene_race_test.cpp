@@ -136,7 +136,8 @@ TEST_F(CutSceneRaceTest, AfterPracticeThePlayersBikeIsRiddenBackToItsGarageAndSt
     std::smatch ridden;
     ASSERT_TRUE(std::regex_search(scene, ridden, std::regex(kRidden))) << scene;
     EXPECT_GT(std::stod(ridden[1]), 8.0) << "along the pit lane to the garage";
-    EXPECT_LT(std::stod(ridden[2]), 4.0) << "at the end of its way, before its garage";
+    // The way ends 2.4 m inside the garage; the bike stops where its target does, a few metres behind it.
+    EXPECT_LT(std::stod(ridden[2]), 5.0) << "at the end of its way, at its garage's door";
     EXPECT_EQ(ridden[3], "upright");
 }
 

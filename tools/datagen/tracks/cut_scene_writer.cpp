@@ -24,7 +24,8 @@ using PitGarages::kGarages;
 constexpr const char* kGaragePath = "garage";
 /// The place that stands for the player's own garage in models and cameras.
 constexpr int32_t kDefaultPlace = -1;
-constexpr float kGarageRollSpeed = 2.5f; ///< Metres a second
+constexpr float kGarageRollSpeed = 2.5f;   ///< Metres a second
+constexpr float kGarageReturnSpeed = 1.6f; ///< Metres a second, coming back
 
 /// Rows right, up, forward, position: the row-vector frame the game composes.
 struct sFrame
@@ -371,20 +372,17 @@ std::string WriteGarageCutScenePaths(bool leaving)
     // lane keeps the bike more than its length from the wall (6 m out), whose back does not hold it: a bike
     // put down that near it, or running wide out of the turn, would end up on the track's side.
     constexpr float kLane = 2.4f;
-    std::vector<sPathPoint> points = {{0.0f, -1.2f},
-                                      {0.0f, 0.4f},
-                                      {-0.8f, 1.5f},
-                                      {-2.4f, 2.2f},
-                                      {-5.0f, kLane},
-                                      {-10.0f, kLane},
-                                      {-PitGarages::kLaneRun, kLane}};
-    if (!leaving)
-    {
-        std::reverse(points.begin(), points.end());
-        for (sPathPoint& p : points)
-            p.mX = -p.mX;
-    }
-    return PathsFile(PathNode(kGaragePath, kGarageRollSpeed, points));
+    std::vector<sPathPoint> points = {{0.0f, -1.2f}, {0.0f, 0.4f},   {-0.8f, 1.5f},
+                                      {-2.4f, 2.2f}, {-5.0f, kLane}, {-PitGarages::kLaneRun, kLane}};
+    if (leaving)
+        return PathsFile(PathNode(kGaragePath, kGarageRollSpeed, points));
+    // Coming back it ends deeper in the garage, and slower: the bike follows a little behind its target and
+    // stops where the target does, and it turns in at the door more tightly when slow.
+    std::reverse(points.begin(), points.end());
+    for (sPathPoint& p : points)
+        p.mX = -p.mX;
+    points.push_back({0.0f, -2.4f});
+    return PathsFile(PathNode(kGaragePath, kGarageReturnSpeed, points));
 }
 
 std::string WriteGridCutScene(const cTrackGeometry& geometry)

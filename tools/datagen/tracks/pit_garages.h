@@ -17,7 +17,7 @@ inline constexpr float kPitSetBack = 6.0f; ///< Metres from the left wall's foot
 inline constexpr float kPitch = 8.0f;      ///< Metres between garage doors where the building is long enough
 /// Metres along the pit lane from a garage's door to the far end of the garage scenes' path of the bike
 /// leaving it, or coming back to it.
-inline constexpr float kLaneRun = 16.0f;
+inline constexpr float kLaneRun = 11.0f;
 /// Bays in the building's texture: the 22 numbered garages and, for a building longer than they are, plain
 /// shut doors at both ends.
 inline constexpr int kTextureBays = 32;
