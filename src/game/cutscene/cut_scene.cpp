@@ -98,6 +98,13 @@ cCutScene::sCamera* cCutScene::FindCamera(const std::string& name)
 
 void cCutScene::AdvancePath(sRacerPath& path, float seconds)
 {
+    // A bike's way ends where its path does, in or out of the garage: the follower would drive an open
+    // path back again, and the bike would turn round and leave the garage it came back to.
+    if (!path.mNode->Closed() && path.mNode->Speed() > 0.0f)
+    {
+        const double left = (path.mNode->Length() - path.mFollower->Driven()) / double(path.mNode->Speed());
+        seconds = float(std::clamp(left, 0.0, double(seconds)));
+    }
     path.mFollower->Advance(seconds);
     path.mSeconds += seconds;
     path.mPrevious = path.mTarget;
@@ -303,6 +310,21 @@ eCutSceneBikeMode cCutScene::BikeMode(int32_t racer) const
         return eCutSceneBikeMode::Held;
     const sRacerPath& path = mRacerPaths[size_t(place)];
     return path.mActive && path.mSeconds > 0.0f ? eCutSceneBikeMode::Driven : eCutSceneBikeMode::Held;
+}
+
+bool cCutScene::SkipRacerPath(int32_t racer, float seconds)
+{
+    const int32_t place = RacerPlace(racer);
+    if (place < 0 || mDescription.mType == eCutSceneType::Podium || mDescription.mType == eCutSceneType::Grid)
+        return false;
+    sRacerPath& path = mRacerPaths[size_t(place)];
+    if (!path.mFollower || path.mFollower->Driven() >= path.mNode->Length())
+        return false;
+    const float seconds0 = path.mSeconds;
+    AdvancePath(path, seconds);
+    path.mPrevious = path.mTarget;
+    path.mSeconds = seconds0; // the bike is held until the path runs
+    return true;
 }
 
 Matrix44 cCutScene::BikeTarget(int32_t racer, int which) const

@@ -84,6 +84,9 @@ public:
     eCutSceneBikeMode BikeMode(int32_t racer) const;
     /// which 0: where the bike should be now, 1: where it was a step ago.
     Matrix44 BikeTarget(int32_t racer, int which) const;
+    /// Moves the racer's garage path on before the scene runs it, as if it had already driven that long;
+    /// false when the racer has no path or its path is at its end.
+    bool SkipRacerPath(int32_t racer, float seconds);
     const sPlace& Place(int32_t place) const { return mPlaces[size_t(place)]; }
     int32_t DefaultPlace() const { return mDefaultPlace; }
     const std::string* CurrentCameraName() const;

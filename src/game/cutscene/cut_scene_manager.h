@@ -47,6 +47,7 @@ public:
 
     /// The scene that plays, or null.
     const cCutScene* Current() const;
+    cCutScene* Current() { return mCurrentSlot >= 0 ? mScenes[size_t(mCurrentSlot)].get() : nullptr; }
     int32_t CurrentSlot() const { return mCurrentSlot; }
     /// The slot's scene, or null.
     const cCutScene* Scene(int32_t slot) const { return HasCutScene(slot) ? mScenes[size_t(slot)].get() : nullptr; }

@@ -15,6 +15,7 @@
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "physics/bike/coll_skin_kv_bike.h"
+#include "physics/surface.h"
 #include "physics/world.h"
 #include "race/race_bike.h"
 #include "race/race_rider.h"
@@ -43,8 +44,8 @@ std::vector<sShownBike> gShownBikes;
 cRace* gShownRace = nullptr;
 /// The shown bikes' whole state as the scene began, put back as it stops.
 cReplayBuffer gShownBefore;
-bool gShownRidden = false; ///< Ridden along the path, or only drawn along it (after practice)
 constexpr uint32_t kShownBeforeBytes = 64 * 1024;
+constexpr float kUpright = 0.9f; ///< The least height of a standing bike's up direction
 
 /// The drawn frames and wall time at the scene's start, for the frame rate told as it ends.
 int32_t gDrawnAtStart = 0;
@@ -139,15 +140,25 @@ void StandBikeAt(cRaceBike& bike, const sBikePose& pose)
     bike.mPhysicalBike.ReadBack();
 }
 
-/// Only the drawn place of the bike: it stands on the ground at the transform, facing its third row. The
-/// scene after practice shows its bike so along the way back, whose start lies off the ground laid for the
-/// ride out, where a ridden bike would fall.
-void ShowBikeAt(const cRace& race, cRaceBike& bike, const Matrix44& transform)
+/// Where the garage path first lies on the ground behind the pit wall with room on both sides: a bike
+/// settled nearer the wall than its length would be pushed through the wall's back onto the track. The way
+/// back's start, out in the pit lane, may lie that near where the building's end bends away from the road.
+Matrix44 OnClearPitGround(const cRace& race, int32_t racer)
 {
-    sBikePose& pose = bike.mPose;
-    pose.mPosition = pose.mPreviousPosition = pose.mDisplayPosition = race.mTrack.FindGroundHeight(Row(transform, 3));
-    pose.mForward = Row(transform, 2);
-    pose.mUp = Row(transform, 1);
+    constexpr float kRoom = 3.0f; ///< Metres to each side: more than a bike's length
+    constexpr float kStep = 0.1f; ///< Seconds of the path at a time
+    cCutScene& scene = *CutSceneManager().Current();
+    const auto clear = [&](const Matrix44& target) {
+        for (const float side : {0.0f, -kRoom, kRoom})
+            if (race.mTrack.GroundSurfaceAt(Row(target, 3) + Row(target, 0) * side, 3.0f) !=
+                int32_t(eSurface::Concrete))
+                return false;
+        return true;
+    };
+    while (!clear(scene.BikeTarget(racer, 0)) && scene.SkipRacerPath(racer, kStep))
+    {
+    }
+    return scene.BikeTarget(racer, 0);
 }
 
 cAIRider* AIRiderOf(cRace& race, int32_t racer)
@@ -215,10 +226,17 @@ void PutShownBikesBack()
 {
     if (gShownRace && !gShownBikes.empty())
     {
+        const cCutScene* scene = CutSceneManager().Current();
         for (const sShownBike& shown : gShownBikes)
-            DebugPrintf("Cut scene bike %d %s %.1f m from its garage\n", int(shown.mRacer),
-                        gShownRidden ? "rode" : "was shown",
-                        double(Vector3Length(gShownRace->mBikes.Bike(shown.mRacer).mPose.mPosition - shown.mFrom)));
+        {
+            const sBikePose& pose = gShownRace->mBikes.Bike(shown.mRacer).mPose;
+            const float behind =
+                scene ? Vector3Length(Row(scene->BikeTarget(shown.mRacer, 0), 3) - pose.mPosition) : 0.0f;
+            DebugPrintf(
+                "Cut scene bike %d rode %.1f m from where it began and stands %.1f m from its path's target, %s\n",
+                int(shown.mRacer), double(Vector3Length(pose.mPosition - shown.mFrom)), double(behind),
+                pose.mUp.y > kUpright ? "upright" : "fallen");
+        }
         gShownBefore.Clear();
         cReplayIO io(gShownBefore, eReplayIO::Read);
         VisitBikesAlone(io, *gShownRace, ShownBikes());
@@ -286,7 +304,6 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
     if (garage && !placements.empty())
     {
         gShownRace = &race;
-        gShownRidden = CutSceneManager().Current()->Type() != eCutSceneType::PostPractice;
         for (const sCutScenePlacement& placement : placements)
             gShownBikes.push_back({placement.mRacer, race.mBikes.Bike(placement.mRacer).mPose, {}});
         KeepShownBikes();
@@ -294,12 +311,8 @@ bool StartRaceCutScene(cRace& race, int32_t slot)
     for (size_t i = 0; i < placements.size(); ++i)
     {
         cRaceBike& bike = race.mBikes.Bike(placements[i].mRacer);
-        if (garage && !gShownRidden)
-        {
-            ShowBikeAt(race, bike, placements[i].mTransform);
-            gShownBikes[i].mFrom = bike.mPose.mPosition;
-            continue;
-        }
+        if (garage)
+            placements[i].mTransform = OnClearPitGround(race, placements[i].mRacer);
         PlaceBike(race, bike, placements[i].mTransform);
         if (!garage)
             continue;
@@ -365,14 +378,7 @@ void StepRaceCutScene(float seconds)
     if (slot >= 0 && slot < cCutSceneManager::kSlots)
         gCasts[size_t(slot)].Update(seconds, (GameFlags & kGameFlagPaused) != 0);
     if (const cCutScene* scene = CutSceneManager().Current(); scene && gShownRace && !gShownBikes.empty())
-    {
-        if (gShownRidden)
-            RideShownBikes(*gShownRace, *scene, seconds);
-        else
-            for (const sShownBike& shown : gShownBikes)
-                if (scene->RacerPlace(shown.mRacer) >= 0)
-                    ShowBikeAt(*gShownRace, gShownRace->mBikes.Bike(shown.mRacer), scene->BikeTarget(shown.mRacer, 0));
-    }
+        RideShownBikes(*gShownRace, *scene, seconds);
 }
 
 const cCutSceneCast* RaceCutSceneCast(int32_t slot)

@@ -8,6 +8,8 @@
 
 #include "crowds/crowd_content.h"
 #include "crowds/crowd_placements.h"
+#include "physics/surface.h"
+#include "physics/track_tree.h"
 #include "render_files/material_set.h"
 #include "render_files/model_writer.h"
 #include "trackart/crowd_file.h"
@@ -15,6 +17,7 @@
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
 #include "tracks/camera_writer.h"
+#include "tracks/collision_writer.h"
 #include "tracks/cut_scene_writer.h"
 #include "tracks/pit_garages.h"
 #include "tracks/start_writer.h"
@@ -34,6 +37,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <span>
 #include <sstream>
@@ -677,6 +681,84 @@ TEST_F(TrackArtModels, EachGarageDoorShowsTheNumberTheGarageScenesGiveIt)
         const float wrapped = *u - std::floor(*u);
         EXPECT_EQ(PitGarages::GarageOfBay(int(wrapped * float(PitGarages::kTextureBays))), garage) << name;
     }
+}
+
+/// The surface of the highest collision triangle under a point (within a metre), or None.
+eSurface GroundUnder(const cCollSkinKDTree& tree, const Vector3& point)
+{
+    // A line down the shared edge of two triangles may slip between them, as the game's ground probe knows:
+    // a hair to the side.
+    const Vector3 at = point + Vector3(0.003f, 0.0f, 0.002f);
+    const Vector3 top = at + Vector3(0, 1.0f, 0), bottom = at - Vector3(0, 1.0f, 0);
+    Box3 box;
+    box.SetEmpty().AddPoint(top).AddPoint(bottom);
+    float nearest = 2.0f;
+    eSurface surface = eSurface::None;
+    for (const sTreeNode* leaf : tree.LeavesInBox(box))
+        for (int32_t i = 0; i < leaf->mTriangleCount; ++i)
+        {
+            const sCollTriangle& triangle = tree.Triangle(leaf->mFirstTriangle + i);
+            float fraction = 0.0f;
+            if (SegmentTriangle(triangle, top, bottom, fraction) && fraction < nearest)
+                nearest = fraction, surface = eSurface(triangle.Surface());
+        }
+    return surface;
+}
+
+// The garage scenes' bike rides out of any of the 22 garages and along the pit lane, and back: on every
+// circuit the whole of both ways lies on the ground behind the pit wall, also beyond the building's ends,
+// and a metre or more from the wall, so that the bike neither falls off its end nor is put back on the track.
+TEST_F(TrackArtModels, EveryGaragesWayInAndOutLiesOnTheGroundBehindThePitWall)
+{
+    cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
+    int circuits = 0;
+    for (const std::string& folder : TrackFolders())
+    {
+        sBuiltTrack track;
+        if (!BuildFromAssets(context, folder, track) || track.mGeometry.Description().mKind != eTrackKind::Circuit)
+            continue;
+        ++circuits;
+        const std::vector<uint8_t> image = WriteCollisionFile(track.mGeometry);
+        std::string error;
+        const auto tree = ParseTrackCollision(image, folder.c_str(), error);
+        ASSERT_TRUE(tree) << error;
+        const std::string scene = WritePracticeCutScene(track.mGeometry);
+        for (bool leaving : {true, false})
+        {
+            // The path's points, in the frame of the garage it leaves or comes back to.
+            const std::string paths = WriteGarageCutScenePaths(leaving);
+            std::vector<std::pair<float, float>> points;
+            const std::regex point("<Point X=\"(-?[0-9.]+)\" Y=\"0\" Z=\"(-?[0-9.]+)\"/>");
+            for (auto it = std::sregex_iterator(paths.begin(), paths.end(), point); it != std::sregex_iterator(); ++it)
+                points.emplace_back(std::stof((*it)[1]), std::stof((*it)[2]));
+            ASSERT_GE(points.size(), 2u);
+            for (int garage = 1; garage <= PitGarages::kGarages; ++garage)
+            {
+                const std::string name = "garage_" + std::to_string(garage);
+                const Vector3 right = FocalRow(scene, name, 0), forward = FocalRow(scene, name, 2);
+                const Vector3 origin = FocalRow(scene, name, 3);
+                int off = 0;
+                std::string first;
+                for (size_t i = 0; i + 1 < points.size(); ++i)
+                    for (float t = 0.0f; t < 1.0f; t += 0.1f)
+                    {
+                        const float x = points[i].first + (points[i + 1].first - points[i].first) * t;
+                        const float z = points[i].second + (points[i + 1].second - points[i].second) * t;
+                        // The pit ground goes on for a metre or more towards the wall.
+                        constexpr float kClear = 1.0f;
+                        const Vector3 at = origin + right * x + forward * z;
+                        if (GroundUnder(*tree, at) == eSurface::Concrete &&
+                            GroundUnder(*tree, at + forward * kClear) == eSurface::Concrete)
+                            continue;
+                        if (off++ == 0)
+                            first = std::to_string(x) + ", " + std::to_string(z);
+                    }
+                EXPECT_EQ(off, 0) << folder << " " << name << (leaving ? " leaving" : " coming back") << ": " << off
+                                  << " points off the pit ground, the first at " << first;
+            }
+        }
+    }
+    EXPECT_GE(circuits, 10);
 }
 
 TEST_F(TrackArtModels, EachDirectionPaintsItsGridUnderItsOwnSlots)

@@ -48,8 +48,9 @@ void WriteTriangle(cByteWriter& out, const sCollTriangle& t)
     out.U32(t.mFlags);
 }
 
-/// The ground behind a circuit's left wall along the pit building, from the wall's foot into the garages, so
-/// that a bike can be ridden out of its garage and along the pit lane: level with the foot of the wall.
+/// The ground behind a circuit's left wall along the pit building and the pit lane beyond its ends, from the
+/// wall's foot into the garages, so that a bike can be ridden out of, or back into, any garage along the pit
+/// lane: level with the foot of the wall.
 int32_t AddPitApron(const cTrackGeometry& geometry, sCollTriangle* triangles)
 {
     constexpr float kIntoGarages = 4.0f; ///< Metres of garage floor behind the building's front
@@ -65,8 +66,7 @@ int32_t AddPitApron(const cTrackGeometry& geometry, sCollTriangle* triangles)
     };
     const uint32_t flags = static_cast<uint32_t>(eSurface::Concrete);
     int32_t count = 0;
-    const int half = PitGarages::kPitNodes / 2;
-    for (int i = -half; i < half; ++i)
+    for (int i = PitGarages::ApronFirstNode(geometry); i < PitGarages::ApronEndNode(geometry); ++i)
     {
         Vector3 outer0, inner0, outer1, inner1;
         section(geometry.Wrap(i), outer0, inner0);
@@ -122,7 +122,8 @@ std::vector<uint8_t> WriteCollisionFile(const cTrackGeometry& geometry)
         std::copy(std::begin(columns), std::end(columns), sections[static_cast<size_t>(i)].begin());
     }
     const bool pits = geometry.Description().mKind == eTrackKind::Circuit;
-    const int32_t capacity = n * (kCollisionColumns - 1) * 2 + (pits ? PitGarages::kPitNodes * 2 : 0);
+    const int32_t apron = pits ? PitGarages::ApronEndNode(geometry) - PitGarages::ApronFirstNode(geometry) : 0;
+    const int32_t capacity = n * (kCollisionColumns - 1) * 2 + apron * 2;
     auto triangles = std::make_unique<sCollTriangle[]>(static_cast<size_t>(capacity));
     int32_t count = 0;
     for (int i = 0; i < n; ++i)

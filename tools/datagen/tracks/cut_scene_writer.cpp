@@ -24,7 +24,8 @@ using PitGarages::kGarages;
 constexpr const char* kGaragePath = "garage";
 /// The place that stands for the player's own garage in models and cameras.
 constexpr int32_t kDefaultPlace = -1;
-constexpr float kGarageRollSpeed = 2.5f; ///< Metres a second
+constexpr float kGarageRollSpeed = 2.5f;   ///< Metres a second
+constexpr float kGarageReturnSpeed = 1.6f; ///< Metres a second, coming back
 
 /// Rows right, up, forward, position: the row-vector frame the game composes.
 struct sFrame
@@ -276,7 +277,15 @@ sFrame FrontOfPits(const cTrackGeometry& geometry, float distance)
     const auto [a, outA] = front(node);
     const auto [b, outB] = front(node + 1);
     const float t = at - float(node);
-    return FrameOf(Lerp(a, b, t), Lerp(outA, outB, t), Vector3(0.0f, 1.0f, 0.0f));
+    // Square to the building's front, which follows the wall's foot and not always the road: where the
+    // run-off narrows or widens along the pits, a frame square to the road would lead a garage's way along
+    // the pit lane into the wall.
+    Vector3 along = b - a;
+    Vector3 out(along.z, 0.0f, -along.x);
+    if (out.x * outA.x + out.z * outA.z < 0.0f)
+        out = out * -1.0f;
+    out.NormaliseSafe();
+    return FrameOf(Lerp(a, b, t), out, Vector3(0.0f, 1.0f, 0.0f));
 }
 
 /// A garage scene: the crews in the garages and the player's bike on the garage path, the shots framed
@@ -359,16 +368,21 @@ std::string WritePostPracticeCutScene(const cTrackGeometry& geometry)
 
 std::string WriteGarageCutScenePaths(bool leaving)
 {
-    // In the garage's frame: out of the door, then along the pit lane between the building and the wall.
-    std::vector<sPathPoint> points = {{0.0f, -1.2f}, {0.0f, 0.8f},   {0.0f, 1.8f},  {-1.6f, 3.0f},
-                                      {-5.0f, 3.4f}, {-12.0f, 3.4f}, {-22.0f, 3.4f}};
-    if (!leaving)
-    {
-        std::reverse(points.begin(), points.end());
-        for (sPathPoint& p : points)
-            p.mX = -p.mX;
-    }
-    return PathsFile(PathNode(kGaragePath, kGarageRollSpeed, points));
+    // In the garage's frame: out of the door, then along the pit lane between the building and the wall. The
+    // lane keeps the bike more than its length from the wall (6 m out), whose back does not hold it: a bike
+    // put down that near it, or running wide out of the turn, would end up on the track's side.
+    constexpr float kLane = 2.4f;
+    std::vector<sPathPoint> points = {{0.0f, -1.2f}, {0.0f, 0.4f},   {-0.8f, 1.5f},
+                                      {-2.4f, 2.2f}, {-5.0f, kLane}, {-PitGarages::kLaneRun, kLane}};
+    if (leaving)
+        return PathsFile(PathNode(kGaragePath, kGarageRollSpeed, points));
+    // Coming back it ends deeper in the garage, and slower: the bike follows a little behind its target and
+    // stops where the target does, and it turns in at the door more tightly when slow.
+    std::reverse(points.begin(), points.end());
+    for (sPathPoint& p : points)
+        p.mX = -p.mX;
+    points.push_back({0.0f, -2.4f});
+    return PathsFile(PathNode(kGaragePath, kGarageReturnSpeed, points));
 }
 
 std::string WriteGridCutScene(const cTrackGeometry& geometry)

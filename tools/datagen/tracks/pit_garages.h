@@ -6,6 +6,7 @@
 #include "tracks/track_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace PitGarages
 {
@@ -14,6 +15,9 @@ inline constexpr int kGarages = 22;
 inline constexpr int kPitNodes = 32;       ///< Nodes of lap that the building covers, half before the line
 inline constexpr float kPitSetBack = 6.0f; ///< Metres from the left wall's foot to the building's front
 inline constexpr float kPitch = 8.0f;      ///< Metres between garage doors where the building is long enough
+/// Metres along the pit lane from a garage's door to the far end of the garage scenes' path of the bike
+/// leaving it, or coming back to it.
+inline constexpr float kLaneRun = 11.0f;
 /// Bays in the building's texture: the 22 numbered garages and, for a building longer than they are, plain
 /// shut doors at both ends.
 inline constexpr int kTextureBays = 32;
@@ -35,6 +39,21 @@ inline float Pitch(const cTrackGeometry& geometry)
 inline float GarageDistance(int garage, float pitch)
 {
     return (float(garage) - 0.5f - 0.5f * float(kGarages)) * pitch;
+}
+
+/// The nodes, counted from the line, that the ground behind the pit wall spans: the garages and the pit lane
+/// that the garage scenes' bike rides beside the first and the last of them, with a bike's length to spare.
+inline int ApronFirstNode(const cTrackGeometry& geometry)
+{
+    constexpr float kSpare = 4.0f;
+    const float from = GarageDistance(1, Pitch(geometry)) - kLaneRun - kSpare;
+    return std::min(int(std::floor(from / NodeSpacing(geometry))), -kPitNodes / 2);
+}
+inline int ApronEndNode(const cTrackGeometry& geometry)
+{
+    constexpr float kSpare = 4.0f;
+    const float to = GarageDistance(kGarages, Pitch(geometry)) + kLaneRun + kSpare;
+    return std::max(int(std::ceil(to / NodeSpacing(geometry))), kPitNodes / 2);
 }
 
 /// The texture's u at a distance along the lap from the line: garage g's bay is texture bay kTextureBays - g.
