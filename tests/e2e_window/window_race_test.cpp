@@ -136,8 +136,13 @@ TEST_F(WindowRaceTest, AWindowResizedDuringTheRaceResetsTheDeviceAndTheRaceDraws
     // the device when the window changes size under them.
     const fs::path shot = mRoot / "frame2200.png";
     const fs::path report = mRoot / "resized.json";
-    std::vector<std::string> args = {"--unattended", "--verbose", "--quit-at=2400", "--shot=2200:" + shot.string(),
-                                     "--report=" + report.string(), "vmode/width=640", "vmode/height=480"};
+    std::vector<std::string> args = {"--unattended",
+                                     "--verbose",
+                                     "--quit-at=2400",
+                                     "--shot=2200:" + shot.string(),
+                                     "--report=" + report.string(),
+                                     "vmode/width=640",
+                                     "vmode/height=480"};
     args.insert(args.end(), kRide.begin(), kRide.end());
     for (const char* slot : {"1", "2", "3"})
         args.push_back(std::string("gamedata/bike/") + slot + "/type=ai");
@@ -154,8 +159,7 @@ TEST_F(WindowRaceTest, AWindowResizedDuringTheRaceResetsTheDeviceAndTheRaceDraws
     if (const std::string missing = MissingRaceFile(result); !missing.empty())
         GTEST_SKIP() << "the game data lacks " << missing;
     ASSERT_EQ(result.mExit, 0) << result.mStderr;
-    EXPECT_NE(result.mStderr.find("The picture follows the window to 1024x700"), std::string::npos)
-        << result.mStderr;
+    EXPECT_NE(result.mStderr.find("The picture follows the window to 1024x700"), std::string::npos) << result.mStderr;
     EXPECT_EQ(result.mStderr.find("could not follow"), std::string::npos) << result.mStderr;
     EXPECT_EQ(ReportField(ReadFile(report), "race_frames"), 2400);
     // A picture long after the reset is drawn at the window's new size.
