@@ -130,6 +130,49 @@ TEST_F(WindowRaceTest, AWholeRaceEndsInTheSameStateDrawnOrNot)
     EXPECT_EQ(StateHash(reports[0]), StateHash(reports[1]));
 }
 
+TEST_F(WindowRaceTest, AWindowResizedDuringTheRaceResetsTheDeviceAndTheRaceDrawsOnAtTheNewSize)
+{
+    // Computer riders past the stands, so that the bikes, their shadows and the crowd all hold buffers of
+    // the device when the window changes size under them.
+    const fs::path shot = mRoot / "frame2200.png";
+    const fs::path report = mRoot / "resized.json";
+    std::vector<std::string> args = {"--unattended",
+                                     "--verbose",
+                                     "--quit-at=2400",
+                                     "--shot=2200:" + shot.string(),
+                                     "--report=" + report.string(),
+                                     "vmode/width=640",
+                                     "vmode/height=480"};
+    args.insert(args.end(), kRide.begin(), kRide.end());
+    for (const char* slot : {"1", "2", "3"})
+        args.push_back(std::string("gamedata/bike/") + slot + "/type=ai");
+    const sRunning running = Start(args);
+    const std::string window = AwaitWindow(running.mPid);
+    ASSERT_FALSE(window.empty());
+    // Once the race runs, the stands settle.
+    const auto racing = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (ReadFile(running.mStderr).find("the stands play calm") == std::string::npos &&
+           std::chrono::steady_clock::now() < racing)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    RunShell("xdotool windowsize " + window + " 1024 700");
+    const sResult result = Finish(running, 180);
+    if (const std::string missing = MissingRaceFile(result); !missing.empty())
+        GTEST_SKIP() << "the game data lacks " << missing;
+    ASSERT_EQ(result.mExit, 0) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("The picture follows the window to 1024x700"), std::string::npos) << result.mStderr;
+    EXPECT_EQ(result.mStderr.find("could not follow"), std::string::npos) << result.mStderr;
+    EXPECT_EQ(ReportField(ReadFile(report), "race_frames"), 2400);
+    // A picture long after the reset is drawn at the window's new size.
+    const std::string png = ReadFile(shot);
+    ASSERT_GE(png.size(), 24u) << result.mStderr;
+    const auto word = [&png](size_t at) {
+        return uint32_t(uint8_t(png[at])) << 24 | uint32_t(uint8_t(png[at + 1])) << 16 |
+               uint32_t(uint8_t(png[at + 2])) << 8 | uint32_t(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(word(16), 1024u);
+    EXPECT_EQ(word(20), 700u);
+}
+
 TEST_F(WindowRaceTest, WithoutAUsableOpenGLDriverTheProgramSaysWhatIsMissingAndExitsOne)
 {
     std::vector<std::string> args = {"--unattended", "--quit-at=5"};

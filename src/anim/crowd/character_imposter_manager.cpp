@@ -328,26 +328,44 @@ void cCharacterImposterManager::Rotate()
 
     if (!mEnabled || mSlotCount <= 0 || !mReady)
         return;
-    const sQuadSet& written = mSets[size_t(mCurrentBuffer)];
     mUploadedQuads = 0;
-    if (Gfx::IDevice* device = CurrentGfxDevice(); device && written.mQuadCount > 0)
-    {
-        const uint32_t bytes = uint32_t(mCapacity) * 4 * sizeof(sImposterVertex);
-        if (!mQuadBuffer)
-            mQuadBuffer =
-                device->CreateVertexBuffer(bytes, Gfx::kUsageDynamic | Gfx::kUsageWriteOnly, Gfx::ePool::Lost);
-        const uint32_t used = uint32_t(written.mQuadCount) * 4 * sizeof(sImposterVertex);
-        if (mQuadBuffer)
-            if (uint8_t* out = mQuadBuffer->Lock(0, used, Gfx::kLockDiscard))
-            {
-                std::memcpy(out, written.mVertices.data(), used);
-                mQuadBuffer->Unlock();
-                mUploadedQuads = written.mQuadCount;
-            }
-    }
+    if (Gfx::IDevice* device = CurrentGfxDevice())
+        UploadQuads(*device, mSets[size_t(mCurrentBuffer)]);
     mCurrentBuffer = (mCurrentBuffer + 1) % 3;
     mSets[size_t(mCurrentBuffer)].mQuadCount = 0;
     mRingStart = (mRingStart + mRefreshCount) % mSlotCount;
+}
+
+void cCharacterImposterManager::UploadQuads(Gfx::IDevice& device, const sQuadSet& set)
+{
+    if (set.mQuadCount <= 0)
+        return;
+    const uint32_t bytes = uint32_t(mCapacity) * 4 * sizeof(sImposterVertex);
+    if (!mQuadBuffer)
+        mQuadBuffer = device.CreateVertexBuffer(bytes, Gfx::kUsageDynamic | Gfx::kUsageWriteOnly, Gfx::ePool::Lost);
+    const uint32_t used = uint32_t(set.mQuadCount) * 4 * sizeof(sImposterVertex);
+    if (mQuadBuffer)
+        if (uint8_t* out = mQuadBuffer->Lock(0, used, Gfx::kLockDiscard))
+        {
+            std::memcpy(out, set.mVertices.data(), used);
+            mQuadBuffer->Unlock();
+            mUploadedQuads = set.mQuadCount;
+        }
+}
+
+void cCharacterImposterManager::Release()
+{
+    mQuadBuffer.reset();
+    mUploadedQuads = 0;
+}
+
+void cCharacterImposterManager::Restore(Gfx::IDevice& device)
+{
+    if (!mReady)
+        return;
+    // The set the last rotation uploaded is the one before the set being written.
+    UploadQuads(device, mSets[size_t((mCurrentBuffer + 2) % 3)]);
+    mClearWholeAtlas = true;
 }
 
 cRenderStateStack* cCharacterImposterManager::PushBlendedStates(bool writeAlpha)

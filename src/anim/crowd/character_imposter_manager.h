@@ -15,6 +15,7 @@
 #include "core/maths/vector4.h"
 #include "render/bucket/view.h"
 #include "render/device/render_device.h"
+#include "render/resources/device_resource.h"
 
 #include <array>
 #include <cstdint>
@@ -76,7 +77,7 @@ struct sImposterSetup
     std::unique_ptr<Pigmo2::cLocalRenderEnv> mQuadEnv; ///< Places the quads, given in world space
 };
 
-class cCharacterImposterManager : public IImposterSink
+class cCharacterImposterManager : public IImposterSink, public Pigmo::cDeviceResourceManager
 {
 public:
     static constexpr int32_t kMaxAngles = 4;
@@ -129,6 +130,11 @@ public:
     void Rotate();
     /// Main thread, inside a view: the quads written the frame before, in one draw.
     void DrawImposters();
+    /// Before a device reset: the quad buffer is given up (the atlas and its depth give up their own).
+    void Release() override;
+    /// After it: the quad buffer is made again with the quads the draw reads, and the new atlas is cleared
+    /// whole at its next refresh.
+    void Restore(Gfx::IDevice& device) override;
     /// The atlas's layout or tile table changed: the next refresh clears it whole.
     void ClearAtlasNextRefresh() { mClearWholeAtlas = true; }
     /// Main thread, once a frame after the scene: the exemplars of the window into their tiles, then the
@@ -194,6 +200,8 @@ private:
     /// The levels whose tiles are larger than 8 texels: those are reduced from the level above.
     void CountReducedLevels();
     void ReleaseRenderTargets();
+    /// A written set into the quad buffer, which is made on first use; the draw reads it from then on.
+    void UploadQuads(Gfx::IDevice& device, const sQuadSet& set);
     /// Clears the rectangles of the target bound now, in that target's texels.
     void ClearRect(const sTexelRect& r, const float colour[4], uint32_t flags) const;
     int32_t CollectRefreshList(std::span<cAnimatedCharacter*> list) const;

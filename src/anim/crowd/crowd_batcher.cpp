@@ -479,14 +479,19 @@ void cCrowdBatcher::Rotate()
     mQueueSet = (mQueueSet + 1) % 3;
     Gfx::IDevice* device = CurrentGfxDevice();
     const sSet& drawn = mSets[size_t(mDrawSet)];
-    if (!device || drawn.mRecords.empty())
-        return;
+    if (device && !drawn.mRecords.empty())
+        UploadDrawnSet(*device);
+}
+
+void cCrowdBatcher::UploadDrawnSet(Gfx::IDevice& device)
+{
+    const sSet& drawn = mSets[size_t(mDrawSet)];
     if (!mVertexBuffer)
         mVertexBuffer =
-            device->CreateVertexBuffer(kVertexBytes, Gfx::kUsageDynamic | Gfx::kUsageWriteOnly, Gfx::ePool::Lost);
+            device.CreateVertexBuffer(kVertexBytes, Gfx::kUsageDynamic | Gfx::kUsageWriteOnly, Gfx::ePool::Lost);
     if (!mIndexBuffer)
         mIndexBuffer =
-            device->CreateIndexBuffer(kIndexBytes, Gfx::kUsageDynamic | Gfx::kUsageWriteOnly, Gfx::ePool::Lost);
+            device.CreateIndexBuffer(kIndexBytes, Gfx::kUsageDynamic | Gfx::kUsageWriteOnly, Gfx::ePool::Lost);
     if (!mVertexBuffer || !mIndexBuffer)
         return;
     const uint32_t vertexBytes = drawn.mVertexTotal * kVertexStride, indexBytes = drawn.mIndexTotal * 2;
@@ -502,6 +507,18 @@ void cCrowdBatcher::Rotate()
         std::memcpy(out, drawn.Indices(), indexBytes);
         mIndexBuffer->Unlock();
     }
+}
+
+void cCrowdBatcher::Release()
+{
+    mVertexBuffer.reset();
+    mIndexBuffer.reset();
+}
+
+void cCrowdBatcher::Restore(Gfx::IDevice& device)
+{
+    if (mReady && !mSets[size_t(mDrawSet)].mRecords.empty())
+        UploadDrawnSet(device);
 }
 
 bool cCrowdBatcher::DrawAll()

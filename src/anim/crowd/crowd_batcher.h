@@ -12,6 +12,7 @@
 #include "core/maths/matrix43.h"
 #include "core/maths/matrix44.h"
 #include "platform/gfx/zeroed_bytes.h"
+#include "render/resources/device_resource.h"
 
 #include <array>
 #include <cstdint>
@@ -42,7 +43,7 @@ static_assert(sizeof(sBatchVertex) == 32);
 
 /// Far people are flat figures facing the camera, textured from their outfit's tiles: legs, body, head, and
 /// what they hold up.
-class cCrowdBatcher : public IImposterSink
+class cCrowdBatcher : public IImposterSink, public Pigmo::cDeviceResourceManager
 {
 public:
     static constexpr uint32_t kVertexBytes = 0x200000; ///< Per buffer set
@@ -103,6 +104,10 @@ public:
     bool DrawAll();
     /// The next frame's draw may draw again.
     void BeginDraw() { mDrawn = false; }
+    /// Before a device reset: the graphics buffers are given up.
+    void Release() override;
+    /// After it: they are made again and hold the drawn set, so the members draw on the next frame.
+    void Restore(Gfx::IDevice& device) override;
 
     /// Where the drawn set's camera stood: its vertices are relative to it.
     const Vector3& DrawnCamera() const { return mSets[size_t(mDrawSet)].mCamera; }
@@ -117,6 +122,9 @@ public:
     int32_t DrawSet() const { return mDrawSet; }
 
 private:
+    /// The drawn set into the graphics buffers, which are made on first use.
+    void UploadDrawnSet(Gfx::IDevice& device);
+
     struct sQueued
     {
         int32_t mType = 0, mLod = 0;

@@ -272,7 +272,9 @@ void FollowWindowSize()
     sRenderDeviceSettings settings = device->Settings();
     settings.mWidth = uint32_t(width);
     settings.mHeight = uint32_t(height);
-    if (!device->ChangeSettings(settings))
+    if (device->ChangeSettings(settings))
+        DebugPrintf("The picture follows the window to %dx%d\n", width, height);
+    else
         DebugPrintf("The picture could not follow the window to %dx%d\n", width, height);
 }
 
