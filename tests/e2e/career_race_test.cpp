@@ -122,41 +122,6 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     }
 
-    /// The profile as the game last saved it, once `written` holds for it: the save is a job of the data file
-    /// worker and lands a little after the log line of the session it follows. Null after `seconds` without.
-    template <typename Written>
-    std::unique_ptr<PlayerProfile> SavedProfileOnce(Written written, int seconds = 60) const
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        for (;;)
-        {
-            std::unique_ptr<PlayerProfile> saved = SavedProfile();
-            if (saved && written(*saved))
-                return saved;
-            if (std::chrono::steady_clock::now() > until)
-                return saved;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
-    }
-
-    /// The profile as the game last saved it, read from its file (a six-byte header, then the block).
-    std::unique_ptr<PlayerProfile> SavedProfile() const
-    {
-        for (const auto& entry : fs::recursive_directory_iterator(mHome))
-        {
-            if (entry.path().filename() != "profile")
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-            if (bytes.size() != 6 + sizeof(PlayerProfile))
-                return nullptr;
-            auto profile = std::make_unique<PlayerProfile>();
-            std::memcpy(static_cast<void*>(profile.get()), bytes.data() + 6, sizeof(PlayerProfile));
-            return profile;
-        }
-        return nullptr;
-    }
-
     /// The player's entry of a table, or null.
     static const StandingsEntry* PlayerEntry(const StandingsEntry (&table)[kStandingsEntries])
     {

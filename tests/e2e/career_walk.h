@@ -2,10 +2,15 @@
 // A new player's way into the career, on the software pad in a window or on the keyboard headless: the
 // profile made at the sign-on, the career started, the season's first bike bought, the rider made, the
 // credits spent, the first level chosen and the status screen left for the round's schedule.
+#include "data/player_profile.h"
 #include "in_process_game.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <regex>
 #include <string>
 #include <thread>
@@ -152,9 +157,9 @@ protected:
     }
 
     /// From the single-player menu into a new career's season (0 championship class, 1 street, which must be
-    /// open), the bike of that place in the season's list bought, the rider made, the credits spent and the
-    /// first level chosen, to its status screen.
-    void WalkIntoCareer(int season, int bike = 0)
+    /// open), the bike of that place in the season's list bought and the garage's notice taken, to the rider
+    /// editor, on its Done.
+    void WalkToRiderEditor(int season, int bike = 0)
     {
         ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 1")) << Log();
         ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 2")) << Log();
@@ -176,6 +181,21 @@ protected:
         Step("a bike bought");
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         ASSERT_TRUE(PressToScreen("a")) << Log(); // the garage notice: the rider editor follows
+    }
+
+    /// From the single-player menu into a new career's season (0 championship class, 1 street, which must be
+    /// open), the bike of that place in the season's list bought, the rider made, the credits spent and the
+    /// first level chosen, to its status screen.
+    void WalkIntoCareer(int season, int bike = 0)
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkToRiderEditor(season, bike));
+        ASSERT_NO_FATAL_FAILURE(LeaveRiderEditorToSeason(season));
+    }
+
+    /// From the rider editor of a new career, on its Done: the rider made, the credits spent and the first
+    /// level chosen, to the season's status screen.
+    void LeaveRiderEditorToSeason(int season)
+    {
         ASSERT_TRUE(PressToScreen("a")) << Log(); // Done makes the rider: the credits
         for (int i = 0; i < 3; ++i)
         {
@@ -216,6 +236,41 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WalkIntoCareer(0));
         ASSERT_TRUE(PressToScreen("a")) << Log(); // the status screen's Continue: the schedule
         Step("the schedule");
+    }
+
+    /// The profile as the game last saved it, once `written` holds for it: the save is a job of the data file
+    /// worker and lands a little after the log line of the session it follows. Null after `seconds` without.
+    template <typename Written>
+    std::unique_ptr<PlayerProfile> SavedProfileOnce(Written written, int seconds = 60) const
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        for (;;)
+        {
+            std::unique_ptr<PlayerProfile> saved = SavedProfile();
+            if (saved && written(*saved))
+                return saved;
+            if (std::chrono::steady_clock::now() > until)
+                return saved;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+
+    /// The profile as the game last saved it, read from its file (a six-byte header, then the block).
+    std::unique_ptr<PlayerProfile> SavedProfile() const
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(this->mHome))
+        {
+            if (entry.path().filename() != "profile")
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (bytes.size() != 6 + sizeof(PlayerProfile))
+                return nullptr;
+            auto profile = std::make_unique<PlayerProfile>();
+            std::memcpy(static_cast<void*>(profile.get()), bytes.data() + 6, sizeof(PlayerProfile));
+            return profile;
+        }
+        return nullptr;
     }
 
     /// The money the career started with less the first bike's price, as the log tells them.

@@ -84,6 +84,7 @@ struct sLogoEditData : tScreenData<sLogoEditData>
     uint8_t mColourAtStart[3] = {};
     uint8_t mLogoAtStart = 0;
     bool mBackToPrevious = false; ///< Opened over another child on its layer, which backing out shows again
+    bool mTextOpen = false;       ///< The layer's text entry is over the editor, which comes back to this layer
 };
 
 // One layer held for pasting; it outlives the editor until a paste or the next opening.
@@ -205,7 +206,12 @@ int32_t gTextLayer = 0;
 
 void TextEdited(sScreenData& data, int32_t result)
 {
-    CloseScreen(SharedNameEntryScreen());
+    // The entry takes the editor's layer and keeps the editor in the layer's history: going back shows the
+    // editor again where it was. Closing the layer would drop the editor and the leathers editor under it.
+    if (GetLayerScreen(kLogoLayer) == SharedNameEntryScreen())
+        GoBackScreen(kLogoLayer);
+    else
+        CloseScreen(SharedNameEntryScreen());
     if (result >= 0 && gTextTarget && gTextLayer >= 0 && gTextLayer < 8)
         SetLayerText(gTextTarget->mLayers[gTextLayer], static_cast<sNameEntryData&>(data).mText);
 }
@@ -222,6 +228,11 @@ public:
     void Enter(sScreenData& data) override
     {
         sLogoEditData& d = static_cast<sLogoEditData&>(data);
+        if (d.mTextOpen)
+        {
+            d.mTextOpen = false;
+            return;
+        }
         d.mLevel = eLevel::Layers;
         d.mLayer = d.mProperty = d.mType = 0;
         gHolding = false;
@@ -412,6 +423,7 @@ void cLogoEditScreen::PropertiesInput(sLogoEditData& d, uint32_t buttons)
             entry.mMaxChars = 8;
             gTextTarget = d.mDecals;
             gTextLayer = d.mLayer;
+            d.mTextOpen = true;
             ShowNameEntry(entry, &TextEdited);
         }
         else
