@@ -363,9 +363,11 @@ void cNetGameWorker::RecordParticipantResult(int32_t participant, int32_t result
     if (participant < 0 || participant >= table.mParticipantCount || result < 0 || !ResultInRange(result))
         return;
     sParticipant& entry = table.mParticipants[participant];
-    // The owner's word is final; the machine that stood in for it may only fill the gap until then.
-    const bool take = entry.mFinished == 0 ? (result != entry.mConfirmedResult || fromOwner)
-                                           : (fromOwner && result != entry.mConfirmedResult);
+    // The owner's word is final; a machine that stood in for it may only fill the gap until then. The first
+    // stand-in's figure is kept: a machine that takes the bike over after its finish has only seen the
+    // crossing of its placed copy, which is ahead of the measured one by the records' delay.
+    const bool take = fromOwner ? (entry.mFinished == 0 || result != entry.mConfirmedResult)
+                                : (entry.mFinished == 0 && entry.mConfirmedResult < 0);
     if (!take)
         return;
     entry.mConfirmedResult = result;

@@ -276,6 +276,18 @@ TEST(NetGameScoring, ALaterResultReplacesTheEarlierScoringAndOnlyTheOwnerMayChan
     three.host.mGame->Worker().RecordParticipantResult(p, slowest + 600, false);
     EXPECT_EQ(three.Results(three.host), before);
 
+    // A rider whose owner left before its finish keeps the figure of the first machine that stood in:
+    // one that takes the bike over later has only the crossing of its placed copy, a tick or two apart.
+    const int32_t q = humans[1];
+    table.mParticipants[q].mFinished = 0;
+    table.mParticipants[q].mConfirmedResult = -1;
+    three.host.mGame->Worker().RecordParticipantResult(q, slowest + 300, false);
+    three.host.mGame->Worker().RecordParticipantResult(q, slowest + 299, false);
+    EXPECT_EQ(table.mParticipants[q].mConfirmedResult, slowest + 300);
+    EXPECT_EQ(table.mParticipants[q].mFinished, 0);
+    three.host.mGame->Worker().RecordParticipantResult(q, slowest + 299, true);
+    EXPECT_EQ(table.mParticipants[q].mConfirmedResult, slowest + 299);
+
     // A correction from the owner moves the rider behind everyone: its points are those of last place,
     // not added to what the first scoring gave.
     three.host.mGame->Worker().RecordParticipantResult(p, slowest + 600, true);
