@@ -705,10 +705,10 @@ eSurface GroundUnder(const cCollSkinKDTree& tree, const Vector3& point)
     return surface;
 }
 
-// The garage scenes' bike rides out of any of the 22 garages and along the pit lane, and back: on every
-// circuit the whole of both ways lies on the ground behind the pit wall, also beyond the building's ends,
-// and a metre or more from the wall, so that the bike neither falls off its end nor is put back on the track.
-TEST_F(TrackArtModels, EveryGaragesWayInAndOutLiesOnTheGroundBehindThePitWall)
+/// Builds each circuit of the shipped tracks in turn, with its drawn art when asked for, and visits it: the
+/// number of circuits.
+template <typename Visit>
+int ForEachCircuit(bool withArt, Visit&& visit)
 {
     cBuildContext context(std::filesystem::path(KORVAN_SOURCE_DIR) / "assets");
     int circuits = 0;
@@ -718,6 +718,25 @@ TEST_F(TrackArtModels, EveryGaragesWayInAndOutLiesOnTheGroundBehindThePitWall)
         if (!BuildFromAssets(context, folder, track) || track.mGeometry.Description().mKind != eTrackKind::Circuit)
             continue;
         ++circuits;
+        TrackArt::sTrackArt art;
+        if (withArt)
+        {
+            TrackArt::sTrackArtOptions plain;
+            plain.mEngineVegetation = false;
+            TrackArt::BuildTrackArt(track.mGeometry, *track.mTheme, art, plain);
+        }
+        visit(folder, track, art);
+    }
+    return circuits;
+}
+
+// The garage scenes' bike rides out of any of the 22 garages and along the pit lane, and back: on every
+// circuit the whole of both ways lies on the ground behind the pit wall, also beyond the building's ends,
+// and a metre or more from the wall, so that the bike neither falls off its end nor is put back on the track.
+TEST_F(TrackArtModels, EveryGaragesWayInAndOutLiesOnTheGroundBehindThePitWall)
+{
+    const int circuits = ForEachCircuit(false, [&](const std::string& folder, const sBuiltTrack& track,
+                                                   const TrackArt::sTrackArt&) {
         const std::vector<uint8_t> image = WriteCollisionFile(track.mGeometry);
         std::string error;
         const auto tree = ParseTrackCollision(image, folder.c_str(), error);
@@ -757,7 +776,154 @@ TEST_F(TrackArtModels, EveryGaragesWayInAndOutLiesOnTheGroundBehindThePitWall)
                                   << " points off the pit ground, the first at " << first;
             }
         }
-    }
+    });
+    EXPECT_GE(circuits, 10);
+}
+
+/// Whether the segment from a to b passes through the triangle.
+bool SegmentCrosses(const Vector3& a, const Vector3& b, const Vector3 (&p)[3])
+{
+    using TrackArt::Cross3;
+    using TrackArt::Dot3;
+    const Vector3 d = b - a, e1 = p[1] - p[0], e2 = p[2] - p[0];
+    const Vector3 h = Cross3(d, e2);
+    const float det = Dot3(e1, h);
+    if (std::fabs(det) < 1e-9f)
+        return false;
+    const Vector3 s = a - p[0];
+    const float u = Dot3(s, h) / det;
+    const Vector3 q = Cross3(s, e1);
+    const float v = Dot3(d, q) / det;
+    const float t = Dot3(e2, q) / det;
+    return u >= 0.0f && v >= 0.0f && u + v <= 1.0f && t > 0.0f && t < 1.0f;
+}
+
+// Whichever garage is the player's, on every circuit, no drawn wall, barrier, catch fence or hoarding stands
+// between a camera of the garage scenes and what it looks at: a camera on the track's side of the pit wall
+// sees the garages through the fence's mesh, big in front of it.
+TEST_F(TrackArtModels, NoWallOrFenceStandsBetweenTheGarageScenesCamerasAndWhatTheyLookAt)
+{
+    const int circuits =
+        ForEachCircuit(true, [&](const std::string& folder, const sBuiltTrack& track, const TrackArt::sTrackArt& art) {
+            std::vector<sCameraSight> sights = GarageCutSceneSights(track.mGeometry, true);
+            const std::vector<sCameraSight> back = GarageCutSceneSights(track.mGeometry, false);
+            sights.insert(sights.end(), back.begin(), back.end());
+            ASSERT_FALSE(sights.empty());
+            Box3 near;
+            near.SetEmpty();
+            for (const sCameraSight& sight : sights)
+                near.AddPoint(sight.mEye).AddPoint(sight.mTarget);
+            struct sSolid
+            {
+                const char* mMaterial;
+                std::array<Vector3, 3> mCorners;
+            };
+            std::vector<sSolid> solids;
+            for (const char* material : {"wall", "armco", "tyrewall", "fence", "hoardings"})
+                ForEachTriangle(art, material, [&](const Vector3(&p)[3], const float(&)[3], const Vector3&) {
+                    bool inside = false;
+                    for (const Vector3& c : p)
+                        inside = inside || (c.x > near.mMin.x - 10.0f && c.x < near.mMax.x + 10.0f &&
+                                            c.z > near.mMin.z - 10.0f && c.z < near.mMax.z + 10.0f);
+                    if (inside)
+                        solids.push_back({material, {p[0], p[1], p[2]}});
+                    return false;
+                });
+            ASSERT_FALSE(solids.empty()) << folder << ": no wall drawn by the pits";
+            int blocked = 0;
+            std::string first;
+            for (const sCameraSight& sight : sights)
+                for (const sSolid& solid : solids)
+                {
+                    const Vector3 p[3] = {solid.mCorners[0], solid.mCorners[1], solid.mCorners[2]};
+                    if (!SegmentCrosses(sight.mEye, sight.mTarget, p))
+                        continue;
+                    if (blocked++ == 0)
+                        first = std::string(solid.mMaterial) + " before the camera at " + std::to_string(sight.mEye.x) +
+                                ", " + std::to_string(sight.mEye.y) + ", " + std::to_string(sight.mEye.z);
+                    break;
+                }
+            EXPECT_EQ(blocked, 0) << folder << ": " << blocked << " of " << sights.size()
+                                  << " camera frames look through a wall or fence, the first the " << first;
+        });
+    EXPECT_GE(circuits, 10);
+}
+
+/// The height of the triangle over the point's x, z, if it lies over it.
+std::optional<float> HeightOver(const Vector3 (&p)[3], float x, float z)
+{
+    const float d = (p[1].z - p[2].z) * (p[0].x - p[2].x) + (p[2].x - p[1].x) * (p[0].z - p[2].z);
+    if (std::fabs(d) < 1e-9f)
+        return std::nullopt;
+    const float a = ((p[1].z - p[2].z) * (x - p[2].x) + (p[2].x - p[1].x) * (z - p[2].z)) / d;
+    const float b = ((p[2].z - p[0].z) * (x - p[2].x) + (p[0].x - p[2].x) * (z - p[2].z)) / d;
+    const float c = 1.0f - a - b;
+    if (a < 0.0f || b < 0.0f || c < 0.0f)
+        return std::nullopt;
+    return a * p[0].y + b * p[1].y + c * p[2].y;
+}
+
+// Behind the pit wall, from the wall to the garages and along the pit lane beyond the building's ends, the
+// ground drawn on top is the pit's concrete, where the bikes ride on it: no grass or land over or in its place.
+TEST_F(TrackArtModels, ThePitLaneBehindTheWallIsDrawnAsConcreteWhereTheBikesRide)
+{
+    const int circuits =
+        ForEachCircuit(true, [&](const std::string& folder, const sBuiltTrack& track, const TrackArt::sTrackArt& art) {
+            const cTrackGeometry& geometry = track.mGeometry;
+            // Across the lane, from just behind the wall to the building's front, at the middle of each node's
+            // stretch; the ground the bike rides there.
+            std::vector<Vector3> points;
+            for (int i = PitGarages::ApronFirstNode(geometry); i < PitGarages::ApronEndNode(geometry); ++i)
+            {
+                Vector3 inner0, outer0, inner1, outer1;
+                PitApronEdges(geometry, geometry.Wrap(i), inner0, outer0);
+                PitApronEdges(geometry, geometry.Wrap(i + 1), inner1, outer1);
+                const Vector3 inner = (inner0 + inner1) * 0.5f, outer = (outer0 + outer1) * 0.5f;
+                const float depth = TrackArt::Length3(outer - inner);
+                for (float out = kWallThickness + 0.2f; out <= PitGarages::kPitSetBack; out += 1.0f)
+                    points.push_back(inner + (outer - inner) * (out / depth));
+            }
+            Box3 near;
+            near.SetEmpty();
+            for (const Vector3& p : points)
+                near.AddPoint(p);
+            struct sGround
+            {
+                std::string mMaterial;
+                Vector3 mCorners[3];
+            };
+            std::vector<sGround> ground;
+            for (const char* material : {"road", "kerb", "grass", "gravel", "sand", "concrete", "terrain"})
+                ForEachTriangle(art, material, [&](const Vector3(&p)[3], const float(&)[3], const Vector3&) {
+                    for (const Vector3& c : p)
+                        if (c.x > near.mMin.x - 30.0f && c.x < near.mMax.x + 30.0f && c.z > near.mMin.z - 30.0f &&
+                            c.z < near.mMax.z + 30.0f)
+                        {
+                            ground.push_back({material, {p[0], p[1], p[2]}});
+                            break;
+                        }
+                    return false;
+                });
+            int wrong = 0;
+            std::string first;
+            for (const Vector3& p : points)
+            {
+                std::optional<float> top;
+                std::string material;
+                for (const sGround& g : ground)
+                    if (const std::optional<float> h = HeightOver(g.mCorners, p.x, p.z); h && (!top || *h > *top))
+                        top = h, material = g.mMaterial;
+                // Drawn where the bike's wheels meet the ground, within a few centimetres.
+                if (material == "concrete" && std::fabs(*top - p.y) < 0.06f)
+                    continue;
+                if (wrong++ == 0)
+                    first = (material.empty() ? std::string("nothing") : material) + " at " + std::to_string(p.x) +
+                            ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
+                            (top ? " drawn at height " + std::to_string(*top) : std::string());
+            }
+            EXPECT_EQ(wrong, 0) << folder << ": " << wrong << " of " << points.size()
+                                << " points of the pit lane are not drawn as its concrete, the first " << first;
+        });
     EXPECT_GE(circuits, 10);
 }
 

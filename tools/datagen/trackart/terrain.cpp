@@ -6,6 +6,8 @@
 #include "trackart/shapes.h"
 #include "trackart/textures.h"
 #include "trackart/track_art.h"
+#include "tracks/collision_writer.h"
+#include "tracks/pit_garages.h"
 
 #include <algorithm>
 #include <array>
@@ -68,7 +70,33 @@ public:
         // it too and not level with it.
         if (away < kSinkReach)
             h -= 1.5f * Smoothstep(4.0f, -2.0f, away) + 0.3f * Smoothstep(kSinkReach, 4.0f, away);
-        return h;
+        return std::min(h, PitGround(x, z));
+    }
+
+    /// Below the pit lane's concrete behind the left wall and the pit building on it, the land lies lower
+    /// than the concrete; elsewhere this is no limit.
+    float PitGround(float x, float z) const
+    {
+        constexpr float kNone = 1e9f;
+        constexpr float kBelow = 0.15f;
+        // Metres of land behind the building's front that follow it: the building's own and a cell of land
+        // beyond, so that no cell reaching in from behind rises through the concrete.
+        constexpr float kBehindFront = 16.0f + kFineCell;
+        if (mArt.Street())
+            return kNone;
+        float lateral = 0.0f;
+        const int node = mTrack.NearestNode(x, z, &lateral);
+        const int along = node > mTrack.Count() / 2 ? node - mTrack.Count() : node;
+        if (lateral > 0.0f || along < PitGarages::ApronFirstNode(mTrack) - 4 ||
+            along > PitGarages::ApronEndNode(mTrack) + 4)
+            return kNone;
+        Vector3 inner, outer;
+        PitApronEdges(mTrack, node, inner, outer);
+        const sTrackNode& n = mTrack.Node(node);
+        const float wall = Length3(Vector3(inner.x - n.mPosition.x, 0.0f, inner.z - n.mPosition.z));
+        if (-lateral < wall - 1.0f || -lateral > wall + PitGarages::kPitSetBack + kBehindFront)
+            return kNone;
+        return inner.y - kBelow;
     }
 
     void FineGrid()

@@ -7,6 +7,7 @@
 #include "trackart/shapes.h"
 #include "trackart/track_art.h"
 #include "trackart/trackside_panels.h"
+#include "tracks/collision_writer.h"
 #include "tracks/pit_garages.h"
 
 #include <algorithm>
@@ -71,7 +72,29 @@ public:
             Box(walls, &roof, box);
             mArt.Occupy(base.x, base.z, 12.0f);
         }
+        PitApron();
         Gantries();
+    }
+
+    /// The pit lane's concrete behind the wall, where the bikes ride to and from the garages: the ground the
+    /// collision mesh gives them there, drawn over the land.
+    void PitApron()
+    {
+        constexpr float kRepeat = 12.0f; ///< Metres of ground per repeat of the texture, as the run-off's
+        const auto uv = [](const Vector3& p) { return sUv{p.x / kRepeat, p.z / kRepeat}; };
+        const Vector3 up(0, 1, 0);
+        // A few centimetres up: the land beneath comes within a centimetre of it in places.
+        const Vector3 lift(0, 0.04f, 0);
+        for (int i = PitGarages::ApronFirstNode(mTrack); i < PitGarages::ApronEndNode(mTrack); ++i)
+        {
+            Vector3 inner0, outer0, inner1, outer1;
+            PitApronEdges(mTrack, mTrack.Wrap(i), inner0, outer0);
+            PitApronEdges(mTrack, mTrack.Wrap(i + 1), inner1, outer1);
+            const Vector3 q[4] = {inner0 + lift, inner1 + lift, outer1 + lift, outer0 + lift};
+            Face(mArt.Group(mArt.ChunkOfNode(mTrack.Wrap(i)), "concrete"), q, {uv(q[0]), uv(q[1]), uv(q[2]), uv(q[3])},
+                 0xFFFFFFFF, up);
+            mArt.Occupy((inner0.x + outer0.x) * 0.5f, (inner0.z + outer0.z) * 0.5f, 5.0f);
+        }
     }
 
     /// The start gantries: one just past the line for each direction of the race, its light box facing

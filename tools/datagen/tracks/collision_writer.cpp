@@ -53,24 +53,13 @@ void WriteTriangle(cByteWriter& out, const sCollTriangle& t)
 /// lane: level with the foot of the wall.
 int32_t AddPitApron(const cTrackGeometry& geometry, sCollTriangle* triangles)
 {
-    constexpr float kIntoGarages = 4.0f; ///< Metres of garage floor behind the building's front
-    const float depth = PitGarages::kPitSetBack + kIntoGarages;
-    const auto section = [&](int i, Vector3& outer, Vector3& inner) {
-        const sTrackNode& node = geometry.Node(i);
-        Vector3 flat(node.mRight.x, 0.0f, node.mRight.z);
-        flat.NormaliseSafe();
-        Vector3 columns[kCollisionColumns];
-        CollisionSection(geometry, i, columns);
-        inner = columns[1];
-        outer = inner - flat * depth;
-    };
     const uint32_t flags = static_cast<uint32_t>(eSurface::Concrete);
     int32_t count = 0;
     for (int i = PitGarages::ApronFirstNode(geometry); i < PitGarages::ApronEndNode(geometry); ++i)
     {
         Vector3 outer0, inner0, outer1, inner1;
-        section(geometry.Wrap(i), outer0, inner0);
-        section(geometry.Wrap(i + 1), outer1, inner1);
+        PitApronEdges(geometry, geometry.Wrap(i), inner0, outer0);
+        PitApronEdges(geometry, geometry.Wrap(i + 1), inner1, outer1);
         // Left to right and along the lap, as the road's strips: facing up.
         if (MakeCollTriangle(outer0, outer1, inner0, flags, triangles[count]))
             ++count;
@@ -81,6 +70,18 @@ int32_t AddPitApron(const cTrackGeometry& geometry, sCollTriangle* triangles)
 }
 
 } // namespace
+
+void PitApronEdges(const cTrackGeometry& geometry, int i, Vector3& inner, Vector3& outer)
+{
+    constexpr float kIntoGarages = 4.0f; ///< Metres of garage floor behind the building's front
+    const sTrackNode& node = geometry.Node(i);
+    Vector3 flat(node.mRight.x, 0.0f, node.mRight.z);
+    flat.NormaliseSafe();
+    Vector3 columns[kCollisionColumns];
+    CollisionSection(geometry, i, columns);
+    inner = columns[1];
+    outer = inner - flat * (PitGarages::kPitSetBack + kIntoGarages);
+}
 
 void CollisionSection(const cTrackGeometry& geometry, int i, Vector3 (&columns)[kCollisionColumns])
 {

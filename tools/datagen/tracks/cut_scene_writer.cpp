@@ -45,9 +45,20 @@ sFrame FrameOf(const Vector3& position, Vector3 forward, Vector3 up)
 }
 
 /// A camera at eye looking at target, in a focal point's frame (local coordinates).
-sFrame LookAt(const Vector3& eye, const Vector3& target)
+sCameraSight LookAt(const Vector3& eye, const Vector3& target)
 {
-    return FrameOf(eye, target - eye, Vector3(0.0f, 1.0f, 0.0f));
+    return {eye, target};
+}
+
+sFrame ViewOf(const sCameraSight& sight)
+{
+    return FrameOf(sight.mEye, sight.mTarget - sight.mEye, Vector3(0.0f, 1.0f, 0.0f));
+}
+
+/// A point of a place's frame in the world.
+Vector3 InWorld(const sFrame& place, const Vector3& local)
+{
+    return place.mPosition + place.mRight * local.x + place.mUp * local.y + place.mForward * local.z;
 }
 
 class cXml
@@ -83,9 +94,19 @@ struct sShot
     const char* mName;
     int32_t mFocalPoint; ///< The place whose frame the path is in
     float mSeconds;
-    float mFov;                           ///< Radians
-    std::function<sFrame(float t)> mPath; ///< t from 0 to 1 over the shot
+    float mFov;                                 ///< Radians
+    std::function<sCameraSight(float t)> mPath; ///< t from 0 to 1 over the shot
 };
+
+int ShotFrames(const sShot& shot)
+{
+    return std::max(1, int(shot.mSeconds * float(kFramesPerSecond)));
+}
+
+float ShotTime(int frame, int frames)
+{
+    return frames > 1 ? float(frame) / float(frames - 1) : 0.0f;
+}
 
 /// Cameras at focal point 0 are placed by their own transform: the scene's origin.
 void WriteCameras(cXml& xml, const std::vector<sShot>& shots, const sFrame& origin)
@@ -93,7 +114,7 @@ void WriteCameras(cXml& xml, const std::vector<sShot>& shots, const sFrame& orig
     xml.Line("<Cameras>");
     for (const sShot& shot : shots)
     {
-        const int frames = std::max(1, int(shot.mSeconds * float(kFramesPerSecond)));
+        const int frames = ShotFrames(shot);
         char head[160];
         std::snprintf(head, sizeof(head), "<Camera Name=\"%s\" Frames=\"%d\" FocalPoint=\"%d\">", shot.mName, frames,
                       shot.mFocalPoint);
@@ -101,8 +122,7 @@ void WriteCameras(cXml& xml, const std::vector<sShot>& shots, const sFrame& orig
         xml.Matrix("Transform", origin);
         for (int i = 0; i < frames; ++i)
         {
-            const float t = frames > 1 ? float(i) / float(frames - 1) : 0.0f;
-            const sFrame view = shot.mPath(t);
+            const sFrame view = ViewOf(shot.mPath(ShotTime(i, frames)));
             char frame[160];
             std::snprintf(frame, sizeof(frame), "<Frame FOV_angle=\"%.4f\" focus_distance=\"%.2f\" focus_range=\"70\">",
                           double(shot.mFov), double(Vector3Length(view.mPosition)));
@@ -288,41 +308,58 @@ sFrame FrontOfPits(const cTrackGeometry& geometry, float distance)
     return FrameOf(Lerp(a, b, t), out, Vector3(0.0f, 1.0f, 0.0f));
 }
 
-/// A garage scene: the crews in the garages and the player's bike on the garage path, the shots framed
-/// by the pit building (place 0) and by the player's garage.
-std::string WriteGarageCutScene(const cTrackGeometry& geometry, int type, bool leaving)
+/// The places and shots of a garage scene: the pit building (place 0) and the 22 garages, the shots framed
+/// by the building and by the player's garage.
+struct sGarageScene
+{
+    std::vector<std::pair<std::string, sFrame>> mPlaces;
+    std::vector<sShot> mShots;
+};
+
+sGarageScene GarageScene(const cTrackGeometry& geometry, bool leaving)
 {
     const float pitch = PitGarages::Pitch(geometry);
-    std::vector<std::pair<std::string, sFrame>> places = {{"pits", FrontOfPits(geometry, 0.0f)}};
+    sGarageScene scene;
+    scene.mPlaces = {{"pits", FrontOfPits(geometry, 0.0f)}};
     for (int garage = 1; garage <= kGarages; ++garage)
-        places.emplace_back("garage_" + std::to_string(garage),
-                            FrontOfPits(geometry, PitGarages::GarageDistance(garage, pitch)));
+        scene.mPlaces.emplace_back("garage_" + std::to_string(garage),
+                                   FrontOfPits(geometry, PitGarages::GarageDistance(garage, pitch)));
     const float frontage = pitch * float(kGarages);
+    // Every camera stands in the pit lane, short of the pit wall's back: from the track's side of the wall
+    // its catch fence, or the wall itself, would stand between the camera and the garages.
+    constexpr float kOut = PitGarages::kPitSetBack - kWallThickness - 1.4f;
     // Leaving: from inside the garage along the pit lane; coming back: the other way round.
     const float side = leaving ? -1.0f : 1.0f;
-    const std::vector<sShot> shots = {
+    scene.mShots = {
         {"pits_wide", 0, 4.0f, 1.0f,
          [=](float t) {
              const float x = side * (frontage * 0.25f - 0.2f * frontage * t);
-             return LookAt(Vector3(x, 5.0f, 15.0f), Vector3(x * 0.4f, 1.2f, 0.0f));
+             return LookAt(Vector3(x, 6.0f, kOut), Vector3(x * 0.4f, 1.2f, 0.0f));
          }},
         {"garage_door", kDefaultPlace, 4.0f, 0.8f,
-         [](float t) { return LookAt(Vector3(-4.0f + t, 1.6f, 6.5f), Vector3(0.0f, 0.8f, 0.8f)); }},
+         [=](float t) { return LookAt(Vector3(-4.0f + t, 1.6f, kOut), Vector3(0.0f, 0.8f, 0.8f)); }},
         {"pit_lane", kDefaultPlace, 5.0f, 0.7f,
          [=](float t) {
-             return LookAt(Vector3(side * 9.0f, 1.5f, 5.5f), Vector3(side * (-1.0f + 7.0f * t), 0.7f, 2.5f - t));
+             return LookAt(Vector3(side * 9.0f, 1.5f, kOut), Vector3(side * (-1.0f + 7.0f * t), 0.7f, 2.5f - t));
          }},
     };
+    return scene;
+}
+
+/// A garage scene: the crews in the garages and the player's bike on the garage path.
+std::string WriteGarageCutScene(const cTrackGeometry& geometry, int type, bool leaving)
+{
+    const sGarageScene scene = GarageScene(geometry, leaving);
     cXml xml;
     xml.Line("<CutScene Type=\"" + std::to_string(type) + "\">");
     WriteModels(xml, GarageCast());
-    WriteCameras(xml, shots, places[0].second);
-    WriteFocalPoints(xml, places);
+    WriteCameras(xml, scene.mShots, scene.mPlaces[0].second);
+    WriteFocalPoints(xml, scene.mPlaces);
     xml.Line("<Splines>");
     xml.Line(std::string("<Spline Name=\"") + kGaragePath + "\" Index=\"0\" FocalPoint=\"" +
              std::to_string(kDefaultPlace) + "\"/>");
     xml.Line("</Splines>");
-    WriteCuts(xml, shots);
+    WriteCuts(xml, scene.mShots);
     xml.Line("</CutScene>");
     return xml.Finish();
 }
@@ -364,6 +401,29 @@ std::string WritePracticeCutScene(const cTrackGeometry& geometry)
 std::string WritePostPracticeCutScene(const cTrackGeometry& geometry)
 {
     return WriteGarageCutScene(geometry, 1, false);
+}
+
+std::vector<sCameraSight> GarageCutSceneSights(const cTrackGeometry& geometry, bool leaving)
+{
+    const sGarageScene scene = GarageScene(geometry, leaving);
+    std::vector<sCameraSight> sights;
+    for (const sShot& shot : scene.mShots)
+    {
+        const int frames = ShotFrames(shot);
+        // A shot framed by the player's garage, with the player in each of them in turn.
+        const int first = shot.mFocalPoint == kDefaultPlace ? 1 : 0;
+        const int last = shot.mFocalPoint == kDefaultPlace ? kGarages : 0;
+        for (int place = first; place <= last; ++place)
+        {
+            const sFrame& frame = scene.mPlaces[size_t(place)].second;
+            for (int i = 0; i < frames; i += 10)
+            {
+                const sCameraSight local = shot.mPath(ShotTime(i, frames));
+                sights.push_back({InWorld(frame, local.mEye), InWorld(frame, local.mTarget)});
+            }
+        }
+    }
+    return sights;
 }
 
 std::string WriteGarageCutScenePaths(bool leaving)

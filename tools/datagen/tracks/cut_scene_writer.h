@@ -6,6 +6,7 @@
 #include "tracks/track_geometry.h"
 
 #include <string>
+#include <vector>
 
 std::string WriteGridCutScene(const cTrackGeometry& geometry);
 std::string WritePodiumCutScene(const cTrackGeometry& geometry);
@@ -13,6 +14,14 @@ std::string WritePodiumCutScene(const cTrackGeometry& geometry);
 /// back into it (type 1).
 std::string WritePracticeCutScene(const cTrackGeometry& geometry);
 std::string WritePostPracticeCutScene(const cTrackGeometry& geometry);
+/// A camera that stands at eye and looks at target.
+struct sCameraSight
+{
+    Vector3 mEye, mTarget;
+};
+/// Where the cameras of a garage scene stand and what they look at, in the world: every tenth frame of each
+/// shot, those framed by the player's garage once for each of the 22 garages.
+std::vector<sCameraSight> GarageCutSceneSights(const cTrackGeometry& geometry, bool leaving);
 /// The garage path of the player's bike, in its garage's frame: out to the pit lane, or back in.
 std::string WriteGarageCutScenePaths(bool leaving);
 /// The grid scene's paths: the walks of the camera man and the sound man.
