@@ -22,6 +22,7 @@
 #include "render/vegetation/veggie_manager.h"
 
 #include <array>
+#include <memory>
 
 namespace
 {
@@ -47,10 +48,21 @@ struct sRaceViews
     bool mVegetation = true;
     sRaceViewHooks mHooks;
 };
+// The views' registers are bound to the renderer's global register table as they are made, and a table
+// goes with its renderer, as do the shadow pairs: the views are made again for every new table.
 sRaceViews& RaceViews()
 {
-    static sRaceViews views;
-    return views;
+    static std::unique_ptr<sRaceViews> views;
+    static uint64_t boundTo = 0;
+    const cGlobalShaderRegisters* globals = GlobalShaderRegisters();
+    const uint64_t serial = globals ? globals->Serial() : 0;
+    if (!views || serial != boundTo)
+    {
+        views.reset();
+        views = std::make_unique<sRaceViews>();
+        boundTo = serial;
+    }
+    return *views;
 }
 
 void ClearViewDepth()
