@@ -49,7 +49,8 @@ struct sRaceViews
     sRaceViewHooks mHooks;
 };
 // The views' registers are bound to the renderer's global register table as they are made, and a table
-// goes with its renderer, as do the shadow pairs: the views are made again for every new table.
+// goes with its renderer, as do the shadow pairs: the views are made again for every new table. What the
+// race set (its hooks, the reflection's height, the vegetation) holds across.
 sRaceViews& RaceViews()
 {
     static std::unique_ptr<sRaceViews> views;
@@ -58,8 +59,14 @@ sRaceViews& RaceViews()
     const uint64_t serial = globals ? globals->Serial() : 0;
     if (!views || serial != boundTo)
     {
-        views.reset();
-        views = std::make_unique<sRaceViews>();
+        auto made = std::make_unique<sRaceViews>();
+        if (views)
+        {
+            made->mHooks = views->mHooks;
+            made->mReflectionHeight = views->mReflectionHeight;
+            made->mVegetation = views->mVegetation;
+        }
+        views = std::move(made);
         boundTo = serial;
     }
     return *views;
