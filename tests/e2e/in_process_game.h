@@ -191,7 +191,7 @@ protected:
         sRunning running;
         running.mStderr = home / "stderr.txt";
         mHome = home;
-        args.insert(args.begin(), {"korvan", "--home=" + home.string(), "--data=" + kData.string()});
+        args.insert(args.begin(), {"korvan", "--home=" + home.string(), "--data=" + mData.string()});
         const int commands = ForkGame(args, running.mStderr, handler, running.mPid);
         if (commands < 0)
             return running;
@@ -251,6 +251,7 @@ protected:
 
     int mCommands = -1;
     fs::path mHome;
+    fs::path mData = kData; ///< The data folder the next game started reads
 };
 
 } // namespace KorvanTest

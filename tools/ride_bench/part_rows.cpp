@@ -143,14 +143,14 @@ void AddFullSetRow(std::vector<sBenchRow>& rows, const char* name, const sPartFi
     };
     const bool pass = f.mTopKmh <= stock.mTopKmh * 1.15f && InBand(f.mStop100, 45.0f, 80.0f) &&
                       within(f.mRadius60, stock.mRadius60, 0.25f) && within(f.mRadius100, stock.mRadius100, 0.25f) &&
-                      !broken && crashes < 10;
+                      !broken && crashes == 0;
     char measured[200];
     std::snprintf(measured, sizeof measured, "%.1f km/h, %.1f m, %.1f / %.1f m, %d crashes%s (0-100 %.2f s)", f.mTopKmh,
                   f.mStop100, f.mRadius60, f.mRadius100, crashes, broken ? ", NaN" : "", f.mTo100);
     char model[64];
     std::snprintf(model, sizeof model, "sums %d %d %d %d", sums[0], sums[1], sums[2], sums[3]);
     rows.push_back({std::string("parts: ") + name + ": top, stop 100, radius 60 / 100, random input", model,
-                    "<= +15 %, 45-80 m, +-25 %, no NaN, < 10 crashes", measured, pass});
+                    "<= +15 %, 45-80 m, +-25 %, no NaN, no crash", measured, pass});
 }
 
 } // namespace

@@ -75,11 +75,17 @@ std::unique_ptr<cCollSkinKDTree> FlatMesh(float width, float length, float cell,
 namespace
 {
 sRideUpgrades gUpgrades;
-}
+sRideGearing gGearing;
+} // namespace
 
 void SetRideUpgrades(const sRideUpgrades& upgrades)
 {
     gUpgrades = upgrades;
+}
+
+void SetRideGearing(const sRideGearing& gearing)
+{
+    gGearing = gearing;
 }
 
 cRideScene::cRideScene(eSurface surface, eControllerKind controller, float expThrottle, bool wet)
@@ -97,6 +103,9 @@ cRideScene::cRideScene(eSurface surface, eControllerKind controller, float expTh
     mRacer.mUpgradeExitWiggle = gUpgrades.mExitWiggle;
     mRacer.mUpgradePowerSlide = gUpgrades.mPowerSlide;
     mRacer.mUpgradeFishTail = gUpgrades.mFishTail;
+    mRacer.mGearRatioMultiplier = gGearing.mMultiplier;
+    for (int gear = 1; gear <= 6; ++gear)
+        mRacer.mGearRatios[gear] = gGearing.mRatios[gear - 1];
     ResetPhysicsWorld();
     RegisterPhysObj(&mGroundEntry, true, false);
     mBike.Initialise(*FindSetupData(kModelName));

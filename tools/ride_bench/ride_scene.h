@@ -48,6 +48,15 @@ struct sRideUpgrades
 };
 void SetRideUpgrades(const sRideUpgrades& upgrades);
 
+/// The set-up gearing of the bikes of the scenes made from then on, as the race's "setup/gearratio_*" give
+/// it: a multiplier above 0 with ratios for gears 1 to 6 is a custom gearbox, -1 the bike's own.
+struct sRideGearing
+{
+    float mMultiplier = -1.0f;
+    float mRatios[6] = {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+};
+void SetRideGearing(const sRideGearing& gearing);
+
 class cRideScene
 {
 public:

@@ -131,3 +131,38 @@ TEST(RideBenchScene, CorneringUpgradesTightenTheRadiusAtFullLean)
     EXPECT_NEAR(wider.mRadius / stock.mRadius, 1.03f, 0.01f);
     EXPECT_EQ(again.mRadius, stock.mRadius);
 }
+
+// The set-up's gearing moves the top speed: a custom gearbox at the set-up screen's own values rides as the
+// stock bike, a final drive moved down gears it shorter, so the engine reaches its limit at a lower speed,
+// and one moved up takes longer to reach the same speed.
+TEST(RideBenchScene, TheFinalDriveMovesTheTopSpeed)
+{
+    std::string error;
+    ASSERT_TRUE(LoadHandling(KORVAN_HANDLING_DIR, error)) << error;
+    SetRideUpgrades({});
+    const auto ride = [](float multiplier, bool custom, float& to100) {
+        sRideGearing gearing;
+        if (custom)
+        {
+            // The set-up screen's standard custom ratios, gears 1 to 6.
+            gearing = {multiplier, {1.80f, 2.30f, 2.65f, 3.00f, 3.40f, 3.90f}};
+        }
+        SetRideGearing(gearing);
+        float expected = 0.0f, speedometer = 0.0f;
+        const float top = TopSpeed(1.0f, 0.0f, expected, speedometer);
+        to100 = Accelerate().mTimes[1];
+        SetRideGearing({});
+        return top;
+    };
+    float stockTo100 = 0.0f, sameTo100 = 0.0f, shortTo100 = 0.0f, longTo100 = 0.0f;
+    const float stock = ride(-1.0f, false, stockTo100);
+    const float same = ride(25.0f, true, sameTo100);
+    const float shorter = ride(10.0f, true, shortTo100);
+    const float longer = ride(40.0f, true, longTo100);
+    std::printf("top speed km/h (0-100 mph s): stock %.1f (%.2f), custom 25 %.1f (%.2f), 10 %.1f (%.2f), "
+                "40 %.1f (%.2f)\n",
+                stock, stockTo100, same, sameTo100, shorter, shortTo100, longer, longTo100);
+    EXPECT_NEAR(same / stock, 1.0f, 0.05f);
+    EXPECT_LT(shorter, stock * 0.95f) << "a short final drive holds the bike at its revs' limit";
+    EXPECT_GT(longTo100, stockTo100 * 1.05f) << "a long final drive is slower off the line";
+}
