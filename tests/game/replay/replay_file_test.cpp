@@ -43,9 +43,6 @@ protected:
         mReplay.SetFolder(mFolder.string() + "/");
         VesRegisterFactory(&mReplay);
         DataFiles::ResetDataFileState();
-        // No replay chosen to be watched is left from an earlier test: a name that cannot be read.
-        const char* message = nullptr;
-        LoadReplay("", message);
     }
     void TearDown() override
     {
