@@ -59,6 +59,20 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return Log().find(line, from) != std::string::npos;
     }
+    /// From the title of the running program, by keys, to the extras menu as the guest.
+    void WalkToTheExtrasAsTheGuest()
+    {
+        mWindow = AwaitWindow(mRunning.mPid);
+        ASSERT_FALSE(mWindow.empty());
+        ASSERT_TRUE(AwaitLog("Title shown", 0, 120)) << Log();
+        ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+        ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+        PressKey(mWindow, "Up");                                          // the guest
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
+        for (int i = 0; i < 3; ++i)
+            PressKey(mWindow, "Down");
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Extras
+    }
     /// The last page the replay list logged.
     std::string LastPage() const
     {
@@ -150,16 +164,7 @@ TEST_F(ExtrasWindowTest, HeldDownScrollsTheCreditsToTheirEnd)
     mRunning = Start({"--unattended", "--verbose", "newfrontend/credits/01: Auto Scroll Speed=0",
                       "newfrontend/credits/02: Manual Scroll Speed=0.05"},
                      kData, mHome);
-    mWindow = AwaitWindow(mRunning.mPid);
-    ASSERT_FALSE(mWindow.empty());
-    ASSERT_TRUE(AwaitLog("Title shown", 0, 120)) << Log();
-    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
-    PressKey(mWindow, "Up");                                          // the guest
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
-    for (int i = 0; i < 3; ++i)
-        PressKey(mWindow, "Down");
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Extras
+    ASSERT_NO_FATAL_FAILURE(WalkToTheExtrasAsTheGuest());
     PressKey(mWindow, "Down");
     PressKey(mWindow, "Down");
     ASSERT_TRUE(Press("Return", "Credits shown")) << Log();
@@ -221,16 +226,7 @@ TEST_F(ExtrasWindowTest, AReplaySavedEarlyInARaceEndsWhenWatchedFromTheListAndLe
     Finish(mRunning, 30);
 
     mRunning = Start({"--unattended", "--verbose"}, kData, mHome);
-    mWindow = AwaitWindow(mRunning.mPid);
-    ASSERT_FALSE(mWindow.empty());
-    ASSERT_TRUE(AwaitLog("Title shown", 0, 120)) << Log();
-    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
-    PressKey(mWindow, "Up");                                          // the guest
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
-    for (int i = 0; i < 3; ++i)
-        PressKey(mWindow, "Down");
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Extras
+    ASSERT_NO_FATAL_FAILURE(WalkToTheExtrasAsTheGuest());
     ASSERT_TRUE(Press("Return", "Replay list: 8 replays on the page, older below")) << Log();
     // The newest, on top, is the one just saved.
     ASSERT_TRUE(Press("Return", "Watching a saved replay from the menus")) << Log();
