@@ -5,6 +5,7 @@
 #include "game/settings/game_settings.h"
 #include "physics/bike/kv_bike.h"
 #include "physics/surface.h"
+#include "race/custom_livery/parts_catalogue.h"
 #include "race/race_bike.h"
 #include "race/race_bike_list.h"
 #include "race/race_rider.h"
@@ -159,6 +160,11 @@ void DescribeRider(const RaceRider& rider, Audio::sAudioBike& out)
 
 Audio::sAudioBike DescribeBike(const cRaceBike& bike)
 {
+    return DescribeBike(bike, PartsCatalogue());
+}
+
+Audio::sAudioBike DescribeBike(const cRaceBike& bike, const cPartsCatalogue* catalogue)
+{
     Audio::sAudioBike out;
     const sBikePose& pose = bike.mPose;
     out.mPosition = pose.mPosition;
@@ -204,6 +210,8 @@ Audio::sAudioBike DescribeBike(const cRaceBike& bike)
         out.mClass = Audio::eEngineClass::Ex;
     if (gCircuit)
         out.mModification = Audio::kCircuitModification;
+    else if (const PlayerGameData& block = bike.GameData(); block.mCustomBike.Value() && catalogue)
+        out.mModification = BikeModificationLevel(block.mCustomBikeRecord, *catalogue);
     return out;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 class RaceBikeList;
+class cPartsCatalogue;
 class cRaceBike;
 
 namespace RaceSound
@@ -45,7 +46,9 @@ void MoveAsset(int index, const Vector3& position);
 /// A race cue (a start beep) at full volume, heard by every view.
 void PlayCue(Audio::eFrontEndSound cue);
 
-/// The sound's view of one bike, from the race's state after a step.
+/// The sound's view of one bike, from the race's state after a step. A custom street bike's engine note
+/// distorts by the parts fitted to it, as `catalogue` (the game's own when not given) lists them.
+Audio::sAudioBike DescribeBike(const cRaceBike& bike, const cPartsCatalogue* catalogue);
 Audio::sAudioBike DescribeBike(const cRaceBike& bike);
 /// Once per race step, after the bikes have moved: `views` are the cameras, one per race view. `paused`
 /// holds the race sounds (pause menu).

@@ -22,6 +22,7 @@
 #include "render/vegetation/veggie_manager.h"
 
 #include <array>
+#include <memory>
 
 namespace
 {
@@ -47,10 +48,28 @@ struct sRaceViews
     bool mVegetation = true;
     sRaceViewHooks mHooks;
 };
+// The views' registers are bound to the renderer's global register table as they are made, and a table
+// goes with its renderer, as do the shadow pairs: the views are made again for every new table. What the
+// race set (its hooks, the reflection's height, the vegetation) holds across.
 sRaceViews& RaceViews()
 {
-    static sRaceViews views;
-    return views;
+    static std::unique_ptr<sRaceViews> views;
+    static uint64_t boundTo = 0;
+    const cGlobalShaderRegisters* globals = GlobalShaderRegisters();
+    const uint64_t serial = globals ? globals->Serial() : 0;
+    if (!views || serial != boundTo)
+    {
+        auto made = std::make_unique<sRaceViews>();
+        if (views)
+        {
+            made->mHooks = views->mHooks;
+            made->mReflectionHeight = views->mReflectionHeight;
+            made->mVegetation = views->mVegetation;
+        }
+        views = std::move(made);
+        boundTo = serial;
+    }
+    return *views;
 }
 
 void ClearViewDepth()

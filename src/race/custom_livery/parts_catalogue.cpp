@@ -90,6 +90,9 @@ bool ReadEntry(sPartNode& node, std::string_view key, std::string_view value, st
     if (key == "cost")
         return (ReadInteger(value, node.mCost) && node.mCost >= 0) ||
                (reason = "a cost must be a whole number of 0 or more", false);
+    if (key == "modification")
+        return (ReadInteger(value, node.mModification) && node.mModification >= 0 && node.mModification <= 2) ||
+               (reason = "a modification level is 0, 1 or 2", false);
     if (key == "stock")
     {
         if (value != "true" && value != "false")
@@ -425,6 +428,15 @@ PartModifiers SumPartModifiers(const BikeCustomisation& bike, const cPartsCatalo
     for (int32_t& sum : sums)
         sum = std::clamp(sum, -100, 100);
     return sums;
+}
+
+int32_t BikeModificationLevel(const BikeCustomisation& bike, const cPartsCatalogue& catalogue)
+{
+    int32_t level = 0;
+    for (const int32_t id : bike.mFittedParts)
+        if (const sPartNode* part = PartOf(catalogue, id); part && OwnsPart(bike, catalogue, id))
+            level = std::max(level, part->mModification);
+    return level;
 }
 
 std::vector<std::string> FittedBodyModels(const BikeCustomisation* bike, const cPartsCatalogue& catalogue,

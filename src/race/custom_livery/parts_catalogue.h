@@ -65,7 +65,8 @@ struct sPartNode
     int32_t mId = 0; ///< Unique and never renumbered: profiles keep it
     std::string mMesh;
     int32_t mCost = 0;
-    bool mStock = false; ///< The category's default, which every bike owns
+    bool mStock = false;       ///< The category's default, which every bike owns
+    int32_t mModification = 0; ///< How far the part changes the engine's note: 0 not, 1 or 2
     PartModifiers mModifiers{};
 };
 
@@ -125,6 +126,10 @@ ePartPurchase BuyPart(BikeCustomisation& bike, const cPartsCatalogue& catalogue,
 /// unowned ids give nothing; a null record fits nothing.
 std::vector<std::string> FittedBodyModels(const BikeCustomisation* bike, const cPartsCatalogue& catalogue,
                                           int32_t gameType, bool withScreen);
+
+/// The engine's modification level, 0 to 2, that the engine note distorts by: the highest of the fitted
+/// parts' levels. Unknown or unowned ids count for nothing.
+int32_t BikeModificationLevel(const BikeCustomisation& bike, const cPartsCatalogue& catalogue);
 
 /// The sums of the fitted parts' modifiers, each clamped to -100..100; parts of the skipped category (a
 /// node index, -1 for none) left out. Unknown or unowned ids in the record count for nothing.

@@ -11,6 +11,7 @@
 namespace
 {
 cGlobalShaderRegisters* gGlobalRegisters = nullptr;
+uint64_t gLastSerial = 0;
 
 template <typename V>
 auto LowerBound(V& table, std::string_view name)
@@ -60,7 +61,7 @@ cGlobalShaderRegisters* GlobalShaderRegisters()
     return gGlobalRegisters;
 }
 
-cGlobalShaderRegisters::cGlobalShaderRegisters()
+cGlobalShaderRegisters::cGlobalShaderRegisters() : mSerial(++gLastSerial)
 {
     gGlobalRegisters = this;
     Pigmo2::SetTextureGoneListener(&ForgetGoneTexture);
@@ -69,7 +70,7 @@ cGlobalShaderRegisters::cGlobalShaderRegisters()
         ReportDamagedShaderFile(kGlobalRegisterFilePath, "damaged");
 }
 
-cGlobalShaderRegisters::cGlobalShaderRegisters(std::span<const uint8_t> fileBytes)
+cGlobalShaderRegisters::cGlobalShaderRegisters(std::span<const uint8_t> fileBytes) : mSerial(++gLastSerial)
 {
     gGlobalRegisters = this;
     Pigmo2::SetTextureGoneListener(&ForgetGoneTexture);

@@ -43,6 +43,9 @@ public:
 
     size_t FloatCount() const { return mFloats.size(); }
     size_t SamplerCount() const { return mSamplers.size(); }
+    /// Different for every table made: what was bound to one table's registers tells by it that the table
+    /// it was bound to is gone (an address can come back for the next one).
+    uint64_t Serial() const { return mSerial; }
 
 private:
     template <typename T>
@@ -68,6 +71,7 @@ private:
     std::vector<sNamed<Pigmo2::cShaderRegisterDataSampler>> mSamplers; ///< By name
     std::vector<sBound> mVertexBound;                                  ///< By name
     std::vector<sBound> mPixelBound;                                   ///< By name
+    uint64_t mSerial = 0;
 };
 
 /// Null outside the renderer's lifetime.

@@ -40,6 +40,7 @@ void OnGround(sAudioBike& bike, eSurface surface, float spin = 0.0f)
 }
 
 constexpr int kCaptureRate = 48000;
+constexpr double kUpdatesPerSecond = 60.0; ///< The audio thread's updates per second of the race's sound
 
 /// The engine's main frequency in the left channel over [from, to) seconds: the lowest peak of the spectrum
 /// between 60 and 1200 hertz that reaches 40 % of the highest, so that neither a strong overtone nor the
@@ -119,6 +120,23 @@ protected:
         cCaptureClock(mCapture, kCaptureRate, 2)
             .RunFor(
                 until - Now(), [&] { mManager->SyncGameState(snapshot); }, std::chrono::milliseconds(16));
+    }
+    /// Hands the snapshot over until the audio thread has run `seconds` of its own updates with it and at
+    /// least as much mix has been written; the mix time then, where the change is heard in full. On a busy
+    /// machine the thread falls behind the mix, and a change made at one moment of the mix reaches it late.
+    double Settle(double seconds, const sAudioSnapshot& snapshot)
+    {
+        mManager->SyncGameState(snapshot);
+        // The pass under way may have taken the snapshot before this one.
+        const uint64_t updates = mManager->UpdateCount() + 1 + uint64_t(std::ceil(seconds * kUpdatesPerSecond));
+        RunUntil(Now() + seconds, snapshot);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (mManager->UpdateCount() < updates && std::chrono::steady_clock::now() < giveUp)
+        {
+            mManager->SyncGameState(snapshot);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        return Now();
     }
     /// Unloads the race and closes the device, which flushes the file; the stereo frames of the mix since the
     /// set-up.
@@ -291,24 +309,27 @@ TEST_F(RaceMix, TheGrandstandsCrowdIsHeardNearItLouderWhenExcitedAndNotFarAway)
     QuietOpenAir();
     sAudioSnapshot snapshot;
     snapshot.mAmbience.mResponseTime = 0.05f;
-    RunUntil(1.0, snapshot);
-    const double excited = Now();
+    // Each state is heard for the same length of mix once the crowd has had a few times its response time
+    // to follow the change.
+    constexpr double kFollow = 0.3, kHeard = 0.65;
+    const double calm = Settle(kFollow, snapshot);
+    RunUntil(calm + kHeard, snapshot);
     snapshot.mAmbience.mExcitement = 1.0f;
-    RunUntil(excited + 1.0, snapshot);
-    const double far = Now();
+    const double excited = Settle(kFollow, snapshot);
+    RunUntil(excited + kHeard, snapshot);
     snapshot.mViews[0].mPosition = Vector3(0.0f, 0.0f, -1500.0f);
-    RunUntil(far + 1.0, snapshot);
+    const double far = Settle(kFollow, snapshot);
+    RunUntil(far + kHeard, snapshot);
     const std::vector<float> samples = Finish();
     EXPECT_EQ(mReports, 0);
     const auto energy = [&](double from) {
-        return ChannelEnergy(samples, 0, from + 0.3, from + 0.95) + ChannelEnergy(samples, 1, from + 0.3, from + 0.95);
+        return ChannelEnergy(samples, 0, from, from + kHeard) + ChannelEnergy(samples, 1, from, from + kHeard);
     };
-    const double calm = energy(0.0);
-    EXPECT_GT(calm, 1e-5) << "the crowd should be heard by its stand";
-    EXPECT_GT(energy(excited), 2.0 * calm) << "an excited crowd is louder";
-    EXPECT_LT(energy(far), 1e-2 * calm) << "and not heard far from it";
+    EXPECT_GT(energy(calm), 1e-5) << "the crowd should be heard by its stand";
+    EXPECT_GT(energy(excited), 2.0 * energy(calm)) << "an excited crowd is louder";
+    EXPECT_LT(energy(far), 1e-2 * energy(calm)) << "and not heard far from it";
     // The loudspeakers' horns stand out of the crowd's broad murmur.
-    EXPECT_GT(ToneEnergy(samples, 1150.0, 0.3, 0.95), 2.0 * ToneEnergy(samples, 1900.0, 0.3, 0.95));
+    EXPECT_GT(ToneEnergy(samples, 1150.0, calm, calm + kHeard), 2.0 * ToneEnergy(samples, 1900.0, calm, calm + kHeard));
 }
 
 TEST_F(RaceMix, TheReverbChangesInsideASoundBox)

@@ -8,6 +8,7 @@
 #include "physics/bike/kv_bike.h"
 #include "physics/body_contact.h"
 #include "physics/world.h"
+#include "race/custom_livery/parts_catalogue.h"
 #include "race/loaded_track.h"
 #include "race/race_bike.h"
 #include "race/race_rider.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -197,6 +200,40 @@ TEST_F(RaceSoundFeed, AThrownRiderScrapesWhileItSlidesAlongTheGround)
     rider.mState = eRidingState::Sliding;
     mBike->mCrash.mCrashed = false;
     EXPECT_FALSE(RaceSound::DescribeBike(*mBike).mRiderScraping);
+}
+
+// On a street course a custom bike's engine note distorts by the highest level among its fitted parts, as
+// the shipped catalogue gives them: stock none, the slip-on silencer 1, the race exhaust 2. A built-in
+// rider's bike keeps the plain note whatever its record holds.
+TEST_F(RaceSoundFeed, ACustomStreetBikesNoteDistortsByItsFittedParts)
+{
+    std::ifstream file(std::string(KORVAN_SOURCE_DIR) + "/assets/frontend/bike_parts.params");
+    std::stringstream text;
+    text << file.rdbuf();
+    cPartsCatalogue catalogue;
+    int line = 0;
+    std::string reason;
+    ASSERT_TRUE(catalogue.Parse(text.str(), line, reason)) << line << ": " << reason;
+
+    PlayerGameData& block = mBike->GameData();
+    BikeCustomisation& bike = block.mCustomBikeRecord;
+    bike.Reset();
+    block.mCustomBike.Set(true);
+    int32_t credits = 100000;
+    EXPECT_EQ(RaceSound::DescribeBike(*mBike, &catalogue).mModification, 0);
+    ASSERT_EQ(BuyPart(bike, catalogue, 202, credits, false), ePartPurchase::Bought); // slip-on silencer
+    EXPECT_EQ(RaceSound::DescribeBike(*mBike, &catalogue).mModification, 1);
+    ASSERT_EQ(BuyPart(bike, catalogue, 204, credits, false), ePartPurchase::Bought); // race exhaust
+    EXPECT_EQ(RaceSound::DescribeBike(*mBike, &catalogue).mModification, 2);
+    ASSERT_EQ(BuyPart(bike, catalogue, 302, credits, false), ePartPurchase::Bought); // a filter: no change
+    EXPECT_EQ(RaceSound::DescribeBike(*mBike, &catalogue).mModification, 2);
+    ASSERT_TRUE(FitPart(bike, catalogue, 201)); // the stock exhaust back on
+    EXPECT_EQ(RaceSound::DescribeBike(*mBike, &catalogue).mModification, 0);
+    ASSERT_TRUE(FitPart(bike, catalogue, 204));
+    EXPECT_EQ(RaceSound::DescribeBike(*mBike, nullptr).mModification, 0);
+    block.mCustomBike.Set(false);
+    EXPECT_EQ(RaceSound::DescribeBike(*mBike, &catalogue).mModification, 0);
+    bike.Reset();
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace
 {
 constexpr uint32_t kWidth = 64;
@@ -47,6 +49,30 @@ struct sLitQuadMaterials : sLitTrackLoadStart
     Pigmo2::cMaterialComboManager mMaterials;
 };
 
+// The lit quad written as the named model, standing 5 m down +z from the origin in the rig's main scene.
+struct sQuadAhead
+{
+    sQuadAhead(RenderTest::sViewDrawingRig& rig, sLitQuadMaterials& lit, const std::string& name)
+        : mInstance(WrittenModel(name).c_str(), nullptr, &lit.mMaterials, false, false), mObject(rig.mMain, &mInstance)
+    {
+        Matrix43 frame;
+        frame.mTranslation = Vector3(0, 0, 5);
+        mInstance.SetWorldMatrix(frame);
+        mInstance.SetTransform(0.0f);
+        mInstance.FlipBuffers();
+        rig.mMain->Add(&mObject);
+    }
+
+    static std::string WrittenModel(const std::string& name)
+    {
+        ModelTest::WriteModel(name, Model::WriteModelFile(LitQuadTest::TexturedQuad()));
+        return "rmodel|" + name;
+    }
+
+    Model::cModelInstanceFile mInstance;
+    Scene::cSceneObjectModelInstance mObject;
+};
+
 TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
 {
     RenderTest::cRendererScope renderer(true, kWidth, kHeight);
@@ -54,17 +80,8 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
     {
         RenderTest::sViewDrawingRig rig;
         ASSERT_TRUE(rig.mLoaded);
-        Scene::cSceneManager* main = rig.mMain;
         sLitQuadMaterials lit(rig.mLighting);
-        ModelTest::WriteModel("race_view_quad", Model::WriteModelFile(LitQuadTest::TexturedQuad()));
-        Model::cModelInstanceFile instance("rmodel|race_view_quad", nullptr, &lit.mMaterials, false, false);
-        Matrix43 frame;
-        frame.mTranslation = Vector3(0, 0, 5);
-        instance.SetWorldMatrix(frame);
-        instance.SetTransform(0.0f);
-        instance.FlipBuffers();
-        Scene::cSceneObjectModelInstance object(main, &instance);
-        main->Add(&object);
+        sQuadAhead quadAhead(rig, lit, "race_view_quad");
 
         // The left view looks down +z at the quad, the right one the other way; each half is square.
         cCameraView ahead, behind;
@@ -92,6 +109,35 @@ TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
         EXPECT_LE(RenderTest::ChannelDistance(pixels.At(1, 1), haze), 1) << "the left view's haze around it";
         EXPECT_LE(RenderTest::ChannelDistance(pixels.At(3 * kWidth / 4, kHeight / 2), haze), 1)
             << "the right view looks away from it";
+        ForgetBoundShader();
+    }
+}
+
+// The race's views outlive a renderer: under the next one (a device made again) they draw as under the first,
+// bound to nothing the first one held.
+TEST(RaceViewPixels, TheViewsDrawUnderEachRendererInTurn)
+{
+    for (int lifetime = 0; lifetime < 2; ++lifetime)
+    {
+        RenderTest::cRendererScope renderer(true, kWidth, kHeight);
+        RENDER_REQUIRE_GL(renderer);
+        RenderTest::sViewDrawingRig rig;
+        ASSERT_TRUE(rig.mLoaded);
+        sLitQuadMaterials lit(rig.mLighting);
+        sQuadAhead quadAhead(rig, lit, "race_view_again_quad");
+        cCameraView ahead;
+        ahead.mHeight = 1.0f;
+        for (int frameNumber = 0; frameNumber < 2; ++frameNumber)
+        {
+            BeginRaceViews(false);
+            DrawRaceSceneView(0, ahead, {0.0f, 0.0f, 1.0f, 1.0f});
+            EndRaceViews();
+            rig.mScenes.Flip("main");
+        }
+        Gfx::IDevice& gfx = *cRenderDevice::Current()->Device();
+        const RenderTest::sPixels pixels = RenderTest::ReadBack(gfx);
+        EXPECT_GT(RenderTest::ChannelDistance(pixels.At(kWidth / 2 - 3, kHeight / 2), pixels.At(kWidth - 2, 1)), 20)
+            << "the quad ahead is drawn under renderer " << lifetime;
         ForgetBoundShader();
     }
 }

@@ -131,6 +131,7 @@ TEST(PartsCatalogue, AFaultIsRefusedWithItsLine)
         {head + part + "modifiers = [0 0 1 0 0 0 0];\n", 6, "eight"},
         {head + "/street/engine/a:\nname = 'A'; id = 1; cost = 5\n", 5, "';'"},
         {head + "/street/engine/a:\ncolour = 3;\n", 5, "unknown"},
+        {head + "/street/engine/a:\nname = 'A'; id = 1; cost = 5; modification = 3;\n", 5, "modification"},
         {head + "/street/brakes/a:\nname = 'A';\n", 4, "parent"},
         {"/street:\n/street/a:\nname = 'A'; id = 4;\n", 2, "outside a category"},
         {"/street:\nname = 'x';\n/street/c:\n", 3, "no name"},
