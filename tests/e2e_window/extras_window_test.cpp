@@ -59,6 +59,20 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return Log().find(line, from) != std::string::npos;
     }
+    /// From the title of the running program, by keys, to the extras menu as the guest.
+    void WalkToTheExtrasAsTheGuest()
+    {
+        mWindow = AwaitWindow(mRunning.mPid);
+        ASSERT_FALSE(mWindow.empty());
+        ASSERT_TRUE(AwaitLog("Title shown", 0, 120)) << Log();
+        ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
+        ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
+        PressKey(mWindow, "Up");                                          // the guest
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
+        for (int i = 0; i < 3; ++i)
+            PressKey(mWindow, "Down");
+        ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Extras
+    }
     /// The last page the replay list logged.
     std::string LastPage() const
     {
@@ -150,16 +164,7 @@ TEST_F(ExtrasWindowTest, HeldDownScrollsTheCreditsToTheirEnd)
     mRunning = Start({"--unattended", "--verbose", "newfrontend/credits/01: Auto Scroll Speed=0",
                       "newfrontend/credits/02: Manual Scroll Speed=0.05"},
                      kData, mHome);
-    mWindow = AwaitWindow(mRunning.mPid);
-    ASSERT_FALSE(mWindow.empty());
-    ASSERT_TRUE(AwaitLog("Title shown", 0, 120)) << Log();
-    ASSERT_TRUE(Press("Return", "Entered the menus")) << Log();
-    ASSERT_TRUE(Press("Return", "Sign-on: port 0 joined")) << Log();
-    PressKey(mWindow, "Up");                                          // the guest
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the main menu
-    for (int i = 0; i < 3; ++i)
-        PressKey(mWindow, "Down");
-    ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // Extras
+    ASSERT_NO_FATAL_FAILURE(WalkToTheExtrasAsTheGuest());
     PressKey(mWindow, "Down");
     PressKey(mWindow, "Down");
     ASSERT_TRUE(Press("Return", "Credits shown")) << Log();
@@ -178,6 +183,59 @@ TEST_F(ExtrasWindowTest, HeldDownScrollsTheCreditsToTheirEnd)
     EXPECT_TRUE(AwaitLog("Stream frontend opened", shown)) << Log().substr(shown);
     // Back on the extras: accept opens the credits again.
     ASSERT_TRUE(Press("Return", "Credits shown")) << Log().substr(shown);
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+    mRunning.mPid = 0;
+}
+
+// A replay saved from the pause menu early in a race, before its second keyframe, has no finish in it and
+// a file keeps no frame after its last keyframe; watched from the list it still ends at its last frame, as
+// a whole race's replay does, and the list comes back with it on top.
+TEST_F(ExtrasWindowTest, AReplaySavedEarlyInARaceEndsWhenWatchedFromTheListAndLeadsBackToIt)
+{
+    // Nine laps space the keyframes about a minute apart.
+    mRunning = Start({"--unattended", "--verbose", "main/start_mode=game", "game/mode=quick_race",
+                      "game/track=s_barrow", "game/numlaps=9", "game/phase/scenery=off",
+                      "game/phase/prerace_cutscene=off", "game/phase/starting_grid=off", "game/phase/spin_camera=off",
+                      "gamedata/bike/0/type=human", "gamedata/bike/0/player_number=0", "gamedata/bike/1/type=ai"},
+                     kData, mHome);
+    mWindow = AwaitWindow(mRunning.mPid);
+    ASSERT_FALSE(mWindow.empty());
+    ASSERT_TRUE(AwaitLog("race phase 8", 0, 120)) << Log();
+    std::this_thread::sleep_for(std::chrono::seconds(2)); // past frame 31, from which the replay may be watched
+    ASSERT_TRUE(Press("Escape", "Race paused at frame")) << Log();
+    std::smatch interval, paused;
+    const std::string race = Log();
+    ASSERT_TRUE(std::regex_search(race, interval, std::regex("calculated keyframe interval: (\\d+)")));
+    ASSERT_TRUE(std::regex_search(race, paused, std::regex("Race paused at frame (\\d+)")));
+    ASSERT_LT(std::stoi(paused[1].str()), std::stoi(interval[1].str())) << "the recording holds one keyframe";
+    for (int i = 0; i < 5; ++i)
+        PressKey(mWindow, "Down"); // View Replay, the last item
+    ASSERT_TRUE(Press("Return", "Replay panel shown")) << Log();
+    ASSERT_TRUE(Press("Return", "Replay panel raised")) << Log(); // it stands on stop
+    for (int i = 0; i < 3; ++i)
+        PressKey(mWindow, "Right"); // past pause and the frame step to save
+    ASSERT_TRUE(Press("Return", "Screen shown")) << Log();
+    PressKey(mWindow, "m");
+    ASSERT_TRUE(Press("Return", "Replay saved as ")) << Log();
+    std::smatch saved;
+    const std::string recorded = Log();
+    ASSERT_TRUE(std::regex_search(recorded, saved, std::regex("Replay saved as ([^\\n]+)")));
+    const std::string name = saved[1].str();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+
+    mRunning = Start({"--unattended", "--verbose"}, kData, mHome);
+    ASSERT_NO_FATAL_FAILURE(WalkToTheExtrasAsTheGuest());
+    ASSERT_TRUE(Press("Return", "Replay list: 8 replays on the page, older below")) << Log();
+    // The newest, on top, is the one just saved.
+    ASSERT_TRUE(Press("Return", "Watching a saved replay from the menus")) << Log();
+    ASSERT_TRUE(AwaitLog(("Watching replay " + name).c_str(), 0, 60)) << Log();
+    const size_t watched = Log().find("Watching replay " + name);
+    ASSERT_TRUE(AwaitLog("The watched replay ended: ", watched, 120)) << Log().substr(watched);
+    const size_t ended = Log().find("The watched replay ended: ", watched);
+    EXPECT_NE(Log().find(" 0 differed", ended), std::string::npos) << Log().substr(ended);
+    EXPECT_TRUE(AwaitLog("Replay list: 8 replays on the page, older below", ended, 60)) << Log().substr(ended);
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
     mRunning.mPid = 0;

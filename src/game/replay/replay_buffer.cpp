@@ -772,10 +772,20 @@ bool cReplayBuffer::AtLastKeyframe() const
     return mCurrent != kNone && Header(mCurrent).mNext == 0;
 }
 
+bool cReplayBuffer::PlayedToEnd() const
+{
+    return IsPlaying() && AtLastKeyframe() && mCursor >= mRecordedEnd &&
+           (StepsHaveBytes(nullptr) || gRaceState.mFrame >= mEndFrame);
+}
+
 float cReplayBuffer::Progress() const
 {
     if (mFirst == kNone)
         return 0.0f;
+    // A file keeps no frame after its last keyframe, so a recording read back that was saved before its
+    // second keyframe would otherwise stand at 0 at its end, and its end would never be seen.
+    if (PlayedToEnd())
+        return 1.0f;
     const int64_t a = Header(mFirst).mFrame;
     // Steps recorded after the last keyframe count too.
     const int64_t b = std::max<int64_t>(Header(FollowToEnd(mLast)).mFrame, mEndFrame);

@@ -106,6 +106,8 @@ public:
     bool JumpToLastKeyframe(cRaceBike* bike);
     bool AtLastKeyframe() const;
     bool IsPlaying() const { return mRecordedEnd != 0; }
+    /// Playing the race replay, with nothing left to play: the last keyframe and every step after it.
+    bool PlayedToEnd() const;
     /// 0..1 of the race frames between the first and the very last keyframe.
     float Progress() const;
 

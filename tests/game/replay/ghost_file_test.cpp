@@ -29,7 +29,10 @@ protected:
     void SetUp() override
     {
         ReplayRace::SetUp();
-        mFolder = MakeScratchFolder("ghost_file_test");
+        // A folder per case: a case's ghost files and their backups would otherwise be read by the next.
+        mFolder =
+            MakeScratchFolder("ghost_file_test") / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directories(mFolder);
         mSave.SetFolder(mFolder.string() + "/");
         VesRegisterFactory(&mSave);
         DataFiles::ResetDataFileState();

@@ -7,6 +7,7 @@
 #include "data/game_tables.h"
 #include "data/player_game_data.h"
 #include "game/flow/cheats.h"
+#include "game/flow/game_flags.h"
 #include "game/race/race_load.h"
 #include "game/replay/replay_files.h"
 #include "game/replay/replay_recording.h"
@@ -43,9 +44,6 @@ protected:
         mReplay.SetFolder(mFolder.string() + "/");
         VesRegisterFactory(&mReplay);
         DataFiles::ResetDataFileState();
-        // No replay chosen to be watched is left from an earlier test: a name that cannot be read.
-        const char* message = nullptr;
-        LoadReplay("", message);
     }
     void TearDown() override
     {
@@ -119,6 +117,30 @@ TEST_F(ReplayFileTest, ASavedReplayReadsBackWithItsRace)
     EXPECT_TRUE(DeleteReplay("Oval run"));
     EXPECT_FALSE(ReplayExists("Oval run"));
     EXPECT_FALSE(LoadReplay("Oval run", message));
+}
+
+// Saved before its second keyframe, a replay read back knows no frame after its only keyframe: watched, it
+// still plays its steps to the end, stands at the end of its progress and leaves the race there.
+TEST_F(ReplayFileTest, AReplaySavedBeforeItsSecondKeyframeEndsWhenWatched)
+{
+    Build(2, 1, true);
+    SetReplayKeyframeInterval(3600);
+    RunToFrame(200);
+    const cReplayBuffer& buffer = RaceReplayBuffer();
+    ASSERT_NE(buffer.FirstKeyframe(), cReplayBuffer::kNone);
+    ASSERT_EQ(buffer.FirstKeyframe(), buffer.LastKeyframe());
+    EXPECT_TRUE(CheckReplayFolderWritable());
+    ASSERT_TRUE(SaveReplay("Early"));
+    const char* message = nullptr;
+    ASSERT_TRUE(LoadReplay("Early", message));
+    // The watched race takes the recording back from the file, as its set-up does, and plays it.
+    RestoreWatchedReplay();
+    for (int i = 0; i < 2000 && !(GameFlags & kGameFlagLeaving); ++i)
+        Update();
+    EXPECT_TRUE(GameFlags & kGameFlagLeaving) << "the watched replay never ended";
+    EXPECT_EQ(gRaceState.mFrame, 200); // where the recording ends
+    EXPECT_EQ(buffer.mCheck.mDiffered, 0);
+    EXPECT_TRUE(DeleteReplay("Early"));
 }
 
 // A race from the menus puts the player at the back of the grid and takes the rider's options from the

@@ -15,6 +15,7 @@
 #include "game/race/race_draw.h"
 #include "game/race/race_load.h"
 #include "game/race/race_update.h"
+#include "game/replay/replay_files.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
 #include "pc/controller_ports.h"
@@ -78,6 +79,8 @@ void ReplayRace::SteadyRider(int32_t frame, Input& input)
 void ReplayRace::SetUp()
 {
     OvalTrack::SetUp();
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+        PackPlayerGameData(CompetitorBlock(slot), mBlocks[size_t(slot)]);
     ASSERT_TRUE(UseStarterBikeDesign(mDesign, "replay_race_design"));
     mScript = [this](int32_t frame, Input& input) { RamRider(frame, input); };
 }
@@ -201,11 +204,11 @@ bool ReplayRace::BuildOnShippedTrack(const char* key, int bikes, int laps)
 
 void ReplayRace::TearDown()
 {
-    for (int slot = 0; slot < kMaxSlots; ++slot)
-    {
-        CompetitorBlock(slot).mType.Set(int(eBikeType::Off));
-        CompetitorBlock(slot).mPlayerNumber.SetClamped(-1);
-    }
+    for (int slot = 0; slot < kCompetitorSlots; ++slot)
+        EXPECT_TRUE(AssignPlayerGameData(CompetitorBlock(slot), mBlocks[size_t(slot)])) << slot;
+    // A replay read to be watched and never watched would be set up as the next case's race.
+    const char* message = nullptr;
+    LoadReplay("", message);
     gControllerPorts[0] = nullptr;
     gControllerPortCount = 0;
     if (mSavedFollowWidth)

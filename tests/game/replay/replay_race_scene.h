@@ -4,12 +4,15 @@
 // port 0 whose controls a script gives per race frame.
 #include "../../race/track_test_files.h"
 
+#include "data/packed_player.h"
 #include "game/race/race_state.h"
 #include "game/replay/replay_buffer.h"
+#include "game/settings/player_blocks.h"
 #include "pc/input.h"
 #include "scripting/records/records.h"
 #include "storage/files/folder/folder_factory.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +67,9 @@ private:
     std::unique_ptr<VesFactory> mShippedData, mShippedTracks, mScripts, mRiderData, mRiderAnims;
     const char* mShippedTrack = nullptr;
     std::optional<float> mSavedFollowWidth; ///< The shipped value, given back at tear-down
+    /// The competitor blocks as the case found them: the grid places, options and names a case sets, or a
+    /// read replay assigns, would otherwise ride in the next case's race.
+    std::array<sPackedPlayer, kCompetitorSlots> mBlocks{};
 };
 
 } // namespace ReplayTest
