@@ -44,6 +44,15 @@ void PopPassStates()
     }
 }
 
+// The bloom is read as it always was, wrapping at the edges and filtered, but from its one level only.
+const sSamplerPair kBloomLookup[5] = {
+    {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Wrap)},
+    {Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Wrap)},
+    {Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Linear)},
+    {Gfx::eSamplerState::MagFilter, uint32_t(Gfx::eFilter::Linear)},
+    {Gfx::eSamplerState::MipFilter, uint32_t(Gfx::eFilter::None)},
+};
+
 Gfx::eFormat Supported(Gfx::eFormat wanted)
 {
     Gfx::IDevice* device = CurrentGfxDevice();
@@ -216,7 +225,10 @@ void cPostProcessChain::Render(sRenderTargetSetup* destination)
         if (mBloomCurve)
             mBloomCurve->SetVector4({bloom ? mBloom.Curve() * kBloomPerCurve : 0.0f, 0.0f, 0.0f, 1.0f});
         if (mBloomSampler)
+        {
+            mBloomSampler->SetArray(kBloomLookup);
             mBloomSampler->SetTexture(bloom ? mBloom.Result() : nullptr);
+        }
         if (DepthOfFieldActive() && mDepthOfFieldPass.FullSize() && !mLevels.empty())
         {
             mDepthOfFieldPass.UploadConstants();

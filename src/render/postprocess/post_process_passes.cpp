@@ -17,17 +17,21 @@
 #include <numbers>
 #include <utility>
 
-const sSamplerPair kPostLinearClamp[4] = {
+// The passes' targets have one level: without a mip filter the sampler has no level of detail to work out
+// for each pixel, which a software renderer otherwise does for every lookup.
+const sSamplerPair kPostLinearClamp[5] = {
     {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp)},
     {Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Clamp)},
     {Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Linear)},
     {Gfx::eSamplerState::MagFilter, uint32_t(Gfx::eFilter::Linear)},
+    {Gfx::eSamplerState::MipFilter, uint32_t(Gfx::eFilter::None)},
 };
-const sSamplerPair kPostPointClamp[4] = {
+const sSamplerPair kPostPointClamp[5] = {
     {Gfx::eSamplerState::AddressU, uint32_t(Gfx::eAddress::Clamp)},
     {Gfx::eSamplerState::AddressV, uint32_t(Gfx::eAddress::Clamp)},
     {Gfx::eSamplerState::MinFilter, uint32_t(Gfx::eFilter::Point)},
     {Gfx::eSamplerState::MagFilter, uint32_t(Gfx::eFilter::Point)},
+    {Gfx::eSamplerState::MipFilter, uint32_t(Gfx::eFilter::None)},
 };
 
 namespace

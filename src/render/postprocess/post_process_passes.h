@@ -34,8 +34,8 @@ using tGaussianTaps = std::array<Vector4, 13>;
 /// Weights of exp(-x^2 / 2 sigma^2) at whole steps, summing to 1; sigma 0 gives a box of 1/13 each.
 tGaussianTaps BuildGaussianTaps(float du, float dv, float sigma);
 
-extern const sSamplerPair kPostLinearClamp[4];
-extern const sSamplerPair kPostPointClamp[4];
+extern const sSamplerPair kPostLinearClamp[5];
+extern const sSamplerPair kPostPointClamp[5];
 
 /// What the passes share: the full-screen pass, the blur shader and its registers.
 class cPostPassDrawer

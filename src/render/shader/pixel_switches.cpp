@@ -3,6 +3,9 @@
 #include "render/shader/global_shader_registers.h"
 #include "render/shader/shader_register_data.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 constexpr const char* kMacros[] = {"KV_NO_TIGHT_MAP", "KV_NO_WIDE_MAP", "KV_NO_REFLECTION"};
@@ -14,6 +17,24 @@ uint32_t gSet = (1u << uint32_t(ePixelSwitch::NoTightMap)) | (1u << uint32_t(ePi
 uint32_t Bit(ePixelSwitch which)
 {
     return 1u << uint32_t(which);
+}
+
+// The two maps' world-to-map rows, tight then wide, and the switches the drawn object adds.
+float gMapRows[2][4][4] = {};
+uint32_t gObjectSet = 0;
+
+/// Whether a sphere lies wholly outside the map's square: every point of it then tests outside the map.
+bool OutsideMap(const float (&rows)[4][4], const float (&centre)[3], float radius)
+{
+    for (int i = 0; i < 2; ++i)
+    {
+        const float at = centre[0] * rows[0][i] + centre[1] * rows[1][i] + centre[2] * rows[2][i] + rows[3][i];
+        const float reach =
+            radius * std::sqrt(rows[0][i] * rows[0][i] + rows[1][i] * rows[1][i] + rows[2][i] * rows[2][i]);
+        if (!(at + reach > 0.0f) || !(at - reach < 1.0f))
+            return true;
+    }
+    return false;
 }
 
 /// The wet track's fade: x at 0 or less shows no reflection.
@@ -43,9 +64,32 @@ void SetPixelSwitch(ePixelSwitch which, bool on)
     gSet = on ? gSet | Bit(which) : gSet & ~Bit(which);
 }
 
+void SetShadowMapRows(ePixelSwitch which, const float (&rows)[4][4])
+{
+    if (which != ePixelSwitch::NoTightMap && which != ePixelSwitch::NoWideMap)
+        return;
+    std::copy(&rows[0][0], &rows[0][0] + 16, &gMapRows[which == ePixelSwitch::NoWideMap][0][0]);
+}
+
+void SetDrawnObjectSphere(const float (&centre)[3], float radius)
+{
+    gObjectSet = 0;
+    if (!(radius > 0.0f) || !std::isfinite(centre[0] + centre[1] + centre[2] + radius))
+        return;
+    if (OutsideMap(gMapRows[0], centre, radius))
+        gObjectSet |= Bit(ePixelSwitch::NoTightMap);
+    if (OutsideMap(gMapRows[1], centre, radius))
+        gObjectSet |= Bit(ePixelSwitch::NoWideMap);
+}
+
+void ClearDrawnObjectSphere()
+{
+    gObjectSet = 0;
+}
+
 uint32_t PixelSwitches()
 {
-    uint32_t on = gSet;
+    uint32_t on = gSet | gObjectSet;
     const Pigmo2::cShaderRegisterDataFloat* fade = ReflectionFade();
     if (!fade || fade->Count() == 0 || !(fade->Values()[0] > 0.0f))
         on |= Bit(ePixelSwitch::NoReflection);

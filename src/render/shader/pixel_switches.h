@@ -22,5 +22,17 @@ const char* PixelSwitchMacro(ePixelSwitch which);
 /// The switches whose macros the source names.
 uint32_t PixelSwitchesNamed(std::string_view source);
 void SetPixelSwitch(ePixelSwitch which, bool on);
-/// The switches on now, as bits by ePixelSwitch; the reflection's follows the fade register's value.
+/// The switches on now, as bits by ePixelSwitch; the reflection's follows the fade register's value, and
+/// the maps that the object being drawn lies wholly outside of are off for it (SetDrawnObjectSphere).
 uint32_t PixelSwitches();
+
+/// Where a shadow map lies: its world-to-map rows as the vertex programs read them (a point's map
+/// coordinate i is x * rows[0][i] + y * rows[1][i] + z * rows[2][i] + rows[3][i]). which is NoTightMap or
+/// NoWideMap.
+void SetShadowMapRows(ePixelSwitch which, const float (&rows)[4][4]);
+/// The object about to be drawn, by its world sphere: each map that the sphere lies wholly outside of
+/// (left, right, above or below it) reads as lit on every one of its points, so its lookups are left out of
+/// the object's pixel program. Only for objects whose vertices the vertex program places by the world
+/// transform alone. ClearDrawnObjectSphere ends it.
+void SetDrawnObjectSphere(const float (&centre)[3], float radius);
+void ClearDrawnObjectSphere();

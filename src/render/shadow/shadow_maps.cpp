@@ -495,9 +495,17 @@ void cShadowMapPair::UploadRegisters(float zBias)
             continue;
         }
         const Matrix44 m = Multiply(Multiply(half.mLightView, half.mLightProjection), bias);
+        float rows[4][4];
         for (int r = 0; r < 4; ++r)
+        {
             if (half.mRegisters->mRows[r])
                 half.mRegisters->mRows[r]->SetVector4(m[r]);
+            rows[r][0] = m[r].x;
+            rows[r][1] = m[r].y;
+            rows[r][2] = m[r].z;
+            rows[r][3] = m[r].w;
+        }
+        SetShadowMapRows(h == kTight ? ePixelSwitch::NoTightMap : ePixelSwitch::NoWideMap, rows);
         if (half.mRegisters->mLookup)
             half.mRegisters->mLookup->SetTexture(half.mMap.get());
     }

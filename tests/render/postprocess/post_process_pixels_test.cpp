@@ -150,6 +150,30 @@ TEST_F(PostProcessPixels, SwitchedOffTheSceneStillReachesTheScreenUnchanged)
     EXPECT_EQ(pixels.At(beside, centre) & 0xFFFFFF, 0u) << "no glow";
 }
 
+TEST_F(PostProcessPixels, EachPixelOfTheSceneReachesItsOwnPlaceOnTheScreen)
+{
+    // No bloom: an off-centre square, composited, covers the pixels it covers with the chain switched off,
+    // neither shifted nor mirrored.
+    mChain->Bloom().SetThreshold({100.0f, 100.0f, 100.0f, 0.0f});
+    RenderTest::sPixels pictures[2];
+    for (bool enabled : {false, true})
+    {
+        mChain->SetEnabled(enabled);
+        mChain->ResetAdaptation();
+        DrawScene(4.0f, 40.0f);
+        pictures[enabled] = Show();
+    }
+    uint32_t lit = 0;
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x)
+        {
+            const bool inside = Grey(pictures[0].At(x, y)) > 128;
+            lit += inside;
+            ASSERT_EQ(Grey(pictures[1].At(x, y)) > 128, inside) << "at " << x << "," << y;
+        }
+    EXPECT_EQ(lit, kSquare * kSquare);
+}
+
 TEST_F(PostProcessPixels, TheEyeAdaptsAtOnceAfterAResetThenAtTheExposureSpeed)
 {
     cToneMapPass& eye = mChain->ToneMap();

@@ -214,3 +214,43 @@ TEST_F(ShaderPixels, PixelSwitchesDrawTheVariantCompiledWithTheirMacros)
     SetPixelSwitch(ePixelSwitch::NoTightMap, true);
     SetPixelSwitch(ePixelSwitch::NoWideMap, true);
 }
+
+TEST(PixelSwitches, AnObjectWhollyOutsideAShadowMapLeavesThatMapsLookupOut)
+{
+    // The tight map covers world x 0 to 10, the wide one x 10 to 20; both z 0 to 10.
+    const float tight[4][4] = {{0.1f, 0.0f, 0.0f, 0.0f}, {}, {0.0f, 0.1f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.5f, 1.0f}};
+    const float wide[4][4] = {{0.1f, 0.0f, 0.0f, 0.0f}, {}, {0.0f, 0.1f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.5f, 1.0f}};
+    SetShadowMapRows(ePixelSwitch::NoTightMap, tight);
+    SetShadowMapRows(ePixelSwitch::NoWideMap, wide);
+    SetPixelSwitch(ePixelSwitch::NoTightMap, false);
+    SetPixelSwitch(ePixelSwitch::NoWideMap, false);
+    constexpr uint32_t kTight = 1u << uint32_t(ePixelSwitch::NoTightMap);
+    constexpr uint32_t kWide = 1u << uint32_t(ePixelSwitch::NoWideMap);
+    struct sCase
+    {
+        float mCentre[3];
+        float mRadius;
+        uint32_t mOff;
+    };
+    const sCase cases[] = {
+        {{5.0f, 0.0f, 5.0f}, 1.0f, kWide},           // inside the tight map only
+        {{15.0f, 3.0f, 5.0f}, 1.0f, kTight},         // inside the wide map only; height does not matter
+        {{10.0f, 0.0f, 5.0f}, 0.5f, 0u},             // across the edge the two maps share
+        {{-3.0f, 0.0f, 5.0f}, 2.0f, kTight | kWide}, // beside both
+        {{-1.0f, 0.0f, 5.0f}, 1.0f, kTight | kWide}, // touching the edge: no point tests inside
+        {{5.0f, 0.0f, 12.0f}, 2.5f, kWide},          // reaching into the tight map from beyond its far side
+        {{5.0f, 0.0f, 30.0f}, 1.0f, kTight | kWide}, // beyond it
+        {{5.0f, 0.0f, 30.0f}, 0.0f, 0u},             // no sphere: the maps as they are
+    };
+    for (const sCase& c : cases)
+    {
+        SetDrawnObjectSphere(c.mCentre, c.mRadius);
+        EXPECT_EQ(PixelSwitches() & (kTight | kWide), c.mOff)
+            << c.mCentre[0] << "," << c.mCentre[2] << " radius " << c.mRadius;
+    }
+    SetDrawnObjectSphere(cases[3].mCentre, cases[3].mRadius);
+    ClearDrawnObjectSphere();
+    EXPECT_EQ(PixelSwitches() & (kTight | kWide), 0u) << "the next object is not this one";
+    SetPixelSwitch(ePixelSwitch::NoTightMap, true);
+    SetPixelSwitch(ePixelSwitch::NoWideMap, true);
+}
