@@ -520,18 +520,22 @@ TEST_F(ReplayRaceTest, AWholeRacesKeyframesStayWithinTheBudgetsEstimate)
     if (!BuildOnShippedTrack("ashford", kBikes, 2))
         GTEST_SKIP() << "no game data built";
     SetReplayKeyframeInterval(600);
-    // Up to the winner's finish, when every lap's times and passing points are kept (past the race's
-    // end it is left and no longer watched).
-    for (int i = 0; i < 40 && !HasFailure(); ++i)
-    {
-        RunToFrame(gRaceState.mFrame + 600);
-        ASSERT_FALSE(Buffer().IsFull());
-        bool finished = false;
+    // Up to the winner's finish, when every lap's times and passing points are kept. The race is run a
+    // second at a time and stopped there: once its session is over it asks for its closing replay, and
+    // with no replay panel made here it is left and can no longer be watched.
+    const auto anyFinished = [this] {
         for (int b = 0; b < kBikes; ++b)
-            finished |= Bike(b).mProgress.mFinished;
-        if (finished)
-            break;
+            if (Bike(b).mProgress.mFinished)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 2400 && !anyFinished(); ++i)
+    {
+        RunToFrame(gRaceState.mFrame + 60);
+        ASSERT_FALSE(Buffer().IsFull());
     }
+    ASSERT_TRUE(anyFinished());
+    ASSERT_FALSE(GameFlags & kGameFlagLeaving) << "the race stood at phase " << int(gRaceState.mPhase);
     // The first keyframe stands on its own; the budget holds when the keyframes of the race fit its
     // estimate on average. A keyframe's packed size is the second word after its header.
     int64_t total = 0;
