@@ -595,6 +595,24 @@ Vector3 VectorAt(const std::vector<uint8_t>& bytes, size_t at)
     return {v[0], v[1], v[2]};
 }
 
+/// A trackside or television camera as its file places it, and where it takes over from the one before.
+struct sFollowingCamera
+{
+    Vector3 mAt;
+    Vector3 mTakesOver;
+};
+
+std::vector<sFollowingCamera> FollowingCameras(const std::string& folder, const std::string& extension)
+{
+    const std::vector<uint8_t> bytes = ArchiveEntry(folder, extension);
+    std::vector<sFollowingCamera> cameras;
+    const uint32_t count = bytes.size() >= 12 ? U32At(bytes, 0) : 0;
+    for (uint32_t k = 0; k < count && 12 + (k + 1) * kTrackCamNodeBytes <= bytes.size(); ++k)
+        cameras.push_back(
+            {VectorAt(bytes, 12 + k * kTrackCamNodeBytes), VectorAt(bytes, 12 + k * kTrackCamNodeBytes + 48)});
+    return cameras;
+}
+
 TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
 {
     const sTrackBuild track = ShippedTrack("dunmere");
@@ -672,14 +690,12 @@ TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCo
         for (const char* extension : {"trackcams", "tvcams"})
         {
             SCOPED_TRACE(extension);
-            const std::vector<uint8_t> bytes = ArchiveEntry(folder, extension);
-            ASSERT_GE(bytes.size(), 12u);
-            const uint32_t count = U32At(bytes, 0);
+            const std::vector<sFollowingCamera> cameras = FollowingCameras(folder, extension);
+            ASSERT_FALSE(cameras.empty());
             int seen = 0, looked = 0;
-            for (uint32_t k = 0; k < count; ++k)
+            for (size_t k = 0; k < cameras.size(); ++k)
             {
-                const size_t at = 12 + k * kTrackCamNodeBytes;
-                const Vector3 camera = VectorAt(bytes, at);
+                const Vector3 camera = cameras[k].mAt;
                 float lateral = 0.0f;
                 const int node = g.NearestNode(camera.x, camera.z, &lateral);
                 const Vector3 foot = lateral > 0.0f ? g.WallFootRight(node) : g.WallFootLeft(node);
@@ -687,9 +703,9 @@ TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCo
                 const float wall = std::hypot(foot.x - centre.x, foot.z - centre.z) + kWallThickness;
                 const bool inFront = std::fabs(lateral) - wall < 4.0f;
                 EXPECT_TRUE(inFront || camera.y - foot.y > 14.0f) << "camera " << k << " stands in a building";
-                const Vector3 takesOver = VectorAt(bytes, at + 48);
+                const Vector3 takesOver = cameras[k].mTakesOver;
                 const int from = g.NearestNode(takesOver.x, takesOver.z);
-                const Vector3 next = VectorAt(bytes, 12 + ((k + 1) % count) * kTrackCamNodeBytes + 48);
+                const Vector3 next = cameras[(k + 1) % cameras.size()].mTakesOver;
                 const int to = g.NearestNode(next.x, next.z);
                 for (int i = from; i != to; i = g.Wrap(i + 1))
                 {
@@ -719,13 +735,11 @@ TEST_F(TrackReadback, FollowingCamerasStandClearOfTheGrandstandsAndThePitBuildin
         for (const char* extension : {"trackcams", "tvcams"})
         {
             SCOPED_TRACE(extension);
-            const std::vector<uint8_t> bytes = ArchiveEntry(folder, extension);
-            ASSERT_GE(bytes.size(), 12u);
-            const uint32_t count = U32At(bytes, 0);
-            for (uint32_t k = 0; k < count; ++k)
+            const std::vector<sFollowingCamera> cameras = FollowingCameras(folder, extension);
+            ASSERT_FALSE(cameras.empty());
+            for (size_t k = 0; k < cameras.size(); ++k)
             {
-                const size_t at = 12 + k * kTrackCamNodeBytes;
-                const Vector3 camera = VectorAt(bytes, at);
+                const Vector3 camera = cameras[k].mAt;
                 for (const TrackArt::sStandSite& site : sites)
                 {
                     const TrackArt::sStandGround ground = TrackArt::StandGround(g, site);
