@@ -20,6 +20,7 @@
 #include "tracks/camera_writer.h"
 #include "tracks/collision_writer.h"
 #include "tracks/map_writer.h"
+#include "tracks/pit_garages.h"
 #include "tracks/start_writer.h"
 #include "tracks/track_params.h"
 #include "tracks/track_posters.h"
@@ -594,6 +595,24 @@ Vector3 VectorAt(const std::vector<uint8_t>& bytes, size_t at)
     return {v[0], v[1], v[2]};
 }
 
+/// A trackside or television camera as its file places it, and where it takes over from the one before.
+struct sFollowingCamera
+{
+    Vector3 mAt;
+    Vector3 mTakesOver;
+};
+
+std::vector<sFollowingCamera> FollowingCameras(const std::string& folder, const std::string& extension)
+{
+    const std::vector<uint8_t> bytes = ArchiveEntry(folder, extension);
+    std::vector<sFollowingCamera> cameras;
+    const uint32_t count = bytes.size() >= 12 ? U32At(bytes, 0) : 0;
+    for (uint32_t k = 0; k < count && 12 + (k + 1) * kTrackCamNodeBytes <= bytes.size(); ++k)
+        cameras.push_back(
+            {VectorAt(bytes, 12 + k * kTrackCamNodeBytes), VectorAt(bytes, 12 + k * kTrackCamNodeBytes + 48)});
+    return cameras;
+}
+
 TEST_F(TrackReadback, CamerasStandOutsideTheWallsLookingAtTheRoad)
 {
     const sTrackBuild track = ShippedTrack("dunmere");
@@ -671,14 +690,12 @@ TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCo
         for (const char* extension : {"trackcams", "tvcams"})
         {
             SCOPED_TRACE(extension);
-            const std::vector<uint8_t> bytes = ArchiveEntry(folder, extension);
-            ASSERT_GE(bytes.size(), 12u);
-            const uint32_t count = U32At(bytes, 0);
+            const std::vector<sFollowingCamera> cameras = FollowingCameras(folder, extension);
+            ASSERT_FALSE(cameras.empty());
             int seen = 0, looked = 0;
-            for (uint32_t k = 0; k < count; ++k)
+            for (size_t k = 0; k < cameras.size(); ++k)
             {
-                const size_t at = 12 + k * kTrackCamNodeBytes;
-                const Vector3 camera = VectorAt(bytes, at);
+                const Vector3 camera = cameras[k].mAt;
                 float lateral = 0.0f;
                 const int node = g.NearestNode(camera.x, camera.z, &lateral);
                 const Vector3 foot = lateral > 0.0f ? g.WallFootRight(node) : g.WallFootLeft(node);
@@ -686,9 +703,9 @@ TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCo
                 const float wall = std::hypot(foot.x - centre.x, foot.z - centre.z) + kWallThickness;
                 const bool inFront = std::fabs(lateral) - wall < 4.0f;
                 EXPECT_TRUE(inFront || camera.y - foot.y > 14.0f) << "camera " << k << " stands in a building";
-                const Vector3 takesOver = VectorAt(bytes, at + 48);
+                const Vector3 takesOver = cameras[k].mTakesOver;
                 const int from = g.NearestNode(takesOver.x, takesOver.z);
-                const Vector3 next = VectorAt(bytes, 12 + ((k + 1) % count) * kTrackCamNodeBytes + 48);
+                const Vector3 next = cameras[(k + 1) % cameras.size()].mTakesOver;
                 const int to = g.NearestNode(next.x, next.z);
                 for (int i = from; i != to; i = g.Wrap(i + 1))
                 {
@@ -699,6 +716,63 @@ TEST_F(TrackReadback, StreetCamerasStandInFrontOfTheBuildingsAndSeeTheRoadTheyCo
             EXPECT_GT(looked, 0);
             EXPECT_GE(float(seen), 0.95f * float(looked)) << seen << " of " << looked << " road points seen";
         }
+    }
+}
+
+TEST_F(TrackReadback, FollowingCamerasStandClearOfTheGrandstandsAndThePitBuilding)
+{
+    // From a seat of a stand or the pit roof a camera shows its own building and the backs of the boards in
+    // front of it. The circuits' main stands and pits line the start, where every replay begins; the
+    // television camera that takes over on the grid shows no board close up either.
+    for (const char* folder : {"ashford", "caldera", "elvaston", "dunmere"})
+    {
+        SCOPED_TRACE(folder);
+        const sTrackBuild track = ShippedTrack(folder);
+        const cTrackGeometry& g = track.mGeometry;
+        const std::vector<TrackArt::sStandSite> sites = TrackArt::StandSites(g);
+        ASSERT_FALSE(sites.empty());
+        const cSightCheck sight(g);
+        for (const char* extension : {"trackcams", "tvcams"})
+        {
+            SCOPED_TRACE(extension);
+            const std::vector<sFollowingCamera> cameras = FollowingCameras(folder, extension);
+            ASSERT_FALSE(cameras.empty());
+            for (size_t k = 0; k < cameras.size(); ++k)
+            {
+                const Vector3 camera = cameras[k].mAt;
+                for (const TrackArt::sStandSite& site : sites)
+                {
+                    const TrackArt::sStandGround ground = TrackArt::StandGround(g, site);
+                    const Vector3 d(camera.x - ground.mFront.x, 0.0f, camera.z - ground.mFront.z);
+                    const float along = Vector3Dot(d, ground.mAlong), across = Vector3Dot(d, ground.mAcross);
+                    const bool over =
+                        std::fabs(along) <= site.mLength * 0.5f && across >= 0.0f && across <= TrackArt::kStandDepth;
+                    EXPECT_FALSE(over && camera.y < ground.mFront.y + TrackArt::kStandTop + 5.0f)
+                        << "camera " << k << " stands on the stand at node " << site.mNode;
+                }
+                float lateral = 0.0f;
+                const int node = g.NearestNode(camera.x, camera.z, &lateral);
+                const Vector3 foot = g.WallFootLeft(node);
+                const float beyond =
+                    -lateral - std::hypot(foot.x - g.Node(node).mPosition.x, foot.z - g.Node(node).mPosition.z);
+                const bool byThePits =
+                    node < PitGarages::kPitNodes / 2 || node >= g.Count() - PitGarages::kPitNodes / 2;
+                EXPECT_FALSE(byThePits && lateral < 0.0f && beyond > PitGarages::kPitSetBack &&
+                             beyond < PitGarages::kPitSetBack + 15.0f)
+                    << "camera " << k << " stands in the pit building";
+            }
+        }
+        // The television camera that follows the bike over the line.
+        const std::vector<sCameraStand> stands = CameraStands(g);
+        int grid = 0;
+        for (const sCameraStand& stand : stands)
+            if (stand.mFirst <= 0 && stand.mLast > 0 && stand.mAt.y - g.Node(stand.mFirst).mPosition.y > 8.0f)
+            {
+                ++grid;
+                const Vector3 takesOver = g.Node(stand.mFirst).mPosition + Vector3(0.0f, 1.0f, 0.0f);
+                EXPECT_EQ(sight.PanelsInPicture(stand.mAt, TrackArt::Unit(takesOver - stand.mAt), 0.8f, 12.0f), 0);
+            }
+        EXPECT_GE(grid, 1);
     }
 }
 

@@ -147,12 +147,15 @@ public:
     }
 
     /// Stepped stands of seats facing the track, with a roof on posts.
-    void Stand(int node, bool right, float length)
+    void Stand(const sStandSite& site)
     {
-        const sTrackNode& n = mTrack.Node(node);
-        const Vector3 across = Level(n.mRight) * (right ? 1.0f : -1.0f);
-        const Vector3 along = Level(n.mForward);
-        const Vector3 front = Behind(mArt, node, right, 5.0f);
+        const int node = site.mNode;
+        const bool right = site.mRight;
+        const float length = site.mLength;
+        const sStandGround ground = StandGround(mTrack, site);
+        const Vector3& across = ground.mAcross;
+        const Vector3& along = ground.mAlong;
+        const Vector3& front = ground.mFront;
         const Vector3 centre = front + across * 9.0f;
         if (!mArt.Free(centre.x, centre.z, length * 0.5f) || mArt.FromTrack(centre.x, centre.z) < 6.0f)
             return;
@@ -162,7 +165,7 @@ public:
         RenderFiles::sMeshGroup& seats = mArt.Group(chunk, "stand", kCastsShadows);
         RenderFiles::sMeshGroup& concrete = mArt.Group(chunk, "plain", kCastsShadows);
         RenderFiles::sMeshGroup& roof = mArt.Group(chunk, "roof", kCastsShadows | kDoubleSided);
-        const float depth = 16.0f, height = 10.0f, wallHeight = 1.6f;
+        const float depth = kStandDepth, height = 10.0f, wallHeight = 1.6f;
         const Vector3 half = along * (length * 0.5f);
         const Vector3 up(0, 1, 0);
         const Vector3 f0 = front - half, f1 = front + half;
@@ -192,7 +195,7 @@ public:
             post.mBase = b0 + (b1 - b0) * t;
             post.mRight = along;
             post.mWidth = post.mDepth = 0.4f;
-            post.mHeight = height + 4.0f;
+            post.mHeight = kStandTop;
             post.mTop = false;
             post.mColour = grey;
             Box(concrete, nullptr, post);
@@ -202,32 +205,8 @@ public:
     /// Stands by the start and on the outside of the tightest corners.
     void Stands()
     {
-        const int wanted = int(mTrack.Description().Hint("stands", 3.0f));
-        if (wanted <= 0)
-            return;
-        Stand(mTrack.Wrap(4), true, 70.0f);
-        std::vector<std::pair<float, int>> corners;
-        for (int i = 0; i < mTrack.Count(); i += 4)
-            if (mTrack.Radius(i) < 90.0f)
-                corners.push_back({mTrack.Radius(i), i});
-        std::sort(corners.begin(), corners.end());
-        int placed = 1;
-        std::vector<int> used;
-        for (const auto& [radius, node] : corners)
-        {
-            if (placed >= wanted)
-                break;
-            bool near = false;
-            for (int u : used)
-                near |= std::abs(u - node) < 60 && std::abs(u - node) < mTrack.Count() - 60;
-            if (near)
-                continue;
-            used.push_back(node);
-            // The outside of the corner: left of a right-hander.
-            const bool right = mTrack.Node(node).mCurvature < 0.0f;
-            Stand(node, right, 50.0f);
-            ++placed;
-        }
+        for (const sStandSite& site : StandSites(mTrack))
+            Stand(site);
     }
 
     /// The braking boards and the hoardings, printed on their fronts.

@@ -54,6 +54,41 @@ Vector3 BehindWall(const cTrackGeometry& track, int node, bool right, float dist
     return p;
 }
 
+std::vector<sStandSite> StandSites(const cTrackGeometry& track)
+{
+    const int wanted = int(track.Description().Hint("stands", 3.0f));
+    if (wanted <= 0)
+        return {};
+    std::vector<sStandSite> sites = {{track.Wrap(4), true, 70.0f}};
+    std::vector<std::pair<float, int>> corners;
+    for (int i = 0; i < track.Count(); i += 4)
+        if (track.Radius(i) < 90.0f)
+            corners.push_back({track.Radius(i), i});
+    std::sort(corners.begin(), corners.end());
+    std::vector<int> used;
+    for (const auto& [radius, node] : corners)
+    {
+        if (int(sites.size()) >= wanted)
+            break;
+        bool near = false;
+        for (int u : used)
+            near |= std::abs(u - node) < 60 && std::abs(u - node) < track.Count() - 60;
+        if (near)
+            continue;
+        used.push_back(node);
+        // The outside of the corner: left of a right-hander.
+        sites.push_back({node, track.Node(node).mCurvature < 0.0f, 50.0f});
+    }
+    return sites;
+}
+
+sStandGround StandGround(const cTrackGeometry& track, const sStandSite& site)
+{
+    const sTrackNode& n = track.Node(site.mNode);
+    return {BehindWall(track, site.mNode, site.mRight, kStandSetBack), Level(n.mForward),
+            Level(n.mRight) * (site.mRight ? 1.0f : -1.0f), site.mLength};
+}
+
 Vector3 BarrierFoot(const cTrackGeometry& track, int node, bool right)
 {
     Vector3 foot = right ? track.WallFootRight(node) : track.WallFootLeft(node);

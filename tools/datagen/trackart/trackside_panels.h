@@ -79,6 +79,32 @@ std::vector<sTracksidePanel> BoardPrints(const sBoardPlace& place);
 /// The printed faces of every board a circuit may have; none on a street course.
 std::vector<sTracksidePanel> AdvertisingBoards(const cTrackGeometry& track);
 
+/// Where a grandstand is tried: by the start, then on the outside of the tightest corners. The scenery
+/// leaves one out where its ground is taken; the cameras keep clear of every place tried.
+struct sStandSite
+{
+    int mNode = 0;        ///< Spline node at its middle
+    bool mRight = false;  ///< Right of the lap's direction
+    float mLength = 0.0f; ///< Metres along the lap
+};
+
+inline constexpr float kStandSetBack = 5.0f; ///< Metres from the wall to the stand's front
+inline constexpr float kStandDepth = 16.0f;  ///< Metres from its front to its back
+inline constexpr float kStandTop = 14.0f;    ///< Metres above its front's foot to the top of its roof
+
+std::vector<sStandSite> StandSites(const cTrackGeometry& track);
+
+/// A stand's ground: the foot of its front wall at the middle, and its level axes along the lap and away
+/// from the track.
+struct sStandGround
+{
+    Vector3 mFront;
+    Vector3 mAlong;
+    Vector3 mAcross;
+    float mLength = 0.0f;
+};
+sStandGround StandGround(const cTrackGeometry& track, const sStandSite& site);
+
 /// Whether the segment from one point to another passes through the panel.
 bool PanelCrosses(const sTracksidePanel& panel, const Vector3& from, const Vector3& to);
 

@@ -1,5 +1,6 @@
 #include "tracks/camera_writer.h"
 
+#include "tracks/pit_garages.h"
 #include "tracks/track_file_writers.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ const sCameraKind kTelevision = {260.0f,
                                  150.0f,
                                  0.35f,
                                  kAimAtBike | kRandomZooms,
-                                 {{14.0f, 9.0f}, {14.0f, 14.0f}, {8.0f, 20.0f}},
+                                 {{14.0f, 9.0f}, {14.0f, 14.0f}, {3.0f, 9.0f}, {8.0f, 20.0f}},
                                  {{2.0f, 9.0f}, {2.0f, 13.0f}, {1.5f, 19.0f}, {1.5f, 26.0f}},
                                  0.6f};
 
@@ -52,6 +53,15 @@ constexpr float kBuildingSetBack = 4.0f; ///< Metres beyond the wall
 constexpr float kBuildingTop = 14.0f;    ///< Metres
 constexpr float kSightStep = 1.0f;       ///< Metres between the points tested along a line of sight
 constexpr float kRiderHeight = 1.0f;     ///< Metres above the road that a camera must see
+// Round a grandstand or the pit building the ground is kept clear of cameras, and over one they would look
+// down on its roof; a camera may stand between its front and the wall.
+constexpr float kBuildingRoom = 4.0f;  ///< Metres beyond its ends and back
+constexpr float kBuildingFront = 0.5f; ///< Metres before its front
+constexpr float kBuildingClear = 8.0f; ///< Metres above its roof
+constexpr float kPitTop = 9.0f;        ///< Metres: the pit building's roof
+constexpr float kPitDepth = 15.0f;     ///< Metres from its front to its back
+// The widest picture a following camera gives where it takes over, before it zooms in on the bike.
+constexpr float kTakeOverFov = 0.8f; ///< Radians
 
 /// Nodes at even spacing round the lap, each with the side (+1 right, -1 left) that has more room.
 struct sPlace
@@ -110,6 +120,12 @@ float SolidHeight(const cTrackGeometry& geometry, float x, float z)
         return std::max(ground, foot.y + kWallHeight);
     if (IsStreet(geometry) && beyond > kBuildingSetBack)
         return std::max(ground, foot.y) + kBuildingTop;
+    // A circuit's pit building, behind the left wall along the start straight.
+    const int pitHalf = PitGarages::kPitNodes / 2 + static_cast<int>(kBuildingRoom / kNodeSpacing);
+    const bool byThePits = i <= pitHalf || i >= geometry.Count() - pitHalf;
+    if (!IsStreet(geometry) && lateral < 0.0f && byThePits && beyond >= PitGarages::kPitSetBack - kBuildingFront &&
+        beyond <= PitGarages::kPitSetBack + kPitDepth + kBuildingRoom)
+        return std::max(ground, foot.y + kPitTop + kBuildingClear);
     return ground;
 }
 
@@ -118,6 +134,8 @@ float SolidHeight(const cTrackGeometry& geometry, float x, float z)
 cSightCheck::cSightCheck(const cTrackGeometry& geometry, eFenceSight fences)
     : mGeometry(geometry), mPanels(TrackArt::TracksidePanels(geometry))
 {
+    for (const TrackArt::sStandSite& site : TrackArt::StandSites(geometry))
+        mStands.push_back(TrackArt::StandGround(geometry, site));
     const std::vector<TrackArt::sTracksidePanel> boards = TrackArt::AdvertisingBoards(geometry);
     mPanels.insert(mPanels.end(), boards.begin(), boards.end());
     if (fences == eFenceSight::Blocks)
@@ -127,17 +145,31 @@ cSightCheck::cSightCheck(const cTrackGeometry& geometry, eFenceSight fences)
     }
 }
 
+float cSightCheck::Solid(float x, float z) const
+{
+    float solid = SolidHeight(mGeometry, x, z);
+    for (const TrackArt::sStandGround& stand : mStands)
+    {
+        const Vector3 d(x - stand.mFront.x, 0.0f, z - stand.mFront.z);
+        const float along = Vector3Dot(d, stand.mAlong), across = Vector3Dot(d, stand.mAcross);
+        if (std::fabs(along) <= stand.mLength * 0.5f + kBuildingRoom && across >= -kBuildingFront &&
+            across <= TrackArt::kStandDepth + kBuildingRoom)
+            solid = std::max(solid, stand.mFront.y + TrackArt::kStandTop + kBuildingClear);
+    }
+    return solid;
+}
+
 bool cSightCheck::ClearSight(const Vector3& from, const Vector3& to) const
 {
     const Vector3 d = to - from;
     const float length = Vector3Length(d);
-    if (from.y <= SolidHeight(mGeometry, from.x, from.z))
+    if (from.y <= Solid(from.x, from.z))
         return false;
     // The last metre is the rider's own place on the road.
     for (float t = kSightStep; t < length - kSightStep; t += kSightStep)
     {
         const Vector3 p = from + d * (t / length);
-        if (p.y <= SolidHeight(mGeometry, p.x, p.z))
+        if (p.y <= Solid(p.x, p.z))
             return false;
     }
     for (const TrackArt::sTracksidePanel& panel : mPanels)
@@ -251,9 +283,11 @@ std::vector<sCameraStand> KindStands(const cTrackGeometry& geometry, const sCame
     std::vector<sCameraStand> cameras;
     for (const sPlace& place : KindPlaces(geometry, kind, phase))
     {
-        // The camera follows the bike from where it takes over to where the next one does.
+        // The camera follows the bike from where it takes over to where the next one does. Its first picture
+        // after the cut, the bike where it takes over, shows no board close up.
         const int first = place.mNode - leadIn, last = place.mNode + spacing - leadIn;
-        cameras.push_back({PlaceCamera(sight, place, stands, first, last), first, last});
+        const sFraming framing{geometry.Node(first).mPosition + Vector3(0.0f, kRiderHeight, 0.0f), kTakeOverFov};
+        cameras.push_back({PlaceCamera(sight, place, stands, first, last, &framing), first, last});
     }
     return cameras;
 }

@@ -2,8 +2,8 @@
 // The camera node files of a track (docs/formats.md): trackside cameras that follow the bike past them,
 // television cameras higher and further out, a helicopter path round the lap and fixed shots. All stand
 // outside the walls, on the side of the lap with more room unless the other side sees better: each one
-// takes the first of its places from which nothing (the land, a wall, a street's buildings, a board or a
-// hoarding) stands between it and the road it covers.
+// takes the first of its places from which nothing (the land, a wall, a grandstand, a street's buildings, a
+// board or a hoarding) stands between it and the road it covers.
 
 #include "trackart/trackside_panels.h"
 #include "tracks/track_geometry.h"
@@ -29,8 +29,10 @@ class cSightCheck
 public:
     explicit cSightCheck(const cTrackGeometry& geometry, eFenceSight fences = eFenceSight::SeeThrough);
 
-    /// Whether the line from one point to another passes over the land, the walls and, on street courses,
-    /// the buildings behind the walls, and through no board, hoarding or (when they block) catch fence.
+    /// Whether the line from one point to another passes over the land, the walls, the grandstands and, on
+    /// street courses, the buildings behind the walls, and through no board, hoarding or (when they block)
+    /// catch fence. A camera never stands in or on a grandstand: from there its own seats and roof, or the
+    /// backs of the boards in front, fill the picture.
     bool ClearSight(const Vector3& from, const Vector3& to) const;
 
     /// Of kPictureRays rays spread over the picture of a camera at from looking along direction (fov in
@@ -41,8 +43,12 @@ public:
     const cTrackGeometry& Geometry() const { return mGeometry; }
 
 private:
+    /// The height up to which a plan point is solid: SolidHeight's, and the grandstands with room round them.
+    float Solid(float x, float z) const;
+
     const cTrackGeometry& mGeometry;
     std::vector<TrackArt::sTracksidePanel> mPanels;
+    std::vector<TrackArt::sStandGround> mStands;
 };
 
 std::vector<uint8_t> WriteTrackCamsFile(const cTrackGeometry& geometry);
