@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace
@@ -203,6 +204,9 @@ int PlayerProfile::FixUp(const char* source)
     fix.Range(mAiSkill, 0, 100, 50, "AI skill");
     fix.Range(mModeRaces.mQuickRace[0], -1, kTrackCount - 1, -1, "quick race track");
     fix.Range(mModeRaces.mTimeTrial[0], -1, kTrackCount - 1, -1, "time trial track");
+    for (auto& row : mModeRaceLiveries)
+        for (int32_t& livery : row)
+            fix.Range(livery, 0, std::numeric_limits<int32_t>::max(), 0, "mode race livery");
     FixSelection(fix, mNetworkRider, "network rider selection");
     for (eControl& control : mControls)
         if (!KnownControl(control))

@@ -150,7 +150,7 @@ struct PlayerProfile
     // Head.
     char mName[kSavedNameLength] = {}; ///< At most 16 characters are entered
     uint32_t mFlags = 0;               ///< Bit 5: the hardest difficulty
-    uint32_t mRevision = 1;
+    uint32_t mRevision = 2;
 
     // Options.
     int32_t mRiderNameDisplay = 0;
@@ -170,7 +170,11 @@ struct PlayerProfile
     ModeRaceSettings mModeRaces;
     int32_t mGoalListSelection[2] = {}; ///< Time trial, the other modes
     sSavedRiderSelection mNetworkRider;
-    uint8_t mOptionReserve[376] = {};
+    /// The livery the own rider rides in the quick race (row 0) and the time trial (row 1), in the
+    /// championship and the street class: a livery index plus 1, 0 for the bike of his custom bike record
+    /// (as every profile written before these words reads).
+    int32_t mModeRaceLiveries[2][2] = {};
+    uint8_t mOptionReserve[360] = {};
 
     // Controls.
     eControl mControls[PlayerControlSettings::kControls] = {}; ///< The layout, in the port's order

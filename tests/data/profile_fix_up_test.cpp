@@ -52,6 +52,8 @@ TEST(PlayerProfile, EveryFieldOutOfItsRangeLoadsAsItsDefault)
          [](PlayerProfile& p) { p.mModeRaces.mQuickRace[0] = -1; }},
         {"time trial track", [](PlayerProfile& p) { p.mModeRaces.mTimeTrial[0] = -2; },
          [](PlayerProfile& p) { p.mModeRaces.mTimeTrial[0] = -1; }},
+        {"mode race livery", [](PlayerProfile& p) { p.mModeRaceLiveries[1][0] = -5; },
+         [](PlayerProfile& p) { p.mModeRaceLiveries[1][0] = 0; }},
         {"network rider", [](PlayerProfile& p) { p.mNetworkRider.mRider = kBuiltInRiderCount; }, same},
         {"network bike record", [](PlayerProfile& p) { p.mNetworkRider.mCustomBike = kOwnedBikeRecords; }, same},
         {"unknown control", [](PlayerProfile& p) { p.mControls[5] = eControl(-7); },

@@ -104,10 +104,11 @@ protected:
         for (int item = 1; item <= 3; ++item) // down to Rider
             ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
         ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log(); // the rider picker
-        // The picker opens on the class's first built-in rider, with the profile's own rider above it: up
-        // reaches it once the carousel has loaded its bike.
+        // The picker opens on the class's first built-in rider, with the profile's own rider above it, first
+        // on his own bike and then on each custom livery: up reaches the top, a step each time the carousel
+        // has loaded the bike.
         shown = Log().size();
-        UpUntilLogged("Rider picker: on choice", shown);
+        UpUntilLogged("Rider picker: on choice 1 of", shown);
         ASSERT_NE(Log().find("Rider picker: on choice 1 of", shown), std::string::npos) << Log().substr(shown);
     }
 
@@ -116,7 +117,7 @@ protected:
     {
         size_t shown = 0;
         ASSERT_NO_FATAL_FAILURE(UpToTheOwnRider(shown));
-        ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider")) << Log();
+        ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider on his own bike")) << Log();
         const std::regex options(std::string(mode) + " options: [^\\n]*rider \\*custom");
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!std::regex_search(Log().substr(shown), options) && std::chrono::steady_clock::now() < end)
@@ -492,6 +493,37 @@ TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRa
     ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
     ASSERT_TRUE(AwaitLog("Rider rides the profile's own rider")) << Log();
     ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    kill(mRunning.mPid, SIGTERM);
+    Finish(mRunning, 30);
+}
+
+// Below his own bike the own rider stands on each custom livery: accept does nothing on a locked one, an
+// open one is taken and the quick race rides its bike model.
+TEST_F(FrontEndTest, TheOwnRiderTakesAnOpenCustomLiveryIntoTheQuickRaceButNotALockedOne)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAtTitle());
+    ASSERT_NO_FATAL_FAILURE(QuickRaceOptionsOfANewProfile());
+    size_t shown = 0;
+    ASSERT_NO_FATAL_FAILURE(UpToTheOwnRider(shown));
+    // A new profile has custom liveries 0 to 2 open (three bikes) and the rest locked.
+    for (int choice = 2; choice <= 5; ++choice)
+        ASSERT_TRUE(Press("Down", ("Rider picker: on choice " + std::to_string(choice) + " of").c_str()))
+            << Log().substr(shown);
+    ASSERT_NE(Log().find("on choice 5 of 40, locked (Rider on brightwater_kv_b1)", shown), std::string::npos)
+        << Log().substr(shown);
+    const size_t locked = Log().size();
+    ASSERT_TRUE(Press("Return", "Rider on brightwater_kv_b1 is locked")) << Log().substr(locked);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(Log().find("Rider chosen", locked), std::string::npos) << Log().substr(locked);
+    ASSERT_TRUE(Press("Up", "Rider picker: on choice 4 of 40 (Rider on halvard_kv_a4)")) << Log().substr(locked);
+    ASSERT_TRUE(Press("Return", "Rider chosen: the profile's own rider Rider on halvard_kv_a4")) << Log();
+    ASSERT_TRUE(AwaitLog("Quick race options: class 0, track 0, variant 0, weather 0, rider *custom"))
+        << Log().substr(locked);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int press = 0; press < 3; ++press) // up from Rider to Start Race
+        PressKey(mWindow, "Up");
+    ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log().substr(locked);
+    ASSERT_TRUE(AwaitLog("Rider rides the profile's own rider on halvard_kv_a4 kv_a4", 60)) << Log().substr(locked);
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }

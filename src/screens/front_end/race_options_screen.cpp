@@ -358,7 +358,9 @@ int32_t GameModeOptionsScreen::HandleInput(sScreenData& data, uint32_t buttons)
             OpenMenuItemEditor(mItems[row], &NoScreenCallback, 0);
             return ScreenResult::kNothing;
         case eOptionCode::Track: OpenTrackPicker(*mRecord); return ScreenResult::kNothing;
-        case eOptionCode::Rider: ShowRiderPicker(*mRecord, LocalPlayers::ActingPort()); return ScreenResult::kNothing;
+        case eOptionCode::Rider:
+            ShowRiderPicker(*mRecord, LocalPlayers::ActingPort(), true);
+            return ScreenResult::kNothing;
         }
     }
     if (buttons & MenuButton::kBack)
@@ -469,6 +471,15 @@ int32_t* SavedModeRace(int32_t port, bool timeTrial)
     return timeTrial ? slot.mProfile.mModeRaces.mTimeTrial : slot.mProfile.mModeRaces.mQuickRace;
 }
 
+// The own rider's livery of each class beside the mode's words, kept as the index plus 1 so that the zeros
+// of an older profile read as his own bike.
+int32_t* SavedModeRaceLiveries(int32_t port, bool timeTrial)
+{
+    if (!SavedModeRace(port, timeTrial))
+        return nullptr;
+    return GetProfileSlot(port).mProfile.mModeRaceLiveries[timeTrial ? 1 : 0];
+}
+
 void ReadModeRaceRecord(int32_t port, bool timeTrial)
 {
     // A record without a championship track has never been written: a new profile keeps the defaults.
@@ -476,6 +487,9 @@ void ReadModeRaceRecord(int32_t port, bool timeTrial)
     if (!words || words[0] < 0)
         return;
     sModeRaceSettings& record = timeTrial ? TimeTrialRecord(port) : QuickRaceRecord(port);
+    const int32_t* liveries = SavedModeRaceLiveries(port, timeTrial);
+    record.mKvLivery = std::max(liveries[0], 0) - 1;
+    record.mExLivery = std::max(liveries[1], 0) - 1;
     const PlayerProfile& profile = GetPlayerProfile(port);
     // A track that is no longer a choice of its class takes the class's first, unflipped.
     record.mKvTrack = ValidTrackForType(profile, words[0], int(GameType::Kv));
@@ -498,6 +512,9 @@ void WriteModeRaceRecord(int32_t port, bool timeTrial)
     const int32_t values[8] = {record.mKvTrack, record.mKvFlips,  record.mWeather,      record.mExTrack,
                                record.mExFlips, record.mGameType, record.mAiDifficulty, record.mLaps};
     std::copy_n(std::begin(values), timeTrial ? 7 : 8, words);
+    int32_t* liveries = SavedModeRaceLiveries(port, timeTrial);
+    liveries[0] = std::max(record.mKvLivery, -1) + 1;
+    liveries[1] = std::max(record.mExLivery, -1) + 1;
 }
 
 } // namespace
@@ -531,6 +548,34 @@ std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type)
     return riders;
 }
 
+std::vector<sRiderChoice> ListRiderChoices(GameType type, int32_t port, bool liveries)
+{
+    std::vector<sRiderChoice> choices;
+    const auto add = [&choices](const sRiderChoice& choice) {
+        if (choices.size() < kMaxRiderChoices)
+            choices.push_back(choice);
+    };
+    const std::vector<const BuiltInRiderData*> riders = ListRiderChoices(type);
+    const bool signedIn = port >= 0 && port < kMaxLocalPlayers && GetProfileSlot(port).mState != eSlotState::Empty;
+    if (HasCustomRider(port) && !riders.empty())
+    {
+        const PlayerProfile& profile = GetPlayerProfile(port);
+        const int32_t own = CustomBikeRecordOf(profile, type == GameType::Extreme).mLivery;
+        const BikeLiveryData* ownData = GetBikeLiveryData(own);
+        // His own bike is listed by itself unless it is one of the custom liveries that follow.
+        if (!liveries || !ownData || ownData->mType != type || CustomLiveryNumber(own) < 0)
+            add({nullptr, -1, false});
+        for (const bool locked : {false, true})
+            for (int32_t i = 0; const BikeLiveryData* livery = liveries ? GetBikeLiveryData(i) : nullptr; ++i)
+                if (livery->mType == type && CustomLiveryNumber(i) >= 0 && IsLiveryUnlocked(profile, i) != locked)
+                    add({nullptr, i, locked});
+    }
+    for (const BuiltInRiderData* rider : riders)
+        add({rider, -1,
+             signedIn && !IsRiderUnlocked(GetProfileSlot(port).mProfile.mUnlockBits, BuiltInRiderIndex(rider))});
+    return choices;
+}
+
 const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record)
 {
     const std::vector<const BuiltInRiderData*> riders = ListRiderChoices(record.Type());
@@ -553,14 +598,30 @@ bool RidesCustomRider(const sModeRaceSettings& record, int32_t port)
     return record.Rider() == kCustomRiderChoice && HasCustomRider(port);
 }
 
-const BuiltInRiderData* CustomRiderBase(const PlayerProfile& profile, GameType type)
+int32_t ChosenCustomLivery(const sModeRaceSettings& record, const PlayerProfile& profile)
+{
+    const BikeLiveryData* chosen = GetBikeLiveryData(record.Livery());
+    if (record.Livery() >= 0 && chosen && chosen->mType == record.Type())
+        return record.Livery();
+    return CustomBikeRecordOf(profile, record.Type() == GameType::Extreme).mLivery;
+}
+
+BikeCustomisation CustomBikeOnLivery(const PlayerProfile& profile, GameType type, int32_t livery)
+{
+    BikeCustomisation bike = CustomBikeRecordOf(profile, type == GameType::Extreme);
+    if (livery >= 0)
+        bike.mLivery = livery;
+    return bike;
+}
+
+const BuiltInRiderData* CustomRiderBase(const PlayerProfile& profile, GameType type, int32_t livery)
 {
     const std::vector<const BuiltInRiderData*> riders = ListRiderChoices(type);
     if (riders.empty())
         return nullptr;
-    if (const BikeLiveryData* livery = CustomBikeLiveryOf(CustomBikeRecordOf(profile, type == GameType::Extreme)))
+    if (const BikeLiveryData* data = CustomBikeLiveryOf(CustomBikeOnLivery(profile, type, livery)))
         for (const BuiltInRiderData* rider : riders)
-            if (rider->mSave && rider->mSave->mBikeModel.mIndex == livery->mModel.mIndex)
+            if (rider->mSave && rider->mSave->mBikeModel.mIndex == data->mModel.mIndex)
                 return rider;
     return riders.front();
 }
@@ -579,13 +640,18 @@ PlayerGameData* AddChosenRider(eBikeType kind, const sModeRaceSettings& record, 
     if (!RidesCustomRider(record, port))
         return AddRaceParticipant(kind, PlayerRider(record), gridPlace, profile, human ? port : -1);
     const PlayerProfile& own = GetPlayerProfile(port);
+    const int32_t livery = ChosenCustomLivery(record, own);
     PlayerGameData* block =
-        AddRaceParticipant(kind, CustomRiderBase(own, record.Type()), gridPlace, profile, human ? port : -1);
+        AddRaceParticipant(kind, CustomRiderBase(own, record.Type(), livery), gridPlace, profile, human ? port : -1);
     if (!block)
         return nullptr;
     ApplyCustomRider(*block, own, record.Type() == GameType::Extreme);
+    // The chosen livery takes the place of the record's own on a copy: the career's bike stays as it is.
+    block->mCustomBikeRecord.mLivery = livery;
     ApplyCustomRiderExperience(*block, own);
-    DebugPrintf("%s rides the profile's own rider\n", block->mFullName.Text());
+    const BikeLiveryData* data = GetBikeLiveryData(livery);
+    DebugPrintf("%s rides the profile's own rider on %s %s\n", block->mFullName.Text(),
+                data ? data->mKey.Text() : "no livery", block->mBikeModel.Text());
     return block;
 }
 

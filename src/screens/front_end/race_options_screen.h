@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct BikeCustomisation;
 struct PlayerProfile;
 struct PlayerGameData;
 enum class eBikeType : int32_t;
@@ -30,12 +31,18 @@ struct sModeRaceSettings
     /// The rider of each class, by the rider's key; empty for the first rider of the class.
     std::string mKvRider;
     std::string mExRider;
+    /// The livery the profile's own rider rides in each class, a livery index; -1 for the bike of his own
+    /// custom bike record.
+    int32_t mKvLivery = -1;
+    int32_t mExLivery = -1;
 
     GameType Type() const { return mGameType == 1 ? GameType::Extreme : GameType::Kv; }
     int32_t Track() const { return mGameType == 1 ? mExTrack : mKvTrack; }
     int32_t Flips() const { return mGameType == 1 ? mExFlips : mKvFlips; }
     std::string& Rider() { return mGameType == 1 ? mExRider : mKvRider; }
     const std::string& Rider() const { return mGameType == 1 ? mExRider : mKvRider; }
+    int32_t& Livery() { return mGameType == 1 ? mExLivery : mKvLivery; }
+    int32_t Livery() const { return mGameType == 1 ? mExLivery : mKvLivery; }
 };
 
 /// The quick-race record of a player's port.
@@ -54,19 +61,42 @@ std::vector<const BuiltInRiderData*> ListRiderChoices(GameType type);
 /// The record's rider of its class: the chosen one while it is still a choice, else the first choice.
 const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record);
 
+/// One choice of the rider picker: a built-in rider, or the profile's own rider on one livery.
+struct sRiderChoice
+{
+    const BuiltInRiderData* mRider = nullptr; ///< Null for the profile's own rider
+    int32_t mLivery = -1;                     ///< The own rider's livery index; -1 the bike of his own record
+    bool mLocked = false;                     ///< Listed, never taken
+};
+/// The most choices a picker lists; the rest of a longer listing is left out.
+inline constexpr size_t kMaxRiderChoices = 60;
+/// The picker's choices of a class for a port's player. A signed-in player who is no guest has his own
+/// rider first: on the bike of his own custom bike record, unless that is one of the custom liveries
+/// below, and, with liveries, once on each custom livery of the class, the open ones before those his
+/// profile has still to unlock. Then the built-in riders of the class, those he has not unlocked locked.
+/// Nobody signed in: the built-in riders, none locked.
+std::vector<sRiderChoice> ListRiderChoices(GameType type, int32_t port, bool liveries);
+
 /// The rider word of a record that rides the profile's own custom rider.
 inline constexpr const char* kCustomRiderChoice = "*custom";
 /// Whether the port's player has a custom rider to ride: a signed-in profile that is no guest's.
 bool HasCustomRider(int32_t port);
 /// Whether the record rides the port's custom rider.
 bool RidesCustomRider(const sModeRaceSettings& record, int32_t port);
+/// The livery the record's own rider rides: its chosen livery while that is a livery of the class, else
+/// the one of the profile's custom bike record.
+int32_t ChosenCustomLivery(const sModeRaceSettings& record, const PlayerProfile& profile);
+/// The profile's custom bike record of the class with its livery replaced by the given one (-1 keeps the
+/// record's own): his paint, colours, logos and parts on another bike. The profile is left as it is.
+BikeCustomisation CustomBikeOnLivery(const PlayerProfile& profile, GameType type, int32_t livery);
 /// The built-in rider whose grid block the custom rider takes: the first of the class riding the model
-/// of the custom bike, else the class's first. Null without riders.
-const BuiltInRiderData* CustomRiderBase(const PlayerProfile& profile, GameType type);
+/// of the livery (-1: of the custom bike record's livery), else the class's first. Null without riders.
+const BuiltInRiderData* CustomRiderBase(const PlayerProfile& profile, GameType type, int32_t livery = -1);
 /// The name the custom rider races under: the edited name, else the profile's.
 const char* CustomRiderName(const PlayerProfile& profile);
 /// Enters the record's rider as a bike of the given kind: the port's custom rider, with its experience, on
-/// the block of `CustomRiderBase`, else the record's built-in rider. A human rides with the port's profile;
+/// the block of `CustomRiderBase` and his custom bike on the record's chosen livery, else the record's
+/// built-in rider. A human rides with the port's profile;
 /// other kinds only look like the player's rider. Null once the grid is full.
 PlayerGameData* AddChosenRider(eBikeType kind, const sModeRaceSettings& record, int32_t gridPlace, int32_t port);
 

@@ -57,11 +57,13 @@ sRiderSelectLayout gLayout;
 constexpr int32_t kHalfWindow = 4;
 constexpr uint32_t kScrollingListFlags = 0x2022;
 
-/// The profile's own rider on its custom bike, in its own leathers and paint.
-sCarouselItem CustomRiderItem(const PlayerProfile& profile, GameType type, const BuiltInRiderData* base)
+/// The profile's own rider on its custom bike put on a livery (-1: the bike's own), in its own leathers
+/// and paint.
+sCarouselItem CustomRiderItem(const PlayerProfile& profile, GameType type, int32_t livery)
 {
     const bool street = type == GameType::Extreme;
-    const BikeCustomisation& bike = CustomBikeRecordOf(profile, street);
+    const BuiltInRiderData* base = CustomRiderBase(profile, type, livery);
+    const BikeCustomisation bike = CustomBikeOnLivery(profile, type, livery);
     const int number = profile.mRiderSave.mNumber;
     sCarouselItem item;
     item.mBike = BikeLookFor(base ? base->mBikeMesh.Text() : "", "");
@@ -134,6 +136,7 @@ public:
 
     sModeRaceSettings* mRecord = nullptr;
     int32_t mCustomPort = -1;
+    bool mLiveries = false;
 
 private:
     void DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
@@ -141,19 +144,18 @@ private:
     void DrawBiography(int32_t choice, MenuPoint topLeft, MenuPoint bottomRight, float alpha) const;
     /// The biography of a choice, offered in the championship class for a built-in rider that has one.
     const sRiderBiography* BiographyOf(int32_t choice) const;
-    /// Whether a choice is the profile's own rider, which heads the list.
-    bool IsCustom(int32_t choice) const { return mCustom && choice == 0; }
-    /// Whether a choice is a rider the acting player has not unlocked: listed, never taken.
-    bool IsLocked(int32_t choice) const
-    {
-        return choice >= 0 && size_t(choice) < mLocked.size() && mLocked[size_t(choice)];
-    }
+    bool Valid(int32_t choice) const { return choice >= 0 && size_t(choice) < mChoices.size(); }
+    /// Whether a choice is the profile's own rider, whose entries head the list.
+    bool IsCustom(int32_t choice) const { return Valid(choice) && !mChoices[size_t(choice)].mRider; }
+    /// Whether a choice is a rider or livery the acting player has not unlocked: listed, never taken.
+    bool IsLocked(int32_t choice) const { return Valid(choice) && mChoices[size_t(choice)].mLocked; }
     void DrawLocked(int32_t choice, MenuPoint topLeft, float right, float alpha) const;
+    /// What the log calls a choice: the rider's name, for the own rider with the livery's key.
+    std::string ChoiceName(int32_t choice) const;
 
-    /// The choices in list order; the custom rider's entry is null.
-    std::vector<const BuiltInRiderData*> mRiders;
-    bool mCustom = false;
-    std::vector<bool> mLocked;
+    std::vector<sRiderChoice> mChoices;
+    /// The list's texts, which the items point into.
+    std::vector<std::string> mNames;
     std::vector<MenuItem> mItems;
     /// The biography shows over the ring while open, fading in and out by a tenth a tick.
     bool mBiography = false;
@@ -185,41 +187,57 @@ void RiderSelectScreen::Enter(sScreenData& data)
 {
     sRiderPickerData& picker = static_cast<sRiderPickerData&>(data);
     const GameType type = mRecord ? mRecord->Type() : GameType::Kv;
-    mRiders = mRecord ? ListRiderChoices(type) : std::vector<const BuiltInRiderData*>{};
-    std::vector<sCarouselItem> looks = CarouselItemsOfRiders(mRiders);
-    mItems.clear();
-    mLocked.clear();
-    // The riders the goals open stay locked to a player until his profile has them; without a player
-    // signed in nothing is locked.
-    const bool signedIn =
-        mCustomPort >= 0 && mCustomPort < kMaxLocalPlayers && GetProfileSlot(mCustomPort).mState != eSlotState::Empty;
-    for (const BuiltInRiderData* rider : mRiders)
+    mChoices = mRecord ? ListRiderChoices(type, mCustomPort, mLiveries) : std::vector<sRiderChoice>{};
+    const PlayerProfile* profile = HasCustomRider(mCustomPort) ? &GetPlayerProfile(mCustomPort) : nullptr;
+    std::vector<sCarouselItem> looks;
+    std::vector<const BuiltInRiderData*> riders;
+    mNames.clear();
+    for (const sRiderChoice& choice : mChoices)
     {
-        const bool locked =
-            signedIn && !IsRiderUnlocked(GetProfileSlot(mCustomPort).mProfile.mUnlockBits, BuiltInRiderIndex(rider));
-        mLocked.push_back(locked);
-        // A locked rider is marked with the lock, as a locked track is.
+        if (choice.mRider)
+        {
+            riders.push_back(choice.mRider);
+            mNames.emplace_back(choice.mRider->mName.Text());
+            continue;
+        }
+        // The own rider's entries come first; each names the bike of its livery.
+        looks.push_back(CustomRiderItem(*profile, type, choice.mLivery));
+        std::string name = CustomRiderName(*profile);
+        const BikeLiveryData* livery = GetBikeLiveryData(choice.mLivery);
+        if (const BikeModelData* model = livery ? GetBikeModelData(livery->mModel.mIndex) : nullptr)
+            name += std::string(" (") + model->mModel.Text() + ")";
+        mNames.push_back(std::move(name));
+    }
+    for (sCarouselItem& look : CarouselItemsOfRiders(riders))
+        looks.push_back(std::move(look));
+    mItems.clear();
+    for (size_t i = 0; i < mChoices.size(); ++i)
+    {
+        // A locked choice is marked with the lock, as a locked track is.
+        const bool locked = mChoices[i].mLocked;
         MenuItem item =
-            MenuItem::FromText(rider->mName.Text(), locked ? MenuItemFlags::kLocked | MenuItemFlags::kIconAtEnd : 0u);
+            MenuItem::FromText(mNames[i].c_str(), locked ? MenuItemFlags::kLocked | MenuItemFlags::kIconAtEnd : 0u);
         item.mIcon = locked ? LockedTrackIconTexture() : nullptr;
         mItems.push_back(item);
     }
-    mCustom = mRecord && !mRiders.empty() && HasCustomRider(mCustomPort);
-    if (mCustom)
+    picker.mSelection = 0;
+    if (profile && RidesCustomRider(*mRecord, mCustomPort))
     {
-        const PlayerProfile& profile = GetPlayerProfile(mCustomPort);
-        looks.insert(looks.begin(), CustomRiderItem(profile, type, CustomRiderBase(profile, type)));
-        mItems.insert(mItems.begin(), MenuItem::FromText(CustomRiderName(profile)));
-        mRiders.insert(mRiders.begin(), nullptr);
-        mLocked.insert(mLocked.begin(), false);
+        // The entry of the livery the record rides; the own bike's entry stands for the record's livery.
+        const int32_t ridden = ChosenCustomLivery(*mRecord, *profile);
+        const int32_t own = CustomBikeRecordOf(*profile, type == GameType::Extreme).mLivery;
+        for (size_t i = 0; i < mChoices.size() && !mChoices[i].mRider; ++i)
+            if ((mChoices[i].mLivery >= 0 ? mChoices[i].mLivery : own) == ridden)
+            {
+                picker.mSelection = int32_t(i);
+                break;
+            }
     }
-    if (mCustom && RidesCustomRider(*mRecord, mCustomPort))
-        picker.mSelection = 0;
-    else
+    else if (const BuiltInRiderData* current = mRecord ? PlayerRider(*mRecord) : nullptr)
     {
-        const BuiltInRiderData* current = mRecord ? PlayerRider(*mRecord) : nullptr;
-        const auto found = std::find(mRiders.begin(), mRiders.end(), current);
-        picker.mSelection = found == mRiders.end() || !current ? 0 : int32_t(found - mRiders.begin());
+        const auto found = std::find_if(mChoices.begin(), mChoices.end(),
+                                        [current](const sRiderChoice& c) { return c.mRider == current; });
+        picker.mSelection = found == mChoices.end() ? 0 : int32_t(found - mChoices.begin());
     }
     picker.mScroll = float(picker.mSelection);
     mBiography = false;
@@ -229,12 +247,23 @@ void RiderSelectScreen::Enter(sScreenData& data)
     ShowPickerCarousel(std::move(looks), picker.mSelection);
 }
 
+std::string RiderSelectScreen::ChoiceName(int32_t choice) const
+{
+    if (!Valid(choice))
+        return {};
+    const sRiderChoice& c = mChoices[size_t(choice)];
+    if (c.mRider)
+        return c.mRider->mName.Text();
+    const BikeLiveryData* livery = GetBikeLiveryData(c.mLivery);
+    return std::string(CustomRiderName(GetPlayerProfile(mCustomPort))) + " on " +
+           (livery ? livery->mKey.Text() : "his own bike");
+}
+
 const sRiderBiography* RiderSelectScreen::BiographyOf(int32_t choice) const
 {
-    if (!mRecord || mRecord->Type() != GameType::Kv || choice < 0 || choice >= int32_t(mRiders.size()) ||
-        IsCustom(choice) || !mRiders[size_t(choice)])
+    if (!mRecord || mRecord->Type() != GameType::Kv || !Valid(choice) || IsCustom(choice))
         return nullptr;
-    return RiderBiographyOf(*mRiders[size_t(choice)]);
+    return RiderBiographyOf(*mChoices[size_t(choice)].mRider);
 }
 
 void RiderSelectScreen::Update(sScreenData& data)
@@ -283,7 +312,7 @@ int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
     if ((buttons & MenuButton::kExtra) && BiographyOf(picker.mSelection))
     {
         mBiography = true;
-        DebugPrintf("Rider picker: the biography of %s\n", mRiders[size_t(picker.mSelection)]->mName.Text());
+        DebugPrintf("Rider picker: the biography of %s\n", ChoiceName(picker.mSelection).c_str());
         return ScreenResult::kNothing;
     }
     // The ring turns only onto a bike it has loaded.
@@ -296,22 +325,26 @@ int32_t RiderSelectScreen::HandleInput(sScreenData& data, uint32_t buttons)
         picker.mScroll = scroll;
     }
     else if (picker.mSelection != before)
-        DebugPrintf("Rider picker: on choice %d of %d%s\n", picker.mSelection + 1, int32_t(mRiders.size()),
-                    IsLocked(picker.mSelection) ? ", locked" : "");
-    const bool valid = picker.mSelection >= 0 && picker.mSelection < int32_t(mRiders.size());
+        DebugPrintf("Rider picker: on choice %d of %d%s (%s)\n", picker.mSelection + 1, int32_t(mChoices.size()),
+                    IsLocked(picker.mSelection) ? ", locked" : "", ChoiceName(picker.mSelection).c_str());
+    const bool valid = Valid(picker.mSelection);
     if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && valid && IsLocked(picker.mSelection))
-        DebugPrintf("Rider picker: %s is locked\n", mRiders[size_t(picker.mSelection)]->mName.Text());
+        DebugPrintf("Rider picker: %s is locked\n", ChoiceName(picker.mSelection).c_str());
     else if ((buttons & (MenuButton::kAccept | MenuButton::kStart)) && valid && mRecord)
     {
-        if (IsCustom(picker.mSelection))
+        const sRiderChoice& choice = mChoices[size_t(picker.mSelection)];
+        if (!choice.mRider)
         {
             mRecord->Rider() = kCustomRiderChoice;
-            DebugPrintf("Rider chosen: the profile's own rider %s\n", CustomRiderName(GetPlayerProfile(mCustomPort)));
+            mRecord->Livery() = choice.mLivery;
+            const BikeLiveryData* livery = GetBikeLiveryData(choice.mLivery);
+            DebugPrintf("Rider chosen: the profile's own rider %s on %s\n",
+                        CustomRiderName(GetPlayerProfile(mCustomPort)), livery ? livery->mKey.Text() : "his own bike");
         }
         else
         {
-            mRecord->Rider() = mRiders[size_t(picker.mSelection)]->mKey.Text();
-            DebugPrintf("Rider chosen: %s\n", mRiders[size_t(picker.mSelection)]->mName.Text());
+            mRecord->Rider() = choice.mRider->mKey.Text();
+            DebugPrintf("Rider chosen: %s\n", choice.mRider->mName.Text());
         }
         PlayMenuSound(eMenuSound::Accept);
         HidePickerCarousel();
@@ -336,12 +369,14 @@ void RiderSelectScreen::DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bo
     const TextStyle large = TextStyle::Init(gLayout.mLargeSize.Value(), Colour{20, 20, 20, a});
     const TextStyle small = TextStyle::Init(SmallFontSize(), Colour{40, 40, 40, a});
     float y = topLeft.y + 0.02f;
-    char line[160];
+    char line[224];
     // The custom rider races under its own name and number on the bike of the rider whose block it takes,
     // for no team.
     const bool custom = IsCustom(choice);
     const PlayerProfile* profile = custom ? &GetPlayerProfile(mCustomPort) : nullptr;
-    const BuiltInRiderData* rider = custom ? CustomRiderBase(*profile, mRecord->Type()) : mRiders[size_t(choice)];
+    const BuiltInRiderData* rider = custom
+                                        ? CustomRiderBase(*profile, mRecord->Type(), mChoices[size_t(choice)].mLivery)
+                                        : mChoices[size_t(choice)].mRider;
     if (!rider || !rider->mSave)
         return;
     std::snprintf(line, sizeof line, "%d  %s", custom ? profile->mRiderSave.mNumber : rider->mSave->mNumber,
@@ -350,9 +385,14 @@ void RiderSelectScreen::DrawCard(int32_t choice, MenuPoint topLeft, MenuPoint bo
     y += large.LineHeight() * 1.5f;
     const char* country = CountryCode(custom ? profile->mRiderSave.mCountry : int(rider->mSave->mCountry));
     const TeamData* team = custom ? nullptr : GetTeamData(rider->mTeam.mIndex);
+    // The own rider's block is that of a rider on the model of his livery; a custom livery is named too.
     const BikeModelData* bike = GetBikeModelData(rider->mSave->mBikeModel.mIndex);
-    char bikeName[120] = {};
-    if (bike)
+    const BikeLiveryData* livery = custom ? GetBikeLiveryData(mChoices[size_t(choice)].mLivery) : nullptr;
+    char bikeName[160] = {};
+    if (bike && livery)
+        std::snprintf(bikeName, sizeof bikeName, "%s %s, %s", bike->mManufacturer.Text(), bike->mModel.Text(),
+                      livery->mShortDescription.Text());
+    else if (bike)
         std::snprintf(bikeName, sizeof bikeName, "%s %s", bike->mManufacturer.Text(), bike->mModel.Text());
     const struct
     {
@@ -398,7 +438,7 @@ void RiderSelectScreen::DrawStats(int32_t choice, MenuPoint topLeft, float right
 {
     const bool custom = IsCustom(choice);
     const PlayerProfile* profile = custom ? &GetPlayerProfile(mCustomPort) : nullptr;
-    const std::array<sRiderStat, 4> stats = RiderStats(custom ? nullptr : mRiders[size_t(choice)], profile);
+    const std::array<sRiderStat, 4> stats = RiderStats(mChoices[size_t(choice)].mRider, profile);
     DrawWhitePanel(topLeft, {right, topLeft.y + gLayout.mStatsHeight.Value()}, alpha);
     DrawRiderStatsPanel(stats, {topLeft.x + 0.02f, topLeft.y + 0.01f}, alpha);
 }
@@ -408,7 +448,7 @@ void RiderSelectScreen::DrawBiography(int32_t choice, MenuPoint topLeft, MenuPoi
     const sRiderBiography* bio = BiographyOf(choice);
     if (!bio)
         return;
-    const BuiltInRiderData& rider = *mRiders[size_t(choice)];
+    const BuiltInRiderData& rider = *mChoices[size_t(choice)].mRider;
     DrawWhitePanel(topLeft, bottomRight, alpha);
     const uint8_t a = uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
     const float size = gLayout.mPortraitSize.Value();
@@ -458,7 +498,12 @@ void RiderSelectScreen::DrawBiography(int32_t choice, MenuPoint topLeft, MenuPoi
 void RiderSelectScreen::DrawLocked(int32_t choice, MenuPoint topLeft, float right, float alpha) const
 {
     char goal[kGoalTextSize] = {};
-    FindUnlockableText(eGoalKind::Rider, kRiderBit + BuiltInRiderIndex(mRiders[size_t(choice)]), goal);
+    const sRiderChoice& c = mChoices[size_t(choice)];
+    // The own rider's locked liveries are opened by their custom-livery goals.
+    if (c.mRider)
+        FindUnlockableText(eGoalKind::Rider, kRiderBit + BuiltInRiderIndex(c.mRider), goal);
+    else
+        FindUnlockableText(eGoalKind::CustomLivery, kCustomLiveryBit + CustomLiveryNumber(c.mLivery), goal);
     DrawLockedPanel(topLeft, right, goal, alpha);
 }
 
@@ -505,7 +550,7 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
     style.mParams.SetPreset(0);
     style.Refresh();
     DrawMenuStyle(style);
-    if (picker.mSelection >= 0 && picker.mSelection < int32_t(mRiders.size()))
+    if (Valid(picker.mSelection))
     {
         const float cardLeft = right + gLayout.mCardGap.Value();
         const float cardRight = std::min(cardLeft + gLayout.mCardWidth.Value(), SafeAreaRight(true));
@@ -540,12 +585,13 @@ void DrawLockedPanel(MenuPoint topLeft, float right, const char* goal, float alp
         DrawTextInBox({left, y}, {right - 0.025f, bottom - 0.01f}, small, goal, TextFlags::kWrap);
 }
 
-void ShowRiderPicker(sModeRaceSettings& record, int32_t customPort)
+void ShowRiderPicker(sModeRaceSettings& record, int32_t customPort, bool liveries)
 {
     if (RiderSelectScreen* screen = gRiderSelect.Get())
     {
         screen->mRecord = &record;
         screen->mCustomPort = customPort;
+        screen->mLiveries = liveries;
     }
     ShowScreen(gRiderSelect.Get(), &NoScreenCallback, sRiderPickerData{}, -1, ScreenLayer::kOwn, true, false);
 }

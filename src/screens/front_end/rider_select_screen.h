@@ -12,5 +12,7 @@ struct sModeRaceSettings;
 /// goal is empty), from topLeft to the right edge.
 void DrawLockedPanel(MenuPoint topLeft, float right, const char* goal, float alpha);
 
-/// customPort: the port whose profile's custom rider heads the list (-1: built-in riders only).
-void ShowRiderPicker(sModeRaceSettings& record, int32_t customPort = -1);
+/// customPort: the port whose profile's custom rider heads the list (-1: built-in riders only); with
+/// liveries the custom rider is listed once on each custom livery of the class, and the record keeps the
+/// one taken.
+void ShowRiderPicker(sModeRaceSettings& record, int32_t customPort = -1, bool liveries = false);
