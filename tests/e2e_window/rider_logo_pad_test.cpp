@@ -251,7 +251,18 @@ TEST_F(RiderLogoPadTest, TheRidersHelmetLogosNameNumberAndNationalityHoldWhatThe
     // built-in riders' numbers both ways.
     ASSERT_TRUE(Press("dpdown", "Menu selection moves to item 5")) << Log();
     ASSERT_TRUE(PressToScreen("a")) << Log();
-    Presses({"dpright", "dpright", "dpright", "dpleft", "dpleft", "dpleft", "dpleft", "dpleft", "a"});
+    Presses({"dpright", "dpright", "dpright", "dpleft", "dpleft", "dpleft", "dpleft", "dpleft"});
+    // Then down past the lowest free number, which wraps round to the highest and never offers 0, and up
+    // again over the wrap to the same number: any refused number in the strip would leave it elsewhere.
+    const auto start = std::find(free.begin(), free.end(), sSavedRiderData{}.mNumber);
+    ASSERT_TRUE(start != free.end() && start - free.begin() >= 2);
+    const int below = int(start - free.begin()) - 2;
+    for (int i = 0; i <= below; ++i)
+        Presses({"dpleft"});
+    ASSERT_NO_FATAL_FAILURE(SavePicture(mLog, "rider_number_wrapped_by_pad.png"));
+    for (int i = 0; i <= below; ++i)
+        Presses({"dpright"});
+    Presses({"a"});
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
     // The nationality: two to the left of the first country, round the list's start.

@@ -52,4 +52,24 @@ TEST_F(PopupBoxTest, TheMenuKindDecidesTheOrientation)
     }
 }
 
+// A titled choice list, as the set-up screens open it, keeps its last entry inside its panel in the
+// front end and in the race's pause alike.
+TEST_F(PopupBoxTest, ATitledChoiceListEndsInsideItsPanel)
+{
+    const MenuItem items[2] = {MenuItem::FromText("Off"), MenuItem::FromText("On")};
+    const PopupMenuSpec menu(items, 0, 0.0f, PopupMenuKind::kVertical);
+    for (const uint32_t flags : {uint32_t(kGameFlagFrontEnd), uint32_t(0)})
+    {
+        GameFlags = flags;
+        sPopupContent content;
+        content.mTitle = "Custom Ratios";
+        content.mMenu = &menu;
+        content.mFlags = PopupFlags::kNoLegend | PopupFlags::kWideHorizontal;
+        PopupBox box(content);
+        ASSERT_TRUE(box.Draw());
+        EXPECT_GT(box.ReachedY(), box.BoxTopLeft().y) << flags;
+        EXPECT_LE(box.ReachedY(), box.BoxBottomRight().y) << flags;
+    }
+}
+
 } // namespace

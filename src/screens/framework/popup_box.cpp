@@ -187,7 +187,9 @@ bool PopupBox::Draw()
             width = std::max(width, mContent.mMenuOffsetX + mContent.mMenu->mParams.mSelectedWidth + kRaceGap * 2.0f);
         const float menuHeight =
             mHorizontal ? TextStyle::Init(size * 1.3f, ColourWhite).FontLineHeight() + kRaceGap : mMenuHeight;
-        const float needed = 2.0f * kRaceGap + mMessageHeight + menuHeight + mContent.mExtraHeight;
+        // The title's band is drawn inside the panel, above the content.
+        const float title = mContent.mTitle && *mContent.mTitle ? cMenuBackgroundPopup::HeaderHeight() * 0.6f : 0.0f;
+        const float needed = title + 2.0f * kRaceGap + mMessageHeight + menuHeight + mContent.mExtraHeight;
         tl = {raceTl.x, raceTl.y};
         br = {raceTl.x + width, raceTl.y + needed};
     }
