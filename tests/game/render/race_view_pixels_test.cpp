@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace
@@ -73,15 +74,32 @@ struct sQuadAhead
     Scene::cSceneObjectModelInstance mObject;
 };
 
+// A view-drawing rig with the lit quad standing ahead of the origin, once the rig has loaded.
+struct sQuadAheadScene
+{
+    /// False when the rig did not load; the quad is then left out.
+    bool Load(const std::string& name)
+    {
+        if (!mRig.mLoaded)
+            return false;
+        mLit.emplace(mRig.mLighting);
+        mQuad.emplace(mRig, *mLit, name);
+        return true;
+    }
+
+    RenderTest::sViewDrawingRig mRig;
+    std::optional<sLitQuadMaterials> mLit;
+    std::optional<sQuadAhead> mQuad;
+};
+
 TEST(RaceViewPixels, SplitScreenViewsDrawTheirOwnCameraIntoTheirHalf)
 {
     RenderTest::cRendererScope renderer(true, kWidth, kHeight);
     RENDER_REQUIRE_GL(renderer);
     {
-        RenderTest::sViewDrawingRig rig;
-        ASSERT_TRUE(rig.mLoaded);
-        sLitQuadMaterials lit(rig.mLighting);
-        sQuadAhead quadAhead(rig, lit, "race_view_quad");
+        sQuadAheadScene scene;
+        ASSERT_TRUE(scene.Load("race_view_quad"));
+        RenderTest::sViewDrawingRig& rig = scene.mRig;
 
         // The left view looks down +z at the quad, the right one the other way; each half is square.
         cCameraView ahead, behind;
@@ -121,10 +139,9 @@ TEST(RaceViewPixels, TheViewsDrawUnderEachRendererInTurn)
     {
         RenderTest::cRendererScope renderer(true, kWidth, kHeight);
         RENDER_REQUIRE_GL(renderer);
-        RenderTest::sViewDrawingRig rig;
-        ASSERT_TRUE(rig.mLoaded);
-        sLitQuadMaterials lit(rig.mLighting);
-        sQuadAhead quadAhead(rig, lit, "race_view_again_quad");
+        sQuadAheadScene scene;
+        ASSERT_TRUE(scene.Load("race_view_again_quad"));
+        RenderTest::sViewDrawingRig& rig = scene.mRig;
         cCameraView ahead;
         ahead.mHeight = 1.0f;
         for (int frameNumber = 0; frameNumber < 2; ++frameNumber)
