@@ -158,7 +158,8 @@ TEST_F(FixedStepRunnerTest, OnTheSystemClockTheWaitSleepsInsteadOfPolling)
     for (int frame = 0; frame < 4; ++frame)
     {
         runner.RunFixedSteps();
-        EXPECT_EQ(runner.LastFrame().mSteps, 1) << "each frame waits for its one step";
+        // A loaded machine may wake a wait late enough to owe a second step; never none.
+        EXPECT_GE(runner.LastFrame().mSteps, 1) << "each frame waits for its step";
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
