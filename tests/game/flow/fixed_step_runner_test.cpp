@@ -153,18 +153,26 @@ TEST_F(FixedStepRunnerTest, OnTheSystemClockTheWaitSleepsInsteadOfPolling)
     cFixedStepRunner runner(clock);
     runner.ResetGameTime();
     runner.RunFixedSteps(); // game time is now up to a step ahead of the clock
+    const double tick = clock.GetSecondsPerTick();
+    // What the frames owe: how far game time stands ahead of the clock as each one starts. A loaded machine
+    // may hold the test up so long that a frame owes nothing and catches up instead, so frames run until
+    // about three steps of waiting are owed.
+    double owed = 0.0;
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    for (int frame = 0; frame < 4; ++frame)
+    for (int frame = 0; frame < 200 && owed < 0.05; ++frame)
     {
+        const int64_t ahead = runner.LastFrame().mEndTime - clock.ElapsedTicks();
         runner.RunFixedSteps();
-        // A loaded machine may wake a wait late enough to owe a second step; never none.
-        EXPECT_GE(runner.LastFrame().mSteps, 1) << "each frame waits for its step";
+        EXPECT_GE(runner.LastFrame().mSteps, 1) << "each frame runs at least its step";
+        if (ahead > 0)
+            owed += double(ahead) * tick;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    EXPECT_GT(wall, 0.045) << "four waits of about a step each";
-    EXPECT_LT(cpu, wall / 2) << "a polled wait would take the whole wall time of the core";
+    ASSERT_GE(owed, 0.05);
+    EXPECT_GE(wall, owed * 0.99) << "each frame waits until the clock passes its game time";
+    EXPECT_LT(cpu, owed / 2) << "a polled wait would take the whole wall time of the core";
 }
 
 TEST_F(FixedStepRunnerTest, HaltedGameKeepsTimeSoundAndRaceCamerasGoing)
