@@ -119,12 +119,34 @@ void PopupBox::Layout()
 {
     if (!(mContent.mFlags & PopupFlags::kKeepAlpha))
         mContent.mAlpha = 1.0f - std::fabs(mContent.mPosition);
-    MenuPoint tl, br;
-    PopupRect(tl, br);
-    const float border = MenuPanelBorderWidth();
-    const float contentWidth = (br.x - tl.x) - border;
-    mTextWidth = contentWidth - gPopup.mTextOffset.Value() - gPopup.mBorder.Value();
     const float size = TextSizeOf(mContent);
+    const bool hasMenu = mContent.mMenu && !mContent.mMenu->mItems.empty();
+    mHorizontal = hasMenu && HorizontalKind(*mContent.mMenu, size);
+    const float border = MenuPanelBorderWidth();
+    if (MenusInFrontEnd())
+    {
+        MenuPoint tl, br;
+        PopupRect(tl, br);
+        const float contentWidth = (br.x - tl.x) - border;
+        mTextWidth = contentWidth - gPopup.mTextOffset.Value() - gPopup.mBorder.Value();
+    }
+    else
+    {
+        // The race's panel is as wide as its content needs, and its message wraps inside it.
+        MenuPoint raceTl, raceBr;
+        RacePopupRect(raceTl, raceBr);
+        mRaceWidth = std::max(raceBr.x - raceTl.x, kRaceMinWidth);
+        // The highlight bar of a vertical menu stays inside the panel.
+        if (hasMenu && !mHorizontal)
+            mRaceWidth =
+                std::max(mRaceWidth, mContent.mMenuOffsetX + mContent.mMenu->mParams.mSelectedWidth + kRaceGap * 2.0f);
+        if (mContent.mExtraRight > mContent.mExtraLeft)
+        {
+            const float margin = std::max(mContent.mExtraLeft - raceTl.x, 0.0f);
+            mRaceWidth = std::max(mRaceWidth, mContent.mExtraRight + margin - raceTl.x);
+        }
+        mTextWidth = mRaceWidth - border - gPopup.mTextOffset.Value();
+    }
     mMessageHeight = 0.0f;
     if (mContent.mMessage && *mContent.mMessage)
     {
@@ -135,11 +157,9 @@ void PopupBox::Layout()
         const int32_t lines = std::max(layout.lineCount, 1);
         mMessageHeight = style.LineHeight() * float(lines - 1) + style.FontLineHeight() + gPopup.mTextGap.Value();
     }
-    mHorizontal = false;
     mMenuHeight = 0.0f;
-    if (mContent.mMenu && !mContent.mMenu->mItems.empty())
+    if (hasMenu)
     {
-        mHorizontal = HorizontalKind(*mContent.mMenu, size);
         if (mHorizontal)
             mMenuHeight = gPopup.mHorizontalHeight.Value();
         else
@@ -181,17 +201,13 @@ bool PopupBox::Draw()
         // The race's popup sits at its own place, as high as its content needs.
         MenuPoint raceTl, raceBr;
         RacePopupRect(raceTl, raceBr);
-        float width = std::max(raceBr.x - raceTl.x, kRaceMinWidth);
-        // The highlight bar of a vertical menu stays inside the panel.
-        if (mContent.mMenu && !mHorizontal)
-            width = std::max(width, mContent.mMenuOffsetX + mContent.mMenu->mParams.mSelectedWidth + kRaceGap * 2.0f);
         const float menuHeight =
             mHorizontal ? TextStyle::Init(size * 1.3f, ColourWhite).FontLineHeight() + kRaceGap : mMenuHeight;
         // The title's band is drawn inside the panel, above the content.
         const float title = mContent.mTitle && *mContent.mTitle ? cMenuBackgroundPopup::HeaderHeight() * 0.6f : 0.0f;
         const float needed = title + 2.0f * kRaceGap + mMessageHeight + menuHeight + mContent.mExtraHeight;
         tl = {raceTl.x, raceTl.y};
-        br = {raceTl.x + width, raceTl.y + needed};
+        br = {raceTl.x + mRaceWidth, raceTl.y + needed};
     }
     mPanel.SetRect(tl, br);
     mPanel.SetAlpha(alpha * (frontEnd ? gPopup.mPopupAlpha.Value() : 1.0f));

@@ -52,6 +52,10 @@ struct sPopupContent
     const PopupMenuSpec* mMenu = nullptr;
     float mMenuOffsetX = 0.0f;
     float mExtraHeight = 0.0f;
+    /// The x span of what the caller draws in the extra height below the content (both 0: nothing there); the
+    /// race's panel widens to hold it with the same margin on both sides.
+    float mExtraLeft = 0.0f;
+    float mExtraRight = 0.0f;
     float mAlpha = 1.0f;
     float mPosition = 0.0f;
     uint32_t mFlags = 0;
@@ -79,6 +83,7 @@ private:
     sPopupContent mContent;
     cMenuBackgroundPopup mPanel;
     float mTextWidth = 0.0f;
+    float mRaceWidth = 0.0f; ///< The race panel's width, from what it holds
     float mMessageHeight = 0.0f;
     float mMenuHeight = 0.0f;
     float mBoxHeight = 0.0f;

@@ -33,6 +33,8 @@ tRegisteredScreen<ValueEnumScreen> gEnumEditor{ScreenContext::kRace | ScreenCont
 tRegisteredScreen<ValueIntScreen> gIntEditor{ScreenContext::kRace | ScreenContext::kFrontEnd};
 
 constexpr int32_t kMaxChoices = 128;
+// The slider stands this far below the number editor's prompt.
+constexpr float kSliderGap = 0.01f;
 constexpr uint32_t kEditorScreenFlags = ScreenFlags::kPausesRace | ScreenFlags::kDimsRace;
 
 int32_t EditorLayer()
@@ -209,17 +211,28 @@ void ValueIntScreen::Draw(sScreenData& data, float position, bool)
     title[0] = 0;
     value->FormatValue(title, sizeof title, value->DisplayNumber(editor.mNumber));
     const float alpha = 1.0f - std::fabs(position);
-    const float y = DrawPopupTitleMessageY(title, editor.mPrompt, alpha, position, PopupFlags::kNoLegend);
-    // The slider: one division per step of the range.
+    // The slider: one division per step of the range, below the prompt and inside the popup's panel.
     const int32_t step = std::max(value->mStep, 1);
     const int32_t positions = std::max(value->mMaximum / step, 1);
     float width = gSlider.mValueWidth.Value();
     if (positions < gSlider.mAverageMax.Value())
         width *= float(positions) / float(gSlider.mAverageMax.Value());
     const float x = (GameFlags & kGameFlagFrontEnd) ? gSlider.mValueX.Value() : gSlider.mValueXInRace.Value();
+    sPopupContent content;
+    content.mTitle = title;
+    content.mMessage = editor.mPrompt;
+    content.mAlpha = alpha;
+    content.mPosition = position;
+    content.mExtraHeight = kSliderGap + gSlider.mValueHeight.Value();
+    content.mExtraLeft = x;
+    content.mExtraRight = x + width;
+    content.mFlags = PopupFlags::kNoLegend;
+    PopupBox box(content);
+    box.Draw();
+    const float y = box.ReachedY();
     const float fraction = std::clamp(float(editor.mNumber / step) / float(positions), 0.0f, 1.0f);
     const uint8_t a = uint8_t(alpha * 255.0f);
-    const MenuPoint tl{x, y + 0.01f}, br{x + width, y + 0.01f + gSlider.mValueHeight.Value()};
+    const MenuPoint tl{x, y + kSliderGap}, br{x + width, y + kSliderGap + gSlider.mValueHeight.Value()};
     DrawRect(tl, br, Colour{60, 60, 60, a});
     DrawRect(tl, {tl.x + width * fraction, br.y}, Colour{255, 198, 40, a});
     ButtonBar::Begin(0.0f);
