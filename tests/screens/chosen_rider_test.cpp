@@ -208,6 +208,10 @@ TEST_F(ChosenRider, TheOwnRiderIsListedOnEachCustomLiveryOfTheClassTheLockedOnes
             listed.insert(ch.mLivery);
         }
         EXPECT_EQ(listed.size(), own - 1) << "a livery listed twice";
+        std::set<std::string> names;
+        for (size_t i = 0; i < own; ++i)
+            names.insert(RiderChoiceName(choices[i], profile));
+        EXPECT_EQ(names.size(), own) << "two of the own rider's entries read the same";
         // The built-in riders follow, each once.
         for (size_t i = own; i < choices.size(); ++i)
             EXPECT_EQ(choices[i].mRider, ListRiderChoices(c.mType)[i - own]);

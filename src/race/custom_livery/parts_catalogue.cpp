@@ -394,6 +394,12 @@ bool FitPart(BikeCustomisation& bike, const cPartsCatalogue& catalogue, int32_t 
     return stored;
 }
 
+int32_t FittedPartCount(const BikeCustomisation& bike)
+{
+    return int32_t(std::count_if(std::begin(bike.mFittedParts), std::end(bike.mFittedParts),
+                                 [](int32_t part) { return part != 0; }));
+}
+
 ePartPurchase BuyPart(BikeCustomisation& bike, const cPartsCatalogue& catalogue, int32_t id, int32_t& credits,
                       bool freeParts)
 {

@@ -106,6 +106,8 @@ bool IsPartFitted(const BikeCustomisation& bike, const cPartsCatalogue& catalogu
 /// Fits an owned part that is not fitted: every fitted part of its category comes off; a stock part is then
 /// fitted by that alone, any other takes the first free slot and the list is sorted, free slots last.
 bool FitPart(BikeCustomisation& bike, const cPartsCatalogue& catalogue, int32_t id);
+/// How many parts the bike has fitted beyond its stock ones: its taken slots (a free slot holds 0).
+int32_t FittedPartCount(const BikeCustomisation& bike);
 
 enum class ePartPurchase
 {

@@ -15,6 +15,7 @@
 #include "frontend/text/text_style.h"
 #include "game/season/season_garage.h"
 #include "race/bike_draw/drawn_bike.h"
+#include "race/custom_livery/parts_catalogue.h"
 #include "screens/framework/button_bar.h"
 #include "screens/framework/menu_screen.h"
 #include "screens/framework/screen_registry.h"
@@ -68,12 +69,6 @@ sBikeLook LookOf(const sBikeChoice& choice, int number)
         look.mLivery = livery->mKey.Text();
     WearNumber(look, number);
     return look;
-}
-
-int32_t FittedParts(const BikeCustomisation& bike)
-{
-    return int32_t(std::count_if(std::begin(bike.mFittedParts), std::end(bike.mFittedParts),
-                                 [](int32_t part) { return part >= 0; }));
 }
 
 class BikeSelectScreen : public BaseScreen
@@ -244,7 +239,7 @@ void BikeSelectScreen::DrawCard(const sBikePickerData& d, float alpha) const
     const float bottom = std::max(top + gLayout.mInfoHeight.Value(), top + (rows + 0.6f) * small.LineHeight() * 1.3f);
     DrawWhitePanel({left, top}, {right, bottom}, alpha);
     if ((d.mFlags & BikePickerFlags::kYAction) && choice.mGarageBike)
-        StrFormat(line, "%(%d)s", FittedParts(*choice.mGarageBike), MenuText(TextId::kPartsFittedInfo));
+        StrFormat(line, "%(%d)s", FittedPartCount(*choice.mGarageBike), MenuText(TextId::kPartsFittedInfo));
     else
         StrFormat(line, "%(%d)s", livery ? livery->mBuyingCost : 0, MenuText(TextId::kBikePriceInfo));
     float y = top + 0.015f;

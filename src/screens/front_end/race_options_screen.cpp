@@ -576,6 +576,17 @@ std::vector<sRiderChoice> ListRiderChoices(GameType type, int32_t port, bool liv
     return choices;
 }
 
+std::string RiderChoiceName(const sRiderChoice& choice, const PlayerProfile& profile)
+{
+    if (choice.mRider)
+        return choice.mRider->mName.Text();
+    std::string name = CustomRiderName(profile);
+    const BikeLiveryData* livery = GetBikeLiveryData(choice.mLivery);
+    if (const BikeModelData* model = livery ? GetBikeModelData(livery->mModel.mIndex) : nullptr)
+        name += std::string(" (") + model->mModel.Text() + ", " + livery->mShortDescription.Text() + ")";
+    return name;
+}
+
 const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record)
 {
     const std::vector<const BuiltInRiderData*> riders = ListRiderChoices(record.Type());

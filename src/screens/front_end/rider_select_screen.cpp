@@ -200,13 +200,9 @@ void RiderSelectScreen::Enter(sScreenData& data)
             mNames.emplace_back(choice.mRider->mName.Text());
             continue;
         }
-        // The own rider's entries come first; each names the bike of its livery.
+        // The own rider's entries come first.
         looks.push_back(CustomRiderItem(*profile, type, choice.mLivery));
-        std::string name = CustomRiderName(*profile);
-        const BikeLiveryData* livery = GetBikeLiveryData(choice.mLivery);
-        if (const BikeModelData* model = livery ? GetBikeModelData(livery->mModel.mIndex) : nullptr)
-            name += std::string(" (") + model->mModel.Text() + ")";
-        mNames.push_back(std::move(name));
+        mNames.push_back(RiderChoiceName(choice, *profile));
     }
     for (sCarouselItem& look : CarouselItemsOfRiders(riders))
         looks.push_back(std::move(look));

@@ -163,6 +163,7 @@ TEST(PartsCatalogue, FittingAPartTakesItsCategorysOtherOffAndTheStockPartLeavesT
     BikeCustomisation bike;
     bike.Reset();
     EXPECT_TRUE(IsPartFitted(bike, catalogue, 1)) << "a new bike has its stock parts on";
+    EXPECT_EQ(FittedPartCount(bike), 0) << "stock parts are not counted as fitted";
     EXPECT_FALSE(FitPart(bike, catalogue, 2)) << "a part not owned is not fitted";
     ASSERT_TRUE(AddOwnedPart(bike, catalogue, 2));
     ASSERT_TRUE(AddOwnedPart(bike, catalogue, 3));
@@ -176,6 +177,7 @@ TEST(PartsCatalogue, FittingAPartTakesItsCategorysOtherOffAndTheStockPartLeavesT
     EXPECT_EQ(bike.mFittedParts[0], 2) << "sorted, free slots last";
     EXPECT_EQ(bike.mFittedParts[1], 11);
     EXPECT_EQ(bike.mFittedParts[2], 0);
+    EXPECT_EQ(FittedPartCount(bike), 2);
     EXPECT_FALSE(IsPartFitted(bike, catalogue, 3));
     ASSERT_TRUE(FitPart(bike, catalogue, 1));
     EXPECT_EQ(bike.mFittedParts[0], 11) << "the stock engine takes no slot";
