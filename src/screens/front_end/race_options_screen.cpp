@@ -580,11 +580,11 @@ std::string RiderChoiceName(const sRiderChoice& choice, const PlayerProfile& pro
 {
     if (choice.mRider)
         return choice.mRider->mName.Text();
-    std::string name = CustomRiderName(profile);
-    const BikeLiveryData* livery = GetBikeLiveryData(choice.mLivery);
+    // On his own bike the entry is his name; on a livery its model and paint, which the list's width holds.
+    const BikeLiveryData* livery = choice.mLivery >= 0 ? GetBikeLiveryData(choice.mLivery) : nullptr;
     if (const BikeModelData* model = livery ? GetBikeModelData(livery->mModel.mIndex) : nullptr)
-        name += std::string(" (") + model->mModel.Text() + ", " + livery->mShortDescription.Text() + ")";
-    return name;
+        return std::string(model->mModel.Text()) + ", " + livery->mShortDescription.Text();
+    return CustomRiderName(profile);
 }
 
 const BuiltInRiderData* PlayerRider(const sModeRaceSettings& record)

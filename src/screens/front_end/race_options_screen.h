@@ -76,8 +76,8 @@ inline constexpr size_t kMaxRiderChoices = 60;
 /// profile has still to unlock. Then the built-in riders of the class, those he has not unlocked locked.
 /// Nobody signed in: the built-in riders, none locked.
 std::vector<sRiderChoice> ListRiderChoices(GameType type, int32_t port, bool liveries);
-/// A choice's name in the picker: the built-in rider's name, or the own rider's with the model and paint of
-/// its livery, since makers share model names and teams paint several models alike.
+/// A choice's name in the picker: the built-in rider's name, the own rider's on his own bike, and on a custom
+/// livery that livery's model and paint, since makers share model names and teams paint several models alike.
 std::string RiderChoiceName(const sRiderChoice& choice, const PlayerProfile& profile);
 
 /// The rider word of a record that rides the profile's own custom rider.
