@@ -112,10 +112,11 @@ public:
 TEST_F(GhostFileTest, AGhostLapOfAnOlderLayoutIsNoGhostAndTheNextBestLapReplacesIt)
 {
     Build(3, 3, false, true, eBikeType::Ghost);
-    // The ghost files of the track as a game of the layout before wrote them, read by the race's set-up.
+    // The ghost files of the track as a game of a layout older than those still read wrote them, read by
+    // the race's set-up.
     const auto older = [](const std::filesystem::path& file, uint32_t size) {
         std::vector<char> bytes(6 + size, 0);
-        bytes[0] = char(kReplayFileVersion - 1);
+        bytes[0] = char(kOldestReplayFileVersion - 1);
         std::memcpy(&bytes[2], &size, 4);
         std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     };
