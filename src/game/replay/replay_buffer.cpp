@@ -69,6 +69,26 @@ cReplayBuffer& Scratch()
     return scratch;
 }
 
+/// The bikes' drawn poses when a replay is watched in the middle of a race. A keyframe keeps only what
+/// the next step reads of a pose and the step writes the rest, but the live race comes back paused: its
+/// bikes are drawn from these until it steps again.
+std::array<sBikePose, kReplayMaxBikes> gLivePoses;
+
+void KeepLivePoses(cRaceBike* bike, bool back)
+{
+    cRace* race = CurrentRace();
+    const auto keep = [back](cRaceBike& b) {
+        const size_t index = size_t(b.Index());
+        if (index < gLivePoses.size())
+            (back ? b.mPose : gLivePoses[index]) = (back ? gLivePoses[index] : b.mPose);
+    };
+    if (bike != nullptr)
+        keep(*bike);
+    else if (race != nullptr)
+        for (int i = 0; i < race->mBikes.Count(); ++i)
+            keep(race->mBikes.Bike(i));
+}
+
 /// Where a stored body is laid out in plain to be read field by field.
 cReplayBuffer& PlainScratch()
 {
@@ -626,6 +646,7 @@ bool cReplayBuffer::StartPlayback(cRaceBike* bike, bool restoreLive)
         mFull = false;
         mLimit = mSoftLimit = mCapacity;
         const uint32_t live = WriteKeyframe(bike);
+        KeepLivePoses(bike, false);
         if (live == kNone)
         {
             // Without the live state there would be no way back to the race: nothing is watched.
@@ -666,7 +687,8 @@ void cReplayBuffer::EndPlayback(cRaceBike* bike, bool restoreLive)
     {
         mLimit = mCapacity;
         mCursor = mEndReserve;
-        ReadKeyframe(bike);
+        if (ReadKeyframe(bike))
+            KeepLivePoses(bike, true);
         mLimit = mEndReserve;
         SetSoftLimit();
     }

@@ -269,6 +269,29 @@ TEST_F(ReplayRaceTest, AReplayWatchedMidRaceReturnsToTheRaceWhichGoesOnAsRecorde
     EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
 }
 
+// Keyframes keep only what the next step reads of a bike's drawn pose. Back from a replay watched in the
+// middle of a race, before the race steps again (it comes back paused under its menu), the bikes are
+// drawn where they stood.
+TEST_F(ReplayRaceTest, BackFromAReplayWatchedMidRaceTheBikesAreDrawnWhereTheyStood)
+{
+    Record(700);
+    std::vector<sBikePose> before;
+    for (int i = 0; i < mRace->mBikes.Count(); ++i)
+        before.push_back(Bike(i).mPose);
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, true));
+    Updates(300);
+    Buffer().EndPlayback(nullptr, true);
+    for (int i = 0; i < mRace->mBikes.Count(); ++i)
+    {
+        const sBikePose& pose = Bike(i).mPose;
+        for (const auto& [now, was] : {std::pair{pose.mDisplayPosition, before[size_t(i)].mDisplayPosition},
+                                       {pose.mUp, before[size_t(i)].mUp},
+                                       {pose.mWheelCentre[0], before[size_t(i)].mWheelCentre[0]},
+                                       {pose.mPhysicsPose.Translation(), before[size_t(i)].mPhysicsPose.Translation()}})
+            EXPECT_EQ(Vector3Length(now - was), 0.0f) << "bike " << i;
+    }
+}
+
 // The results lead on to the post-race phases through a fade that the player starts: the recording ends
 // there, so that a replay read back into a fresh buffer (as a saved one is, in a new run) meets every
 // keyframe it holds, jumping back and on included.
