@@ -1,6 +1,7 @@
 #include "game/replay/replay_packing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -249,45 +250,64 @@ void PackSameMarkOnly(const sPlainBody& body, const sPlainBody* reference, std::
     }
 }
 
-// Each piece goes against whichever candidate packs it smallest: the same mark's piece of the reference,
-// one of the pieces shortly before it in this body, or nothing.
+/// How many of the piece's words differ from the other's: a close guess at how much packing it against
+/// the other takes, at a fraction of the cost.
+size_t DifferentWords(std::span<const uint8_t> now, std::span<const uint8_t> before)
+{
+    const size_t words = (now.size() + 3) / 4;
+    const size_t whole = std::min(now.size(), before.size()) / 4;
+    size_t different = 0;
+    for (size_t i = 0; i < whole; ++i)
+        different += std::memcmp(now.data() + 4 * i, before.data() + 4 * i, 4) != 0 ? 1 : 0;
+    for (size_t i = whole; i < words; ++i)
+        different += WordAt(now, i) != WordAt(before, i) ? 1 : 0;
+    return different;
+}
+
+// Each piece goes against whichever candidate differs from it in the fewest words: the same mark's piece
+// of the reference, one of the pieces shortly before it in this body, or nothing.
 void PackWithinBody(const sPlainBody& body, const sPlainBody* reference, std::vector<uint8_t>& out)
 {
     PutNumber(body.mPieces.size(), out);
     uint32_t mark = 0;
     size_t index = 0;
-    std::vector<uint8_t> best, trial;
     for (size_t p = 0; p < body.mPieces.size(); ++p)
     {
         const sPlainPiece& piece = body.mPieces[p];
         const std::span<const uint8_t> now = BytesOf(&body, &piece);
-        const uint64_t step = uint64_t(piece.mMark - mark) << 2;
-        best.clear();
-        PutNumber(step | kOnNothing, best);
-        PutNumber(piece.mSize, best);
-        PackDifference(now, {}, best);
-        if (const sPlainPiece* earlier = Earlier(reference, index, piece.mMark))
+        const sPlainPiece* earlier = Earlier(reference, index, piece.mMark);
+        uint32_t kind = kOnNothing;
+        size_t back = 0;
+        std::span<const uint8_t> against;
+        size_t fewest = DifferentWords(now, {});
+        if (earlier != nullptr)
         {
-            trial.clear();
-            const bool sameSize = earlier->mSize == piece.mSize;
-            PutNumber(step | (sameSize ? kOnSameMark : kOnSameMarkResized), trial);
-            if (!sameSize)
-                PutNumber(piece.mSize, trial);
-            PackDifference(now, BytesOf(reference, earlier), trial);
-            if (trial.size() < best.size())
-                std::swap(best, trial);
+            const size_t different = DifferentWords(now, BytesOf(reference, earlier));
+            if (different <= fewest)
+            {
+                fewest = different;
+                kind = earlier->mSize == piece.mSize ? kOnSameMark : kOnSameMarkResized;
+                against = BytesOf(reference, earlier);
+            }
         }
-        for (size_t back = 1; back <= std::min(p, kFarthestPieceBack); ++back)
+        for (size_t b = 1; b <= std::min(p, kFarthestPieceBack) && fewest > 0; ++b)
         {
-            trial.clear();
-            PutNumber(step | kOnEarlierInBody, trial);
-            PutNumber(back, trial);
-            PutNumber(piece.mSize, trial);
-            PackDifference(now, BytesOf(&body, &body.mPieces[p - back]), trial);
-            if (trial.size() < best.size())
-                std::swap(best, trial);
+            const std::span<const uint8_t> candidate = BytesOf(&body, &body.mPieces[p - b]);
+            const size_t different = DifferentWords(now, candidate);
+            if (different < fewest)
+            {
+                fewest = different;
+                kind = kOnEarlierInBody;
+                back = b;
+                against = candidate;
+            }
         }
-        out.insert(out.end(), best.begin(), best.end());
+        PutNumber((uint64_t(piece.mMark - mark) << 2) | kind, out);
+        if (kind == kOnEarlierInBody)
+            PutNumber(back, out);
+        if (kind != kOnSameMark)
+            PutNumber(piece.mSize, out);
+        PackDifference(now, against, out);
         mark = piece.mMark;
     }
 }
