@@ -96,6 +96,41 @@ TEST_F(GhostFileTest, TheStoredBestLapRidesTheNextTimeTrial)
     EXPECT_FALSE(DataFiles::IsDataFileJobPending());
 }
 
+// A ghost lap stored by the release before the lean keyframe layout (a flying lap of this race, 733
+// steps): it is read, and rides from the line through every keyframe to its last one, back at the line
+// after a lap's steps. (A keyframe it could not read would end its ride there.) The companion is kept
+// without its trailing zeros.
+TEST_F(GhostFileTest, AGhostLapOfTheOlderKeyframeLayoutRidesItsLapAgain)
+{
+    Build(3, 3, false, true, eBikeType::Ghost);
+    const std::filesystem::path from = std::filesystem::path(KORVAN_TEST_FIXTURES) / "ghost_v11";
+    std::filesystem::create_directories(GhostFile().parent_path());
+    std::filesystem::copy_file(from / "ghost", GhostFile());
+    std::ifstream in(from / "ghost_trimmed", std::ios::binary);
+    std::vector<char> companion((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(companion.size(), 6u);
+    companion.resize(6 + kGhostReplayCapacity, 0);
+    std::ofstream(GhostFile().string() + "_", std::ios::binary)
+        .write(companion.data(), std::streamsize(companion.size()));
+
+    BudgetReplay(false);
+    ASSERT_EQ(ReplayGhostLapTime(), 733);
+    RideCrossings(1);
+    Update();
+    ASSERT_TRUE(Bike(2).mEvents.mReplayDriven);
+    const Vector3 start = Bike(2).mPose.mPosition;
+    int steps = 1;
+    for (; steps < 2000; ++steps)
+    {
+        Update();
+        const cReplayBuffer* ghost = PlayingGhostBuffer();
+        if (ghost != nullptr && ghost->AtLastKeyframe())
+            break;
+    }
+    EXPECT_NEAR(steps, 733, 2);
+    EXPECT_LT(Vector3Length(Bike(2).mPose.mPosition - start), 5.0f);
+}
+
 // Counts the damaged-file questions; each is answered "leave it".
 class cCountedPrompts : public DataFiles::IDataFilePrompts
 {
