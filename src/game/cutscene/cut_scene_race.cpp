@@ -216,7 +216,7 @@ void KeepShownBikes()
 {
     gShownBefore.Init(kShownBeforeBytes, nullptr);
     gShownBefore.Clear();
-    cReplayIO io(gShownBefore, eReplayIO::Write);
+    cReplayIO io(gShownBefore, eReplayIO::Write, eKeyframeLayout::Full);
     VisitBikesAlone(io, *gShownRace, ShownBikes());
     if (io.Failed())
         DebugPrintf("Cut scene: the garage path's bikes do not fit their keeping; they are put back at rest\n");
@@ -238,7 +238,7 @@ void PutShownBikesBack()
                 pose.mUp.y > kUpright ? "upright" : "fallen");
         }
         gShownBefore.Clear();
-        cReplayIO io(gShownBefore, eReplayIO::Read);
+        cReplayIO io(gShownBefore, eReplayIO::Read, eKeyframeLayout::Full);
         VisitBikesAlone(io, *gShownRace, ShownBikes());
         if (io.Failed())
             for (const sShownBike& shown : gShownBikes)

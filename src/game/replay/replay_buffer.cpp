@@ -26,8 +26,21 @@ constexpr uint32_t kScratchCapacity = 1u << 20;
 constexpr uint32_t kPlainLimit = kScratchCapacity - kKeyframeHeaderBytes;
 /// After the header: the unpacked size, the packed size and the packing (32 bits each).
 constexpr uint32_t kPackingBytes = 12;
+/// The packing word: whole or on the keyframe before, with the body's layout in the second byte (0 in
+/// recordings saved before the lean layout).
 constexpr uint32_t kPackedWhole = 0;
 constexpr uint32_t kPackedOnPrevious = 1;
+constexpr uint32_t kLayoutShift = 8;
+
+uint32_t PackingWord(bool onPrevious, eKeyframeLayout layout)
+{
+    return (onPrevious ? kPackedOnPrevious : kPackedWhole) | (uint32_t(layout) << kLayoutShift);
+}
+
+ePackedForm FormOf(eKeyframeLayout layout)
+{
+    return layout == eKeyframeLayout::Full ? ePackedForm::SameMarkOnly : ePackedForm::WithinBody;
+}
 /// At most this many keyframes in a row are packed against the one before; the next stands whole. A
 /// jump unpacks the chain back to a whole keyframe, so this bounds the cost of a jump back, whatever
 /// the race's length, for a whole keyframe's room every so often.
@@ -54,6 +67,26 @@ cReplayBuffer& Scratch()
     if (scratch.Capacity() == 0)
         scratch.Init(kScratchCapacity, nullptr);
     return scratch;
+}
+
+/// The bikes' drawn poses when a replay is watched in the middle of a race. A keyframe keeps only what
+/// the next step reads of a pose and the step writes the rest, but the live race comes back paused: its
+/// bikes are drawn from these until it steps again.
+std::array<sBikePose, kReplayMaxBikes> gLivePoses;
+
+void KeepLivePoses(cRaceBike* bike, bool back)
+{
+    cRace* race = CurrentRace();
+    const auto keep = [back](cRaceBike& b) {
+        const size_t index = size_t(b.Index());
+        if (index < gLivePoses.size())
+            (back ? b.mPose : gLivePoses[index]) = (back ? gLivePoses[index] : b.mPose);
+    };
+    if (bike != nullptr)
+        keep(*bike);
+    else if (race != nullptr)
+        for (int i = 0; i < race->mBikes.Count(); ++i)
+            keep(race->mBikes.Bike(i));
 }
 
 /// Where a stored body is laid out in plain to be read field by field.
@@ -166,7 +199,7 @@ uint32_t cReplayBuffer::Offset(uint32_t link) const
     return link - kReplayLinkBase;
 }
 
-bool cReplayBuffer::WritePlain(cRaceBike* bike, Snapshots& snapshots, sPlainBody& plain)
+bool cReplayBuffer::WritePlain(cRaceBike* bike, Snapshots& snapshots, sPlainBody& plain, eKeyframeLayout layout)
 {
     cRace* race = CurrentRace();
     if (bike == nullptr && race == nullptr)
@@ -176,7 +209,7 @@ bool cReplayBuffer::WritePlain(cRaceBike* bike, Snapshots& snapshots, sPlainBody
     scratch.Reserve(kKeyframeHeaderBytes, kKeyframeAlign);
     std::vector<sPlainMark> marks;
     const sReplayInputSlots inputs{snapshots.data(), nullptr};
-    cReplayIO io(scratch, eReplayIO::Write);
+    cReplayIO io(scratch, eReplayIO::Write, layout);
     io.KeepMarks(&marks);
     if (bike != nullptr)
         VisitBikeKeyframe(io, race, *bike, inputs);
@@ -192,13 +225,13 @@ bool cReplayBuffer::WritePlain(cRaceBike* bike, Snapshots& snapshots, sPlainBody
 
 void cReplayBuffer::WriteBody(cRaceBike* bike, const sPlainBody* reference, sPlainBody& plain)
 {
-    if (!WritePlain(bike, mRecordSnapshot, plain))
+    if (!WritePlain(bike, mRecordSnapshot, plain, kKeyframeLayout))
     {
         mFull = true;
         return;
     }
     std::vector<uint8_t> packed;
-    PackBody(plain, reference, packed);
+    PackBody(plain, reference, packed, FormOf(kKeyframeLayout));
     uint8_t* words = Reserve(kPackingBytes, 4);
     uint8_t* at = words != nullptr ? Reserve(uint32_t(packed.size()), 1) : nullptr;
     if (at == nullptr)
@@ -207,7 +240,7 @@ void cReplayBuffer::WriteBody(cRaceBike* bike, const sPlainBody* reference, sPla
         return;
     }
     const uint32_t values[3] = {uint32_t(plain.mBytes.size()), uint32_t(packed.size()),
-                                reference != nullptr ? kPackedOnPrevious : kPackedWhole};
+                                PackingWord(reference != nullptr, kKeyframeLayout)};
     std::memcpy(words, values, sizeof(values));
     std::memcpy(at, packed.data(), packed.size());
 }
@@ -422,7 +455,7 @@ bool cReplayBuffer::RestoreState(const sReplayStateRecord& record)
     return true;
 }
 
-const sPlainBody* cReplayBuffer::Unpacked(uint32_t keyframe, uint32_t& end)
+const sPlainBody* cReplayBuffer::Unpacked(uint32_t keyframe, uint32_t& end, eKeyframeLayout& layout)
 {
     const auto packing = [&](uint32_t k, sPacking& p) {
         const uint32_t at = k + kKeyframeHeaderBytes;
@@ -431,7 +464,10 @@ const sPlainBody* cReplayBuffer::Unpacked(uint32_t keyframe, uint32_t& end)
         uint32_t values[3];
         std::memcpy(values, mMemory + at, sizeof(values));
         p = {values[0], values[1], values[2], at + kPackingBytes};
-        return p.mPlainSize <= kPlainLimit && p.mPackedSize <= mCapacity - p.mData && p.mPacking <= kPackedOnPrevious;
+        const uint32_t how = p.mPacking & ((1u << kLayoutShift) - 1);
+        const uint32_t kind = p.mPacking >> kLayoutShift;
+        return p.mPlainSize <= kPlainLimit && p.mPackedSize <= mCapacity - p.mData && how <= kPackedOnPrevious &&
+               kind <= uint32_t(eKeyframeLayout::Lean);
     };
     const auto stored = [&](const sPacking& p) { return std::span<const uint8_t>(mMemory + p.mData, p.mPackedSize); };
     const auto cacheHolds = [&](uint32_t k) {
@@ -447,6 +483,7 @@ const sPlainBody* cReplayBuffer::Unpacked(uint32_t keyframe, uint32_t& end)
     if (!packing(keyframe, own))
         return nullptr;
     end = own.mData + own.mPackedSize;
+    layout = eKeyframeLayout(own.mPacking >> kLayoutShift);
     if (cacheHolds(keyframe))
         return &mUnpacked;
 
@@ -456,10 +493,11 @@ const sPlainBody* cReplayBuffer::Unpacked(uint32_t keyframe, uint32_t& end)
     for (uint32_t k = keyframe, hops = 0;; ++hops)
     {
         sPacking p;
-        if (hops > mCapacity / kKeyframeAlign || !packing(k, p))
+        // A body is packed only against one of its own layout.
+        if (hops > mCapacity / kKeyframeAlign || !packing(k, p) || (p.mPacking >> kLayoutShift) != uint32_t(layout))
             return nullptr;
         chain.emplace_back(k, p);
-        if (p.mPacking == kPackedWhole)
+        if ((p.mPacking & kPackedOnPrevious) == 0)
             break;
         const uint32_t previous = Offset(Header(k).mPrevious);
         if (previous == kNone || previous >= k)
@@ -475,8 +513,8 @@ const sPlainBody* cReplayBuffer::Unpacked(uint32_t keyframe, uint32_t& end)
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
     {
         sPlainBody body;
-        const bool onPrevious = it->second.mPacking == kPackedOnPrevious;
-        if (!UnpackBody(stored(it->second), onPrevious ? &reference : nullptr, kPlainLimit, body) ||
+        const bool onPrevious = (it->second.mPacking & kPackedOnPrevious) != 0;
+        if (!UnpackBody(stored(it->second), onPrevious ? &reference : nullptr, kPlainLimit, body, FormOf(layout)) ||
             body.mBytes.size() != it->second.mPlainSize)
             return nullptr;
         reference = std::move(body);
@@ -494,7 +532,8 @@ bool cReplayBuffer::ReadBody(cRaceBike* bike, bool apply)
     if ((bike == nullptr && race == nullptr) || mCursor < kKeyframeHeaderBytes)
         return false;
     uint32_t end = 0;
-    const sPlainBody* body = Unpacked(mCursor - kKeyframeHeaderBytes, end);
+    eKeyframeLayout layout = kKeyframeLayout;
+    const sPlainBody* body = Unpacked(mCursor - kKeyframeHeaderBytes, end, layout);
     if (body == nullptr)
         return false;
     cReplayBuffer& plain = PlainScratch();
@@ -509,7 +548,7 @@ bool cReplayBuffer::ReadBody(cRaceBike* bike, bool apply)
             break;
         plain.mCursor = kKeyframeHeaderBytes;
         plain.mReadFailed = false;
-        cReplayIO io(plain, mode);
+        cReplayIO io(plain, mode, layout);
         if (bike != nullptr)
             VisitBikeKeyframe(io, race, *bike, inputs);
         else
@@ -549,7 +588,8 @@ bool cReplayBuffer::LiveStateMatches(uint32_t keyframe, cRaceBike* bike)
     if (race == nullptr && bike == nullptr)
         return false;
     uint32_t end = 0;
-    const sPlainBody* stored = Unpacked(keyframe, end);
+    eKeyframeLayout layout = kKeyframeLayout;
+    const sPlainBody* stored = Unpacked(keyframe, end, layout);
     if (stored == nullptr)
         return false;
 
@@ -558,7 +598,7 @@ bool cReplayBuffer::LiveStateMatches(uint32_t keyframe, cRaceBike* bike)
     if (race != nullptr)
         ChooseFocusBike(*race);
     sPlainBody live;
-    return WritePlain(bike, snapshots, live) && live.mBytes == stored->mBytes;
+    return WritePlain(bike, snapshots, live, layout) && live.mBytes == stored->mBytes;
 }
 
 void cReplayBuffer::PlayInputs(cRaceBike* bike)
@@ -606,6 +646,7 @@ bool cReplayBuffer::StartPlayback(cRaceBike* bike, bool restoreLive)
         mFull = false;
         mLimit = mSoftLimit = mCapacity;
         const uint32_t live = WriteKeyframe(bike);
+        KeepLivePoses(bike, false);
         if (live == kNone)
         {
             // Without the live state there would be no way back to the race: nothing is watched.
@@ -646,7 +687,8 @@ void cReplayBuffer::EndPlayback(cRaceBike* bike, bool restoreLive)
     {
         mLimit = mCapacity;
         mCursor = mEndReserve;
-        ReadKeyframe(bike);
+        if (ReadKeyframe(bike))
+            KeepLivePoses(bike, true);
         mLimit = mEndReserve;
         SetSoftLimit();
     }

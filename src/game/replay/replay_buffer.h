@@ -152,12 +152,12 @@ private:
     void SetSoftLimit();
     using Snapshots = std::array<std::array<uint8_t, Input::kReplaySnapshotBytes>, kReplayMaxBikes>;
     /// The state of the race (bike null) or of the bike, as its fields are written, in plain.
-    bool WritePlain(cRaceBike* bike, Snapshots& snapshots, sPlainBody& plain);
+    bool WritePlain(cRaceBike* bike, Snapshots& snapshots, sPlainBody& plain, eKeyframeLayout layout);
     void WriteBody(cRaceBike* bike, const sPlainBody* reference, sPlainBody& plain);
     bool ReadBody(cRaceBike* bike, bool apply);
     /// The body of the keyframe at offset, unpacked through the keyframes it is packed against; null
-    /// when any of them is damaged. end: where its packed bytes end.
-    const sPlainBody* Unpacked(uint32_t keyframe, uint32_t& end);
+    /// when any of them is damaged. end: where its packed bytes end; layout: the fields it holds.
+    const sPlainBody* Unpacked(uint32_t keyframe, uint32_t& end, eKeyframeLayout& layout);
     void RecordInputs(cRaceBike* bike);
     bool MoveTo(uint32_t keyframe, cRaceBike* bike);
     void NoteCheck(bool matched, int32_t frame);

@@ -109,6 +109,7 @@ DataFiles::sDataFileJob PairJob(const std::string& path, void* header, uint32_t 
     job.mSecond = buffer.Memory().data();
     job.mSecondSize = buffer.Capacity();
     job.mVersion = kReplayFileVersion;
+    job.mOldestVersion = kOldestReplayFileVersion;
     job.mText1 = Text(text);
     job.mText2 = text2;
     return job;
@@ -491,8 +492,8 @@ bool LoadGhost(int trackId)
     sGhostRead read;
     DataFiles::sDataFileJob job =
         PairReadJob(path, header.get(), sizeof(sGhostHeader), ghost, TextId::kGhostLapJob, slot.mProfile.mName, read);
-    // A ghost lap saved under an older layout cannot be ridden: it is no ghost, not a damaged file, and
-    // the next best lap replaces it.
+    // A ghost lap saved under a layout older than the oldest still read cannot be ridden: it is no ghost,
+    // not a damaged file, and the next best lap replaces it.
     job.mOtherVersionIsMissing = true;
     if (!DataFiles::StartReadDataFile(job) || !read.mDone)
     {

@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-inline constexpr uint16_t kReplayFileVersion = 11; ///< Keyframe bodies packed against the one before
+inline constexpr uint16_t kReplayFileVersion = 12; ///< Lean keyframe bodies, pieces packed within the body too
+/// The oldest version still read: its keyframes hold the full layout, each packed against the one before.
+inline constexpr uint16_t kOldestReplayFileVersion = 11;
 inline constexpr int kReplayNameLength = 40;
 inline constexpr int kReplayListSize = 8;
 

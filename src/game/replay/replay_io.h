@@ -24,9 +24,13 @@ enum class eReplayIO
 class cReplayIO
 {
 public:
-    cReplayIO(cReplayBuffer& buffer, eReplayIO mode) : mBuffer(buffer), mMode(mode) {}
+    cReplayIO(cReplayBuffer& buffer, eReplayIO mode, eKeyframeLayout layout = kKeyframeLayout)
+        : mBuffer(buffer), mMode(mode), mLayout(layout)
+    {
+    }
 
     eReplayIO Mode() const { return mMode; }
+    bool Lean() const { return mLayout == eKeyframeLayout::Lean; }
     bool Writing() const { return mMode == eReplayIO::Write; }
     bool Applying() const { return mMode == eReplayIO::Read; }
     bool Failed() const { return mFailed; }
@@ -135,6 +139,7 @@ private:
 
     cReplayBuffer& mBuffer;
     eReplayIO mMode;
+    eKeyframeLayout mLayout;
     bool mFailed = false;
     std::vector<sPlainMark>* mMarks = nullptr;
 };

@@ -160,6 +160,13 @@ void VisitPose(cReplayIO& io, sBikePose& p)
     io.Array(p.mWheelAngle);
 }
 
+void VisitPoseHistory(cReplayIO& io, sBikePose& p)
+{
+    io.Vector(p.mPosition);
+    io.Vector(p.mForward);
+    io.Values(p.mLean, p.mSpeedMph);
+}
+
 // Only the sections up to the last one with a time or a flag are kept: the slots after it stay 0 until
 // the bike reaches them, and a lap that did not count may have none.
 void VisitTelemetryLap(cReplayIO& io, sTelemetryLap& lap, uint32_t mark)
@@ -340,7 +347,12 @@ void VisitBikeState(cReplayIO& io, cRace* race, cRaceBike& bike, bool whole)
     const uint32_t mark = BikeMark(bike, kPieceState);
     io.Mark(mark);
     VisitBody(io, bike);
-    VisitPose(io, bike.mPose);
+    // The drawn pose is written from the physics after every step; the lean layout keeps only what that
+    // step reads of the one before.
+    if (io.Lean())
+        VisitPoseHistory(io, bike.mPose);
+    else
+        VisitPose(io, bike.mPose);
     sBikeControls& c = bike.mControls;
     VisitControls(io, c.mInput);
     VisitControls(io, c.mPreviousInput);

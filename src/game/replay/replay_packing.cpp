@@ -1,6 +1,7 @@
 #include "game/replay/replay_packing.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -218,7 +219,21 @@ void CutPlainBody(std::span<const uint8_t> bytes, std::span<const sPlainMark> ma
     body.mPieces.push_back({mark, start, size - start});
 }
 
-void PackBody(const sPlainBody& body, const sPlainBody* reference, std::vector<uint8_t>& out)
+namespace
+{
+
+// The current form's piece header: the mark's step and what the piece is stored against, with the size
+// when it is not the earlier piece's, and how many pieces back for one of the same body.
+enum : uint32_t
+{
+    kOnSameMark = 0,        ///< The same mark's piece of the reference, of its size
+    kOnSameMarkResized = 1, ///< The same mark's piece of the reference; the size follows
+    kOnEarlierInBody = 2,   ///< How far back in this body, then the size
+    kOnNothing = 3,         ///< The size follows
+};
+constexpr size_t kFarthestPieceBack = 24;
+
+void PackSameMarkOnly(const sPlainBody& body, const sPlainBody* reference, std::vector<uint8_t>& out)
 {
     PutNumber(body.mPieces.size(), out);
     uint32_t mark = 0;
@@ -235,28 +250,125 @@ void PackBody(const sPlainBody& body, const sPlainBody* reference, std::vector<u
     }
 }
 
-bool UnpackBody(std::span<const uint8_t> packed, const sPlainBody* reference, uint32_t limit, sPlainBody& body)
+/// How many of the piece's words differ from the other's: a close guess at how much packing it against
+/// the other takes, at a fraction of the cost.
+size_t DifferentWords(std::span<const uint8_t> now, std::span<const uint8_t> before)
+{
+    const size_t words = (now.size() + 3) / 4;
+    const size_t whole = std::min(now.size(), before.size()) / 4;
+    size_t different = 0;
+    for (size_t i = 0; i < whole; ++i)
+        different += std::memcmp(now.data() + 4 * i, before.data() + 4 * i, 4) != 0 ? 1 : 0;
+    for (size_t i = whole; i < words; ++i)
+        different += WordAt(now, i) != WordAt(before, i) ? 1 : 0;
+    return different;
+}
+
+// Each piece goes against whichever candidate differs from it in the fewest words: the same mark's piece
+// of the reference, one of the pieces shortly before it in this body, or nothing.
+void PackWithinBody(const sPlainBody& body, const sPlainBody* reference, std::vector<uint8_t>& out)
+{
+    PutNumber(body.mPieces.size(), out);
+    uint32_t mark = 0;
+    size_t index = 0;
+    for (size_t p = 0; p < body.mPieces.size(); ++p)
+    {
+        const sPlainPiece& piece = body.mPieces[p];
+        const std::span<const uint8_t> now = BytesOf(&body, &piece);
+        const sPlainPiece* earlier = Earlier(reference, index, piece.mMark);
+        uint32_t kind = kOnNothing;
+        size_t back = 0;
+        std::span<const uint8_t> against;
+        size_t fewest = DifferentWords(now, {});
+        if (earlier != nullptr)
+        {
+            const size_t different = DifferentWords(now, BytesOf(reference, earlier));
+            if (different <= fewest)
+            {
+                fewest = different;
+                kind = earlier->mSize == piece.mSize ? kOnSameMark : kOnSameMarkResized;
+                against = BytesOf(reference, earlier);
+            }
+        }
+        for (size_t b = 1; b <= std::min(p, kFarthestPieceBack) && fewest > 0; ++b)
+        {
+            const std::span<const uint8_t> candidate = BytesOf(&body, &body.mPieces[p - b]);
+            const size_t different = DifferentWords(now, candidate);
+            if (different < fewest)
+            {
+                fewest = different;
+                kind = kOnEarlierInBody;
+                back = b;
+                against = candidate;
+            }
+        }
+        PutNumber((uint64_t(piece.mMark - mark) << 2) | kind, out);
+        if (kind == kOnEarlierInBody)
+            PutNumber(back, out);
+        if (kind != kOnSameMark)
+            PutNumber(piece.mSize, out);
+        PackDifference(now, against, out);
+        mark = piece.mMark;
+    }
+}
+
+} // namespace
+
+void PackBody(const sPlainBody& body, const sPlainBody* reference, std::vector<uint8_t>& out, ePackedForm form)
+{
+    if (form == ePackedForm::SameMarkOnly)
+        PackSameMarkOnly(body, reference, out);
+    else
+        PackWithinBody(body, reference, out);
+}
+
+bool UnpackBody(std::span<const uint8_t> packed, const sPlainBody* reference, uint32_t limit, sPlainBody& body,
+                ePackedForm form)
 {
     body.Clear();
     size_t at = 0;
     uint64_t count = 0;
     if (!GetNumber(packed, at, count) || count > packed.size())
         return false;
+    const int kindBits = form == ePackedForm::SameMarkOnly ? 1 : 2;
     uint32_t mark = 0;
     size_t index = 0;
+    std::vector<uint8_t> within;
     for (uint64_t i = 0; i < count; ++i)
     {
         uint64_t word = 0;
-        if (!GetNumber(packed, at, word) || (word >> 1) > UINT32_MAX)
+        if (!GetNumber(packed, at, word) || (word >> kindBits) > UINT32_MAX)
             return false;
-        mark += uint32_t(word >> 1);
+        mark += uint32_t(word >> kindBits);
+        const uint32_t kind = uint32_t(word & ((1u << kindBits) - 1));
         const sPlainPiece* earlier = Earlier(reference, index, mark);
+        std::span<const uint8_t> against;
         uint64_t size = 0;
-        if ((word & 1) != 0)
+        if (form == ePackedForm::SameMarkOnly ? kind == 1 : kind == kOnSameMark)
         {
             if (earlier == nullptr)
                 return false;
             size = earlier->mSize;
+            against = BytesOf(reference, earlier);
+        }
+        else if (form == ePackedForm::SameMarkOnly || kind == kOnSameMarkResized)
+        {
+            if (!GetNumber(packed, at, size))
+                return false;
+            // The older form stores a piece of a new size against the same mark too, when there is one.
+            if (kind == kOnSameMarkResized && earlier == nullptr)
+                return false;
+            against = BytesOf(reference, earlier);
+        }
+        else if (kind == kOnEarlierInBody)
+        {
+            uint64_t back = 0;
+            if (!GetNumber(packed, at, back) || back == 0 || back > body.mPieces.size() || !GetNumber(packed, at, size))
+                return false;
+            // Copied out: the body's bytes move as it grows.
+            const std::span<const uint8_t> bytes = BytesOf(&body, &body.mPieces[body.mPieces.size() - size_t(back)]);
+            within.assign(bytes.begin(), bytes.end());
+            against = within;
         }
         else if (!GetNumber(packed, at, size))
             return false;
@@ -265,8 +377,7 @@ bool UnpackBody(std::span<const uint8_t> packed, const sPlainBody* reference, ui
             return false;
         body.mBytes.resize(start + size_t(size));
         body.mPieces.push_back({mark, uint32_t(start), uint32_t(size)});
-        if (!UnpackDifference(packed, at, BytesOf(reference, earlier),
-                              std::span<uint8_t>(body.mBytes).subspan(start, size_t(size))))
+        if (!UnpackDifference(packed, at, against, std::span<uint8_t>(body.mBytes).subspan(start, size_t(size))))
             return false;
     }
     return at == packed.size();

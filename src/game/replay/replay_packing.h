@@ -5,12 +5,25 @@
 // which mostly repeats it, so that only the changed words take room. The first keyframe of a recording
 // is stored against nothing.
 //
-// Packed form: the piece count, then per piece its mark as the step from the one before and whether it
-// has the earlier piece's size (the size follows when not), then its words against the earlier piece's
-// (missing bytes taken as 0), as replay_packing.cpp describes.
+// Packed form: the piece count, then per piece its mark as the step from the one before and what it is
+// stored against, then its words against that piece's (missing bytes taken as 0), as replay_packing.cpp
+// describes. The older form stores each piece against the same mark of the keyframe before only; the
+// current one may store a piece against one shortly before it in the same body instead, so that a new
+// lap's times are stored against the last lap's and a keyframe that stands whole keeps each bike's state
+// against the bike's before it.
 #include <cstdint>
 #include <span>
 #include <vector>
+
+/// Which fields a keyframe body holds. Recordings saved before the lean layout keep their bodies as they
+/// were written, and are read and checked in that layout.
+enum class eKeyframeLayout : uint8_t
+{
+    Full,
+    /// Without what the race works out again from the rest as it steps (the bike's drawn pose)
+    Lean,
+};
+inline constexpr eKeyframeLayout kKeyframeLayout = eKeyframeLayout::Lean;
 
 struct sPlainPiece
 {
@@ -41,8 +54,16 @@ struct sPlainMark
 /// Cuts the body's bytes at its marks (bytes before the first mark belong to mark 0).
 void CutPlainBody(std::span<const uint8_t> bytes, std::span<const sPlainMark> marks, sPlainBody& body);
 
+enum class ePackedForm : uint8_t
+{
+    SameMarkOnly, ///< Recordings saved before the current form
+    WithinBody,
+};
+
 /// Appends the packed form of body against reference (null: against nothing).
-void PackBody(const sPlainBody& body, const sPlainBody* reference, std::vector<uint8_t>& out);
+void PackBody(const sPlainBody& body, const sPlainBody* reference, std::vector<uint8_t>& out,
+              ePackedForm form = ePackedForm::WithinBody);
 
 /// Rebuilds a body from exactly the packed bytes; false when they are damaged or do not fit limit bytes.
-bool UnpackBody(std::span<const uint8_t> packed, const sPlainBody* reference, uint32_t limit, sPlainBody& body);
+bool UnpackBody(std::span<const uint8_t> packed, const sPlainBody* reference, uint32_t limit, sPlainBody& body,
+                ePackedForm form = ePackedForm::WithinBody);

@@ -23,9 +23,8 @@ constexpr int64_t kSecondsPerRace = 9600;
 constexpr int64_t kInputBytesPerSecond = 120; ///< Per recorded bike: two bytes a step at 60 steps
 constexpr int64_t kKeyframeSpace = 2066432;   ///< The buffer less a margin
 // A keyframe is packed against the one before, so a bike takes what changed of its state and controls,
-// and every ninth one stands whole: measured over whole races, about 1,200 to 1,250 bytes a bike on
-// average once the race runs (a whole keyframe about 1,750 late in a race).
-constexpr int64_t kBytesPerBike = 1280;
+// and every ninth one stands whole, its bikes packed against each other.
+constexpr int64_t kBytesPerBike = 943;
 constexpr int64_t kBytesPerCone = 80;
 constexpr int64_t kKeyframeExtra = 512; ///< The race's own values, padding and luck
 constexpr int32_t kDefaultInterval = 3600;

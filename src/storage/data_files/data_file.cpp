@@ -71,15 +71,28 @@ uint32_t ReadU32(const uint8_t* at)
     return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
-bool OfOtherVersion(const std::vector<uint8_t>& bytes, uint16_t version)
+/// The versions a read takes: oldest up to newest.
+struct sVersions
 {
-    return bytes.size() >= kHeaderSize && (bytes[0] | bytes[1] << 8) != version;
+    uint16_t mOldest = 0;
+    uint16_t mNewest = 0;
+};
+
+sVersions VersionsOf(const sDataFileJob& job)
+{
+    return {job.mOldestVersion != 0 && job.mOldestVersion < job.mVersion ? job.mOldestVersion : job.mVersion,
+            job.mVersion};
 }
 
-bool HeaderFits(const std::vector<uint8_t>& bytes, uint16_t version, uint32_t size)
+bool OfOtherVersion(const std::vector<uint8_t>& bytes, sVersions versions)
 {
-    return bytes.size() == size_t(kHeaderSize) + size && (bytes[0] | bytes[1] << 8) == version &&
-           ReadU32(&bytes[2]) == size;
+    const int version = bytes.size() >= kHeaderSize ? bytes[0] | bytes[1] << 8 : -1;
+    return version >= 0 && (version < versions.mOldest || version > versions.mNewest);
+}
+
+bool HeaderFits(const std::vector<uint8_t>& bytes, sVersions versions, uint32_t size)
+{
+    return bytes.size() == size_t(kHeaderSize) + size && !OfOtherVersion(bytes, versions) && ReadU32(&bytes[2]) == size;
 }
 
 ePair ReadOne(const std::string& native, std::vector<uint8_t>& bytes)
@@ -92,8 +105,8 @@ ePair ReadOne(const std::string& native, std::vector<uint8_t>& bytes)
 
 // Reads and checks a file (and its companion, when the job has a second block); fills the blocks only
 // when everything fits.
-ePair ReadPair(const std::string& main, const std::string& second, uint16_t version, void* mainBlock, uint32_t mainSize,
-               void* secondBlock, uint32_t secondSize, bool withSecond)
+ePair ReadPair(const std::string& main, const std::string& second, sVersions version, void* mainBlock,
+               uint32_t mainSize, void* secondBlock, uint32_t secondSize, bool withSecond)
 {
     std::vector<uint8_t> mainBytes;
     const ePair got = ReadOne(main, mainBytes);
@@ -281,8 +294,8 @@ bool WriteDataFile(const char* path, const void* main, uint32_t mainSize, const 
         DebugPrintf("%s could not be saved; the file on disk was left as it was\n", native.c_str());
         return false;
     }
-    if (ReadPair(native, CompanionOf(native), version, nullptr, mainSize, nullptr, secondSize, second != nullptr) ==
-        ePair::Valid)
+    if (ReadPair(native, CompanionOf(native), sVersions{version, version}, nullptr, mainSize, nullptr, secondSize,
+                 second != nullptr) == ePair::Valid)
     {
         if (second)
             KeepBackup(CompanionOf(native));
@@ -315,7 +328,7 @@ eReadResult ReadDataFile()
         return eReadResult::NotReadable;
     }
     const bool withSecond = WithSecond(job);
-    const ePair current = ReadPair(native, CompanionOf(native), job.mVersion, job.mMain, job.mMainSize, job.mSecond,
+    const ePair current = ReadPair(native, CompanionOf(native), VersionsOf(job), job.mMain, job.mMainSize, job.mSecond,
                                    job.mSecondSize, withSecond);
     if (current == ePair::Valid)
         return eReadResult::Valid;
@@ -326,8 +339,8 @@ eReadResult ReadDataFile()
         gCurrent.mUnopenable = true;
         return eReadResult::NotReadable;
     }
-    const ePair backup = ReadPair(native + ".bak", CompanionOf(native) + ".bak", job.mVersion, job.mMain, job.mMainSize,
-                                  job.mSecond, job.mSecondSize, withSecond);
+    const ePair backup = ReadPair(native + ".bak", CompanionOf(native) + ".bak", VersionsOf(job), job.mMain,
+                                  job.mMainSize, job.mSecond, job.mSecondSize, withSecond);
     if (backup == ePair::Valid)
     {
         if (current == ePair::Invalid || current == ePair::OtherVersion)

@@ -56,6 +56,9 @@ struct sDataFileJob
     void* mSecond = nullptr; ///< The companion's block, or null
     uint32_t mSecondSize = 0;
     uint16_t mVersion = 0;
+    /// Files of an older version from this one up to mVersion are read as they are (0: mVersion only);
+    /// files are always written under mVersion.
+    uint16_t mOldestVersion = 0;
     tJobCompletion mCompletion = nullptr;
     const char* mText1 = ""; ///< The prompts' texts, such as "Profile" and the profile's name
     const char* mText2 = "";

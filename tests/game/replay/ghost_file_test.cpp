@@ -96,6 +96,41 @@ TEST_F(GhostFileTest, TheStoredBestLapRidesTheNextTimeTrial)
     EXPECT_FALSE(DataFiles::IsDataFileJobPending());
 }
 
+// A ghost lap stored by the release before the lean keyframe layout (a flying lap of this race, 733
+// steps): it is read, and rides from the line through every keyframe to its last one, back at the line
+// after a lap's steps. (A keyframe it could not read would end its ride there.) The companion is kept
+// without its trailing zeros.
+TEST_F(GhostFileTest, AGhostLapOfTheOlderKeyframeLayoutRidesItsLapAgain)
+{
+    Build(3, 3, false, true, eBikeType::Ghost);
+    const std::filesystem::path from = std::filesystem::path(KORVAN_TEST_FIXTURES) / "ghost_v11";
+    std::filesystem::create_directories(GhostFile().parent_path());
+    std::filesystem::copy_file(from / "ghost", GhostFile());
+    std::ifstream in(from / "ghost_trimmed", std::ios::binary);
+    std::vector<char> companion((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(companion.size(), 6u);
+    companion.resize(6 + kGhostReplayCapacity, 0);
+    std::ofstream(GhostFile().string() + "_", std::ios::binary)
+        .write(companion.data(), std::streamsize(companion.size()));
+
+    BudgetReplay(false);
+    ASSERT_EQ(ReplayGhostLapTime(), 733);
+    RideCrossings(1);
+    Update();
+    ASSERT_TRUE(Bike(2).mEvents.mReplayDriven);
+    const Vector3 start = Bike(2).mPose.mPosition;
+    int steps = 1;
+    for (; steps < 2000; ++steps)
+    {
+        Update();
+        const cReplayBuffer* ghost = PlayingGhostBuffer();
+        if (ghost != nullptr && ghost->AtLastKeyframe())
+            break;
+    }
+    EXPECT_NEAR(steps, 733, 2);
+    EXPECT_LT(Vector3Length(Bike(2).mPose.mPosition - start), 5.0f);
+}
+
 // Counts the damaged-file questions; each is answered "leave it".
 class cCountedPrompts : public DataFiles::IDataFilePrompts
 {
@@ -112,10 +147,11 @@ public:
 TEST_F(GhostFileTest, AGhostLapOfAnOlderLayoutIsNoGhostAndTheNextBestLapReplacesIt)
 {
     Build(3, 3, false, true, eBikeType::Ghost);
-    // The ghost files of the track as a game of the layout before wrote them, read by the race's set-up.
+    // The ghost files of the track as a game of a layout older than those still read wrote them, read by
+    // the race's set-up.
     const auto older = [](const std::filesystem::path& file, uint32_t size) {
         std::vector<char> bytes(6 + size, 0);
-        bytes[0] = char(kReplayFileVersion - 1);
+        bytes[0] = char(kOldestReplayFileVersion - 1);
         std::memcpy(&bytes[2], &size, 4);
         std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
     };

@@ -143,6 +143,39 @@ TEST_F(ReplayFileTest, AReplaySavedBeforeItsSecondKeyframeEndsWhenWatched)
     EXPECT_TRUE(DeleteReplay("Early"));
 }
 
+// A replay saved by the release before the lean keyframe layout (a 3-bike race on the test oval, 4
+// keyframes 300 frames apart, saved at frame 950): it is still read and watched to its end, every
+// keyframe met by the race simulated again. The companion is kept without its trailing zeros.
+TEST_F(ReplayFileTest, AReplaySavedInTheOlderKeyframeLayoutIsWatchedToItsEnd)
+{
+    mScript = [this](int32_t frame, Input& input) { SteadyRider(frame, input); };
+    Build(3, 1, true);
+    const fs::path from = fs::path(KORVAN_TEST_FIXTURES) / "replay_v11";
+    const fs::path to = mFolder / "Replay" / "Older";
+    fs::create_directories(to);
+    fs::copy_file(from / "buffer", to / "buffer");
+    std::ifstream in(from / "buffer_trimmed", std::ios::binary);
+    std::vector<char> companion((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(companion.size(), 6u);
+    companion.resize(6 + RaceReplayBuffer().Capacity(), 0);
+    std::ofstream(to / "buffer_", std::ios::binary).write(companion.data(), std::streamsize(companion.size()));
+
+    const char* message = nullptr;
+    ASSERT_TRUE(LoadReplay("Older", message));
+    RestoreWatchedReplay();
+    const cReplayBuffer& buffer = RaceReplayBuffer();
+    int keyframes = 0;
+    for (uint32_t k = buffer.FirstKeyframe(); k != cReplayBuffer::kNone; k = buffer.Offset(buffer.Header(k).mNext))
+        ++keyframes;
+    EXPECT_EQ(keyframes, 4);
+    for (int i = 0; i < 4000 && !(GameFlags & kGameFlagLeaving); ++i)
+        Update();
+    EXPECT_TRUE(GameFlags & kGameFlagLeaving) << "the watched replay never ended";
+    EXPECT_EQ(gRaceState.mFrame, 910); // where the race headed for its results
+    EXPECT_EQ(buffer.mCheck.mDiffered, 0) << "first at frame " << buffer.mCheck.mFirstDifferentFrame;
+    EXPECT_EQ(buffer.mCheck.mMatched, keyframes - 1);
+}
+
 // A race from the menus puts the player at the back of the grid and takes the rider's options from the
 // profile there; the grid places count in the simulation. A new run that watches the replay straight from
 // the command line must race that grid again, not complete it as a command-line grid of its own.

@@ -198,17 +198,44 @@ TEST(ReplayPacking, ABodyComesBackExactlyAndWhatRepeatsTakesAlmostNoRoom)
          Body({{1, Counting(40, 1)}, {0x10000, zeros}, {0x18000, Counting(16, 3)}, {0x20000, zeros}}), true, 45},
         {"empty", sPlainBody{}, true, 4},
     };
-    for (const sCase& c : cases)
+    // Both forms: recordings of the older one are still read.
+    for (const ePackedForm form : {ePackedForm::SameMarkOnly, ePackedForm::WithinBody})
+        for (const sCase& c : cases)
+        {
+            std::vector<uint8_t> packed;
+            PackBody(c.mBody, c.mOnBefore ? &before : nullptr, packed, form);
+            EXPECT_LE(packed.size(), c.mMostBytes) << c.mName;
+            sPlainBody back;
+            ASSERT_TRUE(UnpackBody(packed, c.mOnBefore ? &before : nullptr, 1u << 20, back, form)) << c.mName;
+            EXPECT_EQ(back.mBytes, c.mBody.mBytes) << c.mName;
+            ASSERT_EQ(back.mPieces.size(), c.mBody.mPieces.size()) << c.mName;
+            for (size_t i = 0; i < back.mPieces.size(); ++i)
+                EXPECT_EQ(back.mPieces[i].mMark, c.mBody.mPieces[i].mMark) << c.mName;
+        }
+}
+
+// A piece with nothing of its mark before it (a new lap's times) is stored against a piece shortly
+// before it in the same body (the last lap's), and each bike of a keyframe standing whole against the
+// bike before it: the current form keeps only what differs.
+TEST(ReplayPacking, ANewPieceLikeOneBeforeItInTheBodyTakesAlmostNoRoom)
+{
+    std::vector<uint8_t> lap = Counting(200, 3);
+    std::vector<uint8_t> nextBike = Counting(200, 3);
+    nextBike[17] = 99;
+    const sPlainBody before = Body({{1, Counting(40, 1)}, {0x10003, lap}});
+    const sPlainBody body = Body({{1, Counting(40, 1)}, {0x10003, lap}, {0x10005, lap}, {0x20003, nextBike}});
+    std::vector<uint8_t> alone; // the first two pieces against nothing
+    PackBody(before, nullptr, alone);
+    for (const sPlainBody* reference : {&before, static_cast<const sPlainBody*>(nullptr)})
     {
-        std::vector<uint8_t> packed;
-        PackBody(c.mBody, c.mOnBefore ? &before : nullptr, packed);
-        EXPECT_LE(packed.size(), c.mMostBytes) << c.mName;
+        std::vector<uint8_t> older, current;
+        PackBody(body, reference, older, ePackedForm::SameMarkOnly);
+        PackBody(body, reference, current, ePackedForm::WithinBody);
+        EXPECT_GE(older.size(), 2 * lap.size());
+        EXPECT_LE(current.size(), (reference ? 0 : alone.size()) + 30);
         sPlainBody back;
-        ASSERT_TRUE(UnpackBody(packed, c.mOnBefore ? &before : nullptr, 1u << 20, back)) << c.mName;
-        EXPECT_EQ(back.mBytes, c.mBody.mBytes) << c.mName;
-        ASSERT_EQ(back.mPieces.size(), c.mBody.mPieces.size()) << c.mName;
-        for (size_t i = 0; i < back.mPieces.size(); ++i)
-            EXPECT_EQ(back.mPieces[i].mMark, c.mBody.mPieces[i].mMark) << c.mName;
+        ASSERT_TRUE(UnpackBody(current, reference, 1u << 20, back, ePackedForm::WithinBody));
+        EXPECT_EQ(back.mBytes, body.mBytes);
     }
 }
 

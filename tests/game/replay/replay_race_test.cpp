@@ -269,6 +269,29 @@ TEST_F(ReplayRaceTest, AReplayWatchedMidRaceReturnsToTheRaceWhichGoesOnAsRecorde
     EXPECT_EQ(Buffer().mCheck.mMatched, keyframes - 1);
 }
 
+// Keyframes keep only what the next step reads of a bike's drawn pose. Back from a replay watched in the
+// middle of a race, before the race steps again (it comes back paused under its menu), the bikes are
+// drawn where they stood.
+TEST_F(ReplayRaceTest, BackFromAReplayWatchedMidRaceTheBikesAreDrawnWhereTheyStood)
+{
+    Record(700);
+    std::vector<sBikePose> before;
+    for (int i = 0; i < mRace->mBikes.Count(); ++i)
+        before.push_back(Bike(i).mPose);
+    ASSERT_TRUE(StartReplayViewing(nullptr, ReplayContext{}, true));
+    Updates(300);
+    Buffer().EndPlayback(nullptr, true);
+    for (int i = 0; i < mRace->mBikes.Count(); ++i)
+    {
+        const sBikePose& pose = Bike(i).mPose;
+        for (const auto& [now, was] : {std::pair{pose.mDisplayPosition, before[size_t(i)].mDisplayPosition},
+                                       {pose.mUp, before[size_t(i)].mUp},
+                                       {pose.mWheelCentre[0], before[size_t(i)].mWheelCentre[0]},
+                                       {pose.mPhysicsPose.Translation(), before[size_t(i)].mPhysicsPose.Translation()}})
+            EXPECT_EQ(Vector3Length(now - was), 0.0f) << "bike " << i;
+    }
+}
+
 // The results lead on to the post-race phases through a fade that the player starts: the recording ends
 // there, so that a replay read back into a fresh buffer (as a saved one is, in a new run) meets every
 // keyframe it holds, jumping back and on included.
@@ -394,13 +417,22 @@ TEST_F(ReplayRaceTest, AFullRecordingEndsWithAForcedKeyframeAndStillPlaysToItsEn
         Update();
     ASSERT_TRUE(Buffer().IsFull());
     // Past the soft limit the last keyframe was forced: it ends the data (packed against the one before,
-    // it is near the first's size), and the room for two of the first size is left above.
+    // it is near the size of those before it with their steps), and the room for two of the first size is
+    // left above.
     const uint32_t end = Buffer().Cursor();
     const sKeyframeHeader last = Buffer().Header(Buffer().LastKeyframe());
     const uint32_t size = uint32_t(Buffer().KeyframeSize());
+    uint32_t largestBefore = 0;
+    for (uint32_t k = Buffer().FirstKeyframe(); k != Buffer().LastKeyframe();)
+    {
+        const uint32_t next = Buffer().Offset(Buffer().Header(k).mNext);
+        ASSERT_NE(next, cReplayBuffer::kNone);
+        largestBefore = std::max(largestBefore, next - k);
+        k = next;
+    }
     EXPECT_EQ(last.mSegmentEnd, 0u);
     EXPECT_GT(end - Buffer().LastKeyframe(), kKeyframeHeaderBytes);
-    EXPECT_LT(end - Buffer().LastKeyframe(), 2 * size);
+    EXPECT_LT(end - Buffer().LastKeyframe(), 2 * largestBefore);
     EXPECT_GE(Buffer().Capacity() - end, 2 * size);
     Updates(100);
     EXPECT_EQ(Buffer().Cursor(), end);
@@ -516,7 +548,7 @@ TEST_F(ReplayRaceTest, AReplayOnAShippedTrackMeetsEveryKeyframe)
 
 TEST_F(ReplayRaceTest, AWholeRacesKeyframesStayWithinTheBudgetsEstimate)
 {
-    constexpr int kBikes = 8;
+    constexpr int kBikes = 20;
     if (!BuildOnShippedTrack("ashford", kBikes, 2))
         GTEST_SKIP() << "no game data built";
     SetReplayKeyframeInterval(600);
@@ -587,8 +619,9 @@ TEST_F(ReplayRaceTest, AJumpBackLateInAFullFieldsLongRaceUnpacksAShortChainAndPl
     {
         uint32_t packing = 0;
         std::memcpy(&packing, Buffer().Memory().data() + k + kKeyframeHeaderBytes + 8, 4);
-        run = packing == 0 ? 0 : run + 1;
-        whole += packing == 0 ? 1 : 0;
+        const bool standsWhole = (packing & 1) == 0;
+        run = standsWhole ? 0 : run + 1;
+        whole += standsWhole ? 1 : 0;
         longest = std::max(longest, run);
     }
     EXPECT_LE(longest, 8);
