@@ -40,7 +40,9 @@ protected:
     void SetUp() override
     {
         ReplayRace::SetUp();
-        mFolder = MakeScratchFolder("replay_file_test");
+        // A folder of each case's own: the list's cases count what the folder holds.
+        mFolder = MakeScratchFolder(std::string("replay_file_test/") +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         mReplay.SetFolder(mFolder.string() + "/");
         VesRegisterFactory(&mReplay);
         DataFiles::ResetDataFileState();
