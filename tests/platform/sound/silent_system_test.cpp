@@ -159,22 +159,20 @@ TEST_F(SilentSystem, StreamsOpenWithoutBlockingEndAfterTheirLengthAndFailWhenMis
     EXPECT_EQ(missing->State(), eStreamState::Failed);
     for (cStream* stream : {once.get(), looped.get(), paused.get()})
         stream->Play();
+    // Plays 0.56 s of the file's 0.6 s, then runs past its end.
+    const auto endsOnTime = [&](cStream& stream) {
+        for (int i = 0; i < 14; ++i)
+            system->Update(0.04f);
+        EXPECT_EQ(stream.State(), eStreamState::Playing);
+        for (int i = 0; i < 2; ++i)
+            system->Update(0.04f);
+        EXPECT_EQ(stream.State(), eStreamState::Ended);
+    };
     paused->SetPaused(true);
-    // 0.56 s of the file's 0.6 s, then past its end.
-    for (int i = 0; i < 14; ++i)
-        system->Update(0.04f);
-    EXPECT_EQ(once->State(), eStreamState::Playing);
-    for (int i = 0; i < 2; ++i)
-        system->Update(0.04f);
-    EXPECT_EQ(once->State(), eStreamState::Ended);
+    endsOnTime(*once);
     EXPECT_EQ(paused->State(), eStreamState::Playing) << "a paused stream keeps its place";
     paused->SetPaused(false);
-    for (int i = 0; i < 14; ++i)
-        system->Update(0.04f);
-    EXPECT_EQ(paused->State(), eStreamState::Playing);
-    for (int i = 0; i < 2; ++i)
-        system->Update(0.04f);
-    EXPECT_EQ(paused->State(), eStreamState::Ended);
+    endsOnTime(*paused);
     EXPECT_EQ(looped->State(), eStreamState::Playing) << "a looping stream starts again";
 }
 
