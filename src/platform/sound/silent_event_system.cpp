@@ -76,7 +76,7 @@ class cSilentStream final : public cStream, public cListed<cSilentStream>
 {
 public:
     cSilentStream(const std::string& path, bool loop, std::vector<cSilentStream*>& list)
-        : cListed(list, this), mSource(path, loop)
+        : cListed(list, this), mSource(path, loop), mLoop(loop)
     {
     }
 
@@ -102,17 +102,32 @@ public:
     void SetPaused(bool paused) override { mPaused = paused; }
     void SetVolume(float) override {}
 
-    /// Decodes and drops what would have been heard, so that the end comes at the right time.
+    /// Lets what would have been heard go by, so that the end comes at the right time. Nobody hears this
+    /// back end, so a file that knows its length is not decoded: its frames are counted (a looping one never
+    /// ends). Only a file that cannot tell its length is decoded and dropped.
     void Advance(float seconds)
     {
         if (State() != eStreamState::Playing || mPaused)
             return;
         mDebt += double(seconds) * mSource.SampleRate();
+        const uint64_t length = mSource.FrameCount();
+        if (length > 0 && mLoop)
+        {
+            mDebt = 0.0;
+            return;
+        }
         float scratch[1024 * 8];
         while (mDebt >= 1.0)
         {
             const uint32_t want = uint32_t(std::min(mDebt, 1024.0));
-            const uint32_t got = mSource.Read(scratch, want);
+            uint32_t got = 0;
+            if (length > 0)
+            {
+                got = uint32_t(std::min<uint64_t>(want, length - mPlayed));
+                mPlayed += got;
+            }
+            else
+                got = mSource.Read(scratch, want);
             mDebt -= got;
             if (got < want)
             {
@@ -124,9 +139,11 @@ public:
 
 private:
     cVorbisSource mSource;
+    bool mLoop;
     eStreamState mState = eStreamState::Ready;
     bool mPaused = false;
-    double mDebt = 0.0; ///< Frames due to be played
+    double mDebt = 0.0;   ///< Frames due to be played
+    uint64_t mPlayed = 0; ///< Frames counted so far, for a file that knows its length
 };
 
 class cSilentPcm final : public cPcmOutput, public cListed<cSilentPcm>

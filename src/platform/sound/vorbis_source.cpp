@@ -39,6 +39,8 @@ void cVorbisSource::Open()
     }
     mSampleRate = uint32_t(info->rate);
     mChannels = uint32_t(info->channels);
+    const ogg_int64_t frames = ov_seekable(file) ? ov_pcm_total(file, -1) : 0;
+    mFrameCount = frames > 0 ? uint64_t(frames) : 0;
     mFile = file;
     mState.store(eState::Open, std::memory_order_release);
 }

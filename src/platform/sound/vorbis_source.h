@@ -26,6 +26,8 @@ public:
     /// Valid once Open.
     uint32_t SampleRate() const { return mSampleRate; }
     uint32_t Channels() const { return mChannels; }
+    /// Frames in one pass of the whole file, valid once Open; 0 where the file cannot tell (not seekable).
+    uint64_t FrameCount() const { return mFrameCount; }
     /// Decodes up to `frames` interleaved float frames; fewer only at the end of a file that does not loop.
     uint32_t Read(float* out, uint32_t frames);
     void Rewind();
@@ -38,6 +40,7 @@ private:
     void* mFile = nullptr; ///< OggVorbis_File, owned; written by the worker before mState becomes Open
     uint32_t mSampleRate = 0;
     uint32_t mChannels = 0;
+    uint64_t mFrameCount = 0;
     std::atomic<eState> mState{eState::Opening};
     std::thread mWorker;
 };

@@ -1,8 +1,10 @@
 #include "platform/sound/event_system.h"
+#include "platform/sound/vorbis_writer.h"
 #include "sound_test_data.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 using namespace Sound;
@@ -134,12 +136,44 @@ TEST_F(SilentSystem, MissingBankLeavesItsEventsSilentButKnown)
     EXPECT_NE(fresh->CreateInstance(*fresh->FindEvent("test/beep")), nullptr);
 }
 
-TEST_F(SilentSystem, StreamsOpenWithoutBlockingAndFailWhenMissing)
+TEST_F(SilentSystem, StreamsOpenWithoutBlockingEndAfterTheirLengthAndFailWhenMissing)
 {
-    auto stream = system->OpenStream("/nonexistent/music.ogg", false);
-    for (int i = 0; i < 200 && stream->State() == eStreamState::Opening; ++i)
+    std::vector<float> music;
+    for (int f = 0; f < int(0.6 * SoundTest::kRate); ++f)
+        for (int c = 0; c < 2; ++c)
+            music.push_back(0.4f * std::sin(2.0f * float(M_PI) * 960.0f * float(f) / float(SoundTest::kRate)));
+    std::string error;
+    const auto path = SoundTest::WriteTestFiles("korvan_sound_silent") / "music.ogg";
+    SoundTest::WriteFile(path, WriteOggVorbis(music, 2, SoundTest::kRate, 0.5f, error));
+    ASSERT_TRUE(error.empty()) << error;
+
+    auto once = system->OpenStream(path.string(), false);
+    auto looped = system->OpenStream(path.string(), true);
+    auto paused = system->OpenStream(path.string(), false);
+    auto missing = system->OpenStream("/nonexistent/music.ogg", false);
+    for (int i = 0; i < 400 && (once->State() == eStreamState::Opening || looped->State() == eStreamState::Opening ||
+                                paused->State() == eStreamState::Opening || missing->State() == eStreamState::Opening);
+         ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_EQ(stream->State(), eStreamState::Failed);
+    ASSERT_EQ(once->State(), eStreamState::Ready);
+    EXPECT_EQ(missing->State(), eStreamState::Failed);
+    for (cStream* stream : {once.get(), looped.get(), paused.get()})
+        stream->Play();
+    // Plays 0.56 s of the file's 0.6 s, then runs past its end.
+    const auto endsOnTime = [&](cStream& stream) {
+        for (int i = 0; i < 14; ++i)
+            system->Update(0.04f);
+        EXPECT_EQ(stream.State(), eStreamState::Playing);
+        for (int i = 0; i < 2; ++i)
+            system->Update(0.04f);
+        EXPECT_EQ(stream.State(), eStreamState::Ended);
+    };
+    paused->SetPaused(true);
+    endsOnTime(*once);
+    EXPECT_EQ(paused->State(), eStreamState::Playing) << "a paused stream keeps its place";
+    paused->SetPaused(false);
+    endsOnTime(*paused);
+    EXPECT_EQ(looped->State(), eStreamState::Playing) << "a looping stream starts again";
 }
 
 TEST_F(SilentSystem, WorksFromAnotherThread)
