@@ -12,7 +12,7 @@ set(korvan_test_costs
     "180 ^NetworkRaceTest\\."
     "70 ^CareerRaceTest\\."
     "30 ^(WayBackAlertsTest|ReplayListReturnTest|TimeTrialBoardTest)\\."
-    "15 ^(DatagenReadback|TrackArtModels|TrackArtRender)\\.")
+    "15 ^(TrackArtModels|TrackArtRender)\\.")
 
 get_cmake_property(korvan_lists VARIABLES)
 list(FILTER korvan_lists INCLUDE REGEX "^test_.*_TESTS$")
