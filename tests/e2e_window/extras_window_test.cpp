@@ -209,8 +209,10 @@ TEST_F(ExtrasWindowTest, AReplaySavedEarlyInARaceEndsWhenWatchedFromTheListAndLe
     ASSERT_TRUE(std::regex_search(race, interval, std::regex("calculated keyframe interval: (\\d+)")));
     ASSERT_TRUE(std::regex_search(race, paused, std::regex("Race paused at frame (\\d+)")));
     ASSERT_LT(std::stoi(paused[1].str()), std::stoi(interval[1].str())) << "the recording holds one keyframe";
-    for (int i = 0; i < 5; ++i)
-        PressKey(mWindow, "Down"); // View Replay, the last item
+    // Down to View Replay, the last item, each move seen: the pause menu slides in after the pause, and on a
+    // busy machine a press made before it takes input is lost.
+    for (int item = 1; item <= 5; ++item)
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
     ASSERT_TRUE(Press("Return", "Replay panel shown")) << Log();
     ASSERT_TRUE(Press("Return", "Replay panel raised")) << Log(); // it stands on stop
     for (int i = 0; i < 3; ++i)
