@@ -10,6 +10,7 @@
 # Each entry: seconds, then the pattern of the test names.
 set(korvan_test_costs
     "180 ^NetworkRaceTest\\."
+    "180 ^TwoAndFour/SplitScreenWindowTest\\."
     "150 ^DatagenBuild\\."
     "70 ^CareerRaceTest\\."
     "30 ^(WayBackAlertsTest|ReplayListReturnTest|TimeTrialBoardTest)\\."
