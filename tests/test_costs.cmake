@@ -10,20 +10,23 @@
 # Each entry: seconds, then the pattern of the test names.
 set(korvan_test_costs
     "180 ^NetworkRaceTest\\."
+    "180 ^TwoAndFour/SplitScreenWindowTest\\."
+    "150 ^DatagenBuild\\."
     "70 ^CareerRaceTest\\."
     "30 ^(WayBackAlertsTest|ReplayListReturnTest|TimeTrialBoardTest)\\."
-    "15 ^(DatagenReadback|TrackArtModels|TrackArtRender)\\.")
+    "15 ^(TrackArtModels|TrackArtRender)\\.")
 
 get_cmake_property(korvan_lists VARIABLES)
 list(FILTER korvan_lists INCLUDE REGEX "^test_.*_TESTS$")
 foreach(korvan_list IN LISTS korvan_lists)
     foreach(korvan_test IN LISTS ${korvan_list})
-        # The lists name parameterised tests with their parameter after the name.
-        string(REGEX REPLACE "  # .*$" "" korvan_test "${korvan_test}")
+        # Parameterised tests carry their parameter after the name, as a comment that is part of the test's
+        # name: the patterns match the name without it.
+        string(REGEX REPLACE "  # .*$" "" korvan_name "${korvan_test}")
         foreach(korvan_entry IN LISTS korvan_test_costs)
             string(REGEX MATCH "^([0-9]+) (.*)$" korvan_parts "${korvan_entry}")
             set(korvan_seconds ${CMAKE_MATCH_1})
-            if(korvan_test MATCHES "${CMAKE_MATCH_2}")
+            if(korvan_name MATCHES "${CMAKE_MATCH_2}")
                 set_tests_properties("${korvan_test}" PROPERTIES COST ${korvan_seconds})
                 break()
             endif()

@@ -14,6 +14,13 @@ using namespace KorvanTest;
 class ProfileTemplateTest : public cOptionsWalk<cInProcessGameTest>
 {
 protected:
+    /// Back to the main menu, and on until it has come in and takes input: on a slow machine the menu
+    /// slides in over several frames after it says who is playing, and a press during that is lost.
+    bool BackToMainMenu()
+    {
+        const size_t before = Log().size();
+        return Press("b", "Main menu: 1 playing") && AwaitLog(mLog, "Screen shown on layer 2", before, 60);
+    }
     /// From the main menu to the sign-on by Change Player, the panel restored on its profile.
     bool ChangePlayer()
     {
@@ -73,7 +80,7 @@ std::string Choices(const std::string& line)
 TEST_F(ProfileTemplateTest, ANewProfileStartedFromASavedOneTakesItsOptions)
 {
     ASSERT_NO_FATAL_FAILURE(StartHeadlessAtSinglePlayer({}, mRunning));
-    ASSERT_TRUE(Press("b", "Main menu: 1 playing")) << Log();
+    ASSERT_TRUE(BackToMainMenu()) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
     // Rider's options: the map off, the speed in km/h.
@@ -83,7 +90,7 @@ TEST_F(ProfileTemplateTest, ANewProfileStartedFromASavedOneTakesItsOptions)
     ASSERT_TRUE(ChooseValue(4, row, 1)) << Log(); // the map: Off
     ASSERT_TRUE(ChooseValue(5, row, 1)) << Log(); // the speed unit: km/h
     const size_t changed = Log().size();
-    ASSERT_TRUE(Press("b", "Main menu: 1 playing")) << Log();
+    ASSERT_TRUE(BackToMainMenu()) << Log();
     const std::string rider = OptionsLine(changed, "left");
     ASSERT_NE(rider.find("map 1, speed unit 1"), std::string::npos) << rider;
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
@@ -94,7 +101,7 @@ TEST_F(ProfileTemplateTest, ANewProfileStartedFromASavedOneTakesItsOptions)
     const std::string copied = ShowOptions();
     ASSERT_NE(copied.find("for Rider2: "), std::string::npos) << Log();
     EXPECT_EQ(Choices(copied), Choices(rider)) << "the template's options";
-    ASSERT_TRUE(Press("b", "Main menu: 1 playing")) << Log();
+    ASSERT_TRUE(BackToMainMenu()) << Log();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
 
     // Rider3 starts afresh.

@@ -209,10 +209,17 @@ TEST_F(ExtrasWindowTest, AReplaySavedEarlyInARaceEndsWhenWatchedFromTheListAndLe
     ASSERT_TRUE(std::regex_search(race, interval, std::regex("calculated keyframe interval: (\\d+)")));
     ASSERT_TRUE(std::regex_search(race, paused, std::regex("Race paused at frame (\\d+)")));
     ASSERT_LT(std::stoi(paused[1].str()), std::stoi(interval[1].str())) << "the recording holds one keyframe";
-    for (int i = 0; i < 5; ++i)
-        PressKey(mWindow, "Down"); // View Replay, the last item
+    // Down to View Replay, the last item, each move seen: the pause menu slides in after the pause, and on a
+    // busy machine a press made before it takes input is lost.
+    for (int item = 1; item <= 5; ++item)
+        ASSERT_TRUE(Press("Down", ("Menu selection moves to item " + std::to_string(item)).c_str())) << Log();
     ASSERT_TRUE(Press("Return", "Replay panel shown")) << Log();
-    ASSERT_TRUE(Press("Return", "Replay panel raised")) << Log(); // it stands on stop
+    // The panel rises at a press, or by itself once this short replay has played to its end, which on a busy
+    // machine may come first: a press after that would stop the replay. Either way it stands on stop.
+    if (!AwaitLog("Replay panel raised", Log().rfind("Replay panel shown"), 5))
+    {
+        ASSERT_TRUE(Press("Return", "Replay panel raised")) << Log();
+    }
     for (int i = 0; i < 3; ++i)
         PressKey(mWindow, "Right"); // past pause and the frame step to save
     ASSERT_TRUE(Press("Return", "Screen shown")) << Log();

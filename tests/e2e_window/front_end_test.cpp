@@ -142,6 +142,10 @@ std::vector<std::string> OptionsLines(const std::string& log, const char* mode =
     return lines;
 }
 
+/// How long a race started from the menus may take to its first frame before the walk gives up on it: a few
+/// seconds alone, but loading the race beside other tests on a busy machine can take a minute and more.
+constexpr int kFirstFrameSeconds = 120;
+
 bool AwaitFile(const fs::path& path, int seconds)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -169,7 +173,7 @@ TEST_F(FrontEndTest, TheShortestRoadFromTheTitleReachesTheRaceAndTheMenusReturnT
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();            // Single Player
     ASSERT_TRUE(Press("Return", "Quick race options")) << Log();                 // Quick Race
     ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();   // Start Race
-    ASSERT_TRUE(AwaitFile(mShot, 60)) << "the race never reached its first frame\n" << Log();
+    ASSERT_TRUE(AwaitFile(mShot, kFirstFrameSeconds)) << "the race never reached its first frame\n" << Log();
 
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(Press("Escape", "Screen shown")) << Log(); // the pause menu
@@ -234,7 +238,7 @@ TEST_F(FrontEndTest, TheChosenTrackRiderDifficultyAndLapsAreThereAgainAfterTheRa
     for (int i = 0; i < 4; ++i)
         PressKey(mWindow, "Up"); // Start Race
     ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
-    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, kFirstFrameSeconds)) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(Press("Escape", "Screen shown")) << Log();
     PressKey(mWindow, "Down");
@@ -379,7 +383,7 @@ TEST_F(FrontEndTest, ATimeTrialReturnsToItsOptions)
     PressKey(mWindow, "Down");                                        // Time Trial
     ASSERT_TRUE(Press("Return", "Time trial options")) << Log();
     ASSERT_TRUE(Press("Return", "Starting a time trial at track 0")) << Log();
-    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, kFirstFrameSeconds)) << Log();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     ASSERT_TRUE(Press("Escape", "Screen shown")) << Log();
     PressKey(mWindow, "Down");
@@ -416,7 +420,7 @@ TEST_F(FrontEndTest, ASavedProfileRidesAfterSixPresses)
     ASSERT_TRUE(Press("Return", "Screen shown on layer 2")) << Log();          // Single Player
     ASSERT_TRUE(Press("Return", "Quick race options")) << Log();               // Quick Race
     ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log(); // Start Race
-    ASSERT_TRUE(AwaitFile(mShot, 60)) << "the race never reached its first frame\n" << Log();
+    ASSERT_TRUE(AwaitFile(mShot, kFirstFrameSeconds)) << "the race never reached its first frame\n" << Log();
     EXPECT_EQ(Log().find("Sign-on: created"), std::string::npos) << "the saved profile is chosen, none made";
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
@@ -492,7 +496,7 @@ TEST_F(FrontEndTest, AProfilesOwnRiderIsChosenInTheRiderPickerAndRidesTheQuickRa
     ASSERT_NO_FATAL_FAILURE(ChooseTheOwnRider("Quick race"));
     ASSERT_TRUE(Press("Return", "Starting the race from the menus")) << Log();
     ASSERT_TRUE(AwaitLog("Rider rides the profile's own rider")) << Log();
-    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, kFirstFrameSeconds)) << Log();
     kill(mRunning.mPid, SIGTERM);
     Finish(mRunning, 30);
 }
@@ -584,7 +588,7 @@ TEST_F(FrontEndTest, TheOwnRiderRidesATimeTrial)
     ASSERT_NO_FATAL_FAILURE(ChooseTheOwnRider("Time trial"));
     const size_t before = Log().size();
     ASSERT_TRUE(Press("Return", "Starting a time trial at track 0")) << Log();
-    ASSERT_TRUE(AwaitFile(mShot, 60)) << Log();
+    ASSERT_TRUE(AwaitFile(mShot, kFirstFrameSeconds)) << Log();
     size_t rides = 0;
     for (size_t at = Log().find("Rider rides the profile's own rider", before); at != std::string::npos;
          at = Log().find("Rider rides the profile's own rider", at + 1))

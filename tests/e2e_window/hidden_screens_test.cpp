@@ -232,11 +232,13 @@ void HiddenScreensTest::ShowBikeViewAt(int width, int height)
         << ReadFile(running.mStderr);
     std::this_thread::sleep_for(std::chrono::seconds(4)); // the bike loads
     SavePicture(running.mStderr, "bike_view_" + size + ".png");
+    // Each stick is held over several frames even of a slow game: one the game never saw held leaves its
+    // axis of the view unmoved.
     if (pad)
         for (const char* axis : {"rightx", "righty", "leftx", "lefty", "righttrigger"})
         {
             Send(std::string("axis ") + axis + " 9000");
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
             Send(std::string("axis ") + axis + " 0");
         }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));

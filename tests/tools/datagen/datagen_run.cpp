@@ -76,11 +76,12 @@ cDatagenWorkspace::~cDatagenWorkspace()
 
 sDatagenRun cDatagenWorkspace::Run() const
 {
-    // The visibility maps take most of a whole build's time; their own tests make them for small scenes.
+    // The visibility maps take most of a whole build's time; their own tests make them for small scenes. The
+    // build runs as many jobs as the test is counted for among the tests side by side.
     const std::string command = std::string(KORVAN_BINARY_DIR) + "/bin/korvan-datagen --assets=" + Assets().string() +
                                 " --out=" + Out().string() + " --stamps=" + (mRoot / "stamps").string() +
-                                " --no-visibility-maps >" + (mRoot / "stdout").string() + " 2>" +
-                                (mRoot / "stderr").string();
+                                " --jobs=" + std::to_string(KORVAN_DATAGEN_JOBS) + " --no-visibility-maps >" +
+                                (mRoot / "stdout").string() + " 2>" + (mRoot / "stderr").string();
     sDatagenRun run;
     const int status = std::system(command.c_str());
     run.mExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
