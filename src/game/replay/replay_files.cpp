@@ -50,7 +50,8 @@ struct sWatch
 {
     bool mPending = false;
     bool mStarted = false;
-    bool mEnding = false; ///< The end of the recording was reached and viewing asked to end
+    bool mEnding = false;     ///< The end of the recording was reached and viewing asked to end
+    bool mUnplayable = false; ///< The recording did not fit the race set up for it
     std::unique_ptr<sReplayHeader> mHeader;
 };
 sWatch gWatch;
@@ -357,6 +358,15 @@ bool LoadReplay(const char* name, const char*& message)
         DebugPrintf("Replay %s cannot be read\n", name);
         return false;
     }
+    // The recording is checked as it is taken back, before the race is set up for it: a damaged one is
+    // refused here, so the player stays on the list instead of being left on a race that plays nothing.
+    if (!buffer.RestoreState(header->mState))
+    {
+        DebugPrintf("Replay %s cannot be played\n", name);
+        return false;
+    }
+    // The links now stand rebased in memory; the race set-up takes them back from this record.
+    buffer.SaveState(header->mState);
     const sReplayRaceSettings& race = header->mRace;
     const char* key = ValidTrack(race.mTrackId) ? TrackKey(race.mTrackId) : nullptr;
     if (!key)
@@ -430,7 +440,8 @@ void RestoreWatchedReplay()
     if (gWatch.mPending && !RaceReplayBuffer().RestoreState(gWatch.mHeader->mState))
     {
         DebugPrintf("The watched replay does not fit its race\n");
-        gWatch.mPending = false;
+        // Left at the first step, back to the list: a live race must not start in its place.
+        gWatch.mUnplayable = true;
     }
     gWatch.mStarted = false;
     gWatch.mEnding = false;
@@ -453,6 +464,11 @@ void StartWatchingSavedReplay()
         return;
     }
     gWatch.mStarted = true;
+    if (gWatch.mUnplayable)
+    {
+        LeaveRace();
+        return;
+    }
     const ReplayContext context{};
     // At its end the watched race is left, as a finished race is.
     const auto ended = [](const ReplayContext&, int32_t) {
@@ -461,7 +477,10 @@ void StartWatchingSavedReplay()
         LeaveRace();
     };
     if (!StartReplayViewing(ended, context, false))
+    {
         DebugPrintf("The watched replay cannot be played\n");
+        LeaveRace();
+    }
 }
 
 void LeaveWatchedReplay()

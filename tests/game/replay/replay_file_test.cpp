@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -143,6 +144,73 @@ TEST_F(ReplayFileTest, AReplaySavedBeforeItsSecondKeyframeEndsWhenWatched)
     EXPECT_EQ(gRaceState.mFrame, 200); // where the recording ends
     EXPECT_EQ(buffer.mCheck.mDiffered, 0);
     EXPECT_TRUE(DeleteReplay("Early"));
+}
+
+// A saved replay whose recording cannot be taken back (its record of where the keyframes lie damaged on
+// disk) is refused as it is chosen, before any race is set up for it: the list stays, with nothing to
+// watch, instead of a live race standing on its grid. The file is kept.
+TEST_F(ReplayFileTest, AReplayWithADamagedRecordingIsRefusedWhenChosen)
+{
+    Build(3, 1, true);
+    SetReplayKeyframeInterval(300);
+    RunToFrame(900);
+    ASSERT_TRUE(CheckReplayFolderWritable());
+    sReplayStateRecord saved;
+    RaceReplayBuffer().SaveState(saved);
+    ASSERT_NE(saved.mFirst, saved.mLast);
+    struct sDamage
+    {
+        const char* mWhat;
+        sReplayStateRecord mRecord;
+    };
+    sReplayStateRecord lastIsFirst = saved;
+    lastIsFirst.mLast = saved.mFirst;
+    sReplayStateRecord smaller = saved;
+    smaller.mCapacity = saved.mCapacity / 2;
+    for (const sDamage& damage : {sDamage{"zeroed", sReplayStateRecord{}}, sDamage{"last is first", lastIsFirst},
+                                  sDamage{"other size", smaller}})
+    {
+        SCOPED_TRACE(damage.mWhat);
+        ASSERT_TRUE(SaveReplay("Damaged"));
+        {
+            // The main file: the data-file header, then the replay's own header, whose record follows its
+            // first word.
+            std::fstream file(mFolder / "Replay" / "Damaged" / "buffer",
+                              std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(6 + std::streamoff(offsetof(sReplayHeader, mState)));
+            file.write(reinterpret_cast<const char*>(&damage.mRecord), sizeof(damage.mRecord));
+        }
+        const char* message = nullptr;
+        EXPECT_FALSE(LoadReplay("Damaged", message));
+        EXPECT_FALSE(IsWatchingSavedReplay());
+        EXPECT_TRUE(ReplayExists("Damaged"));
+        EXPECT_TRUE(DeleteReplay("Damaged"));
+    }
+}
+
+// A replay whose keyframes are in place but whose first one does not fit the race set up for it cannot
+// start: the race is left at once, back to the list, and no live race is run in the replay's place.
+TEST_F(ReplayFileTest, AWatchedReplayThatCannotStartLeavesTheRace)
+{
+    Build(3, 1, true);
+    SetReplayKeyframeInterval(300);
+    RunToFrame(900);
+    ASSERT_TRUE(CheckReplayFolderWritable());
+    ASSERT_TRUE(SaveReplay("Unplayable"));
+    const char* message = nullptr;
+    ASSERT_TRUE(LoadReplay("Unplayable", message));
+    RestoreWatchedReplay();
+    // The first keyframe's body, after its header, no longer holds a race.
+    cReplayBuffer& buffer = RaceReplayBuffer();
+    const std::span<uint8_t> memory = buffer.Memory();
+    std::fill_n(memory.begin() + buffer.FirstKeyframe() + kKeyframeHeaderBytes, 64, uint8_t(0));
+    const int32_t frame = gRaceState.mFrame;
+    for (int i = 0; i < 5 && !(GameFlags & kGameFlagLeaving); ++i)
+        Update();
+    EXPECT_TRUE(GameFlags & kGameFlagLeaving);
+    EXPECT_FALSE(GameFlags & kGameFlagReplay);
+    EXPECT_LE(gRaceState.mFrame, frame + 1);
+    EXPECT_TRUE(DeleteReplay("Unplayable"));
 }
 
 // A replay saved by the release before the lean keyframe layout (a 3-bike race on the test oval, 4
