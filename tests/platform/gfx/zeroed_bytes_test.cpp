@@ -15,7 +15,7 @@ using Gfx::cZeroedBytes;
 namespace
 {
 
-size_t ResidentPages(const uint8_t* block, size_t bytes)
+[[maybe_unused]] size_t ResidentPages(const uint8_t* block, size_t bytes)
 {
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t begin = uintptr_t(block) & ~(page - 1);
