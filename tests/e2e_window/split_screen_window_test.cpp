@@ -86,12 +86,18 @@ protected:
 
     void Start()
     {
-        mRunning = StartInProcess(
-            {"--unattended", "--verbose", "net/bind_address=127.0.0.69", "net/game_port=41566",
-             "net/broadcast_port=41567", "game/phase/scenery=off", "game/phase/prerace_cutscene=off",
-             "game/phase/spin_camera=off", "game/max_bikes_all=6", "debug/override_num_laps=1", "vmode/width=640",
-             "vmode/height=480", "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"},
-            &KeyInGame);
+        // The two- and four-player races run side by side: each hosts its session on an address and ports
+        // of its own.
+        const bool four = GetParam() == 4;
+        const std::string address = std::string("net/bind_address=127.0.0.") + (four ? "70" : "69");
+        const std::string game = std::string("net/game_port=") + (four ? "41570" : "41566");
+        const std::string broadcast = std::string("net/broadcast_port=") + (four ? "41571" : "41567");
+        mRunning =
+            StartInProcess({"--unattended", "--verbose", address, game, broadcast, "game/phase/scenery=off",
+                            "game/phase/prerace_cutscene=off", "game/phase/spin_camera=off", "game/max_bikes_all=6",
+                            "debug/override_num_laps=1", "vmode/width=640", "vmode/height=480",
+                            "newfrontend/AIControlHuman/01: Let AI Control Human Players=on"},
+                           &KeyInGame);
         ASSERT_GT(mRunning.mPid, 0);
         ASSERT_FALSE(AwaitWindow(mRunning.mPid).empty()) << Log();
         ASSERT_TRUE(Await("Title shown", 0, 120)) << Log();
