@@ -17,8 +17,9 @@
 namespace KorvanTest
 {
 
-/// The first visible window of the process, or "" when none shows within the wait.
-inline std::string AwaitWindow(pid_t pid, int tries = 600)
+/// The first visible window of the process, or "" when none shows within the wait (by default about two
+/// minutes: a sanitized game beside other tests can take most of a minute to open its window).
+inline std::string AwaitWindow(pid_t pid, int tries = 2400)
 {
     std::string window;
     for (int i = 0; i < tries && window.empty(); ++i)
