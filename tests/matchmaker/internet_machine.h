@@ -17,7 +17,7 @@ class cInternetMachine : public cMachineBase
 public:
     cInternetMachine(INetSystem* system, uint32_t ip, const Match::sServiceSettings& settings,
                      const char* gameId = "kvn_21")
-        : cMachineBase(system, ip, 41455, 0xFFFF, gameId)
+        : cMachineBase(system, ip, 41655, 0xFFFF, gameId)
     {
         mService = std::make_unique<cMatchService>(settings);
         mSession = std::make_unique<cSession>(*mPeers, kMaxPeers, 32);

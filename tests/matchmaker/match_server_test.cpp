@@ -65,7 +65,7 @@ TEST(MatchServer, AStrangerWithoutATokenGetsNothingLargerThanItSentAndCostsNoSta
 {
     sServer s;
     const sEndpoint stranger{MakeIp(81, 2, 3, 4), 5000};
-    const sEndpoint host{MakeIp(82, 2, 3, 4), 41455};
+    const sEndpoint host{MakeIp(82, 2, 3, 4), 41655};
     ASSERT_TRUE(s.Register(host));
     uint8_t d[kMaxDatagram];
     struct
@@ -99,7 +99,7 @@ TEST(MatchServer, ListsHostsWithTheirKeysButNeverTheAskersOwnOrAnotherGames)
 {
     sServer s;
     const sEndpoint a{MakeIp(82, 2, 3, 4), 42455}, b{MakeIp(83, 2, 3, 4), 43455};
-    ASSERT_TRUE(s.Register(a, {MakeReportKey(1, "Hostrider"), MakeReportKey(4, "41455"), MakeReportKey(21, "Ana", 0),
+    ASSERT_TRUE(s.Register(a, {MakeReportKey(1, "Hostrider"), MakeReportKey(4, "41655"), MakeReportKey(21, "Ana", 0),
                                MakeReportKey(21, "Bea", 1)}));
     ASSERT_TRUE(s.Register(b));
     EXPECT_FALSE(s.Register({MakeIp(84, 2, 3, 4), 1}, {}, "othergame"));
@@ -125,7 +125,7 @@ TEST(MatchServer, ManyHostsFillSeveralDatagramsWithinTheCap)
     for (uint8_t k = 0; k < 48; ++k)
         keys.push_back(MakeReportKey(static_cast<uint8_t>(100 + k), "0123456789"));
     for (uint32_t i = 0; i < 10000; ++i)
-        s.Register({MakeIp(10, uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)), 41455},
+        s.Register({MakeIp(10, uint8_t(i >> 16), uint8_t(i >> 8), uint8_t(i)), 41655},
                    i < 5 ? keys : std::vector<sReportKey>{});
     EXPECT_EQ(s.server.HostCount(), 1000);
     EXPECT_EQ(s.List({MakeIp(90, 0, 0, 1), 2}).size(), 1000u);
@@ -134,7 +134,7 @@ TEST(MatchServer, ManyHostsFillSeveralDatagramsWithinTheCap)
 TEST(MatchServer, HostsExpireAfterFortyFiveSilentSecondsAndAtOnceOnStop)
 {
     sServer s;
-    const sEndpoint a{MakeIp(82, 2, 3, 4), 41455}, b{MakeIp(83, 2, 3, 4), 41455};
+    const sEndpoint a{MakeIp(82, 2, 3, 4), 41655}, b{MakeIp(83, 2, 3, 4), 41655};
     ASSERT_TRUE(s.Register(a));
     ASSERT_TRUE(s.Register(b));
     s.now += 30000;

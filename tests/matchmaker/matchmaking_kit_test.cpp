@@ -65,7 +65,7 @@ struct sKitMachine
     {
         sim.SetNat(nat, outer, {kServerIp, kServerPort});
         Activate();
-        core = std::make_unique<cNetCore>("kvn_21", 41455, 0xFFFF, ip);
+        core = std::make_unique<cNetCore>("kvn_21", 41655, 0xFFFF, ip);
         Activate();
         core->SetServiceInput(&router);
         core->OpenSocket(false);
@@ -102,7 +102,7 @@ TEST(MatchmakingKit, AHostBehindATranslatorIsListedWithItsKeysAndBothAddresses)
     cMatchReporter reporter(
         Settings(),
         [] {
-            return std::vector<sReportKey>{MakeReportKey(1, "Hostrider"), MakeReportKey(4, "41455"),
+            return std::vector<sReportKey>{MakeReportKey(1, "Hostrider"), MakeReportKey(4, "41655"),
                                            MakeReportKey(21, "Ana", 0)};
         },
         nullptr);
@@ -134,9 +134,9 @@ TEST(MatchmakingKit, AHostBehindATranslatorIsListedWithItsKeysAndBothAddresses)
     ASSERT_EQ(lister.Hosts().size(), 1u);
     const sListedHost& h = lister.Hosts()[0];
     EXPECT_EQ(h.mPublicIp, MakeIp(81, 0, 0, 2));
-    EXPECT_EQ(h.mPublicPort, host.sim.OuterEndpoint(41455).mPort);
+    EXPECT_EQ(h.mPublicPort, host.sim.OuterEndpoint(41655).mPort);
     EXPECT_EQ(h.mPrivateIp, MakeIp(10, 0, 0, 2));
-    EXPECT_EQ(h.mPrivatePort, 41455);
+    EXPECT_EQ(h.mPrivatePort, 41655);
     EXPECT_FALSE(h.mDirect);
     EXPECT_STREQ(h.Key(1), "Hostrider");
     EXPECT_STREQ(h.Key(21, 0), "Ana");
@@ -160,9 +160,9 @@ std::pair<cMatchNegotiation::eState, cMatchNegotiation::eState> Negotiate(eSimNa
     cMatchNegotiation na(Settings()), nb(Settings());
     a.router.SetNegotiation(&na);
     b.router.SetNegotiation(&nb);
-    const sEndpoint scope = a.sim.OuterEndpoint(41455);
-    na.Start(777, 1, scope, {MakeIp(10, 0, 0, 2), 41455}, network.Now());
-    nb.Start(777, 0, scope, {MakeIp(10, 0, 1, 2), 41455}, network.Now());
+    const sEndpoint scope = a.sim.OuterEndpoint(41655);
+    na.Start(777, 1, scope, {MakeIp(10, 0, 0, 2), 41655}, network.Now());
+    nb.Start(777, 0, scope, {MakeIp(10, 0, 1, 2), 41655}, network.Now());
     const uint64_t start = network.Now();
     for (int i = 0; i < 500; ++i)
     {

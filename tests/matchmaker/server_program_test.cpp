@@ -41,7 +41,7 @@ uint64_t RunCheck(cMatchAvailable& check)
 TEST(ServerProgram, AHostIsListedThroughTheRealServerAndAStoppedServerIsUnavailableAfterThreeSeconds)
 {
     NetTest::cServerProgram server("program-test-key", kPort);
-    cNetCore core("kvn_21", 41455, 0xFFFF, MakeIp(127, 0, 0, 9));
+    cNetCore core("kvn_21", 41655, 0xFFFF, MakeIp(127, 0, 0, 9));
     core.MakeCurrent();
     Match::cServiceRouter router(Settings(), System());
     core.SetServiceInput(&router);
@@ -68,7 +68,7 @@ TEST(ServerProgram, AHostIsListedThroughTheRealServerAndAStoppedServerIsUnavaila
     ASSERT_TRUE(reporter.Registered());
 
     // Another machine lists it.
-    cNetCore other("kvn_21", 41455, 0xFFFF, MakeIp(127, 0, 0, 10));
+    cNetCore other("kvn_21", 41655, 0xFFFF, MakeIp(127, 0, 0, 10));
     other.MakeCurrent();
     Match::cMatchClient lister(Settings());
     lister.StartList(System().Milliseconds());

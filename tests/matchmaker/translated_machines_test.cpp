@@ -225,7 +225,7 @@ TEST(TranslatedMachines, ClientsBehindConeTranslatorsListTheRealServersHostJoinA
     ASSERT_TRUE(host.Await("find=0 ")) << host.Last();
     EXPECT_EQ(Field(host.Last(), "found"), "") << host.Last();
     // Both addresses: the translator's outer one the server saw, and the machine's own.
-    const std::string listed = "127.0.0.12:42455/127.0.0.2:41455/Hostrider/1.3.4.5.6.8.10.11.100.21.,";
+    const std::string listed = "127.0.0.12:42655/127.0.0.2:41655/Hostrider/1.3.4.5.6.8.10.11.100.21.,";
     for (cTranslatedMachine* client : {&a, &b})
     {
         client->Ask("find");

@@ -18,7 +18,7 @@ TEST(FilterSystem, SocketsOnAnyPortBehindATranslatorEachGetAPortOfTheirOwn)
     sFilterSettings settings;
     ASSERT_TRUE(settings.ParseNat("cone:127.0.0.31"));
     cFilterSystem filter(System(), settings);
-    const int game = filter.OpenDatagram(MakeIp(127, 0, 0, 3), 41455, false);
+    const int game = filter.OpenDatagram(MakeIp(127, 0, 0, 3), 41655, false);
     const int first = filter.OpenDatagram(MakeIp(127, 0, 0, 3), 0, false);
     const int second = filter.OpenDatagram(MakeIp(127, 0, 0, 3), 0, false);
     EXPECT_GE(game, 0);
@@ -106,13 +106,13 @@ std::vector<int> Delivered(uint32_t seed)
 // start's clock, unless "net/sim/seed" fixes it to have a run's losses again.
 TEST(FilterSystem, EachCopyAndEachRunLosesItsOwnDatagramsUnlessTheSeedIsSet)
 {
-    const uint32_t host = SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1000);
-    const uint32_t client = SimSeedSetting(MakeIp(127, 0, 0, 3), 41455, 1000);
-    const uint32_t later = SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1001);
-    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1000), host);
+    const uint32_t host = SimSeedSetting(MakeIp(127, 0, 0, 2), 41655, 1000);
+    const uint32_t client = SimSeedSetting(MakeIp(127, 0, 0, 3), 41655, 1000);
+    const uint32_t later = SimSeedSetting(MakeIp(127, 0, 0, 2), 41655, 1001);
+    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41655, 1000), host);
     EXPECT_NE(host, client);
     EXPECT_NE(host, later);
-    EXPECT_NE(SimSeedSetting(MakeIp(127, 0, 0, 2), 41456, 1000), host);
+    EXPECT_NE(SimSeedSetting(MakeIp(127, 0, 0, 2), 41656, 1000), host);
 
     const std::vector<int> first = Delivered(host);
     EXPECT_GT(first.size(), 8u);
@@ -123,8 +123,8 @@ TEST(FilterSystem, EachCopyAndEachRunLosesItsOwnDatagramsUnlessTheSeedIsSet)
     TweakVariable* setting = FindTweakVariable("net/sim/seed");
     ASSERT_NE(setting, nullptr);
     setting->SetFromText("12345");
-    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1000), 12345u);
-    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 3), 41455, 7), 12345u);
+    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41655, 1000), 12345u);
+    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 3), 41655, 7), 12345u);
     setting->SetFromText("0");
-    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41455, 1000), host);
+    EXPECT_EQ(SimSeedSetting(MakeIp(127, 0, 0, 2), 41655, 1000), host);
 }

@@ -31,7 +31,7 @@ public:
                   if (fd < 0 || setns(fd, CLONE_NEWNET) != 0)
                       return 3;
                   close(fd);
-                  broadcastPort = 41456;
+                  broadcastPort = 41656;
               }
               return Serve(in, out, bindIp, filter, broadcastPort);
           })
@@ -44,7 +44,8 @@ private:
         std::unique_ptr<cFilterSystem> filtered;
         if (filter.mLossPercent > 0 || filter.mDelayMs > 0 || filter.mNat != sFilterSettings::eNat::None)
             filtered = std::make_unique<cFilterSystem>(System(), filter, bindIp);
-        cMachine machine(filtered.get(), bindIp, 41455, broadcastPort);
+        // Not the game's own port: every game that other tests run side by side holds that one on every address.
+        cMachine machine(filtered.get(), bindIp, 41655, broadcastPort);
         machine.Activate();
         int32_t counting = 0;
         return ServeLines(
@@ -78,13 +79,13 @@ private:
             std::sscanf(line.c_str(), "%*s %u.%u.%u.%u %63s", &a, &b, &c, &d, text);
             const uint32_t ip = MakeIp(uint8_t(a), uint8_t(b), uint8_t(c), uint8_t(d));
             if (command == "join")
-                machine.Join(ip, 41455, 1, text);
+                machine.Join(ip, 41655, 1, text);
             else
             {
                 machine.mFind->Reset();
                 // "find 0.0.0.0" asks by broadcast.
                 if (ip != 0)
-                    machine.mFind->SetTarget(ip, 41455);
+                    machine.mFind->SetTarget(ip, 41655);
                 machine.mFind->StartSearch();
             }
         }

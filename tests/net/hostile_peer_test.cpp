@@ -129,7 +129,7 @@ TEST(HostilePeer, AClaimedPublicAddressIsBelievedOnlyFromTheLocalSubnet)
         cWirePeer joiner(world.Network(), c.from, cSimWorld::kPort);
         host.Host();
         std::vector<uint8_t> request = {1, 0, 0};
-        PutAddress(request, kFarIp, 5000, c.from, 41455);
+        PutAddress(request, kFarIp, 5000, c.from, 41655);
         request.insert(request.end(), {1, 2, 3, 4, 5, 6});
         joiner.Send(kJoinRequest, request, {kHostIp, cSimWorld::kPort});
         world.Step(1, 2);

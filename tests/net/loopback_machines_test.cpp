@@ -34,7 +34,7 @@ void RaceOfThree(uint8_t first, const sFilterSettings& filter)
     // Each client's search at the host's address lists it once, with its game information. A search runs
     // for a fixed time on the network clock, so a child starved of the processor on a loaded machine can see
     // it end before an answer came through the loss: it searches again, as a player would.
-    const std::string found = " found=" + hostText + ":41455/Hostrider/a map name/16/1/0023511, peers=";
+    const std::string found = " found=" + hostText + ":41655/Hostrider/a map name/16/1/0023511, peers=";
     for (cForkedMachine* client : {&a, &b})
     {
         bool listed = false;

@@ -51,6 +51,6 @@ TEST(NamespaceBroadcast, ABroadcastSearchFindsTheHost)
     ASSERT_NE(host.Ask("host Hostrider").find("create=1"), std::string::npos) << host.Last();
     seeker.Ask("find 0.0.0.0");
     ASSERT_TRUE(seeker.AwaitAnswer("report", " find=0 ", 12000)) << seeker.Last();
-    EXPECT_NE(seeker.Last().find(" found=10.77.0.1:41455/Hostrider/"), std::string::npos) << seeker.Last();
+    EXPECT_NE(seeker.Last().find(" found=10.77.0.1:41655/Hostrider/"), std::string::npos) << seeker.Last();
 }
 } // namespace

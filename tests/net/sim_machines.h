@@ -166,7 +166,7 @@ public:
 class cMachine : public cMachineBase
 {
 public:
-    cMachine(INetSystem* system, uint32_t bindIp, uint16_t gamePort = 41455, uint16_t broadcastPort = 0xFFFF)
+    cMachine(INetSystem* system, uint32_t bindIp, uint16_t gamePort = 41655, uint16_t broadcastPort = 0xFFFF)
         : cMachineBase(system, bindIp, gamePort, broadcastPort)
     {
         mSession = std::make_unique<cSession>(*mPeers, kMaxPeers, 32);
@@ -221,8 +221,8 @@ public:
 class cSimWorld
 {
 public:
-    static constexpr uint16_t kPort = 41455;
-    static constexpr uint16_t kBroadcastPort = 41456;
+    static constexpr uint16_t kPort = 41655;
+    static constexpr uint16_t kBroadcastPort = 41656;
 
     explicit cSimWorld(uint32_t seed = 7) : mNetwork(seed) {}
     cMachine& Add(uint32_t ip)

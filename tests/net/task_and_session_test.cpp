@@ -27,7 +27,7 @@ public:
 
 TEST(Tasks, FirstErrorAndFirstBusyResetsAndTheDoubledClock)
 {
-    cNetCore core("kvn_21", 41455, 0xFFFF);
+    cNetCore core("kvn_21", 41655, 0xFFFF);
     core.MakeCurrent();
     int32_t updates = 0;
     cTaskManager manager(32);

@@ -176,7 +176,7 @@ public:
     {
         Net::SetSystem(&mSim);
         Net::NetInterfaceList::Forget();
-        mGame = std::make_unique<cNetGame>("kvn_21", 41455, 41456, ip);
+        mGame = std::make_unique<cNetGame>("kvn_21", 41655, 41656, ip);
         mGame->SetHost(&mHost);
     }
     ~cGameMachine()
