@@ -28,6 +28,13 @@ vec3 kvLight(vec3 albedo, vec3 n, float specular, float shininess, float sun)
 #endif
 }
 
+// A bike or rider material's strength (a highlight's, a reflection's) scaled by the weather's shine. The
+// shine lifts it at most to full strength, or leaves it where the material made it stronger.
+float kvShine(float strength, float shine)
+{
+    return min(strength * shine, max(strength, 1.0));
+}
+
 vec3 kvHazed(vec3 colour)
 {
     return colour * kvTex6.rgb + kvTex7.rgb;

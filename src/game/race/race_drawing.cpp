@@ -13,6 +13,7 @@
 #include "game/render/track_post_process.h"
 
 #include "core/debug_output.h"
+#include "data/game_tables.h"
 #include "fx/particles/particle_ground.h"
 #include "physics/coll_triangle.h"
 #include "render/lighting/environment_lighting.h"
@@ -191,6 +192,9 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
     CreateParticles(*drawing, race);
     drawing->mRain = std::make_unique<cRainEffects>(
         sRainRaceLinks{&race.mTrack, uint32_t(race.mViewCount), gGameSettings.IsRainy()});
+    const TrackData* record = GetTrackData(race.mTrackId);
+    drawing->mLightning = std::make_unique<cRaceLightning>(race.mRandomSeed, gGameSettings.IsRainy(),
+                                                           record != nullptr && record->mLightning);
     SetReplayJumpHook(&ClearEffectsAfterReplayJump);
     drawing->mShadows = std::make_unique<cRaceShadows>(race, gGameSettings.IsRainy());
     drawing->mStaticShadows = std::make_unique<cRaceStaticShadows>(*drawing);
@@ -205,6 +209,8 @@ void ApplyRaceTrackLook(sRaceDrawing& drawing)
         drawing.mZoneFader.Update(paused ? 0.0f : 1.0f / 60.0f, views == 1, RaceCamera(0).Position());
     if (drawing.mTrackConfig)
         ApplyTrackPostProcessing(*drawing.mTrackConfig, drawing.mZoneFader.Level());
+    if (drawing.mLightning)
+        drawing.mLightning->Show(gRaceState.mFrame);
 }
 
 namespace
@@ -223,10 +229,11 @@ void FindCockpitViews(const cRace& race, std::vector<uint32_t>& views)
             views[bike] |= 1u << uint32_t(camera.ViewIndex());
     }
 }
-// Every bike and its rider in the plain lighting, lit from the track's sun.
+// Every bike and its rider in the plain lighting, lit from the track's sun, shining as the weather has it.
 void LightBikes(sRaceDrawing& drawing)
 {
     sBikeLighting lighting;
+    lighting.mShine = BikeShineFactors(int32_t(gGameSettings.Weather()));
     if (const cEnvironmentLighting* environment = cEnvironmentLighting::Get())
     {
         const Vector4& sun = environment->Cached(cEnvironmentLighting::kSunDirection);

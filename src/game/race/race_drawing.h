@@ -5,6 +5,7 @@
 #include "fx/effects/race_effects.h"
 #include "fx/particles/particle_manager.h"
 #include "fx/particles/particle_scene.h"
+#include "fx/rain/lightning.h"
 #include "fx/rain/rain_effects.h"
 #include "game/race/camera_zone_fader.h"
 #include "game/race/race_shadows.h"
@@ -36,6 +37,7 @@ struct sRaceDrawing
     std::unique_ptr<cParticleScene> mParticleScene; ///< After the pools: it leaves them first
     cRaceEffects mEffects;
     std::unique_ptr<cRainEffects> mRain; ///< Last, so that the tails leave the scene first
+    std::unique_ptr<cRaceLightning> mLightning;
     /// The track's tone-mapping, bloom and depth-of-field tuning.
     std::unique_ptr<cTrackConfig> mTrackConfig;
     std::unique_ptr<cRaceShadows> mShadows; ///< After the bikes and riders: its casters are theirs
@@ -65,7 +67,8 @@ std::unique_ptr<sRaceDrawing> CreateRaceDrawing(const cRace& race, std::string& 
 /// pose and its rider on it (or thrown), the rain's effects.
 void PlaceRaceDrawing(sRaceDrawing& drawing, const cRace& race, const Vector3& camera);
 
-/// Once per drawn frame, before the views: the track's tone mapping and bloom into the post-processing.
+/// Once per drawn frame, before the views: the track's tone mapping and bloom into the post-processing, and
+/// the lightning's flash of the race frame.
 void ApplyRaceTrackLook(sRaceDrawing& drawing);
 
 /// At the race's start and restart, and after a replay jump: the particles are cleared at the end of the

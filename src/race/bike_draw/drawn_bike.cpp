@@ -608,7 +608,7 @@ eBikeLightingSetUp cDrawnBike::SetBikeLightingMode(const sBikeLighting& lighting
     const sLegacyDeviceSettings& device = LegacyDeviceSettings();
     const sBikeLightingValues values =
         BikeLightingValues(lighting, device.mPixelShader.Value(), device.mCheatToon.Value());
-    const auto light = [&](Model::cModelInstanceBase* instance) {
+    const auto light = [&](Model::cModelInstanceBase* instance, eShineSurface surface) {
         if (!instance)
             return;
         instance->SetLightDirection(lighting.mLight);
@@ -619,15 +619,21 @@ eBikeLightingSetUp cDrawnBike::SetBikeLightingMode(const sBikeLighting& lighting
                 env->Written(Slot::kBikeColourScale).SetVector4(values.mColourScale);
             if (env->Written(Slot::kBikeGlow).Count() > 0)
                 env->Written(Slot::kBikeGlow).SetVector4(values.mGlow);
+            const float shine = lighting.mShine[size_t(surface)];
+            if (env->Written(Slot::kBikeShine).Count() > 0)
+                env->Written(Slot::kBikeShine).SetVector4(Vector4(shine, shine, shine, 1.0f));
         }
     };
-    for (const auto& part : mParts)
-        light(part.get());
+    for (size_t i = 0; i < kBikePartCount; ++i)
+    {
+        const bool wheel = eBikePart(i) == eBikePart::FrontWheel || eBikePart(i) == eBikePart::RearWheel;
+        light(mParts[i].get(), wheel ? eShineSurface::Wheel : eShineSurface::Bike);
+    }
     for (const auto& mounted : mMounted)
-        light(mounted.get());
+        light(mounted.get(), eShineSurface::Bike);
     for (const auto& part : mCockpit)
-        light(part.get());
-    light(rider);
+        light(part.get(), eShineSurface::Bike);
+    light(rider, eShineSurface::Rider);
     return values.mSetUp;
 }
 

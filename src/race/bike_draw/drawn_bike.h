@@ -25,6 +25,7 @@
 #include "core/maths/matrix43.h"
 #include "core/maths/vector3.h"
 #include "core/maths/vector4.h"
+#include "race/bike_draw/bike_shine.h"
 #include "race/custom_livery/livery_image.h"
 #include "render/model/shared_models.h"
 #include "render/scene/scene_object.h"
@@ -162,7 +163,8 @@ public:
 };
 
 /// The bike lighting a drawing asks for: a light position, the fixed-state flag, brightness b, colour c,
-/// glow strength d, glow factor e and the drawn alpha.
+/// glow strength d, glow factor e and the drawn alpha; and the weather's shine factors (bike_shine.h) that
+/// the bodywork and parts, the wheels and the rider take.
 struct sBikeLighting
 {
     Vector3 mLight{0.0f, -1.0f, 0.0f};
@@ -172,6 +174,7 @@ struct sBikeLighting
     float mGlowStrength = 0.0f;
     float mGlowFactor = 0.0f;
     uint8_t mAlpha = 255;
+    std::array<float, kShineSurfaces> mShine{1.0f, 1.0f, 1.0f}; ///< By eShineSurface
 };
 
 enum class eBikeLightingSetUp

@@ -162,7 +162,8 @@ cLocalRenderEnv::cLocalRenderEnv(uint32_t baseSlots, uint32_t extraSlots)
                                                    "ObjectLightDir",
                                                    "envshadow_EnvShadowActive",
                                                    "bikelight_ColourScale",
-                                                   "bikelight_Glow"};
+                                                   "bikelight_Glow",
+                                                   "bikelight_Shine"};
     for (uint32_t slot = 0; slot < kSlots; ++slot)
         BindGlobalRegister(slot, kNames[slot]);
     for (uint32_t b = 0; b < 2; ++b)
@@ -173,6 +174,8 @@ cLocalRenderEnv::cLocalRenderEnv(uint32_t baseSlots, uint32_t extraSlots)
             Value(kBikeColourScale, b).SetVector4(Vector4(1.0f, 1.0f, 1.0f, 1.0f));
         if (Value(kBikeGlow, b).Count() > 0)
             Value(kBikeGlow, b).SetVector4(Vector4(0.0f, 0.0f, 0.0f, 0.0f));
+        if (Value(kBikeShine, b).Count() > 0)
+            Value(kBikeShine, b).SetVector4(Vector4(1.0f, 1.0f, 1.0f, 1.0f));
     }
 }
 

@@ -117,6 +117,9 @@ public:
         /// w) that the bike and rider materials apply. Every object writes the plain (1, 1, 1, 1) and 0.
         kBikeColourScale,
         kBikeGlow,
+        /// x: the factor on the bike and rider materials' highlights, from the race's weather. Every object
+        /// writes 1.
+        kBikeShine,
         kSlots,
     };
 

@@ -5,6 +5,7 @@
 #include "render/shader/shader_register_data.h"
 #include "render/texture/texture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -145,6 +146,16 @@ void cEnvironmentLighting::ApplyScale(eRegister which, float factor)
         return;
     const Vector4& c = mCached[which];
     value->SetVector4({c.x * factor, c.y * factor, c.z * factor, c.w});
+}
+
+void cEnvironmentLighting::ApplyAmbientTowards(const Vector4& colour, float amount)
+{
+    Pigmo2::cShaderRegisterDataFloat* value = mRegisters[kAmbient];
+    if (!value || value->Count() == 0)
+        return;
+    const Vector4& c = mCached[kAmbient];
+    const float t = std::clamp(amount, 0.0f, 1.0f);
+    value->SetVector4({c.x + (colour.x - c.x) * t, c.y + (colour.y - c.y) * t, c.z + (colour.z - c.z) * t, c.w});
 }
 
 void cEnvironmentLighting::ApplyAmbientScale(float factor)

@@ -66,6 +66,8 @@ public:
     void ApplyAmbientScale(float factor);
     void ApplyDiffuseScale(float factor);
     void ApplySpecularScale(float factor);
+    /// The cached ambient colour moved towards colour's r, g, b by amount (0: as cached, 1: that colour).
+    void ApplyAmbientTowards(const Vector4& colour, float amount);
 
     /// Extinction and in-scattering between a point and the camera. view: world to view; sun: towards the sun.
     void ComputeScattering(const Vector3& position, Vector3& extinction, Vector3& inscattering, const Matrix44& view,

@@ -1,6 +1,7 @@
 // The drawn bike: where its parts go for a pose (steering about the rake, suspension, spinning wheels),
 // its rig file, its levels of detail, its cockpit's moving clocks, and its scene objects, which come and
 // go with it.
+#include "race/bike_draw/bike_shine.h"
 #include "race/bike_draw/detail_levels.h"
 #include "race/bike_draw/drawn_bike.h"
 
@@ -19,6 +20,7 @@
 #include "render/scene/scene_manager_directory.h"
 #include "storage/files/folder/folder_factory.h"
 #include "storage/files/handles.h"
+#include "tweak/tweak_variable.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +363,54 @@ TEST(BikeLighting, TheSetUpIsChosenInItsOrderWithItsColourAndGlow)
     }
 }
 
+TEST(BikeShine, EachWeatherHasItsSettingsAndTheSunnyDefaultsLeaveTheMaterialsAsMade)
+{
+    const struct
+    {
+        const char* mPath;
+        size_t mWeather;
+        eShineSurface mSurface;
+        float mDefault;
+    } cases[] = {
+        {"display/shine/sunny/bike", 0, eShineSurface::Bike, 0.7f},
+        {"display/shine/sunny/wheel", 0, eShineSurface::Wheel, 0.1f},
+        {"display/shine/sunny/rider", 0, eShineSurface::Rider, 0.23f},
+        {"display/shine/cloudy/bike", 1, eShineSurface::Bike, 0.3f},
+        {"display/shine/cloudy/wheel", 1, eShineSurface::Wheel, 0.06f},
+        {"display/shine/cloudy/rider", 1, eShineSurface::Rider, 0.15f},
+        {"display/shine/rainy/bike", 2, eShineSurface::Bike, 0.2f},
+        {"display/shine/rainy/wheel", 2, eShineSurface::Wheel, 0.7f},
+        {"display/shine/rainy/rider", 2, eShineSurface::Rider, 0.1f},
+    };
+    const std::array<float, kShineSurfaces> sunny = {0.7f, 0.1f, 0.23f};
+    for (const auto& c : cases)
+    {
+        FloatTweakVariable& setting = gBikeShine.mShine[c.mWeather][size_t(c.mSurface)];
+        EXPECT_EQ(FindTweakVariable(c.mPath), &setting) << c.mPath;
+        EXPECT_FLOAT_EQ(setting.Value(), c.mDefault) << c.mPath;
+        EXPECT_FLOAT_EQ(setting.Min(), 0.0f) << c.mPath;
+        EXPECT_FLOAT_EQ(setting.Max(), 1.0f) << c.mPath;
+        const size_t s = size_t(c.mSurface);
+        EXPECT_FLOAT_EQ(BikeShineFactors(int32_t(c.mWeather))[s], c.mDefault / sunny[s]) << c.mPath;
+        // A changed setting changes that weather's factor alone.
+        setting.SetFromText("0.5");
+        EXPECT_FLOAT_EQ(BikeShineFactors(int32_t(c.mWeather))[s], 0.5f / sunny[s]) << c.mPath;
+        for (int32_t other = 0; other < 3; ++other)
+        {
+            if (size_t(other) == c.mWeather)
+                continue;
+            EXPECT_FLOAT_EQ(BikeShineFactors(other)[s], gBikeShine.mShine[size_t(other)][s].Value() / sunny[s])
+                << c.mPath;
+        }
+        setting.SetFromText("2");
+        EXPECT_FLOAT_EQ(setting.Value(), 1.0f) << c.mPath << ": held to its range";
+        setting.SetClamped(c.mDefault);
+    }
+    for (const int32_t weather : {0, 3, 4, -1})
+        for (size_t s = 0; s < kShineSurfaces; ++s)
+            EXPECT_FLOAT_EQ(BikeShineFactors(weather)[s], 1.0f) << "weather " << weather << " shines as the sun";
+}
+
 /// Five small part models and a rig in a scratch "bikes" mount, and the four scene managers.
 class DrawnBike : public ::testing::Test
 {
@@ -603,6 +653,34 @@ TEST_F(DrawnBike, AMissingPartOrRigIsNamed)
     cDrawnBike again({"bikes|kv", ""}, error);
     EXPECT_FALSE(again.Ok());
     EXPECT_NE(error.find("bikes|kv/bike.rig"), std::string::npos) << error;
+}
+
+TEST_F(DrawnBike, TheBodyWheelsAndRiderTakeTheirOwnShineOfTheWeather)
+{
+    std::string error;
+    cDrawnBike bike({"bikes|kv", ""}, error);
+    ASSERT_TRUE(bike.Ok()) << error;
+    cDrawnBike riderModel({"bikes|kv", ""}, error); // any model instance stands in for the rider
+    Model::cModelInstanceBase& rider = riderModel.Part(eBikePart::Body);
+    const auto shine = [](Model::cModelInstanceBase& instance) {
+        return instance.Env()->Written(Pigmo2::cLocalRenderEnv::kBikeShine).Values()[0];
+    };
+    EXPECT_FLOAT_EQ(shine(bike.Part(eBikePart::FrontWheel)), 1.0f) << "an object shines as its materials say";
+
+    sBikeLighting lighting;
+    lighting.mShine = BikeShineFactors(2);
+    bike.SetBikeLightingMode(lighting, &rider);
+    for (const eBikePart part : {eBikePart::Body, eBikePart::Forks, eBikePart::SwingArm})
+        EXPECT_FLOAT_EQ(shine(bike.Part(part)), 0.2f / 0.7f) << BikePartName(part) << ": duller in the rain";
+    for (const eBikePart part : {eBikePart::FrontWheel, eBikePart::RearWheel})
+        EXPECT_FLOAT_EQ(shine(bike.Part(part)), 7.0f) << BikePartName(part) << ": the tyres glisten";
+    EXPECT_FLOAT_EQ(shine(rider), 0.1f / 0.23f);
+
+    lighting.mShine = BikeShineFactors(0);
+    bike.SetBikeLightingMode(lighting, &rider);
+    for (size_t p = 0; p < kBikePartCount; ++p)
+        EXPECT_FLOAT_EQ(shine(bike.Part(eBikePart(p))), 1.0f) << BikePartName(eBikePart(p));
+    EXPECT_FLOAT_EQ(shine(rider), 1.0f);
 }
 
 } // namespace

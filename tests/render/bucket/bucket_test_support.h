@@ -70,7 +70,7 @@ inline sGlobalRegisterFile BucketRegisters()
     for (const char* name :
          {"ObjectCameraPos", "WorldLightDir", "ObjectLightDir", "WorldCameraPos", "WorldCameraRight",
           "WorldCameraFront", "WorldCameraUp", "ObjectCameraRight", "ObjectCameraFront", "ObjectCameraUp",
-          "sky_brightness", "envshadow_EnvShadowActive", "bikelight_ColourScale", "bikelight_Glow"})
+          "sky_brightness", "envshadow_EnvShadowActive", "bikelight_ColourScale", "bikelight_Glow", "bikelight_Shine"})
         file.mFloats.push_back({name, 1, -1, -1});
     return file;
 }

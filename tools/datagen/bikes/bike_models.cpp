@@ -113,10 +113,10 @@ std::vector<sMaterialDesc> BikeMaterials()
     {
         sMaterialDesc m;
         m.mName = line.mName;
-        m.mShader = "lit_object";
-        m.mTextures.push_back({"lit_object_diffuse", line.mTexture, false});
-        m.mConstants = {{"lit_object_tint", {line.mTint[0], line.mTint[1], line.mTint[2], line.mAlpha}},
-                        {"lit_object_params", {line.mSpecular, line.mShininess, 0.0f, 0.0f}}};
+        m.mShader = kPartShader;
+        m.mTextures.push_back({"bike_part_diffuse", line.mTexture, false});
+        m.mConstants = {{"bike_part_tint", {line.mTint[0], line.mTint[1], line.mTint[2], line.mAlpha}},
+                        {"bike_part_params", {line.mSpecular, line.mShininess, 0.0f, 0.0f}}};
         out.push_back(m);
     }
     // What the parts write into the shadow maps: their depth from the sun.
@@ -282,7 +282,7 @@ RenderFiles::sModelRecord PartModel(Build build, std::array<size_t, 3>* triangle
         {
             if (group.Empty())
                 continue;
-            const std::string shader = material == "paint" ? "bike_paint" : "lit_object";
+            const std::string shader = material == "paint" ? "bike_paint" : kPartShader;
             const bool sheet = material == "screen" || material == "screen_smoked";
             const uint32_t extra = sheet ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
             builder.AddGroup(group, {"opaque", shader, RenderFiles::MaterialKeyOf(material)}, flags | extra, level);
@@ -381,7 +381,7 @@ RenderFiles::sModelRecord StandRecord(sGroups& g)
 {
     cModelBuilder builder;
     for (auto& [material, group] : g.mByMaterial)
-        builder.AddGroup(group, {"opaque", "lit_object", RenderFiles::MaterialKeyOf(material)},
+        builder.AddGroup(group, {"opaque", kPartShader, RenderFiles::MaterialKeyOf(material)},
                          RenderFiles::eRenderableFlag::kCastsShadows);
     return builder.Finish();
 }

@@ -41,6 +41,9 @@ struct sBikeShape
 /// Reads a description; false with the line and reason on a bad or missing value.
 bool ParseBikeShape(const std::string& text, sBikeShape& shape, int& line, std::string& reason);
 
+/// The shader of every part but the paint: the lit objects' own, with the bike's shine by weather.
+inline constexpr const char* kPartShader = "bike_part";
+
 /// Triangles per level of detail are kept near these, whole bike.
 constexpr std::array<int, 3> kTriangleTargets = {3000, 1000, 400};
 

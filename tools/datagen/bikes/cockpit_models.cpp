@@ -176,8 +176,8 @@ RenderFiles::sModelRecord BuildNeedle(const sClockFace& f, size_t& triangles)
     FaceQuad(blade, tail0, tail1, tip0, tip1);
     Tube(hub, {}, n * 0.002f, texel * 3.5f, texel * 3.0f, 12, true);
     RenderFiles::cModelBuilder builder;
-    builder.AddGroup(blade, {"opaque", "lit_object", RenderFiles::MaterialKeyOf("needle")}, 0);
-    builder.AddGroup(hub, {"opaque", "lit_object", RenderFiles::MaterialKeyOf("dark")}, 0);
+    builder.AddGroup(blade, {"opaque", kPartShader, RenderFiles::MaterialKeyOf("needle")}, 0);
+    builder.AddGroup(hub, {"opaque", kPartShader, RenderFiles::MaterialKeyOf("dark")}, 0);
     triangles += blade.TriangleCount() + hub.TriangleCount();
     return builder.Finish();
 }
@@ -202,7 +202,7 @@ RenderFiles::sModelRecord BuildReadout(const sClockFace& f, const sReadoutCell& 
             const uint32_t p3 = Vert(lit, f.Point(b.mLeft, b.mBottom, kSegmentLift), f.mNormal, 0.5f, 0.5f);
             FaceQuad(lit, p0, p1, p2, p3);
         }
-        builder.AddGroup(lit, {"opaque", "lit_object", RenderFiles::MaterialKeyOf("segment")}, 0, level);
+        builder.AddGroup(lit, {"opaque", kPartShader, RenderFiles::MaterialKeyOf("segment")}, 0, level);
         triangles += lit.TriangleCount();
     }
     return builder.Finish();
@@ -303,7 +303,7 @@ sCockpitArt BuildCockpitArt(const sBikeShape& shape)
             if (group.Empty())
                 continue;
             const bool seeThrough = material == "glass" || material == "glass_tint";
-            const std::string shader = material == "paint" ? "bike_paint" : "lit_object";
+            const std::string shader = material == "paint" ? "bike_paint" : kPartShader;
             const uint32_t flags = seeThrough ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
             builder.AddGroup(group, {seeThrough ? "alpha" : "opaque", shader, RenderFiles::MaterialKeyOf(material)},
                              flags, 0);

@@ -50,6 +50,8 @@ const sGlobalFloatRecord kFloatRegisters[] = {
     {"envshadow_Shadow2Proj", 4, kNone, kNone},
     {"bikelight_ColourScale", 1, kNone, kNone},
     {"bikelight_Glow", 1, kNone, kNone},
+    {"bikelight_Shine", 1, kNone, kNone},
+    {"lightning_Flash", 1, kNone, kNone},
     {"realtimeshadow_test_WorldToTightMapRow0", 1, kNone, kNone},
     {"realtimeshadow_test_WorldToTightMapRow1", 1, kNone, kNone},
     {"realtimeshadow_test_WorldToTightMapRow2", 1, kNone, kNone},
@@ -265,6 +267,15 @@ std::vector<sShaderRegisterDescriptor> TreeSway()
     return {{"tree_g_vWorldPos", kFloat, 16, 1}, {"tree_g_matWind", kFloat, 17, 16}};
 }
 
+/// The sky also takes the lightning's flash, a global of the race, in c8.
+sCatalogueShader Sky()
+{
+    sCatalogueShader s = Material("sky", "materials/sky.vert", "materials/sky.frag", {}, {Sampler("sky_texture", 0)});
+    s.mPixelGlobals.push_back("lightning_Flash");
+    s.mPixelRegisters.push_back(Constant("lightning_Flash", 8));
+    return s;
+}
+
 std::vector<sCatalogueShader> ModelShaders()
 {
     const char* lit = "materials/lit.vert";
@@ -274,7 +285,7 @@ std::vector<sCatalogueShader> ModelShaders()
         RoosterTail(),
         Material("lit_object", lit, "materials/lit_object.frag", {},
                  {Sampler("lit_object_diffuse", 0), Constant("lit_object_tint", 8), Constant("lit_object_params", 9)}),
-        Material("sky", "materials/sky.vert", "materials/sky.frag", {}, {Sampler("sky_texture", 0)}),
+        Sky(),
         Material("vegetation", lit, "materials/vegetation.frag", {},
                  {Sampler("vegetation_diffuse", 0), Constant("vegetation_tint", 8)}),
         Material("tree_branches", sway, "materials/lit_object.frag", TreeSway(),
@@ -298,8 +309,17 @@ std::vector<sCatalogueShader> ModelShaders()
     return shaders;
 }
 
-/// The bike and rider materials take the bike lighting's colour scale and glow, globals that each part's
-/// render environment writes, in c10 and c11.
+/// Every bike and rider material scales its highlights by the shine of the race's weather, a global that
+/// each part's render environment writes, in c12.
+sCatalogueShader BikeShine(sCatalogueShader s)
+{
+    s.mPixelGlobals.push_back("bikelight_Shine");
+    s.mPixelRegisters.push_back(Constant("bikelight_Shine", 12));
+    return s;
+}
+
+/// The paint and rider materials also take the bike lighting's colour scale and glow, globals that each
+/// part's render environment writes, in c10 and c11.
 sCatalogueShader BikeLit(sCatalogueShader s)
 {
     for (sShaderRegisterDescriptor d : {Constant("bikelight_ColourScale", 10), Constant("bikelight_Glow", 11)})
@@ -307,7 +327,7 @@ sCatalogueShader BikeLit(sCatalogueShader s)
         s.mPixelGlobals.push_back(d.mName);
         s.mPixelRegisters.push_back(d);
     }
-    return s;
+    return BikeShine(std::move(s));
 }
 
 /// The paint also reflects the environment's cube map, a global in sampler 8. Only the paint reads it, so
@@ -319,7 +339,11 @@ std::vector<sCatalogueShader> BikeShaders()
                  {Sampler("bike_paint_diffuse", 0), Constant("bike_paint_tint", 8), Constant("bike_paint_params", 9)}));
     paint.mPixelGlobals.push_back("cloudshadow_cubemap");
     paint.mPixelRegisters.push_back(Sampler("cloudshadow_cubemap", 8));
-    return {paint};
+    // The other parts are lit as the trackside objects are.
+    sCatalogueShader part = BikeShine(
+        Material("bike_part", "materials/lit.vert", "materials/bike_part.frag", {},
+                 {Sampler("bike_part_diffuse", 0), Constant("bike_part_tint", 8), Constant("bike_part_params", 9)}));
+    return {paint, part};
 }
 
 std::vector<sCatalogueShader> RiderShaders()

@@ -18,6 +18,8 @@
 //   bike_paint             0 bike_paint_diffuse                       bike_paint_tint, bike_paint_params
 //                                                                     (reflection, fresnel power, specular,
 //                                                                     shininess)
+//   bike_part              0 bike_part_diffuse                        bike_part_tint, bike_part_params
+//                                                                     (specular, shininess)
 //   rider_skinned          0 rider_skinned_diffuse                    rider_skinned_tint, rider_skinned_params
 //   sky                    0 sky_texture (alpha 0: the built-in sky)  -
 //   vegetation             0 vegetation_diffuse (alpha-tested)        vegetation_tint (alpha 0: untinted)
@@ -25,6 +27,8 @@
 //   tree_leaves            0 tree_leaves_diffuse (alpha-tested)       tree_leaves_tint
 //   KV_Real_time_shadow_caster_A, _Z, KV_ReflectionCaster_A_Track, _O_Track, _A_BikeRider, _O_BikeRider,
 //   _O_Sky                 0 <shader>_texture                         -
+// The bike and rider materials scale their highlights by bikelight_Shine (x), the sky adds
+// lightning_Flash (rgb, times w).
 // Vertex inputs: position, normal, texture coordinates 0 (and 1), colour 0. On the track the vertex colour
 // is baked light: rgb the occlusion, alpha the sun's visibility (0 inside a static shadow). The rider's
 // bones come from bonebind_JointToModelMatrices, the blend indices and weights.
