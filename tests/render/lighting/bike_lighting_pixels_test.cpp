@@ -1,6 +1,6 @@
 // The bike lighting modes drawn through the catalogue's "bike_paint" material on the OpenGL device (Mesa's
 // software renderer): the plain mode leaves the lit paint exactly as an object that never set them, the
-// coloured mode scales it and the glow adds to it.
+// coloured mode scales it and the glow adds to it; the weather's shine scales its highlight.
 
 #include "../model/gl_model_world.h"
 #include "../render_test_support.h"
@@ -102,6 +102,47 @@ TEST(BikeLightingPixels, PlainDrawsThePaintUnchangedColouredScalesItAndGlowAddsT
             EXPECT_NEAR(Channel(brighter.At(x, y), c), std::min(255.0f, base + 63.75f), 2) << "glowing, channel " << c;
         }
     EXPECT_EQ(brighter.At(kSize / 2, 2) & 0xFFFFFF, 0x0000FFu) << "the clear colour around the quad";
+}
+
+TEST(BikeLightingPixels, TheWeathersShineScalesThePaintsHighlight)
+{
+    auto gl = MakeGlModelWorld(kSize, kSize);
+    if (!gl)
+        return;
+    cModelWorld& world = gl->mWorld;
+    auto files = CatalogueTest::CatalogueFiles();
+    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models", "Bikes"}));
+    cEnvironmentLighting lighting;
+    lighting.BeginTrackLoad();
+    RenderTest::TextureFolder();
+    WriteTexture();
+    Pigmo2::cGenericTextureManager textures("rtex|lit");
+    // No clear coat, a highlight of 0.3: with the sun behind the camera it peaks in the middle of the quad.
+    Pigmo2::cMaterialComboManager materials(
+        "paint",
+        BikePaintMaterials(Colour("bike_paint_params", 0, 1, 0.3f, 1),
+                           {Colour("light_diffuse", 0.6f, 0.6f, 0.6f, 1), Colour("light_sun_direction", 0, 0, -1, 0)}),
+        &textures);
+    lighting.EndTrackLoad();
+    WriteModel("bike_shine_quad", Model::WriteModelFile(TexturedQuad()));
+    cQuadScene scene("rmodel|bike_shine_quad", materials);
+    const auto draw = [&](const char* name, float shine) {
+        Pigmo2::cLocalRenderEnv& env = *scene.Instance().Env();
+        for (uint32_t b = 0; b < 2; ++b)
+            env.Value(Pigmo2::cLocalRenderEnv::kBikeShine, b).SetVector4(Vector4(shine, shine, shine, 1.0f));
+        return scene.Draw(world, name);
+    };
+    const uint32_t left = 25, y = kSize / 2;
+    const RenderTest::sPixels sunny = draw("bike_shine_sunny.png", 1.0f);
+    const RenderTest::sPixels none = draw("bike_shine_none.png", 0.0f);
+    const RenderTest::sPixels doubled = draw("bike_shine_doubled.png", 2.0f);
+    const Vector4 ambient = lighting.Daylight().mAmbient;
+    const Vector4 specular = lighting.Daylight().mSpecular;
+    // Blue, which the left half's texel has least of: lit, then the highlight's share on top.
+    const float lit = kTexels[0][2] * (ambient.z * 0.7f + 0.6f);
+    EXPECT_NEAR(Channel(none.At(left, y), 2), lit, 3) << "no shine: no highlight";
+    EXPECT_NEAR(Channel(sunny.At(left, y), 2), lit + specular.z * 0.3f * 255.0f, 3) << "the material's own";
+    EXPECT_NEAR(Channel(doubled.At(left, y), 2), lit + specular.z * 0.6f * 255.0f, 3) << "twice the material's";
 }
 
 } // namespace
