@@ -29,8 +29,10 @@ TEST_F(RainRace, TheEffectsLeaveTheRaceAsItWas)
 {
     if (!fs::exists(kData / "tracks" / "ashford_rainy.ark"))
         GTEST_SKIP() << "the game data has no wet ashford";
-    const std::string with = StateHash({});
-    const std::string without = StateHash({"display/droplets/draw=off", "display/reflection/draw=off"});
+    // A storm whose groups of flashes come every tenth of a second on average.
+    const std::string with = StateHash({"display/lightning/flash_freq=100"});
+    const std::string without =
+        StateHash({"display/droplets/draw=off", "display/reflection/draw=off", "display/lightning/draw=off"});
     EXPECT_EQ(with.size(), 16u) << with;
     EXPECT_EQ(with, without);
 }
