@@ -8,6 +8,7 @@
 #include "../texture/texture_file_writer.h"
 #include "lit_quad_fixture.h"
 #include "lit_quad_scene.h"
+#include "lit_quad_world.h"
 
 #include "race/bike_draw/drawn_bike.h"
 #include "render/bucket/render_env.h"
@@ -41,19 +42,13 @@ int Channel(uint32_t pixel, int c)
 
 TEST(BikeLightingPixels, PlainDrawsThePaintUnchangedColouredScalesItAndGlowAddsToIt)
 {
-    auto gl = MakeGlModelWorld(kSize, kSize);
-    if (!gl)
+    auto lit = cLitWorld::Make(kSize, {"Models", "Bikes"});
+    if (!lit)
         return;
-    cModelWorld& world = gl->mWorld;
-    auto files = CatalogueTest::CatalogueFiles();
-    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models", "Bikes"}));
-    cEnvironmentLighting lighting;
-    lighting.BeginTrackLoad();
-    RenderTest::TextureFolder();
-    WriteTexture();
-    Pigmo2::cGenericTextureManager textures("rtex|lit");
-    Pigmo2::cMaterialComboManager materials("paint", PaintMaterials(), &textures);
-    lighting.EndTrackLoad();
+    cModelWorld& world = lit->World();
+    cEnvironmentLighting& lighting = lit->Lighting();
+    Pigmo2::cMaterialComboManager materials("paint", PaintMaterials(), &lit->Textures());
+    lit->EndLoad();
     WriteModel("bike_lit_quad", Model::WriteModelFile(TexturedQuad()));
 
     cQuadScene scene("rmodel|bike_lit_quad", materials);
@@ -106,24 +101,18 @@ TEST(BikeLightingPixels, PlainDrawsThePaintUnchangedColouredScalesItAndGlowAddsT
 
 TEST(BikeLightingPixels, TheWeathersShineScalesThePaintsHighlight)
 {
-    auto gl = MakeGlModelWorld(kSize, kSize);
-    if (!gl)
+    auto lit = cLitWorld::Make(kSize, {"Models", "Bikes"});
+    if (!lit)
         return;
-    cModelWorld& world = gl->mWorld;
-    auto files = CatalogueTest::CatalogueFiles();
-    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models", "Bikes"}));
-    cEnvironmentLighting lighting;
-    lighting.BeginTrackLoad();
-    RenderTest::TextureFolder();
-    WriteTexture();
-    Pigmo2::cGenericTextureManager textures("rtex|lit");
+    cModelWorld& world = lit->World();
+    cEnvironmentLighting& lighting = lit->Lighting();
     // No clear coat, a highlight of 0.3: with the sun behind the camera it peaks in the middle of the quad.
     Pigmo2::cMaterialComboManager materials(
         "paint",
         BikePaintMaterials(Colour("bike_paint_params", 0, 1, 0.3f, 1),
                            {Colour("light_diffuse", 0.6f, 0.6f, 0.6f, 1), Colour("light_sun_direction", 0, 0, -1, 0)}),
-        &textures);
-    lighting.EndTrackLoad();
+        &lit->Textures());
+    lit->EndLoad();
     WriteModel("bike_shine_quad", Model::WriteModelFile(TexturedQuad()));
     cQuadScene scene("rmodel|bike_shine_quad", materials);
     const auto draw = [&](const char* name, float shine) {
@@ -139,10 +128,10 @@ TEST(BikeLightingPixels, TheWeathersShineScalesThePaintsHighlight)
     const Vector4 ambient = lighting.Daylight().mAmbient;
     const Vector4 specular = lighting.Daylight().mSpecular;
     // Blue, which the left half's texel has least of: lit, then the highlight's share on top.
-    const float lit = kTexels[0][2] * (ambient.z * 0.7f + 0.6f);
-    EXPECT_NEAR(Channel(none.At(left, y), 2), lit, 3) << "no shine: no highlight";
-    EXPECT_NEAR(Channel(sunny.At(left, y), 2), lit + specular.z * 0.3f * 255.0f, 3) << "the material's own";
-    EXPECT_NEAR(Channel(doubled.At(left, y), 2), lit + specular.z * 0.6f * 255.0f, 3) << "twice the material's";
+    const float lighted = kTexels[0][2] * (ambient.z * 0.7f + 0.6f);
+    EXPECT_NEAR(Channel(none.At(left, y), 2), lighted, 3) << "no shine: no highlight";
+    EXPECT_NEAR(Channel(sunny.At(left, y), 2), lighted + specular.z * 0.3f * 255.0f, 3) << "the material's own";
+    EXPECT_NEAR(Channel(doubled.At(left, y), 2), lighted + specular.z * 0.6f * 255.0f, 3) << "twice the material's";
 }
 
 } // namespace

@@ -2,16 +2,12 @@
 // the race's flash adds its cold white to the sky and moves the scene's ambient light towards it, and
 // both are as the track has them once the flash is gone.
 
-#include "../model/gl_model_world.h"
 #include "../render_test_support.h"
-#include "../shader/catalogue/catalogue_files.h"
-#include "../texture/texture_file_writer.h"
 #include "lit_quad_fixture.h"
 #include "lit_quad_scene.h"
+#include "lit_quad_world.h"
 
 #include "fx/rain/lightning.h"
-#include "render/lighting/environment_lighting.h"
-#include "render/texture/texture_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,31 +36,24 @@ std::vector<uint8_t> SkyMaterials()
 
 TEST(LightningPixels, AFlashWhitensTheSkyAndBrightensTheSceneUntilItIsGone)
 {
-    auto gl = MakeGlModelWorld(kSize, kSize);
-    if (!gl)
+    auto lit = cLitWorld::Make(kSize, {"Models"});
+    if (!lit)
         return;
-    cModelWorld& world = gl->mWorld;
-    auto files = CatalogueTest::CatalogueFiles();
-    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models"}));
-    cEnvironmentLighting lighting;
-    lighting.BeginTrackLoad();
-    RenderTest::TextureFolder();
-    WriteTexture();
-    Pigmo2::cGenericTextureManager textures("rtex|lit");
-    Pigmo2::cMaterialComboManager skyMaterials("sky", SkyMaterials(), &textures);
-    Pigmo2::cMaterialComboManager litMaterials("lit", Materials(), &textures);
-    lighting.EndTrackLoad();
+    cModelWorld& world = lit->World();
+    Pigmo2::cMaterialComboManager skyMaterials("sky", SkyMaterials(), &lit->Textures());
+    Pigmo2::cMaterialComboManager litMaterials("lit", Materials(), &lit->Textures());
+    lit->EndLoad();
     // A model file each: a model keeps the materials it was first loaded with.
     WriteModel("flash_sky_quad", Model::WriteModelFile(TexturedQuad()));
     WriteModel("flash_lit_quad", Model::WriteModelFile(TexturedQuad()));
     cQuadScene sky("rmodel|flash_sky_quad", skyMaterials);
-    cQuadScene lit("rmodel|flash_lit_quad", litMaterials);
+    cQuadScene scene("rmodel|flash_lit_quad", litMaterials);
     // The sun behind the quad: it is lit by the ambient light alone, 0.7 of it for a level normal.
     GlobalShaderRegisters()->FindConstant("light_sun_direction")->SetVector4({0, 0, 1, 0});
 
     const uint32_t x = 25, y = kSize / 2;
     const RenderTest::sPixels skyBefore = sky.Draw(world, "lightning_sky_before.png");
-    const RenderTest::sPixels litBefore = lit.Draw(world, "lightning_scene_before.png");
+    const RenderTest::sPixels litBefore = scene.Draw(world, "lightning_scene_before.png");
     for (int c = 0; c < 3; ++c)
         EXPECT_NEAR(Channel(skyBefore.At(x, y), c), kTexels[0][c], 2) << "the sky's own colour, channel " << c;
 
@@ -75,7 +64,7 @@ TEST(LightningPixels, AFlashWhitensTheSkyAndBrightensTheSceneUntilItIsGone)
         cRaceLightning lightning(1, false, false);
         EXPECT_FLOAT_EQ(lightning.Show(0), 1.0f);
         const RenderTest::sPixels skyFlash = sky.Draw(world, "lightning_sky_flash.png");
-        const RenderTest::sPixels litFlash = lit.Draw(world, "lightning_scene_flash.png");
+        const RenderTest::sPixels litFlash = scene.Draw(world, "lightning_scene_flash.png");
         // The ambient light is 1.6 times the flash's colour: the quad shows its texel times 0.7 of that.
         const float white[3] = {0.80f, 0.86f, 1.0f};
         for (int c = 0; c < 3; ++c)
@@ -90,7 +79,7 @@ TEST(LightningPixels, AFlashWhitensTheSkyAndBrightensTheSceneUntilItIsGone)
     tweaks.mForce.SetClamped(0);
     tweaks.mFlashFreq.SetClamped(10000);
     const RenderTest::sPixels skyAfter = sky.Draw(world, "lightning_sky_after.png");
-    const RenderTest::sPixels litAfter = lit.Draw(world, "lightning_scene_after.png");
+    const RenderTest::sPixels litAfter = scene.Draw(world, "lightning_scene_after.png");
     EXPECT_TRUE(skyAfter.mBgra == skyBefore.mBgra) << "the sky as it was";
     EXPECT_TRUE(litAfter.mBgra == litBefore.mBgra) << "the scene as it was";
 }

@@ -9,6 +9,7 @@
 #include "../video_environment.h"
 #include "lit_quad_fixture.h"
 #include "lit_quad_scene.h"
+#include "lit_quad_world.h"
 
 #include "render/bucket/view.h"
 #include "render/lighting/environment_lighting.h"
@@ -39,20 +40,14 @@ uint32_t Expected(const uint8_t texel[3], const Vector4& light)
 
 TEST(LitMaterialPixels, TexelsAreLitBySunAndSkyFromTheFirstMaterialThatNamesThem)
 {
-    auto gl = MakeGlModelWorld(kSize, kSize);
-    if (!gl)
+    auto lit = cLitWorld::Make(kSize, {"Models"});
+    if (!lit)
         return;
-    cModelWorld& world = gl->mWorld;
-    auto files = CatalogueTest::CatalogueFiles();
-    ASSERT_NO_FATAL_FAILURE(CatalogueTest::UseCatalogueShaders(world, files, {"Models"}));
-    cEnvironmentLighting lighting;
-    lighting.BeginTrackLoad();
-    RenderTest::TextureFolder();
-    WriteTexture();
-    Pigmo2::cGenericTextureManager textures("rtex|lit");
-    ASSERT_EQ(textures.Count(), 1u);
-    Pigmo2::cMaterialComboManager materials("lit", Materials(), &textures);
-    lighting.EndTrackLoad();
+    cModelWorld& world = lit->World();
+    cEnvironmentLighting& lighting = lit->Lighting();
+    ASSERT_EQ(lit->Textures().Count(), 1u);
+    Pigmo2::cMaterialComboManager materials("lit", Materials(), &lit->Textures());
+    lit->EndLoad();
     EXPECT_FLOAT_EQ(lighting.Cached(cEnvironmentLighting::kDiffuse).x, 0.6f) << "the first material's light";
     EXPECT_FLOAT_EQ(lighting.Cached(cEnvironmentLighting::kAmbient).x, lighting.Daylight().mAmbient.x)
         << "a light no material names keeps the built-in daylight";
