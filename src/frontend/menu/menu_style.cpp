@@ -577,6 +577,14 @@ float MainMenuBarWidth(const MenuStyleParams& params, float textWidth, bool sele
     return textWidth + inset + (selected ? gMenu.mPaddingSelected.Value() : gMenu.mPaddingUnselected.Value());
 }
 
+float MainMenuBarSlant(const MenuStyleParams& params, const sMenuHeights& heights, bool selected)
+{
+    // The tallest row a bar stands in, and the share of it the bar takes.
+    const float row = heights.mRowHeight + heights.mRowGrowth;
+    const float share = (selected ? params.mSelectedHeightMultiplier : gMenu.mUnselectedHeight.Value()) * 0.8f;
+    return row * share * kSlantPerHeight;
+}
+
 void MenuStyleMainMenu::Measure()
 {
     if (!mMeasureEnabled)
@@ -698,6 +706,13 @@ void MenuStyleMainMenu::DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, Me
         br.x = right - 0.9f * iconSize;
     }
     uint32_t flags = TextFlags::kMiddleLeft;
+    if (mBarsRight > 0.0f)
+    {
+        // The text ends where the bar's slant begins.
+        const float barLeft = Lerp(MainMenuBarLeft(mParams, false), MainMenuBarLeft(mParams, true), weight);
+        br.x = std::min(br.x, rowTopLeft.x + barLeft + barWidth - slide);
+        flags |= TextFlags::kShrinkToFit;
+    }
     if (mFlags & MenuStyleFlags::kShrinkText)
     {
         DrawTextFitted(tl, {rowTopLeft.x + barWidth, br.y}, style, shown, menuTopLeft, menuBottomRight, flags, nullptr,
@@ -710,16 +725,29 @@ void MenuStyleMainMenu::DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, Me
         DrawTextInBox(tl, br, style, shown, flags);
 }
 
-void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint rowBottomRight, MenuPoint menuTopLeft,
-                                 MenuPoint menuBottomRight, float rowExtent, const float* weights)
+void MenuStyleMainMenu::FitBars(float rowLeft)
 {
-    const float weight = weights[index];
     if (!mFixedWidths)
     {
         mParams.mUnselectedWidth =
             std::max(mParams.mUnselectedWidth, MainMenuBarWidth(mParams, mSmallTextWidth, false));
         mParams.mSelectedWidth = std::max(mParams.mSelectedWidth, MainMenuBarWidth(mParams, mTextWidth, true));
     }
+    if (mBarsRight <= 0.0f)
+        return;
+    auto room = [&](bool selected) {
+        return std::max(0.0f, mBarsRight - rowLeft - MainMenuBarLeft(mParams, selected) -
+                                  MainMenuBarSlant(mParams, mHeights, selected));
+    };
+    mParams.mUnselectedWidth = std::min(mParams.mUnselectedWidth, room(false));
+    mParams.mSelectedWidth = std::min(mParams.mSelectedWidth, room(true));
+}
+
+void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint rowBottomRight, MenuPoint menuTopLeft,
+                                 MenuPoint menuBottomRight, float rowExtent, const float* weights)
+{
+    const float weight = weights[index];
+    FitBars(rowTopLeft.x);
     const MenuItem& item = mItems[size_t(index)];
     if (!Horizontal() && !(mFlags & MenuStyleFlags::kNoBars))
     {
