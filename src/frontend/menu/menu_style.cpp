@@ -577,6 +577,14 @@ float MainMenuBarWidth(const MenuStyleParams& params, float textWidth, bool sele
     return textWidth + inset + (selected ? gMenu.mPaddingSelected.Value() : gMenu.mPaddingUnselected.Value());
 }
 
+void KeepBarRightOf(float limit, float& left, float& width)
+{
+    if (limit <= 0.0f || left >= limit)
+        return;
+    width = std::max(0.0f, width - (limit - left));
+    left = limit;
+}
+
 float MainMenuBarSlant(const MenuStyleParams& params, const sMenuHeights& heights, bool selected)
 {
     // The tallest row a bar stands in, and the share of it the bar takes.
@@ -634,22 +642,26 @@ void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, 
         if (!MenusInFrontEnd() || mParams.mPreset == 1)
             return;
         const float half = rowHeight * 0.5f * gMenu.mUnselectedHeight.Value() * 0.8f;
-        const float left = rowTopLeft.x + MainMenuBarLeft(mParams, false) + gMenu.mTransitionFudge.Value() * mArrowFade;
+        float left = rowTopLeft.x + MainMenuBarLeft(mParams, false) + gMenu.mTransitionFudge.Value() * mArrowFade;
+        float width = mParams.mUnselectedWidth;
+        KeepBarRightOf(mBarsLeft, left, width);
         Colour c = dimmed && mParams.mPreset == 0 ? kDimmedBar : kUnselectedBar;
         c.a = uint8_t(float(c.a) * mParams.mBarAlpha * fade);
-        DrawRect({left, centreY - half}, {left + mParams.mUnselectedWidth, centreY + half}, c, SlantFlags::kRightFull);
+        DrawRect({left, centreY - half}, {left + width, centreY + half}, c, SlantFlags::kRightFull);
         return;
     }
     const float half = rowHeight * 0.5f * mParams.mSelectedHeightMultiplier * 0.8f;
     const float top = centreY - half + gMenu.mSelectedItemOffsetY.Value() + mParams.mSelectedShiftY;
-    const float left = rowTopLeft.x + MainMenuBarLeft(mParams, true);
+    float left = rowTopLeft.x + MainMenuBarLeft(mParams, true);
+    float width = mParams.mSelectedWidth;
+    KeepBarRightOf(mBarsLeft, left, width);
     Colour c = MenusInFrontEnd() ? Colour{} : kRaceHighlight;
     if (MenusInFrontEnd())
         GetThemeHighlightColour(c, false);
     c.a = uint8_t(255.0f * std::clamp(mParams.mBarAlpha * fade * (weight - 0.5f) * 2.0f, 0.0f, 1.0f));
-    if (!MenusInFrontEnd() && DrawRaceHighlight({left, top}, {left + mParams.mSelectedWidth, top + 2.0f * half}, c.a))
+    if (!MenusInFrontEnd() && DrawRaceHighlight({left, top}, {left + width, top + 2.0f * half}, c.a))
         return;
-    DrawRect({left, top}, {left + mParams.mSelectedWidth, top + 2.0f * half}, c, SlantFlags::kRightFull);
+    DrawRect({left, top}, {left + width, top + 2.0f * half}, c, SlantFlags::kRightFull);
 }
 
 void MenuStyleMainMenu::DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, MenuPoint rowBottomRight,

@@ -180,6 +180,7 @@ public:
     bool mMeasureEnabled = true;
     bool mFixedWidths = false;
     float mBarsRight = 0.0f; ///< Above 0: no bar, slant and all, reaches past it; a text too long shrinks
+    float mBarsLeft = 0.0f;  ///< Above 0: no bar starts left of it
 
 private:
     void ItemText(int32_t index, char* buffer, size_t size) const;
@@ -196,6 +197,8 @@ float MainMenuTextLeft(const MenuStyleParams& params, bool selected);
 /// The width of a main-menu bar that reaches past a text of this width.
 float MainMenuBarWidth(const MenuStyleParams& params, float textWidth, bool selected);
 
+/// Moves a bar's left edge up to limit (above 0) and keeps its right end where it was.
+void KeepBarRightOf(float limit, float& left, float& width);
 /// How far a main-menu bar's slanted end reaches past its width, in the tallest row of those heights.
 float MainMenuBarSlant(const MenuStyleParams& params, const sMenuHeights& heights, bool selected);
 

@@ -267,3 +267,20 @@ TEST(MenuStyleLayout, MainMenuBarsGrowWithTheirTextButStopAtTheirLimit)
         EXPECT_EQ(selectedRight > rowLeft + MainMenuTextLeft(p, true) + c.text, c.reaches) << "text " << c.text;
     }
 }
+
+TEST(MenuStyleLayout, ABarKeptRightOfAnEdgeLosesOnlyWhatLayPastIt)
+{
+    struct sCase
+    {
+        float left, width, limit;
+        float keptLeft, keptWidth;
+    };
+    for (const sCase& c : {sCase{0.1f, 0.3f, 0.0f, 0.1f, 0.3f}, sCase{0.1f, 0.3f, 0.05f, 0.1f, 0.3f},
+                           sCase{0.1f, 0.3f, 0.12f, 0.12f, 0.28f}, sCase{0.1f, 0.3f, 0.5f, 0.5f, 0.0f}})
+    {
+        float left = c.left, width = c.width;
+        KeepBarRightOf(c.limit, left, width);
+        EXPECT_FLOAT_EQ(left, c.keptLeft) << "limit " << c.limit;
+        EXPECT_FLOAT_EQ(width, c.keptWidth) << "limit " << c.limit;
+    }
+}
