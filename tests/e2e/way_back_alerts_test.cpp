@@ -44,6 +44,11 @@ protected:
         return std::stoi(rows[1].str());
     }
 
+    /// A notice takes its first press once it has come fully in: true when the one logged at that offset has.
+    /// The first screen to come in after a notice is the notice's: the race's stands on the menu layer while
+    /// the menus load behind it, the menus' own on the popup layer.
+    bool AwaitNoticeStanding(size_t notice) { return this->AwaitLog(mLog, "Screen shown on layer ", notice, 60); }
+
     sRunning mRunning;
 };
 
@@ -64,13 +69,22 @@ TEST_F(WayBackAlertsTest, ABestTimeThenAGoalAreAnnouncedAndTheListLosesTheGoal)
     ASSERT_NO_FATAL_FAILURE(RideQuickRaceToResults(started));
     const size_t results = Log().size();
 
-    // On from the results and the race's replay until the first alert stands.
-    ASSERT_TRUE(PressUntil("a", "Notice: ")) << Log().substr(results);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    const size_t first = Log().find("Notice: ", results);
+    // On from the results and the race's replay until the first notice is up. A press is made again only while
+    // none has come: one more could be taken by the notice itself.
+    size_t first = std::string::npos;
+    for (int attempt = 0; attempt < 10 && first == std::string::npos; ++attempt)
+    {
+        PressOnce("a");
+        this->AwaitLog(mLog, "Notice: ", results, 3);
+        first = Log().find("Notice: ", results);
+    }
+    ASSERT_NE(first, std::string::npos) << Log().substr(results);
     EXPECT_EQ(first, Log().find("Notice: Rider set a new best time at track ", results)) << Log().substr(results);
 
-    // Accepting the best time brings the goal's announcement, in the words the race unlocked it with.
+    // Accepting the best time brings the goal's announcement, in the words the race unlocked it with. A notice
+    // takes no press while it slides in, nor the race's while the menus load behind it: on a loaded machine
+    // that may be seconds.
+    ASSERT_TRUE(AwaitNoticeStanding(first)) << Log().substr(first);
     ASSERT_TRUE(Press("a", "Notice: ")) << Log().substr(results);
     const std::string log = Log();
     const size_t second = log.find("Notice: ", first + 1);
@@ -79,7 +93,7 @@ TEST_F(WayBackAlertsTest, ABestTimeThenAGoalAreAnnouncedAndTheListLosesTheGoal)
     const size_t goal = log.find(kFirstWinGoal, started) + std::string(kFirstWinGoal).size();
     const std::string goalText = log.substr(goal, log.find('\n', goal) - goal);
     EXPECT_EQ(log.substr(second + 8, log.find('\n', second) - second - 8), goalText);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(AwaitNoticeStanding(second)) << Log().substr(second);
 
     // Then the options come back, no third alert before them.
     const size_t accepted = Log().size();

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
+#include "../net/piped_child.h"
 #include "matchmaker/match_server.h"
 #include "net/lib/matchmaking/match_available.h"
 #include "net/lib/matchmaking/match_kit.h"
@@ -233,24 +235,37 @@ TEST(MatchmakingKit, TheCheckPassesWithAServerAndSaysUnavailableAfterThreeSilent
         EXPECT_GE(network.Now() - start, c.serverUp ? 0u : 2900u);
     }
 }
+// The look-up thread, once started, lives to the end of its process, and a process forked from this one would
+// inherit the thread's state without the thread: other cases fork machines that look names up themselves. The
+// look-up runs in a child of its own, and this process never starts the thread.
 TEST(MatchmakingKit, TheServersHostNameIsLookedUpOnThePrimersThread)
 {
-    sServiceSettings settings = Settings();
-    settings.mServer = {0, kServerPort};
-    std::strcpy(settings.mHostName, "localhost");
-    int32_t result = 2;
-    for (int i = 0; i < 500 && result == 2; ++i)
-    {
-        result = ResolveService(settings);
-        if (result == 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(settings.mServer.mIp, MakeIp(127, 0, 0, 1));
-    EXPECT_EQ(settings.mServer.mPort, kServerPort);
-    settings.mServer = {};
-    settings.mHostName[0] = 0;
-    EXPECT_EQ(ResolveService(settings), 0);
+    NetTest::cPipedChild child([](int in, int out) {
+        return NetTest::cPipedChild::ServeLines(
+            in, out,
+            [](const std::string& line) -> std::string {
+                if (line != "resolve")
+                    return "";
+                sServiceSettings settings = Settings();
+                settings.mServer = {0, kServerPort};
+                std::strcpy(settings.mHostName, "localhost");
+                int32_t result = 2;
+                for (int i = 0; i < 500 && result == 2; ++i)
+                {
+                    result = ResolveService(settings);
+                    if (result == 2)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+                std::string answer = std::to_string(result) + " " + std::to_string(settings.mServer.mIp) + " " +
+                                     std::to_string(settings.mServer.mPort);
+                settings.mServer = {};
+                settings.mHostName[0] = 0;
+                return answer + " " + std::to_string(ResolveService(settings));
+            },
+            [](float) {});
+    });
+    EXPECT_EQ(child.Ask("resolve", 10000),
+              "1 " + std::to_string(MakeIp(127, 0, 0, 1)) + " " + std::to_string(kServerPort) + " 0");
 }
 } // namespace
 

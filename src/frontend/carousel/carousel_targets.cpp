@@ -116,8 +116,12 @@ void cCarouselTargets::Composite(uint32_t pass, MenuPoint topLeft, MenuPoint bot
         mWrapped = surface;
     }
     const sRenderTargetSetup& tile = mTiles[pass];
-    MenuPoint uvTopLeft{tile.mViewX, tile.mViewY};
-    MenuPoint uvBottomRight{tile.mViewX + tile.mViewWidth, tile.mViewY + tile.mViewHeight};
+    // Half a texel in from the tile's edges: filtered at its border, the picture would take in a line of the
+    // tile beside it.
+    const float halfU = mWhole.mWidth ? 0.5f / float(mWhole.mWidth) : 0.0f;
+    const float halfV = mWhole.mHeight ? 0.5f / float(mWhole.mHeight) : 0.0f;
+    MenuPoint uvTopLeft{tile.mViewX + halfU, tile.mViewY + halfV};
+    MenuPoint uvBottomRight{tile.mViewX + tile.mViewWidth - halfU, tile.mViewY + tile.mViewHeight - halfV};
     if (mirrored)
         std::swap(uvTopLeft.x, uvBottomRight.x);
     // A grey of 128 draws the texture as it is.

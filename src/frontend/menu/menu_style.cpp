@@ -577,6 +577,22 @@ float MainMenuBarWidth(const MenuStyleParams& params, float textWidth, bool sele
     return textWidth + inset + (selected ? gMenu.mPaddingSelected.Value() : gMenu.mPaddingUnselected.Value());
 }
 
+void KeepBarRightOf(float limit, float& left, float& width)
+{
+    if (limit <= 0.0f || left >= limit)
+        return;
+    width = std::max(0.0f, width - (limit - left));
+    left = limit;
+}
+
+float MainMenuBarSlant(const MenuStyleParams& params, const sMenuHeights& heights, bool selected)
+{
+    // The tallest row a bar stands in, and the share of it the bar takes.
+    const float row = heights.mRowHeight + heights.mRowGrowth;
+    const float share = (selected ? params.mSelectedHeightMultiplier : gMenu.mUnselectedHeight.Value()) * 0.8f;
+    return row * share * kSlantPerHeight;
+}
+
 void MenuStyleMainMenu::Measure()
 {
     if (!mMeasureEnabled)
@@ -626,22 +642,26 @@ void MenuStyleMainMenu::DrawBar(MenuPoint rowTopLeft, MenuPoint rowBottomRight, 
         if (!MenusInFrontEnd() || mParams.mPreset == 1)
             return;
         const float half = rowHeight * 0.5f * gMenu.mUnselectedHeight.Value() * 0.8f;
-        const float left = rowTopLeft.x + MainMenuBarLeft(mParams, false) + gMenu.mTransitionFudge.Value() * mArrowFade;
+        float left = rowTopLeft.x + MainMenuBarLeft(mParams, false) + gMenu.mTransitionFudge.Value() * mArrowFade;
+        float width = mParams.mUnselectedWidth;
+        KeepBarRightOf(mBarsLeft, left, width);
         Colour c = dimmed && mParams.mPreset == 0 ? kDimmedBar : kUnselectedBar;
         c.a = uint8_t(float(c.a) * mParams.mBarAlpha * fade);
-        DrawRect({left, centreY - half}, {left + mParams.mUnselectedWidth, centreY + half}, c, SlantFlags::kRightFull);
+        DrawRect({left, centreY - half}, {left + width, centreY + half}, c, SlantFlags::kRightFull);
         return;
     }
     const float half = rowHeight * 0.5f * mParams.mSelectedHeightMultiplier * 0.8f;
     const float top = centreY - half + gMenu.mSelectedItemOffsetY.Value() + mParams.mSelectedShiftY;
-    const float left = rowTopLeft.x + MainMenuBarLeft(mParams, true);
+    float left = rowTopLeft.x + MainMenuBarLeft(mParams, true);
+    float width = mParams.mSelectedWidth;
+    KeepBarRightOf(mBarsLeft, left, width);
     Colour c = MenusInFrontEnd() ? Colour{} : kRaceHighlight;
     if (MenusInFrontEnd())
         GetThemeHighlightColour(c, false);
     c.a = uint8_t(255.0f * std::clamp(mParams.mBarAlpha * fade * (weight - 0.5f) * 2.0f, 0.0f, 1.0f));
-    if (!MenusInFrontEnd() && DrawRaceHighlight({left, top}, {left + mParams.mSelectedWidth, top + 2.0f * half}, c.a))
+    if (!MenusInFrontEnd() && DrawRaceHighlight({left, top}, {left + width, top + 2.0f * half}, c.a))
         return;
-    DrawRect({left, top}, {left + mParams.mSelectedWidth, top + 2.0f * half}, c, SlantFlags::kRightFull);
+    DrawRect({left, top}, {left + width, top + 2.0f * half}, c, SlantFlags::kRightFull);
 }
 
 void MenuStyleMainMenu::DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, MenuPoint rowBottomRight,
@@ -698,6 +718,13 @@ void MenuStyleMainMenu::DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, Me
         br.x = right - 0.9f * iconSize;
     }
     uint32_t flags = TextFlags::kMiddleLeft;
+    if (mBarsRight > 0.0f)
+    {
+        // The text ends where the bar's slant begins.
+        const float barLeft = Lerp(MainMenuBarLeft(mParams, false), MainMenuBarLeft(mParams, true), weight);
+        br.x = std::min(br.x, rowTopLeft.x + barLeft + barWidth - slide);
+        flags |= TextFlags::kShrinkToFit;
+    }
     if (mFlags & MenuStyleFlags::kShrinkText)
     {
         DrawTextFitted(tl, {rowTopLeft.x + barWidth, br.y}, style, shown, menuTopLeft, menuBottomRight, flags, nullptr,
@@ -710,16 +737,29 @@ void MenuStyleMainMenu::DrawMainMenuText(int32_t index, MenuPoint rowTopLeft, Me
         DrawTextInBox(tl, br, style, shown, flags);
 }
 
-void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint rowBottomRight, MenuPoint menuTopLeft,
-                                 MenuPoint menuBottomRight, float rowExtent, const float* weights)
+void MenuStyleMainMenu::FitBars(float rowLeft)
 {
-    const float weight = weights[index];
     if (!mFixedWidths)
     {
         mParams.mUnselectedWidth =
             std::max(mParams.mUnselectedWidth, MainMenuBarWidth(mParams, mSmallTextWidth, false));
         mParams.mSelectedWidth = std::max(mParams.mSelectedWidth, MainMenuBarWidth(mParams, mTextWidth, true));
     }
+    if (mBarsRight <= 0.0f)
+        return;
+    auto room = [&](bool selected) {
+        return std::max(0.0f, mBarsRight - rowLeft - MainMenuBarLeft(mParams, selected) -
+                                  MainMenuBarSlant(mParams, mHeights, selected));
+    };
+    mParams.mUnselectedWidth = std::min(mParams.mUnselectedWidth, room(false));
+    mParams.mSelectedWidth = std::min(mParams.mSelectedWidth, room(true));
+}
+
+void MenuStyleMainMenu::DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint rowBottomRight, MenuPoint menuTopLeft,
+                                 MenuPoint menuBottomRight, float rowExtent, const float* weights)
+{
+    const float weight = weights[index];
+    FitBars(rowTopLeft.x);
     const MenuItem& item = mItems[size_t(index)];
     if (!Horizontal() && !(mFlags & MenuStyleFlags::kNoBars))
     {

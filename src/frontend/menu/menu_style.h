@@ -168,6 +168,10 @@ public:
     void DrawItem(int32_t index, MenuPoint rowTopLeft, MenuPoint rowBottomRight, MenuPoint menuTopLeft,
                   MenuPoint menuBottomRight, float rowExtent, const float* weights) override;
 
+    /// Grows the bars to reach past the widest text, and keeps them short of mBarsRight for rows starting
+    /// at rowLeft.
+    void FitBars(float rowLeft);
+
     void SetTextCallback(TextCallback callback) { mTextCallback = callback; }
     bool HasTextCallback() const { return mTextCallback != nullptr; }
 
@@ -175,6 +179,8 @@ public:
     cMenuBackgroundBase* mBackground = nullptr; ///< Not owned; drawn first in the front end
     bool mMeasureEnabled = true;
     bool mFixedWidths = false;
+    float mBarsRight = 0.0f; ///< Above 0: no bar, slant and all, reaches past it; a text too long shrinks
+    float mBarsLeft = 0.0f;  ///< Above 0: no bar starts left of it
 
 private:
     void ItemText(int32_t index, char* buffer, size_t size) const;
@@ -190,6 +196,11 @@ float MainMenuBarLeft(const MenuStyleParams& params, bool selected);
 float MainMenuTextLeft(const MenuStyleParams& params, bool selected);
 /// The width of a main-menu bar that reaches past a text of this width.
 float MainMenuBarWidth(const MenuStyleParams& params, float textWidth, bool selected);
+
+/// Moves a bar's left edge up to limit (above 0) and keeps its right end where it was.
+void KeepBarRightOf(float limit, float& left, float& width);
+/// How far a main-menu bar's slanted end reaches past its width, in the tallest row of those heights.
+float MainMenuBarSlant(const MenuStyleParams& params, const sMenuHeights& heights, bool selected);
 
 /// The text colour of a plain style's row.
 void MenuItemTextColour(Colour& out, const MenuItem& item, float weight);

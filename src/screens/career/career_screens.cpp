@@ -417,16 +417,3 @@ bool CareerLevelOpen(int32_t slot, int32_t season, int32_t level)
             return true;
     return false;
 }
-
-void BikeDisplayName(int32_t livery, char* out, size_t size)
-{
-    const BikeLiveryData* data = GetBikeLiveryData(livery);
-    const BikeModelData* model = data ? GetBikeModelData(data->mModel.mIndex) : nullptr;
-    if (!model)
-    {
-        StrFormat(out, size, "%s", data && data->mKey.Text() ? data->mKey.Text() : "");
-        return;
-    }
-    StrFormat(out, size, "%s %s", model->mManufacturer.Text() ? model->mManufacturer.Text() : "",
-              model->mModel.Text() ? model->mModel.Text() : "");
-}

@@ -32,6 +32,3 @@ void ShowCareerLevelChoice(ScreenCallback callback, int32_t slot, int32_t season
 /// Whether a level is open to a career season: 0 and 1 always, 2 once a season opened it, 3 once a
 /// playing profile earned the hardest difficulty.
 bool CareerLevelOpen(int32_t slot, int32_t season, int32_t level);
-
-/// The name a bike is shown by: maker and model.
-void BikeDisplayName(int32_t livery, char* out, size_t size);

@@ -252,6 +252,9 @@ bool PopupBox::Draw()
                                 sMenuCounts{-1, scrolls ? range : 0, -1, -1, true, true}, sMenuHeights{}, widths,
                                 sMenuSpacing{}, sMenuSizes{size, size * 0.3f}, flags, mContent.mPosition, nullptr);
         style.mParams = menu.mParams;
+        // The rows' bars start left of their text: in the front end's popup they stop just inside its frame.
+        if (frontEnd)
+            style.mBarsLeft = tl.x + 0.005f;
         style.Refresh();
         if (mHorizontal)
         {

@@ -218,7 +218,7 @@ void BikeSelectScreen::DrawCard(const sBikePickerData& d, float alpha) const
     DrawWhitePanel({left, kCardTop}, {right, top - 0.01f}, alpha);
     char line[160] = {};
     if (model)
-        StrFormat(line, "%s %s", model->mManufacturer.Text(), model->mShortName.Text());
+        BikeDisplayName(choice.mLivery, line, sizeof line);
     const float nameRight = choice.mLocked ? right - 0.06f : right - 0.02f;
     DrawTextInBox({left + 0.02f, kCardTop}, {nameRight, top - 0.01f}, large, line, TextFlags::kMiddleLeft);
     if (choice.mLocked)
@@ -370,6 +370,19 @@ bool MayOfferBikeAction(const sBikeChoices& list, int32_t index, GameType type, 
     const auto garage = std::count_if(list.mChoices.begin(), list.mChoices.end(),
                                       [](const sBikeChoice& c) { return c.mGarageSlot >= 0; });
     return choice.mClass != type || garage > 1;
+}
+
+void BikeDisplayName(int32_t livery, char* out, size_t size)
+{
+    const BikeLiveryData* data = GetBikeLiveryData(livery);
+    const BikeModelData* model = data ? GetBikeModelData(data->mModel.mIndex) : nullptr;
+    if (!model)
+    {
+        StrFormat(out, size, "%s", data && data->mKey.Text() ? data->mKey.Text() : "");
+        return;
+    }
+    StrFormat(out, size, "%s %s", model->mManufacturer.Text() ? model->mManufacturer.Text() : "",
+              model->mShortName.Text() ? model->mShortName.Text() : "");
 }
 
 void ShowBikePicker(const sBikePickerData& data, ScreenCallback callback)

@@ -6,6 +6,7 @@
 #include "screens/framework/screen_data.h"
 #include "scripting/records/records.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +73,10 @@ struct sBikePickerData : tScreenData<sBikePickerData>
     int32_t mChosenClass = 2; ///< 2 before the first move
     int32_t mChosenSlot = -1;
 };
+
+/// The name a bike is shown by, on the picker's card and in the questions and notices about it: the maker and
+/// the model's short name.
+void BikeDisplayName(int32_t livery, char* out, size_t size);
 
 void ShowBikePicker(const sBikePickerData& data, ScreenCallback callback);
 bool BikePickerShown();

@@ -544,6 +544,8 @@ void RiderSelectScreen::Draw(sScreenData& data, float position, bool focused)
                             {left + 0.035f, top + 0.03f}, counts, sMenuHeights{}, widths, sMenuSpacing{},
                             sMenuSizes{size, size * 0.3f}, scrolling ? kScrollingListFlags : 0u, position, nullptr);
     style.mParams.SetPreset(0);
+    // A long livery name keeps the highlighted bar inside the list's panel, clear of the card beside it.
+    style.mBarsRight = right - 0.01f;
     style.Refresh();
     DrawMenuStyle(style);
     if (Valid(picker.mSelection))

@@ -133,3 +133,20 @@ TEST_F(CarouselTargetPixels, AHalvedPassIsStretchedOverItsBoxAndKeepsToItsTile)
     EXPECT_EQ(Blue(At(pixels, 0.75f, 0.6f)), 255);
 }
 } // namespace
+
+namespace
+{
+// A picture stretched over a box larger than its tile takes nothing from the tile beside it: the halved pass's
+// tile lies against the full pass's edge in the target.
+TEST_F(CarouselTargetPixels, AStretchedPictureTakesInNoLineOfTheTileBesideIt)
+{
+    cCarouselTargets targets(2, 1);
+    ASSERT_TRUE(targets.Fit(32, 24));
+    DrawTiles(targets, {{1, true}, {1, false}});
+    targets.Composite(0, {0.0f, 0.0f}, {1.0f, 0.75f}, 1.0f);
+    const sPixels pixels = DrawnPixels("carousel_edges");
+    for (const float y : {0.002f, 0.01f, 0.74f, 0.748f})
+        for (const float x : {0.1f, 0.5f, 0.9f})
+            EXPECT_EQ(Red(At(pixels, x, y)), 0) << "at " << x << ", " << y;
+}
+} // namespace

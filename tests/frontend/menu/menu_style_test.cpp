@@ -232,3 +232,55 @@ TEST(MenuStyleLayout, AMainMenuBarReachesPastItsLongestText)
             }
     }
 }
+
+TEST(MenuStyleLayout, MainMenuBarsGrowWithTheirTextButStopAtTheirLimit)
+{
+    const std::vector<MenuItem> items = Rows("..");
+    const float rowLeft = 0.2f;
+    struct sCase
+    {
+        float text;   ///< The widest text, as the highlighted row draws it
+        float limit;  ///< mBarsRight; 0 for none
+        bool reaches; ///< The selected bar still reaches past the text
+    };
+    for (const sCase& c :
+         {sCase{0.1f, 0.0f, true}, sCase{0.5f, 0.0f, true}, sCase{0.1f, 0.6f, true}, sCase{0.5f, 0.55f, false}})
+    {
+        MenuStyleMainMenu style(items, 0, 0.0f, {rowLeft, 0.1f}, sMenuCounts{}, sMenuHeights{}, sMenuWidths{},
+                                sMenuSpacing{}, sMenuSizes{}, 0u, 0.0f, nullptr);
+        style.mParams.SetPreset(0);
+        style.mTextWidth = c.text;
+        style.mSmallTextWidth = c.text * 0.8f;
+        style.mHeights = {0.04f, 0.02f, 1.0f, false};
+        style.mBarsRight = c.limit;
+        style.FitBars(rowLeft);
+        const MenuStyleParams& p = style.mParams;
+        const float selectedRight = rowLeft + MainMenuBarLeft(p, true) + p.mSelectedWidth;
+        const float unselectedRight = rowLeft + MainMenuBarLeft(p, false) + p.mUnselectedWidth;
+        if (c.limit > 0.0f)
+        {
+            // The slanted end counts: it is drawn past the bar's width.
+            EXPECT_LE(selectedRight + MainMenuBarSlant(p, style.mHeights, true), c.limit + 1e-6f) << "text " << c.text;
+            EXPECT_LE(unselectedRight + MainMenuBarSlant(p, style.mHeights, false), c.limit + 1e-6f)
+                << "text " << c.text;
+        }
+        EXPECT_EQ(selectedRight > rowLeft + MainMenuTextLeft(p, true) + c.text, c.reaches) << "text " << c.text;
+    }
+}
+
+TEST(MenuStyleLayout, ABarKeptRightOfAnEdgeLosesOnlyWhatLayPastIt)
+{
+    struct sCase
+    {
+        float left, width, limit;
+        float keptLeft, keptWidth;
+    };
+    for (const sCase& c : {sCase{0.1f, 0.3f, 0.0f, 0.1f, 0.3f}, sCase{0.1f, 0.3f, 0.05f, 0.1f, 0.3f},
+                           sCase{0.1f, 0.3f, 0.12f, 0.12f, 0.28f}, sCase{0.1f, 0.3f, 0.5f, 0.5f, 0.0f}})
+    {
+        float left = c.left, width = c.width;
+        KeepBarRightOf(c.limit, left, width);
+        EXPECT_FLOAT_EQ(left, c.keptLeft) << "limit " << c.limit;
+        EXPECT_FLOAT_EQ(width, c.keptWidth) << "limit " << c.limit;
+    }
+}
