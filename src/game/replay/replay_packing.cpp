@@ -1,6 +1,7 @@
 #include "game/replay/replay_packing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace
@@ -49,9 +50,22 @@ constexpr size_t kFarthestRepeat = 255;
 
 uint32_t WordAt(std::span<const uint8_t> bytes, size_t word)
 {
+    const size_t at = word * 4;
+    if (at >= bytes.size())
+        return 0;
+    // A whole word is read in one load where the machine's order is the coding's.
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        if (bytes.size() - at >= 4)
+        {
+            uint32_t value;
+            std::memcpy(&value, bytes.data() + at, 4);
+            return value;
+        }
+    }
     uint32_t value = 0;
-    for (size_t k = 0; k < 4 && word * 4 + k < bytes.size(); ++k)
-        value |= uint32_t(bytes[word * 4 + k]) << (8 * k);
+    for (size_t k = 0; k < 4 && at + k < bytes.size(); ++k)
+        value |= uint32_t(bytes[at + k]) << (8 * k);
     return value;
 }
 
