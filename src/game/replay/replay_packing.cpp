@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -265,15 +266,17 @@ void PackSameMarkOnly(const sPlainBody& body, const sPlainBody* reference, std::
 }
 
 /// How many of the piece's words differ from the other's: a close guess at how much packing it against
-/// the other takes, at a fraction of the cost.
-size_t DifferentWords(std::span<const uint8_t> now, std::span<const uint8_t> before)
+/// the other takes, at a fraction of the cost. The count stops at limit: a candidate that differs in that
+/// many words has already lost.
+size_t DifferentWords(std::span<const uint8_t> now, std::span<const uint8_t> before,
+                      size_t limit = std::numeric_limits<size_t>::max())
 {
     const size_t words = (now.size() + 3) / 4;
     const size_t whole = std::min(now.size(), before.size()) / 4;
     size_t different = 0;
-    for (size_t i = 0; i < whole; ++i)
+    for (size_t i = 0; i < whole && different < limit; ++i)
         different += std::memcmp(now.data() + 4 * i, before.data() + 4 * i, 4) != 0 ? 1 : 0;
-    for (size_t i = whole; i < words; ++i)
+    for (size_t i = whole; i < words && different < limit; ++i)
         different += WordAt(now, i) != WordAt(before, i) ? 1 : 0;
     return different;
 }
@@ -296,7 +299,7 @@ void PackWithinBody(const sPlainBody& body, const sPlainBody* reference, std::ve
         size_t fewest = DifferentWords(now, {});
         if (earlier != nullptr)
         {
-            const size_t different = DifferentWords(now, BytesOf(reference, earlier));
+            const size_t different = DifferentWords(now, BytesOf(reference, earlier), fewest + 1);
             if (different <= fewest)
             {
                 fewest = different;
@@ -307,7 +310,7 @@ void PackWithinBody(const sPlainBody& body, const sPlainBody* reference, std::ve
         for (size_t b = 1; b <= std::min(p, kFarthestPieceBack) && fewest > 0; ++b)
         {
             const std::span<const uint8_t> candidate = BytesOf(&body, &body.mPieces[p - b]);
-            const size_t different = DifferentWords(now, candidate);
+            const size_t different = DifferentWords(now, candidate, fewest);
             if (different < fewest)
             {
                 fewest = different;
