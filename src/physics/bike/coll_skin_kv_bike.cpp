@@ -308,7 +308,6 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
         for (int32_t i = 0; i < leaf->mTriangleCount; ++i)
         {
             const sCollTriangle& triangle = tree.Triangle(leaf->mFirstTriangle + i);
-            const int32_t surface = KnownSurface(triangle.Surface());
             if (BoxesMeetXzy(triangle.mBox, bike.mWheelBox))
             {
                 for (int w = 0; w < 2; ++w)
@@ -323,6 +322,8 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                     cWheelCollInfo* c = AllocWheelCollInfo(body, w, &body->Wheel(w), nullptr);
                     if (c == nullptr)
                         continue;
+                    // The flags sit at the triangle's end: only a contact reads them.
+                    const int32_t surface = KnownSurface(triangle.Surface());
                     c->mContact.mPoint = offset + bike.mWheelCentre[w] - body->mPosition;
                     c->mContact.mDepth = hit.mDepth;
                     c->mContact.mPrevDepth = hit.mPrevDepth;
@@ -348,6 +349,7 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                 cBodyCollInfo* c = AllocBodyCollInfo(body, nullptr);
                 if (c == nullptr)
                     continue;
+                const int32_t surface = KnownSurface(triangle.Surface());
                 c->mPoint = spheres[s].mCentre - hit.mPlane.mNormal * r - body->mPosition;
                 c->mNormal = hit.mPlane.mNormal;
                 c->mPlaneValue = hit.mPlane.mD;
