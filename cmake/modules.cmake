@@ -5,8 +5,10 @@
 #     korvan_module(DEPS kv_core kv_core_maths LIBS PkgConfig::SDL2)
 # The target is kv_<path with underscores> (src/core/maths -> kv_core_maths). Every *.cpp of the folder
 # belongs to it except main.cpp, which is a program's entry. HOT marks a folder whose code runs in every
-# race step (the physics, the riders): its optimised builds go one level further (-O3), which changes
-# no result, since the options forbid contraction and fast-math.
+# race step (the physics, the riders): its optimised builds go one level further (-O3) and carry their
+# intermediate code beside the machine code, so that the game's link optimises across those folders
+# (inlining the maths and the small physics calls into the step). Neither changes a result, since the
+# options forbid contraction and fast-math. Every other program links the ordinary machine code.
 
 function(korvan_module)
     cmake_parse_arguments(M "HOT" "" "DEPS;LIBS" ${ARGN})
@@ -20,6 +22,10 @@ function(korvan_module)
         target_link_libraries(${target} PUBLIC korvan_options ${M_DEPS} ${M_LIBS})
         if(M_HOT)
             target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O3>)
+            if(KORVAN_SANITIZE STREQUAL "")
+                target_compile_options(${target} PRIVATE
+                    $<$<CONFIG:RelWithDebInfo,Release>:-flto -ffat-lto-objects>)
+            endif()
         endif()
     else()
         add_library(${target} INTERFACE)
@@ -70,6 +76,18 @@ function(korvan_define_programs)
         korvan_modules_for(game modules)
         add_executable(korvan ${CMAKE_SOURCE_DIR}/src/pc/main.cpp)
         target_link_libraries(korvan PRIVATE korvan_options ${modules})
+        # The link optimisation of the hot folders, in three parts side by side. With the deeper inlining
+        # GCC 12 reports two impossible sizes (a negative count that the checks before it rule out, and
+        # one inside std::string): those warnings stay off here.
+        if(KORVAN_SANITIZE STREQUAL "")
+            get_target_property(link_options korvan LINK_OPTIONS)
+            if(link_options)
+                list(REMOVE_ITEM link_options ${KORVAN_PLAIN_LINK})
+                set_target_properties(korvan PROPERTIES LINK_OPTIONS "${link_options}")
+            endif()
+            target_link_options(korvan PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-flto=3 -O3
+                -Wno-alloc-size-larger-than -Wno-stringop-overflow>)
+        endif()
     endif()
     if(EXISTS ${CMAKE_SOURCE_DIR}/src/matchmaker/main.cpp)
         korvan_modules_for(matchmaker modules)

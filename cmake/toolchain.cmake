@@ -38,6 +38,13 @@ if(KORVAN_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${KORVAN_CCACHE})
 endif()
 
+# The hot folders' objects carry intermediate code for the game's link (see modules.cmake); every other
+# program, the tests among them, links their machine code as it stands. The game's link drops this option.
+set(KORVAN_PLAIN_LINK $<$<CONFIG:RelWithDebInfo,Release>:-fno-lto>)
+if(KORVAN_SANITIZE STREQUAL "")
+    add_link_options(${KORVAN_PLAIN_LINK})
+endif()
+
 find_program(KORVAN_MOLD mold)
 if(KORVAN_MOLD)
     add_link_options(-fuse-ld=mold)

@@ -214,8 +214,13 @@ std::span<const float> AICurveSpeeds(sAIRace& race)
         race.mCurveSpeeds.size() != count)
     {
         race.mCurveSpeeds.resize(count);
+        race.mLeastCurveSpeedSq = std::numeric_limits<float>::infinity();
         for (size_t node = 0; node < count; ++node)
-            race.mCurveSpeeds[node] = AICurveSpeed(spline.Curvature(static_cast<int>(node))) * kMphToMs;
+        {
+            const float speed = AICurveSpeed(spline.Curvature(static_cast<int>(node))) * kMphToMs;
+            race.mCurveSpeeds[node] = speed;
+            race.mLeastCurveSpeedSq = std::min(race.mLeastCurveSpeedSq, speed * speed);
+        }
         // The first evaluation may have built the curve.
         race.mCurveSpeedsVersion = gSpeedCurveVersion;
     }
@@ -255,16 +260,23 @@ void ComputeAITargetSpeed(cAIRider& rider)
     };
     sActiveOverride active[sAILineTuning::kOverrides];
     int activeCount = 0;
+    // Look-ahead entry i is the curvature of the node after node i, as BuildAILookahead fills it.
+    const std::span<const float> curveSpeeds = AICurveSpeeds(rider.Race());
+    float leastSq = rider.Race().mLeastCurveSpeedSq; ///< No node's speed squared is below it
     for (const sAIOverrideSlot& slot : gAILine.mOverrides)
     {
         const int point = slot.mPoint.Value(), range = slot.mRange.Value();
         if (slot.mReversed.Value() == reversed && point + range >= 0 && point - range < count)
+        {
             active[activeCount++] = {point, range, slot.mSpeed.Value() * kMphToMs};
+            leastSq = std::min(leastSq, active[activeCount - 1].mSpeed * active[activeCount - 1].mSpeed);
+        }
     }
     const float distMultiplier = gAILine.mDistMultiplier.Value(), fudge = gAILine.mFudge.Value();
-
-    // Look-ahead entry i is the curvature of the node after node i, as BuildAILookahead fills it.
-    const std::span<const float> curveSpeeds = AICurveSpeeds(rider.Race());
+    // With the bike braking and the look-ahead's distances growing, a node's r is never below the least
+    // speed's at its distance, and that bound only rises along the look-ahead: once it reaches the best
+    // r, no later node can be slower.
+    const bool boundRises = braking < 0.0f && distMultiplier >= 0.0f;
     float best = 1000.0f;
     // The square root and the positive fudge's product never fall as r grows, so a node whose r is no
     // smaller than the best one's cannot be slower: its root is not taken. Infinity while the best did
@@ -275,6 +287,8 @@ void ComputeAITargetSpeed(cAIRider& rider)
     int node = Wrap(n + direction * start, count);
     for (int i = start; i < end; ++i)
     {
+        if (boundRises && leastSq - 2.0f * gAIWork.mDistance[i] * distMultiplier * braking >= bestR)
+            break;
         const int next = NextNode(node, direction, count);
         float s = curveSpeeds[static_cast<size_t>(next)];
         for (int k = 0; k < activeCount; ++k)

@@ -41,6 +41,7 @@ struct sAIRace
     /// The speed curve at each node's curvature, m/s, by node; built from the spline on first use and again
     /// whenever the curve is rebuilt.
     std::vector<float> mCurveSpeeds;
+    float mLeastCurveSpeedSq = 0.0f;  ///< The least square of mCurveSpeeds, (m/s)^2
     uint32_t mCurveSpeedsVersion = 0; ///< The curve's version that mCurveSpeeds was built from; 0 for none
 
     int BikeCount() const { return static_cast<int>(mRiders.size()); }

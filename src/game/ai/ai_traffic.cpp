@@ -150,11 +150,15 @@ void Follow(cAIRider& rider)
     }
 }
 
-} // namespace
-
-float AILapFractionDelta(uint16_t from, uint16_t to)
+float LapFraction(uint16_t position)
 {
-    const float a = static_cast<float>(to) / 65535.0f - static_cast<float>(from) / 65535.0f;
+    return static_cast<float>(position) / 65535.0f;
+}
+
+/// AILapFractionDelta with the first position already a fraction of the lap.
+float LapFractionDeltaFrom(float from, uint16_t to)
+{
+    const float a = LapFraction(to) - from;
     float best = a;
     if (std::fabs(a + 1.0f) < std::fabs(best))
         best = a + 1.0f;
@@ -163,12 +167,20 @@ float AILapFractionDelta(uint16_t from, uint16_t to)
     return best;
 }
 
+} // namespace
+
+float AILapFractionDelta(uint16_t from, uint16_t to)
+{
+    return LapFractionDeltaFrom(LapFraction(from), to);
+}
+
 void ScanAIObstacles(const cAIRider& rider)
 {
     const float ahead = std::max(3.0f * gAIWork.mBrakingDistance, 20.0f);
     const float behind = gAITraffic.mLookBehind.Value();
     const sAIRace& race = rider.Race();
-    const uint16_t own = rider.Bike().mTracker.LapPosition();
+    // Every other bike is measured from the same place: its fraction of the lap is worked out once.
+    const float own = LapFraction(rider.Bike().mTracker.LapPosition());
     const float length = race.mSpline->Length();
     const float direction = static_cast<float>(AIDirection(rider));
     gAIWork.mCandidateCount = 0;
@@ -180,7 +192,7 @@ void ScanAIObstacles(const cAIRider& rider)
             continue;
         // Metres along the track, the shorter way round the lap. Most bikes are out of range: the distance
         // decides before the rest is read.
-        const float distance = AILapFractionDelta(own, other->Bike().mTracker.LapPosition()) * length * direction;
+        const float distance = LapFractionDeltaFrom(own, other->Bike().mTracker.LapPosition()) * length * direction;
         if (distance >= behind && distance <= ahead && !Ignored(other->Bike()))
             gAIWork.mCandidates[gAIWork.mCandidateCount++] = SeeBike(*other, i, distance);
     }

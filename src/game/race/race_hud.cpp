@@ -75,6 +75,7 @@ sCrashMeasures CrashMeasuresOf(const cRaceBike& bike)
 std::vector<const sRaceProgress*> BikeProgress(const cRace& race)
 {
     std::vector<const sRaceProgress*> progress;
+    progress.reserve(size_t(race.mBikes.Count()));
     for (int i = 0; i < race.mBikes.Count(); ++i)
         progress.push_back(&race.mBikes.Bike(i).mProgress);
     return progress;
@@ -84,6 +85,7 @@ std::vector<const sRaceProgress*> BikeProgress(const cRace& race)
 void StepAchievements(const cRace& race)
 {
     std::vector<sAchievementBike> bikes;
+    bikes.reserve(size_t(race.mBikes.Count()));
     for (int i = 0; i < race.mBikes.Count(); ++i)
         bikes.push_back({&race.mBikes.Bike(i).mProgress, race.mBikes.Bike(i).mCrash.mCrashed});
     gRaceHud->mAchievements.Step(bikes);

@@ -136,6 +136,7 @@ void UpdateBikeCameras(const cRace& race, cRaceBike& bike)
 std::vector<sRaceProgress*> RaceProgressOf(cRace& race)
 {
     std::vector<sRaceProgress*> progress;
+    progress.reserve(size_t(race.mBikes.Count()));
     for (int i = 0; i < race.mBikes.Count(); ++i)
         progress.push_back(&race.mBikes.Bike(i).mProgress);
     return progress;

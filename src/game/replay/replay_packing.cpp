@@ -1,7 +1,9 @@
 #include "game/replay/replay_packing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -49,9 +51,22 @@ constexpr size_t kFarthestRepeat = 255;
 
 uint32_t WordAt(std::span<const uint8_t> bytes, size_t word)
 {
+    const size_t at = word * 4;
+    if (at >= bytes.size())
+        return 0;
+    // A whole word is read in one load where the machine's order is the coding's.
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        if (bytes.size() - at >= 4)
+        {
+            uint32_t value;
+            std::memcpy(&value, bytes.data() + at, 4);
+            return value;
+        }
+    }
     uint32_t value = 0;
-    for (size_t k = 0; k < 4 && word * 4 + k < bytes.size(); ++k)
-        value |= uint32_t(bytes[word * 4 + k]) << (8 * k);
+    for (size_t k = 0; k < 4 && at + k < bytes.size(); ++k)
+        value |= uint32_t(bytes[at + k]) << (8 * k);
     return value;
 }
 
@@ -251,15 +266,17 @@ void PackSameMarkOnly(const sPlainBody& body, const sPlainBody* reference, std::
 }
 
 /// How many of the piece's words differ from the other's: a close guess at how much packing it against
-/// the other takes, at a fraction of the cost.
-size_t DifferentWords(std::span<const uint8_t> now, std::span<const uint8_t> before)
+/// the other takes, at a fraction of the cost. The count stops at limit: a candidate that differs in that
+/// many words has already lost.
+size_t DifferentWords(std::span<const uint8_t> now, std::span<const uint8_t> before,
+                      size_t limit = std::numeric_limits<size_t>::max())
 {
     const size_t words = (now.size() + 3) / 4;
     const size_t whole = std::min(now.size(), before.size()) / 4;
     size_t different = 0;
-    for (size_t i = 0; i < whole; ++i)
+    for (size_t i = 0; i < whole && different < limit; ++i)
         different += std::memcmp(now.data() + 4 * i, before.data() + 4 * i, 4) != 0 ? 1 : 0;
-    for (size_t i = whole; i < words; ++i)
+    for (size_t i = whole; i < words && different < limit; ++i)
         different += WordAt(now, i) != WordAt(before, i) ? 1 : 0;
     return different;
 }
@@ -282,7 +299,7 @@ void PackWithinBody(const sPlainBody& body, const sPlainBody* reference, std::ve
         size_t fewest = DifferentWords(now, {});
         if (earlier != nullptr)
         {
-            const size_t different = DifferentWords(now, BytesOf(reference, earlier));
+            const size_t different = DifferentWords(now, BytesOf(reference, earlier), fewest + 1);
             if (different <= fewest)
             {
                 fewest = different;
@@ -293,7 +310,7 @@ void PackWithinBody(const sPlainBody& body, const sPlainBody* reference, std::ve
         for (size_t b = 1; b <= std::min(p, kFarthestPieceBack) && fewest > 0; ++b)
         {
             const std::span<const uint8_t> candidate = BytesOf(&body, &body.mPieces[p - b]);
-            const size_t different = DifferentWords(now, candidate);
+            const size_t different = DifferentWords(now, candidate, fewest);
             if (different < fewest)
             {
                 fewest = different;

@@ -75,17 +75,17 @@ int CollideBikesCell(cCollSkin* a, cCollSkin* b)
     int made = CollideSphereSets(first.mBodySpheres, second.mBodySpheres);
     for (int w = 0; w < 2; ++w)
     {
-        made += CollideSphereSets(first.mWheelSkins[w], second.mBodySpheres);
-        made += CollideSphereSets(second.mWheelSkins[w], first.mBodySpheres);
-        made += CollideSphereSets(first.mWheelSkins[w], second.mWheelSkins[w]);
-        made += CollideSphereSets(first.mWheelSkins[w], second.mWheelSkins[1 - w]);
+        made += CollideSphereSets(first.WheelSkin(w), second.mBodySpheres);
+        made += CollideSphereSets(second.WheelSkin(w), first.mBodySpheres);
+        made += CollideSphereSets(first.WheelSkin(w), second.WheelSkin(w));
+        made += CollideSphereSets(first.WheelSkin(w), second.WheelSkin(1 - w));
     }
     return made;
 }
 
 int CollideSpheresBike(cCollSkinSphere& spheres, CollSkinKvBike& bike)
 {
-    return CollideSphereSets(spheres, bike.mWheelSkins[1]) + CollideSphereSets(spheres, bike.mWheelSkins[0]) +
+    return CollideSphereSets(spheres, bike.WheelSkin(1)) + CollideSphereSets(spheres, bike.WheelSkin(0)) +
            CollideSphereSets(spheres, bike.mBodySpheres);
 }
 
@@ -175,8 +175,17 @@ void CollSkinKvBike::Sweep(const Vector3& position, const Matrix33& rotation)
         mWheelCentrePrev[w] = mWheelCentre[w];
         mWheelCentre[w] = WheelCentre(w, position);
         mWheelBox.IncludeSphere(mWheelCentre[w], mTorusMajor[w] + mTorusMinor[w]);
-        mWheelSkins[w].Sweep(mWheelCentre[w], rotation);
     }
+    // A swept sphere set holds its last two poses only, so the skins can follow from the wheel centres at
+    // any time; a translated skin holds spheres that its pose no longer gives, and is swept now.
+    if (mWheelSkinsTranslated)
+    {
+        for (int w = 0; w < 2; ++w)
+            mWheelSkins[w].Sweep(mWheelCentre[w], rotation);
+        mWheelSkinsTranslated = false;
+    }
+    else
+        mWheelSkinsBehind = true;
     mOrientationPrev = mOrientation;
     mOrientation = rotation;
     mPositionPrev = mPosition;
@@ -187,6 +196,7 @@ void CollSkinKvBike::Sweep(const Vector3& position, const Matrix33& rotation)
 
 void CollSkinKvBike::SetPose(const Vector3& position, const Matrix33& rotation)
 {
+    WheelSkin(0);
     mBox.SetEmpty();
     mWheelBox.SetEmpty();
     mBodySpheres.SetPose(position, rotation);
@@ -204,12 +214,14 @@ void CollSkinKvBike::SetPose(const Vector3& position, const Matrix33& rotation)
 
 void CollSkinKvBike::Translate(const Vector3& offset)
 {
+    WheelSkin(0);
     mBodySpheres.Translate(offset);
     for (int w = 0; w < 2; ++w)
     {
         mWheelSkins[w].Translate(offset);
         mWheelCentre[w] += offset;
     }
+    mWheelSkinsTranslated = true;
     mBox.Translate(offset);
     mWheelBox.Translate(offset);
 }
@@ -222,6 +234,7 @@ void CollSkinKvBike::RebuildWheelSkins()
         mWheelSkins[w].SetSpheres(&sphere, 1);
         mWheelSkins[w].Place(mWheelCentre[w], mOrientation);
     }
+    mWheelSkinsBehind = mWheelSkinsTranslated = false;
 }
 
 void CollSkinKvBike::SyncWheelSkins()
@@ -231,6 +244,14 @@ void CollSkinKvBike::SyncWheelSkins()
         mWheelSkins[w].SetPose(mWheelCentrePrev[w], mOrientationPrev);
         mWheelSkins[w].Sweep(mWheelCentre[w], mOrientation);
     }
+    mWheelSkinsBehind = mWheelSkinsTranslated = false;
+}
+
+cCollSkinSphere& CollSkinKvBike::WheelSkin(int w)
+{
+    if (mWheelSkinsBehind)
+        SyncWheelSkins();
+    return mWheelSkins[w];
 }
 
 void CollSkinKvBike::ResyncSpheres()
@@ -287,7 +308,6 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
         for (int32_t i = 0; i < leaf->mTriangleCount; ++i)
         {
             const sCollTriangle& triangle = tree.Triangle(leaf->mFirstTriangle + i);
-            const int32_t surface = KnownSurface(triangle.Surface());
             if (BoxesMeetXzy(triangle.mBox, bike.mWheelBox))
             {
                 for (int w = 0; w < 2; ++w)
@@ -302,6 +322,8 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                     cWheelCollInfo* c = AllocWheelCollInfo(body, w, &body->Wheel(w), nullptr);
                     if (c == nullptr)
                         continue;
+                    // The flags sit at the triangle's end: only a contact reads them.
+                    const int32_t surface = KnownSurface(triangle.Surface());
                     c->mContact.mPoint = offset + bike.mWheelCentre[w] - body->mPosition;
                     c->mContact.mDepth = hit.mDepth;
                     c->mContact.mPrevDepth = hit.mPrevDepth;
@@ -327,6 +349,7 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                 cBodyCollInfo* c = AllocBodyCollInfo(body, nullptr);
                 if (c == nullptr)
                     continue;
+                const int32_t surface = KnownSurface(triangle.Surface());
                 c->mPoint = spheres[s].mCentre - hit.mPlane.mNormal * r - body->mPosition;
                 c->mNormal = hit.mPlane.mNormal;
                 c->mPlaneValue = hit.mPlane.mD;

@@ -28,6 +28,8 @@ public:
     void Translate(const Vector3& offset) override;
     void RebuildWheelSkins();
     void SyncWheelSkins();
+    /// Wheel w's sphere, brought up to the shape's last sweep.
+    cCollSkinSphere& WheelSkin(int w);
     int GetSnapshotSize() const { return kSnapshotSize; }
     void SaveSnapshot(std::span<uint8_t> out);
     void RestoreSnapshot(std::span<const uint8_t> in);
@@ -41,7 +43,11 @@ public:
     float mTorusMajor[2] = {0.0f, 0.0f}; ///< Wheel radius less half the tyre width
     float mTorusMinor[2] = {0.0f, 0.0f}; ///< Half the tyre width
     Box3 mWheelBox;
+    /// Only the tests against other bikes and loose spheres read the wheels' spheres, so a sweep leaves
+    /// them behind and WheelSkin sweeps them from the previous wheel centres and orientation when asked.
     cCollSkinSphere mWheelSkins[2];
+    bool mWheelSkinsBehind = false;     ///< mWheelSkins lag the last sweep
+    bool mWheelSkinsTranslated = false; ///< mWheelSkins were moved by Translate since their last pose
     Vector3 mPosition;
     Vector3 mPositionPrev;
     sTrackLeafCache mTrackLeaves; ///< The track tree's leaves around the bike, kept between queries

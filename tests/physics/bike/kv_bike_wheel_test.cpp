@@ -110,3 +110,72 @@ TEST(KvBikeWheels, ShapeSnapshotRestoresTheSameShape)
     EXPECT_NEAR(test.skin.Box().mMin.x, box.mMin.x, 1e-5f);
     EXPECT_NEAR(test.skin.Box().mMax.z, box.mMax.z, 1e-5f);
 }
+
+namespace
+{
+
+void ExpectSameSpheres(const cCollSkinSphere& a, const cCollSkinSphere& b)
+{
+    ASSERT_EQ(a.Count(), b.Count());
+    for (size_t i = 0; i < a.Spheres().size(); ++i)
+    {
+        EXPECT_EQ(a.Spheres()[i].mCentre, b.Spheres()[i].mCentre);
+        EXPECT_EQ(a.PrevSpheres()[i].mCentre, b.PrevSpheres()[i].mCentre);
+    }
+    EXPECT_EQ(a.PrevPosition(), b.PrevPosition());
+    EXPECT_EQ(a.Box().mMin, b.Box().mMin);
+    EXPECT_EQ(a.Box().mMax, b.Box().mMax);
+    EXPECT_EQ(a.CurrentBox().mMin, b.CurrentBox().mMin);
+    EXPECT_EQ(a.CurrentBox().mMax, b.CurrentBox().mMax);
+}
+
+} // namespace
+
+// The wheels' spheres are brought up to date only when read: read after several sweeps, after a shift of
+// the whole shape or a new pose, they hold the same bits as sphere sets that follow every move of the wheels.
+TEST(KvBikeWheels, WheelSpheresReadLateMatchSpheresThatFollowEveryMove)
+{
+    ResetPhysicsWorld();
+    sTestBike test(Vector3(1.0f, 2.0f, 3.0f));
+    CollSkinKvBike& skin = test.skin;
+    cCollSkinSphere followers[2];
+    for (int w = 0; w < 2; ++w)
+    {
+        const sSphere sphere{Vector3(0, 0, 0), test.bike.Wheel(w).mRadius};
+        followers[w].SetSpheres(&sphere, 1);
+        followers[w].Place(skin.mWheelCentre[w], skin.mOrientation);
+    }
+    const auto sweep = [&](int step) {
+        Matrix33 turned;
+        turned.SetRotationY(0.05f * static_cast<float>(step));
+        test.bike.Reset(Vector3(1.0f + 0.37f * static_cast<float>(step), 2.0f, 3.0f + 0.11f * static_cast<float>(step)),
+                        turned);
+        skin.Sweep(test.bike.mPosition, test.bike.mRotation);
+        for (int w = 0; w < 2; ++w)
+            followers[w].Sweep(skin.mWheelCentre[w], test.bike.mRotation);
+    };
+    const auto expectSame = [&] {
+        for (int w = 0; w < 2; ++w)
+            ExpectSameSpheres(skin.WheelSkin(w), followers[w]);
+    };
+    for (int step = 1; step <= 3; ++step)
+        sweep(step);
+    expectSame();
+    sweep(4);
+    const Vector3 shift(0.25f, -0.5f, 0.125f);
+    skin.Translate(shift);
+    for (cCollSkinSphere& f : followers)
+        f.Translate(shift);
+    sweep(5);
+    expectSame();
+    for (int step = 6; step <= 8; ++step)
+        sweep(step);
+    expectSame();
+    test.bike.Reset(Vector3(4.0f, 2.0f, 6.0f), Matrix33::Identity);
+    skin.SetPose(test.bike.mPosition, test.bike.mRotation);
+    for (int w = 0; w < 2; ++w)
+        followers[w].SetPose(skin.mWheelCentre[w], test.bike.mRotation);
+    sweep(9);
+    sweep(10);
+    expectSame();
+}
