@@ -95,7 +95,7 @@ void ReleaseMemory(void* block, size_t bytes)
 
 void KeepSystemHeapLean()
 {
-#if !defined(KORVAN_ASAN) && defined(__GLIBC__)
+#if !defined(KORVAN_ASAN) && !defined(KORVAN_TSAN) && defined(__GLIBC__)
     // Setting either size by hand also stops the heap from moving them itself.
     mallopt(M_MMAP_THRESHOLD, int(kSystemHeapMappedBytes));
     mallopt(M_TRIM_THRESHOLD, int(kSystemHeapMappedBytes));

@@ -79,21 +79,22 @@ size_t ResidentBytes()
 
 TEST(PlatformMemory, ALeanHeapGivesFreedLargeBlocksBackAfterLargerOnesCameAndWent)
 {
-#if defined(KORVAN_ASAN)
+#if defined(KORVAN_ASAN) || defined(KORVAN_TSAN)
     GTEST_SKIP() << "sanitizer builds keep their own heap";
 #else
     Platform::KeepSystemHeapLean();
     // What loading does to the heap: a large block written and given back. Left to itself the heap would
     // take that as the size from which to map blocks, and serve the next ones from its own memory.
     constexpr size_t kLarge = size_t(16) << 20;
-    void* large = std::malloc(kLarge);
-    ASSERT_NE(large, nullptr);
-    std::memset(large, 0x5a, kLarge);
-    std::free(large);
+    // Held in the list, as the blocks below are, so that the compiler keeps the block and its writes.
+    std::vector<void*> blocks{std::malloc(kLarge)};
+    ASSERT_NE(blocks[0], nullptr);
+    std::memset(blocks[0], 0x5a, kLarge);
+    std::free(blocks[0]);
+    blocks.clear();
 
     const size_t before = ResidentBytes();
     ASSERT_GT(before, 0u);
-    std::vector<void*> blocks;
     for (size_t block = 4 * Platform::kSystemHeapMappedBytes; blocks.size() < 48; block += 4096)
     {
         blocks.push_back(std::malloc(block));
