@@ -37,13 +37,15 @@ bool cWindow::Create(const sWindowDesc& desc)
     if (desc.mApi == eWindowApi::OpenGL)
     {
         // The pixel format is fixed when the window is made, so the frame buffer's layout is set here; the
-        // context itself is the graphics back end's.
+        // context itself is the graphics back end's. The back end draws into targets of its own and only
+        // copies the finished colour into the window, so the window's frame buffer has no depth or stencil
+        // (a software driver would keep a screen-sized buffer for them).
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         flags |= SDL_WINDOW_OPENGL;
     }
     std::string xError;
