@@ -67,7 +67,7 @@ TEST(PlatformMemory, PoisonedMemoryIsCaughtInSanitizerBuilds)
     Platform::ReleaseMemory(buffer, kBytes);
 }
 
-size_t ResidentBytes()
+[[maybe_unused]] size_t ResidentBytes()
 {
     FILE* file = std::fopen("/proc/self/statm", "r");
     unsigned long long size = 0, resident = 0;
