@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace
 {
@@ -91,6 +92,23 @@ const char* RiderName(int rider)
     return data && data->mName.Text() ? data->mName.Text() : "";
 }
 
+/// The bike and paint of the livery with that custom livery number, as the rider picker names a livery;
+/// the number counted from 1 when no loaded livery has it.
+std::string LiveryName(int number)
+{
+    for (const auto& livery : GameTables().mBikeLiveries)
+    {
+        if (!livery || livery->mCustomLivery != number)
+            continue;
+        const BikeModelData* model = GetBikeModelData(livery->mModel.mIndex);
+        if (!model)
+            break;
+        return std::string(model->mManufacturer.Text()) + " " + model->mModel.Text() + ", " +
+               livery->mShortDescription.Text();
+    }
+    return std::to_string(number + 1);
+}
+
 void FormatText(char (&out)[kGoalTextSize], int32_t textId)
 {
     CopySavedText(out, LanguageTable::GetString(textId));
@@ -145,7 +163,7 @@ bool UnlockableGoal::Announcement(char (&out)[kGoalTextSize]) const
         FormatText(out, TextId::kAnnounceRider, "%(%s)s", RiderName(mUnlock - kRiderBit));
         return true;
     case eGoalKind::CustomLivery:
-        FormatText(out, TextId::kAnnounceLivery, "%(%d)s", mUnlock - kCustomLiveryBit + 1);
+        FormatText(out, TextId::kAnnounceLivery, "%(%s)s", LiveryName(mUnlock - kCustomLiveryBit).c_str());
         return true;
     case eGoalKind::Class: FormatText(out, TextId::kAnnounceStreetSeason); return true;
     case eGoalKind::Difficulty: FormatText(out, TextId::kAnnounceHardest); return true;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -531,9 +532,12 @@ public:
         const auto it = std::find(order.begin(), order.end(), view->bike);
         if (it == order.end())
             return;
-        const size_t place = size_t(it - order.begin());
-        const cRaceBike* ahead = place > 0 ? order[place - 1] : nullptr;
-        const cRaceBike* behind = place + 1 < order.size() ? order[place + 1] : nullptr;
+        // A ghost replays a lap and is nobody's rival: the gaps are to the nearest riders around it.
+        const auto rival = [](const cRaceBike* bike) { return bike->Type() != eBikeType::Ghost; };
+        const auto before = std::find_if(std::make_reverse_iterator(it), order.rend(), rival);
+        const auto after = std::find_if(std::next(it), order.end(), rival);
+        const cRaceBike* ahead = before != order.rend() ? *before : nullptr;
+        const cRaceBike* behind = after != order.end() ? *after : nullptr;
         // A rider alone on the track, as in a time trial, has no gaps to show.
         if (!ahead && !behind)
             return;

@@ -92,9 +92,11 @@ int RunMessageLoop(const sFrameSteps& steps)
             TweakVar::PollConsole();
             continue;
         }
-        // In the background: sleep until an event or the timer.
+        // In the background: sleep until an event or the timer, then keep what must not stop going.
         if (Platform::WaitEvent(event, kBackgroundTimerMs) && HandleEvent(event, quitCode))
             return quitCode;
+        if (steps.mBackground)
+            steps.mBackground();
         TweakVar::PollConsole();
     }
 }

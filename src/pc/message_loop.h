@@ -7,6 +7,8 @@ struct sFrameSteps
     void (*mMouseTrap)(float seconds) = nullptr;
     void (*mUpdateParticles)() = nullptr;
     void (*mDrawFrame)() = nullptr;
+    /// Run each time the loop wakes in the background, where no frame runs: what must go on regardless.
+    void (*mBackground)() = nullptr;
 
     bool IsEmpty() const { return !mRunFixedSteps && !mMouseTrap && !mUpdateParticles && !mDrawFrame; }
 };

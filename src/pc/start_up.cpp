@@ -357,6 +357,9 @@ int RunGame(int argc, const char* const* argv)
     sFrameSteps frame;
     frame.mRunFixedSteps = &RunStepsAndNetwork;
     frame.mDrawFrame = &DrawFrameAndShots;
+    // A session's peers keep talking while the window is in the background: a host that stopped answering
+    // would be lost to them, and to the machines searching for it.
+    frame.mBackground = &UpdateNetwork;
     const int exitCode = RunMessageLoop(frame);
 
     TweakVar::StopConsole();

@@ -1,8 +1,12 @@
 // The game's own data scripts, read through the same loaders the game uses.
+#include "../text_table_block.h"
 #include "game_tables_fixture.h"
 
 #include "core/debug_output.h"
+#include "data/unlock_goals.h"
+#include "data/unlocks.h"
 #include "game/settings/career_settings.h"
+#include "gen/text_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +164,26 @@ TEST_F(ShippedScriptsTest, ANewCareersMoneyBuysAnyFirstBikeAndStillAStreetBike)
     }
     ASSERT_GT(liveries, 0);
     EXPECT_LE(dearestKv + cheapestStreet, gCareerSettings.mMoney.mDebugInitialCurrency.Value());
+}
+
+// A won livery is announced by its bike and paint, as the rider picker names it, not by its number.
+TEST_F(ShippedScriptsTest, AnUnlockedLiveryIsAnnouncedByItsBikeAndPaint)
+{
+    ASSERT_TRUE(KorvanTest::RegisterTestTexts({{TextId::kAnnounceLivery, "New livery: %1"}}));
+    int count = 0;
+    const UnlockableGoal* goals = UnlockableGoals(count);
+    const UnlockableGoal* third = nullptr;
+    for (int i = 0; i < count; ++i)
+        if (goals[i].mKind == eGoalKind::CustomLivery && goals[i].mUnlock == kCustomLiveryBit + 3)
+            third = &goals[i];
+    ASSERT_NE(third, nullptr);
+    char text[kGoalTextSize];
+    ASSERT_TRUE(third->Announcement(text));
+    EXPECT_STREQ(text, "New livery: Tamsin RX 10, Sea green and white");
+    // Without the tables the number stands in, counted from 1.
+    ClearGameTables();
+    ASSERT_TRUE(third->Announcement(text));
+    EXPECT_STREQ(text, "New livery: 4");
 }
 
 } // namespace

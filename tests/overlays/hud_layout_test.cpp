@@ -334,8 +334,8 @@ TEST_F(HudLayout, OverlaysBuiltWithoutPicturesLoadNoneAndStillLayOut)
     EXPECT_NE(Hud().arrows, nullptr);
 }
 
-// A rider alone on the track, as in a time trial, has nobody to show a gap to, so the gaps' box stays away;
-// with a rival it shows.
+// A rider alone on the track, as in a time trial with its ghosts, has nobody to show a gap to, so the gaps'
+// box stays away; with a rival it shows.
 TEST_F(HudLayout, TheGapsBoxNeedsAnotherRider)
 {
     constexpr size_t kRiderDiff = 4; // its place in the one-view list
@@ -344,6 +344,16 @@ TEST_F(HudLayout, TheGapsBoxNeedsAnotherRider)
     bike->SetRules(race.rules);
     bike->mProgress.mLap = 1;
     alone.Add(std::move(bike));
+    // The time trial's ghosts are no rivals.
+    for (int i = 1; i < 3; ++i)
+    {
+        PlayerGameData& data = CompetitorBlock(i);
+        data.mType.Set(int(eBikeType::Ghost));
+        auto ghost = std::make_unique<cRaceBike>(i, data, nullptr, race.spline);
+        ghost->SetRules(race.rules);
+        ghost->mProgress.mLap = 1;
+        alone.Add(std::move(ghost));
+    }
     alone.UpdateStandings();
     Load(1);
     sHudFrame frame = Frame(1, false, eHudScoring::Championship);

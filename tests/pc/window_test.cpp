@@ -120,6 +120,27 @@ TEST_F(GameWindowTest, FocusLossClearsInputAndRunsThirtyMoreFrames)
     EXPECT_EQ(HasFocus, 1) << "unattended, the window always counts as focused";
 }
 
+// In the background no frame runs, but the loop still wakes for what must go on, such as the network.
+TEST_F(GameWindowTest, TheBackgroundRunsNoFrameButKeepsItsOwnStepGoing)
+{
+    int quit = 0;
+    Platform::sEvent lost;
+    lost.mKind = Platform::eEventKind::FocusLost;
+    HandleWindowEvent(lost, quit);
+    FocusGraceFrames = 0;
+    static int frames = 0, wakes = 0;
+    frames = wakes = 0;
+    sFrameSteps steps;
+    steps.mRunFixedSteps = [] { ++frames; };
+    steps.mBackground = [] {
+        if (++wakes == 3)
+            Platform::PostQuit(7);
+    };
+    EXPECT_EQ(RunMessageLoop(steps), 7);
+    EXPECT_EQ(wakes, 3);
+    EXPECT_EQ(frames, 0);
+}
+
 TEST_F(GameWindowTest, AltAndF4SeenByTheKeyboardDeviceClose)
 {
     KeyTable[kGameKeyAlt] = 1;
