@@ -790,6 +790,18 @@ void DrawMenuStyle(MenuStyle& style)
     style.Draw();
 }
 
+bool ListNeedsScrollingWindow(MenuStyle style, int32_t rows, uint32_t scrollingFlags)
+{
+    style.mCounts = sMenuCounts{};
+    style.mFlags = scrollingFlags & ~(MenuStyleFlags::kScrolling | MenuStyleFlags::kArrows);
+    style.Refresh();
+    const float whole = style.ContentHeight(true);
+    style.mCounts = ScrollingListCounts(rows, int32_t(style.mItems.size()), style.mSelection);
+    style.mFlags = scrollingFlags;
+    style.Refresh();
+    return whole > style.ContentHeight(true) + 1e-6f;
+}
+
 void MenuItemTextColour(Colour& out, const MenuItem& item, float weight)
 {
     const Colour base{uint8_t(std::clamp(gMenu.mUnselectedR.Value(), 0, 255)),

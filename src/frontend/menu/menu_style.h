@@ -191,6 +191,10 @@ private:
 
 void DrawMenuStyle(MenuStyle& style);
 
+/// True when a list laid out as style (its counts and flags aside) needs a scrolling window of rows rows
+/// drawn with scrollingFlags: when all its rows take more room than that window with its arrows.
+bool ListNeedsScrollingWindow(MenuStyle style, int32_t rows, uint32_t scrollingFlags);
+
 /// Where a main-menu bar and its text start, from the row's left edge.
 float MainMenuBarLeft(const MenuStyleParams& params, bool selected);
 float MainMenuTextLeft(const MenuStyleParams& params, bool selected);
