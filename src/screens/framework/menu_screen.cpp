@@ -5,6 +5,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
 #include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
 #include "game/flow/game_flags.h"

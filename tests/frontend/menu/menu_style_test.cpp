@@ -1,3 +1,4 @@
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 
