@@ -1,8 +1,10 @@
 // Name entry: the on-screen keyboard driven by the pad, typing on the PC keyboard, the limits of the text,
 // and the screen that returns it.
 #include "screens/framework/name_entry_screen.h"
+#include "screens/framework/on_screen_keyboard.h"
 
 #include "core/utf8.h"
+#include "frontend/menu/menu_background.h"
 #include "game/flow/game_flags.h"
 #include "pc/text_input.h"
 #include "screens/framework/screen_registry.h"
@@ -136,6 +138,33 @@ TEST(TextEntry, ALongNameIsCutAtAWholeCharacter)
     EXPECT_EQ(kept.size() % 2, 0u);
     EXPECT_EQ(Utf8Length(kept.c_str()), int32_t(kept.size() / 2));
     EXPECT_FALSE(entry.AddChar('x')); // no byte left
+}
+
+// The keyboard window holds its keys and typed text below its title and inside its sides, in the front end
+// and in the race; the race's window is as high as what it holds, with no empty band above the keys or
+// below the text.
+TEST(KeyboardWindow, HoldsTheKeysBelowItsTitleAndTheRacesEndsWithThem)
+{
+    const uint32_t saved = GameFlags;
+    const cTextEntry entry;
+    for (const uint32_t flags : {uint32_t(kGameFlagFrontEnd), uint32_t(0)})
+    {
+        GameFlags = flags;
+        const sKeyboardWindow window = DrawKeyboardWindow(entry, "Save replay", 1.0f, 0.0f, 0u);
+        const MenuPoint keysTl = window.mKeyboardTopLeft;
+        const MenuPoint keysBr{keysTl.x + window.mKeyboardSize.x, keysTl.y + window.mKeyboardSize.y};
+        const float titleBottom = window.mBoxTopLeft.y + cMenuBackgroundPopup::HeaderHeight() * 0.6f;
+        EXPECT_GE(keysTl.y, titleBottom) << flags;
+        EXPECT_LE(keysBr.y, window.mBoxBottomRight.y) << flags;
+        EXPECT_GT(keysTl.x, window.mBoxTopLeft.x) << flags;
+        EXPECT_LT(keysBr.x, window.mBoxBottomRight.x) << flags;
+        if (flags == 0)
+        {
+            EXPECT_LE(keysTl.y - titleBottom, 0.05f);
+            EXPECT_LE(window.mBoxBottomRight.y - keysBr.y, 0.05f);
+        }
+    }
+    GameFlags = saved;
 }
 
 // The screen, shown by a caller, returns the edited text or the back-out.

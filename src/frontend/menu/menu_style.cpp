@@ -1,11 +1,11 @@
 #include "frontend/menu/menu_style.h"
+#include "frontend/menu/menu_selection.h"
 
 #include "frontend/draw/shapes.h"
 #include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/loading/ui_textures.h"
 #include "frontend/menu/menu_background.h"
-#include "frontend/menu/menu_sounds.h"
 #include "frontend/text/text_layout.h"
 #include "frontend/text/text_style.h"
 #include "game/flow/game_flags.h"
@@ -29,7 +29,6 @@ struct sMenuStyleTweaks
     IntTweakVariable mUnselectedB{210, "ui/menus/colours/unselected_b", 0, 255};
     FloatTweakVariable mDisabledFade{0.5f, "ui/menus/colours/disabled colour fade", 0.0f, 1.0f};
     FloatTweakVariable mEnabledFade{0.7f, "ui/menus/colours/not disabled colour fade", 0.0f, 1.0f};
-    FloatTweakVariable mMoveSpeed{0.2f, "ui/menus/move_speed", 0.001f, 1.0f};
     FloatTweakVariable mTexturedArrowSize{0.01637f, "ui/menus/arrows/1: textured arrow logical size", 0.0f, 0.08f};
     FloatTweakVariable mTexturedArrowScale{1.41f, "ui/menus/arrows/1: textured arrow draw size multiplier", 0.0f, 3.0f};
     FloatTweakVariable mMaxHorizontalEntry{0.05f, "ui/menus/max entry width for horizontal menu", 0.0f, 0.2f};
@@ -82,11 +81,6 @@ constexpr Colour kUnselectedBar{20, 20, 20, 200};
 // Under a dimmed row the bar is light enough for the dark dimmed text to be read on it.
 constexpr Colour kDimmedBar{150, 150, 150, 200};
 constexpr float kUnfittedIconFactor = 0.9f;
-
-bool ItemDisabled(MenuItems items, int32_t index)
-{
-    return index >= 0 && index < int32_t(items.size()) && items[size_t(index)].IsDisabled();
-}
 
 float Lerp(float a, float b, float t)
 {
@@ -790,6 +784,18 @@ void DrawMenuStyle(MenuStyle& style)
     style.Draw();
 }
 
+bool ListNeedsScrollingWindow(MenuStyle style, int32_t rows, uint32_t scrollingFlags)
+{
+    style.mCounts = sMenuCounts{};
+    style.mFlags = scrollingFlags & ~(MenuStyleFlags::kScrolling | MenuStyleFlags::kArrows);
+    style.Refresh();
+    const float whole = style.ContentHeight(true);
+    style.mCounts = ScrollingListCounts(rows, int32_t(style.mItems.size()), style.mSelection);
+    style.mFlags = scrollingFlags;
+    style.Refresh();
+    return whole > style.ContentHeight(true) + 1e-6f;
+}
+
 void MenuItemTextColour(Colour& out, const MenuItem& item, float weight)
 {
     const Colour base{uint8_t(std::clamp(gMenu.mUnselectedR.Value(), 0, 255)),
@@ -802,82 +808,6 @@ void MenuItemTextColour(Colour& out, const MenuItem& item, float weight)
     out.r = uint8_t(float(out.r) * fade);
     out.g = uint8_t(float(out.g) * fade);
     out.b = uint8_t(float(out.b) * fade);
-}
-
-int32_t FindPreviousEnabledItem(MenuItems items, int32_t index)
-{
-    for (int32_t i = std::min(index, int32_t(items.size())) - 1; i >= 0; --i)
-        if (!items[size_t(i)].IsDisabled())
-            return i;
-    return -1;
-}
-
-int32_t FindNextEnabledItem(MenuItems items, int32_t index)
-{
-    for (int32_t i = std::max(index + 1, 0); i < int32_t(items.size()); ++i)
-        if (!items[size_t(i)].IsDisabled())
-            return i;
-    return -1;
-}
-
-int32_t StepMenuSelection(int32_t selection, MenuItems items, int32_t step)
-{
-    const int32_t count = int32_t(items.size());
-    if (count == 0)
-        return 0;
-    selection += step;
-    while (selection >= 0 && selection < count && ItemDisabled(items, selection))
-        selection += step;
-    selection = std::clamp(selection, 0, count - 1);
-    // Past the end on a disabled item: walk back toward where the step came from.
-    while (ItemDisabled(items, selection) && selection - step >= 0 && selection - step < count)
-        selection -= step;
-    return std::clamp(selection, 0, count - 1);
-}
-
-int32_t SnapMenuSelection(MenuItems items, int32_t selection)
-{
-    return StepMenuSelection(selection + 1, items, -1);
-}
-
-void UpdateMenuScroll(MenuItems items, int32_t& selection, float& scroll)
-{
-    if (items.empty())
-        return;
-    selection = SnapMenuSelection(items, selection);
-    const float speed = gMenu.mMoveSpeed.Value();
-    const float target = float(selection);
-    if (target > scroll)
-    {
-        const int32_t n = FindPreviousEnabledItem(items, selection);
-        const float distance = n >= 0 ? float(selection - n) : 1.0f;
-        scroll = std::min(scroll + speed * distance, target);
-    }
-    else if (target < scroll)
-    {
-        const int32_t n = FindNextEnabledItem(items, selection);
-        const float distance = n >= 0 ? float(n - selection) : 1.0f;
-        scroll = std::max(scroll - speed * distance, target);
-    }
-}
-
-bool MoveMenuSelection(MenuItems items, int32_t& selection, float& scroll, uint32_t buttons, bool vertical)
-{
-    if (items.empty() || scroll != float(selection))
-        return false;
-    const uint32_t previous = vertical ? 0x80u : 0x20u;
-    const uint32_t next = vertical ? 0x100u : 0x40u;
-    int32_t moved = selection;
-    if (buttons & previous)
-        moved = StepMenuSelection(selection, items, -1);
-    else if (buttons & next)
-        moved = StepMenuSelection(selection, items, 1);
-    if (moved == selection)
-        return false;
-    PlayMenuSound((buttons & previous) ? eMenuSound::Previous : eMenuSound::Next);
-    DebugPrintf("Menu selection moves to item %d\n", int(moved));
-    selection = moved;
-    return true;
 }
 
 bool MenuFitsHorizontally(MenuItems items, float size)

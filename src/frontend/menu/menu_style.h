@@ -2,8 +2,8 @@
 // A menu style lays out and draws one list of menu items for one frame: it measures the texts, decides
 // which rows are visible, glides the list and the highlight toward the selection, grows the highlighted row
 // and draws each row, plus the scroll arrows. Screens build one on the stack each frame from their block;
-// the lasting state (selection and scroll position) lives in the block and is moved by the free functions
-// at the end of this file.
+// the lasting state (selection and scroll position) lives in the block and is moved by the functions of
+// menu_selection.h.
 //
 // MenuStyleMainMenu is the stylised look of the main menus and the race's menus: every row stands on a bar
 // that sizes itself to the widest text, and the texts slide in and out with the screen's transition.
@@ -191,6 +191,10 @@ private:
 
 void DrawMenuStyle(MenuStyle& style);
 
+/// True when a list laid out as style (its counts and flags aside) needs a scrolling window of rows rows
+/// drawn with scrollingFlags: when all its rows take more room than that window with its arrows.
+bool ListNeedsScrollingWindow(MenuStyle style, int32_t rows, uint32_t scrollingFlags);
+
 /// Where a main-menu bar and its text start, from the row's left edge.
 float MainMenuBarLeft(const MenuStyleParams& params, bool selected);
 float MainMenuTextLeft(const MenuStyleParams& params, bool selected);
@@ -205,17 +209,6 @@ float MainMenuBarSlant(const MenuStyleParams& params, const sMenuHeights& height
 /// The text colour of a plain style's row.
 void MenuItemTextColour(Colour& out, const MenuItem& item, float weight);
 
-/// The selection steps by step over disabled items and stays inside the list.
-int32_t StepMenuSelection(int32_t selection, MenuItems items, int32_t step);
-/// The nearest enabled item at or before the selection.
-int32_t SnapMenuSelection(MenuItems items, int32_t selection);
-/// Once per frame: snaps the selection and slides the scroll position toward it.
-void UpdateMenuScroll(MenuItems items, int32_t& selection, float& scroll);
-/// Moves the selection with the buttons (up/down for vertical menus, left/right otherwise), only once the
-/// scroll position has caught up with it; plays the move sounds. True when it moved.
-bool MoveMenuSelection(MenuItems items, int32_t& selection, float& scroll, uint32_t buttons, bool vertical);
-int32_t FindPreviousEnabledItem(MenuItems items, int32_t index);
-int32_t FindNextEnabledItem(MenuItems items, int32_t index);
 /// Every item text at size (below 0: the small font size) is narrower than the horizontal-menu limit.
 bool MenuFitsHorizontally(MenuItems items, float size);
 /// Chooses the largest window that fits the box and centres the menu in it.

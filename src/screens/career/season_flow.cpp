@@ -10,6 +10,7 @@
 #include "data/game_tables.h"
 #include "data/player_profile.h"
 #include "data/profile_slots.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"

@@ -2,6 +2,7 @@
 
 #include "data/bike_setup_store.h"
 #include "data/player_profile.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "screens/custom/gearbox_setup.h"

@@ -55,7 +55,8 @@ enum class eRiderView : int32_t
     Count
 };
 /// Focus in metres from the stand's foot (x to the picture's right, toward the bike's nose), pitch and yaw in
-/// degrees and the distance, as the garage's cameras.
+/// degrees and the distance, as the garage's cameras. The body view frames the rider, the bike and the whole
+/// stand in the editor's short preview box.
 struct sRiderView
 {
     Vector3 mFocus;
@@ -63,7 +64,7 @@ struct sRiderView
     const char* mName; ///< For the log
 };
 constexpr sRiderView kRiderViews[] = {
-    {{-0.05f, 0.85f, 0.0f}, 5.0f, -20.0f, 2.75f, "body"},
+    {{-0.05f, 0.52f, 0.0f}, 5.0f, -20.0f, 3.7f, "body"},
     {{-0.15f, 1.3f, 0.0f}, 8.0f, -20.0f, 1.3f, "helmet"},
     {{-0.1f, 1.22f, 0.0f}, 15.0f, 60.0f, 1.1f, "front logo"},
     {{-0.2f, 1.1f, 0.0f}, 35.0f, -80.0f, 1.4f, "back logo"},

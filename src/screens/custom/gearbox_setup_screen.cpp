@@ -3,6 +3,7 @@
 
 #include "data/bike_setup_store.h"
 #include "data/player_profile.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "screens/framework/button_bar.h"

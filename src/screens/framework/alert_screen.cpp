@@ -1,5 +1,6 @@
 #include "screens/framework/alert_screen.h"
 
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_style.h"
 #include "game/flow/game_flags.h"

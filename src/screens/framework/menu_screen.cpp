@@ -5,6 +5,7 @@
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
 #include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
 #include "game/flow/game_flags.h"
@@ -168,14 +169,17 @@ void MenuScreen::DrawItems(sMenuDescription& menu, float position, bool)
         x += gMenuScreen.mInRaceX.Value();
     const float y = gMenuScreen.mMenuY.Value();
     const float size = SmallFontSize();
-    const bool scrolling = int32_t(menu.mItems.size()) >= kScrollingListItems;
-    const sMenuCounts counts =
-        scrolling ? ScrollingListCounts(menu.mScrollingRows, int32_t(menu.mItems.size()), menu.mSelection)
-                  : sMenuCounts{};
     const sMenuWidths widths{0.0f, gMenuScreen.mMinEntry.Value(), gMenuScreen.mMaxEntry.Value(), true};
-    MenuStyleMainMenu style(menu.mItems, menu.mSelection, scrolling ? float(menu.mSelection) : menu.mScroll, {x, y},
-                            counts, sMenuHeights{}, widths, sMenuSpacing{}, sMenuSizes{size, size * 0.3f},
-                            scrolling ? kScrollingListFlags : 0u, position, mPanel.get());
+    MenuStyleMainMenu style(menu.mItems, menu.mSelection, menu.mScroll, {x, y}, sMenuCounts{}, sMenuHeights{}, widths,
+                            sMenuSpacing{}, sMenuSizes{size, size * 0.3f}, 0u, position, mPanel.get());
+    // A long list scrolls only where its rows would not fit the room its window and arrows take.
+    if (int32_t(menu.mItems.size()) >= kScrollingListItems &&
+        ListNeedsScrollingWindow(style, menu.mScrollingRows, kScrollingListFlags))
+    {
+        style.mCounts = ScrollingListCounts(menu.mScrollingRows, int32_t(menu.mItems.size()), menu.mSelection);
+        style.mScroll = float(menu.mSelection);
+        style.mFlags = kScrollingListFlags;
+    }
     style.mParams.SetPreset(MenusInFrontEnd() ? 0 : 2);
     if (!MenusInFrontEnd())
     {

@@ -22,9 +22,8 @@ FloatTweakVariable gWindowScale{0.3577f, "ui/textentry/window_tesize", 0.0f, 1.0
 constexpr float kPitch = 0.04f;                      ///< Key pitch at scale 1 (times 2.5)
 constexpr float kKeyBox = 0.035f;                    ///< Key size at scale 1 (times 2.5)
 constexpr float kTextTop = 5.4f, kTextBottom = 6.5f; ///< The typed text's box, in pitches below the top
-constexpr int32_t kCursorUpTo = 9;
-constexpr float kWindowSideGap = 0.02f; ///< Least room between the keyboard and the window's sides ///< A cursor
-                                        ///< follows the text while it holds at most this many characters
+constexpr int32_t kCursorUpTo = 9;      ///< A cursor follows the text while it holds at most this many characters
+constexpr float kWindowSideGap = 0.02f; ///< Least room between the keyboard and the window's sides
 
 Colour Faded(Colour colour, float alpha)
 {
@@ -105,27 +104,38 @@ int32_t DrawKeyboard(const cTextEntry& entry, MenuPoint at, float scale, float a
     return length;
 }
 
-void DrawKeyboardWindow(const cTextEntry& entry, const char* title, float alpha, float position, uint32_t flags)
+sKeyboardWindow DrawKeyboardWindow(const cTextEntry& entry, const char* title, float alpha, float position,
+                                   uint32_t flags)
 {
     const float setScale = gWindowScale.Value();
+    const bool frontEnd = MenusInFrontEnd();
     sPopupContent content;
     content.mTitle = title;
     content.mAlpha = alpha;
     content.mPosition = position;
-    content.mExtraHeight = gWindowYGap.Value() + KeyboardSize(setScale).y;
     content.mFlags = PopupFlags::kNoLegend | PopupFlags::kKeepAlpha;
-    PopupBox box(content);
-    box.Draw();
-    const MenuPoint corner = box.BoxTopLeft();
-    const MenuPoint right = box.BoxBottomRight();
     // The keyboard keeps a gap on both sides however narrow the window is (the race's is narrower than the
     // keyboard at its set size), and is centred across it.
-    const float room = std::max(0.0f, (right.x - corner.x) - 2.0f * kWindowSideGap);
+    PopupBox measured(content);
+    measured.Layout();
+    const float room = std::max(0.0f, measured.PanelWidth() - 2.0f * kWindowSideGap);
     const float scale = std::min(setScale, room / KeyboardSize(1.0f).x);
     const MenuPoint size = KeyboardSize(scale);
+    // The front end's window has its set height; the race's is as high as the title and the keyboard it
+    // holds, which stand below one another.
+    content.mExtraHeight = frontEnd ? gWindowYGap.Value() + KeyboardSize(setScale).y : size.y;
+    PopupBox box(content);
+    box.Draw();
+    sKeyboardWindow window;
+    window.mBoxTopLeft = box.BoxTopLeft();
+    window.mBoxBottomRight = box.BoxBottomRight();
+    const MenuPoint corner = window.mBoxTopLeft;
+    const MenuPoint right = window.mBoxBottomRight;
     const float x =
         std::max(corner.x + std::min(gWindowXGap.Value(), kWindowSideGap), (corner.x + right.x - size.x) * 0.5f);
-    DrawKeyboard(entry, {x, corner.y + gWindowYGap.Value()}, scale, alpha, flags | KeyboardFlags::kInWindow);
+    window.mKeyboardTopLeft = {x, frontEnd ? corner.y + gWindowYGap.Value() : box.ReachedY()};
+    window.mKeyboardSize = size;
+    DrawKeyboard(entry, window.mKeyboardTopLeft, scale, alpha, flags | KeyboardFlags::kInWindow);
     if (flags & KeyboardFlags::kLegend)
     {
         ButtonBar::Begin(0.0f);
@@ -135,4 +145,5 @@ void DrawKeyboardWindow(const cTextEntry& entry, const char* title, float alpha,
         ButtonBar::Add(MenuText(TextId::kSelectLegend), 'A', 1.0f);
         ButtonBar::Draw();
     }
+    return window;
 }

@@ -18,5 +18,14 @@ constexpr uint32_t kNoBack = 0x04;   ///< The legend leaves back out
 int32_t DrawKeyboard(const cTextEntry& entry, MenuPoint position, float scale, float alpha, uint32_t flags);
 /// The keyboard's width and height at scale.
 MenuPoint KeyboardSize(float scale);
+/// Where a keyboard window and its keyboard were drawn.
+struct sKeyboardWindow
+{
+    MenuPoint mBoxTopLeft;
+    MenuPoint mBoxBottomRight;
+    MenuPoint mKeyboardTopLeft;
+    MenuPoint mKeyboardSize;
+};
 /// A popup window with title (in the race's popup place during a race) and the keyboard inside it.
-void DrawKeyboardWindow(const cTextEntry& entry, const char* title, float alpha, float position, uint32_t flags);
+sKeyboardWindow DrawKeyboardWindow(const cTextEntry& entry, const char* title, float alpha, float position,
+                                   uint32_t flags);

@@ -178,6 +178,15 @@ void PopupBox::Layout()
         std::clamp(height, gPopup.mMinHeight.Value(), std::max(gPopup.mMinHeight.Value(), gPopup.mMaxHeight.Value()));
 }
 
+float PopupBox::PanelWidth() const
+{
+    if (!MenusInFrontEnd())
+        return mRaceWidth;
+    MenuPoint tl, br;
+    PopupRect(tl, br);
+    return br.x - tl.x;
+}
+
 bool PopupBox::Draw()
 {
     Layout();

@@ -73,6 +73,8 @@ public:
     float MessageHeight() const { return mMessageHeight; }
     float MenuHeight() const { return mMenuHeight; }
     float BoxHeight() const { return mBoxHeight; }
+    /// The panel's width, once laid out.
+    float PanelWidth() const;
     bool HorizontalMenu() const { return mHorizontal; }
     MenuPoint BoxTopLeft() const { return mPanel.mTopLeft; }
     MenuPoint BoxBottomRight() const { return mPanel.mBottomRight; }

@@ -1,6 +1,7 @@
 #include "screens/framework/value_editors.h"
 
 #include "frontend/draw/ui_batch.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "game/flow/game_flags.h"

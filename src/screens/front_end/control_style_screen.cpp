@@ -3,6 +3,7 @@
 #include "data/player_profile.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"

@@ -2,6 +2,7 @@
 
 #include "data/player_profile.h"
 #include "data/settings_block.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "game/settings/player_blocks.h"

@@ -6,6 +6,7 @@
 #include "data/unlocks.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 #include "frontend/race_setup/race_setup.h"

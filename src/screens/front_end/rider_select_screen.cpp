@@ -9,6 +9,7 @@
 #include "frontend/draw/menu_space.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/rider_stats_panel.h"

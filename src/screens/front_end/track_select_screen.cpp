@@ -4,6 +4,7 @@
 #include "data/unlocks.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_sounds.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"

@@ -5,6 +5,7 @@
 #include "data/unlock_goals.h"
 #include "frontend/draw/menu_space.h"
 #include "frontend/menu/menu_background.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/text_layout.h"
 #include "screens/framework/alert_screen.h"

@@ -2,6 +2,7 @@
 
 #include "data/bike_setup_store.h"
 #include "data/player_profile.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_sounds.h"
 #include "game/camera/race_camera.h"
 #include "game/flow/game_flags.h"

@@ -11,6 +11,7 @@
 #include "frontend/draw/theme.h"
 #include "frontend/draw/ui_batch.h"
 #include "frontend/format/time_format.h"
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/text/font_sprites.h"
 #include "frontend/text/text_layout.h"

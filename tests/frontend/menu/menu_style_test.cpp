@@ -1,3 +1,4 @@
+#include "frontend/menu/menu_selection.h"
 #include "frontend/menu/menu_style.h"
 #include "frontend/menu/menu_value.h"
 
@@ -144,6 +145,28 @@ TEST(MenuStyleLayout, ScrollingListsWithArrowsAddTheirMargins)
     EXPECT_FLOAT_EQ(horizontal.ContentHeight(true) - horizontal.ContentHeight(false), 2.0f * horizontal.ArrowMargin());
     // Five rows of 0.04 with the growth of one and four gaps.
     EXPECT_FLOAT_EQ(vertical.ContentHeight(false), 0.02f + 5 * 0.04f + 4 * 0.01f);
+}
+
+// A list scrolls only where all its rows take more room than the scrolling window with its arrows: rows of
+// 0.04 with a growth of 0.02 and arrows of 3 × 0.015, so one row more than the window still fits.
+TEST(MenuStyleLayout, AListScrollsOnlyWhenItsRowsOutgrowTheWindowAndArrows)
+{
+    struct sCase
+    {
+        int32_t rows, count;
+        bool scrolls;
+    };
+    const sCase cases[] = {{7, 6, false}, {7, 7, false},   {7, 8, false}, {7, 9, true},
+                           {7, 30, true}, {10, 11, false}, {10, 12, true}};
+    const uint32_t scrolling = MenuStyleFlags::kScrolling | MenuStyleFlags::kArrows;
+    for (const sCase& c : cases)
+    {
+        const std::vector<MenuItem> items(size_t(c.count), MenuItem::FromText("row", 0u));
+        const MenuStyle style(items, 0, 0.0f, {0.1f, 0.1f}, sMenuCounts{}, sMenuHeights{0.04f, 0.02f, 1.0f, false},
+                              sMenuWidths{0.3f, 0.0f, 0.0f, false}, sMenuSpacing{0.0f, 0.015f, false},
+                              sMenuSizes{18.0f, 4.0f}, 0u);
+        EXPECT_EQ(ListNeedsScrollingWindow(style, c.rows, scrolling), c.scrolls) << c.count << " in " << c.rows;
+    }
 }
 
 TEST(MenuStyleLayout, AListLongerThanTheWeightTableIsCutThere)
