@@ -270,7 +270,6 @@ void DeleteSharedObjects()
 
 int RunGame(int argc, const char* const* argv)
 {
-    Platform::KeepSystemHeapLean();
     if (!ParseRunOptions(argc, argv, gRunOptions))
         return 1;
     // Settings reach one variable per path: a second registration would be a copy that nothing sets.

@@ -1,6 +1,5 @@
 #include "platform/memory/memory.h"
 
-#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
@@ -91,15 +90,6 @@ void ReleaseMemory(void* block, size_t bytes)
     __lsan_unregister_root_region(block, bytes);
 #endif
     munmap(block, bytes);
-}
-
-void KeepSystemHeapLean()
-{
-#if !defined(KORVAN_ASAN) && !defined(KORVAN_TSAN) && defined(__GLIBC__)
-    // Setting either size by hand also stops the heap from moving them itself.
-    mallopt(M_MMAP_THRESHOLD, int(kSystemHeapMappedBytes));
-    mallopt(M_TRIM_THRESHOLD, int(kSystemHeapMappedBytes));
-#endif
 }
 
 bool ProtectMemory(void* start, size_t bytes, eAccess access)

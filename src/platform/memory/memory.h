@@ -31,18 +31,6 @@ void* ReserveMemory(size_t bytes);
 /// Returns a reservation made by ReserveMemory, with the same size.
 void ReleaseMemory(void* block, size_t bytes);
 
-/// From this size on, a block of the system heap is mapped on its own once KeepSystemHeapLean has run.
-inline constexpr size_t kSystemHeapMappedBytes = 128 * 1024;
-
-/// Makes the system heap give freed memory back as it goes: a block of kSystemHeapMappedBytes or more is
-/// mapped on its own and unmapped when it is freed, and free memory at the heap's top beyond that size
-/// goes back to the system. These are the heap's starting sizes; left to itself it raises them to the
-/// largest block freed so far, so the large short-lived blocks that follow (a driver compiling its
-/// programs, texture levels on their way to the device) come from the heap and their pages stay held
-/// after they are freed. Call it once, first thing; sanitizer builds keep their own heap and are left as
-/// they are.
-void KeepSystemHeapLean();
-
 enum class eAccess
 {
     None,

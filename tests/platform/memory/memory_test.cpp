@@ -2,12 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace
 {
@@ -65,47 +60,6 @@ TEST(PlatformMemory, PoisonedMemoryIsCaughtInSanitizerBuilds)
     buffer[10] = 1;
     EXPECT_EQ(buffer[10], 1);
     Platform::ReleaseMemory(buffer, kBytes);
-}
-
-[[maybe_unused]] size_t ResidentBytes()
-{
-    FILE* file = std::fopen("/proc/self/statm", "r");
-    unsigned long long size = 0, resident = 0;
-    const bool read = file && std::fscanf(file, "%llu %llu", &size, &resident) == 2;
-    if (file)
-        std::fclose(file);
-    return read ? size_t(resident) * size_t(sysconf(_SC_PAGESIZE)) : 0;
-}
-
-TEST(PlatformMemory, ALeanHeapGivesFreedLargeBlocksBackAfterLargerOnesCameAndWent)
-{
-#if defined(KORVAN_ASAN) || defined(KORVAN_TSAN)
-    GTEST_SKIP() << "sanitizer builds keep their own heap";
-#else
-    Platform::KeepSystemHeapLean();
-    // What loading does to the heap: a large block written and given back. Left to itself the heap would
-    // take that as the size from which to map blocks, and serve the next ones from its own memory.
-    constexpr size_t kLarge = size_t(16) << 20;
-    // Held in the list, as the blocks below are, so that the compiler keeps the block and its writes.
-    std::vector<void*> blocks{std::malloc(kLarge)};
-    ASSERT_NE(blocks[0], nullptr);
-    std::memset(blocks[0], 0x5a, kLarge);
-    std::free(blocks[0]);
-    blocks.clear();
-
-    const size_t before = ResidentBytes();
-    ASSERT_GT(before, 0u);
-    for (size_t block = 4 * Platform::kSystemHeapMappedBytes; blocks.size() < 48; block += 4096)
-    {
-        blocks.push_back(std::malloc(block));
-        ASSERT_NE(blocks.back(), nullptr);
-        std::memset(blocks.back(), 0x33, block);
-    }
-    EXPECT_GT(ResidentBytes(), before + (size_t(8) << 20)) << "the blocks were written";
-    for (void* block : blocks)
-        std::free(block);
-    EXPECT_LT(ResidentBytes(), before + (size_t(1) << 20)) << "their pages went back to the system";
-#endif
 }
 
 } // namespace
