@@ -59,8 +59,11 @@ float Ramp(int32_t ticks, int32_t length)
 class cCountdown : public Overlay
 {
 public:
+    explicit cCountdown(bool pictures) : mPictures(pictures) {}
     void RegisterTextures(cTextureRequestList& list) override
     {
+        if (!mPictures)
+            return;
         char path[64];
         for (int32_t n = 1; n <= kMostSeconds; ++n)
         {
@@ -136,6 +139,7 @@ private:
         return !window.IsNone() && frame >= window.mStart && frame <= window.mEnd && window.IsMark(frame);
     }
 
+    bool mPictures;
     const Texture* mDigits[kMostSeconds] = {}; ///< Null where a picture is missing: the digit is drawn as text
     sCountdownWindow mWindow;
     sCountdownWindow mPrevious;
@@ -155,7 +159,7 @@ bool sCountdownWindow::IsMark(int32_t frame) const
     return since >= 0 && since % kTicksPerSecond == 0 && since / kTicksPerSecond < Seconds();
 }
 
-std::unique_ptr<Overlay> MakeCountdown()
+std::unique_ptr<Overlay> MakeCountdown(bool pictures)
 {
-    return std::make_unique<cCountdown>();
+    return std::make_unique<cCountdown>(pictures);
 }

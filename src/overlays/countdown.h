@@ -20,4 +20,5 @@ struct sCountdownWindow
     bool IsMark(int32_t frame) const;
 };
 
-std::unique_ptr<Overlay> MakeCountdown();
+/// pictures false: a race that never counts down reads none of the digits' pictures.
+std::unique_ptr<Overlay> MakeCountdown(bool pictures);

@@ -49,7 +49,7 @@ float TargetSpeedGold()
     return gold ? gold->Value() : 0.0f;
 }
 
-void BuildSingleView(OverlayList& list, bool speedTest)
+void BuildSingleView(OverlayList& list, bool speedTest, bool countdown)
 {
     list.Add(MakeSinglePlayerSpeedo(0));
     list.Add(MakeLapCounter(false));
@@ -65,12 +65,12 @@ void BuildSingleView(OverlayList& list, bool speedTest)
     list.Add(MakePlayerAssist());
     list.Add(MakeHelmets());
     list.Add(MakeTrackAchievementIcon());
-    list.Add(MakeCountdown());
+    list.Add(MakeCountdown(countdown));
     if (speedTest)
         list.Add(MakeSpeedTestTarget());
 }
 
-void BuildSplitView(OverlayList& list, int view, bool bigSpeedo)
+void BuildSplitView(OverlayList& list, int view, bool bigSpeedo, bool countdown)
 {
     list.Add(bigSpeedo ? MakeSinglePlayerSpeedo(view) : MakeMultiPlayerSpeedo(view));
     list.Add(MakeLapCounter(true));
@@ -80,7 +80,7 @@ void BuildSplitView(OverlayList& list, int view, bool bigSpeedo)
     list.Add(MakePlayerAssist());
     list.Add(MakeTrackAchievementIcon());
     list.Add(MakeTagTimes());
-    list.Add(MakeCountdown());
+    list.Add(MakeCountdown(countdown));
 }
 
 void DrawList(const OverlayList& list, const sHudView* view, MenuPoint tl, MenuPoint br, float factor, bool late)
@@ -166,13 +166,13 @@ void LoadHud(const sHudLoad& load)
     if (!load.demo)
     {
         if (load.viewCount == 1)
-            BuildSingleView(gHud->views[0], load.training && TargetSpeedGold() > 0.0f);
+            BuildSingleView(gHud->views[0], load.training && TargetSpeedGold() > 0.0f, load.countdown);
         else if (load.viewCount >= 2 && load.viewCount <= 4)
             for (int v = 0; v < load.viewCount; ++v)
-                BuildSplitView(gHud->views[v], v, load.viewCount == 2);
+                BuildSplitView(gHud->views[v], v, load.viewCount == 2, load.countdown);
         if (load.viewCount >= 1 && load.viewCount <= 4)
         {
-            gHud->global.Add(MakeStartLights(load.startLightsPath, load.street));
+            gHud->global.Add(MakeStartLights(load.startLightsPath, load.street, load.startLights));
             gHud->global.Add(MakeMessages());
             if (!(load.training && !gShowMiniMap.Value()))
             {

@@ -105,6 +105,11 @@ struct sHudLoad
     int32_t splitPieces[4] = {-1, -1, -1, -1};
     /// False for a race nobody sees: the overlays are built without their pictures, which nothing draws.
     bool pictures = true;
+    /// The race has a start-light phase; without one the gantry's pictures are not read.
+    bool startLights = true;
+    /// The race can count its last seconds down (a stunt race, training); otherwise the digits' pictures
+    /// are not read.
+    bool countdown = true;
 };
 
 /// Race load: builds the overlays of every view and the whole screen and loads their pictures and the map.

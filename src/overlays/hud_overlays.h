@@ -17,7 +17,8 @@ std::unique_ptr<Overlay> MakeLapCounter(bool multi);
 std::unique_ptr<Overlay> MakeLapTimes(bool multi);
 std::unique_ptr<Overlay> MakeRiderDiff();
 /// The start-light gantry of the track's picture at `gantry` (a box of lamps without one).
-std::unique_ptr<Overlay> MakeStartLights(const std::string& gantry, bool street);
+/// pictures false: a race without a start-light phase reads none of the gantry's pictures.
+std::unique_ptr<Overlay> MakeStartLights(const std::string& gantry, bool street, bool pictures);
 /// The track's name in a box during the demo lap.
 std::unique_ptr<Overlay> MakeDemoLapName();
 std::unique_ptr<Overlay> MakeMessages();

@@ -100,12 +100,17 @@ constexpr float kSideBySideScale = 0.5f, kSplitScale = 0.3f;
 class cStartLights : public Overlay
 {
 public:
-    cStartLights(std::string gantry, bool street) : mGantryPath(std::move(gantry)), mStreet(street)
+    cStartLights(std::string gantry, bool street, bool pictures)
+        : mGantryPath(std::move(gantry)), mStreet(street), mPictures(pictures)
     {
         mUsesPlayerOpacity = false;
     }
     void RegisterTextures(cTextureRequestList& list) override
     {
+        mWindow = sStartLightWindow{};
+        // The halo override shows the gantry whatever the race's phases.
+        if (!mPictures && !gStartLights.mHaloOverride.Value())
+            return;
         list.Add("root_archive|overlays/halo.tex", &mHalo);
         if (!mGantryPath.empty())
             list.Add(mGantryPath.c_str(), &mGantry);
@@ -114,7 +119,6 @@ public:
         list.Add("root_archive|overlays/light_off.tex", &mOff);
         list.Add("root_archive|overlays/light_red.tex", &mRed);
         list.Add("root_archive|overlays/light_green.tex", &mGreen);
-        mWindow = sStartLightWindow{};
     }
     void Reset() override { mWindow = sStartLightWindow{}; }
     // The wobble runs on the overlay's own generator: the race's never sees the HUD.
@@ -254,6 +258,7 @@ private:
 
     std::string mGantryPath;
     bool mStreet = false;
+    bool mPictures = true;
     const Texture* mGantry = nullptr;
     const Texture* mHalo = nullptr;
     const Texture* mFrame[8] = {};
@@ -266,9 +271,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Overlay> MakeStartLights(const std::string& gantry, bool street)
+std::unique_ptr<Overlay> MakeStartLights(const std::string& gantry, bool street, bool pictures)
 {
-    return std::make_unique<cStartLights>(gantry, street);
+    return std::make_unique<cStartLights>(gantry, street, pictures);
 }
 
 void StepStartLightWindow(sStartLightWindow& w, float centering, float wobble, float rx, float ry)

@@ -1,5 +1,10 @@
 #include "overlays/overlay.h"
 
+#include "overlays/countdown.h"
+#include "overlays/hud_overlays.h"
+#include "tweak/enum_tweak_variable.h"
+#include "tweak/tweak_variable.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -103,6 +108,31 @@ TEST(HudBlink, ShowsTenFramesHidesElevenAndRestartsVisibleAfterAQuietFrame)
     blink.requests = 1;
     blink.Step();
     EXPECT_FALSE(blink.on);
+}
+
+// The countdown's digits and the start-light gantry are read only for a race that can show them; the
+// halo override shows the gantry whatever the race's phases, so it reads it too.
+TEST(HudPictures, OverlaysAskOnlyForThePicturesTheRaceCanShow)
+{
+    auto* halo = dynamic_cast<BoolTweakVariable*>(FindTweakVariable("/Zozar/Track/Startlights/Halo Override"));
+    ASSERT_NE(halo, nullptr);
+    struct sCase
+    {
+        bool shown;
+        bool haloOverride;
+        int countdown, lights;
+    };
+    const sCase cases[] = {{true, false, 10, 13}, {false, false, 0, 0}, {false, true, 0, 13}};
+    for (const sCase& c : cases)
+    {
+        halo->Set(c.haloOverride);
+        cTextureRequestList countdown, lights;
+        MakeCountdown(c.shown)->RegisterTextures(countdown);
+        MakeStartLights("track_archive|ashford/ashford_startlights.tex", false, c.shown)->RegisterTextures(lights);
+        EXPECT_EQ(countdown.Count(), c.countdown) << c.shown << c.haloOverride;
+        EXPECT_EQ(lights.Count(), c.lights) << c.shown << c.haloOverride;
+    }
+    halo->Set(false);
 }
 
 } // namespace

@@ -318,30 +318,6 @@ cChopperLoadingScreen& cChopperLoadingScreen::Get()
     return gChopperScreen;
 }
 
-void cChopperLoadingScreen::LoadResources()
-{
-    char path[256];
-    StrFormat(path, sizeof path, "root_archive|%s", kFirstPicture);
-    // The path of the picture actually read, so that a coming track without its own is not read again.
-    mLastPicturePath = FileExists(path) ? path : kMissingPicture;
-    mPicture = LoadUIPicture(mLastPicturePath.c_str());
-    mOverlay = LoadUIPicture(kOverlayPath);
-    mItem = LoadUIPicture(kItemKvPath);
-    mItemPath = kItemKvPath;
-    while (mMenu.ItemCount() < kBars && mMenu.AddItem(mItem.get(), 160.0f, 40.0f))
-    {
-    }
-    mMenu.mSlideTime = 1.0f;
-    mMenu.mAlpha = 0.1f;
-}
-
-void cChopperLoadingScreen::SetActive(bool active)
-{
-    if (!active || !IsRaceUpdate(PendingState().mUpdate))
-        return;
-    Prepare();
-}
-
 namespace
 {
 
@@ -352,9 +328,54 @@ void ReleaseChopperPicturesOfLevel(void*)
 
 } // namespace
 
+void cChopperLoadingScreen::LoadResources()
+{
+    // The bars take their picture when the screen is first shown.
+    while (mMenu.ItemCount() < kBars && mMenu.AddItem(nullptr, 160.0f, 40.0f))
+    {
+    }
+    mMenu.mSlideTime = 1.0f;
+    mMenu.mAlpha = 0.1f;
+}
+
+void cChopperLoadingScreen::ReadPictures()
+{
+    if (!mOverlay)
+        mOverlay = LoadUIPicture(kOverlayPath);
+    LoadThemeTextures();
+    if (!mPicture)
+    {
+        char path[256];
+        StrFormat(path, sizeof path, "root_archive|%s", kFirstPicture);
+        // The path of the picture actually read, so that a coming track without its own is not read again.
+        mLastPicturePath = FileExists(path) ? path : kMissingPicture;
+        mPicture = LoadUIPicture(mLastPicturePath.c_str());
+    }
+}
+
+void cChopperLoadingScreen::SetActive(bool active)
+{
+    if (!active)
+        return;
+    // Most loads show another screen: the pictures are read only for a load that shows this one, when it
+    // begins, and go again once it has closed. What is read here comes from this load's level.
+    if (cKvHeapInterface* heap = GetGameHeap(); heap && heap->GetLevelCount() > 0)
+        heap->AddReleaseCallback(&ReleaseChopperPicturesOfLevel, nullptr);
+    if (IsRaceUpdate(PendingState().mUpdate))
+        Prepare();
+    else
+        ReadPictures();
+}
+
+void cChopperLoadingScreen::Closed()
+{
+    ReleaseLevelPictures();
+}
+
 void cChopperLoadingScreen::ReleaseLevelPictures()
 {
     mPicture.reset();
+    mOverlay.reset();
     mFlag.reset();
     mItem.reset();
     for (int32_t i = 0; i < mMenu.ItemCount(); ++i)
@@ -373,11 +394,14 @@ void cChopperLoadingScreen::Prepare()
         StrFormat(name, sizeof name, "%s_main%s", track->mFileName.Text(), gGameSettings.IsRainy() ? "_rainy" : "");
     char path[256];
     StrFormat(path, sizeof path, "root_archive|frontend/%s.tex", name);
-    // What is read here comes from this load's level.
-    if (cKvHeapInterface* heap = GetGameHeap(); heap && heap->GetLevelCount() > 0)
-        heap->AddReleaseCallback(&ReleaseChopperPicturesOfLevel, nullptr);
     SetTrackPicture(name[0] && FileExists(path) ? path : kMissingPicture);
+    if (!mOverlay)
+        mOverlay = LoadUIPicture(kOverlayPath);
     LoadThemeTextures();
+    mFlag.reset();
+    // A track without a flag shows none; the next one with a flag makes its own texture again.
+    if (const TrackData* track = GetTrackData(mTrack))
+        mFlag = LoadCountryFlag(int(track->mCountry));
     mNotKvLook = !IsKvTheme();
 }
 
@@ -394,10 +418,6 @@ void cChopperLoadingScreen::LoadThemeTextures()
         }
         mItemPath = itemPath;
     }
-    mFlag.reset();
-    // A track without a flag shows none; the next one with a flag makes its own texture again.
-    if (const TrackData* track = GetTrackData(mTrack))
-        mFlag = LoadCountryFlag(int(track->mCountry));
 }
 
 void cChopperLoadingScreen::SetTrackPicture(const char* path)

@@ -116,6 +116,7 @@ public:
     void LoadResources() override;
     /// When shown: the figures refreshed, the coming track's picture, bar picture, flag and outline.
     void SetActive(bool active) override;
+    void Closed() override;
     void Start() override;
 
     /// The picture at path, read only when it is not the one loaded; the start of a run.
@@ -140,6 +141,8 @@ public:
 
 private:
     void Prepare();
+    /// The overlay, the bars' picture and the first picture, for a load that is not a race's.
+    void ReadPictures();
     void LoadThemeTextures();
 
     std::unique_ptr<Texture> mPicture, mOverlay, mFlag, mItem;

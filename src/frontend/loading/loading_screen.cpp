@@ -1,5 +1,7 @@
 #include "frontend/loading/loading_screen.h"
 
+#include "frontend/loading/ui_textures.h"
+
 #include "frontend/loading/bezier_loading_screen.h"
 #include "frontend/loading/chopper_loading_screen.h"
 #include "frontend/loading/loading_spinner.h"
@@ -66,6 +68,14 @@ void SetActiveScreens(eLoadingScreen kind)
             screen->SetActive(screen == shown);
     // The white flash laid over every frame fades out under the screen.
     StartScreenFadeIn();
+    // From here the loading screen draws: neither the start-up screen nor the title shows again until the
+    // title comes back.
+    ReleaseStartUpPicture();
+}
+
+void ScreenClosed(eLoadingScreen kind)
+{
+    ShownLoadingScreen(kind).Closed();
 }
 
 void WorkDone()
@@ -196,6 +206,7 @@ void InstallLoadingScreens(void (*pumpEvents)())
     screens.mStart = &StartScreen;
     screens.mDraw = &DrawOf;
     screens.mSetActive = &SetActiveScreens;
+    screens.mClosed = &ScreenClosed;
     screens.mWorkDone = &WorkDone;
     screens.mPumpEvents = pumpEvents;
     screens.mTelemetryReady = &TakeRaceTelemetry;

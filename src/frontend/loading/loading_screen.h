@@ -3,8 +3,9 @@
 // game flow's loading sequence (game/flow/loading_sequence.h) runs the hand-over from state to state;
 // the screens plug into it here: they start, draw, learn which of them is shown and time their frames.
 //
-// Frames are drawn from inside the load's file reads, so nothing a screen draws may read a file: every
-// picture is loaded at start-up (LoadResources) and the coming track's map when the load begins.
+// Frames are drawn from inside the load's file reads, so nothing a screen draws may read a file: the
+// pictures are loaded at start-up (LoadResources) or when a load that shows the screen begins (SetActive),
+// and the coming track's map when the load begins.
 
 #include "frontend/draw/colour.h"
 #include "game/flow/loading_sequence.h"
@@ -26,6 +27,9 @@ public:
     virtual void LoadResources() {}
     /// When a load begins, on every screen: true for the one shown.
     virtual void SetActive(bool) {}
+    /// The load that showed this screen is over and the next state draws: what was read only for the
+    /// screen may go.
+    virtual void Closed() {}
     /// A new run: timers from nothing.
     virtual void Start();
 

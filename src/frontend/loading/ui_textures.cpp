@@ -3,6 +3,7 @@
 #include "frontend/menu/menu_background.h"
 
 #include "core/debug_output.h"
+#include "core/heap/kv_heap_interface.h"
 #include "render/legacy/legacy_texture.h"
 #include "storage/files/handles.h"
 
@@ -64,6 +65,32 @@ void LoadUITextures()
     for (size_t i = 0; i < gTextures.size(); ++i)
         gTextures[i] = LoadUIPicture(kPaths[i]);
     SetPopupPanelPicture(UITexture(eUITexture::PopupPanel));
+}
+
+namespace
+{
+
+void ReleaseStartUpPictureOfLevel(void*)
+{
+    ReleaseStartUpPicture();
+}
+
+} // namespace
+
+void LoadStartUpPicture()
+{
+    const size_t i = size_t(eUITexture::StartUpPicture);
+    if (gTextures[i])
+        return;
+    gTextures[i] = LoadUIPicture(kPaths[i]);
+    // Read again inside a game level, it goes before that level does.
+    if (cKvHeapInterface* heap = GetGameHeap(); heap && heap->GetLevelCount() > 0)
+        heap->AddReleaseCallback(&ReleaseStartUpPictureOfLevel, nullptr);
+}
+
+void ReleaseStartUpPicture()
+{
+    gTextures[size_t(eUITexture::StartUpPicture)].reset();
 }
 
 const Texture* UITexture(eUITexture which)

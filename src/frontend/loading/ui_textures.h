@@ -1,7 +1,8 @@
 #pragma once
 // The pictures that live for the whole run: the game's logos, the busy indicator's disc and panel, the
-// start-up picture, the race's popup and light panels and its menus' highlight. Loaded once at start-up,
-// before the first game level, so no level's pop takes them.
+// race's popup and light panels and its menus' highlight. Loaded once at start-up, before the first game
+// level, so no level's pop takes them. The start-up picture is the exception: only the start-up screen and
+// the title show it, so it goes when a loading screen replaces them and the title reads it again.
 
 #include <memory>
 
@@ -39,8 +40,11 @@ enum class eUITexture
 
 /// Loads every picture; a missing or damaged one is reported once and left out.
 void LoadUITextures();
-/// Null when it did not load.
+/// Null when it did not load, and for the start-up picture while it is let go.
 const Texture* UITexture(eUITexture which);
+/// Reads the start-up picture again if it was let go; for the title.
+void LoadStartUpPicture();
+void ReleaseStartUpPicture();
 /// One picture read at its file's own size and format; null, with one line naming the path, when it is
 /// missing or damaged.
 std::unique_ptr<Texture> LoadUIPicture(const char* path);

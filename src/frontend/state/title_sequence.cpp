@@ -72,6 +72,7 @@ void StartAttractSequence()
             heap->PushGameLevel();
         }
     gState = {};
+    LoadStartUpPicture();
     InstallGameState(&AttractUpdate, &AttractDraw);
     DebugPrintf("Title shown\n");
     if (gTitle.mSkipAttract.Value())

@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,11 @@ const char* const kKeyboardIconPaths[8] = {
 struct sIconTextures
 {
     bool allocated = false;
-    std::array<std::unique_ptr<Texture>, kPadSlots> pad;
+    bool read = false;    ///< LoadButtonIcons has run
+    bool padRead = false; ///< The pad's icons are read: only once a pad drives the menus
+    /// Read whenever a pad first drives the menus, inside whatever game level is pushed then, yet kept for
+    /// the run: held here in place rather than on that level's heap.
+    std::array<std::optional<Texture>, kPadSlots> pad;
     std::array<std::unique_ptr<Texture>, kKeyboardSlots> keyboard;
     std::unique_ptr<Texture> networkSignal, networkTransmitter, lockedTrack;
 };
@@ -110,10 +115,17 @@ float ReferenceCellPixels()
     return float(font->textureHeight) * (g.vBottom - g.vTop + g.padBottom + g.padTop);
 }
 
+const Texture* PadIcon(size_t slot)
+{
+    return gIcons.pad[slot] ? &*gIcons.pad[slot] : nullptr;
+}
+
 uint8_t HalfChannel(uint8_t c)
 {
     return uint8_t(c >> 1);
 }
+
+void ReadPadIcons();
 } // namespace
 
 TextStyle TextStyle::InitDefault()
@@ -353,6 +365,9 @@ void DrawGlyphRunEither(int32_t count, bool leftToRight, const char* utf8, float
 void SetUsePadIcons(bool pad)
 {
     gUsePadIcons = pad;
+    // The choice follows a screen being pushed, so the pictures are read in a frame that shows a new page.
+    if (pad && gIcons.read && !gIcons.padRead)
+        ReadPadIcons();
 }
 
 bool UsePadIcons()
@@ -377,7 +392,7 @@ const Texture* ButtonIconTexture(int8_t letter)
     {
         const int32_t slot = SlotIn(kPadLetters, kPadSlots, c);
         if (slot >= 0)
-            return gIcons.pad[size_t(slot)].get();
+            return PadIcon(size_t(slot));
     }
     const int32_t slot = SlotIn(kKeyboardLetters, kKeyboardSlots, c);
     return slot >= 0 ? gIcons.keyboard[size_t(slot)].get() : nullptr;
@@ -390,7 +405,7 @@ void QueueButtonIcon(float x, float y, int32_t c, uint8_t alpha)
     const int32_t slot = ButtonIconIndex(c);
     const Texture* texture = nullptr;
     if (slot >= 0)
-        texture = gUsePadIcons ? gIcons.pad[size_t(slot)].get() : gIcons.keyboard[size_t(slot)].get();
+        texture = gUsePadIcons ? PadIcon(size_t(slot)) : gIcons.keyboard[size_t(slot)].get();
     gQueue[gQueued++] = {x, y, UIBatch::VertexAlpha(alpha), texture};
 }
 
@@ -440,6 +455,25 @@ std::unique_ptr<Texture> LoadTextureFile(const char* path)
         return nullptr;
     return texture;
 }
+
+void ReadPadIcons()
+{
+    for (size_t i = 0; i < kPadSlots; ++i)
+    {
+        Loader loader;
+        if (!kPadIconPaths[i])
+            continue;
+        if (!loader.OpenQuiet(kPadIconPaths[i]))
+        {
+            DebugPrintf("Button icon %s is missing\n", kPadIconPaths[i]);
+            continue;
+        }
+        gIcons.pad[i].emplace(loader, true);
+        if (gIcons.pad[i]->Failed())
+            gIcons.pad[i].reset();
+    }
+    gIcons.padRead = true;
+}
 } // namespace
 
 void LoadButtonIcons()
@@ -460,9 +494,6 @@ void LoadButtonIcons()
         std::string path;
     };
     std::vector<sEntry> entries;
-    for (size_t i = 0; i < kPadSlots; ++i)
-        if (kPadIconPaths[i])
-            entries.push_back({&gIcons.pad[i], kPadIconPaths[i]});
     for (size_t i = 0; i < 8; ++i)
         entries.push_back({&gIcons.keyboard[i], kKeyboardIconPaths[i]});
     const char* const kWorded[] = {"pc_b_button", "pc_del_button", "pc_x_button"};
@@ -477,12 +508,23 @@ void LoadButtonIcons()
     });
     for (sEntry& entry : entries)
         *entry.slot = LoadTextureFile(entry.path.c_str());
+    gIcons.read = true;
+    // Without a pad the pad's icons are never shown: they wait until a pad first drives the menus.
+    if (gUsePadIcons && !gIcons.padRead)
+        ReadPadIcons();
 }
 
 void ReleaseButtonIcons()
 {
     gQueued = 0;
-    gIcons = sIconTextures{};
+    for (std::optional<Texture>& icon : gIcons.pad)
+        icon.reset();
+    gIcons.allocated = gIcons.read = gIcons.padRead = false;
+    for (std::unique_ptr<Texture>& icon : gIcons.keyboard)
+        icon.reset();
+    gIcons.networkSignal.reset();
+    gIcons.networkTransmitter.reset();
+    gIcons.lockedTrack.reset();
 }
 
 const Texture* NetworkSignalTexture()

@@ -108,6 +108,8 @@ void LoadingUpdate()
         gSavedFillHook = nullptr;
         gStep = eLoadingStep::Idle;
         InstallPendingState();
+        if (gScreens.mClosed)
+            gScreens.mClosed(gScreen);
         break;
     case eLoadingStep::Idle: break;
     }

@@ -34,6 +34,7 @@ struct sLoadingScreens
     void (*mStart)(eLoadingScreen screen) = nullptr;       ///< Starts the chosen screen's animation
     GameStateFn (*mDraw)(eLoadingScreen screen) = nullptr; ///< The screen's draw function
     void (*mSetActive)(eLoadingScreen screen) = nullptr;   ///< Tells every screen which one is active
+    void (*mClosed)(eLoadingScreen screen) = nullptr;      ///< The screen has gone: the next state draws
     void (*mResetHints)() = nullptr;                       ///< Restarts the hint ticker
     void (*mWorkDone)() = nullptr;       ///< After the load work: the screen's frame timing starts again
     void (*mPumpEvents)() = nullptr;     ///< The window's events, from frames drawn inside the load

@@ -260,6 +260,8 @@ void LoadRaceHud(const cRace& race)
         stuntNames[e] = LanguageTable::GetString(ArcadeEventTextId(eArcadeEvent(e)));
     SetStuntNames(stuntNames);
     load.pictures = RaceDrawingSeen();
+    load.startLights = gGameSettings.mPhases.mStartingLights.Value() && !gGameSettings.mPitLaneStart.Value();
+    load.countdown = load.training || gGameSettings.mScoringMode.Get() == eScoringMode::Stunt;
     gRaceHud = std::make_unique<sRaceHudState>();
     gRaceHud->Reset(size_t(race.mBikes.Count()));
     LoadHud(load);

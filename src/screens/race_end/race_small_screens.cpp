@@ -83,6 +83,15 @@ BackgroundOverlayScreen::BackgroundOverlayScreen()
              ScreenTransitionFrames(kScreenTransitionBase)),
       mTextures(std::make_unique<cTextureRequestList>())
 {
+}
+
+void BackgroundOverlayScreen::Enter(sScreenData&)
+{
+    // The panel's pieces are read when it first shows, not with the race's screens: a race with no page
+    // behind a panel never reads them.
+    if (mPicturesRead)
+        return;
+    mPicturesRead = true;
     const std::pair<const char*, const Texture**> pieces[] = {
         {"FE_StartingGrid_CarbonFibre_Top_Left.tex", &mPanel.mTopLeft},
         {"FE_StartingGrid_CarbonFibre_Top_Middle.tex", &mPanel.mTopMiddle},

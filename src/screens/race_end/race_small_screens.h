@@ -32,6 +32,7 @@ class BackgroundOverlayScreen : public Screen
 public:
     BackgroundOverlayScreen();
     ~BackgroundOverlayScreen() override;
+    void Enter(sScreenData& data) override;
     void Draw(sScreenData& data, float position, bool focused) override;
 
 private:
@@ -49,6 +50,7 @@ private:
     };
     sPanelTextures mPanel;
     std::unique_ptr<cTextureRequestList> mTextures;
+    bool mPicturesRead = false;
 };
 
 /// The panel's rectangle; the alert box places itself with it.

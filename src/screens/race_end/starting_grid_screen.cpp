@@ -242,10 +242,6 @@ void ShowStartingGrid()
 StartingGridScreen::StartingGridScreen()
     : BaseScreen(ScreenLayer::kMenu, ScreenFlags::kDimsRace), mTextures(std::make_unique<cTextureRequestList>())
 {
-    sStripSet* sets[] = {&mGrey, &mDarkGrey, &mMagenta, &mRowLabel, &mNameLine};
-    for (size_t i = 0; i < std::size(sets); ++i)
-        RequestStrip(*mTextures, kStripPaths[i], *sets[i]);
-    mTextures->Process();
 }
 
 StartingGridScreen::~StartingGridScreen()
@@ -260,6 +256,15 @@ std::unique_ptr<sScreenData> StartingGridScreen::AdoptData(const sScreenData& gi
 
 void StartingGridScreen::Enter(sScreenData& data)
 {
+    // A race without its grid phase never shows the grid: its strips are read when it first opens.
+    if (!mPicturesRead)
+    {
+        sStripSet* sets[] = {&mGrey, &mDarkGrey, &mMagenta, &mRowLabel, &mNameLine};
+        for (size_t i = 0; i < std::size(sets); ++i)
+            RequestStrip(*mTextures, kStripPaths[i], *sets[i]);
+        mTextures->Process();
+        mPicturesRead = true;
+    }
     sStartingGridData& grid = static_cast<sStartingGridData&>(data);
     grid.mTicks = 0;
     grid.mScrollY = gLayout.mStartY.Value();

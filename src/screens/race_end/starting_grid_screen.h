@@ -61,6 +61,7 @@ private:
     sStripSet mRowLabel;
     sStripSet mNameLine;
     std::unique_ptr<cTextureRequestList> mTextures;
+    bool mPicturesRead = false;
 };
 
 StartingGridScreen* StartingGrid();

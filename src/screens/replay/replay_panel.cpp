@@ -131,6 +131,7 @@ private:
     const Texture* mConsole = nullptr;
     const Texture* mLogo = nullptr;
     std::unique_ptr<cTextureRequestList> mTextures;
+    bool mPicturesRead = false;
 };
 
 tRegisteredScreen<ReplayPanelScreen> gReplayPanel{ScreenContext::kRace};
@@ -282,9 +283,6 @@ void Accept(ePanelIcon icon)
 ReplayPanelScreen::ReplayPanelScreen()
     : BaseScreen(ScreenLayer::kMenu, ScreenFlags::kHidesHud), mTextures(std::make_unique<cTextureRequestList>())
 {
-    mTextures->Add("root_archive|overlays/replay_FE_Replay_Console_Bkg_01.tex", &mConsole);
-    mTextures->Add("root_archive|overlays/replay_FE_Replay_Txt_Magenta_01.tex", &mLogo);
-    mTextures->Process();
 }
 
 ReplayPanelScreen::~ReplayPanelScreen()
@@ -294,6 +292,14 @@ ReplayPanelScreen::~ReplayPanelScreen()
 
 void ReplayPanelScreen::Enter(sScreenData&)
 {
+    // Most races are never watched back: the panel's pictures are read when it first opens.
+    if (!mPicturesRead)
+    {
+        mTextures->Add("root_archive|overlays/replay_FE_Replay_Console_Bkg_01.tex", &mConsole);
+        mTextures->Add("root_archive|overlays/replay_FE_Replay_Txt_Magenta_01.tex", &mLogo);
+        mTextures->Process();
+        mPicturesRead = true;
+    }
     cReplayPanelGrid& grid = gPanel.mGrid;
     grid.Reset();
     RefreshPlayCell();

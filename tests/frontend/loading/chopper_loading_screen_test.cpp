@@ -222,6 +222,23 @@ TEST(ChopperLoadingScreen, PreparingTheSamePictureTwiceReadsItOnce)
     EXPECT_EQ(screen.Exposure(), 1.0f);
 }
 
+// Most loads show another screen: this one reads its pictures only when a load that shows it begins, and
+// lets them go once that load has closed.
+TEST(ChopperLoadingScreen, ItsPicturesAreHeldOnlyWhileALoadShowsIt)
+{
+    Pigmo2::cChopperLoadingScreen& screen = Pigmo2::cChopperLoadingScreen::Get();
+    screen.Closed();
+    screen.LoadResources();
+    EXPECT_EQ(screen.Menu().ItemCount(), 5);
+    EXPECT_EQ(screen.LastPicturePath(), "") << "nothing read at start-up";
+    screen.SetActive(false);
+    EXPECT_EQ(screen.LastPicturePath(), "") << "another screen is shown";
+    screen.SetActive(true);
+    EXPECT_NE(screen.LastPicturePath(), "");
+    screen.Closed();
+    EXPECT_EQ(screen.LastPicturePath(), "");
+}
+
 TEST(ChopperLoadingScreen, PagesCycleWhenEveryBarHasGone)
 {
     Pigmo2::cChopperLoadingScreen& screen = Pigmo2::cChopperLoadingScreen::Get();

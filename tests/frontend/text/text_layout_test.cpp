@@ -7,9 +7,14 @@
 #include "frontend/text/text_layout.h"
 
 #include "core/utf8.h"
+#include "render/legacy/legacy_texture.h"
+#include "storage/files/mounting/mount_table.h"
+
+#include "../../scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace
@@ -182,6 +187,32 @@ TEST_F(TextLayoutTest, ButtonIconsAreQueuedUpToTheQueueAndPadModeFallsBackToKeys
     EXPECT_TRUE(IsButtonIcon(0x744)) << "pad D";
     EXPECT_EQ(ButtonIconIndex(0x762), 2) << "pad b, the right bumper";
     SetUsePadIcons(false);
+}
+
+// A run without a pad reads none of the pad's icons; the first page a pad drives shows them all the same.
+TEST_F(TextLayoutTest, PadIconsAreThereOnceAPadDrivesAPage)
+{
+    const std::filesystem::path bin = std::filesystem::path(KORVAN_BINARY_DIR) / "bin";
+    if (!std::filesystem::exists(bin / "pcdata"))
+        GTEST_SKIP() << "no game data built in " << bin / "pcdata";
+    sMountSettings settings;
+    settings.mFolders.mCommandLine = (bin / "korvan").string();
+    settings.mFolders.mHome = MakeScratchFolder("pad_icons").string();
+    settings.mFolders.mData = (bin / "pcdata").string();
+    ASSERT_TRUE(MountFileSystems(settings));
+    LoadButtonIcons();
+    const int8_t a = 0x741 - TextChars::kButtonFirst, d = 0x744 - TextChars::kButtonFirst;
+    const Texture* key = ButtonIconTexture(a);
+    ASSERT_NE(key, nullptr) << "keyboard A";
+    SetUsePadIcons(true);
+    const Texture* pad = ButtonIconTexture(d);
+    ASSERT_NE(pad, nullptr) << "pad D";
+    EXPECT_NE(pad->DeviceTexture(), nullptr);
+    EXPECT_NE(ButtonIconTexture(a), key) << "the pad's own A, not the key's";
+    SetUsePadIcons(false);
+    EXPECT_EQ(ButtonIconTexture(a), key);
+    ReleaseButtonIcons();
+    EXPECT_EQ(ButtonIconTexture(a), nullptr);
 }
 
 TEST_F(TextLayoutTest, TextRewritesStayInsideTheirBuffers)

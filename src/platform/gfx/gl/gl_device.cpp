@@ -48,8 +48,11 @@ bool cGlDevice::Present()
     // The scratch grows to the largest level uploaded (a loaded track's, megabytes); once the uploads have
     // stopped for a second or so it is given back, and a film's frames, uploaded every few frames, keep it.
     constexpr uint32_t kScratchKeptFrames = 60;
-    if (mScratch.capacity() != 0 && ++mFramesSinceScratch > kScratchKeptFrames)
+    if ((mScratch.capacity() != 0 || mDecoded.size() != 0) && ++mFramesSinceScratch > kScratchKeptFrames)
+    {
         std::vector<uint8_t>().swap(mScratch);
+        mDecoded = cZeroedBytes();
+    }
     if (mLost)
         return false;
     const GLuint back = EnsureTexture(*mBackBuffer);

@@ -6,6 +6,7 @@
 #include "platform/gfx/gl/gl_formats.h"
 #include "platform/gfx/gl/gl_programs.h"
 #include "platform/gfx/program_interface.h"
+#include "platform/gfx/zeroed_bytes.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -166,7 +167,10 @@ private:
     uint32_t mBoundFramebuffer = kUnknown;
     GLuint mCurrentProgram = 0;
     std::vector<uint8_t> mScratch;
-    uint32_t mFramesSinceScratch = 0; ///< Presents since the last upload through mScratch
+    /// The texels the software renderer decodes from a compressed level, megabytes for a track's: mapped on
+    /// its own, so that its pages go back to the system with it rather than staying with the heap.
+    cZeroedBytes mDecoded;
+    uint32_t mFramesSinceScratch = 0; ///< Presents since the last upload through mScratch or mDecoded
 };
 
 } // namespace Gfx::Gl

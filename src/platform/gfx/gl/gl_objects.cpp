@@ -101,9 +101,13 @@ void cGlDevice::UploadLevel(const cTexture& t, const sGlFormat& f, uint32_t leve
         // that its fast filtering path reads, at four or eight times the memory.
         if (mCaps.mSoftwareRenderer)
         {
-            mScratch.resize(size_t(w) * size_t(h) * 4);
-            glGetTexImage(target, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
-            glTexImage2D(target, GLint(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mScratch.data());
+            const size_t decoded = size_t(w) * size_t(h) * 4;
+            if (mDecoded.size() < decoded)
+                mDecoded = cZeroedBytes(decoded);
+            if (!mDecoded.data())
+                return; // no room: the level stays compressed
+            glGetTexImage(target, GLint(level), GL_RGBA, GL_UNSIGNED_BYTE, mDecoded.data());
+            glTexImage2D(target, GLint(level), GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, mDecoded.data());
         }
     }
     else if (f.mConverted)
