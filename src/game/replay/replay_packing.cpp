@@ -49,7 +49,8 @@ enum : uint32_t
 constexpr size_t kWordsPerTag = 4;
 constexpr size_t kFarthestRepeat = 255;
 
-uint32_t WordAt(std::span<const uint8_t> bytes, size_t word)
+// Inline, forced: a keyframe reads every word of every piece through it, often twice.
+[[gnu::always_inline]] inline uint32_t WordAt(std::span<const uint8_t> bytes, size_t word)
 {
     const size_t at = word * 4;
     if (at >= bytes.size())
@@ -329,11 +330,31 @@ size_t DifferentWords(std::span<const uint8_t> now, std::span<const uint8_t> bef
     const size_t words = (now.size() + 3) / 4;
     const size_t whole = std::min(now.size(), before.size()) / 4;
     size_t different = 0;
-    for (size_t i = 0; i < whole && different < limit; ++i)
+    size_t i = 0;
+    // Two words at a time while both pieces hold them whole; the count may then pass the limit by one,
+    // which the end takes back.
+    for (; i + 2 <= whole && different < limit; i += 2)
+    {
+        uint64_t a, b;
+        std::memcpy(&a, now.data() + 4 * i, 8);
+        std::memcpy(&b, before.data() + 4 * i, 8);
+        const uint64_t x = a ^ b;
+        different += (uint32_t(x) != 0 ? 1 : 0) + (uint32_t(x >> 32) != 0 ? 1 : 0);
+    }
+    for (; i < whole && different < limit; ++i)
         different += std::memcmp(now.data() + 4 * i, before.data() + 4 * i, 4) != 0 ? 1 : 0;
-    for (size_t i = whole; i < words && different < limit; ++i)
+    // Past the other piece's end its words read as zeros.
+    for (; i < words && 4 * i < before.size() && different < limit; ++i)
         different += WordAt(now, i) != WordAt(before, i) ? 1 : 0;
-    return different;
+    for (; 4 * i + 4 <= now.size() && different < limit; ++i)
+    {
+        uint32_t value;
+        std::memcpy(&value, now.data() + 4 * i, 4);
+        different += value != 0 ? 1 : 0;
+    }
+    for (; i < words && different < limit; ++i)
+        different += WordAt(now, i) != 0 ? 1 : 0;
+    return std::min(different, limit);
 }
 
 // Each piece goes against whichever candidate differs from it in the fewest words: the same mark's piece
