@@ -6,21 +6,10 @@
 #include <cfloat>
 #include <utility>
 
-namespace
-{
-/// Four floats worked on at once: x, y and z of a point (the fourth lane is carried along unread). Each
-/// lane goes through the same operations in the same order as the scalar maths, so the results are the
-/// same bits.
-using tLanes = float __attribute__((vector_size(16)));
-
-tLanes Lanes(const Vector3& v)
-{
-    return tLanes{v.x, v.y, v.z, 0.0f};
-}
-} // namespace
-
 void cCollSkinSphere::ComputeCurrentSpheres()
 {
+    using MathsDetail::Lanes;
+    using MathsDetail::tLanes;
     // Every skin moves every sub-step: the rotation and the box are written out here rather than called,
     // with the same arithmetic as Matrix33Transform and Box3::IncludeSphere (std::min and std::max keep
     // the box's corner unless the new value is strictly beyond it).
