@@ -75,12 +75,6 @@ void cBody::ApplyContactImpulse(const Vector3& impulse, const Vector3& point, cB
     ApplyImpulses();
 }
 
-void cBody::AddForceAtPoint(const Vector3& force, const Vector3& point)
-{
-    mForce += force;
-    mTorque += Vector3(point).Cross(force);
-}
-
 void cBody::AddPushOut(const Vector3& correction, const Vector3&)
 {
     auto gather = [](float& gathered, float push) {

@@ -134,6 +134,13 @@ private:
     void ApplyContactFriction();
 };
 
+// Inline: the handling forces add several forces at points in every sub-step.
+inline void cBody::AddForceAtPoint(const Vector3& force, const Vector3& point)
+{
+    mForce += force;
+    mTorque += Vector3(point).Cross(force);
+}
+
 /// Inertia of a solid box with its sides along the body axes.
 Matrix33 BoxInertia(float mass, float width, float height, float length);
 /// Inertia of a solid cylinder along z.

@@ -8,26 +8,29 @@
 
 void cCollSkinSphere::ComputeCurrentSpheres()
 {
+    using MathsDetail::Lanes;
+    using MathsDetail::tLanes;
     // Every skin moves every sub-step: the rotation and the box are written out here rather than called,
-    // with the same arithmetic as Matrix33Transform and Box3::IncludeSphere.
-    const Vector3 r0 = mRotation.mRow[0], r1 = mRotation.mRow[1], r2 = mRotation.mRow[2];
-    Box3 box = Box3{};
+    // with the same arithmetic as Matrix33Transform and Box3::IncludeSphere (std::min and std::max keep
+    // the box's corner unless the new value is strictly beyond it).
+    const tLanes r0 = Lanes(mRotation.mRow[0]), r1 = Lanes(mRotation.mRow[1]), r2 = Lanes(mRotation.mRow[2]);
+    const tLanes position = Lanes(mPosition);
+    const Box3 empty = Box3{};
+    tLanes lo = Lanes(empty.mMin), hi = Lanes(empty.mMax);
     for (int32_t i = 0; i < mCount; ++i)
     {
         const Vector3 v = mLocalSpheres[i].mCentre;
         const float r = mLocalSpheres[i].mRadius;
-        const Vector3 c = Vector3(v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
-                                  v.x * r0.z + v.y * r1.z + v.z * r2.z) +
-                          mPosition;
-        mSpheres[i].mCentre = c;
+        const tLanes c = v.x * r0 + v.y * r1 + v.z * r2 + position;
+        mSpheres[i].mCentre = Vector3(c[0], c[1], c[2]);
         mSpheres[i].mRadius = r;
-        box.mMin.x = std::min(box.mMin.x, c.x - r);
-        box.mMin.y = std::min(box.mMin.y, c.y - r);
-        box.mMin.z = std::min(box.mMin.z, c.z - r);
-        box.mMax.x = std::max(box.mMax.x, c.x + r);
-        box.mMax.y = std::max(box.mMax.y, c.y + r);
-        box.mMax.z = std::max(box.mMax.z, c.z + r);
+        const tLanes below = c - r, above = c + r;
+        lo = below < lo ? below : lo;
+        hi = hi < above ? above : hi;
     }
+    Box3 box = empty;
+    box.mMin = Vector3(lo[0], lo[1], lo[2]);
+    box.mMax = Vector3(hi[0], hi[1], hi[2]);
     mCurrentBox = box;
 }
 

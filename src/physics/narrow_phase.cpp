@@ -9,10 +9,6 @@
 namespace
 {
 
-/// Backface factor of the sphere test: how far behind the plane (in radii) the previous centre may lie.
-/// The torus test widens it for the duration of its call.
-float gBackfaceFactor = 1.0f;
-
 bool InsideBox(const Box3& box, const Vector3& p)
 {
     return p.x >= box.mMin.x && p.x <= box.mMax.x && p.y >= box.mMin.y && p.y <= box.mMax.y && p.z >= box.mMin.z &&
@@ -25,17 +21,17 @@ Vector3 Flattened(Vector3 v)
     return v;
 }
 
-} // namespace
-
-bool SphereTriangleTest(const sCollTriangle& triangle, const Vector3& prevCentre, const Vector3& centre, float radius,
-                        sTriangleHit& hit, bool edgesAllowed)
+/// The sphere test with its backface factor: how far behind the plane (in radii) the previous centre may
+/// lie. The torus test widens it.
+bool SphereTriangleTestBehind(const sCollTriangle& triangle, const Vector3& prevCentre, const Vector3& centre,
+                              float radius, float backfaceFactor, sTriangleHit& hit, bool edgesAllowed)
 {
     const Vector3& n = triangle.mPlane.mNormal;
     const float m = triangle.mPlane.Distance(centre);
     if (m > radius + kContactTolerance)
         return false;
     const float o = triangle.mPlane.Distance(prevCentre);
-    if (o < -(gBackfaceFactor * radius) - kContactTolerance)
+    if (o < -(backfaceFactor * radius) - kContactTolerance)
         return false;
 
     int outside = -1;
@@ -92,6 +88,14 @@ bool SphereTriangleTest(const sCollTriangle& triangle, const Vector3& prevCentre
     return true;
 }
 
+} // namespace
+
+bool SphereTriangleTest(const sCollTriangle& triangle, const Vector3& prevCentre, const Vector3& centre, float radius,
+                        sTriangleHit& hit, bool edgesAllowed)
+{
+    return SphereTriangleTestBehind(triangle, prevCentre, centre, radius, 1.0f, hit, edgesAllowed);
+}
+
 bool TorusTriangleTest(const sCollTriangle& triangle, const Matrix33& wheelRotation, const Vector3& prevCentre,
                        const Vector3& centre, float majorRadius, float minorRadius, sTriangleHit& hit,
                        Vector3& contactOffset)
@@ -114,10 +118,9 @@ bool TorusTriangleTest(const sCollTriangle& triangle, const Matrix33& wheelRotat
     const Vector3 c = Vector3(e).Cross(axle);
     const Vector3 offset = Vector3Dot(c, n) > 0.0f ? c * -majorRadius : c * majorRadius;
 
-    gBackfaceFactor = minorRadius != 0.0f ? majorRadius / minorRadius : 1.0f;
-    const bool touched = SphereTriangleTest(triangle, prevCentre + offset, centre + offset, minorRadius, hit, false);
-    gBackfaceFactor = 1.0f;
-    if (!touched)
+    const float backfaceFactor = minorRadius != 0.0f ? majorRadius / minorRadius : 1.0f;
+    if (!SphereTriangleTestBehind(triangle, prevCentre + offset, centre + offset, minorRadius, backfaceFactor, hit,
+                                  false))
         return false;
     contactOffset = offset - hit.mPlane.mNormal * minorRadius;
     return true;

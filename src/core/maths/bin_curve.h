@@ -46,8 +46,9 @@ private:
     bool EnsureStorage(int count);
     void ReleaseSamples();
 };
-// Inline: the bike's handling reads several curves in every sub-step.
-inline float cBinCurve1D::Evaluate(float x) const
+// Inline, forced: the bike's handling reads several curves in every sub-step, and the game's link otherwise
+// keeps one out-of-line copy for its many callers.
+[[gnu::always_inline]] inline float cBinCurve1D::Evaluate(float x) const
 {
     if (mCount < 2)
         return mCount == 1 ? mSamples[0] * mScale : 0.0f;

@@ -74,14 +74,21 @@ inline const Matrix33 Matrix33::Identity{};
 
 namespace MathsDetail
 {
-// v·M, written once for the transform and the products of matrices, which run it for every row.
+/// Four floats worked on at once: x, y and z of a vector, with the fourth lane carried along unread. Each
+/// lane goes through the operations it is given in their order, as the scalar maths would.
+using tLanes = float __attribute__((vector_size(16)));
+
+inline tLanes Lanes(const Vector3& v)
+{
+    return tLanes{v.x, v.y, v.z, 0.0f};
+}
+
+// v·M, written once for the transform and the products of matrices, which run it for every row. The three
+// columns are summed side by side, each in the order v.x·r0 + v.y·r1 + v.z·r2, as three scalar sums would.
 inline Vector3 RowTimes(const Vector3& v, const Matrix33& m)
 {
-    const Vector3& r0 = m.mRow[0];
-    const Vector3& r1 = m.mRow[1];
-    const Vector3& r2 = m.mRow[2];
-    return Vector3(v.x * r0.x + v.y * r1.x + v.z * r2.x, v.x * r0.y + v.y * r1.y + v.z * r2.y,
-                   v.x * r0.z + v.y * r1.z + v.z * r2.z);
+    const tLanes out = v.x * Lanes(m.mRow[0]) + v.y * Lanes(m.mRow[1]) + v.z * Lanes(m.mRow[2]);
+    return Vector3(out[0], out[1], out[2]);
 }
 } // namespace MathsDetail
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace
 {
@@ -183,20 +184,24 @@ void ScanAIObstacles(const cAIRider& rider)
     const float own = LapFraction(rider.Bike().mTracker.LapPosition());
     const float length = race.mSpline->Length();
     const float direction = static_cast<float>(AIDirection(rider));
-    gAIWork.mCandidateCount = 0;
     gAIWork.mReachCount = 0;
-    for (int i = 0; i < race.BikeCount() && gAIWork.mCandidateCount < sAIWork::kObstacles; ++i)
+    // Counted in a local: the stores into the work block would otherwise make every pass re-read the
+    // count and the list.
+    const std::span<cAIRider* const> riders(race.mRiders);
+    int candidates = 0;
+    for (size_t i = 0; i < riders.size() && candidates < sAIWork::kObstacles; ++i)
     {
-        const cAIRider* other = race.mRiders[static_cast<size_t>(i)];
+        const cAIRider* other = riders[i];
         if (other == &rider || other == nullptr)
             continue;
         // Metres along the track, the shorter way round the lap. Most bikes are out of range: the distance
         // decides before the rest is read.
         const float distance = LapFractionDeltaFrom(own, other->Bike().mTracker.LapPosition()) * length * direction;
         if (distance >= behind && distance <= ahead && !Ignored(other->Bike()))
-            gAIWork.mCandidates[gAIWork.mCandidateCount++] = SeeBike(*other, i, distance);
+            gAIWork.mCandidates[candidates++] = SeeBike(*other, static_cast<int>(i), distance);
     }
-    if (gAIWork.mCandidateCount == 0)
+    gAIWork.mCandidateCount = candidates;
+    if (candidates == 0)
         return;
 
     for (sAIReach& r : gAIWork.mReach)

@@ -49,7 +49,8 @@ enum : uint32_t
 constexpr size_t kWordsPerTag = 4;
 constexpr size_t kFarthestRepeat = 255;
 
-uint32_t WordAt(std::span<const uint8_t> bytes, size_t word)
+// Inline, forced: a keyframe reads every word of every piece through it, often twice.
+[[gnu::always_inline]] inline uint32_t WordAt(std::span<const uint8_t> bytes, size_t word)
 {
     const size_t at = word * 4;
     if (at >= bytes.size())
@@ -76,19 +77,74 @@ void PutBytes(uint32_t value, int count, std::vector<uint8_t>& out)
         out.push_back(uint8_t(value >> (8 * k)));
 }
 
+/// Where each word of a piece was last seen, for the search of a repeat: the nearest earlier word of the
+/// same value within kFarthestRepeat. Entries that have fallen out of reach are written over, never
+/// emptied, so a value's first entry along its probe is always its latest.
+class cRecentWords
+{
+public:
+    explicit cRecentWords(size_t words)
+    {
+        // At most kFarthestRepeat + 1 entries are in reach at once: twice that many slots keep the probes short.
+        while (mMask + 1 < 2 * std::min(words, kFarthestRepeat + 1) && mMask + 1 < kSlots)
+            mMask = 2 * mMask + 1;
+    }
+
+    /// Word index holds value; indices come in rising order.
+    void Enter(uint32_t value, size_t index)
+    {
+        for (size_t slot = Hash(value);; slot = (slot + 1) & mMask)
+        {
+            sEntry& e = mEntries[slot];
+            if (e.mIndex == kNone || e.mValue == value || e.mIndex + kFarthestRepeat <= index)
+            {
+                e = {value, uint32_t(index)};
+                return;
+            }
+        }
+    }
+
+    /// How far back before word index the value was last seen; 0 when not within kFarthestRepeat.
+    size_t Back(uint32_t value, size_t index) const
+    {
+        // A long piece fills every slot in time: the probe stops after one round.
+        for (size_t slot = Hash(value), probes = 0; probes <= mMask; slot = (slot + 1) & mMask, ++probes)
+        {
+            const sEntry& e = mEntries[slot];
+            if (e.mIndex == kNone)
+                return 0;
+            if (e.mValue == value)
+                return index - e.mIndex <= kFarthestRepeat ? index - e.mIndex : 0;
+        }
+        return 0;
+    }
+
+private:
+    static constexpr size_t kSlots = 2 * (kFarthestRepeat + 1);
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct sEntry
+    {
+        uint32_t mValue = 0;
+        uint32_t mIndex = kNone;
+    };
+    size_t Hash(uint32_t value) const { return size_t((value * 0x9E3779B1u) >> 16) & mMask; }
+
+    size_t mMask = 15;
+    sEntry mEntries[kSlots];
+};
+
 void PackDifference(std::span<const uint8_t> now, std::span<const uint8_t> before, std::vector<uint8_t>& out)
 {
     const size_t words = (now.size() + 3) / 4;
-    std::vector<uint32_t> values(words);
-    for (size_t i = 0; i < words; ++i)
-        values[i] = WordAt(now, i);
-    const auto same = [&](size_t i) { return values[i] == WordAt(before, i); };
+    const auto same = [&](size_t i) { return WordAt(now, i) == WordAt(before, i); };
     const auto groupSame = [&](size_t g) {
         for (size_t i = g * kWordsPerTag; i < std::min(words, (g + 1) * kWordsPerTag); ++i)
             if (!same(i))
                 return false;
         return true;
     };
+    cRecentWords recent(words);
+    size_t entered = 0; ///< Words before this one are in recent
     const size_t groups = (words + kWordsPerTag - 1) / kWordsPerTag;
     for (size_t g = 0; g < groups;)
     {
@@ -98,14 +154,14 @@ void PackDifference(std::span<const uint8_t> now, std::span<const uint8_t> befor
         for (size_t k = 0; k < kWordsPerTag && g * kWordsPerTag + k < words; ++k)
         {
             const size_t i = g * kWordsPerTag + k;
-            if (same(i))
+            const uint32_t value = WordAt(now, i);
+            const uint32_t change = value ^ WordAt(before, i);
+            if (change == 0)
                 continue;
-            const uint32_t change = values[i] ^ WordAt(before, i);
-            size_t back = 1;
-            while (back <= std::min(i, kFarthestRepeat) && values[i - back] != values[i])
-                ++back;
+            for (; entered < i; ++entered)
+                recent.Enter(WordAt(now, entered), entered);
             uint32_t kind = kWhole;
-            if (back <= std::min(i, kFarthestRepeat))
+            if (const size_t back = recent.Back(value, i); back != 0)
             {
                 kind = kRepeat;
                 out.push_back(uint8_t(back));
@@ -274,11 +330,31 @@ size_t DifferentWords(std::span<const uint8_t> now, std::span<const uint8_t> bef
     const size_t words = (now.size() + 3) / 4;
     const size_t whole = std::min(now.size(), before.size()) / 4;
     size_t different = 0;
-    for (size_t i = 0; i < whole && different < limit; ++i)
+    size_t i = 0;
+    // Two words at a time while both pieces hold them whole; the count may then pass the limit by one,
+    // which the end takes back.
+    for (; i + 2 <= whole && different < limit; i += 2)
+    {
+        uint64_t a, b;
+        std::memcpy(&a, now.data() + 4 * i, 8);
+        std::memcpy(&b, before.data() + 4 * i, 8);
+        const uint64_t x = a ^ b;
+        different += (uint32_t(x) != 0 ? 1 : 0) + (uint32_t(x >> 32) != 0 ? 1 : 0);
+    }
+    for (; i < whole && different < limit; ++i)
         different += std::memcmp(now.data() + 4 * i, before.data() + 4 * i, 4) != 0 ? 1 : 0;
-    for (size_t i = whole; i < words && different < limit; ++i)
+    // Past the other piece's end its words read as zeros.
+    for (; i < words && 4 * i < before.size() && different < limit; ++i)
         different += WordAt(now, i) != WordAt(before, i) ? 1 : 0;
-    return different;
+    for (; 4 * i + 4 <= now.size() && different < limit; ++i)
+    {
+        uint32_t value;
+        std::memcpy(&value, now.data() + 4 * i, 4);
+        different += value != 0 ? 1 : 0;
+    }
+    for (; i < words && different < limit; ++i)
+        different += WordAt(now, i) != 0 ? 1 : 0;
+    return std::min(different, limit);
 }
 
 // Each piece goes against whichever candidate differs from it in the fewest words: the same mark's piece

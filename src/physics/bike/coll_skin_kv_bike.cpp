@@ -302,13 +302,17 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
     const bool reachTest = tree.HasUnitPlanes();
     const sWheelReach reach[2] = {WheelReach(bike.mTorusMajor[0], bike.mTorusMinor[0]),
                                   WheelReach(bike.mTorusMajor[1], bike.mTorusMinor[1])};
+    // The skin stays where it is while its contacts are made: its boxes are copied out once, rather than
+    // read again after every contact written.
+    const Box3 wheelBox = bike.mWheelBox;
+    const Box3 bodyBox = bike.mBodySpheres.CurrentBox();
     int made = 0;
     for (const sTreeNode* leaf : tree.LeavesInBox(bike.Box(), bike.mTrackLeaves))
     {
         for (int32_t i = 0; i < leaf->mTriangleCount; ++i)
         {
             const sCollTriangle& triangle = tree.Triangle(leaf->mFirstTriangle + i);
-            if (BoxesMeetXzy(triangle.mBox, bike.mWheelBox))
+            if (BoxesMeetXzy(triangle.mBox, wheelBox))
             {
                 for (int w = 0; w < 2; ++w)
                 {
@@ -337,7 +341,6 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                     ++made;
                 }
             }
-            const Box3& bodyBox = bike.mBodySpheres.CurrentBox();
             if (!BoxesOverlap(triangle.mBox, bodyBox) || (reachTest && BoxAbovePlane(bodyBox, triangle.mPlane)))
                 continue;
             for (size_t s = 0; s < spheres.size(); ++s)

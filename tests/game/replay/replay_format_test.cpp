@@ -239,6 +239,61 @@ TEST(ReplayPacking, ANewPieceLikeOneBeforeItInTheBodyTakesAlmostNoRoom)
     }
 }
 
+std::vector<uint8_t> Words(const std::vector<uint32_t>& words)
+{
+    std::vector<uint8_t> bytes;
+    for (const uint32_t w : words)
+        for (int k = 0; k < 4; ++k)
+            bytes.push_back(uint8_t(w >> (8 * k)));
+    return bytes;
+}
+
+// A changed word equal to one shortly before it names the nearest such word, at most 255 words back.
+TEST(ReplayPacking, ARepeatedWordNamesTheNearestEqualWordWithinReach)
+{
+    constexpr uint32_t kX = 0x11223344, kY = 0xAABBCCDD, kZ = 0x00ABCDEF;
+    std::vector<uint32_t> words(260, 0);
+    words[0] = kX;
+    words[1] = kY;
+    words[4] = kZ;
+    words[100] = kX; // 100 back
+    words[255] = kX; // the X 155 back, not the one 255 back
+    words[257] = kY; // 256 back: too far, stored whole
+    words[258] = kX; // 3 back
+    words[259] = kZ; // 255 back: still a repeat
+    std::vector<uint8_t> packed;
+    PackBody(Body({{1, Words(words)}}), nullptr, packed, ePackedForm::SameMarkOnly);
+    const std::vector<uint8_t> expected = {
+        0x01, 0x02, 0x90, 0x08,                               // one piece, mark 1, 1,040 bytes
+        0x0F, 0x44, 0x33, 0x22, 0x11, 0xDD, 0xCC, 0xBB, 0xAA, // words 0 and 1 whole
+        0x02, 0xEF, 0xCD, 0xAB,                               // word 4 in its low bytes
+        0x00, 0x16,                                           // groups 2 to 24 unchanged
+        0x01, 0x64,                                           // word 100
+        0x00, 0x24,                                           // groups 26 to 62 unchanged
+        0x40, 0x9B,                                           // word 255
+        0x5C, 0xDD, 0xCC, 0xBB, 0xAA, 0x03, 0xFF,             // words 257 to 259
+    };
+    EXPECT_EQ(packed, expected);
+
+    // A long piece of few values repeating at every distance comes back exactly.
+    std::vector<uint32_t> many(3000);
+    uint32_t seed = 12345;
+    for (uint32_t& w : many)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        w = (seed >> 20) % 700 * 0x01010101u;
+    }
+    const sPlainBody body = Body({{1, Words(many)}});
+    for (const ePackedForm form : {ePackedForm::SameMarkOnly, ePackedForm::WithinBody})
+    {
+        std::vector<uint8_t> longPacked;
+        PackBody(body, nullptr, longPacked, form);
+        sPlainBody back;
+        ASSERT_TRUE(UnpackBody(longPacked, nullptr, 1u << 20, back, form));
+        EXPECT_EQ(back.mBytes, body.mBytes);
+    }
+}
+
 TEST(ReplayPacking, ACutOrLongerPackingOrABodyOverTheLimitIsRefused)
 {
     const sPlainBody before = Body({{1, Counting(40, 1)}, {0x10000, std::vector<uint8_t>(300, 0)}});
