@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/debug_output.h"
+
 #include "sim_machines.h"
 
 namespace
@@ -113,6 +117,9 @@ TEST(SessionProtocol, AMachineOnAUsedAddressAndPortFailsCreateFindAndJoin)
     first.Activate();
     ASSERT_GE(first.mCore->OpenSocket(false), 0);
     // A second program on the same machine, address and port.
+    static std::string log;
+    log.clear();
+    const DebugSinkFn previous = SetDebugSink([](const char* text) { log += text; });
     cMachine second(&world.Sim(0), kHostIp, cSimWorld::kPort);
     second.Host();
     EXPECT_EQ(second.mCreate->State(), kTaskSocketError);
@@ -122,6 +129,14 @@ TEST(SessionProtocol, AMachineOnAUsedAddressAndPortFailsCreateFindAndJoin)
     second.Join(kClientAIp, cSimWorld::kPort);
     EXPECT_EQ(second.mJoin->State(), kTaskSocketError);
     EXPECT_FALSE(second.mSession->mActive);
+    SetDebugSink(previous);
+    // The log names the refused port, once however often opening is tried again.
+    char ip[16];
+    IpToText(kHostIp, ip, sizeof ip);
+    const std::string line = std::string("the game's port ") + ip + ":" + std::to_string(cSimWorld::kPort);
+    const size_t at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << log;
 }
 
 TEST(SessionProtocol, AJoinOfAnotherGameTypeIsSentAway)

@@ -747,9 +747,14 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
         return;
     // Each picture at its bike's fade, the floor's gloss over the reflections, the bikes over the floor.
     const float shown = std::clamp(alpha, 0.0f, 1.0f);
+    // The reflections fade out from the stands' line to the box's bottom: in a low box they run on below it
+    // and would end there in a hard line.
+    const float fadeFrom = std::clamp(FloorLine(), 0.0f, 1.0f);
     if (next)
-        mTargets.Composite(uint32_t(ePass::NextReflection), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
-    mTargets.Composite(uint32_t(ePass::FrontReflection), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
+        mTargets.CompositeFading(uint32_t(ePass::NextReflection), topLeft, bottomRight, PassAlpha(ePass::Next) * shown,
+                                 fadeFrom);
+    mTargets.CompositeFading(uint32_t(ePass::FrontReflection), topLeft, bottomRight, PassAlpha(ePass::Front) * shown,
+                             fadeFrom);
     DrawFloor(topLeft, bottomRight, alpha);
     if (next)
         mTargets.Composite(uint32_t(ePass::Next), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);

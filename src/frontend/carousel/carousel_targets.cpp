@@ -105,6 +105,18 @@ void cCarouselTargets::CoverDrawn()
 void cCarouselTargets::Composite(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha,
                                  bool mirrored) const
 {
+    DrawPicture(pass, topLeft, bottomRight, alpha, 1.0f, mirrored);
+}
+
+void cCarouselTargets::CompositeFading(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha,
+                                       float fadeFrom) const
+{
+    DrawPicture(pass, topLeft, bottomRight, alpha, std::clamp(fadeFrom, 0.0f, 1.0f), false);
+}
+
+void cCarouselTargets::DrawPicture(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, float fadeFrom,
+                                   bool mirrored) const
+{
     if (pass >= mTiles.size() || !mColour || alpha <= 0.0f)
         return;
     Gfx::cTexture* surface = mColour->Surface();
@@ -124,7 +136,25 @@ void cCarouselTargets::Composite(uint32_t pass, MenuPoint topLeft, MenuPoint bot
     MenuPoint uvBottomRight{tile.mViewX + tile.mViewWidth - halfU, tile.mViewY + tile.mViewHeight - halfV};
     if (mirrored)
         std::swap(uvTopLeft.x, uvBottomRight.x);
-    // A grey of 128 draws the texture as it is.
-    const Colour tint(128, 128, 128, uint8_t(std::clamp(alpha, 0.0f, 1.0f) * 255.0f));
-    DrawSpriteUV(topLeft, bottomRight, mSprite.get(), uvTopLeft, uvBottomRight, tint, 0u);
+    // A grey of 128 draws the texture as it is. Below fadeFrom the picture is drawn in bands, each fainter
+    // than the one above it, the last one nearly clear.
+    constexpr int kFadeBands = 12;
+    const int bands = fadeFrom < 1.0f ? kFadeBands : 0;
+    const auto band = [&](float from, float to, float shade) {
+        const float y0 = topLeft.y + (bottomRight.y - topLeft.y) * from;
+        const float y1 = topLeft.y + (bottomRight.y - topLeft.y) * to;
+        const float v0 = uvTopLeft.y + (uvBottomRight.y - uvTopLeft.y) * from;
+        const float v1 = uvTopLeft.y + (uvBottomRight.y - uvTopLeft.y) * to;
+        const Colour tint(128, 128, 128, uint8_t(std::clamp(alpha * shade, 0.0f, 1.0f) * 255.0f));
+        DrawSpriteUV({topLeft.x, y0}, {bottomRight.x, y1}, mSprite.get(), {uvTopLeft.x, v0}, {uvBottomRight.x, v1},
+                     tint, 0u);
+    };
+    if (fadeFrom > 0.0f)
+        band(0.0f, fadeFrom, 1.0f);
+    for (int i = 0; i < bands; ++i)
+    {
+        const float from = fadeFrom + (1.0f - fadeFrom) * float(i) / float(bands);
+        const float to = fadeFrom + (1.0f - fadeFrom) * float(i + 1) / float(bands);
+        band(from, to, 1.0f - (float(i) + 0.5f) / float(bands));
+    }
 }

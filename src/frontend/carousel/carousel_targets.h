@@ -40,12 +40,17 @@ public:
     /// Draws the pass's picture into the menu box at alpha (0..1) as it was drawn; mirrored left to right
     /// when asked. Nothing for an alpha of 0 or without a surface.
     void Composite(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, bool mirrored = false) const;
+    /// The same, at alpha down to fadeFrom (a share of the box's height from its top) and fading from there
+    /// to nothing at the box's bottom, so that a picture that runs on below the box ends softly.
+    void CompositeFading(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, float fadeFrom) const;
 
     uint32_t Width() const { return mWidth; }
     uint32_t Height() const { return mHeight; }
 
 private:
     bool Made() const;
+    void DrawPicture(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, float fadeFrom,
+                     bool mirrored) const;
 
     uint32_t mPasses = 0, mHalved = 0;
     std::unique_ptr<Pigmo2::cRenderTargetTexture> mColour;

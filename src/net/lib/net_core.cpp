@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/debug_output.h"
 #include "net/lib/net_system.h"
 
 namespace Net
@@ -56,7 +57,17 @@ int cNetCore::OpenSocket(bool broadcast)
         return -1;
     handle = System().OpenDatagram(mBindIp, broadcast ? mBroadcastPort : mGamePort, broadcast);
     if (!broadcast)
+    {
+        // Opening is tried again at every poll; the log is told once, when the port is first refused.
+        if (handle < 0 && !mGameSocketFailed)
+        {
+            char ip[16];
+            IpToText(mBindIp, ip, sizeof ip);
+            DebugPrintf("Network: the game's port %s:%u cannot be bound (another program may hold it)\n", ip,
+                        unsigned(mGamePort));
+        }
         mGameSocketFailed = handle < 0;
+    }
     return handle;
 }
 

@@ -200,10 +200,28 @@ int32_t gBuyLivery = -1;
 bool gBuyContinues = false;
 int32_t gSellSlot = -1;
 
+// A bike that cannot be bought: the list it was chosen from shows its bikes again.
+void ShowBikesAgain()
+{
+    if (BikePickerShown())
+        RestoreBikePicker();
+}
+
+void PurchaseRefused(sScreenData&, int32_t)
+{
+    ShowBikesAgain();
+}
+
 void BuyAnswered(sScreenData&, int32_t result)
 {
-    // The purchase belongs to the bike list it was asked from.
-    if (result != 0 || !BikePickerShown())
+    // The purchase belongs to the bike list it was asked from. The list took its bikes off the ring when
+    // the bike was chosen; without a purchase they come back, on the bike asked about.
+    if (result != 0)
+    {
+        ShowBikesAgain();
+        return;
+    }
+    if (!BikePickerShown())
         return;
     PlayerProfile& profile = SeasonProfile();
     if (BuyBike(profile, Season(), gBuyLivery, gDebugCheats.mFreePurchases.Value()) != eBikePurchase::Bought)
@@ -233,18 +251,19 @@ void BuyBikeQuestion(int32_t livery, bool continues)
         AlertText message("%(%d)s");
         message.mArguments[0] = sFormatArg(int32_t(bike->mBuyingCost - profile.mCredits));
         message.mArguments[1] = sFormatArg(Text(TextId::kMoreCreditsNeeded));
-        ShowMessageNoCallback(message, -1);
+        ShowMessage(message, &PurchaseRefused, -1);
         break;
     }
     case eBikePurchase::GarageFull:
-        ShowMessageNoCallback(
-            NameText(TextId::kGarageFull, Text(Season() == 1 ? TextId::kClassStreet : TextId::kClassChampionship)), -1);
+        ShowMessage(
+            NameText(TextId::kGarageFull, Text(Season() == 1 ? TextId::kClassStreet : TextId::kClassChampionship)),
+            &PurchaseRefused, -1);
         break;
     case eBikePurchase::Bought:
         ShowAlert(NameAndPriceText(TextId::kBuyBikeQuestion, gBikeName, bike->mBuyingCost), SeasonYesNo(), &BuyAnswered,
                   -1);
         break;
-    case eBikePurchase::NotForSale: break;
+    case eBikePurchase::NotForSale: ShowBikesAgain(); break;
     }
 }
 

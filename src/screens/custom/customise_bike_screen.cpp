@@ -85,7 +85,7 @@ private:
             mItems[count++] =
                 MenuItem::FromTextId(TextId::kSwapParts, MenuItemFlags::kTextId, CustomiseBikeResult::kSwapParts);
         mItems[count++] =
-            MenuItem::FromTextId(TextId::kBikeSetupTitle, MenuItemFlags::kTextId, CustomiseBikeResult::kBikeSetup);
+            MenuItem::FromTextId(TextId::kBikeSetup, MenuItemFlags::kTextId, CustomiseBikeResult::kBikeSetup);
         mItems[count++] = MenuItem::FromTextId(TextId::kPaintShop, MenuItemFlags::kTextId, kPaint);
         d.mItems = MenuItems(mItems.data(), count);
     }

@@ -214,6 +214,6 @@ void cPaintShopScreen::Draw(sScreenData& data, float position, bool focused)
 
 void ShowPaintShop(int32_t port, int32_t gameType, ScreenCallback callback)
 {
-    ShowScreen(gPaintShop.Get(), callback, sPaintShopData::Make(TextId::kPaintShop, port, gameType), -1,
+    ShowScreen(gPaintShop.Get(), callback, sPaintShopData::Make(TextId::kPaintShopTitle, port, gameType), -1,
                ScreenLayer::kOwn, true, false);
 }

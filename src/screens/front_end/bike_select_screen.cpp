@@ -81,7 +81,10 @@ public:
     {
         return CopyDataAs<sBikePickerData>(given);
     }
-    void Enter(sScreenData& data) override;
+    void Enter(sScreenData& data) override { Fill(static_cast<sBikePickerData&>(data), -1); }
+    /// Lists the bikes and puts them on the ring, on the given place when it is one of them, else on the
+    /// list's own.
+    void Fill(sBikePickerData& d, int32_t selection);
     void Update(sScreenData& data) override;
     int32_t HandleInput(sScreenData& data, uint32_t buttons) override;
     void Draw(sScreenData& data, float position, bool focused) override;
@@ -103,9 +106,8 @@ bool Shows(const sBikeChoices& list, int32_t index)
     return index >= 0 && index < int32_t(list.mChoices.size());
 }
 
-void BikeSelectScreen::Enter(sScreenData& data)
+void BikeSelectScreen::Fill(sBikePickerData& d, int32_t selection)
 {
-    auto& d = static_cast<sBikePickerData&>(data);
     const int32_t port = std::clamp(d.mProfileSlot, 0, kMaxLocalPlayers - 1);
     const ProfileSlot& slot = GetProfileSlot(port);
     mList = ListBikeChoices(slot.mProfile, d.mClass, d.mFlags);
@@ -122,7 +124,7 @@ void BikeSelectScreen::Enter(sScreenData& data)
         mItems.push_back(item);
         looks.push_back(LookOf(choice, number));
     }
-    d.mSelection = Shows(mList, mList.mSelection) ? mList.mSelection : 0;
+    d.mSelection = Shows(mList, selection) ? selection : Shows(mList, mList.mSelection) ? mList.mSelection : 0;
     d.mScroll = float(d.mSelection);
     Follow(d);
     DebugPrintf("Bike picker: %d bikes of class %d\n", int32_t(mList.mChoices.size()), int32_t(d.mClass));
@@ -400,4 +402,13 @@ void RefreshBikePicker()
 {
     if (sScreenData* data = FindScreenEntry(gBikeSelect.Get(), nullptr, false))
         gBikeSelect.Get()->Enter(*data);
+}
+
+void RestoreBikePicker()
+{
+    if (sScreenData* data = FindScreenEntry(gBikeSelect.Get(), nullptr, false))
+    {
+        auto& d = static_cast<sBikePickerData&>(*data);
+        gBikeSelect.Get()->Fill(d, d.mSelection);
+    }
 }

@@ -82,3 +82,6 @@ void ShowBikePicker(const sBikePickerData& data, ScreenCallback callback);
 bool BikePickerShown();
 /// Lists the shown picker's bikes again, after the garage changed under it.
 void RefreshBikePicker();
+/// Puts the shown picker's bikes back on the ring where the player left them, after a choice that did
+/// not happen (a purchase answered No, or one that could not be made).
+void RestoreBikePicker();

@@ -91,6 +91,23 @@ TEST_F(CarouselTargetPixels, APictureFadesInOverTheMenuTheRightWayUp)
     }
 }
 
+// A reflection that runs on below its box: whole down to where its fade begins, then fainter and fainter,
+// nearly gone at the box's bottom instead of ending there in a hard line.
+TEST_F(CarouselTargetPixels, AFadingPictureEndsSoftlyAtTheBottomOfItsBox)
+{
+    cCarouselTargets targets(1);
+    ASSERT_TRUE(targets.Fit(128, 96));
+    DrawTiles(targets, {{0, false}});
+    targets.CompositeFading(0, {0.0f, 0.0f}, {1.0f, 0.75f}, 1.0f, 0.5f);
+    const sPixels pixels = DrawnPixels("carousel_fading");
+    const int whole = Red(At(pixels, 0.25f, 0.3f)), middle = Red(At(pixels, 0.25f, 0.5625f)),
+              bottom = Red(At(pixels, 0.25f, 0.745f));
+    EXPECT_EQ(whole, 255);
+    EXPECT_NEAR(middle, 128, 20);
+    EXPECT_LT(bottom, 25);
+    EXPECT_EQ(Blue(At(pixels, 0.75f, 0.745f)), 255) << "the undrawn half stays the menu's";
+}
+
 TEST_F(CarouselTargetPixels, EachPassKeepsItsOwnPictureAndAMirrorSwapsItsSides)
 {
     cCarouselTargets targets(2);
