@@ -261,6 +261,14 @@ TEST_F(CareerFlowTest, ABikeNotBoughtComesBackOnTheRingWhereThePlayerLeftItAndYe
     EXPECT_EQ(Profile().mSeasons[1].mBike, -1);
     EXPECT_EQ(Profile().mCredits, credits);
 
+    // Short of money, the notice that says so gives the bikes back as well.
+    Profile().mCredits = 0;
+    Keys::Press(MenuButton::kAccept);
+    Keys::Answer(MenuButton::kAccept);
+    EXPECT_EQ(ring.Count(), int32_t(list.mChoices.size())) << "after the notice";
+    EXPECT_EQ(ring.Selection(), 1) << "after the notice";
+    Profile().mCredits = credits;
+
     // Chosen again and answered Yes (the answers stand in a row or a column, by their width), it is bought.
     Keys::Press(MenuButton::kAccept);
     Keys::AwaitShown(ScreenLayer::kPopup);
