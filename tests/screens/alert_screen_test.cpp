@@ -40,13 +40,6 @@ protected:
         ASSERT_NE(SharedAlertScreen(), nullptr);
     }
 
-    // Frames until the alert takes input, then one frame with the buttons pressed.
-    static void Answer(uint32_t buttons, int32_t layer = ScreenLayer::kPopup)
-    {
-        AwaitShown(layer);
-        Press(buttons);
-    }
-
     static AlertAnswers Answers(int32_t count, uint32_t flags)
     {
         static const char* const kTexts[] = {"Yes", "No", "Maybe"};

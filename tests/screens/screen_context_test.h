@@ -41,6 +41,10 @@ protected:
         GameFlags = mSavedFlags;
     }
 
+public:
+    // The presses below drive whatever screens the test's controller reaches; fixtures on other bases call
+    // them by the class's name.
+
     /// Frames until the layer's screen takes input.
     static void AwaitShown(int32_t layer)
     {
@@ -55,7 +59,14 @@ protected:
         DrawScreens();
         gInput.mPressed = gInput.mRepeat = 0;
     }
+    /// Frames until the alert (or the layer's screen) takes input, then one frame with the buttons pressed.
+    static void Answer(uint32_t buttons, int32_t layer = ScreenLayer::kPopup)
+    {
+        AwaitShown(layer);
+        Press(buttons);
+    }
 
+protected:
     uint32_t mSavedFlags = 0;
 };
 

@@ -1,5 +1,7 @@
 // The career's sessions on the player's own rider and bike, and the career taking its last session back
-// in the menus: a race quit from the pause menu, a race whose points went in, the money it paid.
+// in the menus: a race quit from the pause menu, a race whose points went in, the money it paid; and the
+// bikes it buys and chooses on the bike picker.
+#include "../../text_table_block.h"
 #include "../screen_context_test.h"
 #include "season_profile_fixture.h"
 
@@ -11,6 +13,10 @@
 #include "screens/framework/screen_registry.h"
 #include "screens/framework/screen_stack.h"
 
+#include "frontend/carousel/carousel.h"
+#include "frontend/carousel/picker_carousel.h"
+#include "screens/front_end/bike_select_screen.h"
+
 #include "data/game_tables.h"
 #include "data/profile_slots.h"
 #include "data/unlocks.h"
@@ -20,8 +26,12 @@
 #include "game/season/season_rewards.h"
 #include "game/season/season_rules.h"
 #include "game/settings/career_settings.h"
+#include "gen/text_ids.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -45,6 +55,48 @@ protected:
         AcknowledgeCredits(profile.mCareerCredits);
         Season(eSeasonKind::CareerEx, -1);
     }
+    void TearDown() override
+    {
+        if (mMenus)
+            CloseMenus();
+        SeasonProfileFixture::TearDown();
+    }
+
+    using Keys = ScreenTest::cScreenContextTest;
+
+    /// The front end's screens and the pickers' carousel, driven by the test's controller. The season's
+    /// questions are answered Yes or No: without those texts they would offer no answer to accept.
+    void ShowMenus()
+    {
+        ASSERT_TRUE(KorvanTest::RegisterTestTexts({{TextId::kYes, "Yes"}, {TextId::kNo, "No"}}));
+        mSavedFlags = GameFlags;
+        GameFlags = kGameFlagFrontEnd;
+        ScreenTest::gInput = {};
+        SetMenuInputSource(&ScreenTest::TestInput, 1);
+        InitScreenStack(kScreenHistoryDepth);
+        CreateScreens(ScreenContext::kFrontEnd);
+        CreateCarousel();
+        mMenus = true;
+    }
+    void CloseMenus()
+    {
+        ReleaseCarousel();
+        ReleaseScreens();
+        SetMenuInputSource(nullptr, 0);
+        GameFlags = mSavedFlags;
+        ASSERT_TRUE(KorvanTest::RegisterTestTexts({}));
+        mMenus = false;
+    }
+    /// Frames until the ring may turn onto the item: its loader has built the bike or given up on it.
+    static bool AwaitRingMove(int32_t item)
+    {
+        for (int i = 0; i < 500 && !PickerCarouselAllowsMove(item); ++i)
+        {
+            UpdateScreens();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return PickerCarouselAllowsMove(item);
+    }
 
     static int StreetLivery()
     {
@@ -65,6 +117,9 @@ protected:
         ASSERT_TRUE(StartSeasonSession(start));
         Profile().mSeasons[1].mCareer.mPendingSession = int32_t(session);
     }
+
+    bool mMenus = false;
+    uint32_t mSavedFlags = 0;
 };
 
 TEST_F(CareerFlowTest, ASessionCarriesThePlayersOwnRiderOnTheSeasonsBike)
@@ -171,23 +226,59 @@ TEST_F(CareerFlowTest, TheSeasonsBikeIsChosenOnTheBikePickerByItsGarageSlot)
     ASSERT_GE(SellBike(Profile(), 1, 0), 0);
     Profile().mSeasons[1].mBike = -1;
 
-    const uint32_t flags = GameFlags;
-    GameFlags = kGameFlagFrontEnd;
-    ScreenTest::gInput = {};
-    SetMenuInputSource(&ScreenTest::TestInput, 1);
-    InitScreenStack(kScreenHistoryDepth);
-    CreateScreens(ScreenContext::kFrontEnd);
+    ShowMenus();
     CareerNextStep(true, false);
-    for (int i = 0; i < 60 && LayerPosition(ScreenLayer::kMenu) < 0.0f; ++i)
-        UpdateScreens();
-    ScreenTest::gInput.mPressed = MenuButton::kAccept;
-    UpdateScreens();
-    ScreenTest::gInput = {};
-    const int32_t chosen = Profile().mSeasons[1].mBike;
-    ReleaseScreens();
-    SetMenuInputSource(nullptr, 0);
-    GameFlags = flags;
-    EXPECT_EQ(chosen, 1);
+    Keys::AwaitShown(ScreenLayer::kMenu);
+    Keys::Press(MenuButton::kAccept);
+    EXPECT_EQ(Profile().mSeasons[1].mBike, 1);
+}
+
+TEST_F(CareerFlowTest, ABikeNotBoughtComesBackOnTheRingWhereThePlayerLeftItAndYesThenBuysIt)
+{
+    // A new career buys its first bike from every street bike.
+    StartNewCareer(Profile());
+    Profile().mSeasonKind = 1;
+    AcknowledgeCredits(Profile().mCareerCredits);
+    const int32_t credits = Profile().mCredits;
+    const sBikeChoices list = ListBikeChoices(Profile(), GameType::Extreme, BikePickerFlags::kFirstBike);
+    ASSERT_GT(list.mChoices.size(), 2u);
+    ShowMenus();
+    CareerNextStep(true, false);
+    ASSERT_TRUE(BikePickerShown());
+    const cCarousel& ring = *cCarousel::Get();
+    ASSERT_EQ(ring.Count(), int32_t(list.mChoices.size()));
+
+    // The player turns the ring onto the second bike and chooses it, and answers the question's default,
+    // "No".
+    Keys::AwaitShown(ScreenLayer::kMenu);
+    ASSERT_TRUE(AwaitRingMove(1));
+    Keys::Press(MenuButton::kDown);
+    ASSERT_EQ(ring.Selection(), 1);
+    Keys::Press(MenuButton::kAccept);
+    Keys::Answer(MenuButton::kAccept);
+    EXPECT_EQ(ring.Count(), int32_t(list.mChoices.size())) << "the bikes are back on the ring";
+    EXPECT_EQ(ring.Selection(), 1) << "on the bike the player was on";
+    EXPECT_EQ(Profile().mSeasons[1].mBike, -1);
+    EXPECT_EQ(Profile().mCredits, credits);
+
+    // Short of money, the notice that says so gives the bikes back as well.
+    Profile().mCredits = 0;
+    Keys::Press(MenuButton::kAccept);
+    Keys::Answer(MenuButton::kAccept);
+    EXPECT_EQ(ring.Count(), int32_t(list.mChoices.size())) << "after the notice";
+    EXPECT_EQ(ring.Selection(), 1) << "after the notice";
+    Profile().mCredits = credits;
+
+    // Chosen again and answered Yes (the answers stand in a row or a column, by their width), it is bought.
+    Keys::Press(MenuButton::kAccept);
+    Keys::AwaitShown(ScreenLayer::kPopup);
+    Keys::Press(MenuButton::kUp);
+    Keys::Press(MenuButton::kLeft);
+    Keys::Press(MenuButton::kAccept);
+    const int32_t livery = list.mChoices[1].mLivery;
+    ASSERT_EQ(Profile().mSeasons[1].mBike, 0);
+    EXPECT_EQ(GarageLivery(Profile().mSeasons[1], 0), livery);
+    EXPECT_EQ(Profile().mCredits, credits - GetBikeLiveryData(livery)->mBuyingCost);
 }
 
 } // namespace
