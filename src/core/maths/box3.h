@@ -48,3 +48,15 @@ struct Box3
     static bool ContainsAnyCorner(const Box3& a, const Box3& b);
 };
 static_assert(sizeof(Box3) == 32);
+
+/// True when the boxes share a point; touching counts. The three axes are compared side by side and
+/// answered at once: the track's triangle loops ask this of boxes whose answers follow no pattern that a
+/// branch per axis could be predicted by.
+inline bool BoxesOverlap(const Box3& a, const Box3& b)
+{
+    using MathsDetail::SlotLanes;
+    // Ordered comparisons, false for a lane that is not a number, as the scalar tests are.
+    const MathsDetail::tLaneMask apart =
+        (SlotLanes(a.mMin) > SlotLanes(b.mMax)) | (SlotLanes(a.mMax) < SlotLanes(b.mMin));
+    return (apart[0] | apart[1] | apart[2]) == 0;
+}
