@@ -58,5 +58,5 @@ inline bool BoxesOverlap(const Box3& a, const Box3& b)
     // Ordered comparisons, false for a lane that is not a number, as the scalar tests are.
     const MathsDetail::tLaneMask apart =
         (SlotLanes(a.mMin) > SlotLanes(b.mMax)) | (SlotLanes(a.mMax) < SlotLanes(b.mMin));
-    return (apart[0] | apart[1] | apart[2]) == 0;
+    return (MathsDetail::LaneBits(apart) & 7) == 0;
 }

@@ -124,6 +124,16 @@ inline tLanes Lanes(const Vector3& v)
     return tLanes{v.x, v.y, v.z, 0.0f};
 }
 
+/// Bit i set where lane i of the mask is set.
+inline int LaneBits(tLaneMask mask)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<tLanes>(mask));
+#else
+    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
 /// The whole slot in one load; its fourth lane holds whatever the unused float holds.
 inline tLanes SlotLanes(const Vector3Slot& v)
 {

@@ -330,6 +330,8 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
     // read again after every contact written.
     const Box3 wheelBox = bike.mWheelBox;
     const Box3 bodyBox = bike.mBodySpheres.CurrentBox();
+    // Which wheel a contact is for follows no pattern either: looked up, not chosen by a branch.
+    KvBikeWheel* const wheels[2] = {&body->Wheel(0), &body->Wheel(1)};
     int made = 0;
     for (const sLeafTriangles& leaf : tree.LeafTrianglesInBox(bike.Box(), bike.mTrackLeaves))
     {
@@ -353,7 +355,7 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                                                bike.mWheelCentre[w], bike.mTorusMajor[w], bike.mTorusMinor[w], hit,
                                                offset))
                             continue;
-                        cWheelCollInfo* c = AllocWheelCollInfo(body, w, &body->Wheel(w), nullptr);
+                        cWheelCollInfo* c = AllocWheelCollInfo(body, w, wheels[w], nullptr);
                         if (c == nullptr)
                             continue;
                         // The flags sit at the triangle's end: only a contact reads them.
