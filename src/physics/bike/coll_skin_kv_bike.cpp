@@ -358,17 +358,7 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
                         cWheelCollInfo* c = AllocWheelCollInfo(body, w, wheels[w], nullptr);
                         if (c == nullptr)
                             continue;
-                        // The flags sit at the triangle's end: only a contact reads them.
-                        const int32_t surface = KnownSurface(triangle.Surface());
-                        c->mContact.mPoint = offset + bike.mWheelCentre[w] - body->mPosition;
-                        c->mContact.mDepth = hit.mDepth;
-                        c->mContact.mPrevDepth = hit.mPrevDepth;
-                        c->mContact.mNormal = hit.mPlane.mNormal;
-                        c->mContact.mPlaneValue = hit.mPlane.mD;
-                        c->mContact.mSurface = surface;
-                        c->mContact.mSurfaceAttribute = KnownSurfaceAttribute(triangle.SurfaceAttribute());
-                        c->mContact.mFriction = PhysicsFrictionScale() * SurfaceRecord(surface).mFriction;
-                        c->mContact.mKind = 1;
+                        c->SetTrackContact(offset + bike.mWheelCentre[w] - body->mPosition, hit, triangle);
                         c->Commit();
                         ++made;
                     }
