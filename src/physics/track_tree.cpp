@@ -34,6 +34,19 @@ struct sLeafQuery
 };
 sLeafQuery gLeafQuery;
 
+struct sLeafTrianglesQuery
+{
+    std::array<sLeafTriangles, cCollSkinKDTree::kMaxQueryLeaves> mLeaves{};
+};
+sLeafTrianglesQuery gLeafTrianglesQuery;
+
+std::span<const sLeafTriangles> TrianglesOf(std::span<const sTreeNode* const> leaves)
+{
+    for (size_t i = 0; i < leaves.size(); ++i)
+        gLeafTrianglesQuery.mLeaves[i] = {leaves[i]->mFirstTriangle, leaves[i]->mTriangleCount};
+    return {gLeafTrianglesQuery.mLeaves.data(), leaves.size()};
+}
+
 // The node's box overlaps the query's: every bike asks this each sub-step, so children are tested
 // before the call rather than after it.
 void CollectOverlappingLeaves(const sTreeNode* node, const Box3& box)
@@ -342,10 +355,10 @@ std::span<const sTreeNode* const> cCollSkinKDTree::LeavesInBox(const Box3& box) 
     return {gLeafQuery.mLeaves.data(), static_cast<size_t>(gLeafQuery.mCount)};
 }
 
-std::span<const sTreeNode* const> cCollSkinKDTree::LeavesInBox(const Box3& box, sTrackLeafCache& cache) const
+std::span<const sLeafTriangles> cCollSkinKDTree::LeafTrianglesInBox(const Box3& box, sTrackLeafCache& cache) const
 {
     if (!mNestedBoxes)
-        return LeavesInBox(box);
+        return TrianglesOf(LeavesInBox(box));
     const Vector3 centre = (box.mMin + box.mMax) * 0.5f;
     const Vector3 moved = centre - cache.mLastCentre;
     cache.mLastCentre = centre;
@@ -359,21 +372,28 @@ std::span<const sTreeNode* const> cCollSkinKDTree::LeavesInBox(const Box3& box, 
         if (leaves.size() >= cache.mLeaves.size())
         {
             cache.mCount = -1;
-            return LeavesInBox(box);
+            return TrianglesOf(LeavesInBox(box));
         }
-        std::copy(leaves.begin(), leaves.end(), cache.mLeaves.begin());
+        for (size_t i = 0; i < leaves.size(); ++i)
+        {
+            sTrackLeafCache::sLeaf& kept = cache.mLeaves[i];
+            kept.mBox = leaves[i]->mBox;
+            kept.mTriangles = {leaves[i]->mFirstTriangle, leaves[i]->mTriangleCount};
+        }
         cache.mTreeSerial = mSerial;
         cache.mBox = wide;
         cache.mCount = static_cast<int>(leaves.size());
     }
-    gLeafQuery.mCount = 0;
+    // Every kept leaf is written out and only those under the box are counted, so that the list grows
+    // without a branch on each leaf's answer.
+    size_t count = 0;
     for (int i = 0; i < cache.mCount; ++i)
     {
-        const sTreeNode* leaf = cache.mLeaves[static_cast<size_t>(i)];
-        if (BoxesOverlap(leaf->mBox, box))
-            gLeafQuery.mLeaves[static_cast<size_t>(gLeafQuery.mCount++)] = leaf;
+        const sTrackLeafCache::sLeaf& kept = cache.mLeaves[static_cast<size_t>(i)];
+        gLeafTrianglesQuery.mLeaves[count] = kept.mTriangles;
+        count += BoxesOverlap(kept.mBox, box) ? 1u : 0u;
     }
-    return {gLeafQuery.mLeaves.data(), static_cast<size_t>(gLeafQuery.mCount)};
+    return {gLeafTrianglesQuery.mLeaves.data(), count};
 }
 
 std::unique_ptr<cCollSkinKDTree> ParseTrackCollision(std::span<const uint8_t> image, const char* name,

@@ -23,17 +23,32 @@ struct sTreeNode : DeclareNewable
     Box3 mBox;                   ///< Holds the boxes of every triangle below
 };
 
+/// A leaf's triangles: mCount of them from mFirst on.
+struct sLeafTriangles
+{
+    int32_t mFirst = 0;
+    int32_t mCount = 0;
+};
+
 /// The leaves under a wider box, kept by one shape from one query to the next: while the shape's box stays
 /// inside the wider one, its leaves are picked from these in the tree's order instead of searched for.
 struct sTrackLeafCache
 {
     static constexpr int kCapacity = 128;
 
+    /// A kept leaf's box beside its triangles, so that picking leaves reads the cache alone rather than a
+    /// node for each leaf.
+    struct sLeaf
+    {
+        Box3 mBox;
+        sLeafTriangles mTriangles;
+    };
+
     uint64_t mTreeSerial = 0; ///< The tree the leaves belong to; 0 for none
     Box3 mBox;                ///< The wider box
     Vector3 mLastCentre;      ///< Of the box last asked for
     int mCount = -1;          ///< -1 while nothing is kept
-    std::array<const sTreeNode*, kCapacity> mLeaves{};
+    std::array<sLeaf, kCapacity> mLeaves{};
 };
 
 class cCollSkinKDTree : public cCollSkin
@@ -53,9 +68,10 @@ public:
     /// The leaves whose boxes overlap box, depth first, at most kMaxQueryLeaves. The list is shared by
     /// every query and valid until the next one.
     std::span<const sTreeNode* const> LeavesInBox(const Box3& box) const;
-    /// The same leaves in the same order, picked from the cache's wider box when box lies inside it; the
-    /// cache is filled afresh when it does not.
-    std::span<const sTreeNode* const> LeavesInBox(const Box3& box, sTrackLeafCache& cache) const;
+    /// The triangles of the same leaves in the same order, picked from the cache's wider box when box lies
+    /// inside it; the cache is filled afresh when it does not. The list is shared by every such query and
+    /// valid until the next one.
+    std::span<const sLeafTriangles> LeafTrianglesInBox(const Box3& box, sTrackLeafCache& cache) const;
 
     std::span<const sCollTriangle> Triangles() const { return {mTriangles.get(), static_cast<size_t>(mTriangleCount)}; }
     const sCollTriangle& Triangle(int32_t i) const { return mTriangles[static_cast<size_t>(i)]; }

@@ -3,7 +3,10 @@
 #include "core/maths/angle.h"
 #include "physics/body.h"
 #include "physics/fast_pool.h"
+#include "physics/narrow_phase.h"
 #include "physics/snapshot_io.h"
+#include "physics/surface.h"
+#include "physics/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -253,6 +256,21 @@ cWheelCollInfo* AllocWheelCollInfo(cBody* body, int32_t wheelIndex, cWheel* whee
     c->mNewer = c->mOlder = nullptr;
     ++gWheelContactsHandedOut;
     return c;
+}
+
+void cWheelCollInfo::SetTrackContact(const Vector3& point, const sTriangleHit& hit, const sCollTriangle& triangle)
+{
+    // The flags sit at the triangle's end: only a contact reads them.
+    const int32_t surface = KnownSurface(triangle.Surface());
+    mContact.mPoint = point;
+    mContact.mDepth = hit.mDepth;
+    mContact.mPrevDepth = hit.mPrevDepth;
+    mContact.mNormal = hit.mPlane.mNormal;
+    mContact.mPlaneValue = hit.mPlane.mD;
+    mContact.mSurface = surface;
+    mContact.mSurfaceAttribute = KnownSurfaceAttribute(triangle.SurfaceAttribute());
+    mContact.mFriction = PhysicsFrictionScale() * SurfaceRecord(surface).mFriction;
+    mContact.mKind = 1;
 }
 
 void cWheelCollInfo::Commit()

@@ -11,6 +11,8 @@
 
 class cBody;
 struct cWheelCollInfo;
+struct sCollTriangle;
+struct sTriangleHit;
 
 /// What a wheel reads of the vehicle that owns it.
 class IWheelOwner
@@ -134,6 +136,9 @@ protected:
 /// A contact of a wheel: a body contact record plus the wheel.
 struct cWheelCollInfo : DeclareNewable
 {
+    /// Fills the contact with a fixed triangle that a tyre's torus test found: point relative to the
+    /// body's position, the hit's depths and plane, and the triangle's surface, bumps and friction.
+    void SetTrackContact(const Vector3& point, const sTriangleHit& hit, const sCollTriangle& triangle);
     /// Adds the record to its wheel's list; with a partner, the mirrored body contact to the partner's.
     void Commit();
 

@@ -106,12 +106,6 @@ void SetPhysicsRaceTickCounter(const int32_t* counter);
 /// The race's tick counter as set, or 0 without one.
 int32_t PhysicsRaceTick();
 
-// Inline: the broad phase and every triangle loop ask it, many thousands of times a tick.
-inline bool BoxesOverlap(const Box3& a, const Box3& b)
-{
-    return !(a.mMin.x > b.mMax.x || a.mMax.x < b.mMin.x || a.mMin.z > b.mMax.z || a.mMax.z < b.mMin.z ||
-             a.mMin.y > b.mMax.y || a.mMax.y < b.mMin.y);
-}
 /// True when both points lie beyond the same face of the box (the segment may still miss it otherwise).
 bool SegmentMissesBox(const Vector3& p0, const Vector3& p1, const Box3& box);
 

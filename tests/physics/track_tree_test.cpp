@@ -248,10 +248,13 @@ TEST(TrackCollision, KeptLeavesMatchAFreshQuery)
     tree.Build(std::move(triangles), kSide * kSide, 2);
     sTrackLeafCache cache;
     const auto same = [&](const Box3& box) {
-        const std::span<const sTreeNode* const> kept = tree.LeavesInBox(box, cache);
-        const std::vector<const sTreeNode*> copy(kept.begin(), kept.end());
+        const std::span<const sLeafTriangles> kept = tree.LeafTrianglesInBox(box, cache);
+        const std::vector<sLeafTriangles> copy(kept.begin(), kept.end());
         const std::span<const sTreeNode* const> fresh = tree.LeavesInBox(box);
-        return std::equal(copy.begin(), copy.end(), fresh.begin(), fresh.end());
+        return std::equal(copy.begin(), copy.end(), fresh.begin(), fresh.end(),
+                          [](const sLeafTriangles& k, const sTreeNode* f) {
+                              return k.mFirst == f->mFirstTriangle && k.mCount == f->mTriangleCount;
+                          });
     };
     // A small box sliding across the grid, now inside the kept box and now beyond it; then boxes so large
     // that the list is full, and an empty box.
@@ -274,8 +277,8 @@ TEST(TrackCollision, KeptLeavesMatchAFreshQuery)
     const auto loose = ParseTrackCollision(w.bytes, kName, error);
     ASSERT_NE(loose, nullptr) << error;
     sTrackLeafCache looseCache;
-    EXPECT_EQ(loose->LeavesInBox(Box3{Vector3(9, -1, -1), Vector3(11, 1, 1)}, looseCache).size(), 1u);
-    EXPECT_TRUE(loose->LeavesInBox(Box3{Vector3(11.5f, -1, -1), Vector3(12.5f, 1, 1)}, looseCache).empty());
+    EXPECT_EQ(loose->LeafTrianglesInBox(Box3{Vector3(9, -1, -1), Vector3(11, 1, 1)}, looseCache).size(), 1u);
+    EXPECT_TRUE(loose->LeafTrianglesInBox(Box3{Vector3(11.5f, -1, -1), Vector3(12.5f, 1, 1)}, looseCache).empty());
 }
 
 TEST(NarrowPhase, SphereAgainstTriangle)

@@ -40,32 +40,6 @@ Box3& Box3::AddPoint(const Vector3& p)
     return *this;
 }
 
-Box3& Box3::Include(const Box3& other)
-{
-    for (int i = 0; i < 3; ++i)
-    {
-        if (other.mMin[i] < mMin[i])
-            mMin[i] = other.mMin[i];
-        if (other.mMax[i] > mMax[i])
-            mMax[i] = other.mMax[i];
-    }
-    return *this;
-}
-
-Box3& Box3::IncludeSphere(const Vector3& centre, float radius)
-{
-    for (int i = 0; i < 3; ++i)
-    {
-        const float low = centre[i] - radius;
-        const float high = centre[i] + radius;
-        if (low < mMin[i])
-            mMin[i] = low;
-        if (high > mMax[i])
-            mMax[i] = high;
-    }
-    return *this;
-}
-
 Box3& Box3::ScaleCorners(const Vector3& s)
 {
     mMin.Set(mMin.x * s.x, mMin.y * s.y, mMin.z * s.z);

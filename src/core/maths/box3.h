@@ -48,3 +48,42 @@ struct Box3
     static bool ContainsAnyCorner(const Box3& a, const Box3& b);
 };
 static_assert(sizeof(Box3) == 32);
+
+// Inline, and the three axes side by side: every shape's box is grown from its parts each sub-step. A
+// lane takes the new value only when it lies strictly beyond the corner, as a test per axis would.
+inline Box3& Box3::Include(const Box3& other)
+{
+    using MathsDetail::SlotLanes;
+    const MathsDetail::tLanes lo = SlotLanes(mMin), hi = SlotLanes(mMax);
+    const MathsDetail::tLanes otherLo = SlotLanes(other.mMin), otherHi = SlotLanes(other.mMax);
+    const MathsDetail::tLanes newLo = otherLo < lo ? otherLo : lo;
+    const MathsDetail::tLanes newHi = otherHi > hi ? otherHi : hi;
+    mMin = Vector3(newLo[0], newLo[1], newLo[2]);
+    mMax = Vector3(newHi[0], newHi[1], newHi[2]);
+    return *this;
+}
+
+inline Box3& Box3::IncludeSphere(const Vector3& centre, float radius)
+{
+    using MathsDetail::SlotLanes;
+    const MathsDetail::tLanes c = MathsDetail::Lanes(centre);
+    const MathsDetail::tLanes low = c - radius, high = c + radius;
+    const MathsDetail::tLanes lo = SlotLanes(mMin), hi = SlotLanes(mMax);
+    const MathsDetail::tLanes newLo = low < lo ? low : lo;
+    const MathsDetail::tLanes newHi = high > hi ? high : hi;
+    mMin = Vector3(newLo[0], newLo[1], newLo[2]);
+    mMax = Vector3(newHi[0], newHi[1], newHi[2]);
+    return *this;
+}
+
+/// True when the boxes share a point; touching counts. The three axes are compared side by side and
+/// answered at once: the track's triangle loops ask this of boxes whose answers follow no pattern that a
+/// branch per axis could be predicted by.
+inline bool BoxesOverlap(const Box3& a, const Box3& b)
+{
+    using MathsDetail::SlotLanes;
+    // Ordered comparisons, false for a lane that is not a number, as the scalar tests are.
+    const MathsDetail::tLaneMask apart =
+        (SlotLanes(a.mMin) > SlotLanes(b.mMax)) | (SlotLanes(a.mMax) < SlotLanes(b.mMin));
+    return (MathsDetail::LaneBits(apart) & 7) == 0;
+}

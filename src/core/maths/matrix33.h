@@ -74,15 +74,6 @@ inline const Matrix33 Matrix33::Identity{};
 
 namespace MathsDetail
 {
-/// Four floats worked on at once: x, y and z of a vector, with the fourth lane carried along unread. Each
-/// lane goes through the operations it is given in their order, as the scalar maths would.
-using tLanes = float __attribute__((vector_size(16)));
-
-inline tLanes Lanes(const Vector3& v)
-{
-    return tLanes{v.x, v.y, v.z, 0.0f};
-}
-
 // v·M, written once for the transform and the products of matrices, which run it for every row. The three
 // columns are summed side by side, each in the order v.x·r0 + v.y·r1 + v.z·r2, as three scalar sums would.
 inline Vector3 RowTimes(const Vector3& v, const Matrix33& m)

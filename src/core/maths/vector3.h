@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 // Three-component vector of the maths library. Vectors are row vectors: a point p is transformed as p·M.
 // On its own a Vector3 is twelve bytes; records that reserve a four-float slot for one carry an explicit
@@ -109,6 +110,38 @@ struct Vector3Slot : Vector3
     }
 };
 static_assert(sizeof(Vector3Slot) == 16);
+
+namespace MathsDetail
+{
+/// Four floats worked on at once: x, y and z of a vector, with the fourth lane carried along unread. Each
+/// lane goes through the operations it is given in their order, as the scalar maths would.
+using tLanes = float __attribute__((vector_size(16)));
+/// A lane comparison's answer: all bits set where it holds.
+using tLaneMask = int32_t __attribute__((vector_size(16)));
+
+inline tLanes Lanes(const Vector3& v)
+{
+    return tLanes{v.x, v.y, v.z, 0.0f};
+}
+
+/// Bit i set where lane i of the mask is set.
+inline int LaneBits(tLaneMask mask)
+{
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<tLanes>(mask));
+#else
+    return (mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8);
+#endif
+}
+
+/// The whole slot in one load; its fourth lane holds whatever the unused float holds.
+inline tLanes SlotLanes(const Vector3Slot& v)
+{
+    tLanes lanes;
+    __builtin_memcpy(&lanes, &v, sizeof(lanes));
+    return lanes;
+}
+} // namespace MathsDetail
 
 inline float Vector3Dot(const Vector3& a, const Vector3& b)
 {

@@ -15,12 +15,6 @@
 namespace
 {
 
-bool BoxesMeetXzy(const Box3& a, const Box3& b)
-{
-    return !(a.mMin.x > b.mMax.x || a.mMax.x < b.mMin.x || a.mMin.z > b.mMax.z || a.mMax.z < b.mMin.z ||
-             a.mMin.y > b.mMax.y || a.mMax.y < b.mMin.y);
-}
-
 /// How far a wheel's centre may stand from a triangle's planes while its tyre can still touch it, metres.
 struct sWheelReach
 {
@@ -40,10 +34,12 @@ sWheelReach WheelReach(float majorRadius, float minorRadius)
     return {circle + minorRadius + kContactTolerance, circle};
 }
 
+// All four planes are measured and answered together: which plane, if any, has the wheel out of reach
+// changes from triangle to triangle, and a branch for each would be mispredicted as often as not.
 bool WheelOutOfReach(const sCollTriangle& triangle, const Vector3& centre, const sWheelReach& reach)
 {
-    return triangle.mPlane.Distance(centre) > reach.mPlane || triangle.mEdges[0].Distance(centre) > reach.mEdge ||
-           triangle.mEdges[1].Distance(centre) > reach.mEdge || triangle.mEdges[2].Distance(centre) > reach.mEdge;
+    return (triangle.mPlane.Distance(centre) > reach.mPlane) | (triangle.mEdges[0].Distance(centre) > reach.mEdge) |
+           (triangle.mEdges[1].Distance(centre) > reach.mEdge) | (triangle.mEdges[2].Distance(centre) > reach.mEdge);
 }
 
 // Every body sphere lies inside the spheres' current box, so the box's lowest point under a plane is no
@@ -56,6 +52,34 @@ bool BoxAbovePlane(const Box3& box, const sPlane& plane)
     const Vector3& n = plane.mNormal;
     const float reach = std::fabs(n.x) * half.x + std::fabs(n.y) * half.y + std::fabs(n.z) * half.z;
     return plane.Distance(centre) - reach > kContactTolerance + 0.05f;
+}
+
+// A leaf's triangles are sorted out before any is tested: whether a triangle's box meets the wheels' box
+// or the body's follows no pattern that a branch on each answer could be predicted by, so the answers
+// are gathered without one, and the triangles near either are then tested in the leaf's order.
+constexpr int32_t kNearBatch = 32;
+constexpr uint8_t kNearWheels = 1;
+constexpr uint8_t kNearBody = 2;
+
+struct sNearTriangles
+{
+    int32_t mIndex[kNearBatch];
+    uint8_t mReach[kNearBatch]; ///< kNearWheels and kNearBody
+    int mCount = 0;
+};
+
+void FindNearTriangles(const cCollSkinKDTree& tree, int32_t first, int32_t count, const Box3& wheelBox,
+                       const Box3& bodyBox, sNearTriangles& near)
+{
+    for (int32_t i = first; i < first + count; ++i)
+    {
+        const Box3& box = tree.Triangle(i).mBox;
+        const uint8_t reach = static_cast<uint8_t>((BoxesOverlap(box, wheelBox) ? kNearWheels : 0) |
+                                                   (BoxesOverlap(box, bodyBox) ? kNearBody : 0));
+        near.mIndex[near.mCount] = i;
+        near.mReach[near.mCount] = reach;
+        near.mCount += reach != 0 ? 1 : 0;
+    }
 }
 
 int CollideTrackTreeCell(cCollSkin* a, cCollSkin* b)
@@ -306,66 +330,65 @@ int CollideBikeTrackTree(CollSkinKvBike& bike, const cCollSkinKDTree& tree)
     // read again after every contact written.
     const Box3 wheelBox = bike.mWheelBox;
     const Box3 bodyBox = bike.mBodySpheres.CurrentBox();
+    // Which wheel a contact is for follows no pattern either: looked up, not chosen by a branch.
+    KvBikeWheel* const wheels[2] = {&body->Wheel(0), &body->Wheel(1)};
     int made = 0;
-    for (const sTreeNode* leaf : tree.LeavesInBox(bike.Box(), bike.mTrackLeaves))
+    for (const sLeafTriangles& leaf : tree.LeafTrianglesInBox(bike.Box(), bike.mTrackLeaves))
     {
-        for (int32_t i = 0; i < leaf->mTriangleCount; ++i)
+        for (int32_t first = 0; first < leaf.mCount; first += kNearBatch)
         {
-            const sCollTriangle& triangle = tree.Triangle(leaf->mFirstTriangle + i);
-            if (BoxesMeetXzy(triangle.mBox, wheelBox))
+            sNearTriangles near;
+            FindNearTriangles(tree, leaf.mFirst + first, std::min(leaf.mCount - first, kNearBatch), wheelBox, bodyBox,
+                              near);
+            for (int k = 0; k < near.mCount; ++k)
             {
-                for (int w = 0; w < 2; ++w)
+                const sCollTriangle& triangle = tree.Triangle(near.mIndex[k]);
+                if ((near.mReach[k] & kNearWheels) != 0)
                 {
-                    if (reachTest && WheelOutOfReach(triangle, bike.mWheelCentre[w], reach[w]))
-                        continue;
+                    for (int w = 0; w < 2; ++w)
+                    {
+                        if (reachTest && WheelOutOfReach(triangle, bike.mWheelCentre[w], reach[w]))
+                            continue;
+                        sTriangleHit hit;
+                        Vector3 offset;
+                        if (!TorusTriangleTest(triangle, bike.mOrientation, bike.mWheelCentrePrev[w],
+                                               bike.mWheelCentre[w], bike.mTorusMajor[w], bike.mTorusMinor[w], hit,
+                                               offset))
+                            continue;
+                        cWheelCollInfo* c = AllocWheelCollInfo(body, w, wheels[w], nullptr);
+                        if (c == nullptr)
+                            continue;
+                        c->SetTrackContact(offset + bike.mWheelCentre[w] - body->mPosition, hit, triangle);
+                        c->Commit();
+                        ++made;
+                    }
+                }
+                if ((near.mReach[k] & kNearBody) == 0 || (reachTest && BoxAbovePlane(bodyBox, triangle.mPlane)))
+                    continue;
+                for (size_t s = 0; s < spheres.size(); ++s)
+                {
                     sTriangleHit hit;
-                    Vector3 offset;
-                    if (!TorusTriangleTest(triangle, bike.mOrientation, bike.mWheelCentrePrev[w], bike.mWheelCentre[w],
-                                           bike.mTorusMajor[w], bike.mTorusMinor[w], hit, offset))
+                    const float r = spheres[s].mRadius;
+                    if (!SphereTriangleTest(triangle, prevSpheres[s].mCentre, spheres[s].mCentre, r, hit, false))
                         continue;
-                    cWheelCollInfo* c = AllocWheelCollInfo(body, w, &body->Wheel(w), nullptr);
+                    cBodyCollInfo* c = AllocBodyCollInfo(body, nullptr);
                     if (c == nullptr)
                         continue;
-                    // The flags sit at the triangle's end: only a contact reads them.
                     const int32_t surface = KnownSurface(triangle.Surface());
-                    c->mContact.mPoint = offset + bike.mWheelCentre[w] - body->mPosition;
-                    c->mContact.mDepth = hit.mDepth;
-                    c->mContact.mPrevDepth = hit.mPrevDepth;
-                    c->mContact.mNormal = hit.mPlane.mNormal;
-                    c->mContact.mPlaneValue = hit.mPlane.mD;
-                    c->mContact.mSurface = surface;
-                    c->mContact.mSurfaceAttribute = KnownSurfaceAttribute(triangle.SurfaceAttribute());
-                    c->mContact.mFriction = PhysicsFrictionScale() * SurfaceRecord(surface).mFriction;
-                    c->mContact.mKind = 1;
+                    c->mPoint = spheres[s].mCentre - hit.mPlane.mNormal * r - body->mPosition;
+                    c->mNormal = hit.mPlane.mNormal;
+                    c->mPlaneValue = hit.mPlane.mD;
+                    c->mDepth = hit.mDepth;
+                    c->mPrevDepth = hit.mPrevDepth;
+                    c->mSurface = surface;
+                    const sSurface& material = SurfaceRecord(surface);
+                    // An upright bike's body spheres slide on the ground; walls and a fallen bike grip.
+                    if (bodyGrips || std::fabs(hit.mPlane.mNormal.y) < 0.5f)
+                        c->mFriction = material.mFriction * body->mFriction * PhysicsFrictionScale();
+                    c->mRestitution = material.mHardness * body->mHardness;
                     c->Commit();
                     ++made;
                 }
-            }
-            if (!BoxesOverlap(triangle.mBox, bodyBox) || (reachTest && BoxAbovePlane(bodyBox, triangle.mPlane)))
-                continue;
-            for (size_t s = 0; s < spheres.size(); ++s)
-            {
-                sTriangleHit hit;
-                const float r = spheres[s].mRadius;
-                if (!SphereTriangleTest(triangle, prevSpheres[s].mCentre, spheres[s].mCentre, r, hit, false))
-                    continue;
-                cBodyCollInfo* c = AllocBodyCollInfo(body, nullptr);
-                if (c == nullptr)
-                    continue;
-                const int32_t surface = KnownSurface(triangle.Surface());
-                c->mPoint = spheres[s].mCentre - hit.mPlane.mNormal * r - body->mPosition;
-                c->mNormal = hit.mPlane.mNormal;
-                c->mPlaneValue = hit.mPlane.mD;
-                c->mDepth = hit.mDepth;
-                c->mPrevDepth = hit.mPrevDepth;
-                c->mSurface = surface;
-                const sSurface& material = SurfaceRecord(surface);
-                // An upright bike's body spheres slide on the ground; walls and a fallen bike grip.
-                if (bodyGrips || std::fabs(hit.mPlane.mNormal.y) < 0.5f)
-                    c->mFriction = material.mFriction * body->mFriction * PhysicsFrictionScale();
-                c->mRestitution = material.mHardness * body->mHardness;
-                c->Commit();
-                ++made;
             }
         }
     }

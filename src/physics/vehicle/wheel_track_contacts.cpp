@@ -3,7 +3,6 @@
 #include "core/maths/box3.h"
 #include "physics/body.h"
 #include "physics/narrow_phase.h"
-#include "physics/surface.h"
 #include "physics/track_tree.h"
 #include "physics/wheel.h"
 #include "physics/world.h"
@@ -27,7 +26,6 @@ int CollideWheelsTrackTree(cBody& body, std::span<cWheel* const> wheels, const c
         for (int32_t t = 0; t < leaf->mTriangleCount; ++t)
         {
             const sCollTriangle& triangle = tree.Triangle(leaf->mFirstTriangle + t);
-            const int32_t surface = KnownSurface(triangle.Surface());
             for (size_t i = 0; i < wheels.size(); ++i)
             {
                 cWheel& wheel = *wheels[i];
@@ -40,15 +38,7 @@ int CollideWheelsTrackTree(cBody& body, std::span<cWheel* const> wheels, const c
                 cWheelCollInfo* c = AllocWheelCollInfo(&body, static_cast<int32_t>(i), &wheel, nullptr);
                 if (c == nullptr)
                     continue;
-                c->mContact.mPoint = offset + wheel.mCentre - body.mPosition;
-                c->mContact.mDepth = hit.mDepth;
-                c->mContact.mPrevDepth = hit.mPrevDepth;
-                c->mContact.mNormal = hit.mPlane.mNormal;
-                c->mContact.mPlaneValue = hit.mPlane.mD;
-                c->mContact.mSurface = surface;
-                c->mContact.mSurfaceAttribute = KnownSurfaceAttribute(triangle.SurfaceAttribute());
-                c->mContact.mFriction = PhysicsFrictionScale() * SurfaceRecord(surface).mFriction;
-                c->mContact.mKind = 1;
+                c->SetTrackContact(offset + wheel.mCentre - body.mPosition, hit, triangle);
                 c->Commit();
                 ++made;
             }

@@ -1,9 +1,12 @@
+#include "core/maths/box3.h"
 #include "core/maths/frustum.h"
 #include "core/maths/geometry.h"
 #include "core/maths/oriented_box.h"
 #include "core/maths/weld_tree.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace
 {
@@ -70,6 +73,41 @@ TEST(Box3Test, IncludeAndCornerTests)
     EXPECT_EQ(a.mMin, Vector3(-2, -2, -2));
     EXPECT_EQ(a.mMax, Vector3(4, 3, 3));
     EXPECT_EQ(a.GetCentre(), Vector3(1, 0.5f, 0.5f));
+}
+
+// The overlap test compares the three axes side by side: each axis and side must still be able to keep
+// the boxes apart, touching must count, a corner that is not a number must not part them (as no ordered
+// comparison holds for it), and the corners' unused fourth floats must play no part.
+TEST(Box3Test, OverlapAnswersEachAxisAndIgnoresTheUnusedFloats)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Box3 a;
+    a.Set(0, 1, 0, 1, 0, 1);
+    struct sCase
+    {
+        Vector3 mMin, mMax;
+        bool mOverlaps;
+    };
+    const sCase cases[] = {
+        {{0.5f, 0.5f, 0.5f}, {2, 2, 2}, true}, {{1, 0, 0}, {2, 1, 1}, true},       {{1.1f, 0, 0}, {2, 1, 1}, false},
+        {{-2, 0, 0}, {-0.1f, 1, 1}, false},    {{0, 1.1f, 0}, {1, 2, 1}, false},   {{0, -2, 0}, {1, -0.1f, 1}, false},
+        {{0, 0, 1.1f}, {1, 1, 2}, false},      {{0, 0, -2}, {1, 1, -0.1f}, false}, {{nan, 0, 0}, {nan, 1, 1}, true},
+        {{nan, 0, 1.1f}, {2, 1, 2}, false},
+    };
+    for (const sCase& c : cases)
+    {
+        Box3 b;
+        b.mMin = c.mMin;
+        b.mMax = c.mMax;
+        EXPECT_EQ(BoxesOverlap(a, b), c.mOverlaps) << c.mMin.x << " " << c.mMin.y << " " << c.mMin.z;
+        EXPECT_EQ(BoxesOverlap(b, a), c.mOverlaps) << c.mMin.x << " " << c.mMin.y << " " << c.mMin.z;
+        // Unused floats that, read as a fourth axis, would part the boxes.
+        Box3 far = b;
+        far.mMin.mUnused = 5.0f;
+        far.mMax.mUnused = -5.0f;
+        EXPECT_EQ(BoxesOverlap(a, far), c.mOverlaps);
+        EXPECT_EQ(BoxesOverlap(far, a), c.mOverlaps);
+    }
 }
 
 TEST(OrientedBoxTest, CornersBoundsAndContainment)
