@@ -83,7 +83,8 @@ struct sCarouselLook
     FloatTweakVariable mFarPitch{0.16f, "newfrontend/rider_select/carousel/views/17: Far Pitch", -1.5f, 1.5f};
     FloatTweakVariable mFarFov{0.62f, "newfrontend/rider_select/carousel/views/18: Far Field Of View", 0.1f, 2.0f};
     // The close view looks down on the bike from a metre above its stand's foot, so the stand's front lies
-    // further below the axis than the bike's top above it: the picture slides down to take in both.
+    // further below the axis than the bike's top above it: the picture of a bike alone slides down to take in
+    // both.
     FloatTweakVariable mCloseRaise{0.38f, "newfrontend/rider_select/carousel/views/19: Close Raise", -1.0f, 1.0f};
     FloatTweakVariable mSpeed{0.04f, "newfrontend/rider_select/carousel/views/11: Blend Speed", 0.0f, 1.0f};
     BoolTweakVariable mRenderBikes{true, "newfrontend/rider_select/carousel/13: Render Bikes"};
@@ -500,6 +501,10 @@ void cCarousel::Spin(std::span<const sSpinnerControls> players)
 sCarouselView cCarousel::ShownView() const
 {
     sCarouselView view = mCamera.Current();
+    // A seated rider's helmet stands higher than any part of a bike, and the pickers' boxes of riders are
+    // framed for the picture round the axis.
+    if (Count() > 0 && mItems[size_t(WrapCarouselIndex(PassSlot(ePass::Front), Count()))].mRider)
+        view.mRaise = 0.0f;
     view.mPosition = view.mPosition * (1.0f - kZoomReach * mSpinner.Zoom() / cMeshSpinner::kMaxZoom);
     // The model's pan moves it across the picture: the camera goes the other way, looking as before.
     const Vector3 pan = mSpinner.Pan();
