@@ -59,7 +59,10 @@ constexpr float kNear = 0.1f, kFar = 100.0f; // metres
 constexpr float kHiddenDepth = -1000.0f;     // metres
 constexpr int32_t kNoSlot = INT32_MIN;
 constexpr float kNextBikeShown = 0.05f; // of its angle fade
-constexpr float kWarmUpBox = 32.0f;     // menu units: a corner that the clear after it wipes
+// Of the box's width: the next bike stands near the box's side, and in a tall box runs on past it, so its
+// picture fades out toward the sides instead of ending in a hard line.
+constexpr float kNextBikeSideFade = 0.06f;
+constexpr float kWarmUpBox = 32.0f; // menu units: a corner that the clear after it wipes
 constexpr Colour kFloorColour(24, 27, 34, 255);
 constexpr float kSpinnerReturn = 0.85f; // of the turn and zoom kept each tick back in the ring
 constexpr float kZoomReach = 0.5f;      // of the camera's distance that the full zoom takes off
@@ -776,12 +779,13 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
     const float fadeFrom = std::clamp(FloorLine(), 0.0f, 1.0f);
     if (next)
         mTargets.CompositeFading(uint32_t(ePass::NextReflection), topLeft, bottomRight, PassAlpha(ePass::Next) * shown,
-                                 fadeFrom);
+                                 fadeFrom, kNextBikeSideFade);
     mTargets.CompositeFading(uint32_t(ePass::FrontReflection), topLeft, bottomRight, PassAlpha(ePass::Front) * shown,
                              fadeFrom);
     DrawFloor(topLeft, bottomRight, alpha);
     if (next)
-        mTargets.Composite(uint32_t(ePass::Next), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
+        mTargets.CompositeFading(uint32_t(ePass::Next), topLeft, bottomRight, PassAlpha(ePass::Next) * shown, 1.0f,
+                                 kNextBikeSideFade);
     mTargets.Composite(uint32_t(ePass::Front), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
 }
 
