@@ -59,7 +59,10 @@ constexpr float kNear = 0.1f, kFar = 100.0f; // metres
 constexpr float kHiddenDepth = -1000.0f;     // metres
 constexpr int32_t kNoSlot = INT32_MIN;
 constexpr float kNextBikeShown = 0.05f; // of its angle fade
-constexpr float kWarmUpBox = 32.0f;     // menu units: a corner that the clear after it wipes
+// Of the box's width: the next bike stands near the box's side, and in a tall box runs on past it, so its
+// picture fades out toward the sides instead of ending in a hard line.
+constexpr float kNextBikeSideFade = 0.06f;
+constexpr float kWarmUpBox = 32.0f; // menu units: a corner that the clear after it wipes
 constexpr Colour kFloorColour(24, 27, 34, 255);
 constexpr float kSpinnerReturn = 0.85f; // of the turn and zoom kept each tick back in the ring
 constexpr float kZoomReach = 0.5f;      // of the camera's distance that the full zoom takes off
@@ -74,7 +77,7 @@ struct sCarouselLook
     FloatTweakVariable mRingYaw{-0.12f, "newfrontend/rider_select/carousel/views/12: Ring Yaw", -3.14f, 3.14f};
     FloatTweakVariable mCloseX{0.0f, "newfrontend/rider_select/carousel/views/06: Close X", -10.0f, 10.0f};
     FloatTweakVariable mCloseY{1.0f, "newfrontend/rider_select/carousel/views/07: Close Y", -10.0f, 10.0f};
-    FloatTweakVariable mCloseZ{3.0f, "newfrontend/rider_select/carousel/views/08: Close Z", -10.0f, 20.0f};
+    FloatTweakVariable mCloseZ{3.15f, "newfrontend/rider_select/carousel/views/08: Close Z", -10.0f, 20.0f};
     FloatTweakVariable mClosePitch{0.08f, "newfrontend/rider_select/carousel/views/09: Close Pitch", -1.5f, 1.5f};
     FloatTweakVariable mCloseFov{0.62f, "newfrontend/rider_select/carousel/views/10: Close Field Of View", 0.1f, 2.0f};
     FloatTweakVariable mFarX{0.0f, "newfrontend/rider_select/carousel/views/14: Far X", -10.0f, 10.0f};
@@ -82,6 +85,10 @@ struct sCarouselLook
     FloatTweakVariable mFarZ{4.6f, "newfrontend/rider_select/carousel/views/16: Far Z", -10.0f, 20.0f};
     FloatTweakVariable mFarPitch{0.16f, "newfrontend/rider_select/carousel/views/17: Far Pitch", -1.5f, 1.5f};
     FloatTweakVariable mFarFov{0.62f, "newfrontend/rider_select/carousel/views/18: Far Field Of View", 0.1f, 2.0f};
+    // The close view looks down on the bike from a metre above its stand's foot, so the stand's front lies
+    // further below the axis than the bike's top above it: the picture of a bike alone slides down to take in
+    // both.
+    FloatTweakVariable mCloseRaise{0.38f, "newfrontend/rider_select/carousel/views/19: Close Raise", -1.0f, 1.0f};
     FloatTweakVariable mSpeed{0.04f, "newfrontend/rider_select/carousel/views/11: Blend Speed", 0.0f, 1.0f};
     BoolTweakVariable mRenderBikes{true, "newfrontend/rider_select/carousel/13: Render Bikes"};
     FloatTweakVariable mTilt{0.009f, "newfrontend/rider_select/carousel/11: Bike X Rotation", -3.14f, 3.14f};
@@ -157,6 +164,26 @@ void FillCamera(cCameraView& camera, const Vector3& position, const Vector3& fro
     camera.mDirty = true;
 }
 
+// The picture's window slides down by raise half heights, the axis passing above its middle. The projection
+// is the view's own with that offset; the record's height, which the cull's frustum is made from, grows to a
+// window round the axis that holds the slid one.
+void RaiseCamera(cCameraView& camera, float raise)
+{
+    if (raise == 0.0f)
+        return;
+    const float height = camera.mHeight;
+    Matrix44 p;
+    p[0].x = 2.0f / camera.mWidth;
+    p[1].y = 2.0f / height;
+    p[2].y = raise;
+    p[2].z = 1.0f;
+    p[2].w = 1.0f;
+    p[3].z = -(camera.mNear * camera.mFar / (camera.mFar - camera.mNear));
+    p[3].w = 0.0f;
+    camera.SetExplicitProjection(p);
+    camera.mHeight = height * (1.0f + std::fabs(raise));
+}
+
 } // namespace
 
 cCarousel::cCarousel()
@@ -180,7 +207,8 @@ cCarousel::cCarousel()
                                     gLook.mSpeed.Value(),
                                     0.0f,
                                     gLook.mClosePitch.Value(),
-                                    gLook.mCloseFov.Value()};
+                                    gLook.mCloseFov.Value(),
+                                    gLook.mCloseRaise.Value()};
     mViews[size_t(eView::Far)] = {{gLook.mFarX.Value(), gLook.mFarY.Value(), gLook.mFarZ.Value()},
                                   gLook.mSpeed.Value(),
                                   0.0f,
@@ -476,6 +504,10 @@ void cCarousel::Spin(std::span<const sSpinnerControls> players)
 sCarouselView cCarousel::ShownView() const
 {
     sCarouselView view = mCamera.Current();
+    // A seated rider's helmet stands higher than any part of a bike, and the pickers' boxes of riders are
+    // framed for the picture round the axis.
+    if (Count() > 0 && mItems[size_t(WrapCarouselIndex(PassSlot(ePass::Front), Count()))].mRider)
+        view.mRaise = 0.0f;
     view.mPosition = view.mPosition * (1.0f - kZoomReach * mSpinner.Zoom() / cMeshSpinner::kMaxZoom);
     // The model's pan moves it across the picture: the camera goes the other way, looking as before.
     const Vector3 pan = mSpinner.Pan();
@@ -648,6 +680,8 @@ void cCarousel::RenderPass(bool reflection, uint32_t viewIndex, bool clearDepth,
         scene.mCamera.mOrientation.Row(1) = -scene.mCamera.mOrientation.Row(1);
         scene.mCamera.mMirror = !scene.mCamera.mMirror;
     }
+    // The reflection's up is turned over, so its picture slides the other way.
+    RaiseCamera(scene.mCamera, view.mRaise);
     scene.mCamera.mViewIndex = int32_t(viewIndex);
     scene.mSetup = &setup;
     PushView(&scene);
@@ -672,14 +706,7 @@ void cCarousel::RenderPass(bool reflection, uint32_t viewIndex, bool clearDepth,
 
 float cCarousel::FloorLine() const
 {
-    // The camera is above the front stand and looks down at it by its pitch: the stand's foot lies that
-    // much below the picture's middle.
-    const sCarouselView view = ShownView();
-    const float halfHeight = std::tan(0.5f * view.mFieldOfView);
-    if (view.mPosition.z <= 0.0f || halfHeight <= 0.0f)
-        return 1.0f;
-    const float below = std::atan2(view.mPosition.y, view.mPosition.z) - view.mPitch;
-    return 0.5f + 0.5f * std::tan(std::clamp(below, -1.5f, 1.5f)) / halfHeight;
+    return CarouselPictureRow(ShownView(), 0.0f, 0.0f);
 }
 
 void cCarousel::DrawFloor(MenuPoint topLeft, MenuPoint bottomRight, float alpha) const
@@ -752,12 +779,13 @@ void cCarousel::Draw(MenuPoint topLeft, MenuPoint bottomRight, float alpha)
     const float fadeFrom = std::clamp(FloorLine(), 0.0f, 1.0f);
     if (next)
         mTargets.CompositeFading(uint32_t(ePass::NextReflection), topLeft, bottomRight, PassAlpha(ePass::Next) * shown,
-                                 fadeFrom);
+                                 fadeFrom, kNextBikeSideFade);
     mTargets.CompositeFading(uint32_t(ePass::FrontReflection), topLeft, bottomRight, PassAlpha(ePass::Front) * shown,
                              fadeFrom);
     DrawFloor(topLeft, bottomRight, alpha);
     if (next)
-        mTargets.Composite(uint32_t(ePass::Next), topLeft, bottomRight, PassAlpha(ePass::Next) * shown);
+        mTargets.CompositeFading(uint32_t(ePass::Next), topLeft, bottomRight, PassAlpha(ePass::Next) * shown, 1.0f,
+                                 kNextBikeSideFade);
     mTargets.Composite(uint32_t(ePass::Front), topLeft, bottomRight, PassAlpha(ePass::Front) * shown);
 }
 

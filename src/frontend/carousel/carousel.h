@@ -85,6 +85,7 @@ public:
     const cDrawnBike* Bike(int32_t item) const;
     /// Eases the camera toward a view.
     void ShowView(eView view);
+    const sCarouselView& View(eView view) const { return mViews[size_t(view)]; }
     /// Eases the camera toward a view of the front stand that the caller places; the front bike then
     /// turns back to face the way it stands, so that the view sees the side it was set for.
     void ShowPlacedView(const sCarouselView& view, bool atOnce = false);

@@ -53,9 +53,20 @@ void cCarouselCamera::Update()
     mCurrent.mYaw = mStart.mYaw + h * mYawDelta;
     mCurrent.mPitch = mStart.mPitch + h * mPitchDelta;
     mCurrent.mFieldOfView = (1.0f - h) * mStart.mFieldOfView + h * to.mFieldOfView;
+    mCurrent.mRaise = (1.0f - h) * mStart.mRaise + h * to.mRaise;
     mCurrent.mSpeed = (1.0f - h) * mStart.mSpeed + h * to.mSpeed;
     mCurrent.mFlag = to.mFlag;
     mBlend += mCurrent.mSpeed;
+}
+
+float CarouselPictureRow(const sCarouselView& view, float height, float toward)
+{
+    const float halfHeight = std::tan(0.5f * view.mFieldOfView);
+    const float distance = view.mPosition.z - toward;
+    if (distance <= 0.0f || halfHeight <= 0.0f)
+        return 1.0f;
+    const float below = std::atan2(view.mPosition.y - height, distance) - view.mPitch;
+    return 0.5f + 0.5f * (std::tan(std::clamp(below, -1.5f, 1.5f)) / halfHeight - view.mRaise);
 }
 
 void cCarouselCameraStateMachine::Reset()

@@ -15,8 +15,15 @@ struct sCarouselView
     float mYaw = 0.0f;         ///< Radians
     float mPitch = 0.0f;       ///< Radians, positive looking down
     float mFieldOfView = 0.8f; ///< Radians, vertical
+    /// Of the picture's half height: how far above the picture's middle the view's axis passes, so that a
+    /// short box shows more below the axis (the stand) than above it
+    float mRaise = 0.0f;
     bool mFlag = false;
 };
+
+/// 0..1 down the picture: where the view sees a point height metres above the front stand's foot and toward
+/// metres from the stand's middle toward the camera (in the view's upright plane).
+float CarouselPictureRow(const sCarouselView& view, float height, float toward);
 
 class cCarouselCamera
 {

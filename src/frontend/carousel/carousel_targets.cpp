@@ -105,17 +105,18 @@ void cCarouselTargets::CoverDrawn()
 void cCarouselTargets::Composite(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha,
                                  bool mirrored) const
 {
-    DrawPicture(pass, topLeft, bottomRight, alpha, 1.0f, mirrored);
+    DrawPicture(pass, topLeft, bottomRight, alpha, 1.0f, 0.0f, mirrored);
 }
 
 void cCarouselTargets::CompositeFading(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha,
-                                       float fadeFrom) const
+                                       float fadeFrom, float sideFade) const
 {
-    DrawPicture(pass, topLeft, bottomRight, alpha, std::clamp(fadeFrom, 0.0f, 1.0f), false);
+    DrawPicture(pass, topLeft, bottomRight, alpha, std::clamp(fadeFrom, 0.0f, 1.0f), std::clamp(sideFade, 0.0f, 0.5f),
+                false);
 }
 
 void cCarouselTargets::DrawPicture(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, float fadeFrom,
-                                   bool mirrored) const
+                                   float sideFade, bool mirrored) const
 {
     if (pass >= mTiles.size() || !mColour || alpha <= 0.0f)
         return;
@@ -136,25 +137,38 @@ void cCarouselTargets::DrawPicture(uint32_t pass, MenuPoint topLeft, MenuPoint b
     MenuPoint uvBottomRight{tile.mViewX + tile.mViewWidth - halfU, tile.mViewY + tile.mViewHeight - halfV};
     if (mirrored)
         std::swap(uvTopLeft.x, uvBottomRight.x);
-    // A grey of 128 draws the texture as it is. Below fadeFrom the picture is drawn in bands, each fainter
-    // than the one above it, the last one nearly clear.
+    // A grey of 128 draws the texture as it is. The picture is laid in as strips, whole where it is whole and
+    // in bands toward a fading edge, each fainter than the one before it, the last one nearly clear: below
+    // fadeFrom down to the bottom, and over sideFade in from each side.
     constexpr int kFadeBands = 12;
-    const int bands = fadeFrom < 1.0f ? kFadeBands : 0;
-    const auto band = [&](float from, float to, float shade) {
-        const float y0 = topLeft.y + (bottomRight.y - topLeft.y) * from;
-        const float y1 = topLeft.y + (bottomRight.y - topLeft.y) * to;
-        const float v0 = uvTopLeft.y + (uvBottomRight.y - uvTopLeft.y) * from;
-        const float v1 = uvTopLeft.y + (uvBottomRight.y - uvTopLeft.y) * to;
-        const Colour tint(128, 128, 128, uint8_t(std::clamp(alpha * shade, 0.0f, 1.0f) * 255.0f));
-        DrawSpriteUV({topLeft.x, y0}, {bottomRight.x, y1}, mSprite.get(), {uvTopLeft.x, v0}, {uvBottomRight.x, v1},
-                     tint, 0u);
-    };
-    if (fadeFrom > 0.0f)
-        band(0.0f, fadeFrom, 1.0f);
-    for (int i = 0; i < bands; ++i)
+    struct sStrip
     {
-        const float from = fadeFrom + (1.0f - fadeFrom) * float(i) / float(bands);
-        const float to = fadeFrom + (1.0f - fadeFrom) * float(i + 1) / float(bands);
-        band(from, to, 1.0f - (float(i) + 0.5f) / float(bands));
-    }
+        float mFrom, mTo, mShade;
+    };
+    std::vector<sStrip> rows, columns;
+    if (fadeFrom > 0.0f)
+        rows.push_back({0.0f, fadeFrom, 1.0f});
+    for (int i = 0; fadeFrom < 1.0f && i < kFadeBands; ++i)
+        rows.push_back({fadeFrom + (1.0f - fadeFrom) * float(i) / float(kFadeBands),
+                        fadeFrom + (1.0f - fadeFrom) * float(i + 1) / float(kFadeBands),
+                        1.0f - (float(i) + 0.5f) / float(kFadeBands)});
+    for (int i = 0; sideFade > 0.0f && i < kFadeBands; ++i)
+        columns.push_back({sideFade * float(i) / float(kFadeBands), sideFade * float(i + 1) / float(kFadeBands),
+                           (float(i) + 0.5f) / float(kFadeBands)});
+    columns.push_back({sideFade, 1.0f - sideFade, 1.0f});
+    for (int i = kFadeBands - 1; sideFade > 0.0f && i >= 0; --i)
+        columns.push_back({1.0f - sideFade * float(i + 1) / float(kFadeBands),
+                           1.0f - sideFade * float(i) / float(kFadeBands), (float(i) + 0.5f) / float(kFadeBands)});
+    const auto at = [](float a, float b, float t) { return a + (b - a) * t; };
+    for (const sStrip& row : rows)
+        for (const sStrip& column : columns)
+        {
+            const Colour tint(128, 128, 128,
+                              uint8_t(std::clamp(alpha * row.mShade * column.mShade, 0.0f, 1.0f) * 255.0f));
+            DrawSpriteUV(
+                {at(topLeft.x, bottomRight.x, column.mFrom), at(topLeft.y, bottomRight.y, row.mFrom)},
+                {at(topLeft.x, bottomRight.x, column.mTo), at(topLeft.y, bottomRight.y, row.mTo)}, mSprite.get(),
+                {at(uvTopLeft.x, uvBottomRight.x, column.mFrom), at(uvTopLeft.y, uvBottomRight.y, row.mFrom)},
+                {at(uvTopLeft.x, uvBottomRight.x, column.mTo), at(uvTopLeft.y, uvBottomRight.y, row.mTo)}, tint, 0u);
+        }
 }

@@ -41,8 +41,11 @@ public:
     /// when asked. Nothing for an alpha of 0 or without a surface.
     void Composite(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, bool mirrored = false) const;
     /// The same, at alpha down to fadeFrom (a share of the box's height from its top) and fading from there
-    /// to nothing at the box's bottom, so that a picture that runs on below the box ends softly.
-    void CompositeFading(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, float fadeFrom) const;
+    /// to nothing at the box's bottom, so that a picture that runs on below the box ends softly; and, over
+    /// sideFade (a share of the box's width) at each side, fading to nothing at the side, so that a bike
+    /// that runs on past them ends softly too.
+    void CompositeFading(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, float fadeFrom,
+                         float sideFade = 0.0f) const;
 
     uint32_t Width() const { return mWidth; }
     uint32_t Height() const { return mHeight; }
@@ -50,7 +53,7 @@ public:
 private:
     bool Made() const;
     void DrawPicture(uint32_t pass, MenuPoint topLeft, MenuPoint bottomRight, float alpha, float fadeFrom,
-                     bool mirrored) const;
+                     float sideFade, bool mirrored) const;
 
     uint32_t mPasses = 0, mHalved = 0;
     std::unique_ptr<Pigmo2::cRenderTargetTexture> mColour;

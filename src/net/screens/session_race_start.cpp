@@ -5,6 +5,7 @@
 
 #include "core/debug_output.h"
 #include "data/game_tables.h"
+#include "data/player_game_data.h"
 #include "data/player_profile.h"
 #include "data/unlocks.h"
 #include "frontend/race_setup/race_setup.h"
@@ -131,7 +132,14 @@ bool SetUpGrid(cNetBase& mode)
             }
         }
         else
-            AddRaceParticipant(eBikeType::HumanNet, rider, i, nullptr, -1);
+        {
+            PlayerGameData* block = AddRaceParticipant(eBikeType::HumanNet, rider, i, nullptr, -1);
+            // A player on the rider he created has no built-in rider to be named after: the race names him as
+            // the lobby does.
+            const cNetPeer* peer = rider ? nullptr : mode.FindPeer(MachineOf(p.mOwnerId));
+            if (block && peer)
+                FindSurname(*block, peer->Player(p.mOwnerId & 3).mName.Text(), false);
+        }
     }
     return true;
 }

@@ -41,9 +41,9 @@ constexpr float kDegrees = 3.14159265f / 180.0f;
 /// views.
 constexpr Vector3 kFairingFocus{-0.45f, 0.8f, 0.0f};
 constexpr float kFairingPitch = 8.0f, kFairingYaw = -20.0f, kFairingRadius = 1.6f;
-/// Otherwise the whole bike and the stand's near rim fill the preview's box, wheels and all.
+/// Otherwise the whole bike and the whole stand, its near rim too, fill the preview's box.
 constexpr Vector3 kBikeFocus{0.0f, 0.45f, 0.0f};
-constexpr float kBikePitch = 12.0f, kBikeYaw = -20.0f, kBikeRadius = 2.9f;
+constexpr float kBikePitch = 8.0f, kBikeYaw = -20.0f, kBikeRadius = 3.3f;
 constexpr float kViewSpeed = 0.08f; ///< Of the way to the new view, a tick
 /// The flat sheet's place meanwhile: under the menu, on the left, so the bike keeps its own place.
 constexpr MenuPoint kSheetTopLeft{0.13f, 0.385f};

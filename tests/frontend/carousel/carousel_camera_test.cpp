@@ -1,3 +1,4 @@
+#include "frontend/carousel/carousel.h"
 #include "frontend/carousel/carousel_camera.h"
 #include "frontend/carousel/picker_carousel.h"
 
@@ -174,6 +175,30 @@ TEST(CarouselOrbit, TheRightStickTurnsItAndTheTriggerBringsItIn)
         EXPECT_NEAR(orbit.mPitch, c.mPitch, 1e-4f) << c.mWhat;
         EXPECT_NEAR(orbit.mRadius, c.mRadius, 1e-5f) << c.mWhat;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The menus' stand's foot reaches 1.2 m out from its middle, and a bike stands about 1.25 m tall on it; turned to face
+// the camera, its screen stands 1.1 m high about 0.9 m nearer than the stand's middle.
+constexpr float kStandFootRadius = 1.2f, kBikeTop = 1.25f, kScreenTop = 1.1f, kScreenAhead = 0.9f;
+
+TEST(CarouselViews, TheCloseAndFarViewsShowTheWholeBikeAndStandInTheirBox)
+{
+    CreateCarousel();
+    const cCarousel& carousel = *cCarousel::Get();
+    for (cCarousel::eView which : {cCarousel::eView::Close, cCarousel::eView::Far})
+    {
+        const sCarouselView& view = carousel.View(which);
+        SCOPED_TRACE(int(which));
+        EXPECT_LT(CarouselPictureRow(view, 0.0f, kStandFootRadius), 1.0f) << "the stand's front is cut";
+        EXPECT_GT(CarouselPictureRow(view, kBikeTop, 0.0f), 0.0f) << "the bike's top is cut";
+        EXPECT_GT(CarouselPictureRow(view, kScreenTop, kScreenAhead), 0.0f) << "the bike's screen is cut";
+    }
+    ReleaseCarousel();
 }
 
 } // namespace

@@ -108,6 +108,21 @@ TEST_F(CarouselTargetPixels, AFadingPictureEndsSoftlyAtTheBottomOfItsBox)
     EXPECT_EQ(Blue(At(pixels, 0.75f, 0.745f)), 255) << "the undrawn half stays the menu's";
 }
 
+TEST_F(CarouselTargetPixels, APictureFadingAtItsSidesIsWholeBetweenThem)
+{
+    cCarouselTargets targets(1);
+    ASSERT_TRUE(targets.Fit(128, 96));
+    DrawTiles(targets, {{0, true}});
+    targets.CompositeFading(0, {0.0f, 0.0f}, {1.0f, 0.75f}, 1.0f, 1.0f, 0.25f);
+    const sPixels pixels = DrawnPixels("carousel_side_fading");
+    EXPECT_EQ(Red(At(pixels, 0.5f, 0.2f)), 255);
+    EXPECT_NEAR(Red(At(pixels, 0.125f, 0.2f)), 128, 20);
+    EXPECT_NEAR(Red(At(pixels, 0.875f, 0.2f)), 128, 20);
+    EXPECT_LT(Red(At(pixels, 0.005f, 0.2f)), 25);
+    EXPECT_LT(Red(At(pixels, 0.995f, 0.2f)), 25);
+    EXPECT_EQ(Blue(At(pixels, 0.5f, 0.6f)), 255) << "the undrawn half stays the menu's";
+}
+
 TEST_F(CarouselTargetPixels, EachPassKeepsItsOwnPictureAndAMirrorSwapsItsSides)
 {
     cCarouselTargets targets(2);

@@ -47,7 +47,7 @@ public:
     void FillLocalPlayer(int32_t order, sNetPlayerInfo& info, const char*& name) const override
     {
         info.SetDefaults();
-        info.mRider = 10 + order;
+        info.mRider = mFirstRider < 0 ? -1 : mFirstRider + order;
         name = mNames[static_cast<size_t>(order)].c_str();
     }
     float ProfileRating(int32_t) const override { return 1000.0f; }
@@ -66,6 +66,8 @@ public:
 
     sLocalSituation mSituation{.mFrontEnd = true, .mLobbyShown = true};
     std::vector<std::string> mNames{"Rider"};
+    int32_t mFirstRider =
+        10; ///< The built-in rider of the first player, the next for each further one; -1 rides the created rider
     std::vector<int32_t> mErrors;
     std::vector<float> mStoredRatings;
     bool mAlertUp = false;

@@ -9,6 +9,7 @@
 
 #include "../../data/game_tables_fixture.h"
 #include "../game/net_game_machines.h"
+#include "data/player_game_data.h"
 #include "frontend/race_setup/race_setup.h"
 #include "game/settings/game_settings.h"
 #include "game/settings/player_blocks.h"
@@ -61,6 +62,8 @@ TEST_F(SessionGrid, EachMachineRidesItsOwnPlayerAndTheComputerRidesOnlyWhatTheTa
     cGameWorld world;
     cGameMachine& host = world.AddHost(2);
     cGameMachine& client = world.Add(3);
+    client.mHost.mNames = {"Joiner"};
+    client.mHost.mFirstRider = -1;
     ASSERT_TRUE(world.Join(host, client));
     ASSERT_TRUE(world.StepUntil([&] { return host.Session().CountJoinedPeers() == 2; }, 600));
 
@@ -102,6 +105,16 @@ TEST_F(SessionGrid, EachMachineRidesItsOwnPlayerAndTheComputerRidesOnlyWhatTheTa
             EXPECT_EQ(onClient[size_t(i)], hostsPlayer ? eBikeType::HumanNet : eBikeType::Human) << i;
         }
     }
+
+    // A player on his created rider is named as the lobby names him on the other machine.
+    host.Activate();
+    SetUpSessionRace();
+    for (int32_t i = 0; i < 6; ++i)
+        if (CompetitorBlock(i).mType.Get() == eBikeType::HumanNet)
+        {
+            EXPECT_STREQ(ShortName(CompetitorBlock(i)), "Joiner") << i;
+            EXPECT_STREQ(CompetitorBlock(i).mFullName.Text(), "Joiner") << i;
+        }
 
     // A table whose schedule names no track of this game sets up no race.
     options.mSchedule[0] = static_cast<ScheduleEntry>(4000 * 12);
