@@ -8,7 +8,9 @@ uniform sampler2D kvSampler1; // the bloom
 uniform sampler2D kvSampler2; // the luminance the eye is adapted to
 void main()
 {
-    vec3 c = texelFetch(kvSampler0, ivec2(gl_FragCoord.xy), 0).rgb;
+    // The pass's coordinate lies a quarter of a texel into its own texel, in whichever direction the
+    // destination's rows run.
+    vec3 c = texelFetch(kvSampler0, ivec2(kvTex0.xy * vec2(textureSize(kvSampler0, 0))), 0).rgb;
     float mid = kvPC[0].x;
     float adapted = kvPC[0].w > 0.5 ? max(textureLod(kvSampler2, kvTex0.xy, 0.0).r, 0.0001) : max(mid, 0.0001);
     vec3 scaled = c * (mid / adapted);

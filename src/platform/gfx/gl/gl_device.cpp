@@ -55,22 +55,110 @@ bool cGlDevice::Present()
     }
     if (mLost)
         return false;
-    const GLuint back = EnsureTexture(*mBackBuffer);
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(mWindow, &width, &height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mReadFbo);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    PrepareBlit();
-    const int w = int(mBackBuffer->Width()), h = int(mBackBuffer->Height());
-    // The one flip: row 0 of the back buffer is the top of the window.
-    glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                      w == width && h == height ? GL_NEAREST : GL_LINEAR);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-    mBoundFramebuffer = kUnknown;
+    // A frame that only cleared is shown from wherever its clears land.
+    if (mBackBufferHome == eBackBufferHome::Undecided && !mHeldClears.empty())
+        DecideBackBuffer(WindowCanHoldBackBuffer());
+    else if (mBackBufferHome == eBackBufferHome::Undecided)
+        NeedBackBufferTexture();
+    if (mBackBufferHome == eBackBufferHome::Window)
+        mPresentedFromWindow = true;
+    else
+    {
+        const GLuint back = EnsureTexture(*mBackBuffer);
+        int width = 0, height = 0;
+        SDL_GL_GetDrawableSize(mWindow, &width, &height);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mReadFbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back, 0);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        PrepareBlit();
+        const int w = int(mBackBuffer->Width()), h = int(mBackBuffer->Height());
+        // The one flip: row 0 of the back buffer is the top of the window.
+        glBlitFramebuffer(0, 0, w, h, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                          w == width && h == height ? GL_NEAREST : GL_LINEAR);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+        mBoundFramebuffer = kUnknown;
+        mPresentedFromWindow = false;
+    }
+    mBackBufferHome = eBackBufferHome::Undecided;
+    if (mTextureFrames > 0)
+        --mTextureFrames;
     SDL_GL_SwapWindow(mWindow);
     ReportErrors("present");
     return true;
+}
+
+bool cGlDevice::WindowCanHoldBackBuffer() const
+{
+    if (mOwnsWindow || mTextureFrames > 0 || !mWindow)
+        return false;
+    const uint32_t flags = SDL_GetWindowFlags(mWindow);
+    if (!(flags & SDL_WINDOW_SHOWN) || (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)))
+        return false;
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(mWindow, &width, &height);
+    return uint32_t(width) == mBackBuffer->Width() && uint32_t(height) == mBackBuffer->Height();
+}
+
+void cGlDevice::DecideBackBuffer(bool inWindow)
+{
+    // What the window shows is the picture a texture frame starts from, as it would have been kept there.
+    // A software renderer shows the window's back buffer by copying it, and keeps it through the swap: read
+    // from there, a window that another covers still gives its own picture.
+    if (!inWindow && mPresentedFromWindow)
+        CopyWindowIntoBackBuffer(mCaps.mSoftwareRenderer ? GL_BACK : GL_FRONT);
+    mPresentedFromWindow = false;
+    mBackBufferHome = inWindow ? eBackBufferHome::Window : eBackBufferHome::Texture;
+    ClearHeld();
+}
+
+void cGlDevice::ClearHeld()
+{
+    if (mHeldClears.empty())
+        return;
+    const sViewport viewport = mViewport;
+    cTexture* colour = mColourTarget;
+    mColourTarget = nullptr;
+    for (const sHeldClear& c : mHeldClears)
+    {
+        mViewport = c.mViewport;
+        ClearBound(kClearColour, c.mColour, 1.0f, 0, mBackBufferHome == eBackBufferHome::Window);
+    }
+    mHeldClears.clear();
+    mViewport = viewport;
+    mColourTarget = colour;
+}
+
+void cGlDevice::NeedBackBufferTexture()
+{
+    if (mBackBufferHome == eBackBufferHome::Texture)
+        return;
+    if (mBackBufferHome == eBackBufferHome::Window)
+    {
+        CopyWindowIntoBackBuffer(GL_BACK);
+        mBackBufferHome = eBackBufferHome::Texture;
+        // Frames like this one are likely to follow: they keep the texture for a while.
+        constexpr uint32_t kTextureFramesAfterTakingBack = 120;
+        mTextureFrames = kTextureFramesAfterTakingBack;
+        return;
+    }
+    DecideBackBuffer(false);
+}
+
+void cGlDevice::CopyWindowIntoBackBuffer(GLenum buffer)
+{
+    const GLuint back = EnsureTexture(*mBackBuffer);
+    if (!back)
+        return;
+    const int w = int(mBackBuffer->Width()), h = int(mBackBuffer->Height());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(buffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mWriteFbo);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back, 0);
+    PrepareBlit();
+    glBlitFramebuffer(0, h, w, 0, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glReadBuffer(GL_BACK);
+    mBoundFramebuffer = kUnknown;
 }
 
 bool cGlDevice::Reset(const sDeviceSettings& settings, std::string* reason)
@@ -130,8 +218,44 @@ void cGlDevice::Clear(uint32_t flags, uint32_t colour, float depth, uint32_t ste
     if (mLost)
         return;
     DrainDeletes();
-    BindTargets();
-    if (!mDepthTarget)
+    if (BoundColour() == mBackBuffer.get())
+    {
+        // Before the frame's first draw it is not known whether the back buffer will be the window's: the
+        // colour is held until then. The window has no depth or stencil, so those are cleared at once.
+        constexpr size_t kMostHeldClears = 8;
+        if (mBackBufferHome == eBackBufferHome::Undecided && WindowCanHoldBackBuffer() &&
+            mHeldClears.size() < kMostHeldClears)
+        {
+            ClearBound(flags & ~uint32_t(kClearColour), colour, depth, stencil, false);
+            if (flags & kClearColour)
+                mHeldClears.push_back({colour, mViewport});
+            return;
+        }
+        if (mBackBufferHome == eBackBufferHome::Undecided)
+            DecideBackBuffer(false);
+        ClearBackBuffer(flags, colour, depth, stencil);
+        return;
+    }
+    ClearBound(flags, colour, depth, stencil, false);
+}
+
+void cGlDevice::ClearBackBuffer(uint32_t flags, uint32_t colour, float depth, uint32_t stencil)
+{
+    if (mBackBufferHome != eBackBufferHome::Window)
+    {
+        ClearBound(flags, colour, depth, stencil, false);
+        return;
+    }
+    // The window has no depth or stencil: those of the depth target are cleared through the texture's set.
+    ClearBound(flags & kClearColour, colour, depth, stencil, true);
+    if (mDepthTarget)
+        ClearBound(flags & ~uint32_t(kClearColour), colour, depth, stencil, false);
+}
+
+void cGlDevice::ClearBound(uint32_t flags, uint32_t colour, float depth, uint32_t stencil, bool window)
+{
+    BindFramebuffer(window);
+    if (!mDepthTarget || window)
         flags &= ~uint32_t(kClearDepth | kClearStencil);
     else if (!FormatInfo(mDepthTarget->Format()).mStencil)
         flags &= ~uint32_t(kClearStencil);
@@ -145,8 +269,10 @@ void cGlDevice::Clear(uint32_t flags, uint32_t colour, float depth, uint32_t ste
     if (!bits)
         return;
     // Only the viewport, and regardless of the write masks.
+    const GLint y =
+        window ? GLint(mBackBuffer->Height()) - GLint(mViewport.mY + mViewport.mHeight) : GLint(mViewport.mY);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(GLint(mViewport.mX), GLint(mViewport.mY), GLsizei(mViewport.mWidth), GLsizei(mViewport.mHeight));
+    glScissor(GLint(mViewport.mX), y, GLsizei(mViewport.mWidth), GLsizei(mViewport.mHeight));
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -166,6 +292,8 @@ bool cGlDevice::Copy(cTexture* source, const sRect* sourceRect, cTexture* dest, 
     DrainDeletes();
     cTexture* s = source ? source : mBackBuffer.get();
     cTexture* d = dest ? dest : mBackBuffer.get();
+    if (s == mBackBuffer.get() || d == mBackBuffer.get())
+        NeedBackBufferTexture();
     const sRect sr = sourceRect ? *sourceRect : Whole(*s);
     const sRect dr = destRect ? *destRect : Whole(*d);
     if (!Inside(*s, sr) || !Inside(*d, dr) || s->IsDepth() != d->IsDepth() || s->Faces() != 1 || d->Faces() != 1)
@@ -205,6 +333,8 @@ bool cGlDevice::ReadPixels(cTexture* target, const sRect& rect, std::vector<uint
         return false;
     DrainDeletes();
     cTexture* t = target ? target : mBackBuffer.get();
+    if (t == mBackBuffer.get())
+        NeedBackBufferTexture();
     if (!t->IsTarget() || t->IsDepth() || t->Faces() != 1 || level >= t->Levels() || rect.Width() <= 0 ||
         rect.Height() <= 0 || !Inside(*t, rect, level))
         return false;
@@ -305,6 +435,11 @@ void cGlDevice::InitContextObjects()
     mAttachedFace = kUnknown;
     mBoundFramebuffer = kUnknown;
     mCurrentProgram = 0;
+    mAppliedWindow = false;
+    // A new context starts its frame in the texture, which a reset keeps.
+    mBackBufferHome = eBackBufferHome::Undecided;
+    mHeldClears.clear();
+    mPresentedFromWindow = false;
 }
 
 void cGlDevice::DestroyContextObjects()

@@ -117,10 +117,27 @@ private:
     void DrainDeletes();
     void DropProgram(const sPendingDelete& d);
 
+    // The window's own buffer as the back buffer
+
+    /// Whether this frame may draw its back buffer straight into the window: a shown window of the back
+    /// buffer's size that no recent frame had to take back.
+    bool WindowCanHoldBackBuffer() const;
+    /// The frame's first use of the back buffer settles where it lives, and the clears held until then land.
+    void DecideBackBuffer(bool inWindow);
+    void ClearHeld();
+    /// The back buffer's texture gets the picture back: from the window's buffer mid-frame, or from what
+    /// the window shows when the last frame was presented from it and nothing has been drawn since.
+    void NeedBackBufferTexture();
+    void CopyWindowIntoBackBuffer(GLenum buffer);
+    bool DrawsIntoWindow() const { return mBoundFramebuffer == 0; }
+
     // Drawing
 
     bool Prepare(bool fromMemory);
     void BindTargets();
+    void BindFramebuffer(bool window);
+    void ClearBackBuffer(uint32_t flags, uint32_t colour, float depth, uint32_t stencil);
+    void ClearBound(uint32_t flags, uint32_t colour, float depth, uint32_t stencil, bool window);
     void ForgetMasksAndScissor();
     void PrepareBlit();
     uint32_t Want(eRenderState s) const { return mRenderStates[size_t(s)]; }
@@ -166,6 +183,24 @@ private:
     uint32_t mAttachedColour = kUnknown, mAttachedDepth = kUnknown, mAttachedFace = kUnknown;
     uint32_t mBoundFramebuffer = kUnknown;
     GLuint mCurrentProgram = 0;
+    bool mAppliedWindow = false; ///< The front face is set for drawing into the window
+
+    enum class eBackBufferHome
+    {
+        Undecided, ///< Nothing has been drawn into it since the last present
+        Texture,
+        Window,
+    };
+    /// The colour of a clear of the back buffer made before the frame's first draw decided where it lives.
+    struct sHeldClear
+    {
+        uint32_t mColour; ///< 0xAARRGGBB
+        sViewport mViewport;
+    };
+    eBackBufferHome mBackBufferHome = eBackBufferHome::Undecided;
+    std::vector<sHeldClear> mHeldClears;
+    bool mPresentedFromWindow = false; ///< What the window shows is newer than the back buffer's texture
+    uint32_t mTextureFrames = 0;       ///< Frames left that keep the texture after a frame had to take it back
     std::vector<uint8_t> mScratch;
     /// The texels the software renderer decodes from a compressed level, megabytes for a track's: mapped on
     /// its own, so that its pages go back to the system with it rather than staying with the heap.

@@ -165,6 +165,9 @@ void cGlDevice::DrawFromMemory(ePrimitive primitive, uint32_t primitives, const 
 bool cGlDevice::Prepare(bool fromMemory)
 {
     DrainDeletes();
+    for (const cTexture* t : mTextures)
+        if (t && t == mBackBuffer.get())
+            NeedBackBufferTexture();
     BindTargets();
     ApplyStates();
     if (!BindProgram())
@@ -177,35 +180,72 @@ bool cGlDevice::Prepare(bool fromMemory)
 void cGlDevice::BindTargets()
 {
     cTexture* colour = BoundColour();
-    const GLuint cn = EnsureTexture(*colour);
-    const GLuint dn = mDepthTarget ? EnsureTexture(*mDepthTarget) : 0;
-    if (mBoundFramebuffer != mDrawFbo)
+    if (colour == mBackBuffer.get())
     {
-        glBindFramebuffer(GL_FRAMEBUFFER, mDrawFbo);
-        mBoundFramebuffer = mDrawFbo;
+        // The window has no depth or stencil: a draw that tests them in the back buffer needs its texture.
+        const bool depth = mDepthTarget && (Want(eRenderState::DepthTest) || Want(eRenderState::StencilTest));
+        if (mBackBufferHome == eBackBufferHome::Undecided)
+            DecideBackBuffer(!depth && WindowCanHoldBackBuffer());
+        else if (mBackBufferHome == eBackBufferHome::Window && depth)
+            NeedBackBufferTexture();
     }
-    // A cube target attaches a face, a flat one a mip level.
-    const uint32_t face = colour->Faces() == 6 ? uint32_t(mColourFace) : kUnknown - 1 - mColourLevel;
-    if (cn != mAttachedColour || face != mAttachedFace)
+    BindFramebuffer(colour == mBackBuffer.get() && mBackBufferHome == eBackBufferHome::Window);
+}
+
+void cGlDevice::BindFramebuffer(bool window)
+{
+    if (window)
     {
-        const GLenum target =
-            colour->Faces() == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + uint32_t(mColourFace) : GL_TEXTURE_2D;
-        const GLint level = colour->Faces() == 6 ? 0 : GLint(mColourLevel);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, cn, level);
-        glDrawBuffer(GL_COLOR_ATTACHMENT0);
-        mAttachedColour = cn;
-        mAttachedFace = face;
+        if (mBoundFramebuffer != 0)
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            mBoundFramebuffer = 0;
+        }
     }
-    if (dn != mAttachedDepth)
+    else
     {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-        if (dn)
-            glFramebufferTexture2D(GL_FRAMEBUFFER, DepthAttachment(*mDepthTarget), GL_TEXTURE_2D, dn, 0);
-        mAttachedDepth = dn;
+        cTexture* colour = BoundColour();
+        const GLuint cn = EnsureTexture(*colour);
+        const GLuint dn = mDepthTarget ? EnsureTexture(*mDepthTarget) : 0;
+        if (mBoundFramebuffer != mDrawFbo)
+        {
+            glBindFramebuffer(GL_FRAMEBUFFER, mDrawFbo);
+            mBoundFramebuffer = mDrawFbo;
+        }
+        // A cube target attaches a face, a flat one a mip level.
+        const uint32_t face = colour->Faces() == 6 ? uint32_t(mColourFace) : kUnknown - 1 - mColourLevel;
+        if (cn != mAttachedColour || face != mAttachedFace)
+        {
+            const GLenum target =
+                colour->Faces() == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + uint32_t(mColourFace) : GL_TEXTURE_2D;
+            const GLint level = colour->Faces() == 6 ? 0 : GLint(mColourLevel);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target, cn, level);
+            glDrawBuffer(GL_COLOR_ATTACHMENT0);
+            mAttachedColour = cn;
+            mAttachedFace = face;
+        }
+        if (dn != mAttachedDepth)
+        {
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+            if (dn)
+                glFramebufferTexture2D(GL_FRAMEBUFFER, DepthAttachment(*mDepthTarget), GL_TEXTURE_2D, dn, 0);
+            mAttachedDepth = dn;
+        }
+    }
+    if (window != mAppliedWindow)
+    {
+        // The window is drawn the right way up, so its triangles keep the winding they have on the screen;
+        // its viewport and scissor count rows from the bottom.
+        glFrontFace(window ? GL_CW : GL_CCW);
+        mAppliedWindow = window;
+        mAppliedViewport = {kUnknown, kUnknown, kUnknown, kUnknown, -1.0f, -1.0f};
+        mAppliedScissor = {-1, -1, -1, -1};
     }
     if (!(mViewport == mAppliedViewport))
     {
-        glViewport(GLint(mViewport.mX), GLint(mViewport.mY), GLsizei(mViewport.mWidth), GLsizei(mViewport.mHeight));
+        const GLint y =
+            window ? GLint(mBackBuffer->Height()) - GLint(mViewport.mY + mViewport.mHeight) : GLint(mViewport.mY);
+        glViewport(GLint(mViewport.mX), y, GLsizei(mViewport.mWidth), GLsizei(mViewport.mHeight));
         glDepthRange(mViewport.mMinZ, mViewport.mMaxZ);
         mAppliedViewport = mViewport;
     }
@@ -294,7 +334,8 @@ void cGlDevice::ApplyStates()
     mApplied = mRenderStates;
     if (Want(R::ScissorTest) && !(mScissor == mAppliedScissor))
     {
-        glScissor(mScissor.mLeft, mScissor.mTop, std::max(mScissor.Width(), 0), std::max(mScissor.Height(), 0));
+        const GLint y = DrawsIntoWindow() ? GLint(mBackBuffer->Height()) - mScissor.mBottom : mScissor.mTop;
+        glScissor(mScissor.mLeft, y, std::max(mScissor.Width(), 0), std::max(mScissor.Height(), 0));
         mAppliedScissor = mScissor;
     }
 }
@@ -319,8 +360,17 @@ bool cGlDevice::BindProgram()
     SendRegisters(l.mVertex, mVertexRegisters);
     SendRegisters(l.mPixel, mPixelRegisters);
     if (l.mScreenFix >= 0)
+    {
+        // The half pixel puts the edges of pixel-aligned shapes on pixel centres, which the rasteriser gives
+        // to the side below the edge. The window's rows run the other way: there the picture moves half a
+        // pixel less one step of the rasteriser's sub-pixel grid (a 256th), so that those pixels fall to the
+        // same side of the picture as in a target.
+        constexpr float kWindowHalfPixel = 1.0f - 2.0f / 256.0f;
+        const bool window = DrawsIntoWindow();
         glUniform4f(l.mScreenFix, 1.0f / float(std::max(mViewport.mWidth, 1u)),
-                    1.0f / float(std::max(mViewport.mHeight, 1u)), 0.0f, 0.0f);
+                    (window ? kWindowHalfPixel : 1.0f) / float(std::max(mViewport.mHeight, 1u)), 0.0f,
+                    window ? -1.0f : 1.0f);
+    }
     if (l.mAlphaRef >= 0)
         glUniform1f(l.mAlphaRef, float(Want(eRenderState::AlphaRef) & 0xFF));
     if (l.mStageOps >= 0)

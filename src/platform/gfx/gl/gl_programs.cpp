@@ -43,7 +43,8 @@ mat4 kvRows(int first) { return mat4(kvVC[first], kvVC[first + 1], kvVC[first + 
 
 // Pictures are drawn upside down into their targets, so that row 0 of every target is the top of the
 // picture: y is negated (which also reverses the winding), half a pixel moves the pixel centres onto whole
-// coordinates, and depth goes from 0..w to -w..w.
+// coordinates, and depth goes from 0..w to -w..w. The window, whose rows run from the bottom, is drawn the
+// right way up: kvScreenFix.w is -1 there and 1 elsewhere.
 const char* const kVertexEpilogue = R"(
 void main()
 {
@@ -54,7 +55,7 @@ void main()
     kvTex7 = kvTex0;
     kvUserMain();
     vec4 p = gl_Position;
-    gl_Position = vec4(p.x + kvScreenFix.x * p.w, -p.y + kvScreenFix.y * p.w, 2.0 * p.z - p.w, p.w);
+    gl_Position = vec4(p.x + kvScreenFix.x * p.w, kvScreenFix.w * (-p.y + kvScreenFix.y * p.w), 2.0 * p.z - p.w, p.w);
 }
 )";
 
