@@ -141,7 +141,8 @@ void Follow(cAIRider& rider)
     {
         // The crawl keeps a computer rider moving while it pulls out, but it would shove a player's bike
         // that stands or rolls slowly ahead: behind one the rider keeps to its braking curve instead.
-        fs = leader->mComputer ? w : std::max(fs, vL);
+        const bool holdBack = !leader->mComputer && gAITraffic.mFollowHoldBack.Value();
+        fs = holdBack ? std::max(fs, vL) : w;
         PullOut(rider, ownLateral, leader->mLateral);
     }
     if (gAIWork.mSpeed - gAITraffic.mEvasiveSpeedDiff.Value() > fs)
