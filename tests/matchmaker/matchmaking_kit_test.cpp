@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "../net/piped_child.h"
+#include "core/debug_output.h"
 #include "matchmaker/match_server.h"
 #include "net/lib/matchmaking/match_available.h"
 #include "net/lib/matchmaking/match_kit.h"
@@ -286,5 +287,17 @@ TEST(MatchmakingKit, TheSecretKeyIsReadFromTheSettingsAndNeverShown)
     EXPECT_EQ(settings.mServer.mPort, 41999);
     secret->SetFromText("", false);
     FindTweakVariable("net/matchmaker/host")->SetFromText("", false);
+}
+
+TEST(MatchmakingKit, NoServerSetIsRefusedAndTheLogNamesTheSetting)
+{
+    static std::string log;
+    log.clear();
+    const DebugSinkFn previous = SetDebugSink([](const char* text) { log += text; });
+    Net::Match::sServiceSettings settings;
+    const bool usable = Net::Match::ServiceSettings(settings);
+    SetDebugSink(previous);
+    EXPECT_FALSE(usable);
+    EXPECT_NE(log.find("net/matchmaker/host"), std::string::npos) << log;
 }
 } // namespace

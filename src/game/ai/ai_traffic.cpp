@@ -139,7 +139,10 @@ void Follow(cAIRider& rider)
     const float w = std::fabs(leader->mLateral - ownLateral) / std::max(avoid, 0.001f) * 10.0f + 5.0f;
     if (fs < w)
     {
-        fs = w;
+        // The crawl keeps a computer rider moving while it pulls out, but it would shove a player's bike
+        // that stands or rolls slowly ahead: behind one the rider keeps to its braking curve instead.
+        const bool holdBack = !leader->mComputer && gAITraffic.mFollowHoldBack.Value();
+        fs = holdBack ? std::max(fs, vL) : w;
         PullOut(rider, ownLateral, leader->mLateral);
     }
     if (gAIWork.mSpeed - gAITraffic.mEvasiveSpeedDiff.Value() > fs)

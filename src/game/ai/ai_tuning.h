@@ -99,6 +99,8 @@ struct sAITrafficTuning
     FloatTweakVariable mFollowAvoid{0.1f, "/ai/follow/avoid_amount", 0.0f, 2.0f};
     FloatTweakVariable mFollowTargetDist{4.0f, "/ai/follow/target_dist", 0.0f, 10.0f};
     FloatTweakVariable mFollowAggression{0.1f, "/ai/follow/aggression", 0.0f, 2.0f};
+    /// Behind a player's bike a rider brakes to it rather than crawling on into it while it pulls out.
+    BoolTweakVariable mFollowHoldBack{true, "/ai/follow/hold_back_for_players"};
     FloatTweakVariable mWanderWavelength{20.0f, "ai/random_offset_wavelength", 10.0f, 30.0f}; ///< s
     FloatTweakVariable mWanderRandomness{1.0f, "ai/random_offset_randomness", 0.0f, 1.0f};
     FloatTweakVariable mWanderAmount{0.2f, "ai/random_offset_amount", 0.0f, 1.0f};

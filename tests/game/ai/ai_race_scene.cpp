@@ -111,6 +111,7 @@ struct cAIRaceScene::sEntrant
     sBikeFigures mFigures;
     int mCrashSteps = 0;
     int mStuckSteps = 0;
+    bool mIdlePlayer = false; ///< A player's bike whose rider holds no control
     int mLostSteps = 0;
     int64_t mBestDistance = INT64_MIN;
     int mLastPosition = -1;
@@ -334,9 +335,12 @@ void cAIRaceScene::Step()
     mRace.mFrame = mFrame;
     for (auto& e : mEntrants)
     {
-        Watch(*e);
+        if (!e->mIdlePlayer)
+            Watch(*e);
         Input& input = e->mBike->mControls.mInput;
         UpdateAIRider(*e->mRider, input);
+        if (e->mIdlePlayer)
+            input.ClearControls();
         sBikeControlInput in;
         in.mSteer = input.mSteer;
         in.mLean = input.mLean;
@@ -364,6 +368,14 @@ void cAIRaceScene::Step()
     }
     mGroups->Update();
     ++mFrame;
+}
+
+void cAIRaceScene::MakeIdlePlayer(int bike)
+{
+    sEntrant& e = *mEntrants[static_cast<size_t>(bike)];
+    e.mIdlePlayer = true;
+    e.mBike->GameData().mType.Set(static_cast<int>(eBikeType::Human));
+    e.mRacer.mController = eControllerKind::Human;
 }
 
 void cAIRaceScene::Run(int maxSteps)

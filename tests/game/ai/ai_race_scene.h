@@ -57,6 +57,10 @@ public:
     cAIRaceScene(TrackSpline spline, int bikes, int laps, bool reversed = false);
     ~cAIRaceScene();
 
+    /// The bike becomes a player's whose rider touches no control: it stands on the grid, and nothing puts
+    /// it back for standing still.
+    void MakeIdlePlayer(int bike);
+
     /// Runs until every bike has finished or the step limit passes.
     void Run(int maxSteps);
     void Step();

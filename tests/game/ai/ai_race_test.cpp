@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace AITest
 {
 namespace
@@ -88,6 +91,31 @@ TEST_F(AIRace, PlacesChangeDuringARace)
     cAIRaceScene scene(BuildTrack(MixedCircuit()), kGrid, kLaps);
     scene.Run(kStepLimit);
     EXPECT_GT(scene.PositionChanges(), kGrid / 2);
+}
+
+// A player who holds no key at the start stays where he stands: the computer riders behind him on the grid
+// ride round him or wait, and never push his bike up the road.
+TEST_F(AIRace, APlayerHoldingNoKeyIsNotPushedOffTheGrid)
+{
+    constexpr int kBikes = 8;
+    constexpr int kSteps = 900;
+    for (const int player : {0, 3, 4})
+    {
+        cAIRaceScene scene(BuildTrack(Oval(300.0f, 50.0f)), kBikes, kLaps);
+        scene.MakeIdlePlayer(player);
+        float fastest = 0.0f;
+        for (int step = 0; step < kSteps; ++step)
+        {
+            scene.Step();
+            // Along the ground: the bike settles on its wheels before the start.
+            const Vector3 v = scene.Body(player).mVelocity;
+            fastest = std::max(fastest, std::sqrt(v.x * v.x + v.z * v.z));
+        }
+        // Metres a second; a brush in passing may rock the bike, a shove rolls it at a walking pace or more.
+        EXPECT_LT(fastest, 1.0f) << "grid slot " << player;
+        // Places count from 0: every computer rider has got by.
+        EXPECT_EQ(scene.RaceBike(player).mProgress.mPosition, kBikes - 1) << "grid slot " << player;
+    }
 }
 
 } // namespace AITest

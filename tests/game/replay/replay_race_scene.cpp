@@ -35,7 +35,8 @@ namespace
 
 constexpr int kMaxSlots = kReplayMaxBikes;
 /// Lateral half-width of a bike that a computer rider follows. The shipped riders keep well clear of the
-/// bike ahead; this pack rides close, as the riders once did, so that the rammer's hits put riders down.
+/// bike ahead; this pack rides close, as the riders once did, and crawls on into the player's bike rather
+/// than braking to it, so that the rammer's hits put riders down.
 constexpr float kCloseFollowWidth = 0.1f;
 
 } // namespace
@@ -119,6 +120,7 @@ void ReplayRace::Build(int bikes, int laps, bool storeReplay, bool ghosts, eBike
     if (!mSavedFollowWidth)
         mSavedFollowWidth = followWidth;
     followWidth = kCloseFollowWidth;
+    gAITraffic.mFollowHoldBack.Set(false);
     mRace->mAI.mSpline = &mRace->mTrack.Spline();
     for (int i = 0; i < mRace->mBikes.Count(); ++i)
     {
@@ -213,6 +215,7 @@ void ReplayRace::TearDown()
     gControllerPortCount = 0;
     if (mSavedFollowWidth)
         *gAITraffic.mFollowAvoid.ValuePtr() = *mSavedFollowWidth;
+    gAITraffic.mFollowHoldBack.Set(true);
     gRaceState = sRaceState{};
     GameUpdateFn = nullptr;
     GameFlags = 0;

@@ -67,6 +67,8 @@ bool ServiceSettings(sServiceSettings& settings)
     }
     // A name: looked up later, on the primer's thread.
     StrCopy(settings.mHostName, gHost.Text());
+    if (settings.mHostName[0] == 0)
+        DebugPrintf("Matchmaking: no server is set: \"%s\" is empty\n", gHost.Name());
     return settings.mHostName[0] != 0;
 }
 
