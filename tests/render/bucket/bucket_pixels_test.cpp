@@ -37,15 +37,38 @@ void Place(Pigmo2::cLocalRenderEnv& env, float shiftX)
     m[3] = Vector4(shiftX, 0.0f, 0.0f, 1.0f);
     env.Drawn(Pigmo2::cLocalRenderEnv::kTransViewProj).SetMatrix(m);
 }
+
+/// Alpha from a texture, a tint and the bike lighting's alpha scale, as the bike paint and rider programs.
+sShaderSource FadingShader()
+{
+    sShaderSource s;
+    s.mKey = ShaderKey("Fading");
+    s.mVertexRegisters = {{"TransViewProj", 2, 0, 4}};
+    s.mVertexSource = "void main() { gl_Position = kvInPosition * kvRows(0); }";
+    s.mPixelRegisters = {{"Tint", 2, 0, 1}, {"Map", 3, 0, 1}, {"bikelight_ColourScale", 2, 1, 1}};
+    s.mPixelSource = "uniform sampler2D kvSampler0;\n"
+                     "void main() { kvOut = vec4(kvPC[0].rgb, texture(kvSampler0, vec2(0.5)).a * kvPC[0].a * "
+                     "kvPC[1].w); }";
+    s.mVertexGlobals = {"TransViewProj"};
+    s.mPixelGlobals = {"bikelight_ColourScale"};
+    return s;
+}
+
+/// Null where no OpenGL device can be made.
+std::unique_ptr<cBucketWorld> GlBucketWorld()
+{
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(kSize, kSize, device);
+    return device ? std::make_unique<cBucketWorld>(std::move(device)) : nullptr;
+}
 } // namespace
 
 TEST(BucketPixels, ThePassDrawsEachEntryWithItsMaterialAndEnvironment)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize, device);
-    if (!device)
+    const std::unique_ptr<cBucketWorld> made = GlBucketWorld();
+    if (!made)
         return;
-    cBucketWorld world(std::move(device));
+    cBucketWorld& world = *made;
     Gfx::IDevice& gfx = *world.mDevice;
     gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF000000, 1.0f, 0);
 
@@ -72,32 +95,12 @@ TEST(BucketPixels, ThePassDrawsEachEntryWithItsMaterialAndEnvironment)
     EXPECT_EQ(Pixel(gfx, 28, 16), 0xFF00FF00u) << "green material moved right by its environment";
 }
 
-namespace
-{
-/// Alpha from a texture, a tint and the bike lighting's alpha scale, as the bike paint and rider programs.
-sShaderSource FadingShader()
-{
-    sShaderSource s;
-    s.mKey = ShaderKey("Fading");
-    s.mVertexRegisters = {{"TransViewProj", 2, 0, 4}};
-    s.mVertexSource = "void main() { gl_Position = kvInPosition * kvRows(0); }";
-    s.mPixelRegisters = {{"Tint", 2, 0, 1}, {"Map", 3, 0, 1}, {"bikelight_ColourScale", 2, 1, 1}};
-    s.mPixelSource = "uniform sampler2D kvSampler0;\n"
-                     "void main() { kvOut = vec4(kvPC[0].rgb, texture(kvSampler0, vec2(0.5)).a * kvPC[0].a * "
-                     "kvPC[1].w); }";
-    s.mVertexGlobals = {"TransViewProj"};
-    s.mPixelGlobals = {"bikelight_ColourScale"};
-    return s;
-}
-} // namespace
-
 TEST(BucketPixels, TheAlphaTestIsDroppedOnlyWhereNothingCanFallUnderIt)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize, device);
-    if (!device)
+    const std::unique_ptr<cBucketWorld> made = GlBucketWorld();
+    if (!made)
         return;
-    cBucketWorld world(std::move(device));
+    cBucketWorld& world = *made;
     world.mShaders->LoadShaderBytes(WriteFxcFile({FadingShader()}), WriteShadersFile({FadingShader()}), "fading");
     Gfx::IDevice& gfx = *world.mDevice;
 
