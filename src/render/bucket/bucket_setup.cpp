@@ -138,6 +138,8 @@ cBucketSetup::cBucketSetup(RegisterAfterSkyFn afterSky)
         else
             bucket = std::make_unique<cNonSortedRenderableBucket>(row.mName, row.mPassMask, row.mCapacity);
         bucket->RecordStates([&](cRenderStateStack& stack) { SetStates(stack, row.mStates); });
+        if (row.mStates == eStates::AlphaTested)
+            static_cast<cNonSortedRenderableBucket&>(*bucket).SetSolidSkipsAlphaTest(true);
         mManager->Register(std::move(bucket));
         if (afterSky && std::string_view(row.mName) == "sky")
             afterSky(*mManager);

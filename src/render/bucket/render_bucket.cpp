@@ -24,6 +24,18 @@ bool Batched(const cRenderItem* item)
     return item && item->mRenderable && (item->mRenderable->mFlags & kRenderableBatched);
 }
 
+/// An item whose material's alpha the data builder found whole, sampling only textures read from the data,
+/// drawn while the bike lighting's alpha scale (w of the global that the paint and rider programs multiply
+/// their alpha by) is whole: its alpha is 1 at every pixel, so no alpha test can discard any of them.
+bool DrawnSolid(const cRenderItem* item, const cGlobalShaderRegisters* globals)
+{
+    if (!item || !item->mRenderable || !(item->mRenderable->mFlags & kRenderableOpaqueAlpha) || !item->mInstance ||
+        !item->mInstance->SamplesOnlyStoredTextures())
+        return false;
+    const cShaderRegisterDataFloat* scale = globals ? globals->FindConstant("bikelight_ColourScale", true) : nullptr;
+    return !scale || scale->Count() == 0 || scale->Values()[3] >= 1.0f;
+}
+
 uint64_t ShaderSerial(const sBucketEntry& e)
 {
     const cShaderInstance* instance = e.mItem ? e.mItem->mInstance : nullptr;
@@ -124,6 +136,8 @@ void cNonSortedRenderableBucket::Render()
         stack->Flush();
     }
     cGlobalShaderRegisters* globals = GlobalShaderRegisters();
+    const bool mayDropTest = mSolidSkipsAlphaTest && stack && stack->Wanted(Gfx::eRenderState::AlphaTest) != 0;
+    bool testDropped = false;
     const cRenderItem* previous = nullptr;
     for (const sBucketEntry& entry : mEntries)
     {
@@ -147,6 +161,21 @@ void cNonSortedRenderableBucket::Render()
             if (globals)
                 globals->Update();
         }
+        if (mayDropTest && DrawnSolid(item, globals) != testDropped)
+        {
+            // A batch is drawn under the alpha test it was gathered under.
+            if (Batched(previous))
+                previous->mRenderable->FlushBatch();
+            testDropped = !testDropped;
+            if (testDropped)
+            {
+                stack->PushMark();
+                stack->SetAlphaTest(false, Gfx::eCompare::Always, 0);
+            }
+            else
+                stack->Pop();
+            stack->Flush();
+        }
         if (item)
             DrawRenderItem(*item);
         previous = item;
@@ -155,6 +184,8 @@ void cNonSortedRenderableBucket::Render()
         previous->mRenderable->FlushBatch();
     if (stack)
     {
+        if (testDropped)
+            stack->Pop();
         stack->PopCount(uint32_t(mBlock.size()));
         stack->Pop();
     }

@@ -90,9 +90,13 @@ public:
 
     size_t Count() const { return mEntries.size(); }
     const sBucketEntry& Entry(size_t i) const { return mEntries[i]; }
+    /// With the bucket's alpha test on, entries whose drawn alpha can never fall under it are drawn without
+    /// it: the test's discard makes every pixel of the material's program dearer on a software renderer.
+    void SetSolidSkipsAlphaTest(bool skip) { mSolidSkipsAlphaTest = skip; }
 
 protected:
     std::vector<sBucketEntry> mEntries;
+    bool mSolidSkipsAlphaTest = false;
     uint32_t mCapacity;
     bool mOverflowReported = false;
 };

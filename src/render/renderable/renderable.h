@@ -23,6 +23,9 @@ enum eRenderableFlags : uint32_t
     kRenderableShadowCaster = 1u << 1, ///< Trees add a shadow-casting scene object too
     kRenderableBatched = 1u << 9,      ///< Drawn through the shared vertex batch
     kRenderableAnimated = 1u << 10,
+    /// The data builder found every texel, vertex and tint alpha of the renderable's materials whole, so
+    /// only what the game changes at run time can bring its drawn alpha under an alpha test.
+    kRenderableOpaqueAlpha = 1u << 14,
 };
 
 class cRenderable

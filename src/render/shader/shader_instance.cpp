@@ -7,6 +7,9 @@
 #include "render/shader/shader_file_format.h"
 #include "render/shader/shader_key.h"
 #include "render/shader/shader_set.h"
+#include "render/texture/texture.h"
+
+#include "platform/gfx/resources.h"
 
 #include "core/format.h"
 
@@ -129,6 +132,22 @@ bool cShaderInstance::ReadValues(cShaderBytes& bytes, eShaderStage stage, Pigmo2
         mBindings.Add(stage, std::move(binding));
     }
     return true;
+}
+
+bool cShaderInstance::SamplesOnlyStoredTextures() const
+{
+    bool stored = true;
+    mBindings.ForEach(eShaderStage::Pixel, [&](const cShaderRegisterBinding& binding) {
+        const Pigmo2::cShaderRegisterData* value = binding.Value();
+        if (!value || value->Kind() != eShaderRegisterKind::Sampler)
+            return;
+        const Pigmo2::cTexture* texture = static_cast<const Pigmo2::cShaderRegisterDataSampler*>(value)->Texture();
+        const Gfx::cTexture* device = texture ? texture->DeviceTexture() : nullptr;
+        // A file's texture gives up its memory copy once loaded; one the game paints keeps it to repaint.
+        if (!device || !device->OnlyOnDevice())
+            stored = false;
+    });
+    return stored;
 }
 
 bool cShaderInstance::Apply()

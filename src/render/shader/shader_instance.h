@@ -34,6 +34,9 @@ public:
     const std::string& Name() const { return mName; }
     cShader* Shader() const { return mShader; }
     cShaderRegisterBindings& Bindings() { return mBindings; }
+    /// True when every texture the material itself samples was read from a data file. A texture made by
+    /// the game (a painted livery, the stand-in for a missing texture) may hold texels of any alpha.
+    bool SamplesOnlyStoredTextures() const;
 
 private:
     bool ReadValues(cShaderBytes& bytes, eShaderStage stage, Pigmo2::cTextureManager* textures);

@@ -62,6 +62,12 @@ public:
     cShaderRegisterBinding* Find(const std::string& name) const;
     cShaderRegisterBinding* Find(eShaderStage stage, const std::string& name) const;
     size_t Count(eShaderStage stage) const { return List(stage).size(); }
+    template <typename Fn>
+    void ForEach(eShaderStage stage, Fn&& fn) const
+    {
+        for (const sEntry& entry : List(stage))
+            fn(*entry.mBinding);
+    }
 
 private:
     struct sEntry

@@ -37,15 +37,38 @@ void Place(Pigmo2::cLocalRenderEnv& env, float shiftX)
     m[3] = Vector4(shiftX, 0.0f, 0.0f, 1.0f);
     env.Drawn(Pigmo2::cLocalRenderEnv::kTransViewProj).SetMatrix(m);
 }
+
+/// Alpha from a texture, a tint and the bike lighting's alpha scale, as the bike paint and rider programs.
+sShaderSource FadingShader()
+{
+    sShaderSource s;
+    s.mKey = ShaderKey("Fading");
+    s.mVertexRegisters = {{"TransViewProj", 2, 0, 4}};
+    s.mVertexSource = "void main() { gl_Position = kvInPosition * kvRows(0); }";
+    s.mPixelRegisters = {{"Tint", 2, 0, 1}, {"Map", 3, 0, 1}, {"bikelight_ColourScale", 2, 1, 1}};
+    s.mPixelSource = "uniform sampler2D kvSampler0;\n"
+                     "void main() { kvOut = vec4(kvPC[0].rgb, texture(kvSampler0, vec2(0.5)).a * kvPC[0].a * "
+                     "kvPC[1].w); }";
+    s.mVertexGlobals = {"TransViewProj"};
+    s.mPixelGlobals = {"bikelight_ColourScale"};
+    return s;
+}
+
+/// Null where no OpenGL device can be made.
+std::unique_ptr<cBucketWorld> GlBucketWorld()
+{
+    std::unique_ptr<Gfx::IDevice> device;
+    MakeTestGlDevice(kSize, kSize, device);
+    return device ? std::make_unique<cBucketWorld>(std::move(device)) : nullptr;
+}
 } // namespace
 
 TEST(BucketPixels, ThePassDrawsEachEntryWithItsMaterialAndEnvironment)
 {
-    std::unique_ptr<Gfx::IDevice> device;
-    MakeTestGlDevice(kSize, kSize, device);
-    if (!device)
+    const std::unique_ptr<cBucketWorld> made = GlBucketWorld();
+    if (!made)
         return;
-    cBucketWorld world(std::move(device));
+    cBucketWorld& world = *made;
     Gfx::IDevice& gfx = *world.mDevice;
     gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF000000, 1.0f, 0);
 
@@ -70,4 +93,72 @@ TEST(BucketPixels, ThePassDrawsEachEntryWithItsMaterialAndEnvironment)
     EXPECT_EQ(hidden.mDraws, 1);
     EXPECT_EQ(Pixel(gfx, 4, 16), 0xFFFF0000u) << "red material on the left";
     EXPECT_EQ(Pixel(gfx, 28, 16), 0xFF00FF00u) << "green material moved right by its environment";
+}
+
+TEST(BucketPixels, TheAlphaTestIsDroppedOnlyWhereNothingCanFallUnderIt)
+{
+    const std::unique_ptr<cBucketWorld> made = GlBucketWorld();
+    if (!made)
+        return;
+    cBucketWorld& world = *made;
+    world.mShaders->LoadShaderBytes(WriteFxcFile({FadingShader()}), WriteShadersFile({FadingShader()}), "fading");
+    Gfx::IDevice& gfx = *world.mDevice;
+
+    // What a data file's texture becomes once loaded: only the device holds its texels.
+    Pigmo2::cTexture stored, storedClear, painted;
+    ASSERT_TRUE(stored.CreateSolid(0xFFFFFFFF));
+    ASSERT_TRUE(storedClear.CreateSolid(0x00FFFFFF));
+    stored.DeviceTexture()->KeepOnlyOnDevice();
+    storedClear.DeviceTexture()->KeepOnlyOnDevice();
+    // Painted by the game, with clear texels the data builder never saw.
+    ASSERT_TRUE(painted.CreateSolid(0x00FFFFFF));
+
+    struct sCase
+    {
+        const char* mWhat;
+        bool mFlagged;
+        const Pigmo2::cTexture* mTexture;
+        float mTintAlpha, mBikeAlpha;
+        bool mDrawn;
+    };
+    const sCase cases[] = {
+        {"opaque bike", true, &stored, 1.0f, 1.0f, true},
+        {"opaque bike, unflagged", false, &stored, 1.0f, 1.0f, true},
+        {"faded bike vanishes as before", true, &stored, 1.0f, 0.2f, false},
+        {"painted texture's clear texels still cut", true, &painted, 1.0f, 1.0f, false},
+        {"unflagged cut-out texture still cuts", false, &storedClear, 1.0f, 1.0f, false},
+        {"unflagged clear tint still cuts", false, &stored, 0.2f, 1.0f, false},
+        // A flag the data builder could not have set: it shows that the test really is dropped.
+        {"flagged clear tint is drawn without the test", true, &stored, 0.2f, 1.0f, true},
+    };
+    uint32_t opaqueBytes[2] = {};
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const sCase& c = cases[i];
+        cShaderInstance material("Fading");
+        material.FindBinding("Tint")->Value()->SetVector4(Vector4(0.25f, 0.5f, 0.75f, c.mTintAlpha));
+        material.FindBinding("Map")->Value()->SetTexture(c.mTexture);
+        cCountingRenderable quad(0);
+        quad.mVertices = kLeftHalf;
+        quad.mFlags = c.mFlagged ? Pigmo2::kRenderableOpaqueAlpha : 0u;
+        cRenderItem item(&quad);
+        item.SetVertexDeclaration(world.mDeclaration.get());
+        item.SetShaderInstance(&material);
+        Pigmo2::cLocalRenderEnv here;
+        Place(here, 0.0f);
+        // A bike's lighting in its parts' environment, as the frame being drawn reads it.
+        here.Drawn(Pigmo2::cLocalRenderEnv::kBikeColourScale).SetVector4(Vector4(1.0f, 1.0f, 1.0f, c.mBikeAlpha));
+        gfx.Clear(Gfx::kClearColour | Gfx::kClearDepth, 0xFF000000, 1.0f, 0);
+        world.Bucket("opaque")->Add(&item, &here);
+        world.mSetup->Manager().RenderPass(kPassMain);
+
+        const uint32_t pixel = Pixel(gfx, 4, 16);
+        EXPECT_EQ((pixel & 0xFFFFFF) != 0, c.mDrawn) << c.mWhat;
+        if (i < 2)
+            opaqueBytes[i] = pixel;
+        Pigmo2::SetCurrentRenderEnv(nullptr);
+    }
+    for (int shift : {0, 8, 16, 24})
+        EXPECT_NEAR(int(opaqueBytes[0] >> shift & 0xFF), int(opaqueBytes[1] >> shift & 0xFF), 1)
+            << "an opaque bike draws the same bytes with the test as without";
 }

@@ -265,6 +265,14 @@ bool ParseBikeShape(const std::string& text, sBikeShape& shape, int& line, std::
 
 namespace
 {
+bool MaterialAlphaWhole(const std::string& material);
+
+bool VerticesOpaque(const sMeshGroup& group)
+{
+    return std::all_of(group.mVertices.begin(), group.mVertices.end(),
+                       [](const sMeshVertex& v) { return (v.mColour >> 24) == 0xFFu; });
+}
+
 /// One part's model: its three levels, drawn in the track's reflection and cast into the shadow maps.
 template <typename Build>
 RenderFiles::sModelRecord PartModel(Build build, std::array<size_t, 3>* triangles)
@@ -284,7 +292,9 @@ RenderFiles::sModelRecord PartModel(Build build, std::array<size_t, 3>* triangle
                 continue;
             const std::string shader = material == "paint" ? "bike_paint" : kPartShader;
             const bool sheet = material == "screen" || material == "screen_smoked";
-            const uint32_t extra = sheet ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
+            uint32_t extra = sheet ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
+            if (MaterialAlphaWhole(material) && VerticesOpaque(group))
+                extra |= RenderFiles::eRenderableFlag::kOpaqueAlpha;
             builder.AddGroup(group, {"opaque", shader, RenderFiles::MaterialKeyOf(material)}, flags | extra, level);
             if (triangles)
                 (*triangles)[size_t(level)] += group.TriangleCount();
@@ -439,11 +449,18 @@ uint8_t Grain(uint32_t x, uint32_t y)
 }
 } // namespace
 
-std::vector<uint8_t> ShapeTextures(const sBikeShape& shape)
+namespace
 {
-    std::vector<std::vector<uint8_t>> records;
-    records.push_back(Record("paint", RenderFiles::eTextureStore::Dxt1, PaintImage(shape.mPaint, shape.mPaint + 3, 0)));
-    sRgbaImage parts(32, 32), tyre(64, 64), disc(32, 32), clocks(64, 64);
+/// The textures of the parts other than the paint, the same for every shape.
+struct sPartImages
+{
+    sRgbaImage mParts{32, 32}, mTyre{64, 64}, mDisc{32, 32}, mClocks{64, 64};
+};
+
+sPartImages PartImages()
+{
+    sPartImages images;
+    sRgbaImage &parts = images.mParts, &tyre = images.mTyre, &disc = images.mDisc, &clocks = images.mClocks;
     for (uint32_t y = 0; y < 32; ++y)
         for (uint32_t x = 0; x < 32; ++x)
         {
@@ -480,6 +497,48 @@ std::vector<uint8_t> ShapeTextures(const sBikeShape& shape)
                 rgb[0] = 120, rgb[1] = 170, rgb[2] = 150;
             c[0] = rgb[0], c[1] = rgb[1], c[2] = rgb[2], c[3] = 255;
         }
+    return images;
+}
+
+bool EveryTexelOpaque(const sRgbaImage& image)
+{
+    for (size_t i = 3; i < image.mRgba.size(); i += 4)
+        if (image.mRgba[i] != 255)
+            return false;
+    return true;
+}
+
+/// Whether a material of the bike's own set draws alpha 1 wherever its vertices do: its tint's alpha is 1 and
+/// its texture has no texel under full alpha. The paint's texture is always stored without cut-outs, which
+/// keeps every texel opaque, and its tint is white.
+bool MaterialAlphaWhole(const std::string& material)
+{
+    if (material == "paint")
+        return true;
+    static const std::map<std::string, bool> opaque = [] {
+        const sPartImages images = PartImages();
+        return std::map<std::string, bool>{{"parts", EveryTexelOpaque(images.mParts)},
+                                           {"tyre", EveryTexelOpaque(images.mTyre)},
+                                           {"disc", EveryTexelOpaque(images.mDisc)},
+                                           {"clocks", EveryTexelOpaque(images.mClocks)},
+                                           {"dash", EveryTexelOpaque(DashImage())}};
+    }();
+    for (const sMaterialLine& line : kMaterials)
+        if (material == line.mName)
+        {
+            const auto found = opaque.find(line.mTexture);
+            return line.mAlpha >= 1.0f && found != opaque.end() && found->second;
+        }
+    return false;
+}
+} // namespace
+
+std::vector<uint8_t> ShapeTextures(const sBikeShape& shape)
+{
+    std::vector<std::vector<uint8_t>> records;
+    records.push_back(Record("paint", RenderFiles::eTextureStore::Dxt1, PaintImage(shape.mPaint, shape.mPaint + 3, 0)));
+    sPartImages images = PartImages();
+    sRgbaImage &parts = images.mParts, &tyre = images.mTyre, &disc = images.mDisc, &clocks = images.mClocks;
     records.push_back(Record("parts", RenderFiles::eTextureStore::Argb, std::move(parts)));
     records.push_back(Record("tyre", RenderFiles::eTextureStore::Argb, std::move(tyre)));
     records.push_back(Record("disc", RenderFiles::eTextureStore::Argb, std::move(disc)));

@@ -28,6 +28,8 @@ constexpr uint32_t kReflectedOther = 0x20;
 /// Drawn only in a race that rides the lap in node order, or only in a reversed one: each direction's grid.
 constexpr uint32_t kForwardRaceOnly = 0x1000;
 constexpr uint32_t kReversedRaceOnly = 0x2000;
+/// Every texel, vertex and tint alpha of the renderable's materials is whole: an alpha test cannot cut it.
+constexpr uint32_t kOpaqueAlpha = 0x4000;
 } // namespace eRenderableFlag
 
 /// File codes of the vertex element types and usages.
