@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace Platform
 {
@@ -14,6 +16,23 @@ namespace
 bool gStarted = false;
 bool gVideo = false;
 bool gUnattended = false;
+
+// The system library's display drivers, without its stand-ins for a machine with no display: the off-screen
+// and dummy drivers take over when no display answers, and the game would then run with no window to see.
+std::string DisplayDrivers()
+{
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name || !std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") || !std::strcmp(name, "evdev"))
+            continue;
+        if (!list.empty())
+            list += ',';
+        list += name;
+    }
+    return list;
+}
 } // namespace
 
 bool Startup(const sStartOptions& options)
@@ -38,6 +57,9 @@ bool Startup(const sStartOptions& options)
     gVideo = false;
     if (options.mVideo)
     {
+        // A driver named in the environment is the user's choice and stands.
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, DisplayDrivers().c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         {
             std::fprintf(stderr, "No display: %s\n", SDL_GetError());

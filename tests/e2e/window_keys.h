@@ -1,8 +1,9 @@
 #pragma once
 // Real key events for the program's window on the private display. The game reads the keyboard once per
-// game step, and on a busy machine a step can take a large part of a second: a key is held long enough for
-// a step to see it, and keys held for a whole ride are pressed again while it lasts, since the window system
-// may drop a held key when the window's focus settles after it appears.
+// game step and keeps a key that went down and up between two steps as pressed for the next one, so a press
+// is short: a menu repeats a key held for about half a second, and a busy machine that runs steps late would
+// take a longer press for two. Keys held for a whole ride are pressed again while it lasts, since the window
+// system may drop a held key when the window's focus settles after it appears.
 #include "../pc/private_display.h"
 
 #include <sys/wait.h>
@@ -34,7 +35,7 @@ inline std::string AwaitWindow(pid_t pid, int tries = 2400)
 inline void PressKey(const std::string& window, const char* key)
 {
     RunShell("xdotool keydown --window " + window + " " + key);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
     RunShell("xdotool keyup --window " + window + " " + key);
     std::this_thread::sleep_for(std::chrono::milliseconds(900));
 }

@@ -186,6 +186,18 @@ TEST_F(WindowRaceTest, WithoutAUsableOpenGLDriverTheProgramSaysWhatIsMissingAndE
     EXPECT_NE(log.find("could not open its window: no usable OpenGL driver"), std::string::npos) << log;
 }
 
+TEST_F(WindowRaceTest, WithNoDisplayToReachTheProgramSaysSoAndExitsRatherThanRunWithoutAWindow)
+{
+    std::vector<std::string> args = {"--unattended", "--quit-at=600"};
+    args.insert(args.end(), kRide.begin(), kRide.end());
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    setenv("DISPLAY", ":64999", 1);
+    const sResult result = Finish(Start(args), 60);
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(result.mExit, 1) << result.mStderr;
+    EXPECT_NE(result.mStderr.find("No display"), std::string::npos) << result.mStderr;
+}
+
 TEST_F(WindowRaceTest, AskedToCloseMidRaceTheProgramShutsDownInOrder)
 {
     std::vector<std::string> args = {"--unattended"};

@@ -27,7 +27,9 @@ cPrivateDisplay::cPrivateDisplay()
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         // Larger than the game's first window with its frame, so that a window test sees the size a player would.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        // The server does not reset when its last client leaves: the test's window searches come and go while
+        // the game starts, and a game that connected during a reset would find no display.
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
                static_cast<char*>(nullptr));
         _exit(127);
     }
