@@ -176,6 +176,27 @@ TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem
     LeaveThroughTheRaceEndReplay(window, running, "Replay viewing ended");
 }
 
+// The panel's help line offers back on every cell but the rider and the camera: there it leaves the replay
+// as the stop cell does.
+TEST_F(WindowRaceResultsTest, BackLeavesTheReplayFromACellThatChoosesNoView)
+{
+    const sRunning running = Start(With(SixRiders({"--unattended", "--verbose", "game/fast=on"})));
+    const std::string window = AwaitWindow(running.mPid, 300);
+    ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
+
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
+    PressKey(window, "End"); // view the replay
+    ASSERT_TRUE(AwaitOutput(running, "Replay panel shown")) << ReadFile(running.mStderr);
+    PressKey(window, "Return"); // shows the hidden panel, which stands on stop
+    PressKey(window, "Right");  // pause
+    PressKey(window, "Escape");
+    ASSERT_TRUE(AwaitOutput(running, "Replay viewing ended")) << ReadFile(running.mStderr);
+    ASSERT_TRUE(AwaitOutput(running, "Race results shown", "Replay viewing ended"))
+        << "back from the replay brings the results back\n"
+        << ReadFile(running.mStderr);
+    LeaveThroughTheRaceEndReplay(window, running, "Replay viewing ended");
+}
+
 // The panel's save cell keeps the race-end replay under its default name; a new run that watches it with
 // --play-replay meets every keyframe it reaches and ends by itself on the race's finishing order.
 TEST_F(WindowRaceResultsTest, ASavedReplayWatchedInANewRunMatchesItsKeyframesAndEndsOnTheRaceOrder)

@@ -87,7 +87,10 @@ void StepAchievements(const cRace& race)
     std::vector<sAchievementBike> bikes;
     bikes.reserve(size_t(race.mBikes.Count()));
     for (int i = 0; i < race.mBikes.Count(); ++i)
-        bikes.push_back({&race.mBikes.Bike(i).mProgress, race.mBikes.Bike(i).mCrash.mCrashed});
+    {
+        const cRaceBike& bike = race.mBikes.Bike(i);
+        bikes.push_back({&bike.mProgress, bike.mCrash.mCrashed, bike.Type() != eBikeType::Ghost});
+    }
     gRaceHud->mAchievements.Step(bikes);
     const bool counts = !(GameFlags & kGameFlagReplay) && gGameSettings.Mode() != eGameMode::Demo;
     for (int i = 0; i < race.mBikes.Count(); ++i)

@@ -24,6 +24,12 @@ bool HasFastestLap(const sRaceProgress& bike, const std::vector<sAchievementBike
     });
 }
 
+// Pole is won against a field: a bike alone on the grid, as in a time trial, starts first but beats nobody.
+bool HasRivals(const std::vector<sAchievementBike>& all)
+{
+    return std::count_if(all.begin(), all.end(), [](const sAchievementBike& b) { return b.mProgress && b.mRival; }) > 1;
+}
+
 } // namespace
 
 void cTrackAchievements::Reset(size_t bikeCount)
@@ -59,7 +65,7 @@ void cTrackAchievements::StepBike(sBikeState& state, const sAchievementBike& bik
     {
         state.mStarted = true;
         state.mOffTrackAtLapStart = p.mOffTrackSteps;
-        if (p.mGridIndex == 0)
+        if (p.mGridIndex == 0 && HasRivals(all))
             Earn(state, eTrackAchievement::Pole);
     }
     // The line ends a lap ridden from its start.

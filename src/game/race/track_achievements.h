@@ -32,6 +32,7 @@ struct sAchievementBike
 {
     const sRaceProgress* mProgress = nullptr;
     bool mCrashed = false; ///< Down this step
+    bool mRival = true;    ///< Races for a place; a ghost replaying a stored lap does not
 };
 
 class cTrackAchievements

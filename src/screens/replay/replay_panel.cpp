@@ -357,7 +357,14 @@ int32_t ReplayPanelScreen::HandleInput(sScreenData&, uint32_t buttons)
     const ePanelIcon icon = grid.CursorIcon();
     if (buttons & (MenuButton::kAccept | MenuButton::kStart))
         Accept(icon);
-    else if ((buttons & MenuButton::kBack) && (icon == ePanelIcon::Rider || icon == ePanelIcon::Camera))
+    else if ((buttons & MenuButton::kBack) && icon != ePanelIcon::Rider && icon != ePanelIcon::Camera)
+    {
+        // The help line offers back on these cells: it leaves the replay, as the stop cell does.
+        if (gPanel.mUse != eReplayPanelUse::PauseMenu)
+            PlayMenuSound(eMenuSound::Back);
+        QueueReplayCommand(eReplayCommand::EndViewing);
+    }
+    else if (buttons & MenuButton::kBack)
     {
         gPanel.mFlash = gLayout.mBrightTime.Value();
         gPanel.mFlashRow = grid.CursorRow();

@@ -103,4 +103,24 @@ TEST_F(TrackAchievements, OffTrackCrashesAndLostLeadsWithholdTheirs)
     EXPECT_EQ(mRules.Earned(9), 0u);
 }
 
+TEST(TrackAchievementsAlone, ABikeAloneOnTheGridOrWithGhostsTakesNoPole)
+{
+    // A time trial: the player in grid slot 0, then the same with two ghosts riding stored laps.
+    for (const int ghosts : {0, 2})
+    {
+        sRaceProgress bikes[3];
+        std::vector<sAchievementBike> field;
+        for (int i = 0; i <= ghosts; ++i)
+        {
+            bikes[i].mGridIndex = bikes[i].mPosition = i;
+            bikes[i].mLap = 1;
+            field.push_back({&bikes[i], false, i == 0});
+        }
+        cTrackAchievements rules;
+        rules.Reset(field.size());
+        rules.Step(field);
+        EXPECT_EQ(rules.Earned(0) & AchievementBit(eTrackAchievement::Pole), 0u) << ghosts << " ghosts";
+    }
+}
+
 } // namespace
