@@ -8,7 +8,8 @@
 
 namespace
 {
-constexpr const char* kMacros[] = {"KV_NO_TIGHT_MAP", "KV_NO_WIDE_MAP", "KV_NO_REFLECTION"};
+constexpr const char* kMacros[] = {"KV_NO_TIGHT_MAP", "KV_NO_WIDE_MAP", "KV_NO_REFLECTION", "KV_NO_ENV_SHADOW_1",
+                                   "KV_NO_ENV_SHADOW_2"};
 static_assert(std::size(kMacros) == size_t(ePixelSwitch::Count));
 
 // Until the shadow maps say otherwise, no map has casters.
@@ -42,6 +43,13 @@ const Pigmo2::cShaderRegisterDataFloat* ReflectionFade()
 {
     const cGlobalShaderRegisters* globals = GlobalShaderRegisters();
     return globals ? globals->FindConstant("track_reflection_Fade", true) : nullptr;
+}
+
+/// The object's shadow regions: x counts them (0, 1 or 2), as its environment last wrote it.
+const Pigmo2::cShaderRegisterDataFloat* EnvShadowCount()
+{
+    const cGlobalShaderRegisters* globals = GlobalShaderRegisters();
+    return globals ? globals->FindConstant("envshadow_EnvShadowActive", true) : nullptr;
 }
 } // namespace
 
@@ -93,5 +101,14 @@ uint32_t PixelSwitches()
     const Pigmo2::cShaderRegisterDataFloat* fade = ReflectionFade();
     if (!fade || fade->Count() == 0 || !(fade->Values()[0] > 0.0f))
         on |= Bit(ePixelSwitch::NoReflection);
+    // The programs test the count against 0.5 and 1.5; a count that passes neither test leaves both out.
+    if (const Pigmo2::cShaderRegisterDataFloat* regions = EnvShadowCount(); regions && regions->Count() > 0)
+    {
+        const float count = regions->Values()[0];
+        if (!(count > 0.5f))
+            on |= Bit(ePixelSwitch::NoFirstEnvShadow);
+        if (!(count > 1.5f))
+            on |= Bit(ePixelSwitch::NoSecondEnvShadow);
+    }
     return on;
 }

@@ -254,3 +254,32 @@ TEST(PixelSwitches, AnObjectWhollyOutsideAShadowMapLeavesThatMapsLookupOut)
     SetPixelSwitch(ePixelSwitch::NoTightMap, true);
     SetPixelSwitch(ePixelSwitch::NoWideMap, true);
 }
+
+TEST(PixelSwitches, TheShadowRegionsLookupsAreLeftOutPastTheObjectsCountOfRegions)
+{
+    constexpr uint32_t kFirst = 1u << uint32_t(ePixelSwitch::NoFirstEnvShadow);
+    constexpr uint32_t kSecond = 1u << uint32_t(ePixelSwitch::NoSecondEnvShadow);
+    {
+        // Without the register the programs read nothing the switches could know of: both lookups stay.
+        cGlobalShaderRegisters globals(WriteGlobalRegisterFile(SceneRegisters()));
+        EXPECT_EQ(PixelSwitches() & (kFirst | kSecond), 0u);
+    }
+    sGlobalRegisterFile file = SceneRegisters();
+    file.mFloats.push_back({"envshadow_EnvShadowActive", 1, -1, -1});
+    cGlobalShaderRegisters globals(WriteGlobalRegisterFile(file));
+    struct sCase
+    {
+        float mCount;
+        uint32_t mOff;
+    };
+    // The programs look a region up while the count exceeds 0.5 and 1.5.
+    const sCase cases[] = {
+        {0.0f, kFirst | kSecond}, {1.0f, kSecond}, {2.0f, 0u},
+        {0.5f, kFirst | kSecond}, {1.5f, kSecond}, {-1.0f, kFirst | kSecond},
+    };
+    for (const sCase& c : cases)
+    {
+        globals.FindConstant("envshadow_EnvShadowActive")->SetVector4({c.mCount, 0.0f, -1.0f, 1.0f});
+        EXPECT_EQ(PixelSwitches() & (kFirst | kSecond), c.mOff) << "regions " << c.mCount;
+    }
+}
