@@ -8,9 +8,29 @@
 
 namespace
 {
-constexpr const char* kMacros[] = {"KV_NO_TIGHT_MAP", "KV_NO_WIDE_MAP", "KV_NO_REFLECTION", "KV_NO_ENV_SHADOW_1",
-                                   "KV_NO_ENV_SHADOW_2"};
-static_assert(std::size(kMacros) == size_t(ePixelSwitch::Count));
+struct sSwitchText
+{
+    const char* mMacro;
+    /// The shared function whose body tests the macro, or null where the material's own text tests it.
+    /// Every material's program holds the shared functions, called or not; one that never calls the function
+    /// would only be compiled again to the same code, and switched to and from it between draws.
+    const char* mTestedIn;
+};
+constexpr sSwitchText kSwitches[] = {
+    {"KV_NO_TIGHT_MAP", "kvShadowMaps("},
+    {"KV_NO_WIDE_MAP", "kvShadowMaps("},
+    {"KV_NO_REFLECTION", nullptr},
+    {"KV_NO_ENV_SHADOW_1", "kvStaticShadows("},
+    {"KV_NO_ENV_SHADOW_2", "kvStaticShadows("},
+};
+static_assert(std::size(kSwitches) == size_t(ePixelSwitch::Count));
+
+/// Whether the text holds the function's definition and no call of it: its name once.
+bool DefinedOnly(std::string_view source, std::string_view function)
+{
+    const size_t first = source.find(function);
+    return first != std::string_view::npos && source.find(function, first + function.size()) == std::string_view::npos;
+}
 
 // Until the shadow maps say otherwise, no map has casters.
 uint32_t gSet = (1u << uint32_t(ePixelSwitch::NoTightMap)) | (1u << uint32_t(ePixelSwitch::NoWideMap));
@@ -55,14 +75,15 @@ const Pigmo2::cShaderRegisterDataFloat* EnvShadowCount()
 
 const char* PixelSwitchMacro(ePixelSwitch which)
 {
-    return which < ePixelSwitch::Count ? kMacros[uint32_t(which)] : "";
+    return which < ePixelSwitch::Count ? kSwitches[uint32_t(which)].mMacro : "";
 }
 
 uint32_t PixelSwitchesNamed(std::string_view source)
 {
     uint32_t named = 0;
     for (uint32_t i = 0; i < uint32_t(ePixelSwitch::Count); ++i)
-        if (source.find(kMacros[i]) != std::string_view::npos)
+        if (source.find(kSwitches[i].mMacro) != std::string_view::npos &&
+            (!kSwitches[i].mTestedIn || !DefinedOnly(source, kSwitches[i].mTestedIn)))
             named |= 1u << i;
     return named;
 }

@@ -22,7 +22,8 @@ constexpr uint32_t kPixelSwitchVariants = 1u << uint32_t(ePixelSwitch::Count);
 
 /// The macro a pixel program tests for the switch.
 const char* PixelSwitchMacro(ePixelSwitch which);
-/// The switches whose macros the source names.
+/// The switches whose macros the source names, leaving out those tested only inside a shared function that
+/// the source never calls.
 uint32_t PixelSwitchesNamed(std::string_view source);
 void SetPixelSwitch(ePixelSwitch which, bool on);
 /// The switches on now, as bits by ePixelSwitch; the reflection's follows the fade register's value, the
