@@ -119,10 +119,16 @@ float kvStaticShadows()
 {
     float sun = kvCloudShadow();
 #ifndef KV_SIMPLE_SHADERS
+    // Each region's lookup is compiled out while the object stands in fewer regions (KV_NO_ENV_SHADOW_1,
+    // KV_NO_ENV_SHADOW_2).
+#ifndef KV_NO_ENV_SHADOW_1
     if (kvPC[26].x > 0.5)
         sun = min(sun, kvEnvShadow(kvSampler3, 27));
+#endif
+#ifndef KV_NO_ENV_SHADOW_2
     if (kvPC[26].x > 1.5)
         sun = min(sun, kvEnvShadow(kvSampler4, 31));
+#endif
 #endif
     return sun;
 }

@@ -8,8 +8,29 @@
 
 namespace
 {
-constexpr const char* kMacros[] = {"KV_NO_TIGHT_MAP", "KV_NO_WIDE_MAP", "KV_NO_REFLECTION"};
-static_assert(std::size(kMacros) == size_t(ePixelSwitch::Count));
+struct sSwitchText
+{
+    const char* mMacro;
+    /// The shared function whose body tests the macro, or null where the material's own text tests it.
+    /// Every material's program holds the shared functions, called or not; one that never calls the function
+    /// would only be compiled again to the same code, and switched to and from it between draws.
+    const char* mTestedIn;
+};
+constexpr sSwitchText kSwitches[] = {
+    {"KV_NO_TIGHT_MAP", "kvShadowMaps("},
+    {"KV_NO_WIDE_MAP", "kvShadowMaps("},
+    {"KV_NO_REFLECTION", nullptr},
+    {"KV_NO_ENV_SHADOW_1", "kvStaticShadows("},
+    {"KV_NO_ENV_SHADOW_2", "kvStaticShadows("},
+};
+static_assert(std::size(kSwitches) == size_t(ePixelSwitch::Count));
+
+/// Whether the text holds the function's definition and no call of it: its name once.
+bool DefinedOnly(std::string_view source, std::string_view function)
+{
+    const size_t first = source.find(function);
+    return first != std::string_view::npos && source.find(function, first + function.size()) == std::string_view::npos;
+}
 
 // Until the shadow maps say otherwise, no map has casters.
 uint32_t gSet = (1u << uint32_t(ePixelSwitch::NoTightMap)) | (1u << uint32_t(ePixelSwitch::NoWideMap));
@@ -43,18 +64,26 @@ const Pigmo2::cShaderRegisterDataFloat* ReflectionFade()
     const cGlobalShaderRegisters* globals = GlobalShaderRegisters();
     return globals ? globals->FindConstant("track_reflection_Fade", true) : nullptr;
 }
+
+/// The object's shadow regions: x counts them (0, 1 or 2), as its environment last wrote it.
+const Pigmo2::cShaderRegisterDataFloat* EnvShadowCount()
+{
+    const cGlobalShaderRegisters* globals = GlobalShaderRegisters();
+    return globals ? globals->FindConstant("envshadow_EnvShadowActive", true) : nullptr;
+}
 } // namespace
 
 const char* PixelSwitchMacro(ePixelSwitch which)
 {
-    return which < ePixelSwitch::Count ? kMacros[uint32_t(which)] : "";
+    return which < ePixelSwitch::Count ? kSwitches[uint32_t(which)].mMacro : "";
 }
 
 uint32_t PixelSwitchesNamed(std::string_view source)
 {
     uint32_t named = 0;
     for (uint32_t i = 0; i < uint32_t(ePixelSwitch::Count); ++i)
-        if (source.find(kMacros[i]) != std::string_view::npos)
+        if (source.find(kSwitches[i].mMacro) != std::string_view::npos &&
+            (!kSwitches[i].mTestedIn || !DefinedOnly(source, kSwitches[i].mTestedIn)))
             named |= 1u << i;
     return named;
 }
@@ -93,5 +122,14 @@ uint32_t PixelSwitches()
     const Pigmo2::cShaderRegisterDataFloat* fade = ReflectionFade();
     if (!fade || fade->Count() == 0 || !(fade->Values()[0] > 0.0f))
         on |= Bit(ePixelSwitch::NoReflection);
+    // The programs test the count against 0.5 and 1.5; a count that passes neither test leaves both out.
+    if (const Pigmo2::cShaderRegisterDataFloat* regions = EnvShadowCount(); regions && regions->Count() > 0)
+    {
+        const float count = regions->Values()[0];
+        if (!(count > 0.5f))
+            on |= Bit(ePixelSwitch::NoFirstEnvShadow);
+        if (!(count > 1.5f))
+            on |= Bit(ePixelSwitch::NoSecondEnvShadow);
+    }
     return on;
 }

@@ -1,6 +1,7 @@
 // Drawing through a shader set, a material and the built-in shaders on the OpenGL device, read back.
 
 #include "../video_environment.h"
+#include "catalogue/catalogue_files.h"
 #include "gl_test_device.h"
 #include "shader_test_support.h"
 
@@ -253,4 +254,66 @@ TEST(PixelSwitches, AnObjectWhollyOutsideAShadowMapLeavesThatMapsLookupOut)
     EXPECT_EQ(PixelSwitches() & (kTight | kWide), 0u) << "the next object is not this one";
     SetPixelSwitch(ePixelSwitch::NoTightMap, true);
     SetPixelSwitch(ePixelSwitch::NoWideMap, true);
+}
+
+TEST(PixelSwitches, TheShadowRegionsLookupsAreLeftOutPastTheObjectsCountOfRegions)
+{
+    constexpr uint32_t kFirst = 1u << uint32_t(ePixelSwitch::NoFirstEnvShadow);
+    constexpr uint32_t kSecond = 1u << uint32_t(ePixelSwitch::NoSecondEnvShadow);
+    {
+        // Without the register the programs read nothing the switches could know of: both lookups stay.
+        cGlobalShaderRegisters globals(WriteGlobalRegisterFile(SceneRegisters()));
+        EXPECT_EQ(PixelSwitches() & (kFirst | kSecond), 0u);
+    }
+    sGlobalRegisterFile file = SceneRegisters();
+    file.mFloats.push_back({"envshadow_EnvShadowActive", 1, -1, -1});
+    cGlobalShaderRegisters globals(WriteGlobalRegisterFile(file));
+    struct sCase
+    {
+        float mCount;
+        uint32_t mOff;
+    };
+    // The programs look a region up while the count exceeds 0.5 and 1.5.
+    const sCase cases[] = {
+        {0.0f, kFirst | kSecond}, {1.0f, kSecond}, {2.0f, 0u},
+        {0.5f, kFirst | kSecond}, {1.5f, kSecond}, {-1.0f, kFirst | kSecond},
+    };
+    for (const sCase& c : cases)
+    {
+        globals.FindConstant("envshadow_EnvShadowActive")->SetVector4({c.mCount, 0.0f, -1.0f, 1.0f});
+        EXPECT_EQ(PixelSwitches() & (kFirst | kSecond), c.mOff) << "regions " << c.mCount;
+    }
+}
+
+TEST(PixelSwitches, AMaterialNamesOnlyTheSwitchesOfTheSharedLookupsItCalls)
+{
+    constexpr uint32_t kMaps = (1u << uint32_t(ePixelSwitch::NoTightMap)) | (1u << uint32_t(ePixelSwitch::NoWideMap));
+    constexpr uint32_t kReflection = 1u << uint32_t(ePixelSwitch::NoReflection);
+    constexpr uint32_t kRegions =
+        (1u << uint32_t(ePixelSwitch::NoFirstEnvShadow)) | (1u << uint32_t(ePixelSwitch::NoSecondEnvShadow));
+    std::string common;
+    ASSERT_TRUE(CatalogueTest::ReadShaderAsset("materials/common.frag", common));
+    struct sCase
+    {
+        const char* mFile;
+        uint32_t mNamed;
+    };
+    // Each program is the shared part followed by the material's own, as the catalogue joins them.
+    const sCase cases[] = {
+        {"materials/track_surface.frag", kMaps | kReflection},
+        {"materials/lit_object.frag", kMaps},
+        {"materials/bike_part.frag", kMaps},
+        {"materials/bike_paint.frag", kRegions},
+        {"materials/rider_skinned.frag", kRegions},
+        {"materials/vegetation.frag", 0u},
+    };
+    for (const sCase& c : cases)
+    {
+        std::string own;
+        ASSERT_TRUE(CatalogueTest::ReadShaderAsset(c.mFile, own)) << c.mFile;
+        EXPECT_EQ(PixelSwitchesNamed(common + own), c.mNamed) << c.mFile;
+    }
+    // A program that tests a macro in its own text names it, whatever it calls.
+    EXPECT_EQ(PixelSwitchesNamed("void main() {\n#ifdef KV_NO_WIDE_MAP\n#endif\n}\n"),
+              1u << uint32_t(ePixelSwitch::NoWideMap));
 }
