@@ -94,8 +94,7 @@ TEST(RiderModel, TheDrawnLevelsAreMarkedOpaqueOverLeathersWithoutAClearTexel)
     for (int number : {0, 7, 47})
         for (const RenderFiles::sRgbaImage& image :
              {RiderMesh::LeathersImage(base, stripe, number), RiderMesh::StreetLeathersImage(base, stripe, number)})
-            for (size_t i = 3; i < image.mRgba.size(); i += 4)
-                ASSERT_EQ(image.mRgba[i], 255) << "number " << number << ", texel " << i / 4;
+            EXPECT_TRUE(image.AlphaWhole()) << "number " << number;
     for (RiderMesh::eRiderCut cut :
          {RiderMesh::eRiderCut::Racing, RiderMesh::eRiderCut::StreetRacer, RiderMesh::eRiderCut::StreetFighter})
     {
