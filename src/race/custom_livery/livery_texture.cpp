@@ -34,6 +34,14 @@ sLiveryImage HalfOf(const sLiveryImage& image)
             }
     return half;
 }
+
+bool EveryTexelWhole(const sLiveryImage& image)
+{
+    for (size_t i = 3; i < image.mRgba.size(); i += 4)
+        if (image.mRgba[i] != 255)
+            return false;
+    return true;
+}
 } // namespace
 
 cLiveryTexture::cLiveryTexture(const std::string& name)
@@ -76,6 +84,8 @@ bool cLiveryTexture::Upload(const sLiveryImage& image)
             }
         device->Unlock(l);
     }
+    // The smaller levels are means of whole texels, so whole too.
+    SetAlphaWhole(EveryTexelWhole(image));
     ++mUploads;
     return true;
 }

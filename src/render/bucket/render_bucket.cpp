@@ -24,13 +24,14 @@ bool Batched(const cRenderItem* item)
     return item && item->mRenderable && (item->mRenderable->mFlags & kRenderableBatched);
 }
 
-/// An item whose material's alpha the data builder found whole, sampling only textures read from the data,
-/// drawn while the bike lighting's alpha scale (w of the global that the paint and rider programs multiply
-/// their alpha by) is whole: its alpha is 1 at every pixel, so no alpha test can discard any of them.
+/// An item whose material's alpha the data builder found whole, sampling only textures read from the data or
+/// painted whole by the game, drawn while the bike lighting's alpha scale (w of the global that the paint and
+/// rider programs multiply their alpha by) is whole: its alpha is 1 at every pixel, so no alpha test can
+/// discard any of them.
 bool DrawnSolid(const cRenderItem* item, const cGlobalShaderRegisters* globals)
 {
     if (!item || !item->mRenderable || !(item->mRenderable->mFlags & kRenderableOpaqueAlpha) || !item->mInstance ||
-        !item->mInstance->SamplesOnlyStoredTextures())
+        !item->mInstance->SamplesOnlyVouchedTextures())
         return false;
     const cShaderRegisterDataFloat* scale = globals ? globals->FindConstant("bikelight_ColourScale", true) : nullptr;
     return !scale || scale->Count() == 0 || scale->Values()[3] >= 1.0f;

@@ -134,9 +134,9 @@ bool cShaderInstance::ReadValues(cShaderBytes& bytes, eShaderStage stage, Pigmo2
     return true;
 }
 
-bool cShaderInstance::SamplesOnlyStoredTextures() const
+bool cShaderInstance::SamplesOnlyVouchedTextures() const
 {
-    bool stored = true;
+    bool vouched = true;
     mBindings.ForEach(eShaderStage::Pixel, [&](const cShaderRegisterBinding& binding) {
         const Pigmo2::cShaderRegisterData* value = binding.Value();
         if (!value || value->Kind() != eShaderRegisterKind::Sampler)
@@ -144,10 +144,10 @@ bool cShaderInstance::SamplesOnlyStoredTextures() const
         const Pigmo2::cTexture* texture = static_cast<const Pigmo2::cShaderRegisterDataSampler*>(value)->Texture();
         const Gfx::cTexture* device = texture ? texture->DeviceTexture() : nullptr;
         // A file's texture gives up its memory copy once loaded; one the game paints keeps it to repaint.
-        if (!device || !device->OnlyOnDevice())
-            stored = false;
+        if (!device || !(device->OnlyOnDevice() || texture->AlphaWhole()))
+            vouched = false;
     });
-    return stored;
+    return vouched;
 }
 
 bool cShaderInstance::Apply()

@@ -34,9 +34,10 @@ public:
     const std::string& Name() const { return mName; }
     cShader* Shader() const { return mShader; }
     cShaderRegisterBindings& Bindings() { return mBindings; }
-    /// True when every texture the material itself samples was read from a data file. A texture made by
-    /// the game (a painted livery, the stand-in for a missing texture) may hold texels of any alpha.
-    bool SamplesOnlyStoredTextures() const;
+    /// True when every texture the material itself samples was read from a data file, whose alpha the data
+    /// builder vouches for in the renderable's flags, or was painted by the game and found to have whole
+    /// alpha. Any other texture made by the game (the stand-in for a missing texture) may hold any alpha.
+    bool SamplesOnlyVouchedTextures() const;
 
 private:
     bool ReadValues(cShaderBytes& bytes, eShaderStage stage, Pigmo2::cTextureManager* textures);

@@ -90,6 +90,7 @@ void cTexture::SwapPicture(cTexture& other)
     std::swap(mHeight, other.mHeight);
     std::swap(mCreated, other.mCreated);
     std::swap(mCube, other.mCube);
+    std::swap(mAlphaWhole, other.mAlphaWhole);
 }
 
 void cTexture::Bind(uint32_t stage) const

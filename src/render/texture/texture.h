@@ -53,6 +53,10 @@ public:
     bool WasCreated() const { return mCreated; }
     /// The device texture, or null (a render target between release and restore).
     Gfx::cTexture* DeviceTexture() const { return mDevice; }
+    /// Whether every texel is known to have whole alpha. Only a texture whose texels the game writes says so,
+    /// once it has looked at them; one read from a file leaves that to the data builder.
+    bool AlphaWhole() const { return mAlphaWhole; }
+    void SetAlphaWhole(bool whole) { mAlphaWhole = whole; }
     /// Exchanges the pictures (device textures and sizes) of two textures; names and ids stay, so what
     /// binds one by name or id shows the other's picture.
     void SwapPicture(cTexture& other);
@@ -70,6 +74,7 @@ protected:
     uint32_t mId = 0;
     bool mCreated = false;
     bool mCube = false;
+    bool mAlphaWhole = false;
 
 private:
     std::unique_ptr<Gfx::cTexture> mOwned;

@@ -626,11 +626,14 @@ TEST_F(DrawnBike, ABikeInItsOwnPaintTakesANewPaintInPlaceAndAShippedOneRefusesIt
     ASSERT_NE(own.CustomPaint(), nullptr);
     const cLiveryTexture* texture = own.CustomPaint();
     EXPECT_EQ(texture->Uploads(), 1u);
+    EXPECT_TRUE(texture->AlphaWhole()) << "no texel an alpha test could cut";
     paint.Fill(10, 200, 10, 255);
+    paint.At(255, 255)[3] = 254;
     EXPECT_TRUE(own.Repaint(paint));
     // The same texture, which the bike's materials hold, is written again.
     EXPECT_EQ(own.CustomPaint(), texture);
     EXPECT_EQ(texture->Uploads(), 2u);
+    EXPECT_FALSE(texture->AlphaWhole()) << "one texel short of whole";
     EXPECT_FALSE(own.Repaint(sLiveryImage()));
 
     cDrawnBike shipped({"bikes|kv", ""}, error);

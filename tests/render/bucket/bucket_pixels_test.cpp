@@ -112,6 +112,10 @@ TEST(BucketPixels, TheAlphaTestIsDroppedOnlyWhereNothingCanFallUnderIt)
     storedClear.DeviceTexture()->KeepOnlyOnDevice();
     // Painted by the game, with clear texels the data builder never saw.
     ASSERT_TRUE(painted.CreateSolid(0x00FFFFFF));
+    // Painted by the game, which found every texel whole, as leathers are.
+    Pigmo2::cTexture paintedWhole;
+    ASSERT_TRUE(paintedWhole.CreateSolid(0xFFFFFFFF));
+    paintedWhole.SetAlphaWhole(true);
 
     struct sCase
     {
@@ -124,14 +128,17 @@ TEST(BucketPixels, TheAlphaTestIsDroppedOnlyWhereNothingCanFallUnderIt)
     const sCase cases[] = {
         {"opaque bike", true, &stored, 1.0f, 1.0f, true},
         {"opaque bike, unflagged", false, &stored, 1.0f, 1.0f, true},
+        {"opaque rider in painted leathers", true, &paintedWhole, 1.0f, 1.0f, true},
+        {"fading rider in painted leathers still fades", true, &paintedWhole, 1.0f, 0.2f, false},
         {"faded bike vanishes as before", true, &stored, 1.0f, 0.2f, false},
         {"painted texture's clear texels still cut", true, &painted, 1.0f, 1.0f, false},
         {"unflagged cut-out texture still cuts", false, &storedClear, 1.0f, 1.0f, false},
         {"unflagged clear tint still cuts", false, &stored, 0.2f, 1.0f, false},
         // A flag the data builder could not have set: it shows that the test really is dropped.
         {"flagged clear tint is drawn without the test", true, &stored, 0.2f, 1.0f, true},
+        {"and so is one in painted leathers", true, &paintedWhole, 0.2f, 1.0f, true},
     };
-    uint32_t opaqueBytes[2] = {};
+    uint32_t opaqueBytes[3] = {};
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         const sCase& c = cases[i];
@@ -154,11 +161,12 @@ TEST(BucketPixels, TheAlphaTestIsDroppedOnlyWhereNothingCanFallUnderIt)
 
         const uint32_t pixel = Pixel(gfx, 4, 16);
         EXPECT_EQ((pixel & 0xFFFFFF) != 0, c.mDrawn) << c.mWhat;
-        if (i < 2)
+        if (i < std::size(opaqueBytes))
             opaqueBytes[i] = pixel;
         Pigmo2::SetCurrentRenderEnv(nullptr);
     }
     for (int shift : {0, 8, 16, 24})
-        EXPECT_NEAR(int(opaqueBytes[0] >> shift & 0xFF), int(opaqueBytes[1] >> shift & 0xFF), 1)
-            << "an opaque bike draws the same bytes with the test as without";
+        for (size_t i : {0, 2})
+            EXPECT_NEAR(int(opaqueBytes[i] >> shift & 0xFF), int(opaqueBytes[1] >> shift & 0xFF), 1)
+                << cases[i].mWhat << " draws the same bytes without the test as with it";
 }

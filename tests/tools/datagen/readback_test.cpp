@@ -187,6 +187,8 @@ TEST_F(DatagenReadback, EveryTrackModelLoadsFromItsArchive)
         ASSERT_GT(model.RenderableCount(), 0u) << mover;
         EXPECT_TRUE(model.CastsShadows()) << mover;
         EXPECT_TRUE(model.IsReflectedInTrack()) << mover;
+        // Nothing is cut out of a mover, so the game may draw it without the alpha test.
+        EXPECT_TRUE(model.Renderable(0).mFlags & Pigmo2::kRenderableOpaqueAlpha) << mover;
     }
     std::sort(folders.begin(), folders.end());
     ASSERT_GE(folders.size(), 35u);

@@ -86,6 +86,32 @@ TEST(RiderModel, LevelsOfDetailOnTheSkeletonsBones)
     }
 }
 
+// The leathers' alpha is whole in every texel of every palette the builder paints and at every vertex, so
+// the drawn levels are marked for drawing without the alpha test; the casters, of another material, are not.
+TEST(RiderModel, TheDrawnLevelsAreMarkedOpaqueOverLeathersWithoutAClearTexel)
+{
+    const float base[3] = {0.1f, 0.2f, 0.7f}, stripe[3] = {1.0f, 0.8f, 0.0f};
+    for (int number : {0, 7, 47})
+        for (const RenderFiles::sRgbaImage& image :
+             {RiderMesh::LeathersImage(base, stripe, number), RiderMesh::StreetLeathersImage(base, stripe, number)})
+            EXPECT_TRUE(image.AlphaWhole()) << "number " << number;
+    for (RiderMesh::eRiderCut cut :
+         {RiderMesh::eRiderCut::Racing, RiderMesh::eRiderCut::StreetRacer, RiderMesh::eRiderCut::StreetFighter})
+    {
+        const RiderMesh::sRiderArt art = RiderMesh::BuildRiderArt(cut);
+        const RenderFiles::sVertexDataRecord& data = art.mModel.mVertexData[0];
+        for (size_t v = 0; v < data.mVertices.size() / data.mStride; ++v)
+            ASSERT_EQ(data.mVertices[v * data.mStride + 27], 0xFF) << "vertex " << v;
+        ASSERT_EQ(art.mMaterials[0].mConstants[0].mRegister, "rider_skinned_tint");
+        EXPECT_EQ(art.mMaterials[0].mConstants[0].mValues.at(3), 1.0f);
+        for (size_t r = 0; r < art.mModel.mRenderables.size(); ++r)
+            EXPECT_EQ((std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[r]).mFlags &
+                       RenderFiles::eRenderableFlag::kOpaqueAlpha) != 0,
+                      r < 3)
+                << "renderable " << r << " of cut " << int(cut);
+    }
+}
+
 // The caster's triangles stand where the drawn ones do, on the same bones, over fewer corners; the drawn
 // triangles share every corner that is the same vertex, so that each is skinned once.
 TEST(RiderModel, TheCasterDrawsTheSameTrianglesOverSharedCorners)

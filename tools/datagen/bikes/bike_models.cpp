@@ -267,12 +267,6 @@ namespace
 {
 bool MaterialAlphaWhole(const std::string& material);
 
-bool VerticesOpaque(const sMeshGroup& group)
-{
-    return std::all_of(group.mVertices.begin(), group.mVertices.end(),
-                       [](const sMeshVertex& v) { return (v.mColour >> 24) == 0xFFu; });
-}
-
 /// One part's model: its three levels, drawn in the track's reflection and cast into the shadow maps.
 template <typename Build>
 RenderFiles::sModelRecord PartModel(Build build, std::array<size_t, 3>* triangles)
@@ -293,7 +287,7 @@ RenderFiles::sModelRecord PartModel(Build build, std::array<size_t, 3>* triangle
             const std::string shader = material == "paint" ? "bike_paint" : kPartShader;
             const bool sheet = material == "screen" || material == "screen_smoked";
             uint32_t extra = sheet ? RenderFiles::eRenderableFlag::kDoubleSided : 0u;
-            if (MaterialAlphaWhole(material) && VerticesOpaque(group))
+            if (MaterialAlphaWhole(material) && group.VertexAlphaWhole())
                 extra |= RenderFiles::eRenderableFlag::kOpaqueAlpha;
             builder.AddGroup(group, {"opaque", shader, RenderFiles::MaterialKeyOf(material)}, flags | extra, level);
             if (triangles)
@@ -500,14 +494,6 @@ sPartImages PartImages()
     return images;
 }
 
-bool EveryTexelOpaque(const sRgbaImage& image)
-{
-    for (size_t i = 3; i < image.mRgba.size(); i += 4)
-        if (image.mRgba[i] != 255)
-            return false;
-    return true;
-}
-
 /// Whether a material of the bike's own set draws alpha 1 wherever its vertices do: its tint's alpha is 1 and
 /// its texture has no texel under full alpha. The paint's texture is always stored without cut-outs, which
 /// keeps every texel opaque, and its tint is white.
@@ -517,11 +503,11 @@ bool MaterialAlphaWhole(const std::string& material)
         return true;
     static const std::map<std::string, bool> opaque = [] {
         const sPartImages images = PartImages();
-        return std::map<std::string, bool>{{"parts", EveryTexelOpaque(images.mParts)},
-                                           {"tyre", EveryTexelOpaque(images.mTyre)},
-                                           {"disc", EveryTexelOpaque(images.mDisc)},
-                                           {"clocks", EveryTexelOpaque(images.mClocks)},
-                                           {"dash", EveryTexelOpaque(DashImage())}};
+        return std::map<std::string, bool>{{"parts", images.mParts.AlphaWhole()},
+                                           {"tyre", images.mTyre.AlphaWhole()},
+                                           {"disc", images.mDisc.AlphaWhole()},
+                                           {"clocks", images.mClocks.AlphaWhole()},
+                                           {"dash", DashImage().AlphaWhole()}};
     }();
     for (const sMaterialLine& line : kMaterials)
         if (material == line.mName)

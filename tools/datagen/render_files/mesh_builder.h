@@ -43,6 +43,14 @@ struct sMeshGroup
         Triangle(a, c, d);
     }
     void Append(const sMeshGroup& other);
+    /// True when every vertex colour's alpha is 0xFF.
+    bool VertexAlphaWhole() const
+    {
+        for (const sMeshVertex& v : mVertices)
+            if ((v.mColour >> 24) != 0xFFu)
+                return false;
+        return true;
+    }
     size_t TriangleCount() const { return mIndices.size() / 3; }
     bool Empty() const { return mIndices.empty(); }
 };

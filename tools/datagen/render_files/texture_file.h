@@ -22,6 +22,14 @@ struct sRgbaImage
     sRgbaImage(uint32_t width, uint32_t height) : mWidth(width), mHeight(height), mRgba(size_t(width) * height * 4) {}
     uint8_t* At(uint32_t x, uint32_t y) { return &mRgba[(size_t(y) * mWidth + x) * 4]; }
     const uint8_t* At(uint32_t x, uint32_t y) const { return &mRgba[(size_t(y) * mWidth + x) * 4]; }
+    /// True when no texel has alpha under 255.
+    bool AlphaWhole() const
+    {
+        for (size_t i = 3; i < mRgba.size(); i += 4)
+            if (mRgba[i] != 255)
+                return false;
+        return true;
+    }
 };
 
 enum class eTextureStore : uint32_t

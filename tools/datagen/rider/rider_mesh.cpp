@@ -25,8 +25,12 @@ constexpr uint32_t kBlock = kLeathersBlock;
 constexpr uint32_t kNumberLeft = kLeathersNumberLeft, kNumberTop = kLeathersNumberTop,
                    kNumberSide = kLeathersNumberSide;
 constexpr int32_t kLevels = 3;
+/// Bytes into a vertex of its colour, alpha in the top byte.
+constexpr uint32_t kColourOffset = 24;
 constexpr const char* kMaterial = "leathers";
 constexpr const char* kCasterMaterial = "leathers_caster";
+/// The leathers' tint: the palette is drawn in the colours it was painted in.
+constexpr float kTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 /// Per level: sides round a limb, and rings per bone.
 constexpr int32_t kSides[kLevels] = {12, 8, 5};
@@ -741,10 +745,28 @@ void AddLevel(cMesh& mesh, int32_t level, const sCutShape& cut)
     }
 }
 
+/// True when no alpha test can cut the rider: the tint and every vertex colour have whole alpha, and so has
+/// every texel of every leathers texture written here, since all are painted by PaintLeathers, which paints
+/// each texel with alpha 255. Leathers the game paints for itself are judged when it uploads them.
+bool AlphaWhole(const cMesh& mesh)
+{
+    if (kTint[3] < 1.0f)
+        return false;
+    for (size_t v = 0; v < mesh.VertexCount(); ++v)
+    {
+        uint32_t colour;
+        std::memcpy(&colour, mesh.mVertices.data() + v * kVertexStride + kColourOffset, sizeof colour);
+        if ((colour >> 24) != 0xFFu)
+            return false;
+    }
+    return true;
+}
+
 std::vector<sVertexElementDesc> Elements()
 {
     // Position, normal, colour, texture coordinates, blend weights, blend indices (bytes read as 0..1).
-    return {{0, 0, 2, 0, 0}, {0, 12, 2, 3, 0}, {0, 24, 4, 10, 0}, {0, 28, 1, 5, 0}, {0, 36, 3, 1, 0}, {0, 52, 8, 2, 0}};
+    return {{0, 0, 2, 0, 0},  {0, 12, 2, 3, 0}, {0, kColourOffset, 4, 10, 0},
+            {0, 28, 1, 5, 0}, {0, 36, 3, 1, 0}, {0, 52, 8, 2, 0}};
 }
 } // namespace
 
@@ -775,6 +797,8 @@ sRiderArt BuildRiderArt(eRiderCut cut)
         r.mClass = "cRenderableAnim";
         r.mIndex = uint32_t(level);
         r.mFlags = RenderFiles::eRenderableFlag::kCastsShadows | RenderFiles::eRenderableFlag::kReflectedInTrack;
+        if (AlphaWhole(mesh))
+            r.mFlags |= RenderFiles::eRenderableFlag::kOpaqueAlpha;
         r.mItems.push_back(
             {"opaque", level, Elements(), kVertexStride, "rider_skinned", RenderFiles::MaterialKeyOf(kMaterial)});
         r.mDraw.mPrimitiveCode = RenderFiles::ePrimitiveCode::kTriangleList;
@@ -796,7 +820,8 @@ sRiderArt BuildRiderArt(eRiderCut cut)
         RenderFiles::sGeomRenderable caster = std::get<RenderFiles::sGeomRenderable>(art.mModel.mRenderables[level]);
         const std::vector<uint16_t> corners = WeldedCorners(mesh, caster.mDraw.mFirstIndex, caster.mDraw.mIndexCount);
         caster.mIndex = uint32_t(kLevels + level);
-        caster.mFlags &= ~RenderFiles::eRenderableFlag::kReflectedInTrack;
+        caster.mFlags &=
+            ~(RenderFiles::eRenderableFlag::kReflectedInTrack | RenderFiles::eRenderableFlag::kOpaqueAlpha);
         caster.mItems = {{"KV_Real_time_shadow_caster_Z", level, Elements(), kVertexStride, "rider_skinned_caster",
                           RenderFiles::MaterialKeyOf(kCasterMaterial)}};
         caster.mDraw.mFirstIndex = uint32_t(mesh.mIndices.size());
@@ -815,7 +840,8 @@ sRiderArt BuildRiderArt(eRiderCut cut)
     leathers.mName = kMaterial;
     leathers.mShader = "rider_skinned";
     leathers.mTextures.push_back({"rider_skinned_diffuse", "leathers", true});
-    leathers.mConstants = {{"rider_skinned_tint", {1, 1, 1, 1}}, {"rider_skinned_params", {0.45f, 24.0f, 0, 0}}};
+    leathers.mConstants = {{"rider_skinned_tint", {kTint[0], kTint[1], kTint[2], kTint[3]}},
+                           {"rider_skinned_params", {0.45f, 24.0f, 0, 0}}};
     art.mMaterials.push_back(leathers);
     RenderFiles::sMaterialDesc caster;
     caster.mName = kCasterMaterial;

@@ -141,6 +141,27 @@ std::string MaterialOf(const std::string& name)
     return "mover_" + name;
 }
 
+/// The movers' tint: the palette is drawn in its own colours.
+constexpr float kTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+
+RenderFiles::sRgbaImage PaletteImage()
+{
+    RenderFiles::sRgbaImage image(kTextureSize, kTextureSize);
+    const uint32_t cell = kTextureSize / kCells;
+    for (uint32_t y = 0; y < kTextureSize; ++y)
+        for (uint32_t x = 0; x < kTextureSize; ++x)
+        {
+            const uint32_t c = (y / cell) * kCells + x / cell;
+            const uint32_t rgb = c < std::size(kPalette) ? kPalette[c] : 0x808080;
+            uint8_t* p = image.At(x, y);
+            p[0] = uint8_t(rgb >> 16);
+            p[1] = uint8_t(rgb >> 8);
+            p[2] = uint8_t(rgb);
+            p[3] = 255;
+        }
+    return image;
+}
+
 } // namespace
 
 const std::vector<sMoverModel>& MoverModels()
@@ -156,8 +177,11 @@ std::vector<uint8_t> WriteMoverModel(const std::string& name)
 {
     using namespace RenderFiles::eRenderableFlag;
     RenderFiles::cModelBuilder model;
-    model.AddGroup(MeshOf(name), {"opaque", kShader, RenderFiles::MaterialKeyOf(MaterialOf(name))},
-                   kCastsShadows | kReflectedInTrack);
+    const sMeshGroup mesh = MeshOf(name);
+    // Nothing is cut out of a mover: with its tint, palette and vertices whole, no alpha test need run.
+    const bool whole = kTint[3] >= 1.0f && PaletteImage().AlphaWhole() && mesh.VertexAlphaWhole();
+    model.AddGroup(mesh, {"opaque", kShader, RenderFiles::MaterialKeyOf(MaterialOf(name))},
+                   kCastsShadows | kReflectedInTrack | (whole ? kOpaqueAlpha : 0u));
     return RenderFiles::WriteModel(model.Finish());
 }
 
@@ -167,19 +191,7 @@ std::vector<uint8_t> WriteMoverTextures(const std::string& name)
     texture.mName = MaterialOf(name) + "_paint";
     texture.mId = RenderFiles::TextureIdOf(texture.mName);
     texture.mStore = RenderFiles::eTextureStore::Argb;
-    texture.mImage = RenderFiles::sRgbaImage(kTextureSize, kTextureSize);
-    const uint32_t cell = kTextureSize / kCells;
-    for (uint32_t y = 0; y < kTextureSize; ++y)
-        for (uint32_t x = 0; x < kTextureSize; ++x)
-        {
-            const uint32_t c = (y / cell) * kCells + x / cell;
-            const uint32_t rgb = c < std::size(kPalette) ? kPalette[c] : 0x808080;
-            uint8_t* p = texture.mImage.At(x, y);
-            p[0] = uint8_t(rgb >> 16);
-            p[1] = uint8_t(rgb >> 8);
-            p[2] = uint8_t(rgb);
-            p[3] = 255;
-        }
+    texture.mImage = PaletteImage();
     return RenderFiles::WriteTextureFile({RenderFiles::WriteTextureRecord(texture)});
 }
 
@@ -190,7 +202,7 @@ std::vector<uint8_t> WriteMoverMaterials(const std::string& name)
     m.mShader = kShader;
     const std::string shader = kShader;
     m.mTextures.push_back({shader + "_diffuse", MaterialOf(name) + "_paint", true});
-    m.mConstants.push_back({shader + "_tint", {1.0f, 1.0f, 1.0f, 1.0f}});
+    m.mConstants.push_back({shader + "_tint", {kTint[0], kTint[1], kTint[2], kTint[3]}});
     m.mConstants.push_back({shader + "_params", {0.35f, 24.0f, 0.0f, 0.0f}});
     return RenderFiles::WriteMaterialSet({m});
 }

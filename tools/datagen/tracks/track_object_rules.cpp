@@ -23,6 +23,8 @@ const char* const kTrainingTracks[] = {"ashford"};
 constexpr const char* kArchive = "tracks/instances.ark";
 constexpr const char* kShader = "lit_object";
 constexpr float kPi = 3.14159265f;
+/// The objects' tint: their paint is drawn in its own colours.
+constexpr float kTint[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 /// Bytes of a kind name in the placement file.
 constexpr size_t kNameBytes = 128;
 
@@ -166,7 +168,11 @@ std::vector<uint8_t> CollisionPoints(const sKind& kind)
 std::vector<uint8_t> KindModel(const sKind& kind)
 {
     RenderFiles::cModelBuilder model;
-    model.AddGroup(kind.mMesh(), {"opaque", kShader, RenderFiles::MaterialKeyOf(kind.mName)}, kind.mFlags);
+    const sMeshGroup mesh = kind.mMesh();
+    // Nothing is cut out of an object: with its tint, paint and vertices whole, no alpha test need run.
+    const bool whole = kTint[3] >= 1.0f && ObjectTexture().AlphaWhole() && mesh.VertexAlphaWhole();
+    model.AddGroup(mesh, {"opaque", kShader, RenderFiles::MaterialKeyOf(kind.mName)},
+                   kind.mFlags | (whole ? RenderFiles::eRenderableFlag::kOpaqueAlpha : 0u));
     return RenderFiles::WriteModel(model.Finish());
 }
 
@@ -187,7 +193,7 @@ std::vector<uint8_t> KindMaterials(const sKind& kind)
     m.mShader = kShader;
     const std::string shader = kShader;
     m.mTextures.push_back({shader + "_diffuse", std::string(kind.mName) + "_paint", true});
-    m.mConstants.push_back({shader + "_tint", {1.0f, 1.0f, 1.0f, 1.0f}});
+    m.mConstants.push_back({shader + "_tint", {kTint[0], kTint[1], kTint[2], kTint[3]}});
     m.mConstants.push_back({shader + "_params", {0.3f, 16.0f, 0.0f, 0.0f}});
     return RenderFiles::WriteMaterialSet({m});
 }
