@@ -76,6 +76,10 @@ eBikePurchase BuyBike(PlayerProfile& profile, int season, int livery, bool free)
     BikeCustomisation& bike = record.mChampionship.mOwnedBikes[slot];
     bike.Reset();
     bike.mLivery = livery;
+    // The championship class rides its own paint, never the team livery (the paint shop offers no other
+    // style there): a new bike races in the blank paint that the garage shows until it is painted.
+    if (season == 0)
+        bike.mPaint.mStyle = 0;
     record.mBike = slot;
     return eBikePurchase::Bought;
 }

@@ -349,6 +349,8 @@ TEST_F(SeasonTest, TheGarageBuysWithinTheMoneyAndRoomAndSellsStreetBikesAtTheirR
     ASSERT_EQ(BuyBike(*profile, 0, kv, false), eBikePurchase::Bought);
     EXPECT_EQ(profile->mSeasons[0].mBike, 0);
     EXPECT_EQ(profile->mSeasons[0].mChampionship.mOwnedBikes[0].mLivery, kv);
+    EXPECT_EQ(profile->mSeasons[0].mChampionship.mOwnedBikes[0].mPaint.mStyle, 0)
+        << "a championship bike races in its own paint, as the garage shows it";
     const int32_t before = profile->mCredits;
     EXPECT_EQ(BuyBike(*profile, 1, ex, false), eBikePurchase::NotEnoughMoney);
     EXPECT_EQ(profile->mCredits, before) << "nothing bought, nothing taken";
@@ -368,6 +370,8 @@ TEST_F(SeasonTest, TheGarageBuysWithinTheMoneyAndRoomAndSellsStreetBikesAtTheirR
     EXPECT_EQ(SellBike(*profile, 1, 5), -1) << "an empty slot";
     ASSERT_EQ(BuyBike(*profile, 1, ex, true), eBikePurchase::Bought);
     EXPECT_EQ(profile->mSeasons[1].mBike, 5) << "the first free slot is filled";
+    EXPECT_EQ(profile->mSeasons[1].mChampionship.mOwnedBikes[5].mPaint.mStyle, 1)
+        << "a street bike comes in its team colours";
     SellBike(*profile, 1, 5);
     EXPECT_EQ(profile->mSeasons[1].mBike, -1) << "the season's bike sold";
     EXPECT_EQ(SellBike(*profile, 1, kGarageSlots), -1);
