@@ -87,6 +87,10 @@ inline void HoldKeysWhileRunning(const std::string& keys, pid_t pid, int seconds
     }
     if (!window.empty())
         RunShell("xdotool keyup --window " + window + " " + keys + " 2>/dev/null");
+    // A key sent while the window had the focus went down on the display's own keyboard, and the display
+    // outlives the program: it is let go there too, or the next program on the display would start with it
+    // held and never see it pressed.
+    RunShell("xdotool keyup " + keys + " 2>/dev/null");
 }
 
 } // namespace KorvanTest
