@@ -117,6 +117,14 @@ protected:
 
     // Continue from the results: the race's replay plays on its own; the first key shows its panel,
     // which stands on stop, and stopping leaves the race and ends the program.
+    // Waits for the results, then views the race's replay from them (End) until its panel shows.
+    void ViewTheReplayFromTheResults(const std::string& window, const sRunning& running)
+    {
+        ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
+        PressKey(window, "End");
+        ASSERT_TRUE(AwaitOutput(running, "Replay panel shown")) << ReadFile(running.mStderr);
+    }
+
     void LeaveThroughTheRaceEndReplay(const std::string& window, const sRunning& running, const std::string& after)
     {
         PressKey(window, "Return");
@@ -150,10 +158,7 @@ TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem
     const sRunning running = Start(With(SixRiders({"--unattended", "--verbose", "game/fast=on"})));
     const std::string window = AwaitWindow(running.mPid, 300);
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
-
-    ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
-    PressKey(window, "End"); // view the replay
-    ASSERT_TRUE(AwaitOutput(running, "Replay panel shown")) << ReadFile(running.mStderr);
+    ASSERT_NO_FATAL_FAILURE(ViewTheReplayFromTheResults(window, running));
     PressKey(window, "Return"); // the first key shows the hidden panel and does nothing else
     // From the stop cell up to jump-to-start, then right along the top row to the camera.
     PressKey(window, "Up");
@@ -183,10 +188,7 @@ TEST_F(WindowRaceResultsTest, BackLeavesTheReplayFromACellThatChoosesNoView)
     const sRunning running = Start(With(SixRiders({"--unattended", "--verbose", "game/fast=on"})));
     const std::string window = AwaitWindow(running.mPid, 300);
     ASSERT_FALSE(window.empty()) << ReadFile(running.mStderr);
-
-    ASSERT_TRUE(AwaitOutput(running, "Race results shown")) << ReadFile(running.mStderr);
-    PressKey(window, "End"); // view the replay
-    ASSERT_TRUE(AwaitOutput(running, "Replay panel shown")) << ReadFile(running.mStderr);
+    ASSERT_NO_FATAL_FAILURE(ViewTheReplayFromTheResults(window, running));
     PressKey(window, "Return"); // shows the hidden panel, which stands on stop
     PressKey(window, "Right");  // pause
     PressKey(window, "Escape");
