@@ -125,6 +125,15 @@ protected:
         ASSERT_TRUE(AwaitOutput(running, "Replay panel shown")) << ReadFile(running.mStderr);
     }
 
+    // Waits until the replay's viewing ends and the results come back (the reason in the message), then leaves.
+    void BackToTheResultsAndLeave(const std::string& window, const sRunning& running, const char* why)
+    {
+        ASSERT_TRUE(AwaitOutput(running, "Replay viewing ended")) << ReadFile(running.mStderr);
+        ASSERT_TRUE(AwaitOutput(running, "Race results shown", "Replay viewing ended")) << why << "\n"
+                                                                                        << ReadFile(running.mStderr);
+        LeaveThroughTheRaceEndReplay(window, running, "Replay viewing ended");
+    }
+
     void LeaveThroughTheRaceEndReplay(const std::string& window, const sRunning& running, const std::string& after)
     {
         PressKey(window, "Return");
@@ -174,11 +183,7 @@ TEST_F(WindowRaceResultsTest, TheReplayIsWatchedFromTheResultsAndLeadsBackToThem
     for (int i = 0; i < 4; ++i)
         PressKey(window, "Left");
     PressKey(window, "Return");
-    ASSERT_TRUE(AwaitOutput(running, "Replay viewing ended")) << ReadFile(running.mStderr);
-    ASSERT_TRUE(AwaitOutput(running, "Race results shown", "Replay viewing ended"))
-        << "stopping the replay brings the results back\n"
-        << ReadFile(running.mStderr);
-    LeaveThroughTheRaceEndReplay(window, running, "Replay viewing ended");
+    BackToTheResultsAndLeave(window, running, "stopping the replay brings the results back");
 }
 
 // The panel's help line offers back on every cell but the rider and the camera: there it leaves the replay
@@ -192,11 +197,7 @@ TEST_F(WindowRaceResultsTest, BackLeavesTheReplayFromACellThatChoosesNoView)
     PressKey(window, "Return"); // shows the hidden panel, which stands on stop
     PressKey(window, "Right");  // pause
     PressKey(window, "Escape");
-    ASSERT_TRUE(AwaitOutput(running, "Replay viewing ended")) << ReadFile(running.mStderr);
-    ASSERT_TRUE(AwaitOutput(running, "Race results shown", "Replay viewing ended"))
-        << "back from the replay brings the results back\n"
-        << ReadFile(running.mStderr);
-    LeaveThroughTheRaceEndReplay(window, running, "Replay viewing ended");
+    BackToTheResultsAndLeave(window, running, "back from the replay brings the results back");
 }
 
 // The panel's save cell keeps the race-end replay under its default name; a new run that watches it with
